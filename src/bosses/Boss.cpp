@@ -30,9 +30,9 @@ constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 constexpr double kHalfDegree = 0.008726646;
 
 // U[low, high).
-double Uniform(double low, double high)
+double Uniform(RandomGenerator& random, double low, double high)
 {
-    return low + (high - low) * RandomNumber::Unit();
+    return low + (high - low) * random.Unit();
 }
 
 } // namespace
@@ -64,7 +64,7 @@ bool Boss::Initialize()
     soundEffects = SoundEffects::soundEffects;
     distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr ||
-        soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr)
+        soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr || random == nullptr)
         return false;
     if (!InitializeTurrets())
         return false;
@@ -122,7 +122,7 @@ bool Boss::ReloadBossProperties(const BossPropertiesResource* record, const Boss
                               : 0;
 
     hitPoints = maximumHitPoints = static_cast<float>(
-        WorldConversions::Of(tables).Damage(Uniform(p.minimumHitPoints, p.maximumHitPoints)));
+        WorldConversions::Of(tables).Damage(Uniform(*random, p.minimumHitPoints, p.maximumHitPoints)));
     static constexpr float kStages[4][4] = {
         {0.5f, -1, -1, -1}, {2.0f / 3, 1.0f / 3, -1, -1}, {0.75f, 0.5f, 0.25f, -1}, {0.8f, 0.6f, 0.4f, 0.2f}};
     for (float& threshold : damageThreshold)
@@ -200,10 +200,10 @@ bool Boss::ReloadBossProperties(const BossPropertiesResource* record, const Boss
     nextSpotTime = 0;
 
     splitFlag = p.splitFlag == 1 ? 1 : 0;
-    auto split = [](SplitSlot& slot, uint32_t flag, uint32_t index, float offsetX, float offsetY, float low,
+    auto split = [this](SplitSlot& slot, uint32_t flag, uint32_t index, float offsetX, float offsetY, float low,
                     float high) {
         if (flag == 1 && index != kNone)
-            slot = SplitSlot{1, index, offsetX, offsetY, static_cast<float>(Uniform(low, high))};
+            slot = SplitSlot{1, index, offsetX, offsetY, static_cast<float>(Uniform(*random, low, high))};
         else
             slot = SplitSlot{};
     };
@@ -385,7 +385,7 @@ void Boss::Update()
             double length = 0;
             soundEffects->PlaySound(properties.ambientSound.index, soundEffectsPriorityHigh, &length, 0.0, nullptr,
                                     false);
-            nextAmbientTime = now + length + 15.0 + Uniform(0.0, 30.0);
+            nextAmbientTime = now + length + 15.0 + Uniform(*random, 0.0, 30.0);
         }
         if (spotsEnabled == 1)
             EmitFromSpots(dt);
@@ -460,8 +460,8 @@ void Boss::UpdateArrival(double now)
         shakeX = shakeY = 0;
         return;
     }
-    shakeX = static_cast<float>(arrivalFactor * (Uniform(0.0, 64.0) - 32.0));
-    shakeY = static_cast<float>(arrivalFactor * (Uniform(0.0, 64.0) - 32.0));
+    shakeX = static_cast<float>(arrivalFactor * (Uniform(*random, 0.0, 64.0) - 32.0));
+    shakeY = static_cast<float>(arrivalFactor * (Uniform(*random, 0.0, 64.0) - 32.0));
 }
 
 void Boss::UpdateDying(double now)
@@ -475,12 +475,12 @@ void Boss::UpdateDying(double now)
     dyingProgress = time > 0 ? (now - dyingStart) / time : 1.0;
     if (now <= nextDyingExplosion)
         return;
-    nextDyingExplosion = now + 0.1 + Uniform(0.0, 0.2);
+    nextDyingExplosion = now + 0.1 + Uniform(*random, 0.0, 0.2);
     double bx = x, by = y;
     if (properties.circleCount != 0)
     {
         const uint32_t circle =
-            static_cast<uint32_t>(Uniform(0.0, static_cast<double>(properties.circleCount)));
+            static_cast<uint32_t>(Uniform(*random, 0.0, static_cast<double>(properties.circleCount)));
         GetCollisionCircleInformation(circle, &bx, &by, nullptr);
     }
     Explode(properties.deathExplosionIndex, bx, by);
@@ -535,7 +535,7 @@ bool Boss::DamageBoss(double damage, double atX, double atY)
             const double dx = atX - x, dy = atY - y;
             spotX[spotCount] = dx * headingCos - dy * headingSin;
             spotY[spotCount] = dx * headingSin + dy * headingCos;
-            uint32_t kind = static_cast<uint32_t>(Uniform(0.0, static_cast<double>(spotKindCount)));
+            uint32_t kind = static_cast<uint32_t>(Uniform(*random, 0.0, static_cast<double>(spotKindCount)));
             spotKind[spotCount] = kind < spotKindCount ? kind : spotKindCount - 1;
             spotCount++;
         }
@@ -600,7 +600,7 @@ void Boss::PreDestroy()
         dyingStart = now;
         dyingProgress = 0;
         dyingEnd = now + properties.dyingTime;
-        nextDyingExplosion = now + 0.1 + Uniform(0.0, 0.2);
+        nextDyingExplosion = now + 0.1 + Uniform(*random, 0.0, 0.2);
         StartDistortionAt(properties.dyingDistortion, false);
     }
     else
@@ -620,7 +620,7 @@ void Boss::Destroy()
                 continue;
             const uint32_t low = p.goodyMinimumCount[i], high = p.goodyMaximumCount[i];
             const uint32_t count =
-                low + static_cast<uint32_t>(Uniform(0.0, static_cast<double>(high - low) + 1.0));
+                low + static_cast<uint32_t>(Uniform(*random, 0.0, static_cast<double>(high - low) + 1.0));
             // A full pool (or a goody that cannot start) ends the drop of the slot.
             for (uint32_t n = 0; n < count; n++)
                 if (!goodyList->StartGoody(p.goodyIndex[i], x, y, 32.0, true, nullptr))

@@ -23,6 +23,7 @@
 #include "EffectPools.h"
 #include "Turret.h"
 
+struct RandomGenerator;
 class BossList;
 class Collisions;
 class DistortionList;
@@ -135,6 +136,9 @@ public:
     // particles, debris, messages and distortions from it; a missing entry
     // starts nothing of that effect.
     const EffectPools* effects = nullptr;
+    // The generator of the world it plays in, lent before Initialize, which
+    // refuses to make the object ready without one; every draw steps it.
+    RandomGenerator* random = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;

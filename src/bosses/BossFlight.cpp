@@ -20,9 +20,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kTrailDistance = 256.0;
 
-double Uniform(double low, double high)
+double Uniform(RandomGenerator& random, double low, double high)
 {
-    return low + (high - low) * RandomNumber::Unit();
+    return low + (high - low) * random.Unit();
 }
 
 bool Inside(double value, double low, double high)
@@ -54,8 +54,8 @@ void Boss::BeginCenteringBearingMode()
     if (collisions != nullptr)
     {
         const CollisionZone& destination = collisions->targetFlightBoundary;
-        goalX = Uniform(destination.minX, destination.maxX);
-        goalY = Uniform(destination.minY, destination.maxY);
+        goalX = Uniform(*random, destination.minX, destination.maxX);
+        goalY = Uniform(*random, destination.minY, destination.maxY);
     }
     returnX = goalX, returnY = goalY;
     targetHeading = Toward(x, y, returnX, returnY);
@@ -88,12 +88,12 @@ void Boss::Fly()
                 heading = static_cast<float>(heading - kTwoPi);
             else if (heading < 0)
                 heading = static_cast<float>(heading + kTwoPi);
-            const uint32_t n = static_cast<uint32_t>(Uniform(0.0, 2.0));
+            const uint32_t n = static_cast<uint32_t>(Uniform(*random, 0.0, 2.0));
             const double side = (n % 2 == 0) ? -1.0 : 1.0;
             const double a =
-                side * Uniform(properties.minimumWanderAngle, properties.maximumWanderAngle) * (kPi / 180.0);
+                side * Uniform(*random, properties.minimumWanderAngle, properties.maximumWanderAngle) * (kPi / 180.0);
             targetHeading = static_cast<float>(heading + a);
-            turnRate = static_cast<float>(Uniform(turnRateMinimum, turnRateMaximum));
+            turnRate = static_cast<float>(Uniform(*random, turnRateMinimum, turnRateMaximum));
             double r = 0;
             if (turnRate != 0)
                 r = 1.0 / turnRate;
@@ -161,8 +161,8 @@ void Boss::Fly()
             x = x < minX ? minX : (x > maxX ? maxX : x);
             y = y < minY ? minY : (y > maxY ? maxY : y);
             const CollisionZone& destination = collisions->targetFlightBoundary;
-            returnX = Uniform(destination.minX, destination.maxX);
-            returnY = Uniform(destination.minY, destination.maxY);
+            returnX = Uniform(*random, destination.minX, destination.maxX);
+            returnY = Uniform(*random, destination.minY, destination.maxY);
             heading = targetHeading = Toward(x, y, returnX, returnY);
             headingMode = kCentring;
         }
@@ -229,8 +229,8 @@ void Boss::DrawHeadingMode()
     const double now = videoTimer != nullptr ? videoTimer->clock : 0.0;
     if (headingMode == kCentring || now <= nextHeadingModeTime)
         return;
-    nextHeadingModeTime = now + 5.0 + Uniform(0.0, 5.0);
+    nextHeadingModeTime = now + 5.0 + Uniform(*random, 0.0, 5.0);
     static constexpr uint32_t kModes[4] = {kStraight, kWander, kChase, kTrail};
-    const uint32_t n = static_cast<uint32_t>(Uniform(0.0, 4.0));
+    const uint32_t n = static_cast<uint32_t>(Uniform(*random, 0.0, 4.0));
     headingMode = kModes[n < 4 ? n : 3];
 }

@@ -19,6 +19,11 @@ bool BossList::Initialize()
         !ObtainSingleton(bossManager, WorldTables::Records(tables, &WorldRecords::bosses),
                          "The world's table holds no boss records."))
         return failed();
+    if (random == nullptr)
+    {
+        LOG_MESSAGE("No generator was lent to the pool of the bosses.");
+        return failed();
+    }
     // The slots are allocated once; a second initialization only frees them all.
     if (objects == nullptr && !Allocate(kCapacity))
     {
@@ -39,6 +44,7 @@ bool BossList::Initialize()
         boss->goodyList = goodies;
         boss->hudItems = hud;
         boss->effects = effects;
+        boss->random = random;
         boss->splitPool = this;
         if (!boss->Initialize())
         {

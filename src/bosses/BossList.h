@@ -16,6 +16,7 @@
 #include "EffectPools.h"
 #include "LinkedObjectList.h"
 
+struct RandomGenerator;
 class PlayerAircraftList;
 class GoodyList;
 class BossManager;
@@ -53,6 +54,9 @@ public:
     const WorldTables* tables = nullptr;
     // The world's effects, lent before Initialize to every object (none: they start no particles).
     const EffectPools* effects = nullptr;
+    // The world's generator, lent before Initialize to every object (none: the
+    // pool is not made ready).
+    RandomGenerator* random = nullptr;
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;

@@ -52,7 +52,7 @@ void Boss::UpdatePilotInteraction()
                                   k == kGreeting || k == kTaunt);
         nextMessageTime = static_cast<float>(
             now + properties.minimumRadioPause +
-            (properties.maximumRadioPause - properties.minimumRadioPause) * RandomNumber::Unit());
+            (properties.maximumRadioPause - properties.minimumRadioPause) * random->Unit());
         spoke = true;
     };
     // Re-arming waits for two taunts where taunts are what fills the gaps.

@@ -86,6 +86,7 @@ bool Boss::InitializeTurrets()
     for (uint32_t slot = 0; slot < kTurretSlots; slot++)
     {
         turrets[slot].effects = effects;
+        turrets[slot].random = random;
         if (!turrets[slot].Initialize())
             return false;
         turretStarted[slot] = 0;

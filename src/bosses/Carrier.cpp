@@ -45,11 +45,12 @@ bool Carrier::Initialize()
     initialized = 0;
     videoTimer = VideoTimer::videoTimer;
     turretManager = TurretManager::turretManager;
-    if (videoTimer == nullptr || turretManager == nullptr)
+    if (videoTimer == nullptr || turretManager == nullptr || random == nullptr)
         return false;
     for (uint32_t i = 0; i < kTurrets; i++)
     {
         turrets[i].effects = effects;
+        turrets[i].random = random;
         turrets[i].Initialize();
         turretStarted[i] = 0;
     }
@@ -124,7 +125,7 @@ bool Carrier::ReloadCarrierProperties(const CarrierPropertiesResource* record, c
                               : 0;
 
     maximumShield = static_cast<float>(p.hitPointsMinimum +
-                                       (p.hitPointsMaximum - p.hitPointsMinimum) * RandomNumber::Unit() +
+                                       (p.hitPointsMaximum - p.hitPointsMinimum) * random->Unit() +
                                        difficulty * static_cast<double>(p.hitPointsPerDifficulty));
     shield = maximumShield;
     // The damage stages, by the highest smoke kind in use.
@@ -242,8 +243,8 @@ bool Carrier::ReloadCarrierProperties(const CarrierPropertiesResource* record, c
             const double v = a < kPi / 2 || a >= 1.5 * kPi ? p.glowRadiusFront : p.glowRadiusBack;
             glowX[i] = h * std::sin(a);
             glowY[i] = v * std::cos(a);
-            glowRotation[i] = RandomNumber::Unit() * kTwoPi;
-            glowFrame[i] = glowImage->frameCount * RandomNumber::Unit();
+            glowRotation[i] = random->Unit() * kTwoPi;
+            glowFrame[i] = glowImage->frameCount * random->Unit();
         }
     }
     return true;

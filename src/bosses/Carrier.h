@@ -24,6 +24,7 @@
 #include "EffectPools.h"
 #include "Turret.h"
 
+struct RandomGenerator;
 class BossList;
 class Collisions;
 struct EffectPools;
@@ -68,6 +69,9 @@ public:
     // messages, distortions), lent once by the world; a missing entry starts
     // nothing of that effect.
     const EffectPools* effects = nullptr;
+    // The world's generator the carrier and its turrets draw from, lent once
+    // by the world; without one the carrier is not made ready.
+    RandomGenerator* random = nullptr;
 
     // The pools whose craft the turrets aim at, lent once by the world; an
     // empty entry gives nothing to aim at.

@@ -218,7 +218,7 @@ bool Carrier::DamageCarrier(double damage, double hitX, double hitY)
         decals[decalCount].Initialize(images.damageDecal, 0.0, 0.0))
     {
         const uint32_t n = decalCount++;
-        decalRotation[n] = static_cast<float>(RandomNumber::Unit() * kTwoPi);
+        decalRotation[n] = static_cast<float>(random->Unit() * kTwoPi);
         decalWorldAngle[n] = static_cast<float>(decalRotation[n] + heading);
         decals[n].x = damagePointWorldX[n];
         decals[n].y = damagePointWorldY[n];
@@ -233,7 +233,7 @@ bool Carrier::DamageCarrier(double damage, double hitX, double hitY)
         if (smokeEmitterCount < p.smokeEmitterLimit && smokeEmitterCount < kDamagePoints &&
             smokeEmitterCount < wantedSmokeEmitters && smokeEmitterCount < damagePointCount)
         {
-            const uint32_t draw = static_cast<uint32_t>(smokeKindCount * RandomNumber::Unit());
+            const uint32_t draw = static_cast<uint32_t>(smokeKindCount * random->Unit());
             smokeEmitterKind[smokeEmitterCount++] = draw % smokeKindCount;
         }
     }

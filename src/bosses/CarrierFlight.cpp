@@ -331,8 +331,8 @@ void Carrier::Update()
         if (returning == 0 && (outX || outY))
         {
             returning = 1;
-            returnX = field->mapMinX + field->mapWidth * (0.25 + 0.5 * RandomNumber::Unit());
-            returnY = field->mapMinY + field->mapHeight * (0.25 + 0.5 * RandomNumber::Unit());
+            returnX = field->mapMinX + field->mapWidth * (0.25 + 0.5 * random->Unit());
+            returnY = field->mapMinY + field->mapHeight * (0.25 + 0.5 * random->Unit());
             targetHeading = static_cast<float>(BearingTo(x, y, returnX, returnY));
         }
         else if (returning == 1)
@@ -456,7 +456,7 @@ void Carrier::Steer(double dt, double turnFactor, double* delta)
     const bool crossed = std::min(before, after) <= oldTarget && oldTarget <= std::max(before, after);
     const bool close = std::fabs(WrappedPositive(targetHeading) - WrappedPositive(heading)) < kPi / 160;
     if (returning == 0 && (crossed || close))
-        targetHeading = static_cast<float>(RandomNumber::Unit() * kTwoPi);
+        targetHeading = static_cast<float>(random->Unit() * kTwoPi);
 }
 
 void Carrier::PlaceDeck()

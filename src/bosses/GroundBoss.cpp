@@ -38,9 +38,9 @@ constexpr double kDegrees = 0.017453292519943295;
 constexpr double kGoodyHeight = 32.0;
 
 // U[a, b] with one draw.
-double Between(double low, double high)
+double Between(RandomGenerator& random, double low, double high)
 {
-    return low + (high - low) * RandomNumber::Unit();
+    return low + (high - low) * random.Unit();
 }
 
 // Leading and trailing spaces off a record text that need not end in a zero.
@@ -122,9 +122,11 @@ bool GroundBoss::Initialize()
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || explosionManager == nullptr || soundEffects == nullptr ||
-        collisions == nullptr || playerAircraftList == nullptr || enemyAircraftManager == nullptr)
+        collisions == nullptr || playerAircraftList == nullptr || enemyAircraftManager == nullptr ||
+        random == nullptr)
         return false;
     mounts.effects = effects;
+    mounts.random = random;
     mounts.Initialize(collisions, tables);
     for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
     {
@@ -180,7 +182,7 @@ bool GroundBoss::ReloadGroundBossProperties(const GroundBossPropertiesResource* 
         detailReady[i] = r.detailsPresent == 1 && r.detailUsed[i] == 1 ? ready(1, images.detail[i], detail[i], 0.0) : 0;
     // 3, 4. Hit points and the smoke stages.
     hitPoints = maximumHitPoints =
-        WorldConversions::Of(tables).Damage(Between(r.hitPointsMin, r.hitPointsMax));
+        WorldConversions::Of(tables).Damage(Between(*random, r.hitPointsMin, r.hitPointsMax));
     static constexpr double kStageShares[4][4] = {
         {0.5, -1, -1, -1}, {2.0 / 3.0, 1.0 / 3.0, -1, -1}, {0.75, 0.5, 0.25, -1}, {0.8, 0.6, 0.4, 0.2}};
     int highest = -1;
@@ -223,7 +225,7 @@ bool GroundBoss::ReloadGroundBossProperties(const GroundBossPropertiesResource* 
     topAccelerationTime = topAcceleration > 0.0 ? topTurnSpeed / topAcceleration : 0.0;
     topBrakingAngle = topAccelerationTime * topAccelerationTime * topAcceleration / 2.0;
     // 9. Motion, smoke rate and awareness.
-    phase = RandomNumber::Unit();
+    phase = random->Unit();
     speed = 0.0;
     smokeRate = WorldConversions::Of(tables).Rate(r.smokeRate);
     awarenessDistance =
@@ -245,7 +247,7 @@ bool GroundBoss::ReloadGroundBossProperties(const GroundBossPropertiesResource* 
         Bay& b = bay[i];
         if (r.launchBayUsed[i] == 1)
         {
-            b.warningStart = now + r.launchInterval * (1.0 + RandomNumber::Unit());
+            b.warningStart = now + r.launchInterval * (1.0 + random->Unit());
             b.launchTime = b.warningStart + warningDuration;
             const EnemyAircraftImages* aircraft =
                 enemyAircraftManager != nullptr ? enemyAircraftManager->GetAircraftImages(r.launchBayAircraftIndex[i])
@@ -532,12 +534,12 @@ void GroundBoss::PreDestroy()
                 soundEffects->PlaySound(r.stealSound.index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
             if (HudAccepts() && r.messageSteal.used == 1 && r.messageSteal.index != kNone)
                 hudItems->StartEnemyEntry(r.pilotType, r.messageSteal.index, &wait, 1.0, nullptr, true);
-            nextMessageTime = now + wait + Between(r.messageIntervalMin, r.messageIntervalMax);
+            nextMessageTime = now + wait + Between(*random, r.messageIntervalMin, r.messageIntervalMax);
         }
         dyingStart = now;
         dyingEnd = now + r.dyingDuration;
         dyingProgress = 0.0;
-        nextDyingExplosion = now + 0.1 + 0.2 * RandomNumber::Unit();
+        nextDyingExplosion = now + 0.1 + 0.2 * random->Unit();
         if (distortionList != nullptr)
             distortionList->StartDistortion(static_cast<int32_t>(r.dyingDistortion), x, y, true);
     }
@@ -592,7 +594,7 @@ void GroundBoss::Destroy()
             const uint32_t spread = (r.goodyCountMax[i] - r.goodyCountMin[i] + 1) & 0xFFFF;
             uint32_t extra = 0;
             if (spread != 0)
-                extra = static_cast<uint32_t>(RandomNumber::Unit() * spread) % spread;
+                extra = static_cast<uint32_t>(random->Unit() * spread) % spread;
             const uint32_t count = r.goodyCountMin[i] + extra;
             for (uint32_t n = 0; n < count; n++)
                 if (!goodyList->StartGoody(r.goodyIndex[i], x, y, kGoodyHeight, true, nullptr))
@@ -603,11 +605,11 @@ void GroundBoss::Destroy()
         if (r.releaseBossesEnabled == 1 && releases->airBosses != nullptr)
             for (uint32_t index : r.releaseBossIndex)
                 if (index != kNone)
-                    StartReleasedAirBoss(*releases->airBosses, index, x, y, RandomNumber::Unit() * 2.0 * kPi);
+                    StartReleasedAirBoss(*releases->airBosses, index, x, y, random->Unit() * 2.0 * kPi);
         if (r.releaseSnakeBossesEnabled == 1 && releases->snakeBosses != nullptr)
             for (uint32_t index : r.releaseSnakeBossIndex)
                 if (index != kNone)
-                    StartReleasedSnakeBoss(*releases->snakeBosses, index, x, y, RandomNumber::Unit() * 2.0 * kPi);
+                    StartReleasedSnakeBoss(*releases->snakeBosses, index, x, y, random->Unit() * 2.0 * kPi);
         if (r.countsAsBossKill == 1 && releases->countDestruction != nullptr)
             releases->countDestruction(releases->countContext, r.bossKillCredit);
     }

@@ -20,6 +20,7 @@
 #include "GroundBossMounts.h"
 #include "GroundBossPropertiesResource.h"
 
+struct RandomGenerator;
 class BossList;
 class Carrier;
 class Collisions;
@@ -123,6 +124,9 @@ public:
     // particles, debris, messages and distortions from it; a missing entry
     // starts nothing of that effect.
     const EffectPools* effects = nullptr;
+    // The generator of the world it plays in, lent before Initialize, which
+    // refuses to make the object ready without one; every draw steps it.
+    RandomGenerator* random = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;

@@ -139,7 +139,7 @@ void GroundBoss::MotionStep(double dt, double now)
     {
         if (now > legEndTime && turnRate == 0.0)
         {
-            const double phi = RandomNumber::Unit() * kTwoPi;
+            const double phi = random->Unit() * kTwoPi;
             const double px = startX + L / 2.0 * std::sin(phi), py = startY + L / 2.0 * std::cos(phi);
             legTravelTime = std::hypot(px - x, py - y) / v;
             const double turn = Wrapped(Bearing(x, y, px, py) - hullHeading);
@@ -196,18 +196,18 @@ void GroundBoss::MotionStep(double dt, double now)
             double up = smallest({{-h - lx, c - 1.0}, {h - lx, c + 1.0}, {ly - h, s - 1.0}, {h + ly, s + 1.0}});
             const double eighth = L / 8.0;
             if (down > eighth)
-                down = eighth + (down - eighth) * RandomNumber::Unit();
+                down = eighth + (down - eighth) * random->Unit();
             if (up > eighth)
-                up = eighth + (up - eighth) * RandomNumber::Unit();
+                up = eighth + (up - eighth) * random->Unit();
             bool increasing;
             if (down >= 4.0 * up || up >= 4.0 * down)
                 increasing = !(up < down);
             else
-                increasing = (RandomNumber::Crank() & 0x10000u) != 0;
+                increasing = (random->Crank() & 0x10000u) != 0;
             // A radius that came out at or below zero (a boss outside its square) turns at the tightest eighth.
             const double radius = std::max(increasing ? up : down, eighth);
             turnRate = (increasing ? 1.0 : -1.0) * v / radius;
-            legEndTime = now + (kPi / 4.0 + RandomNumber::Unit() * 3.0 * kPi / 4.0) / std::fabs(turnRate);
+            legEndTime = now + (kPi / 4.0 + random->Unit() * 3.0 * kPi / 4.0) / std::fabs(turnRate);
         }
         hullHeading = OneTurnBack(hullHeading + dt * turnRate * slow);
         velocityX = v * std::sin(hullHeading) * slow;
@@ -237,7 +237,7 @@ void GroundBoss::TopStep(double dt)
     case 5:
         if ((topAngularVelocity >= 0.0 && topHeading >= topAimAngle - kPi / 16.0) ||
             (topAngularVelocity <= 0.0 && topHeading <= topAimAngle + kPi / 16.0))
-            topAimAngle = RandomNumber::Unit() * kTwoPi;
+            topAimAngle = random->Unit() * kTwoPi;
         break;
     case 6: topAimAngle = Bearing(topX, topY, targetX, targetY); break;
     default: break;
@@ -343,8 +343,8 @@ void GroundBoss::ArrivalStep(double now)
     arrivalFactor = 1.0 - 0.25 * (now - arrivalStart);
     if (arrivalFactor >= 0.0)
     {
-        shakeX = arrivalFactor * (RandomNumber::Unit() * 64.0 - 32.0);
-        shakeY = arrivalFactor * (RandomNumber::Unit() * 64.0 - 32.0);
+        shakeX = arrivalFactor * (random->Unit() * 64.0 - 32.0);
+        shakeY = arrivalFactor * (random->Unit() * 64.0 - 32.0);
     }
     else
     {
@@ -361,12 +361,12 @@ void GroundBoss::DyingStep(double now)
         dyingProgress = dyingEnd > dyingStart ? (now - dyingStart) / (dyingEnd - dyingStart) : 1.0;
         if (now > nextDyingExplosion)
         {
-            nextDyingExplosion = now + 0.1 + 0.2 * RandomNumber::Unit();
+            nextDyingExplosion = now + 0.1 + 0.2 * random->Unit();
             double px = x, py = y;
             const uint32_t count = std::min(r.circleCount, kCircles);
             if (count > 0)
             {
-                const uint32_t k = (static_cast<uint32_t>(RandomNumber::Unit() * count) & 0xFFFF) % count;
+                const uint32_t k = (static_cast<uint32_t>(random->Unit() * count) & 0xFFFF) % count;
                 if (r.circleUsed[k] == 1)
                     Place(x, y, hullSin, hullCos, r.circleX[k], r.circleY[k], &px, &py);
             }

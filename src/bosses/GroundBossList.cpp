@@ -21,6 +21,11 @@ bool GroundBossList::Initialize()
         !ObtainSingleton(groundBossManager, WorldTables::Records(tables, &WorldRecords::groundBosses),
                          "The GroundBossManager singleton pointer could not be obtained."))
         return failed();
+    if (random == nullptr)
+    {
+        LOG_MESSAGE("No generator was lent to the pool of the ground bosses.");
+        return failed();
+    }
     // The slots are allocated once; a second initialization only frees them all.
     if (objects == nullptr && !Allocate(kCapacity))
     {
@@ -45,6 +50,7 @@ bool GroundBossList::Initialize()
         boss->collisions = collisions;
         boss->enemyAircraftList = enemyAircraftList;
         boss->effects = effects;
+        boss->random = random;
         if (!boss->Initialize())
         {
             LOG_FORMAT("There was an error allocating ground boss %d.", static_cast<int>(i));

@@ -13,6 +13,7 @@
 #include "GroundBoss.h"
 #include "LinkedObjectList.h"
 
+struct RandomGenerator;
 class BossList;
 class Carrier;
 class PlayerAircraftList;
@@ -56,6 +57,9 @@ public:
     const WorldTables* tables = nullptr;
     // The world's effects, lent before Initialize to every object (none: they start no particles).
     const EffectPools* effects = nullptr;
+    // The world's generator, lent before Initialize to every object (none: the
+    // pool is not made ready).
+    RandomGenerator* random = nullptr;
     // The world's HUD the objects speak through, lent to every object by
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;

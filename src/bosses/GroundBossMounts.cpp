@@ -8,11 +8,13 @@ void GroundBossMounts::Initialize(Collisions* field, const WorldTables* tables)
     for (Turret& turret : turrets)
     {
         turret.effects = effects;
+        turret.random = random;
         turret.Initialize();
     }
     for (Tentacle& tentacle : tentacles)
     {
         tentacle.effects = effects;
+        tentacle.random = random;
         tentacle.collisions = field;
         tentacle.tables = tables;
         tentacle.Initialize();

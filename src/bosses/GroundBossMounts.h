@@ -12,6 +12,7 @@
 #include "Tentacle.h"
 #include "Turret.h"
 
+struct RandomGenerator;
 class Collisions;
 struct WorldTables;
 
@@ -63,5 +64,7 @@ public:
     Turret turrets[kSlots];
     // The world's effects, lent before Initialize to the turrets and tentacles.
     const EffectPools* effects = nullptr;
+    // The world's generator, lent before Initialize to the same.
+    RandomGenerator* random = nullptr;
     Tentacle tentacles[kSlots];
 };

@@ -104,7 +104,7 @@ double SnakeBoss::FrameTime() const
 
 double SnakeBoss::Uniform(double low, double high) const
 {
-    return low + (high - low) * RandomNumber::Unit();
+    return low + (high - low) * random->Unit();
 }
 
 void SnakeBoss::ToWorld(double centreX, double centreY, double bearing, double x, double y, double* outX,
@@ -151,26 +151,30 @@ bool SnakeBoss::Initialize()
     textRenderer = TextRenderer::textRenderer;
     distortionList = effects != nullptr ? effects->distortions : nullptr;
     // The services are fetched, not demanded: one that is missing (a test
-    // without sound, a start-up without a window) only silences its part.
-    if (videoTimer == nullptr)
+    // without sound, a start-up without a window) only silences its part;
+    // the generator its moves and damage draw from is demanded.
+    if (videoTimer == nullptr || random == nullptr)
         return false;
     // A turret that cannot bind its services stays unstarted; the boss runs without it.
     for (Turret* group : {headTurrets, tailTurrets})
         for (uint32_t i = 0; i < kSlots; i++)
         {
             group[i].effects = effects;
+            group[i].random = random;
             group[i].Initialize();
         }
     for (SnakeBossUnit& unit : units)
         for (Turret& turret : unit.turrets)
         {
             turret.effects = effects;
+            turret.random = random;
             turret.Initialize();
         }
     for (Tentacle* group : {headTentacles, tailTentacles})
         for (uint32_t i = 0; i < kSlots; i++)
         {
             group[i].effects = effects;
+            group[i].random = random;
             group[i].collisions = collisions;
             group[i].tables = tables;
             group[i].Initialize();
@@ -300,7 +304,7 @@ bool SnakeBoss::ReloadSnakeBossProperties(const SnakeBossPropertiesResource* rec
     {
         if (r.launchBayUsed[i] == 1)
         {
-            warningStart[i] = now + r.launchInterval * (1.0 + RandomNumber::Unit());
+            warningStart[i] = now + r.launchInterval * (1.0 + random->Unit());
             launchTime[i] = warningStart[i] + warningDuration;
             const EnemyAircraftImages* aircraft =
                 enemyAircraftManager != nullptr && enemyAircraftManager->GetAircraftRecord(r.launchBayAircraftIndex[i]) != nullptr

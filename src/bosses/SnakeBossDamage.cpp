@@ -317,7 +317,7 @@ void SnakeBoss::StartSmoke(uint32_t* smoking, uint32_t* particle, double* smokeX
     if (smokeCount == 0 || *smoking != 0)
         return;
     *smoking = 1;
-    *particle = smokeParticles[static_cast<uint32_t>(smokeCount * RandomNumber::Unit()) % smokeCount];
+    *particle = smokeParticles[static_cast<uint32_t>(smokeCount * random->Unit()) % smokeCount];
     // The hit point, kept in the part's own frame.
     const double dx = x - centreX, dy = y - centreY;
     const double c = std::cos(bearing), s = std::sin(bearing);
@@ -502,7 +502,7 @@ void SnakeBoss::ExplodeAtRandomCircle(const SnakeBossReference& explosion, Sprit
     if (count != 0)
     {
         // A circle that is switched off gives no place: the part's centre stands in.
-        const uint32_t circle = std::min(count - 1, static_cast<uint32_t>(count * RandomNumber::Unit()));
+        const uint32_t circle = std::min(count - 1, static_cast<uint32_t>(count * random->Unit()));
         const bool found = part == kHead   ? HeadCircle(circle, &x, &y)
                            : part == kTail ? TailCircle(circle, &x, &y)
                                            : UnitCircle(unit, circle, &x, &y);
@@ -535,7 +535,7 @@ void SnakeBoss::Destroy()
             // The range is counted in 64 bits: a maximum of 0xFFFFFFFF with a
             // minimum of 0 must not wrap to an empty range and divide by zero.
             const uint64_t range = uint64_t(r.goodyCountMax[i]) - r.goodyCountMin[i] + 1;
-            const uint64_t n = r.goodyCountMin[i] + static_cast<uint64_t>(range * RandomNumber::Unit()) % range;
+            const uint64_t n = r.goodyCountMin[i] + static_cast<uint64_t>(range * random->Unit()) % range;
             for (uint64_t g = 0; g < n; g++)
                 if (!goodyList->StartGoody(r.goodyIndex[i], frontX, frontY, 32.0, false, nullptr))
                     break; // the pool is full: the rest would not start either

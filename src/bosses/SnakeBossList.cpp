@@ -19,6 +19,11 @@ bool SnakeBossList::Initialize()
         !ObtainSingleton(snakeBossManager, WorldTables::Records(tables, &WorldRecords::snakeBosses),
                          "The SnakeBossManager singleton pointer could not be obtained."))
         return failed();
+    if (random == nullptr)
+    {
+        LOG_MESSAGE("No generator was lent to the pool of the snake bosses.");
+        return failed();
+    }
     // The objects are allocated once; a second initialization only frees them all.
     if (objects == nullptr && !Allocate(kPoolSize))
     {
@@ -41,6 +46,7 @@ bool SnakeBossList::Initialize()
         boss->hudItems = hud;
         boss->enemyAircraftList = enemyAircraftList;
         boss->effects = effects;
+        boss->random = random;
         if (!boss->Initialize())
         {
             LOG_FORMAT("There was an error allocating snake boss %d.", static_cast<int>(i));

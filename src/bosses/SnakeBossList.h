@@ -20,6 +20,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 
+struct RandomGenerator;
 class Carrier;
 class PlayerAircraftList;
 class EnemyAircraftList;
@@ -65,6 +66,9 @@ public:
     const WorldTables* tables = nullptr;
     // The world's effects, lent before Initialize to every object (none: they start no particles).
     const EffectPools* effects = nullptr;
+    // The world's generator, lent before Initialize to every object (none: the
+    // pool is not made ready).
+    RandomGenerator* random = nullptr;
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;

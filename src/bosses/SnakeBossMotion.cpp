@@ -111,7 +111,7 @@ void SnakeBoss::Steer(double now)
             heading = std::fmod(heading, kTwoPi);
             if (heading < 0)
                 heading += kTwoPi;
-            const double sign = RandomNumber::Unit() < 0.5 ? 1.0 : -1.0;
+            const double sign = random->Unit() < 0.5 ? 1.0 : -1.0;
             const double a = sign * Uniform(properties.wanderAngleMin, properties.wanderAngleMax) * degrees;
             targetHeading = heading + a;
             turnRate = Uniform(wanderTurnRateMin, maxTurnRate);
@@ -448,7 +448,7 @@ void SnakeBoss::Update()
     {
         nextHeadingModeTime = now + 5.0 + Uniform(0, 5);
         static const uint32_t kModes[4] = {kStraight, kWander, kChase, kTrail};
-        headingMode = kModes[std::min(3, static_cast<int>(4 * RandomNumber::Unit()))];
+        headingMode = kModes[std::min(3, static_cast<int>(4 * random->Unit()))];
     }
     UpdateMounts();
     if (enemyUnitsFrozen == 0)

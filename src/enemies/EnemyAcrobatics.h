@@ -21,15 +21,15 @@ constexpr double kLegDone = 0.08726646; // 5 degrees: a programmed turn is flown
 constexpr uint32_t kProgrammedTurnKinds = 5;
 
 // Bit 16 of the generator's new state.
-inline bool RandomBit()
+inline bool RandomBit(RandomGenerator& random)
 {
-    return (RandomNumber::Crank() & 0x10000u) != 0;
+    return (random.Crank() & 0x10000u) != 0;
 }
 
 // A uniformly chosen entry of n.
-inline uint32_t Choose(uint32_t n)
+inline uint32_t Choose(RandomGenerator& random, uint32_t n)
 {
-    const uint16_t pick = static_cast<uint16_t>(static_cast<uint32_t>(n * RandomNumber::Unit()));
+    const uint16_t pick = static_cast<uint16_t>(static_cast<uint32_t>(n * random.Unit()));
     return n == 0 ? 0 : pick % n;
 }
 
@@ -73,7 +73,7 @@ template <class C>
 void StartRoll(C& c)
 {
     if (Allowed(c, c.properties.canRoll))
-        Begin(c, RandomBit() ? C::kManeuverRollPositive : C::kManeuverRollNegative, c.properties.hasRollSound,
+        Begin(c, RandomBit(*c.random) ? C::kManeuverRollPositive : C::kManeuverRollNegative, c.properties.hasRollSound,
               c.properties.rollSoundIndex);
 }
 
@@ -81,7 +81,7 @@ template <class C>
 void StartBank(C& c)
 {
     if (Allowed(c, c.properties.canBank))
-        Begin(c, RandomBit() ? C::kManeuverBankPositive : C::kManeuverBankNegative, c.properties.hasRollSound,
+        Begin(c, RandomBit(*c.random) ? C::kManeuverBankPositive : C::kManeuverBankNegative, c.properties.hasRollSound,
               c.properties.rollSoundIndex);
 }
 
@@ -89,7 +89,7 @@ template <class C>
 void StartInverted(C& c)
 {
     if (Allowed(c, c.properties.canInvert))
-        Begin(c, RandomBit() ? C::kManeuverInvertedPositive : C::kManeuverInvertedNegative,
+        Begin(c, RandomBit(*c.random) ? C::kManeuverInvertedPositive : C::kManeuverInvertedNegative,
               c.properties.hasLoopSound, c.properties.loopSoundIndex);
 }
 
@@ -113,16 +113,16 @@ void StartProgrammed(C& c, uint32_t kind)
     else if (kind == 2)
         c.maneuver = C::kManeuverTurns1to2, turns = 2;
     else if (kind == 3)
-        c.maneuver = C::kManeuverTurns3to4, turns = RandomBit() ? 4 : 3;
+        c.maneuver = C::kManeuverTurns3to4, turns = RandomBit(*c.random) ? 4 : 3;
     else if (kind == 4)
-        c.maneuver = C::kManeuverTurns5to6, turns = RandomBit() ? 6 : 5;
+        c.maneuver = C::kManeuverTurns5to6, turns = RandomBit(*c.random) ? 6 : 5;
     else
-        c.maneuver = C::kManeuverTurns7to8, turns = RandomBit() ? 8 : 7;
+        c.maneuver = C::kManeuverTurns7to8, turns = RandomBit(*c.random) ? 8 : 7;
     c.programmedLegCount = turns;
-    double sign = RandomBit() ? -1.0 : 1.0;
+    double sign = RandomBit(*c.random) ? -1.0 : 1.0;
     for (uint32_t i = 0; i < turns; i++)
     {
-        const uint32_t k = Choose(9);
+        const uint32_t k = Choose(*c.random, 9);
         c.programmedTurns[i] = sign * k * kPi / 4.0;
         sign = -sign;
     }
@@ -156,7 +156,7 @@ void StartEvasive(C& c)
             candidates[n++] = kind;
     if (n == 0)
         return;
-    switch (const uint32_t chosen = candidates[Choose(n)])
+    switch (const uint32_t chosen = candidates[Choose(*c.random, n)])
     {
     case kRoll: StartRoll(c); break;
     case kLoop: StartLoop(c); break;

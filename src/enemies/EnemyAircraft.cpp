@@ -87,7 +87,7 @@ bool EnemyAircraft::Initialize()
     textRenderer = TextRenderer::textRenderer;
     distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || weaponManager == nullptr || explosionManager == nullptr ||
-        soundEffects == nullptr || playerAircraftList == nullptr || textRenderer == nullptr)
+        soundEffects == nullptr || playerAircraftList == nullptr || textRenderer == nullptr || random == nullptr)
         return false;
     // A weapon that cannot initialize stays silent; the aircraft flies on.
     primaryWeapon.effects = bombWeapon.effects = effects;
@@ -158,7 +158,7 @@ bool EnemyAircraft::ReloadAircraftProperties(const EnemyAircraftPropertiesResour
         animated = 1;
         animationRate = normal->frameRate;
         animationFrameCount = normal->frameCount;
-        animationFrame = animationFrameCount * RandomNumber::Unit();
+        animationFrame = animationFrameCount * random->Unit();
     }
     else
     {
@@ -187,7 +187,7 @@ bool EnemyAircraft::ReloadAircraftProperties(const EnemyAircraftPropertiesResour
 
     // 5. Hit points and the smoke thresholds.
     enemy_craft::SetHitPoints(*this, p,
-                              WorldConversions::Of(tables).Damage(Uniform(p.minHitPoints, p.maxHitPoints)));
+                              WorldConversions::Of(tables).Damage(Uniform(*random, p.minHitPoints, p.maxHitPoints)));
     // 6-9. Attitude and the radii.
     bearingSin = Trigonometry::Sin(bearing);
     bearingCos = Trigonometry::Cos(bearing);
@@ -251,7 +251,7 @@ bool EnemyAircraft::ReloadAircraftProperties(const EnemyAircraftPropertiesResour
     ClearFormationValues();
 
     // 16. Each kind its own slight colour cast, each aircraft its strength.
-    const double r = 0.05 * RandomNumber::Unit();
+    const double r = 0.05 * random->Unit();
     const double casts[7][3] = {{0, r, 2 * r},     {0, 2 * r, r},     {r, 0, 2 * r},    {2 * r, 0, r},
                                 {2 * r, r, 0},     {r, 2 * r, 0},     {2 * r, 2 * r, 2 * r}};
     const double* cast = casts[resourceIndex % 7];
@@ -267,7 +267,7 @@ void EnemyAircraft::SetMode(EnemyAircraftMode newMode)
     if (newMode == kAircraftFlying)
     {
         primaryWeaponFiring = 0;
-        speed = Uniform(minSpeed, maxSpeed);
+        speed = Uniform(*random, minSpeed, maxSpeed);
         roll = loop = 0;
         hitPoints = maxHitPoints;
         StartWeapons();
@@ -352,8 +352,8 @@ void EnemyAircraft::Update()
         {
             x = std::clamp(x, field->minX - r, field->maxX + r);
             y = std::clamp(y, field->minY - r, field->maxY + r);
-            centringTargetX = Uniform(field->centring.minX, field->centring.maxX);
-            centringTargetY = Uniform(field->centring.minY, field->centring.maxY);
+            centringTargetX = Uniform(*random, field->centring.minX, field->centring.maxX);
+            centringTargetY = Uniform(*random, field->centring.minY, field->centring.maxY);
             bearing = targetBearing = BearingToward(centringTargetX, centringTargetY);
             maneuver = kManeuverReentry;
         }
@@ -481,8 +481,8 @@ void EnemyAircraft::Update()
         arrivalFade = 1.0 - 0.5 * (now - arrivalTime);
         if (arrivalFade >= 0.0)
         {
-            arrivalJitterX = arrivalFade * Uniform(-16.0, 16.0);
-            arrivalJitterY = arrivalFade * Uniform(-16.0, 16.0);
+            arrivalJitterX = arrivalFade * Uniform(*random, -16.0, 16.0);
+            arrivalJitterY = arrivalFade * Uniform(*random, -16.0, 16.0);
         }
         else
         {

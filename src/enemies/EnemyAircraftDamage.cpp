@@ -21,9 +21,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double Uniform(double low, double high)
+double Uniform(RandomGenerator& random, double low, double high)
 {
-    return low + (high - low) * RandomNumber::Unit();
+    return low + (high - low) * random.Unit();
 }
 
 bool Acrobatic(uint32_t maneuver)
@@ -70,7 +70,7 @@ bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
     // Its formation closes up behind it, or (one time in ten) breaks.
     if (inFormation != 0 || isFormationLeader != 0)
         BreakFormationLeader(false);
-    const uint16_t k = static_cast<uint16_t>(static_cast<uint32_t>(7.0 * RandomNumber::Unit()));
+    const uint16_t k = static_cast<uint16_t>(static_cast<uint32_t>(7.0 * random->Unit()));
     if (k % 7 != 0)
     {
         StartDeathExplosion();
@@ -87,7 +87,7 @@ bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
         static constexpr uint32_t kFlatFalls[3] = {kAircraftSpiralCrash, kAircraftFlickerCrash, kAircraftSpinCrash};
         const uint32_t choices = bothRollImages ? 5 : 3;
         const uint16_t m =
-            static_cast<uint16_t>(static_cast<uint32_t>(choices * RandomNumber::Unit())) % choices;
+            static_cast<uint16_t>(static_cast<uint32_t>(choices * random->Unit())) % choices;
         mode = bothRollImages ? kAllFalls[m] : kFlatFalls[m];
         crashTime = now;
         fallSpeed = 0;
@@ -97,7 +97,7 @@ bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
         {
             bool negativeSide = roll < 0.0;
             if (roll == 0.0)
-                negativeSide = (RandomNumber::Crank() & 0x10000u) == 0;
+                negativeSide = (random->Crank() & 0x10000u) == 0;
             const double side = negativeSide ? -1.0 : 1.0;
             double limit = 0.0;
             if (bothRollImages)
@@ -110,7 +110,7 @@ bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
             break;
         }
         case kAircraftRollCrash:
-            RandomNumber::Unit();
+            random->Unit();
             crashRollRate = 540.0;
             break;
         case kAircraftLoopCrash:
@@ -119,11 +119,11 @@ bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
             break;
         case kAircraftFlickerCrash:
             flickerStart = now;
-            flickerEnd = now + Uniform(0.03, 0.09);
+            flickerEnd = now + Uniform(*random, 0.03, 0.09);
             break;
         default:
             spinRate = 3.0 * kPi;
-            if ((RandomNumber::Crank() & 0x10000u) == 0)
+            if ((random->Crank() & 0x10000u) == 0)
                 spinRate = -spinRate;
             spinAngle = bearing;
             break;
@@ -235,8 +235,8 @@ void EnemyAircraft::CrashStep(double dt, double now)
         case kAircraftFlickerCrash:
             if (now >= flickerEnd)
             {
-                flickerStart = now + Uniform(0.1, 0.2);
-                flickerEnd = flickerStart + Uniform(0.03, 0.09);
+                flickerStart = now + Uniform(*random, 0.1, 0.2);
+                flickerEnd = flickerStart + Uniform(*random, 0.03, 0.09);
             }
             SetRollingImage();
             break;

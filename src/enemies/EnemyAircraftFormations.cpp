@@ -78,7 +78,7 @@ void EnemyAircraft::TakeFormationState(const double state[8])
 void EnemyAircraft::SetFormationLeader()
 {
     isFormationLeader = inFormation = followsLeader = 1;
-    formationShape = static_cast<uint32_t>(kFormationShapeCount * RandomNumber::Unit()) % kFormationShapeCount;
+    formationShape = static_cast<uint32_t>(kFormationShapeCount * random->Unit()) % kFormationShapeCount;
     nextFormationSlot = 1;
     formationFull = 0;
     previousAircraft = nextAircraft = lastAircraft = nullptr;
@@ -131,8 +131,8 @@ void EnemyAircraft::AddAircraftToFormation(EnemyAircraft* member)
 
     // The joiner comes in beside its leader, wherever its launcher put it.
     const double r = member->collisionRadius;
-    member->x = x + Uniform(-8.0 * r, 8.0 * r);
-    member->y = y + Uniform(-8.0 * r, 8.0 * r);
+    member->x = x + Uniform(*random, -8.0 * r, 8.0 * r);
+    member->y = y + Uniform(*random, -8.0 * r, 8.0 * r);
 }
 
 void EnemyAircraft::SetFormationElement(EnemyAircraft* leader)
@@ -352,7 +352,7 @@ void EnemyAircraft::SetIsLastInFormation()
 void EnemyAircraft::BreakFormationLeader(bool breakWhole)
 {
     // One time in ten (or when asked) the whole formation breaks.
-    const uint16_t k = static_cast<uint16_t>(static_cast<uint32_t>(10.0 * RandomNumber::Unit()));
+    const uint16_t k = static_cast<uint16_t>(static_cast<uint32_t>(10.0 * random->Unit()));
     if (k % 10 == 0 || breakWhole)
     {
         if (formationLeader != nullptr)

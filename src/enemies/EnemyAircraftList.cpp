@@ -20,6 +20,11 @@ bool EnemyAircraftList::Initialize()
         !ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
                          "The EnemyAircraftManager singleton pointer could not be obtained."))
         return failed();
+    if (random == nullptr)
+    {
+        LOG_MESSAGE("No generator was lent to the pool of the enemy aircraft.");
+        return failed();
+    }
     // The slots are allocated once; a second initialization only frees them all.
     if (objects == nullptr && !Allocate(kPoolSize))
     {
@@ -38,6 +43,7 @@ bool EnemyAircraftList::Initialize()
         aircraft->playerAircraftList = playerAircraftList;
         aircraft->field = &field;
         aircraft->effects = effects;
+        aircraft->random = random;
         if (!aircraft->Initialize())
         {
             LOG_FORMAT("There was an error allocating enemy aircraft %d.", static_cast<int>(i));
@@ -124,7 +130,7 @@ bool EnemyAircraftList::StartEnemyAircraftWithResourceID(uint32_t resourceID, do
 
 void EnemyAircraftList::JoinOrFoundFormation(EnemyAircraft* aircraft, const EnemyAircraftPropertiesResource& record)
 {
-    if (record.formationChance < 100.0 * RandomNumber::Unit())
+    if (record.formationChance < 100.0 * random->Unit())
         return;
     const double minimum = WorldConversions::Of(tables).Velocity(record.minSpeed);
     const double tolerance = record.formationSpeedTolerance / 100.0;

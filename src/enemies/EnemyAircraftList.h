@@ -18,6 +18,7 @@
 #include "EnemyAircraftServices.h"
 #include "LinkedObjectList.h"
 
+struct RandomGenerator;
 class PlayerAircraftList;
 class EnemyAircraftManager;
 class VideoTimer;
@@ -64,6 +65,9 @@ public:
     const WorldTables* tables = nullptr;
     // The world's effects, lent before Initialize to every object (none: they start no particles).
     const EffectPools* effects = nullptr;
+    // The world's generator, lent before Initialize to every object (none: the
+    // pool is not made ready).
+    RandomGenerator* random = nullptr;
     EnemyFlightField field;
 
     // The player's aircraft the objects steer, aim and count by, lent once by

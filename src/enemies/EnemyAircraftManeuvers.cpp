@@ -18,9 +18,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 
-double Uniform(double low, double high)
+double Uniform(RandomGenerator& random, double low, double high)
 {
-    return low + (high - low) * RandomNumber::Unit();
+    return low + (high - low) * random.Unit();
 }
 
 // An angle brought into [-pi, pi].
@@ -92,7 +92,7 @@ void EnemyAircraft::ChooseManeuverAndTarget(double now)
         else
         {
             StartOtherManeuver();
-            nextDecisionTime = now + Uniform(t, 2.0 * t);
+            nextDecisionTime = now + Uniform(*random, t, 2.0 * t);
         }
         return;
     }
@@ -114,8 +114,8 @@ void EnemyAircraft::ChooseManeuverAndTarget(double now)
     case kManeuverWander:
         if (wanderTime < now)
         {
-            targetBearing = Uniform(0.0, kTwoPi);
-            wanderTime = now + Uniform(t / 4.0, t / 2.0);
+            targetBearing = Uniform(*random, 0.0, kTwoPi);
+            wanderTime = now + Uniform(*random, t / 4.0, t / 2.0);
         }
         break;
     case kManeuverFlee:
@@ -144,7 +144,7 @@ void EnemyAircraft::StartOtherManeuver()
         candidates[n++] = kManeuverWander;
     if (p.canFlee == 1)
         candidates[n++] = kManeuverFlee;
-    maneuver = candidates[enemy_acrobatics::Choose(n)];
+    maneuver = candidates[enemy_acrobatics::Choose(*random, n)];
     wanderTime = Now();
 }
 
@@ -240,8 +240,8 @@ void EnemyAircraft::BeginCenteringBearingMode()
     maneuver = kManeuverReentry;
     if (field != nullptr)
     {
-        targetX = Uniform(field->centring.minX, field->centring.maxX);
-        targetY = Uniform(field->centring.minY, field->centring.maxY);
+        targetX = Uniform(*random, field->centring.minX, field->centring.maxX);
+        targetY = Uniform(*random, field->centring.minY, field->centring.maxY);
     }
     centringTargetX = targetX;
     centringTargetY = targetY;

@@ -18,8 +18,8 @@ namespace enemy_carrier_run {
 template <class C>
 void FindNewAimPoint(C& c)
 {
-    const double a = enemy_craft::Uniform(c.carrierAimXMin, c.carrierAimXMax);
-    const double b = enemy_craft::Uniform(c.carrierAimYMin, c.carrierAimYMax);
+    const double a = enemy_craft::Uniform(*c.random, c.carrierAimXMin, c.carrierAimXMax);
+    const double b = enemy_craft::Uniform(*c.random, c.carrierAimYMin, c.carrierAimYMax);
     const double heading = c.carrierBearing != nullptr ? *c.carrierBearing : 0.0;
     const double cs = std::cos(heading), sn = std::sin(heading);
     c.carrierAimOffsetX = a * cs + b * sn;

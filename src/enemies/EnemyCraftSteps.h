@@ -20,9 +20,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 
 // A value drawn evenly from [low, high].
-inline double Uniform(double low, double high)
+inline double Uniform(RandomGenerator& random, double low, double high)
 {
-    return low + (high - low) * RandomNumber::Unit();
+    return low + (high - low) * random.Unit();
 }
 
 // Half the diagonal of an image's frame.

@@ -109,7 +109,7 @@ bool EnemyHelicopter::Initialize()
     textRenderer = TextRenderer::textRenderer;
     distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || weaponManager == nullptr || explosionManager == nullptr ||
-        soundEffects == nullptr || playerAircraftList == nullptr || textRenderer == nullptr)
+        soundEffects == nullptr || playerAircraftList == nullptr || textRenderer == nullptr || random == nullptr)
         return false;
     // A weapon that cannot initialize stays silent; the helicopter flies on.
     primaryWeapon.effects = bombWeapon.effects = effects;
@@ -204,7 +204,7 @@ bool EnemyHelicopter::ReloadHelicopterProperties(const EnemyHelicopterProperties
 
     // Hit points and the smoke thresholds.
     enemy_craft::SetHitPoints(*this, p,
-                              WorldConversions::Of(tables).Damage(Uniform(p.minHitPoints, p.maxHitPoints)));
+                              WorldConversions::Of(tables).Damage(Uniform(*random, p.minHitPoints, p.maxHitPoints)));
     bearingSin = Trigonometry::Sin(bearing);
     bearingCos = Trigonometry::Cos(bearing);
 
@@ -258,7 +258,7 @@ void EnemyHelicopter::SetMode(EnemyHelicopterMode newMode)
     if (newMode == kHelicopterFlying)
     {
         primaryWeaponFiring = 0;
-        speed = Uniform(minSpeed, maxSpeed);
+        speed = Uniform(*random, minSpeed, maxSpeed);
         roll = pitch = 0;
         hitPoints = maxHitPoints;
         StartAt(bombWeapon, properties.bombWeaponID, Emitter::kEmitterAimStraight, WeaponAim(false));
@@ -383,8 +383,8 @@ void EnemyHelicopter::Update()
         {
             x = std::clamp(x, field->minX - r, field->maxX + r);
             y = std::clamp(y, field->minY - r, field->maxY + r);
-            centringTargetX = Uniform(field->centring.minX, field->centring.maxX);
-            centringTargetY = Uniform(field->centring.minY, field->centring.maxY);
+            centringTargetX = Uniform(*random, field->centring.minX, field->centring.maxX);
+            centringTargetY = Uniform(*random, field->centring.minY, field->centring.maxY);
             bearing = targetBearing = BearingToward(centringTargetX, centringTargetY);
             maneuver = kManeuverReentry;
         }
@@ -504,8 +504,8 @@ void EnemyHelicopter::Update()
         arrivalFade = 1.0 - 0.5 * (now - arrivalTime);
         if (arrivalFade >= 0.0)
         {
-            arrivalJitterX = arrivalFade * Uniform(-16.0, 16.0);
-            arrivalJitterY = arrivalFade * Uniform(-16.0, 16.0);
+            arrivalJitterX = arrivalFade * Uniform(*random, -16.0, 16.0);
+            arrivalJitterY = arrivalFade * Uniform(*random, -16.0, 16.0);
         }
         else
         {

@@ -24,6 +24,7 @@
 #include "EnemyHelicopterRecord.h"
 #include "Weapon.h"
 
+struct RandomGenerator;
 class DistortionList;
 struct EffectPools;
 class ExplosionManager;
@@ -138,6 +139,9 @@ public:
     // particles, debris, messages and distortions from it; a missing entry
     // starts nothing of that effect.
     const EffectPools* effects = nullptr;
+    // The generator of the world it plays in, lent before Initialize, which
+    // refuses to make the object ready without one; every draw steps it.
+    RandomGenerator* random = nullptr;
     SoundEffects* soundEffects = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
     TextRenderer* textRenderer = nullptr;

@@ -71,7 +71,7 @@ bool EnemyHelicopter::DamageHelicopter(double damage, double hitX, double hitY)
     const double now = Now();
     primaryWeapon.Deactivate();
     primaryWeaponFiring = 0;
-    const uint32_t k = std::min(static_cast<uint32_t>(10.0 * RandomNumber::Unit()), 9u);
+    const uint32_t k = std::min(static_cast<uint32_t>(10.0 * random->Unit()), 9u);
     if (k != 0)
     {
         StartDeathExplosion();
@@ -85,7 +85,7 @@ bool EnemyHelicopter::DamageHelicopter(double damage, double hitX, double hitY)
         fallSpeed = 0;
         bool left = roll < 0.0;
         if (roll == 0.0)
-            left = (RandomNumber::Crank() & 0x10000u) == 0;
+            left = (random->Crank() & 0x10000u) == 0;
         // Degrees of bank per unit of height lost: full bank at the ground.
         crashRollRate = 0;
         if (properties.hasRollingImage == 1 && startAltitude > 0.0)

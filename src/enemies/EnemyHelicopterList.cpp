@@ -19,6 +19,11 @@ bool EnemyHelicopterList::Initialize()
         !ObtainSingleton(enemyHelicopterManager, WorldTables::Records(tables, &WorldRecords::enemyHelicopters),
                          "The EnemyHelicopterManager singleton pointer could not be obtained."))
         return failed();
+    if (random == nullptr)
+    {
+        LOG_MESSAGE("No generator was lent to the pool of the enemy helicopters.");
+        return failed();
+    }
     // The slots are allocated once; a second initialization only frees them all.
     if (objects == nullptr && !Allocate(kPoolSize))
     {
@@ -37,6 +42,7 @@ bool EnemyHelicopterList::Initialize()
         helicopter->playerAircraftList = playerAircraftList;
         helicopter->field = &field;
         helicopter->effects = effects;
+        helicopter->random = random;
         if (!helicopter->Initialize())
         {
             LOG_FORMAT("There was an error allocating enemy helicopter %d.", static_cast<int>(i));

@@ -17,21 +17,21 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kLegDone = 0.08726646; // 5 degrees: a programmed turn is flown
 
-double Uniform(double low, double high)
+double Uniform(RandomGenerator& random, double low, double high)
 {
-    return low + (high - low) * RandomNumber::Unit();
+    return low + (high - low) * random.Unit();
 }
 
 // Bit 16 of the generator's new state.
-bool RandomBit()
+bool RandomBit(RandomGenerator& random)
 {
-    return (RandomNumber::Crank() & 0x10000u) != 0;
+    return (random.Crank() & 0x10000u) != 0;
 }
 
 // A uniformly chosen entry of n.
-uint32_t Choose(uint32_t n)
+uint32_t Choose(RandomGenerator& random, uint32_t n)
 {
-    const uint32_t pick = static_cast<uint32_t>(n * RandomNumber::Unit());
+    const uint32_t pick = static_cast<uint32_t>(n * random.Unit());
     return n == 0 ? 0 : std::min(pick, n - 1);
 }
 
@@ -96,7 +96,7 @@ void EnemyHelicopter::ChooseManeuverAndTarget(double now)
         else
         {
             StartOtherManeuver();
-            nextDecisionTime = now + Uniform(t, 2.0 * t);
+            nextDecisionTime = now + Uniform(*random, t, 2.0 * t);
         }
         return;
     }
@@ -117,8 +117,8 @@ void EnemyHelicopter::ChooseManeuverAndTarget(double now)
     case kManeuverWander:
         if (now > wanderTime)
         {
-            targetBearing = Uniform(0.0, kTwoPi);
-            wanderTime = now + Uniform(t / 4.0, t / 2.0);
+            targetBearing = Uniform(*random, 0.0, kTwoPi);
+            wanderTime = now + Uniform(*random, t / 4.0, t / 2.0);
         }
         break;
     case kManeuverFlee:
@@ -147,7 +147,7 @@ void EnemyHelicopter::StartOtherManeuver()
         candidates[n++] = kManeuverWander;
     if (p.canFlee == 1)
         candidates[n++] = kManeuverFlee;
-    maneuver = candidates[Choose(n)];
+    maneuver = candidates[Choose(*random, n)];
     wanderTime = Now();
 }
 
@@ -191,7 +191,7 @@ void EnemyHelicopter::StartEvasiveManeuver()
             candidates[n++] = kind;
     if (n == 0)
         return;
-    switch (const uint32_t chosen = candidates[Choose(n)])
+    switch (const uint32_t chosen = candidates[Choose(*random, n)])
     {
     case kHover: StartHoverManeuver(); break;
     case kSlide: StartSlideTurnManeuver(); break;
@@ -216,24 +216,24 @@ bool EnemyHelicopter::BeginHelicopterManeuver(uint32_t newManeuver, uint32_t ena
     maneuverSpeed = speed;
     maneuverTime = now;
     maneuverTurnTime = turnAcceleration > 0.0 ? 2.0 * std::sqrt(a / turnAcceleration) : 0.0;
-    const uint32_t k = std::min(static_cast<uint32_t>(2.0 * RandomNumber::Unit()), 1u);
+    const uint32_t k = std::min(static_cast<uint32_t>(2.0 * random->Unit()), 1u);
     maneuverTurnAngle = a * (2.0 * k - 1.0);
     return true;
 }
 
 void EnemyHelicopter::StartHoverManeuver()
 {
-    BeginHelicopterManeuver(kManeuverHover, hoverEnabled, Uniform(kPi / 4.0, kPi));
+    BeginHelicopterManeuver(kManeuverHover, hoverEnabled, Uniform(*random, kPi / 4.0, kPi));
 }
 
 void EnemyHelicopter::StartSlideTurnManeuver()
 {
-    BeginHelicopterManeuver(kManeuverSlideTurn, slideTurnEnabled, Uniform(kPi / 4.0, kPi));
+    BeginHelicopterManeuver(kManeuverSlideTurn, slideTurnEnabled, Uniform(*random, kPi / 4.0, kPi));
 }
 
 void EnemyHelicopter::StartBacktrackManeuver()
 {
-    BeginHelicopterManeuver(kManeuverBacktrack, backtrackEnabled, Uniform(0.0, kPi / 2.0));
+    BeginHelicopterManeuver(kManeuverBacktrack, backtrackEnabled, Uniform(*random, 0.0, kPi / 2.0));
 }
 
 void EnemyHelicopter::StartQuickTurnManeuver()
@@ -526,16 +526,16 @@ void EnemyHelicopter::StartProgrammedManeuver(uint32_t legs)
     else if (legs == 2)
         maneuver = kManeuverTurns1to2, turns = 2;
     else if (legs == 3)
-        maneuver = kManeuverTurns3to4, turns = RandomBit() ? 4 : 3;
+        maneuver = kManeuverTurns3to4, turns = RandomBit(*random) ? 4 : 3;
     else if (legs == 4)
-        maneuver = kManeuverTurns5to6, turns = RandomBit() ? 6 : 5;
+        maneuver = kManeuverTurns5to6, turns = RandomBit(*random) ? 6 : 5;
     else
-        maneuver = kManeuverTurns7to8, turns = RandomBit() ? 8 : 7;
+        maneuver = kManeuverTurns7to8, turns = RandomBit(*random) ? 8 : 7;
     programmedLegCount = turns;
-    double sign = RandomBit() ? -1.0 : 1.0;
+    double sign = RandomBit(*random) ? -1.0 : 1.0;
     for (uint32_t i = 0; i < turns; i++)
     {
-        programmedTurns[i] = sign * Choose(9) * kPi / 4.0;
+        programmedTurns[i] = sign * Choose(*random, 9) * kPi / 4.0;
         sign = -sign;
     }
     targetBearing = bearing + programmedTurns[0];
@@ -573,8 +573,8 @@ void EnemyHelicopter::BeginCenteringBearingMode()
     maneuver = kManeuverReentry;
     if (field != nullptr)
     {
-        targetX = Uniform(field->centring.minX, field->centring.maxX);
-        targetY = Uniform(field->centring.minY, field->centring.maxY);
+        targetX = Uniform(*random, field->centring.minX, field->centring.maxX);
+        targetY = Uniform(*random, field->centring.minY, field->centring.maxY);
     }
     centringTargetX = targetX;
     centringTargetY = targetY;

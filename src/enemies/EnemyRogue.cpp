@@ -100,7 +100,7 @@ bool EnemyRogue::Initialize()
     soundEffects = SoundEffects::soundEffects;
     distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || weaponManager == nullptr || explosionManager == nullptr ||
-        soundEffects == nullptr || playerAircraftList == nullptr)
+        soundEffects == nullptr || playerAircraftList == nullptr || random == nullptr)
         return false;
     // A weapon that cannot initialize stays silent; the rogue flies on.
     for (Weapon& weapon : primaryWeapons)
@@ -168,7 +168,7 @@ bool EnemyRogue::ReloadRogueProperties(const EnemyRoguePropertiesResource* recor
     loopHalfStep = loopStep / 2.0;
 
     enemy_craft::SetHitPoints(*this, p,
-                              WorldConversions::Of(tables).Damage(Uniform(p.minHitPoints, p.maxHitPoints)));
+                              WorldConversions::Of(tables).Damage(Uniform(*random, p.minHitPoints, p.maxHitPoints)));
     bearingSin = Trigonometry::Sin(bearing);
     bearingCos = Trigonometry::Cos(bearing);
     enemy_craft::SetCollisionRadius(*this, p, EnemyAircraftLayout::kUsedCollisionCircles);
@@ -245,7 +245,7 @@ void EnemyRogue::SetMode(EnemyRogueMode newMode)
     if (newMode == kRogueFlying)
     {
         primaryWeaponsFiring = 0;
-        speed = Uniform(minSpeed, maxSpeed);
+        speed = Uniform(*random, minSpeed, maxSpeed);
         roll = loop = 0;
         hitPoints = maxHitPoints;
         // The bomb launcher of carrier runs.
@@ -273,8 +273,8 @@ void EnemyRogue::BeginCenteringBearingMode()
 {
     if (field == nullptr || !field->set)
         return;
-    centringTargetX = Uniform(field->centring.minX, field->centring.maxX);
-    centringTargetY = Uniform(field->centring.minY, field->centring.maxY);
+    centringTargetX = Uniform(*random, field->centring.minX, field->centring.maxX);
+    centringTargetY = Uniform(*random, field->centring.minY, field->centring.maxY);
     targetBearing = BearingToward(centringTargetX, centringTargetY);
     maneuver = kManeuverReentry;
 }
@@ -315,14 +315,14 @@ void EnemyRogue::StartOtherManeuver()
     if (p.canFlee == 1)
         candidates[n++] = kManeuverFlee;
     candidates[n++] = kManeuverHarass;
-    const uint16_t pick = static_cast<uint16_t>(static_cast<uint32_t>(n * RandomNumber::Unit())) % n;
+    const uint16_t pick = static_cast<uint16_t>(static_cast<uint32_t>(n * random->Unit())) % n;
     maneuver = candidates[pick];
     const double now = Now();
     if (maneuver == kManeuverHarass)
     {
         harassTime = now;
-        harassOffsetX = Uniform(-256.0, 256.0);
-        harassOffsetY = Uniform(-256.0, 256.0);
+        harassOffsetX = Uniform(*random, -256.0, 256.0);
+        harassOffsetY = Uniform(*random, -256.0, 256.0);
     }
     wanderTime = now;
 }
@@ -332,8 +332,8 @@ void EnemyRogue::HarassTarget(double now)
     if (now > harassTime + 1.0)
     {
         harassTime = now;
-        harassOffsetX = Uniform(-256.0, 256.0);
-        harassOffsetY = Uniform(-256.0, 256.0);
+        harassOffsetX = Uniform(*random, -256.0, 256.0);
+        harassOffsetY = Uniform(*random, -256.0, 256.0);
     }
     double px = 0, py = 0, pb = 0;
     PlayerState(&px, &py, &pb, nullptr, nullptr);
@@ -367,7 +367,7 @@ void EnemyRogue::ChooseManeuverAndTarget(double now)
         if (now <= maneuverTime + t || !acrobatics || !EvasiveManeuverNeeded())
         {
             StartOtherManeuver();
-            nextDecisionTime = now + Uniform(t / 2.0, t);
+            nextDecisionTime = now + Uniform(*random, t / 2.0, t);
         }
         else
             StartEvasiveManeuver();
@@ -388,8 +388,8 @@ void EnemyRogue::ChooseManeuverAndTarget(double now)
     case kManeuverWander:
         if (now > wanderTime)
         {
-            targetBearing = Uniform(0.0, kTwoPi);
-            wanderTime = now + Uniform(t / 4.0, t / 2.0);
+            targetBearing = Uniform(*random, 0.0, kTwoPi);
+            wanderTime = now + Uniform(*random, t / 4.0, t / 2.0);
         }
         return;
     case kManeuverFlee:
@@ -554,8 +554,8 @@ void EnemyRogue::Update()
         {
             x = std::clamp(x, field->minX - r, field->maxX + r);
             y = std::clamp(y, field->minY - r, field->maxY + r);
-            centringTargetX = Uniform(field->centring.minX, field->centring.maxX);
-            centringTargetY = Uniform(field->centring.minY, field->centring.maxY);
+            centringTargetX = Uniform(*random, field->centring.minX, field->centring.maxX);
+            centringTargetY = Uniform(*random, field->centring.minY, field->centring.maxY);
             bearing = targetBearing = BearingToward(centringTargetX, centringTargetY);
             maneuver = kManeuverReentry;
         }
@@ -647,8 +647,8 @@ void EnemyRogue::Update()
         arrivalFade = 1.0 - 0.5 * (now - arrivalTime);
         if (arrivalFade >= 0.0)
         {
-            jitterX = arrivalFade * Uniform(-16.0, 16.0);
-            jitterY = arrivalFade * Uniform(-16.0, 16.0);
+            jitterX = arrivalFade * Uniform(*random, -16.0, 16.0);
+            jitterY = arrivalFade * Uniform(*random, -16.0, 16.0);
         }
         else
         {

@@ -58,7 +58,7 @@ bool EnemyRogue::DamageRogue(double damage, double hitX, double hitY)
     }
     DeactivateWeapons();
     primaryWeaponsFiring = 0;
-    if ((RandomNumber::Crank() & 0x10000u) == 0)
+    if ((random->Crank() & 0x10000u) == 0)
     {
         StartDeathExplosion();
         deathFraction = 0;
@@ -72,7 +72,7 @@ bool EnemyRogue::DamageRogue(double damage, double hitX, double hitY)
         fallSpeed = 0;
         bool negativeSide = roll < 0.0;
         if (roll == 0.0)
-            negativeSide = (RandomNumber::Crank() & 0x10000u) == 0;
+            negativeSide = (random->Crank() & 0x10000u) == 0;
         const double side = negativeSide ? -1.0 : 1.0;
         const double limit = properties.hasFullRollImage == 1 ? 180.0 : maxBank;
         // Degrees per unit of height lost: the roll reaches its limit at the ground.

@@ -19,6 +19,11 @@ bool EnemyRogueList::Initialize()
         !ObtainSingleton(enemyRogueManager, WorldTables::Records(tables, &WorldRecords::enemyRogues),
                          "The EnemyRogueManager singleton pointer could not be obtained."))
         return failed();
+    if (random == nullptr)
+    {
+        LOG_MESSAGE("No generator was lent to the pool of the enemy rogues.");
+        return failed();
+    }
     // The slots are allocated once; a second initialization only frees them all.
     if (objects == nullptr && !Allocate(kPoolSize))
     {
@@ -38,6 +43,7 @@ bool EnemyRogueList::Initialize()
         rogue->hudItems = hud;
         rogue->field = &field;
         rogue->effects = effects;
+        rogue->random = random;
         if (!rogue->Initialize())
         {
             LOG_FORMAT("There was an error allocating enemy rogue %d.", static_cast<int>(i));

@@ -17,6 +17,7 @@
 #include "EnemyRogue.h"
 #include "LinkedObjectList.h"
 
+struct RandomGenerator;
 class PlayerAircraftList;
 class EnemyRogueManager;
 class VideoTimer;
@@ -57,6 +58,9 @@ public:
     const WorldTables* tables = nullptr;
     // The world's effects, lent before Initialize to every object (none: they start no particles).
     const EffectPools* effects = nullptr;
+    // The world's generator, lent before Initialize to every object (none: the
+    // pool is not made ready).
+    RandomGenerator* random = nullptr;
     // The world's HUD the objects speak through, lent to every object by
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;

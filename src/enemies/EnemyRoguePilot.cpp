@@ -19,9 +19,9 @@ namespace {
 
 constexpr uint32_t kNone = EnemyRogueLayout::kNone;
 
-double Uniform(double low, double high)
+double Uniform(RandomGenerator& random, double low, double high)
 {
-    return low + (high - low) * RandomNumber::Unit();
+    return low + (high - low) * random.Unit();
 }
 
 } // namespace
@@ -56,7 +56,7 @@ bool EnemyRogue::StartPilotMessage(uint32_t index)
         return false;
     double length = 0;
     hudItems->StartEnemyEntry(properties.hudEnemyType, index, &length, 1.0, nullptr, false);
-    nextMessageTime = Now() + Uniform(properties.minMessageInterval, properties.maxMessageInterval);
+    nextMessageTime = Now() + Uniform(*random, properties.minMessageInterval, properties.maxMessageInterval);
     return true;
 }
 
@@ -174,8 +174,8 @@ void EnemyRogue::EscapeStep(double dt, double now)
     escapeFraction = (now - escapeTime) / kEscapeTime;
     x += dt * speed * bearingSin;
     y += dt * speed * bearingCos;
-    jitterX = escapeFraction * Uniform(-16.0, 16.0);
-    jitterY = escapeFraction * Uniform(-16.0, 16.0);
+    jitterX = escapeFraction * Uniform(*random, -16.0, 16.0);
+    jitterY = escapeFraction * Uniform(*random, -16.0, 16.0);
     // The wings level at 180 degrees per roll half time (at once without one).
     const double level = p.rollHalfTime > 0.0f ? dt * 180.0 / p.rollHalfTime : std::fabs(roll);
     if (roll > 0.0)
@@ -183,7 +183,7 @@ void EnemyRogue::EscapeStep(double dt, double now)
     else if (roll < 0.0)
         roll = std::min(0.0, roll + level);
     SetRollingImage();
-    escapeFlicker = RandomNumber::Unit() <= escapeFraction ? 1 : 0;
+    escapeFlicker = random->Unit() <= escapeFraction ? 1 : 0;
     auto stream = [&](uint32_t has, double& owed, float rate, uint32_t fadeScaled, uint32_t index) {
         if (has != 1)
             return;

@@ -74,10 +74,11 @@ bool AirBarrier::Initialize()
           static_cast<const void*>(explosionManager),
           static_cast<const void*>(soundEffects), static_cast<const void*>(collisions),
           static_cast<const void*>(playerAircraftList), static_cast<const void*>(enemyAircraftManager),
-          static_cast<const void*>(textRenderer)})
+          static_cast<const void*>(textRenderer), static_cast<const void*>(random)})
         if (singleton == nullptr)
             return false;
     turrets.effects = effects;
+    turrets.random = random;
     turrets.Initialize();
     turretsAwake = 0;
     initialized = 1;
@@ -189,7 +190,7 @@ bool AirBarrier::ReloadAirBarrierProperties(const AirBarrierPropertiesResource* 
     bind(top, topBound, record.topImageFlag, images.top, record.topHeight);
 
     const double drawn = record.hitPointsMinimum +
-                         (static_cast<double>(record.hitPointsMaximum) - record.hitPointsMinimum) * RandomNumber::Unit();
+                         (static_cast<double>(record.hitPointsMaximum) - record.hitPointsMinimum) * random->Unit();
     hitPoints = maximumHitPoints = WorldConversions::Of(tables).Damage(drawn);
     ComputeDamageThresholds();
 
@@ -277,7 +278,7 @@ bool AirBarrier::ReloadAirBarrierProperties(const AirBarrierPropertiesResource* 
         bay = Bay{};
         if (record.launchBayFlags[i] == 1)
         {
-            bay.warningStart = now + record.launchInterval * (1.0 + RandomNumber::Unit());
+            bay.warningStart = now + record.launchInterval * (1.0 + random->Unit());
             bay.launchTime = bay.warningStart + warningLength;
             const uint32_t aircraft = record.enemyAircraftIndexes[i];
             if (enemyAircraftManager != nullptr && aircraft != kNone &&
@@ -296,9 +297,9 @@ bool AirBarrier::ReloadAirBarrierProperties(const AirBarrierPropertiesResource* 
     awarenessDistanceSquared = awarenessDistance * awarenessDistance;
 
     const double rate = record.spinRateMinimum +
-                        (static_cast<double>(record.spinRateMaximum) - record.spinRateMinimum) * RandomNumber::Unit();
+                        (static_cast<double>(record.spinRateMaximum) - record.spinRateMinimum) * random->Unit();
     spinRate = WorldConversions::Of(tables).AngularRate(rate) * kDegrees;
-    if (record.randomSpinDirection == 1 && RandomNumber::Unit() < 0.5)
+    if (record.randomSpinDirection == 1 && random->Unit() < 0.5)
         spinRate = -spinRate;
 
     shipDamage = record.shipDamageFlag == 1 ? record.shipDamage : 0.0;
@@ -313,9 +314,9 @@ bool AirBarrier::ReloadAirBarrierProperties(const AirBarrierPropertiesResource* 
 void AirBarrier::ComputeMotionParameters()
 {
     const double drawn = record.driftSpeedMinimum +
-                         (static_cast<double>(record.driftSpeedMaximum) - record.driftSpeedMinimum) * RandomNumber::Unit();
+                         (static_cast<double>(record.driftSpeedMaximum) - record.driftSpeedMinimum) * random->Unit();
     driftSpeed = WorldConversions::Of(tables).Velocity(drawn);
-    driftHeading = RandomNumber::Angle();
+    driftHeading = random->Angle();
     driftVX = driftSpeed * Trigonometry::Sin(driftHeading);
     driftVY = driftSpeed * Trigonometry::Cos(driftHeading);
 }
@@ -499,7 +500,7 @@ void AirBarrier::DropGoodies()
         // A range that wraps to 0 in 16 bits adds nothing rather than dividing by zero.
         uint32_t count = minimum;
         if (range != 0)
-            count += static_cast<uint16_t>(static_cast<uint16_t>(range * RandomNumber::Unit()) % range);
+            count += static_cast<uint16_t>(static_cast<uint16_t>(range * random->Unit()) % range);
         // The pool refuses once it is full; what would follow could not start either.
         for (uint32_t n = 0; n < count; n++)
             if (!goodyList->StartGoody(record.goodyIndexes[i], bodyX, bodyY, kGoodyHeight, true, nullptr))

@@ -31,6 +31,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 
+struct RandomGenerator;
 class Carrier;
 class Collisions;
 class DistortionList;
@@ -133,6 +134,9 @@ public:
     // particles, debris, messages and distortions from it; a missing entry
     // starts nothing of that effect.
     const EffectPools* effects = nullptr;
+    // The generator of the world it plays in, lent before Initialize, which
+    // refuses to make the object ready without one; every draw steps it.
+    RandomGenerator* random = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;

@@ -19,6 +19,11 @@ bool AirBarrierList::Initialize()
         !ObtainSingleton(manager, WorldTables::Records(tables, &WorldRecords::airBarriers),
                          "The world's table holds no air barrier records."))
         return failed();
+    if (random == nullptr)
+    {
+        LOG_MESSAGE("No generator was lent to the pool of the air barriers.");
+        return failed();
+    }
     // The slots are allocated once; a second initialization only frees them all.
     if (objects == nullptr && !Allocate(kCapacity))
     {
@@ -40,6 +45,7 @@ bool AirBarrierList::Initialize()
         barrier->enemyAircraftList = enemyAircraftList;
         barrier->goodyList = goodies;
         barrier->effects = effects;
+        barrier->random = random;
         if (!barrier->Initialize())
         {
             LOG_FORMAT("There was an error allocating air barrier %d.", static_cast<int>(i));

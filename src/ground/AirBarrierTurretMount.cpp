@@ -7,6 +7,7 @@ void AirBarrierTurretMount::Initialize()
         slots[i] = Slot{};
         // A turret that cannot bind its services simply never starts.
         turrets[i].effects = effects;
+        turrets[i].random = random;
         turrets[i].Initialize();
     }
 }

@@ -13,6 +13,8 @@
 #include "PlayFieldTransform.h"
 #include "Turret.h"
 
+struct RandomGenerator;
+
 class AirBarrierTurretMount
 {
 public:
@@ -52,4 +54,6 @@ public:
     Turret turrets[kSlots];
     // The world's effects, lent before Initialize to the turrets.
     const EffectPools* effects = nullptr;
+    // The world's generator, lent before Initialize to the same.
+    RandomGenerator* random = nullptr;
 };

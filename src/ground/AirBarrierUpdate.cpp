@@ -160,7 +160,7 @@ void AirBarrier::UpdateTopHeading(bool frozen, double dt)
         break;
     case 5:
         if ((w >= 0.0 && b >= H - kSwingReached) || (w <= 0.0 && b <= H + kSwingReached))
-            H = RandomNumber::Angle();
+            H = random->Angle();
         turn(H - b);
         break;
     case 6:

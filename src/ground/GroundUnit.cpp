@@ -86,7 +86,7 @@ bool GroundUnit::Initialize()
     distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr ||
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr ||
-        enemyAircraftManager == nullptr || textRenderer == nullptr)
+        enemyAircraftManager == nullptr || textRenderer == nullptr || random == nullptr)
         return false;
     InitializeTurrets();
     for (TurretSlot& slot : turretSlots)
@@ -170,7 +170,7 @@ bool GroundUnit::ReloadGroundUnitProperties(const GroundUnitPropertiesResource* 
 
     const double low = record.hitPointsMinimum, high = record.hitPointsMaximum;
     maximumHitPoints = hitPoints =
-        static_cast<float>(WorldConversions::Of(tables).Damage(low + (high - low) * RandomNumber::Unit()));
+        static_cast<float>(WorldConversions::Of(tables).Damage(low + (high - low) * random->Unit()));
 
     for (float& threshold : damageThreshold)
         threshold = -1.0f;
@@ -232,7 +232,7 @@ bool GroundUnit::ReloadGroundUnitProperties(const GroundUnitPropertiesResource* 
 
     pathType = record.pathType;
     roamingTurningSpeed = record.roamingTurningSpeed * kDegrees;
-    phase = RandomNumber::Unit();
+    phase = random->Unit();
     ComputeMotionParameters();
 
     PlaceTop();
@@ -482,7 +482,7 @@ void GroundUnit::Destroy()
             const int32_t minimum = static_cast<int32_t>(std::min<uint32_t>(record.goodyMinimum[i], kMostGoodies));
             const int32_t maximum = static_cast<int32_t>(std::min<uint32_t>(record.goodyMaximum[i], kMostGoodies));
             const int32_t range = std::max(maximum - minimum + 1, 1);
-            const uint32_t count = static_cast<uint32_t>(minimum + static_cast<int32_t>(range * RandomNumber::Unit()));
+            const uint32_t count = static_cast<uint32_t>(minimum + static_cast<int32_t>(range * random->Unit()));
             for (uint32_t k = 0; k < count; k++)
                 goodyList->StartGoody(record.goodyIndex[i], x, y, 32.0, true, nullptr);
         }

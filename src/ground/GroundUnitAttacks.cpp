@@ -25,9 +25,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kDegrees = 0.017453292519943295;
 
-double Between(double low, double high)
+double Between(RandomGenerator& random, double low, double high)
 {
-    return low + (high - low) * RandomNumber::Unit();
+    return low + (high - low) * random.Unit();
 }
 
 // The display point of a map point, and whether a square of half size
@@ -52,7 +52,7 @@ void GroundUnit::SetUpAttacks()
         LaunchBay& bay = bays[i];
         if (record.bayFlag[i] == 1)
         {
-            bay.warningStart = static_cast<float>(now + interval + interval * RandomNumber::Unit());
+            bay.warningStart = static_cast<float>(now + interval + interval * random->Unit());
             bay.launchTime = bay.warningStart + warningDuration;
             const EnemyAircraftImages* aircraftImages =
                 enemyAircraftManager != nullptr ? enemyAircraftManager->GetAircraftImages(record.bayAircraftIndex[i])
@@ -77,8 +77,8 @@ void GroundUnit::SetUpAttacks()
     flak.soundOn = record.flakSoundIndex != kNone ? 1 : 0;
     flak.x = static_cast<float>(x);
     flak.y = static_cast<float>(y);
-    flak.distance = static_cast<float>(Between(record.reachMinimum, record.reachMaximum));
-    flak.angle = static_cast<float>(RandomNumber::Angle());
+    flak.distance = static_cast<float>(Between(*random, record.reachMinimum, record.reachMaximum));
+    flak.angle = static_cast<float>(random->Angle());
     const double radius = conversions.Distance(record.flakRadius);
     flak.radius = static_cast<float>(radius);
     flak.radiusSquared = static_cast<float>(radius * radius);
@@ -165,9 +165,9 @@ void GroundUnit::StartFlakBurst(double now)
     double delay = 0.0;
     if (record.flakAimMode == 1)
     {
-        flak.distance = static_cast<float>(Between(record.reachMinimum, record.reachMaximum));
-        flak.angle = static_cast<float>(RandomNumber::Angle());
-        delay = Between(record.flakTimeMinimum, record.flakTimeMaximum);
+        flak.distance = static_cast<float>(Between(*random, record.reachMinimum, record.reachMaximum));
+        flak.angle = static_cast<float>(random->Angle());
+        delay = Between(*random, record.flakTimeMinimum, record.flakTimeMaximum);
     }
     else
     {
@@ -196,10 +196,11 @@ void GroundUnit::StartFlakBurst(double now)
         if (record.flakAimMode == 3)
             delay = vx != 0.0 ? (targetX - px) / vx : (vy != 0.0 ? (targetY - py) / vy : 0.0);
         else
-            delay = Between(record.flakTimeMinimum, record.flakTimeMaximum);
+            delay = Between(*random, record.flakTimeMinimum, record.flakTimeMaximum);
     }
     flak.startTime = static_cast<float>(now + delay);
-    flak.endTime = static_cast<float>(flak.startTime + Between(record.flakTimeMinimum, record.flakTimeMaximum));
+    flak.endTime =
+        static_cast<float>(flak.startTime + Between(*random, record.flakTimeMinimum, record.flakTimeMaximum));
     flak.nextAllowedTime = 0.0f;
     flak.active = 1;
     if (flak.soundOn != 0 && soundEffects != nullptr)
@@ -231,7 +232,8 @@ void GroundUnit::UpdateFlak()
     if (now > flak.endTime)
     {
         flak.active = 0;
-        flak.nextAllowedTime = static_cast<float>(now + Between(record.flakPauseMinimum, record.flakPauseMaximum));
+        flak.nextAllowedTime =
+            static_cast<float>(now + Between(*random, record.flakPauseMinimum, record.flakPauseMaximum));
         return;
     }
     if (!(now > flak.startTime))
@@ -241,8 +243,8 @@ void GroundUnit::UpdateFlak()
     flak.y = static_cast<float>(y + flak.distance * std::cos(flak.angle));
     if (flak.accumulator >= 1.0f)
     {
-        const double r = flak.radius * RandomNumber::Unit();
-        const double a = RandomNumber::Angle();
+        const double r = flak.radius * random->Unit();
+        const double a = random->Angle();
         flak.x = static_cast<float>(flak.x + r * std::sin(a));
         flak.y = static_cast<float>(flak.y + r * std::cos(a));
         if (particleList != nullptr)
@@ -269,15 +271,16 @@ void GroundUnit::UpdateSearchlight()
         if (!(d2 < s.rangeSquared) || inside)
             return;
         s.active = 1;
-        s.baseLength = static_cast<float>(Between(record.reachMinimum, record.reachMaximum) * 0.5);
-        s.baseAngle = static_cast<float>(RandomNumber::Angle());
-        s.lengthChange = static_cast<float>(Between(record.reachMinimum, record.reachMaximum) - s.baseLength);
-        const double sign = RandomNumber::Unit() >= 0.5 ? 1.0 : -1.0;
-        s.angleChange = static_cast<float>(sign * Between(record.sweepMinimum, record.sweepMaximum) * kDegrees);
+        s.baseLength = static_cast<float>(Between(*random, record.reachMinimum, record.reachMaximum) * 0.5);
+        s.baseAngle = static_cast<float>(random->Angle());
+        s.lengthChange = static_cast<float>(Between(*random, record.reachMinimum, record.reachMaximum) - s.baseLength);
+        const double sign = random->Unit() >= 0.5 ? 1.0 : -1.0;
+        s.angleChange =
+            static_cast<float>(sign * Between(*random, record.sweepMinimum, record.sweepMaximum) * kDegrees);
         s.length = s.baseLength;
         s.angle = s.baseAngle;
         s.sweepStart = static_cast<float>(now);
-        s.sweepDuration = static_cast<float>(Between(record.sweepTimeMinimum, record.sweepTimeMaximum));
+        s.sweepDuration = static_cast<float>(Between(*random, record.sweepTimeMinimum, record.sweepTimeMaximum));
         s.inverseSweepDuration = s.sweepDuration > 0.0f ? 1.0f / s.sweepDuration : 0.0f;
         s.sweepEnd = s.sweepStart + s.sweepDuration;
         if (s.soundOn != 0 && soundEffects != nullptr)
@@ -304,8 +307,8 @@ void GroundUnit::UpdateSearchlight()
         base -= kTwoPi;
     s.baseAngle = static_cast<float>(base);
     s.baseLength += s.lengthChange;
-    s.lengthChange = static_cast<float>(Between(record.reachMinimum, record.reachMaximum) - s.baseLength);
-    s.angleChange = static_cast<float>(Between(record.sweepMinimum, record.sweepMaximum) * kDegrees);
+    s.lengthChange = static_cast<float>(Between(*random, record.reachMinimum, record.reachMaximum) - s.baseLength);
+    s.angleChange = static_cast<float>(Between(*random, record.sweepMinimum, record.sweepMaximum) * kDegrees);
     double towardPlayer = kPi / 2.0 - std::atan2(dy, dx) - s.baseAngle;
     if (towardPlayer > kPi)
         towardPlayer -= kTwoPi;
@@ -316,7 +319,7 @@ void GroundUnit::UpdateSearchlight()
     s.length = s.baseLength;
     s.angle = s.baseAngle;
     s.sweepStart = static_cast<float>(now);
-    s.sweepDuration = static_cast<float>(Between(record.sweepTimeMinimum, record.sweepTimeMaximum));
+    s.sweepDuration = static_cast<float>(Between(*random, record.sweepTimeMinimum, record.sweepTimeMaximum));
     s.inverseSweepDuration = s.sweepDuration > 0.0f ? 1.0f / s.sweepDuration : 0.0f;
     s.sweepEnd = s.sweepStart + s.sweepDuration;
 }

@@ -19,6 +19,11 @@ bool GroundUnitList::Initialize()
         !ObtainSingleton(manager, WorldTables::Records(tables, &WorldRecords::groundUnits),
                          "The world's table holds no ground unit records."))
         return failed();
+    if (random == nullptr)
+    {
+        LOG_MESSAGE("No generator was lent to the pool of the ground units.");
+        return failed();
+    }
     // The slots are allocated once; a second initialization only frees them all.
     if (objects == nullptr && !Allocate(kCapacity))
     {
@@ -40,6 +45,7 @@ bool GroundUnitList::Initialize()
         unit->enemyAircraftList = enemyAircraftList;
         unit->goodyList = goodies;
         unit->effects = effects;
+        unit->random = random;
         if (!unit->Initialize())
         {
             LOG_FORMAT("There was an error allocating ground unit %d.", static_cast<int>(i));

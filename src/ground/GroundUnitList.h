@@ -14,6 +14,7 @@
 #include "Transformation.h"
 #include "Trigonometry.h"
 
+struct RandomGenerator;
 class Carrier;
 class PlayerAircraftList;
 class EnemyAircraftList;
@@ -61,6 +62,9 @@ public:
     const WorldTables* tables = nullptr;
     // The world's effects, lent before Initialize to every object (none: they start no particles).
     const EffectPools* effects = nullptr;
+    // The world's generator, lent before Initialize to every object (none: the
+    // pool is not made ready).
+    RandomGenerator* random = nullptr;
     // The world's goody pool the objects drop their goodies into, lent to
     // every object by Initialize (set by the start-up before it); none: no drops.
     GoodyList* goodies = nullptr;

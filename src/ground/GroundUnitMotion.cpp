@@ -47,12 +47,12 @@ double Least(double current, double term, double denominator)
 }
 
 // A radius drawn below the largest one that fits.
-double Randomised(double radius, double length, double width)
+double Randomised(RandomGenerator& random, double radius, double length, double width)
 {
     if (radius > length / 8.0)
-        return length / 8.0 + (radius - length / 8.0) * RandomNumber::Unit();
+        return length / 8.0 + (radius - length / 8.0) * random.Unit();
     if (radius > width / 8.0)
-        return width / 8.0 + (radius - width / 8.0) * RandomNumber::Unit();
+        return width / 8.0 + (radius - width / 8.0) * random.Unit();
     return radius;
 }
 
@@ -229,7 +229,7 @@ void GroundUnit::RoamToPoints(double now, double dt)
     {
         if (turnRate == 0.0)
         {
-            const double alpha = RandomNumber::Angle();
+            const double alpha = random->Angle();
             double tx = 0.0, ty = 0.0;
             PathPoint(pathWidth / 2.0 * std::sin(alpha), pathLength / 2.0 * std::cos(alpha), &tx, &ty);
             travelTime = std::hypot(tx - x, ty - y) / speed;
@@ -291,15 +291,15 @@ void GroundUnit::RoamOnArcs(double now, double dt)
         right = Least(right, hw - a, 1.0 + c);
         right = Least(right, hl - b, 1.0 - s);
         right = Least(right, hl + b, 1.0 + s);
-        left = std::max(Randomised(left, pathLength, pathWidth), kSmallestArcRadius);
-        right = std::max(Randomised(right, pathLength, pathWidth), kSmallestArcRadius);
+        left = std::max(Randomised(*random, left, pathLength, pathWidth), kSmallestArcRadius);
+        right = std::max(Randomised(*random, right, pathLength, pathWidth), kSmallestArcRadius);
         bool turnRight = false;
         if (left / right >= 4.0 || right / left >= 4.0)
             turnRight = left <= right;
         else
-            turnRight = (RandomNumber::Crank() & 0x10000u) != 0;
+            turnRight = (random->Crank() & 0x10000u) != 0;
         turnRate = turnRight ? speed / right : -speed / left;
-        timer = now + (kPi / 4.0 + 0.75 * kPi * RandomNumber::Unit()) / std::fabs(turnRate);
+        timer = now + (kPi / 4.0 + 0.75 * kPi * random->Unit()) / std::fabs(turnRate);
     }
     heading = WrapOnce(heading + dt * turnRate);
     headingSin = Trigonometry::Sin(heading);
@@ -383,7 +383,7 @@ void GroundUnit::TopStep()
     case 5:
         if ((topAngularVelocity >= 0.0 && topHeading >= topTarget - kSixteenthPi) ||
             (topAngularVelocity <= 0.0 && topHeading <= topTarget + kSixteenthPi))
-            topTarget = RandomNumber::Angle();
+            topTarget = random->Angle();
         break;
     case 6:
         topTarget = kHalfPi - std::atan2(playerY - topPositionY, playerX - topPositionX);

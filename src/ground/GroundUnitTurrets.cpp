@@ -16,6 +16,7 @@ void GroundUnit::InitializeTurrets()
     for (Turret& turret : turrets)
     {
         turret.effects = effects;
+        turret.random = random;
         turret.Initialize();
     }
 }

@@ -97,9 +97,10 @@ bool Tentacle::Initialize()
     explosionManager = ExplosionManager::explosionManager;
     particleList = effects != nullptr ? effects->particles : nullptr;
     turret.effects = effects;
+    turret.random = random;
     soundEffects = SoundEffects::soundEffects;
     if (videoTimer == nullptr || tentacleManager == nullptr || explosionManager == nullptr ||
-        soundEffects == nullptr || collisions == nullptr || !turret.Initialize())
+        soundEffects == nullptr || collisions == nullptr || random == nullptr || !turret.Initialize())
         return false;
     initialized = 1;
     return true;
@@ -492,7 +493,7 @@ void Tentacle::DetermineDamagedSegments(double hitX, double hitY)
         }
         for (int draw = 0; draw < kDamageDraws; draw++)
         {
-            const auto pick = std::min(static_cast<uint32_t>(RandomNumber::Unit() * segmentCount), segmentCount - 1);
+            const auto pick = std::min(static_cast<uint32_t>(random->Unit() * segmentCount), segmentCount - 1);
             if (segments[pick].damaged == 0)
             {
                 segments[pick].damaged = 1;

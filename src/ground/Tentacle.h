@@ -29,6 +29,7 @@
 #include "TentaclePropertiesResource.h"
 #include "Turret.h"
 
+struct RandomGenerator;
 class Collisions;
 class ExplosionManager;
 class ParticleList;
@@ -124,6 +125,9 @@ public:
     ParticleList* particleList = nullptr;
     // The world's effects, lent before Initialize (none: no particles are started).
     const EffectPools* effects = nullptr;
+    // The generator of the world it plays in, lent before Initialize, which
+    // refuses to make the object ready without one; every draw steps it.
+    RandomGenerator* random = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     // Lent by the boss before Initialize: where the tentacle kinds are read.

@@ -71,7 +71,7 @@ bool Turret::Initialize()
     weapon.effects = effects;
     soundEffects = SoundEffects::soundEffects;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr ||
-        soundEffects == nullptr || !weapon.Initialize(tables))
+        soundEffects == nullptr || random == nullptr || !weapon.Initialize(tables))
         return false;
     initialized = 1;
     return true;
@@ -275,7 +275,7 @@ void Turret::Aim()
     case kTurretAimRandomSwing:
         if ((angularVelocity >= 0.0f && gunHeading >= targetHeading - kSwingReached) ||
             (angularVelocity <= 0.0f && gunHeading <= targetHeading + kSwingReached))
-            targetHeading = static_cast<float>(RandomNumber::Unit() * kTwoPi);
+            targetHeading = static_cast<float>(random->Unit() * kTwoPi);
         TurnToward(static_cast<double>(targetHeading) - gunHeading, frameTime);
         return; // its targets lie in [0, 2π): the heading is left unwrapped
     case kTurretAimTrack:

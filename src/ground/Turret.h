@@ -31,6 +31,7 @@
 #include "TurretPropertiesResource.h"
 #include "Weapon.h"
 
+struct RandomGenerator;
 class ExplosionManager;
 class ParticleList;
 class SoundEffects;
@@ -108,6 +109,9 @@ public:
     // The world's effects, lent before Initialize, and by it to its gun (none:
     // no particles are started and the gun fires nothing).
     const EffectPools* effects = nullptr;
+    // The generator of the world it plays in, lent before Initialize, which
+    // refuses to make the object ready without one; every draw steps it.
+    RandomGenerator* random = nullptr;
     SoundEffects* soundEffects = nullptr;
     int32_t initialized = 0;
     int32_t active = 0;

@@ -100,6 +100,11 @@ bool PlayerAircraft::Initialize()
         !ObtainSingleton(textRenderer, TextRenderer::textRenderer,
                          "The TextRenderer singleton pointer could not be obtained."))
         return false;
+    if (random == nullptr)
+    {
+        LOG_MESSAGE("No generator was lent to the player's aircraft.");
+        return false;
+    }
     particleList = effects != nullptr ? effects->particles : nullptr;
     CopyWarningTexts();
     parachute.effects = effects;
@@ -182,7 +187,7 @@ bool PlayerAircraft::ReloadAircraftProperties(const PlayerAircraftPropertiesReso
         normalAnimated = 1;
         normalFrameRate = static_cast<float>(images.normalImage->frameRate);
         normalFrameCount = images.normalImage->frameCount;
-        normalFramePosition = static_cast<float>(normalFrameCount * RandomNumber::Unit());
+        normalFramePosition = static_cast<float>(normalFrameCount * random->Unit());
     }
     else
     {

@@ -20,6 +20,7 @@
 #include "Weapon.h"
 #include "WorldTables.h"
 
+struct RandomGenerator;
 class DistortionList;
 struct EffectPools;
 class ExplosionManager;
@@ -213,6 +214,9 @@ public:
     // particles, debris, messages and distortions from it; a missing entry
     // starts nothing of that effect.
     const EffectPools* effects = nullptr;
+    // The generator of the world it plays in, lent before Initialize, which
+    // refuses to make the object ready without one; every draw steps it.
+    RandomGenerator* random = nullptr;
     SoundEffects* soundEffects = nullptr;
     TextRenderer* textRenderer = nullptr;
     MessageList* messageList = nullptr;

@@ -27,15 +27,15 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 
 // Bit 16 of a fresh draw: the game's coin toss.
-bool CoinToss()
+bool CoinToss(RandomGenerator& random)
 {
-    return (RandomNumber::Crank() & 0x10000u) != 0;
+    return (random.Crank() & 0x10000u) != 0;
 }
 
 // A uniform value in [low, high).
-double Uniform(double low, double high)
+double Uniform(RandomGenerator& random, double low, double high)
 {
-    return low + RandomNumber::Range(high - low);
+    return low + random.Range(high - low);
 }
 
 } // namespace
@@ -63,7 +63,7 @@ bool PlayerAircraft::DamageAircraft(double damage, double hitX, double hitY, boo
     if (shield <= 0.0f)
     {
         StartWarningMessage(kDestroyedText, kMessageRed, heading - 1.5 * kPi);
-        if (!CoinToss())
+        if (!CoinToss(*random))
         {
             StartDeathExplosion();
             crashFraction = 0;
@@ -173,7 +173,7 @@ void PlayerAircraft::InitiateDeathFall()
     const auto& p = properties;
     deathFallStartTime = Now();
     fallSpeed = 0;
-    const bool negative = bank < 0.0f ? true : bank > 0.0f ? false : !CoinToss();
+    const bool negative = bank < 0.0f ? true : bank > 0.0f ? false : !CoinToss(*random);
     if (p.rollImageEnabled == 1)
     {
         const double target = (p.fullRollImageEnabled == 1 ? 180.0 : maxBank) * (negative ? -1.0 : 1.0);
@@ -319,8 +319,8 @@ void PlayerAircraft::UpdateSteal(double dt, double now)
     stealProgress = span > 0.0 ? static_cast<float>(std::clamp((now - stealStartTime) / span, 0.0, 1.0)) : 1.0f;
     stealVelocityX = static_cast<float>(stealVelocityX + dt * (stealPull * (thiefX - x) - stealDrag * stealVelocityX));
     stealVelocityY = static_cast<float>(stealVelocityY + dt * (stealPull * (thiefY - y) - stealDrag * stealVelocityY));
-    stealJitterX = static_cast<float>((1.0 - stealProgress) * Uniform(-2.0, 2.0));
-    stealJitterY = static_cast<float>((1.0 - stealProgress) * Uniform(-2.0, 2.0));
+    stealJitterX = static_cast<float>((1.0 - stealProgress) * Uniform(*random, -2.0, 2.0));
+    stealJitterY = static_cast<float>((1.0 - stealProgress) * Uniform(*random, -2.0, 2.0));
     x += dt * stealVelocityX;
     y += dt * stealVelocityY;
     stealFade = stealProgress;
@@ -366,8 +366,8 @@ void PlayerAircraft::UpdateHitShake()
     if (now < hitShakeEndTime)
     {
         hitShakeCurrent = static_cast<float>(hitShakeAmplitude * hitShakeDecay * (hitShakeEndTime - now));
-        hitShakeX = static_cast<float>(Uniform(-hitShakeCurrent, hitShakeCurrent));
-        hitShakeY = static_cast<float>(Uniform(-hitShakeCurrent, hitShakeCurrent));
+        hitShakeX = static_cast<float>(Uniform(*random, -hitShakeCurrent, hitShakeCurrent));
+        hitShakeY = static_cast<float>(Uniform(*random, -hitShakeCurrent, hitShakeCurrent));
         return;
     }
     hitShakeActive = 0;

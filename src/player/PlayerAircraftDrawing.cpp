@@ -89,9 +89,9 @@ void Edges(float px, float py, float half, float headingCos, float headingSin, f
     *by = py - half * headingSin;
 }
 
-float Uniform(double low, double high)
+float Uniform(RandomGenerator& random, double low, double high)
 {
-    return static_cast<float>(low + (high - low) * RandomNumber::Unit());
+    return static_cast<float>(low + (high - low) * random.Unit());
 }
 
 // The image grows as the aircraft climbs above its cruise height in a loop.
@@ -233,10 +233,10 @@ void LayContrail(const PlayerAircraft& a, ContrailRecord& record, const Contrail
     record.laidTime = now;
     record.expiryTime = now + 2.0f;
     const float wander = static_cast<float>(kPi / 32.0);
-    record.driftSpeed1 = Uniform(5.0, 10.0);
-    record.driftSpeed2 = Uniform(5.0, 10.0);
-    record.driftAngle1 = Uniform(preceding.driftAngle1 - wander, preceding.driftAngle1 + wander);
-    record.driftAngle2 = Uniform(preceding.driftAngle2 - wander, preceding.driftAngle2 + wander);
+    record.driftSpeed1 = Uniform(*a.random, 5.0, 10.0);
+    record.driftSpeed2 = Uniform(*a.random, 5.0, 10.0);
+    record.driftAngle1 = Uniform(*a.random, preceding.driftAngle1 - wander, preceding.driftAngle1 + wander);
+    record.driftAngle2 = Uniform(*a.random, preceding.driftAngle2 - wander, preceding.driftAngle2 + wander);
     record.drift1X = record.driftSpeed1 * std::sin(record.driftAngle1);
     record.drift1Y = record.driftSpeed1 * std::cos(record.driftAngle1);
     record.drift2X = record.driftSpeed2 * std::sin(record.driftAngle2);
@@ -271,8 +271,8 @@ void PlayerAircraft::ActivateContrail()
         anchor.state = 0;
         anchor.driftAngle1 = anchor.driftAngle2 = 0;
         LayContrail(*this, anchor, anchor, 4.0f, now);
-        anchor.driftAngle1 = Uniform(kPi / 2.0, kPi);
-        anchor.driftAngle2 = Uniform(kPi / 2.0, kPi);
+        anchor.driftAngle1 = Uniform(*random, kPi / 2.0, kPi);
+        anchor.driftAngle2 = Uniform(*random, kPi / 2.0, kPi);
         anchor.fade = 1;
         const ContrailRecord& previous = anchor;
         contrailHead = Advance(contrailHead, kContrails);

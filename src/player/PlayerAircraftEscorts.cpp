@@ -25,9 +25,9 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 
-double Uniform(double low, double high)
+double Uniform(RandomGenerator& random, double low, double high)
 {
-    return low + RandomNumber::Range(high - low);
+    return low + random.Range(high - low);
 }
 
 // The shortest turn from `from` to `to`, one step of a full turn either way.
@@ -226,8 +226,8 @@ void PlayerAircraft::InitializeMechaMode(double duration)
         {
             const int k = 16 * row + column;
             pieceStarted[k] = pieceDone[k] = pieceAssembling[k] = pieceLeaving[k] = 0;
-            pieceStartTime[k] = now + Uniform(0.0, 0.5);
-            assembledTime[k] = pieceStartTime[k] + 0.5 + Uniform(0.0, 0.5);
+            pieceStartTime[k] = now + Uniform(*random, 0.0, 0.5);
+            assembledTime[k] = pieceStartTime[k] + 0.5 + Uniform(*random, 0.0, 0.5);
             leaveTime[k] = mechaEndTime;
             pieceAlpha[k] = 0;
             slotX[k] = static_cast<float>(pieceWidth * (column - 7.5));
@@ -237,12 +237,12 @@ void PlayerAircraft::InitializeMechaMode(double duration)
             pieceVelocityY[k] = velocityY;
             pieceSpin[k] = 0;
             const double lower = 16.0 - row;
-            pieceMass[k] = static_cast<float>(Uniform(0.9, 1.1) + lower / 4.0);
-            pieceSpring[k] = static_cast<float>(90.0 * Uniform(0.9, 1.1) + row);
-            pieceDamping[k] = static_cast<float>(15.0 * Uniform(0.9, 1.1) + lower / 2.0);
-            pieceInertia[k] = static_cast<float>(Uniform(0.9, 1.1) + lower / 4.0);
-            pieceTurnSpring[k] = static_cast<float>(40.0 * Uniform(0.9, 1.1) + row / 2.0);
-            pieceTurnDamping[k] = static_cast<float>(8.0 * Uniform(0.9, 1.1) + lower / 4.0);
+            pieceMass[k] = static_cast<float>(Uniform(*random, 0.9, 1.1) + lower / 4.0);
+            pieceSpring[k] = static_cast<float>(90.0 * Uniform(*random, 0.9, 1.1) + row);
+            pieceDamping[k] = static_cast<float>(15.0 * Uniform(*random, 0.9, 1.1) + lower / 2.0);
+            pieceInertia[k] = static_cast<float>(Uniform(*random, 0.9, 1.1) + lower / 4.0);
+            pieceTurnSpring[k] = static_cast<float>(40.0 * Uniform(*random, 0.9, 1.1) + row / 2.0);
+            pieceTurnDamping[k] = static_cast<float>(8.0 * Uniform(*random, 0.9, 1.1) + lower / 4.0);
             pieceU[k] = static_cast<float>(column / 16.0);
             pieceV[k] = static_cast<float>(1.0 - row / 16.0);
         }
@@ -301,8 +301,8 @@ void PlayerAircraft::UpdateMechaMode()
             for (int k = 0; k < kMechaPieces; k++)
             {
                 pieceLeaving[k] = 0;
-                leaveTime[k] = now + 0.25 + Uniform(0.0, 1.75);
-                goneTime[k] = leaveTime[k] + 1.0 + Uniform(0.0, 1.0);
+                leaveTime[k] = now + 0.25 + Uniform(*random, 0.0, 1.75);
+                goneTime[k] = leaveTime[k] + 1.0 + Uniform(*random, 0.0, 1.0);
             }
             dissolveScheduled = 1;
             mechaScale = 1;
@@ -361,9 +361,9 @@ void PlayerAircraft::UpdateMechaMode()
             pieceAlpha[k] = 1;
             pieceX[k] = static_cast<float>(pieceX[k] + x);
             pieceY[k] = static_cast<float>(pieceY[k] + y);
-            pieceVelocityX[k] = static_cast<float>(pieceVelocityX[k] + Uniform(-256.0, 256.0));
-            pieceVelocityY[k] = static_cast<float>(pieceVelocityY[k] + Uniform(-256.0, 256.0));
-            pieceSpin[k] = static_cast<float>(pieceSpin[k] + Uniform(-2.0 * kTwoPi, 2.0 * kTwoPi));
+            pieceVelocityX[k] = static_cast<float>(pieceVelocityX[k] + Uniform(*random, -256.0, 256.0));
+            pieceVelocityY[k] = static_cast<float>(pieceVelocityY[k] + Uniform(*random, -256.0, 256.0));
+            pieceSpin[k] = static_cast<float>(pieceSpin[k] + Uniform(*random, -2.0 * kTwoPi, 2.0 * kTwoPi));
         }
 
         double ax, ay, angular;

@@ -54,6 +54,12 @@ bool PlayerAircraftList::Initialize()
         TRACE_FAILURE();
         return false;
     }
+    if (random == nullptr)
+    {
+        LOG_MESSAGE("No generator was lent to the pool of the player's aircraft.");
+        TRACE_FAILURE();
+        return false;
+    }
     // The list keeps one slot free: 33 slots hold 32 aircraft.
     if (objects == nullptr && !Allocate(kMaxAircraft + 1))
     {
@@ -74,6 +80,7 @@ bool PlayerAircraftList::Initialize()
         aircraft->tables = tables;
         aircraft->hudItems = hud;
         aircraft->effects = effects;
+        aircraft->random = random;
         aircraft->bounds = &bounds;
         aircraft->effects = effects;
         if (!aircraft->Initialize())

@@ -15,6 +15,7 @@
 #include "OverlayServices.h"
 #include "PlayerAircraft.h"
 
+struct RandomGenerator;
 class PlayerAircraftManager;
 class VideoTimer;
 
@@ -59,6 +60,9 @@ public:
     const WorldTables* tables = nullptr;
     // The world's effects, lent before Initialize to every object (none: they start no particles).
     const EffectPools* effects = nullptr;
+    // The world's generator, lent before Initialize to every object (none: the
+    // pool is not made ready).
+    RandomGenerator* random = nullptr;
     // The world's HUD the objects speak through, lent to every object by
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;

@@ -74,9 +74,10 @@ protected:
         Turret::tables = EmptyRecordTables();
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
-        RandomNumber::Seed(4242);
+        world.random.Seed(4242);
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         players.Begin();
+        player.random = &world.random; // the stand-in draws as the world's aircraft do when hit
         Boss::enemyUnitsFrozen = 0;
         // The view: a 1000 by 800 area around the origin.
         Transformation::shipTargetX = Transformation::shipTargetY = 0;
@@ -140,6 +141,7 @@ protected:
         pool->tables = &tables;
         pool->collisions = &world.field;
         pool->playerAircraftList = players.pool;
+        pool->random = &world.random;
         return pool->Initialize();
     }
 
@@ -180,8 +182,7 @@ protected:
                        TurretManager::turretManager,
                        Turret::tables,
                        VideoTimer::videoTimer,
-                       RandomNumber::currentSeed,
-                       RandomNumber::numberCranks,
+                       world.random,
                        Transformation::shipTargetX,
                        Transformation::shipTargetY,
                        Transformation::visibleAreaHalfWidth,

@@ -54,6 +54,45 @@ TEST_F(BossTest, AStartSetsUpHitPointsCirclesSplitsAndThePilotsName)
     EXPECT_EQ(std::strlen(boss->pilotName), 255u) << "cut to the name's room";
 }
 
+// A boss draws from the generator its pool was lent (its hit points, its
+// split headings), never from the world's; a pool lent none is not made ready.
+TEST_F(BossTest, ABossDrawsFromTheGeneratorItsPoolWasLentAndNoneIsNotMadeReady)
+{
+    BossPropertiesResource r = PlainRecord();
+    r.minimumHitPoints = 40, r.maximumHitPoints = 60;
+    r.splitFlag = 1;
+    r.bossSplitFlag[0] = 1, r.bossSplitID[0] = 1000;
+    r.bossSplitMinimumHeading[0] = 20, r.bossSplitMaximumHeading[0] = 30;
+    ASSERT_TRUE(LoadRecords({r}) && MakePool());
+    const auto started = [&](RandomGenerator& lent, uint32_t seed) {
+        pool->random = &lent;
+        EXPECT_TRUE(pool->Initialize());
+        lent.Seed(seed);
+        const RandomGenerator worldBefore = world.random;
+        Boss* boss = Start(0, 100, -50, 0.5);
+        EXPECT_NE(boss, nullptr);
+        if (boss == nullptr)
+            return std::pair<float, float>();
+        EXPECT_GT(lent.numberCranks, 1u);
+        if (&lent != &world.random)
+        {
+            EXPECT_EQ(world.random, worldBefore) << "the start drew nothing from the world's generator";
+        }
+        return std::pair<float, float>(boss->maximumHitPoints, boss->bossSplit[0].headingOffset);
+    };
+    RandomGenerator own;
+    const auto onOwn = started(own, 0xB055u);
+    const auto onWorld = started(world.random, 0xB055u);
+    EXPECT_EQ(world.random.numberCranks, own.numberCranks);
+    EXPECT_EQ(onWorld, onOwn) << "the same numbers, whichever generator holds the seed";
+
+    pool->random = nullptr;
+    EXPECT_FALSE(pool->Initialize());
+    EXPECT_EQ(pool->initialized, 0);
+    EXPECT_TRUE(log.Contains("No generator was lent to the pool of the bosses."));
+    EXPECT_EQ(Start(0, 0, 0), nullptr) << "nothing starts in a pool not made ready";
+}
+
 TEST_F(BossTest, SplitsGoOnlyAsDeepAsTheRecordsMaximumGeneration)
 {
     BossPropertiesResource r = PlainRecord();
@@ -334,7 +373,7 @@ TEST_F(BossTest, AWanderTurnThatWouldLeaveTheRoamingZoneTurnsTheOtherWayAtFullRa
     int turnedLeft = 0;
     for (uint32_t seed = 1; seed <= 8; seed++)
     {
-        RandomNumber::Seed(seed);
+        world.random.Seed(seed);
         Boss* boss = Start(0, roam.maxX - 60, 0, 0);
         ASSERT_NE(boss, nullptr);
         boss->headingMode = Boss::kWander;

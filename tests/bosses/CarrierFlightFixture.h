@@ -14,6 +14,7 @@
 #include "DamageRules.h"
 #include "HudItems.h"
 #include "RandomNumber.h"
+#include "World.h"
 
 namespace carrier_test {
 
@@ -31,9 +32,10 @@ protected:
         ASSERT_TRUE(pool->StartPlayerAircraft(0, 0, 0, 0, 0, 32, &aircraft));
         ASSERT_TRUE(pool->SetControlledAircraft(0));
         field->SetCollisionField(0, 8192, 0, 8192);
-        RandomNumber::Seed(11);
+        world.random.Seed(11);
         deck->collisions = field.get();
         deck->playerAircraftList = pool.get();
+        deck->random = &world.random;
         ASSERT_TRUE(deck->Initialize());
         MakeDefaultCarrierRecord(&record);
         record.hitPointsMinimum = record.hitPointsMaximum = 100;
@@ -87,7 +89,7 @@ protected:
         *ly = dx * s + dy * c;
     }
 
-    SavedGlobals savedCarrier{RandomNumber::currentSeed, combatStatistics.countPilotEvent};
+    SavedGlobals savedCarrier{world.random, combatStatistics.countPilotEvent};
     std::unique_ptr<Collisions> field = std::make_unique<Collisions>();
     std::unique_ptr<Carrier> deck = std::make_unique<Carrier>();
     CarrierPropertiesResource record;

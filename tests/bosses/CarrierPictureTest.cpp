@@ -48,7 +48,7 @@ protected:
         if (!GLCanvas::Begin())
             GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
         ASSERT_TRUE(trigonometry.Initialize());
-        RandomNumber::Seed(7);
+        world.random.Seed(7);
         carriers->tables = EmptyRecordTables();
         tables.records.emitters = emitters.get();
         tables.records.projectiles = projectiles.get();
@@ -78,6 +78,7 @@ protected:
         MFile::currentEndianness = MFile::hostEndianness;
         ASSERT_EQ(carriers->ResourceCount(), 1u);
         deck->collisions = &world.field;
+        deck->random = &world.random;
         ASSERT_TRUE(deck->Initialize());
         ASSERT_TRUE(deck->StartCarrier(carriers->GetCarrierRecord(0), carriers->GetCarrierImages(0), 0, 0, 0, 1));
     }
@@ -103,7 +104,7 @@ protected:
     SavedGlobals saved{ParticleManager::particleManager, ExplosionManager::explosionManager,
                        Turret::tables,
                        WeaponManager::weaponManager, TurretManager::turretManager,
-                       RandomNumber::currentSeed, MFile::currentEndianness,
+                       world.random, MFile::currentEndianness,
                        Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
                        Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
                        Transformation::visibleAreaRight, Transformation::visibleAreaBottom,

@@ -20,6 +20,7 @@
 #include "MResourceFile.h"
 #include "RecordTables.h"
 #include "Transformation.h"
+#include "World.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
                    Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
                    Transformation::visibleAreaTop);
         field->SetCollisionField(-4096, 4096, -4096, 4096);
-        RandomNumber::Seed(5);
+        world.random.Seed(5);
     }
 
     bool LoadData()
@@ -95,6 +96,7 @@ TEST_F(CarrierRunPictureTest, TheKestrelTakesOffFromTheDemoCarrierAndLandsOnIt)
     ASSERT_TRUE(pool->StartPlayerAircraft(0, 0, 0, 0, 0, 32, &aircraft));
     ASSERT_TRUE(pool->SetControlledAircraft(0));
     deck->playerAircraftList = pool.get();
+    deck->random = &world.random;
     ASSERT_TRUE(deck->Initialize());
     ASSERT_TRUE(deck->StartCarrier(carriers->GetCarrierRecord(0), carriers->GetCarrierImages(0), 0, 0, 0, 1));
     const CarrierPropertiesResource& p = deck->properties;

@@ -32,6 +32,7 @@ protected:
         ASSERT_TRUE(LoadRecords({TrackingRecord()}));
         Carrier::tables = nullptr;
         deck->collisions = &world.field;
+        deck->random = &world.random;
         ASSERT_TRUE(deck->Initialize());
         MakeDefaultCarrierRecord(&record);
         record.hitPointsMinimum = record.hitPointsMaximum = 300;
@@ -50,6 +51,21 @@ protected:
     CarrierPropertiesResource record;
     CarrierImages images;
 };
+
+// The carrier and its turrets draw from the generator the world lends it:
+// without one it is not made ready, and starts nothing.
+TEST_F(CarrierTest, ACarrierLentNoGeneratorIsNotMadeReady)
+{
+    Carrier bare;
+    bare.collisions = &world.field;
+    EXPECT_FALSE(bare.Initialize());
+    EXPECT_EQ(bare.initialized, 0);
+    bare.random = &world.random;
+    EXPECT_TRUE(bare.Initialize());
+    EXPECT_EQ(bare.initialized, 1);
+    for (const Turret& turret : bare.turrets)
+        EXPECT_EQ(turret.initialized, 1) << "its turrets are lent the same generator";
+}
 
 TEST_F(CarrierTest, TheTakeoffPointIsTheRunwaysRearEndInTheWorld)
 {

@@ -70,7 +70,7 @@ protected:
         Turret::tables = &tables;
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
-        RandomNumber::Seed(4242);
+        world.random.Seed(4242);
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         players.Begin();
         GroundBoss::enemyUnitsFrozen = false;
@@ -126,6 +126,7 @@ protected:
         pool->tables = &tables;
         pool->enemyAircraftList = &launches;
         pool->playerAircraftList = players.pool;
+        pool->random = &world.random;
         pool->carrier = &world.carrier;
         return pool->Initialize();
     }
@@ -173,8 +174,7 @@ protected:
                        SpriteManager::spriteManager,
                        Turret::tables,
                        VideoTimer::videoTimer,
-                       RandomNumber::currentSeed,
-                       RandomNumber::numberCranks,
+                       world.random,
                        GroundBoss::enemyUnitsFrozen};
     LogCapture log;
     Trigonometry trigonometry;

@@ -79,9 +79,10 @@ protected:
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
-        RandomNumber::Seed(12345);
+        world.random.Seed(12345);
         SnakeBoss::enemyUnitsFrozen = 0;
         players.Begin();
+        player.random = &world.random; // the stand-in draws as the world's aircraft do when hit
         // A field of [-2000, 2000] on both axes.
         world.field.Initialize();
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
@@ -139,6 +140,7 @@ protected:
         tables.records.snakeBosses = manager.get();
         pool->tables = &tables;
         pool->playerAircraftList = players.pool;
+        pool->random = &world.random;
         pool->carrier = &world.carrier;
         return pool->Initialize();
     }
@@ -163,8 +165,7 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        VideoTimer::videoTimer,
-                       RandomNumber::currentSeed,
-                       RandomNumber::numberCranks,
+                       world.random,
                        SnakeBoss::enemyUnitsFrozen};
     LogCapture log;
     VideoTimer timer;

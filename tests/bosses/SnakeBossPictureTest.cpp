@@ -46,7 +46,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     SavedGlobals saved(ParticleManager::particleManager,
                        ExplosionManager::explosionManager,
-                       RandomNumber::currentSeed, MFile::currentEndianness,
+                       world.random, MFile::currentEndianness,
                        Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
                        Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
                        Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
@@ -107,6 +107,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     pool->collisions = &world.field;
     pool->tables = &tables;
     pool->effects = &pools;
+    pool->random = &world.random;
     ASSERT_TRUE(pool->Initialize());
     auto step = [&](SnakeBoss* boss, double seconds) {
         state.Run(seconds, [&] {

@@ -26,6 +26,7 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 #include "StandInPlayer.h"
+#include "World.h"
 
 namespace enemy_test {
 
@@ -78,10 +79,11 @@ protected:
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
-        RandomNumber::Seed(12345);
+        world.random.Seed(12345);
         EnemyAircraft::enemyUnitsFrozen = 0;
         EnemyAircraft::canHuntPlayer = 1;
         players.Begin();
+        player.random = &world.random; // the stand-in draws as the world's aircraft do when hit
     }
     void TearDown() override
     {
@@ -147,6 +149,7 @@ protected:
         f.centring = {-400, 400, -400, 400};
         f.gridOriginX = f.gridOriginY = 0;
         pool->playerAircraftList = players.pool;
+        pool->random = &world.random;
         if (!pool->Initialize())
             return false;
         pool->RaiseActiveLimit(100);
@@ -175,8 +178,7 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        VideoTimer::videoTimer,
-                       RandomNumber::currentSeed,
-                       RandomNumber::numberCranks,
+                       world.random,
                        EnemyAircraft::enemyUnitsFrozen,
                        EnemyAircraft::canHuntPlayer};
     LogCapture log;

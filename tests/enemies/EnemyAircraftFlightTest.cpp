@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EnemyAircraftFixture.h"
+#include "World.h"
 
 namespace {
 
@@ -282,7 +283,7 @@ TEST_F(EnemyAircraftFlightTest, TheFiveCrashFalls)
     {
         EnemyAircraft* a = Start(0, 0, 0, 0, 64);
         ASSERT_NE(a, nullptr);
-        RandomNumber::Seed(seed * 0x9E3779B9u); // seeds spread over the generator's range
+        world.random.Seed(seed * 0x9E3779B9u); // seeds spread over the generator's range
         a->roll = 0;
         ASSERT_TRUE(a->DamageAircraft(5, a->x, a->y));
         EXPECT_EQ(a->targetable, 0u);
@@ -392,6 +393,7 @@ TEST_F(EnemyAircraftFlightTest, ThePoolsLimitsAndHunters)
     pool = NewPool();
     pool->tables = &tables;
     pool->playerAircraftList = players.pool;
+    pool->random = &world.random;
     ASSERT_TRUE(pool->Initialize());
     EXPECT_EQ(pool->activeLimit, 1u);
     EnemyAircraft* first = Start(0, 0, 0, 0);
@@ -429,6 +431,61 @@ TEST_F(EnemyAircraftFlightTest, ThePoolsLimitsAndHunters)
     hunters[0]->maneuver = EnemyAircraft::kManeuverCruise;
     pool->Update();
     EXPECT_EQ(EnemyAircraft::canHuntPlayer, 1u) << "three hunt";
+}
+
+// The aircraft draw from the generator their pool was lent: a pool lent none
+// is not made ready, and one lent a generator of its own flies on its numbers
+// alone, leaving the world's where they were, as the world's seeded alike would.
+TEST_F(EnemyAircraftFlightTest, AircraftDrawFromTheGeneratorTheirPoolWasLent)
+{
+    EnemyAircraftPropertiesResource r = AgileRecord();
+    r.minHitPoints = 5;
+    r.maxHitPoints = 50;
+    r.minSpeed = 50;
+    r.maxSpeed = 150;
+    ASSERT_TRUE(LoadRecords({r})) << log.Content();
+    pool = NewPool();
+    tables.records.enemyAircraft = manager.get();
+    pool->tables = &tables;
+    pool->playerAircraftList = players.pool;
+    EXPECT_FALSE(pool->Initialize());
+    EXPECT_EQ(pool->initialized, 0);
+    EXPECT_TRUE(log.Contains("No generator was lent to the pool of the enemy aircraft."));
+    EXPECT_EQ(Start(0, 0, 0, 0), nullptr) << "nothing starts in a pool not made ready";
+
+    struct Flight
+    {
+        double x, y, bearing, speed, hitPoints;
+    };
+    const auto fly = [&](RandomGenerator* lent) {
+        pool->random = lent;
+        EXPECT_TRUE(pool->Initialize());
+        EnemyAircraft* a = Start(0, 0, 0, 0);
+        EXPECT_NE(a, nullptr);
+        if (a == nullptr)
+            return Flight{};
+        const Flight started{0, 0, 0, a->speed, a->hitPoints};
+        for (int step = 0; step < 600; step++)
+            Step(*a);
+        return Flight{a->x, a->y, a->bearing, started.speed, started.hitPoints};
+    };
+    constexpr uint32_t kSeed = 0x5EEDu;
+    RandomGenerator own;
+    own.Seed(kSeed);
+    world.random.Seed(kSeed + 1);
+    const RandomGenerator worldBefore = world.random;
+    const Flight onOwn = fly(&own);
+    EXPECT_GT(own.numberCranks, 2u) << "the start and the decisions drew from the pool's generator";
+    EXPECT_EQ(world.random, worldBefore) << "the world's generator was not drawn from";
+
+    world.random.Seed(kSeed);
+    const Flight onWorld = fly(&world.random);
+    EXPECT_EQ(world.random.numberCranks, own.numberCranks) << "the same draws, in the same order";
+    EXPECT_EQ(onWorld.speed, onOwn.speed);
+    EXPECT_EQ(onWorld.hitPoints, onOwn.hitPoints);
+    EXPECT_EQ(onWorld.x, onOwn.x);
+    EXPECT_EQ(onWorld.y, onOwn.y);
+    EXPECT_EQ(onWorld.bearing, onOwn.bearing);
 }
 
 } // namespace

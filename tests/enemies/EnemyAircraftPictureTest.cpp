@@ -21,6 +21,7 @@
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
 #include "WorldTables.h"
+#include "World.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ TEST(EnemyAircraftPicture, TheDemoKindsInTheirPoses)
     PlayerAircraftList players; // none controlled
     pool->playerAircraftList = &players;
     pool->effects = &stage.pools;
+    pool->random = &world.random;
     ASSERT_TRUE(pool->Initialize());
     pool->RaiseActiveLimit(20);
 
@@ -129,7 +131,7 @@ TEST(EnemyAircraftPicture, TheDemoKindsInTheirPoses)
             doomed = start(0);
             ASSERT_NE(doomed, nullptr);
             stage.Step(doomed, 0.02);
-            RandomNumber::Seed(seed * 0x9E3779B9u); // seeds spread over the generator's range
+            world.random.Seed(seed * 0x9E3779B9u); // seeds spread over the generator's range
             ASSERT_TRUE(doomed->DamageAircraft(1000, 0, 0));
             if (doomed->mode == wanted)
                 break;

@@ -8,6 +8,7 @@
 
 #include "EnemyAircraftFixture.h"
 #include "FormationShapes.h"
+#include "World.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ uint32_t SeedBreakingWhole(bool whole, uint32_t from = 1)
 {
     for (uint32_t seed = from;; seed++)
     {
-        RandomNumber::Seed(seed);
-        const uint16_t k = static_cast<uint16_t>(static_cast<uint32_t>(10.0 * RandomNumber::Unit()));
+        world.random.Seed(seed);
+        const uint16_t k = static_cast<uint16_t>(static_cast<uint32_t>(10.0 * world.random.Unit()));
         if ((k % 10 == 0) == whole)
             return seed;
     }
@@ -241,7 +242,7 @@ TEST_F(EnemyFormationFlightTest, AFounderLeavesOnceNoMemberIsLeft)
         const std::vector<EnemyAircraft*> f = Formation(3, 1);
         ASSERT_EQ(f.size(), 2u);
         Steps(1);
-        RandomNumber::Seed(SeedBreakingWhole(whole));
+        world.random.Seed(SeedBreakingWhole(whole));
         Kill(*f[1]);
         Steps(1);
         EXPECT_EQ(f[0]->inFormation, 0u) << "its last member gone, the leader flies on alone";
@@ -381,7 +382,7 @@ TEST_F(EnemyFormationFlightTest, AMemberDyingMidChainLeavesTheRestFollowingTheFi
     ASSERT_EQ(f.size(), 5u);
     EnemyAircraft &leader = *f[0], &a = *f[1], &b = *f[2], &c = *f[3], &d = *f[4];
     Steps(200);
-    RandomNumber::Seed(SeedBreakingWhole(false));
+    world.random.Seed(SeedBreakingWhole(false));
     Kill(b);
     // The part ahead flies on with its leader.
     EXPECT_TRUE(leader.IsFormationLeader());
@@ -430,15 +431,15 @@ TEST_F(EnemyFormationFlightTest, ADyingLeaderBreaksTheWholeFormationOneTimeInTen
     for (uint32_t seed = 1; seed <= 200; seed++, trials++)
     {
         SCOPED_TRACE(seed);
-        RandomNumber::Seed(seed);
+        world.random.Seed(seed);
         const std::vector<EnemyAircraft*> f = Formation(314, 3);
         ASSERT_EQ(f.size(), 4u);
         Steps(2);
         // Whether this kill breaks the whole formation is its first draw.
-        const uint32_t before = RandomNumber::currentSeed;
+        const uint32_t before = world.random.currentSeed;
         const bool breaksWhole =
-            static_cast<uint16_t>(static_cast<uint32_t>(10.0 * RandomNumber::Unit())) % 10 == 0;
-        RandomNumber::currentSeed = before;
+            static_cast<uint16_t>(static_cast<uint32_t>(10.0 * world.random.Unit())) % 10 == 0;
+        world.random.currentSeed = before;
         Kill(*f[0]);
         if (breaksWhole)
         {

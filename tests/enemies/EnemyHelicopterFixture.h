@@ -26,6 +26,7 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 #include "StandInPlayer.h"
+#include "World.h"
 
 namespace helicopter_test {
 
@@ -79,10 +80,11 @@ protected:
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
-        RandomNumber::Seed(12345);
+        world.random.Seed(12345);
         EnemyHelicopter::enemyUnitsFrozen = 0;
         EnemyHelicopter::canHuntPlayer = 1;
         players.Begin();
+        player.random = &world.random; // the stand-in draws as the world's aircraft do when hit
     }
     void TearDown() override
     {
@@ -146,6 +148,7 @@ protected:
         f.reentry = {-600, 600, -600, 600};
         f.centring = {-400, 400, -400, 400};
         pool->playerAircraftList = players.pool;
+        pool->random = &world.random;
         return pool->Initialize();
     }
 
@@ -169,8 +172,7 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        VideoTimer::videoTimer,
-                       RandomNumber::currentSeed,
-                       RandomNumber::numberCranks,
+                       world.random,
                        EnemyHelicopter::enemyUnitsFrozen,
                        EnemyHelicopter::canHuntPlayer};
     LogCapture log;

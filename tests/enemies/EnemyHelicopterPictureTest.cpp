@@ -19,6 +19,7 @@
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
 #include "WorldTables.h"
+#include "World.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ TEST(EnemyHelicopterPicture, TheDemoKindsInTheirPoses)
     PlayerAircraftList players; // none controlled
     pool->playerAircraftList = &players;
     pool->effects = &stage.pools;
+    pool->random = &world.random;
     ASSERT_TRUE(pool->Initialize());
     auto start = [&](uint32_t kind) {
         EnemyHelicopter* h = nullptr;
@@ -112,7 +114,7 @@ TEST(EnemyHelicopterPicture, TheDemoKindsInTheirPoses)
         doomed = start(0);
         ASSERT_NE(doomed, nullptr);
         stage.Step(doomed, 0.02);
-        RandomNumber::Seed(seed * 0x9E3779B9u);
+        world.random.Seed(seed * 0x9E3779B9u);
         ASSERT_TRUE(doomed->DamageHelicopter(1000, 0, 0));
         if (doomed->mode == EnemyHelicopter::kHelicopterExploding)
             break;

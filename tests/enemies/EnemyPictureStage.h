@@ -35,6 +35,7 @@
 #include "SavedGlobals.h"
 #include "Transformation.h"
 #include "Trigonometry.h"
+#include "World.h"
 
 class EnemyPictureStage
 {
@@ -152,7 +153,7 @@ public:
 
     // First: the managers and pools below replace these singletons.
     SavedGlobals saved{ParticleManager::particleManager,
-                       ExplosionManager::explosionManager, RandomNumber::currentSeed,
+                       ExplosionManager::explosionManager, world.random,
                        MFile::currentEndianness,           Transformation::shipTargetX,
                        Transformation::shipTargetY,        Transformation::shipTargetDisplayX,
                        Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,

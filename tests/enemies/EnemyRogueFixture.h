@@ -90,11 +90,12 @@ protected:
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
-        RandomNumber::Seed(12345);
+        world.random.Seed(12345);
         EnemyRogue::enemyUnitsFrozen = 0;
         registrations.clear();
         registrations.reserve(64);
         players.Begin();
+        player.random = &world.random; // the stand-in draws as the world's aircraft do when hit
     }
     void TearDown() override
     {
@@ -162,6 +163,7 @@ protected:
             registrations.push_back({x, y, radius, index, kind});
         };
         pool->playerAircraftList = players.pool;
+        pool->random = &world.random;
         return pool->Initialize();
     }
 
@@ -185,8 +187,7 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        VideoTimer::videoTimer,
-                       RandomNumber::currentSeed,
-                       RandomNumber::numberCranks,
+                       world.random,
                        EnemyRogue::enemyUnitsFrozen};
     LogCapture log;
     VideoTimer timer;

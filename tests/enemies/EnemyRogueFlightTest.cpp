@@ -187,7 +187,7 @@ TEST_F(EnemyRogueFlightTest, AHitOnlyKillsAtZeroAndThePilotBailsOutAndComesDown)
         for (uint16_t i = 0; i < pool->numberAllocated; ++i)
             pool->GetObject(i)->mode = EnemyRogue::kRogueInactive;
         pool->Update();
-        RandomNumber::Seed(seed);
+        world.random.Seed(seed);
         EnemyRogue* rogue = Start(0, 0, 0, 0);
         ASSERT_NE(rogue, nullptr);
         Step(*rogue);

@@ -19,6 +19,7 @@
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
 #include "WorldTables.h"
+#include "World.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ TEST(EnemyRoguePicture, TheDemoAceInItsPoses)
     PlayerAircraftList players; // none controlled
     pool->playerAircraftList = &players;
     pool->effects = &stage.pools;
+    pool->random = &world.random;
     ASSERT_TRUE(pool->Initialize());
     auto start = [&]() {
         EnemyRogue* r = nullptr;
@@ -87,7 +89,7 @@ TEST(EnemyRoguePicture, TheDemoAceInItsPoses)
     // Shot down: the pilot's canopy beside the fading wreck.
     for (uint32_t seed = 1; seed < 100; seed++)
     {
-        RandomNumber::Seed(seed * 0x9E3779B9u);
+        world.random.Seed(seed * 0x9E3779B9u);
         if (ace->mode != EnemyRogue::kRogueFlying)
         {
             retire(ace);

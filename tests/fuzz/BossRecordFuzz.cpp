@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.bossList.tables = &worldTables;
         world.field.SetCollisionField(-3000, 3000, -3000, 3000);
         world.bossList.playerAircraftList = &world.playerAircraftList;
+        world.bossList.random = &world.random;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && bossManager.Initialize() &&
                world.bossList.Initialize();
     }();

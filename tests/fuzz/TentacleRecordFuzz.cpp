@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         trigonometry.Initialize();
         world.field.Initialize();
         tentacle.collisions = &world.field;
+        tentacle.random = &world.random;
         tables.records.tentacles = &tentacleManager;
         tentacle.tables = &tables;
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);

@@ -23,6 +23,7 @@
 #include "TurretManager.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Turret turret;
     static const bool ready = [] {
         trigonometry.Initialize();
+        turret.random = &world.random;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && turretManager.Initialize() &&
                turret.Initialize();
     }();

@@ -103,6 +103,7 @@ protected:
     {
         player.ResetFields();
         player.videoTimer = &timer;
+        player.random = &world.random;
         player.initialized = 1;
         player.active = 1;
         player.mode = PlayerAircraft::Flying;

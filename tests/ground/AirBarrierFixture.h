@@ -27,6 +27,7 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 #include "WorldTables.h"
+#include "World.h"
 
 namespace air_barrier_test {
 
@@ -84,7 +85,7 @@ protected:
         ASSERT_TRUE(field.Initialize());
         field.SetCollisionField(-1000, 1000, -1000, 1000);
         AirBarrier::enemyUnitsFrozen = 0;
-        RandomNumber::Seed(1234);
+        world.random.Seed(1234);
     }
     void TearDown() override
     {
@@ -128,6 +129,7 @@ protected:
         pool->tables = &tables;
         pool->collisions = &field;
         pool->playerAircraftList = players.pool;
+        pool->random = &world.random;
         return pool->Initialize();
     }
 
@@ -159,7 +161,7 @@ protected:
     }
 
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager,
-                       VideoTimer::videoTimer, RandomNumber::currentSeed};
+                       VideoTimer::videoTimer, world.random};
     // The pool of the player's craft the test's objects are lent (none controlled).
     StandInPlayers players;
     LogCapture log;

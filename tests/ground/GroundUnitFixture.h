@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(turretManager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
-        RandomNumber::Seed(12345);
+        world.random.Seed(12345);
         GroundUnit::enemyUnitsFrozen = 0;
     }
     void TearDown() override
@@ -124,6 +124,7 @@ protected:
         pool->tables = &tables;
         pool->collisions = &world.field;
         pool->playerAircraftList = players.pool;
+        pool->random = &world.random;
         pool->carrier = &world.carrier;
         return pool->Initialize();
     }
@@ -136,6 +137,7 @@ protected:
         unit = std::make_unique<GroundUnit>();
         unit->collisions = &world.field;
         unit->playerAircraftList = players.pool;
+        unit->random = &world.random;
         unit->carrier = &world.carrier;
         unit->tables = &tables;
         unit->goodyList = &world.goodies; // drops go to the world's goodies, as the start-up lends them
@@ -156,8 +158,7 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        VideoTimer::videoTimer,
-                       RandomNumber::currentSeed,
-                       RandomNumber::numberCranks,
+                       world.random,
                        GroundUnit::enemyUnitsFrozen,
                        TurretManager::turretManager};
     // The pool of the player's craft the test's objects are lent (none controlled).

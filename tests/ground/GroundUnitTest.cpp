@@ -42,6 +42,48 @@ TEST_F(GroundUnitTest, DamageStagesSplitTheHitPointsByTheHighestStageUsed)
     }
 }
 
+// A unit draws from the generator it was lent (its hit points between the
+// record's bounds, its phase), never from the world's; a pool lent none, or
+// a unit lent none, is not made ready.
+TEST_F(GroundUnitTest, AUnitDrawsFromTheGeneratorItWasLentAndNoneIsNotMadeReady)
+{
+    GroundUnitPropertiesResource r = TankRecord();
+    r.hitPointsMinimum = 10;
+    r.hitPointsMaximum = 1000;
+    // The unit is made ready (and first started) on the world's generator,
+    // then lent `lent` seeded with `seed` and started again.
+    const auto started = [&](RandomGenerator& lent, uint32_t seed) {
+        GroundUnit& u = Unit(r);
+        u.random = &lent;
+        lent.Seed(seed);
+        const RandomGenerator worldBefore = world.random;
+        u.StartGroundUnit(&r, nullptr, 0, 0, 0, 0, 0, 0);
+        EXPECT_GT(lent.numberCranks, 1u);
+        if (&lent != &world.random)
+        {
+            EXPECT_EQ(world.random, worldBefore) << "the start drew nothing from the world's generator";
+        }
+        return std::pair<float, double>(u.hitPoints, u.phase);
+    };
+    RandomGenerator own;
+    const auto onOwn = started(own, 31337);
+    const auto onWorld = started(world.random, 31337);
+    EXPECT_EQ(world.random.numberCranks, own.numberCranks);
+    EXPECT_EQ(onWorld, onOwn) << "the same numbers, whichever generator holds the seed";
+
+    GroundUnit bare;
+    bare.collisions = &world.field;
+    bare.playerAircraftList = players.pool;
+    bare.tables = &tables;
+    EXPECT_FALSE(bare.Initialize());
+    EXPECT_EQ(bare.initialized, 0);
+    ASSERT_TRUE(MakePool());
+    pool->random = nullptr;
+    EXPECT_FALSE(pool->Initialize());
+    EXPECT_EQ(pool->listInitialized, 0);
+    EXPECT_TRUE(log.Contains("No generator was lent to the pool of the ground units."));
+}
+
 TEST_F(GroundUnitTest, AHitWoundsThenDestroysTheUnitWhichStaysAsAWreck)
 {
     GroundUnit& u = Unit(TankRecord(), 100, 200);

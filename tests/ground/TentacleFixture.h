@@ -101,6 +101,7 @@ protected:
         tentacleTables.records.tentacles = tentacles.get();
         tentacle.tables = &tentacleTables;
         tentacle.effects = &effects;
+        tentacle.random = &world.random;
         ASSERT_TRUE(tentacle.Initialize());
         tentacle.collisionIdentifier = 0x2005;
         ASSERT_TRUE(tentacle.StartTentacle(id, 0, 0, 0, 0, heading, 0, Projectile::kProjectileOwnerGroundEnemy))

@@ -19,6 +19,7 @@
 #include "Turret.h"
 #include "TurretManager.h"
 #include "WeaponFixture.h"
+#include "World.h"
 
 namespace turret_test {
 
@@ -55,7 +56,7 @@ inline std::vector<uint8_t> RecordBytes(const TurretPropertiesResource& record, 
 class TurretFixture : public WeaponFixture
 {
 protected:
-    TurretFixture() : savedTurrets(TurretManager::turretManager, MFile::currentEndianness, RandomNumber::currentSeed,
+    TurretFixture() : savedTurrets(TurretManager::turretManager, MFile::currentEndianness, world.random,
                                    Turret::enemyUnitsFrozen, Turret::tables)
     {
     }
@@ -79,7 +80,7 @@ protected:
         particles->UpdateImageReferences();
         manager = std::make_unique<TurretManager>();
         ASSERT_TRUE(manager->Initialize());
-        RandomNumber::Seed(777);
+        world.random.Seed(777);
         Turret::enemyUnitsFrozen = false;
         Turret::tables = &tables;
     }
@@ -120,6 +121,7 @@ protected:
     {
         ASSERT_TRUE(LoadRecords({record})) << log.Content();
         turret.effects = &effects;
+        turret.random = &world.random;
         ASSERT_TRUE(turret.Initialize());
         ASSERT_TRUE(turret.StartTurret(1000, 0, 0, 0, 0, heading, heading, 0, owner)) << log.Content();
         turret.Activate();

@@ -59,7 +59,7 @@ protected:
         : saved(ParticleManager::particleManager,
                 ExplosionManager::explosionManager,
                 WeaponManager::weaponManager, Turret::tables,
-                TurretManager::turretManager, RandomNumber::currentSeed,
+                TurretManager::turretManager, world.random,
                 MFile::currentEndianness, Transformation::shipTargetX, Transformation::shipTargetY,
                 Transformation::shipTargetDisplayX, Transformation::shipTargetDisplayY,
                 Transformation::visibleAreaLeft, Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
@@ -72,7 +72,7 @@ protected:
         if (!GLCanvas::Begin())
             GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
         ASSERT_TRUE(trigonometry.Initialize());
-        RandomNumber::Seed(2024);
+        world.random.Seed(2024);
         Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = false;
         pools.particles = particlePool.get();
         shotServices.effects = &pools;
@@ -228,6 +228,7 @@ TEST_F(TurretPicture, TheDemoKindsTrackFireSmokeAndBreak)
 
     Turret light, flak;
     light.effects = flak.effects = &pools;
+    light.random = flak.random = &world.random;
     ASSERT_TRUE(light.Initialize());
     ASSERT_TRUE(flak.Initialize());
     // The light turret on a carrier facing down the screen, turning to its target and firing.
@@ -266,6 +267,7 @@ TEST_F(DemoGroundWorld, TheDemoTentacleWavesAfterItsTargetAndFiresFromItsTip)
     EXPECT_TRUE(tentacles->StatusTentaclesHaveTurrets(&count));
     Tentacle arm;
     arm.effects = &pools;
+    arm.random = &world.random;
     arm.collisions = &world.field;
     arm.tables = &tables;
     ASSERT_TRUE(arm.Initialize());

@@ -54,6 +54,20 @@ TEST_F(TurretTest, PartsLieWhereTheOffsetsPutThemAndTheWeaponFiresFromTheMuzzle)
 }
 
 // Gun headings over a second of carrier turns, for the modes that do not track.
+// A turret draws from the generator its owner lends it: without one it is not
+// made ready.
+TEST_F(TurretTest, ATurretLentNoGeneratorIsNotMadeReady)
+{
+    ASSERT_TRUE(LoadRecords({TrackingRecord()}));
+    Turret turret;
+    turret.effects = &effects;
+    EXPECT_FALSE(turret.Initialize());
+    EXPECT_EQ(turret.initialized, 0);
+    turret.random = &world.random;
+    EXPECT_TRUE(turret.Initialize());
+    EXPECT_EQ(turret.initialized, 1);
+}
+
 TEST_F(TurretTest, FollowingSpinningAndFixedGuns)
 {
     struct Case
@@ -150,6 +164,7 @@ TEST_F(TurretTest, NoAccelerationAndARunawaySmokeRateAreHarmless)
     for (auto [t, id] : {std::pair{&turret, 1000u}, std::pair{&smoker, 1001u}})
     {
         t->effects = &effects;
+        t->random = &world.random;
         ASSERT_TRUE(t->Initialize());
         ASSERT_TRUE(t->StartTurret(id, 0, 0, 0, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));
         t->Activate();
@@ -234,6 +249,7 @@ TEST_F(TurretTest, WhileFrozenNothingTurnsFiresRecoilsOrSmokes)
     for (auto [turret, id] : {std::pair{&tracker, 1000u}, std::pair{&spinner, 1001u}, std::pair{&follower, 1002u}})
     {
         turret->effects = &effects;
+        turret->random = &world.random;
         ASSERT_TRUE(turret->Initialize());
         ASSERT_TRUE(turret->StartTurret(id, 0, 0, 0, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));
         turret->Activate();
@@ -334,6 +350,7 @@ TEST_F(TurretTest, AHitTurretSmokesAtItsRate)
         particleList->InitializeParticles();
         Turret turret;
         turret.effects = &effects;
+        turret.random = &world.random;
         ASSERT_TRUE(turret.Initialize());
         ASSERT_TRUE(turret.StartTurret(1000, 0, 0, 0, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));
         turret.Activate();
@@ -359,6 +376,7 @@ TEST_F(TurretTest, DestructionLeavesTheWreckAndPlaysItsSound)
         SCOPED_TRACE(id);
         Turret turret;
         turret.effects = &effects;
+        turret.random = &world.random;
         ASSERT_TRUE(turret.Initialize());
         ASSERT_TRUE(turret.StartTurret(id, 10, 20, 0, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));
         turret.Activate();
@@ -391,6 +409,7 @@ TEST_F(TurretTest, EnemyTurretsTurnAtTheDifficultysRate)
         SCOPED_TRACE(static_cast<int>(c.owner));
         Turret turret;
         turret.effects = &effects;
+        turret.random = &world.random;
         ASSERT_TRUE(turret.Initialize());
         ASSERT_TRUE(turret.StartTurret(1000, 0, 0, 0, 0, 0, 0, 0, c.owner));
         EXPECT_NEAR(turret.turningSpeed, 90 * kDegree * c.factor, 1e-6);
@@ -403,6 +422,7 @@ TEST_F(TurretTest, AFailedStartLeavesAnIdleTurret)
     ASSERT_TRUE(LoadRecords({TrackingRecord()}));
     Turret turret;
     turret.effects = &effects;
+    turret.random = &world.random;
     ASSERT_TRUE(turret.Initialize());
     EXPECT_FALSE(turret.StartTurret(1050, 0, 0, 0, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));
     EXPECT_TRUE(log.Contains("Could not get turret resource index from resource 1050."));

@@ -128,6 +128,7 @@ protected:
         pool = std::make_unique<PlayerAircraftList>();
         pool->tables = table;
         pool->hud = &world.hud;
+        pool->random = &world.random;
         return pool->Initialize();
     }
 

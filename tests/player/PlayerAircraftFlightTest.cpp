@@ -252,6 +252,17 @@ TEST_F(PlayerAircraftFlightTest, ScriptedFlight)
               4u);
 }
 
+// The aircraft draw from the generator their pool was lent: a pool lent none
+// is not made ready.
+TEST_F(PlayerAircraftFlightTest, APoolLentNoGeneratorIsNotMadeReady)
+{
+    ASSERT_TRUE(MakePool());
+    pool->random = nullptr;
+    EXPECT_FALSE(pool->Initialize());
+    EXPECT_EQ(pool->initialized, 0);
+    EXPECT_TRUE(log.Contains("No generator was lent to the pool of the player's aircraft."));
+}
+
 TEST_F(PlayerAircraftFlightTest, TurningFromRestAndTheTrackLag)
 {
     // Turn rate ramps by the turn acceleration (1440 deg/s^2) per second.

@@ -149,7 +149,7 @@ TEST_F(PlayerAircraftLossTest, DestructionEjectsOrFallsByTheCoinAndEndsDestroyed
             aircraft->properties.destroyedSpeech = Speech(8);
             // The message would draw random numbers before the coin.
             aircraft->messageList = nullptr;
-            RandomNumber::Seed(SeedForCoin(c.coin));
+            world.random.Seed(SeedForCoin(c.coin));
             // Damage equal to the shield destroys.
             EXPECT_TRUE(aircraft->DamageAircraft(100, 0, 0, false));
             EXPECT_EQ(aircraft->mode, c.mode);
@@ -192,7 +192,7 @@ TEST_F(PlayerAircraftLossTest, TheDeathFallSpinsTheWayItBanksToTheTargetBank)
         cases, [](PlayerAircraftPropertiesResource& r, const Case& c) { r.fullRollImageEnabled = c.fullRoll; },
         [&](const Case& c) {
             aircraft->bank = c.bank;
-            RandomNumber::Seed(SeedForCoin(c.coin));
+            world.random.Seed(SeedForCoin(c.coin));
             aircraft->InitiateDeathFall();
             EXPECT_EQ(aircraft->mode, A::DeathFall);
             float last = aircraft->bank;
@@ -274,7 +274,7 @@ TEST_F(PlayerAircraftLossTest, ZeroCapacitiesAndTimesStayFinite)
     Run(0.5);
     finite("invincibility, mecha and escorts of no time");
     aircraft->cruiseHeight = aircraft->height = 0;
-    RandomNumber::Seed(SeedForCoin(true));
+    world.random.Seed(SeedForCoin(true));
     aircraft->messageList = nullptr;
     EXPECT_TRUE(aircraft->DamageAircraft(1, 0, 0, true));
     finite("destroyed with no shield");

@@ -6,6 +6,7 @@
 #include "PlayerAircraftFixture.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "World.h"
 
 namespace {
 
@@ -48,19 +49,20 @@ protected:
 // not follow what a drawing context happened to load.
 TEST_F(PlayerAircraftRibbonTest, RibbonsAreLaidOnTheSameNumbersWithoutTheirImages)
 {
-    SavedGlobals savedRandom{RandomNumber::currentSeed, RandomNumber::numberCranks};
+    SavedGlobals savedRandom{world.random};
     const double clock = timer.clock;
     const auto fly = [&](PlayerAircraft& a) {
         timer.clock = clock;
-        RandomNumber::Seed(5);
+        world.random.Seed(5);
         a.StartLoopManeuver();
         for (int step = 0; step < 20; step++)
             Step(a);
-        return RandomNumber::numberCranks;
+        return world.random.numberCranks;
     };
     auto bare = std::make_unique<PlayerAircraftList>();
     bare->contrailSpriteID = bare->swooshSpriteID = 29999; // no such sheet
     bare->tables = pool->tables;
+    bare->random = pool->random;
     ASSERT_TRUE(bare->Initialize());
     PlayerAircraft* plain = nullptr;
     ASSERT_TRUE(bare->StartPlayerAircraft(0, 0, 0, 0, 0, 32, &plain));

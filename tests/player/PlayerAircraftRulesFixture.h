@@ -98,11 +98,11 @@ protected:
     void SetUp() override
     {
         PlayerAircraftFixture::SetUp();
-        globals.Save(ParticleManager::particleManager, RandomNumber::currentSeed, RandomNumber::numberCranks);
+        globals.Save(ParticleManager::particleManager, world.random);
         globals.Set(world.hud.initialized, 1);
         globals.Set(world.hud.speechRequests, 0u);
         globals.Set(world.hud.speechPhase, 1u);
-        RandomNumber::Seed(20261214u);
+        world.random.Seed(20261214u);
         messages = std::make_unique<MessageList>();
         ASSERT_TRUE(messages->Initialize());
         particleManager = std::make_unique<ParticleManager>();

@@ -59,6 +59,7 @@ protected:
         record.chargePoint2Used = 1;
         aircraft.effects = &effects;
         aircraft.tables = &tables; // its weapons' kinds are the fixture's
+        aircraft.random = &world.random;
         ASSERT_TRUE(aircraft.Initialize());
         ASSERT_TRUE(aircraft.StartPlayerAircraft(0, 1000, &record, nullptr, 0, 0, 0, 32));
         aircraft.SetMode(PlayerAircraft::Flying);
