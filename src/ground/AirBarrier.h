@@ -28,7 +28,7 @@
 #include "AirBarrierTurretMount.h"
 #include "BaseSprite.h"
 #include "EffectPools.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 
 class Carrier;
@@ -89,9 +89,9 @@ public:
     bool ReloadAirBarrierProperties(const AirBarrierPropertiesResource* record, const AirBarrierImages* images);
     void ComputeMotionParameters();
     void Update();
-    void Draw();
-    void DrawShadow() {}
-    void DrawGlow() {}
+    void Draw(const ViewTransform& view);
+    void DrawShadow(const ViewTransform&) {}
+    void DrawGlow(const ViewTransform&) {}
 
     // Point test for projectiles; any output may be null.
     bool IsColliding(double x, double y, double* hitX, double* hitY, double* hitSize, bool* damageable) const;
@@ -204,7 +204,6 @@ public:
     // tell its barrier from a later one started in the same slot.
     uint32_t starts = 0;
 
-    Transformation transformation;
     Trigonometry trigonometry;
 
 private:
@@ -223,6 +222,6 @@ private:
     void UpdateSmoke(double dt);
     void UpdateLaunchBays(double now);
     void UpdateTestPose();
-    void DrawParts(bool fading, double fade);
-    void DrawLaunchWarnings();
+    void DrawParts(const ViewTransform& view, bool fading, double fade);
+    void DrawLaunchWarnings(const ViewTransform& view);
 };

@@ -24,7 +24,7 @@
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
 #include "SpriteRecordBuilder.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "TurretManager.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
@@ -78,9 +78,11 @@ protected:
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         players.Begin();
         Boss::enemyUnitsFrozen = 0;
-        // The view: a 1000 by 800 area around the origin.
-        Transformation::shipTargetX = Transformation::shipTargetY = 0;
-        Transformation::visibleAreaHalfWidth = 500, Transformation::visibleAreaHalfHeight = 400;
+        // The view: a 1000 by 800 area around the origin, lent to the pool
+        // with no effect of its own.
+        view.shipTargetX = view.shipTargetY = 0;
+        view.visibleAreaHalfWidth = 500, view.visibleAreaHalfHeight = 400;
+        effects.view = &view;
     }
     void TearDown() override
     {
@@ -140,6 +142,7 @@ protected:
         pool->tables = &tables;
         pool->collisions = &world.field;
         pool->playerAircraftList = players.pool;
+        pool->effects = &effects;
         return pool->Initialize();
     }
 
@@ -181,11 +184,10 @@ protected:
                        Turret::tables,
                        VideoTimer::videoTimer,
                        RandomNumber::currentSeed,
-                       RandomNumber::numberCranks,
-                       Transformation::shipTargetX,
-                       Transformation::shipTargetY,
-                       Transformation::visibleAreaHalfWidth,
-                       Transformation::visibleAreaHalfHeight};
+                       RandomNumber::numberCranks};
+    // The view the bosses see the screen through, and the table that lends it.
+    ViewTransform view;
+    EffectPools effects;
     LogCapture log;
     VideoTimer timer;
     PlayerAircraft player;
