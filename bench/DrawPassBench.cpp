@@ -266,13 +266,13 @@ void ProjectilePass(benchmark::State& state)
     DrawGameObjects(world);
     EndFrame();
     ProjectileList& shots = *world.effects.projectiles;
-    const auto passes = [&shots](void (ProjectileList::*draw)()) {
+    const auto passes = [&shots](void (ProjectileList::*draw)(const ViewTransform&)) {
         return bench::TimedSide{[&shots, draw] {
             for (int i = 0; i < kFramesPerRound; i++)
             {
                 BeginFrame();
                 glEnable(GL_TEXTURE_2D);
-                (shots.*draw)();
+                (shots.*draw)(world.viewTransform);
                 EndFrame();
             }
         }};

@@ -70,7 +70,6 @@
 #include "ScreenProtocol.h"
 #include "SpriteManager.h"
 #include "TempFolder.h"
-#include "Transformation.h"
 #include "VideoTimer.h"
 #include "World.h"
 
@@ -433,10 +432,10 @@ void BM_MenuBackgroundFrame(benchmark::State& state)
         container.CloseResourceFile();
     }
     videoTimer.ResetTiming(videoTimerFixedStep);
-    Transformation::visibleAreaLeft = 0.0;
-    Transformation::visibleAreaBottom = 0.0;
-    Transformation::visibleAreaRight = kWidth;
-    Transformation::visibleAreaTop = kHeight;
+    world.viewTransform.visibleAreaLeft = 0.0;
+    world.viewTransform.visibleAreaBottom = 0.0;
+    world.viewTransform.visibleAreaRight = kWidth;
+    world.viewTransform.visibleAreaTop = kHeight;
     RandomNumber::Seed(12345);
     BackgroundDisplay& display = backgroundDisplay;
     // The backdrop runs in the world's particle pool, as the start-up lends it.

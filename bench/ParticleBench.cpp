@@ -29,7 +29,7 @@
 #include "RandomNumber.h"
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 #include "World.h"
@@ -166,10 +166,9 @@ void ParticleDraw(benchmark::State& state)
     glOrtho(0, 1024, 0, 768, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    Transformation::visibleAreaLeft = 0, Transformation::visibleAreaRight = 1024;
-    Transformation::visibleAreaBottom = 0, Transformation::visibleAreaTop = 768;
-    Transformation::shipTargetX = Transformation::shipTargetY = 0;
-    Transformation::shipTargetDisplayX = Transformation::shipTargetDisplayY = 0;
+    // The whole surface, the world's origin at the screen's.
+    ViewTransform view;
+    view.SetVisibleArea(1024, 768);
     videoTimer.TimeFrame();
     Pool().Update();
 
@@ -184,9 +183,9 @@ void ParticleDraw(benchmark::State& state)
                 glEnable(GL_TEXTURE_2D);
                 glEnable(GL_BLEND);
                 if (state.range(0) == 0)
-                    Pool().Draw();
+                    Pool().Draw(view);
                 else
-                    Pool().DrawParticles();
+                    Pool().DrawParticles(view);
             }
             context.Swap();
         }

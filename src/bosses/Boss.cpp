@@ -728,17 +728,17 @@ void Boss::TestCollision()
     state = kTestPose;
 }
 
-void Boss::DrawSprite(BaseSprite& sprite)
+void Boss::DrawSprite(const ViewTransform& view, BaseSprite& sprite)
 {
     if (arrived == 1)
     {
-        sprite.Draw();
+        sprite.Draw(view);
         return;
     }
-    sprite.Draw(PlayFieldFade, arrivalFactor);
+    sprite.Draw(view, PlayFieldFade, arrivalFactor);
 }
 
-void Boss::Draw()
+void Boss::Draw(const ViewTransform& view)
 {
     if (!objectActive || state == kInactive || state == kDestroyed)
         return;
@@ -747,21 +747,21 @@ void Boss::Draw()
         if (arrived == 1)
         {
             if (state == kDying)
-                base.Draw(PlayFieldTintRed, dyingProgress);
+                base.Draw(view, PlayFieldTintRed, dyingProgress);
             else
-                base.Draw();
+                base.Draw(view);
         }
         else
         {
             base.x = x + shakeX, base.y = y + shakeY;
-            base.Draw(PlayFieldFade, arrivalFactor);
+            base.Draw(view, PlayFieldFade, arrivalFactor);
             base.x = x, base.y = y;
         }
     }
     for (uint32_t i = 0; i < BossLayout::kOverlays; i++)
         if (overlayReady[i] == 1)
-            DrawSprite(overlay[i]);
+            DrawSprite(view, overlay[i]);
     for (uint32_t slot = 0; slot < kTurretSlots; slot++)
         if (properties.turretFlag[slot] == 1)
-            DrawTurret(slot, arrived != 1);
+            DrawTurret(view, slot, arrived != 1);
 }

@@ -81,9 +81,9 @@ public:
                    double y, double heading, int32_t parentGeneration);
     bool ReloadBossProperties(const BossPropertiesResource* record, const BossImages* images);
     void Update();
-    void Draw();
-    void DrawGlow() {}
-    void DrawShadow() {}
+    void Draw(const ViewTransform& view);
+    void DrawGlow(const ViewTransform&) {}
+    void DrawShadow(const ViewTransform&) {}
     // A hit of `damage` at (x, y); true when it killed the boss.
     bool DamageBoss(double damage, double x, double y);
     bool IsColliding(double x, double y) const;
@@ -263,7 +263,7 @@ private:
     void Explode(uint32_t explosion, double atX, double atY);
     void PlaySound(uint32_t sound);
     void StartDistortionAt(uint32_t preset, bool follow);
-    void DrawSprite(BaseSprite& sprite);
+    void DrawSprite(const ViewTransform& view, BaseSprite& sprite);
     void BuildPilotName();
 
     // The turret mounts (BossTurrets.cpp): start, place, wake, park, update,
@@ -277,6 +277,6 @@ private:
     void AimTurret(uint32_t slot);
     void StepTurret(uint32_t slot);
     void DestroyTurret(uint32_t slot);
-    void DrawTurret(uint32_t slot, bool arriving);
+    void DrawTurret(const ViewTransform& view, uint32_t slot, bool arriving);
     bool InitializeTurrets();
 };

@@ -7,7 +7,7 @@
 #include "Boss.h"
 #include "HudItems.h"
 #include "RandomNumber.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "VideoTimer.h"
 
 namespace {
@@ -76,8 +76,9 @@ void Boss::UpdatePilotInteraction()
     }
     if (now < nextMessageTime)
         return;
-    const bool inView = std::abs(x - Transformation::shipTargetX) <= Transformation::visibleAreaHalfWidth &&
-                        std::abs(y - Transformation::shipTargetY) <= Transformation::visibleAreaHalfHeight;
+    const ViewTransform* view = effects != nullptr ? effects->view : nullptr;
+    const bool inView = view != nullptr && std::abs(x - view->shipTargetX) <= view->visibleAreaHalfWidth &&
+                        std::abs(y - view->shipTargetY) <= view->visibleAreaHalfHeight;
     if (radioEnabled[kGreeting] == 1)
     {
         if (greetingArmed == 1)

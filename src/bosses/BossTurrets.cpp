@@ -73,12 +73,12 @@ void Boss::DestroyTurret(uint32_t slot)
     turrets[slot].Destroy();
 }
 
-void Boss::DrawTurret(uint32_t slot, bool arriving)
+void Boss::DrawTurret(const ViewTransform& view, uint32_t slot, bool arriving)
 {
     if (arriving)
-        turrets[slot].Draw(PlayFieldFade, arrivalFactor);
+        turrets[slot].Draw(view, PlayFieldFade, arrivalFactor);
     else
-        turrets[slot].Draw();
+        turrets[slot].Draw(view);
 }
 
 bool Boss::InitializeTurrets()

@@ -8,7 +8,7 @@
 #include "Logger.h"
 #include "RandomNumber.h"
 #include "SpriteImage.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "TurretManager.h"
 #include "VideoTimer.h"
 #include "WorldTables.h"
@@ -258,7 +258,7 @@ void Carrier::Activate()
     nextUnderAttackTime = 0;
 }
 
-void Carrier::Draw() const
+void Carrier::Draw(const ViewTransform& view) const
 {
     if (active == 0 || (state != kAlive && state != kHit && state != kTestPose))
         return;
@@ -271,10 +271,10 @@ void Carrier::Draw() const
         {
             double wx = 0, wy = 0;
             ToWorld(glowX[i], glowY[i], &wx, &wy);
-            const double sx = wx + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-            const double sy = wy + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
-            if (!(Transformation::visibleAreaLeft < sx + r && sx - r < Transformation::visibleAreaRight &&
-                  Transformation::visibleAreaBottom < sy + r && sy - r < Transformation::visibleAreaTop))
+            const double sx = wx + view.shipTargetDisplayX - view.shipTargetX;
+            const double sy = wy + view.shipTargetDisplayY - view.shipTargetY;
+            if (!(view.visibleAreaLeft < sx + r && sx - r < view.visibleAreaRight &&
+                  view.visibleAreaBottom < sy + r && sy - r < view.visibleAreaTop))
                 continue;
             glowImage->Draw(sx, sy, static_cast<unsigned short>(glowFrame[i]), heading + glowRotation[i],
                             p.glowScale, kGlowTransform, 1.0);
@@ -283,47 +283,47 @@ void Carrier::Draw() const
     if (hullBound == 1)
     {
         hull.x = x + shadowOffset, hull.y = y - shadowOffset;
-        hull.DrawShadow();
+        hull.DrawShadow(view);
         hull.x = x, hull.y = y;
-        hull.Draw();
+        hull.Draw(view);
     }
-    DrawDecals();
+    DrawDecals(view);
     for (uint32_t i = 0; i < kOverlays; i++)
         if (overlayBound[i] == 1)
         {
             if (p.overlayHeight[i] != 0.0f)
-                overlays[i].DrawShadow();
-            overlays[i].Draw();
+                overlays[i].DrawShadow(view);
+            overlays[i].Draw(view);
         }
     for (uint32_t i = 0; i < kTurrets; i++)
         if (p.turretEnabled[i] == 1)
         {
-            turrets[i].DrawShadow();
-            turrets[i].Draw();
+            turrets[i].DrawShadow(view);
+            turrets[i].Draw(view);
         }
-    DrawGuideLights();
+    DrawGuideLights(view);
 }
 
-void Carrier::DrawGuideLights() const
+void Carrier::DrawGuideLights(const ViewTransform& view) const
 {
     if (properties.guideLightImageEnabled != 1 || images.guideLight == nullptr)
         return;
     if (frontLightsOn == 1)
-        DrawApproach(0);
+        DrawApproach(view, 0);
     if (rearLightsOn == 1)
-        DrawApproach(1);
+        DrawApproach(view, 1);
 }
 
 // Row 0 is the front approach, whose lights run ahead of the bow; row 1 the
 // rear one, mirrored behind the stern. The chevrons slide along the approach
 // toward the deck, their tips pointing at it.
-void Carrier::DrawApproach(uint32_t row) const
+void Carrier::DrawApproach(const ViewTransform& view, uint32_t row) const
 {
     const double sign = row == 0 ? 1.0 : -1.0;
     const double dirX = sinHeading, dirY = cosHeading;
     const double rightX = cosHeading, rightY = -sinHeading;
-    const double offsetX = Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-    const double offsetY = Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    const double offsetX = view.shipTargetDisplayX - view.shipTargetX;
+    const double offsetY = view.shipTargetDisplayY - view.shipTargetY;
     const double stepX = sign * lightSpacing * dirX, stepY = sign * lightSpacing * dirY;
     SpriteImage* light = images.guideLight;
     for (uint32_t side = 0; side < 2; side++)

@@ -103,7 +103,7 @@ public:
     void Activate();
 
     // Draws the carrier as it stands (its sprites take their own draw positions).
-    void Draw() const;
+    void Draw(const ViewTransform& view) const;
 
     // The runway end the next aircraft takes off from, in the world: its
     // rear end when runs go along the heading, else its front end. False,
@@ -138,7 +138,7 @@ public:
     void TestCollision();
     // Steps the damage points, decals and smoke with the carrier: part of its world step.
     void UpdateDamage(double dt);
-    void DrawDecals() const;
+    void DrawDecals(const ViewTransform& view) const;
     // The square around the carrier in which enemies hold their fire, whatever
     // its state, once it has been started in the level: both coordinate
     // differences at most the half size (its bounding radius).
@@ -319,8 +319,8 @@ private:
     void DropTarget(uint32_t slot);
     void PlaceLightRows();
     // The guide light rows and landing chevrons of the lit approaches.
-    void DrawGuideLights() const;
-    void DrawApproach(uint32_t row) const;
+    void DrawGuideLights(const ViewTransform& view) const;
+    void DrawApproach(const ViewTransform& view, uint32_t row) const;
     void LookForLanding();
     void StepRun(double now, double dt);
 

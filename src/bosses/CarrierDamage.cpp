@@ -287,11 +287,11 @@ void Carrier::UpdateDamage(double dt)
     }
 }
 
-void Carrier::DrawDecals() const
+void Carrier::DrawDecals(const ViewTransform& view) const
 {
     if (decalsOn == 1)
         for (uint32_t i = 0; i < decalCount; i++)
-            decals[i].Draw();
+            decals[i].Draw(view);
 }
 
 bool Carrier::InSafeZone(double px, double py) const

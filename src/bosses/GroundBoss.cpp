@@ -22,7 +22,7 @@
 #include "RandomNumber.h"
 #include "SoundEffects.h"
 #include "SpriteImage.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 #include "WorldTables.h"
@@ -55,22 +55,22 @@ void StripInto(const char* text, size_t size, const char** begin, size_t* length
     *length = end - start;
 }
 
-double ScreenX(double worldX)
+double ScreenX(const ViewTransform& view, double worldX)
 {
-    return worldX + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
+    return worldX + view.shipTargetDisplayX - view.shipTargetX;
 }
 
-double ScreenY(double worldY)
+double ScreenY(const ViewTransform& view, double worldY)
 {
-    return worldY + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    return worldY + view.shipTargetDisplayY - view.shipTargetY;
 }
 
 // Whether a square of half-size `radius` around a screen point meets the visible area.
-bool Visible(double screenX, double screenY, double radius)
+bool Visible(const ViewTransform& view, double screenX, double screenY, double radius)
 {
-    return screenX + radius >= Transformation::visibleAreaLeft &&
-           screenX - radius <= Transformation::visibleAreaRight &&
-           screenY + radius >= Transformation::visibleAreaBottom && screenY - radius <= Transformation::visibleAreaTop;
+    return screenX + radius >= view.visibleAreaLeft &&
+           screenX - radius <= view.visibleAreaRight &&
+           screenY + radius >= view.visibleAreaBottom && screenY - radius <= view.visibleAreaTop;
 }
 
 } // namespace
@@ -664,7 +664,7 @@ double GroundBoss::GetCollisionCircleY(uint32_t k) const
     return GetCollisionCircleInformation(k, nullptr, &cy, nullptr) ? cy : 0.0;
 }
 
-void GroundBoss::DrawParts(bool fading)
+void GroundBoss::DrawParts(const ViewTransform& view, bool fading)
 {
     const GroundBossPropertiesResource& r = properties;
     const double factor = arrivalFactor;
@@ -672,21 +672,21 @@ void GroundBoss::DrawParts(bool fading)
         if (isReady != 1)
             return;
         if (fading)
-            s.Draw(PlayFieldFade, factor);
+            s.Draw(view, PlayFieldFade, factor);
         else if (dyingCast && state == kDying)
-            s.Draw(PlayFieldTintRed, dyingProgress);
+            s.Draw(view, PlayFieldTintRed, dyingProgress);
         else
-            s.Draw();
+            s.Draw(view);
     };
     auto turrets = [&](uint32_t onHull) {
         for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
             if (r.turretUsed[i] == 1 && r.turretOnHull[i] == onHull)
-                fading ? mounts.DrawTurret(i, PlayFieldFade, factor) : mounts.DrawTurret(i);
+                fading ? mounts.DrawTurret(view, i, PlayFieldFade, factor) : mounts.DrawTurret(view, i);
     };
     auto tentacles = [&](uint32_t onHull) {
         for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
             if (r.tentacleUsed[i] == 1 && r.tentacleOnHull[i] == onHull)
-                fading ? mounts.DrawTentacle(i, PlayFieldFade, factor) : mounts.DrawTentacle(i);
+                fading ? mounts.DrawTentacle(view, i, PlayFieldFade, factor) : mounts.DrawTentacle(view, i);
     };
     for (uint32_t i = 0; i < kDetails; i++)
         sprite(detailReady[i], detail[i], false);
@@ -699,17 +699,17 @@ void GroundBoss::DrawParts(bool fading)
     if (r.topDrawnLast == 1 && topReady == 1)
     {
         if (fading)
-            top.Draw(PlayFieldFade, factor);
+            top.Draw(view, PlayFieldFade, factor);
         else
         {
-            top.DrawShadow();
-            top.Draw();
+            top.DrawShadow(view);
+            top.Draw(view);
         }
     }
     turrets(0);
 }
 
-void GroundBoss::Draw()
+void GroundBoss::Draw(const ViewTransform& view)
 {
     if (!objectActive)
         return;
@@ -717,33 +717,34 @@ void GroundBoss::Draw()
     if (state == kDestroyed)
     {
         if (hullWreckReady == 1)
-            hullWreck.Draw();
+            hullWreck.Draw(view);
         if (topWreckReady == 1)
-            topWreck.Draw();
+            topWreck.Draw(view);
         for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
         {
             if (r.turretUsed[i] == 1)
-                mounts.DrawTurret(i);
+                mounts.DrawTurret(view, i);
             if (r.tentacleUsed[i] == 1)
-                mounts.DrawTentacle(i);
+                mounts.DrawTentacle(view, i);
         }
         return;
     }
     if (state != kAlive && state != kHit && state != kDying && state != kTestPose)
         return;
-    DrawParts(arrived == 0);
-    DrawCaptureBeam();
-    DrawBayPreviews();
+    DrawParts(view, arrived == 0);
+    DrawCaptureBeam(view);
+    DrawBayPreviews(view);
 }
 
-void GroundBoss::DrawCaptureBeam()
+void GroundBoss::DrawCaptureBeam(const ViewTransform& view)
 {
     const PlayerAircraft* aircraft = playerAircraftList != nullptr ? playerAircraftList->controlledAircraft : nullptr;
     if (aircraft == nullptr || aircraft->mode != PlayerAircraft::Stolen)
         return;
     const double bearing = kPi / 2.0 - std::atan2(aircraft->y - y, aircraft->x - x);
     const double s = Trigonometry::Sin(bearing), c = Trigonometry::Cos(bearing);
-    const double bx = ScreenX(x), by = ScreenY(y), ax = ScreenX(aircraft->x), ay = ScreenY(aircraft->y);
+    const double bx = ScreenX(view, x), by = ScreenY(view, y);
+    const double ax = ScreenX(view, aircraft->x), ay = ScreenY(view, aircraft->y);
     glDisable(GL_TEXTURE_2D);
     for (double side : {1.0, -1.0})
     {
@@ -760,7 +761,7 @@ void GroundBoss::DrawCaptureBeam()
     glEnable(GL_TEXTURE_2D);
 }
 
-void GroundBoss::DrawBayPreviews()
+void GroundBoss::DrawBayPreviews(const ViewTransform& view)
 {
     const GroundBossPropertiesResource& r = properties;
     if (r.launchBaysEnabled != 1)
@@ -770,22 +771,22 @@ void GroundBoss::DrawBayPreviews()
         const Bay& b = bay[i];
         if (r.launchBayUsed[i] != 1 || !(b.warningFade < 1.0) || b.aircraftImage == nullptr)
             continue;
-        const double sx = ScreenX(b.x), sy = ScreenY(b.y);
-        if (!Visible(sx, sy, b.aircraftImage->radius))
+        const double sx = ScreenX(view, b.x), sy = ScreenY(view, b.y);
+        if (!Visible(view, sx, sy, b.aircraftImage->radius))
             continue;
         b.aircraftImage->Draw(sx, sy, b.heading, 1.0 - b.warningFade / 4.0, PlayFieldFade, b.warningFade);
     }
 }
 
-void GroundBoss::DrawGlow()
+void GroundBoss::DrawGlow(const ViewTransform& view)
 {
     if (!objectActive || (state != kAlive && state != kHit && state != kTestPose) || searchlightActive == 0 ||
         images.glow == nullptr || searchlightImageHeight <= 0.0)
         return;
     const double r = searchlightLength, a = searchlightAngle;
     const double cx = x + r / 2.0 * Trigonometry::Sin(a), cy = y + r / 2.0 * Trigonometry::Cos(a);
-    const double sx = ScreenX(cx), sy = ScreenY(cy);
-    if (!Visible(sx, sy, r))
+    const double sx = ScreenX(view, cx), sy = ScreenY(view, cy);
+    if (!Visible(view, sx, sy, r))
         return;
     const double scale = r * searchlightImageInverse;
     images.glow->DrawScaled(sx, sy, a, scale, scale, PlayFieldGlow, searchlightIntensity);

@@ -97,9 +97,9 @@ public:
     bool GetCollisionCircleInformation(uint32_t k, double* outX, double* outY, double* outRadius) const;
     double GetCollisionCircleX(uint32_t k) const;
     double GetCollisionCircleY(uint32_t k) const;
-    void Draw();
-    void DrawGlow();
-    void DrawShadow() {}
+    void Draw(const ViewTransform& view);
+    void DrawGlow(const ViewTransform& view);
+    void DrawShadow(const ViewTransform&) {}
     void TestCollision() { state = kTestPose; }
     void Update();
     void UpdatePilotInteraction();
@@ -280,7 +280,7 @@ private:
     void LaunchBayStep(double now);
     void FlakStep(double dt, double now, double distanceSquared);
     void SearchlightStep(double now, double distanceSquared, bool safe);
-    void DrawParts(bool fading);
-    void DrawCaptureBeam();
-    void DrawBayPreviews();
+    void DrawParts(const ViewTransform& view, bool fading);
+    void DrawCaptureBeam(const ViewTransform& view);
+    void DrawBayPreviews(const ViewTransform& view);
 };

@@ -12,7 +12,7 @@
 #include "RandomNumber.h"
 #include "SoundEffects.h"
 #include "SpriteImage.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 #include "WorldTables.h"
 
@@ -304,8 +304,9 @@ bool GroundBoss::HudAccepts() const
 
 bool GroundBoss::OnScreen() const
 {
-    return std::fabs(x - Transformation::shipTargetX) <= Transformation::visibleAreaHalfWidth &&
-           std::fabs(y - Transformation::shipTargetY) <= Transformation::visibleAreaHalfHeight;
+    const ViewTransform* view = effects != nullptr ? effects->view : nullptr;
+    return view != nullptr && std::fabs(x - view->shipTargetX) <= view->visibleAreaHalfWidth &&
+           std::fabs(y - view->shipTargetY) <= view->visibleAreaHalfHeight;
 }
 
 bool GroundBoss::Speak(uint32_t message, bool last, double* duration)

@@ -79,16 +79,16 @@ void GroundBossMounts::StepTurret(uint32_t slot, double x, double y, double velo
     turrets[slot].Update();
 }
 
-void GroundBossMounts::DrawTurret(uint32_t slot)
+void GroundBossMounts::DrawTurret(const ViewTransform& view, uint32_t slot)
 {
     if (slot < kSlots)
-        turrets[slot].Draw();
+        turrets[slot].Draw(view);
 }
 
-void GroundBossMounts::DrawTurret(uint32_t slot, PlayFieldTransform mode, double intensity)
+void GroundBossMounts::DrawTurret(const ViewTransform& view, uint32_t slot, PlayFieldTransform mode, double intensity)
 {
     if (slot < kSlots)
-        turrets[slot].Draw(mode, intensity);
+        turrets[slot].Draw(view, mode, intensity);
 }
 
 bool GroundBossMounts::StartTentacle(uint32_t slot, uint32_t resourceID, double x, double y, double velocityX,
@@ -150,14 +150,14 @@ void GroundBossMounts::StepTentacle(uint32_t slot, double x, double y, double ve
     tentacles[slot].Update();
 }
 
-void GroundBossMounts::DrawTentacle(uint32_t slot)
+void GroundBossMounts::DrawTentacle(const ViewTransform& view, uint32_t slot)
 {
     if (slot < kSlots)
-        tentacles[slot].Draw();
+        tentacles[slot].Draw(view);
 }
 
-void GroundBossMounts::DrawTentacle(uint32_t slot, PlayFieldTransform mode, double intensity)
+void GroundBossMounts::DrawTentacle(const ViewTransform& view, uint32_t slot, PlayFieldTransform mode, double intensity)
 {
     if (slot < kSlots)
-        tentacles[slot].Draw(mode, intensity);
+        tentacles[slot].Draw(view, mode, intensity);
 }

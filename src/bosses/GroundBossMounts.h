@@ -42,8 +42,8 @@ public:
     // The boss's new placement, then one step.
     void StepTurret(uint32_t slot, double x, double y, double velocityX, double velocityY, double angle,
                     double height);
-    void DrawTurret(uint32_t slot);
-    void DrawTurret(uint32_t slot, PlayFieldTransform mode, double intensity);
+    void DrawTurret(const ViewTransform& view, uint32_t slot);
+    void DrawTurret(const ViewTransform& view, uint32_t slot, PlayFieldTransform mode, double intensity);
 
     bool StartTentacle(uint32_t slot, uint32_t resourceID, double x, double y, double velocityX, double velocityY,
                        double heading, double height);
@@ -58,8 +58,8 @@ public:
     void AimTentacle(uint32_t slot, double targetX, double targetY, double targetVelocityX, double targetVelocityY);
     void StepTentacle(uint32_t slot, double x, double y, double velocityX, double velocityY, double angle,
                       double height);
-    void DrawTentacle(uint32_t slot);
-    void DrawTentacle(uint32_t slot, PlayFieldTransform mode, double intensity);
+    void DrawTentacle(const ViewTransform& view, uint32_t slot);
+    void DrawTentacle(const ViewTransform& view, uint32_t slot, PlayFieldTransform mode, double intensity);
 
     Turret turrets[kSlots];
     // The world's effects, lent before Initialize to the turrets and tentacles.

@@ -495,7 +495,8 @@ void SnakeBoss::InitializePilotInteraction()
     tauntCount = 0;
 }
 
-void SnakeBoss::DrawPart(BaseSprite& sprite, double x, double y, double bearing, float partHitPoints,
+void SnakeBoss::DrawPart(const ViewTransform& view, BaseSprite& sprite, double x, double y, double bearing,
+                         float partHitPoints,
                          uint32_t pulseIndex)
 {
     sprite.angle = bearing;
@@ -504,28 +505,28 @@ void SnakeBoss::DrawPart(BaseSprite& sprite, double x, double y, double bearing,
         sprite.x = x + shakeX;
         sprite.y = y + shakeY;
         if (partHitPoints > 0)
-            sprite.Draw(PlayFieldFade, fadeFactor);
+            sprite.Draw(view, PlayFieldFade, fadeFactor);
         else
-            sprite.Draw(PlayFieldDarken, 0.5);
+            sprite.Draw(view, PlayFieldDarken, 0.5);
         return;
     }
     sprite.x = x;
     sprite.y = y;
     if (state == kDying)
-        sprite.Draw(PlayFieldTintRed, partHitPoints > 0 ? dyingProgress : 0.5 + 0.5 * dyingProgress);
+        sprite.Draw(view, PlayFieldTintRed, partHitPoints > 0 ? dyingProgress : 0.5 + 0.5 * dyingProgress);
     else if (spreadDamage != 0 && partCount != 0 && hitPointsPerPart > 0)
     {
         const double lost = (hitPointsPerPart - partHitPoints) / hitPointsPerPart;
         const double phase = pulsePhase + pulseIndex * 2.0 * kPi / partCount;
-        sprite.Draw(PlayFieldDarken, lost * 0.375 * (1.0 + Trigonometry::Cos(phase)));
+        sprite.Draw(view, PlayFieldDarken, lost * 0.375 * (1.0 + Trigonometry::Cos(phase)));
     }
     else if (partHitPoints <= 0)
-        sprite.Draw(PlayFieldDarken, 0.5);
+        sprite.Draw(view, PlayFieldDarken, 0.5);
     else
-        sprite.Draw();
+        sprite.Draw(view);
 }
 
-void SnakeBoss::Draw()
+void SnakeBoss::Draw(const ViewTransform& view)
 {
     if (active != 1 || (state != kAlive && state != kDamaged && state != kDying && state != kTestPose))
         return;
@@ -537,25 +538,25 @@ void SnakeBoss::Draw()
             SpriteImage* image = warningImage[i];
             if (r.launchBayUsed[i] != 1 || bayAlpha[i] >= 1.0f || image == nullptr)
                 continue;
-            const double sx = bayX[i] + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-            const double sy = bayY[i] + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
-            if (!BaseSprite::IsVisible(sx, sy, image->radius))
+            const double sx = bayX[i] + view.shipTargetDisplayX - view.shipTargetX;
+            const double sy = bayY[i] + view.shipTargetDisplayY - view.shipTargetY;
+            if (!BaseSprite::IsVisible(view, sx, sy, image->radius))
                 continue;
             const double scale = 1.0 + ((1.0 - bayAlpha[i]) * 32.0 - 32.0) / 128.0;
             image->Draw(sx, sy, bayBearing[i], scale, PlayFieldFade, bayAlpha[i]);
         }
     // Back to front: tail, units from the last, head.
     if (tailSpriteReady != 0)
-        DrawPart(tailSprite, tailCentreX, tailCentreY, tailBearing, tailHitPoints, partCount);
-    DrawMounts(kTail, 0, arrived == 0);
+        DrawPart(view, tailSprite, tailCentreX, tailCentreY, tailBearing, tailHitPoints, partCount);
+    DrawMounts(view, kTail, 0, arrived == 0);
     const uint32_t unitCount = std::min(r.unitCount, kMaxUnits);
     for (uint32_t k = unitCount; k-- > 0;)
     {
         if (unitSpriteReady != 0)
-            DrawPart(unitSprite, units[k].centreX, units[k].centreY, units[k].bearing, units[k].hitPoints, k + 1);
-        DrawMounts(kUnit, k, arrived == 0);
+            DrawPart(view, unitSprite, units[k].centreX, units[k].centreY, units[k].bearing, units[k].hitPoints, k + 1);
+        DrawMounts(view, kUnit, k, arrived == 0);
     }
     if (headSpriteReady != 0)
-        DrawPart(headSprite, headCentreX, headCentreY, headBearing, headHitPoints, 0);
-    DrawMounts(kHead, 0, arrived == 0);
+        DrawPart(view, headSprite, headCentreX, headCentreY, headBearing, headHitPoints, 0);
+    DrawMounts(view, kHead, 0, arrived == 0);
 }

@@ -27,7 +27,7 @@
 #include "EffectPools.h"
 #include "EnemyAircraftServices.h"
 #include "SnakeBossRecord.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 #include "Tentacle.h"
 #include "Turret.h"
@@ -130,9 +130,9 @@ public:
     void Activate();
     void InitializePilotInteraction();
     void ComputeMotionParameters();
-    void Draw();
-    void DrawGlow() {}
-    void DrawShadow() {}
+    void Draw(const ViewTransform& view);
+    void DrawGlow(const ViewTransform&) {}
+    void DrawShadow(const ViewTransform&) {}
 
     // Movement and the step (SnakeBossMotion.cpp).
     void Update();
@@ -175,7 +175,7 @@ public:
     void StartMounts(bool firstStart);
     void UpdateMounts();
     void ParkMountsForTestPose();
-    void DrawMounts(Part part, uint32_t unit, bool faded);
+    void DrawMounts(const ViewTransform& view, Part part, uint32_t unit, bool faded);
     void DestroyTurret(Part part, uint32_t unit, uint32_t slot);
     void DestroyTentacle(bool tail, uint32_t slot);
     // A tentacle slot's tip and alive word for the target interface; null
@@ -336,7 +336,6 @@ public:
     uint32_t resourceIndex = 0;
     uint32_t pilotInteraction = 0;
 
-    Transformation transformation;
     Trigonometry trigonometry;
 
 private:
@@ -350,7 +349,8 @@ private:
     void PlaySoundNow(const SnakeBossReference& sound) const;
     void Explode(const SnakeBossReference& explosion, SpriteImage* image, double x, double y, double bearing,
                  double velocityX, double velocityY) const;
-    void DrawPart(BaseSprite& sprite, double x, double y, double bearing, float partHitPoints, uint32_t pulseIndex);
+    void DrawPart(const ViewTransform& view, BaseSprite& sprite, double x, double y, double bearing,
+                  float partHitPoints, uint32_t pulseIndex);
     void LayOutBody();
     // The three sprites animate (not while frozen); the head and tail sprites take their parts' places.
     void AnimateSprites();

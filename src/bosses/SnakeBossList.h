@@ -17,7 +17,7 @@
 #include "EffectPools.h"
 #include "LinkedObjectList.h"
 #include "SnakeBoss.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 
 struct RandomGenerator;
@@ -58,7 +58,6 @@ public:
     int32_t initialized = 0;
     VideoTimer* videoTimer = nullptr;
     SnakeBossManager* snakeBossManager = nullptr;
-    Transformation transformation;
     Trigonometry trigonometry;
 
     // The world's read-only table, lent to every boss by Initialize; set by

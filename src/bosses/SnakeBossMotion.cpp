@@ -480,8 +480,9 @@ void SnakeBoss::UpdatePilotInteraction()
         return;
     const double now = Now();
     const bool hudFree = hudItems->SpeechSlotFree();
-    const bool visible = std::fabs(frontX - Transformation::shipTargetX) <= Transformation::visibleAreaHalfWidth &&
-                         std::fabs(frontY - Transformation::shipTargetY) <= Transformation::visibleAreaHalfHeight;
+    const ViewTransform* view = effects != nullptr ? effects->view : nullptr;
+    const bool visible = view != nullptr && std::fabs(frontX - view->shipTargetX) <= view->visibleAreaHalfWidth &&
+                         std::fabs(frontY - view->shipTargetY) <= view->visibleAreaHalfHeight;
     const SnakeBossPropertiesResource& r = properties;
     if (hitPoints <= 0 && deathArmed != 0)
     {

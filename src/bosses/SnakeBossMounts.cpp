@@ -308,7 +308,7 @@ void SnakeBoss::ParkMountsForTestPose()
     }
 }
 
-void SnakeBoss::DrawMounts(Part part, uint32_t unit, bool faded)
+void SnakeBoss::DrawMounts(const ViewTransform& view, Part part, uint32_t unit, bool faded)
 {
     const SnakeBossPropertiesResource& r = properties;
     Turret* turrets = part == kHead ? headTurrets : part == kTail ? tailTurrets : units[unit].turrets;
@@ -318,9 +318,9 @@ void SnakeBoss::DrawMounts(Part part, uint32_t unit, bool faded)
         if (mounts.used[i] != 1 || turrets[i].active == 0)
             continue;
         if (faded)
-            turrets[i].Draw(PlayFieldFade, fadeFactor);
+            turrets[i].Draw(view, PlayFieldFade, fadeFactor);
         else
-            turrets[i].Draw();
+            turrets[i].Draw(view);
     }
     if (part == kUnit)
         return;
@@ -331,9 +331,9 @@ void SnakeBoss::DrawMounts(Part part, uint32_t unit, bool faded)
         if (arms.used[i] != 1 || tentacles[i].active == 0)
             continue;
         if (faded)
-            tentacles[i].Draw(PlayFieldFade, fadeFactor);
+            tentacles[i].Draw(view, PlayFieldFade, fadeFactor);
         else
-            tentacles[i].Draw();
+            tentacles[i].Draw(view);
     }
 }
 

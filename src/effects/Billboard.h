@@ -16,7 +16,6 @@
 #include <cstdint>
 
 #include "OverlayServices.h"
-#include "Transformation.h"
 #include "ViewTransform.h"
 
 class DisplayControl;
@@ -148,7 +147,6 @@ public:
     const ControlledAircraftOperations* aircraft = nullptr;
     int32_t initialized = 0;
     double screenLeft = 0.0, screenBottom = 0.0, screenWidth = 0.0, screenHeight = 0.0;
-    Transformation transformation;
 
 private:
     // The aircraft's position, or (0, 0) without one.

@@ -340,7 +340,7 @@ Distortion::CopyRectangle Distortion::ClipCopy(int32_t left, int32_t bottom, int
     return copy;
 }
 
-void Distortion::Draw(double screenScale)
+void Distortion::Draw(const ViewTransform& view, double screenScale)
 {
     if (initialized == 0 || setUp == 0 || !objectActive || textureName == 0)
         return;
@@ -356,8 +356,8 @@ void Distortion::Draw(double screenScale)
         centreX = *followedX - followOffsetX;
         centreY = *followedY - followOffsetY;
     }
-    const double sx = Transformation::shipTargetDisplayX + screenScale * (centreX - Transformation::shipTargetX);
-    const double sy = Transformation::shipTargetDisplayY + screenScale * (centreY - Transformation::shipTargetY);
+    const double sx = view.shipTargetDisplayX + screenScale * (centreX - view.shipTargetX);
+    const double sy = view.shipTargetDisplayY + screenScale * (centreY - view.shipTargetY);
 
     const double pixelsX = glBuffer != nullptr ? glBuffer->displayScaleX : 1.0;
     const double pixelsY = glBuffer != nullptr ? glBuffer->displayScaleY : 1.0;

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 
 class GLBuffer;
@@ -47,7 +47,7 @@ public:
     bool StartDistortion(DistortionType type, double atX, double atY, bool groundLevel, bool* alive,
                          double* followX, double* followY);
     void Update(double screenScale);
-    void Draw(double screenScale);
+    void Draw(const ViewTransform& view, double screenScale);
 
     // Number of profile rings of a type (0 for a type outside 0-13).
     static int RingCount(DistortionType type);
@@ -88,7 +88,6 @@ public:
     double* followedY = nullptr;
     double followOffsetX = 0.0, followOffsetY = 0.0;
     int32_t fadingOut = 0;
-    Transformation transformation;
     Trigonometry trigonometry;
 
     // The part of the texture square that lies on the drawing surface, for a

@@ -161,7 +161,7 @@ void DistortionList::Update(double screenScale)
             objects[i].Update(screenScale);
 }
 
-void DistortionList::Draw(double screenScale, bool airPass, bool groundPass)
+void DistortionList::Draw(const ViewTransform& view, double screenScale, bool airPass, bool groundPass)
 {
     if (initialized == 0 || detailLevel >= kNoDistortions || DistortionsOff())
         return;
@@ -171,6 +171,6 @@ void DistortionList::Draw(double screenScale, bool airPass, bool groundPass)
         if (!distortion.objectActive)
             continue;
         if ((airPass && distortion.groundLevel == 0) || (groundPass && distortion.groundLevel != 0))
-            distortion.Draw(screenScale);
+            distortion.Draw(view, screenScale);
     }
 }

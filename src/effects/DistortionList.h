@@ -15,7 +15,7 @@
 
 #include "Distortion.h"
 #include "LinkedObjectList.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 
 class VideoTimer;
 
@@ -45,7 +45,7 @@ public:
                          bool groundLevel, bool* alive = nullptr, double* followX = nullptr,
                          double* followY = nullptr);
     void Update(double screenScale);
-    void Draw(double screenScale, bool airPass, bool groundPass);
+    void Draw(const ViewTransform& view, double screenScale, bool airPass, bool groundPass);
 
     // The size set up in slot `index` for the detail level; false when the slot gets none.
     static bool SlotSizeForDetail(uint16_t index, int32_t detail, Distortion::DistortionSize* size);
@@ -59,7 +59,6 @@ public:
     int32_t detailLevel = 0;
     const int32_t* distortionsOff = nullptr;
     VideoTimer* videoTimer = nullptr;
-    Transformation transformation;
 
 private:
     bool DistortionsOff() const;

@@ -19,12 +19,14 @@ void Doodad::ResetFields()
     persistent = 0;
     lifetime = endTime = fadeStartTime = fadeEndTime = fadeLevel = 0.0;
     visibleWidth = visibleHeight = kDefaultVisibleSize;
+    view = nullptr;
 }
 
-bool Doodad::Initialize()
+bool Doodad::Initialize(const ViewTransform& shownBy)
 {
     objectActive = false;
     initialized = 0;
+    view = &shownBy;
     videoTimer = VideoTimer::videoTimer;
     if (videoTimer == nullptr)
         return false;
@@ -112,8 +114,8 @@ void Doodad::Update()
             objectActive = false;
             return;
         }
-        const bool nearView = std::fabs(startX - Transformation::shipTargetX) <= visibleWidth &&
-                              std::fabs(startY - Transformation::shipTargetY) <= visibleHeight;
+        const bool nearView = view != nullptr && std::fabs(startX - view->shipTargetX) <= visibleWidth &&
+                              std::fabs(startY - view->shipTargetY) <= visibleHeight;
         if (!nearView || now >= endTime + kLongestStay)
         {
             fading = 1;
@@ -124,22 +126,22 @@ void Doodad::Update()
     BaseSprite::Update();
 }
 
-void Doodad::Draw()
+void Doodad::Draw(const ViewTransform& shownBy)
 {
     if (!objectActive)
         return;
     if (fading != 0)
-        BaseSprite::Draw(PlayFieldFade, fadeLevel);
+        BaseSprite::Draw(shownBy, PlayFieldFade, fadeLevel);
     else
-        BaseSprite::Draw();
+        BaseSprite::Draw(shownBy);
 }
 
-void Doodad::DrawShadow()
+void Doodad::DrawShadow(const ViewTransform& shownBy)
 {
     if (!objectActive)
         return;
     if (fading != 0)
-        BaseSprite::Draw(PlayFieldShadow, fadeLevel);
+        BaseSprite::Draw(shownBy, PlayFieldShadow, fadeLevel);
     else
-        BaseSprite::Draw();
+        BaseSprite::Draw(shownBy);
 }

@@ -1,13 +1,14 @@
 // One doodad: a short-lived decoration lying flat on the play field (a
 // bomb's crater, a splash) with a random angle and its own animation. A
-// persistent doodad outlives its end time while it stays near the view (at
-// most 300 s more) and then fades out over 2 s. Pool objects of DoodadList.
+// persistent doodad outlives its end time while it stays near the view it
+// was made ready with (at most 300 s more) and then fades out over 2 s. Pool
+// objects of DoodadList.
 #pragma once
 
 #include <cstdint>
 
 #include "BaseSprite.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 
 class SpriteImage;
@@ -22,13 +23,14 @@ public:
 
     Doodad();
 
-    bool Initialize();
+    // The view the doodad's stay is measured against (kept, not copied).
+    bool Initialize(const ViewTransform& shownBy);
     void InitializeScreenSize(double width, double height);
     bool StartDoodad(SpriteImage* image, double atX, double atY, bool keep, double life);
     void Update();
-    void Draw();
-    void DrawShadow();
-    void DrawGlow() {}
+    void Draw(const ViewTransform& view);
+    void DrawShadow(const ViewTransform& view);
+    void DrawGlow(const ViewTransform&) {}
 
     // Pool contract: back to the constructed state.
     void ResetFields();
@@ -45,6 +47,7 @@ public:
     double fadeStartTime = 0.0, fadeEndTime = 0.0;
     double fadeLevel = 0.0;
     double visibleWidth = kDefaultVisibleSize, visibleHeight = kDefaultVisibleSize;
-    Transformation transformation;
+    // None: no view is near, and a persistent doodad fades at its end time.
+    const ViewTransform* view = nullptr;
     Trigonometry trigonometry;
 };

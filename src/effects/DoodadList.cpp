@@ -14,7 +14,7 @@ DoodadList::~DoodadList()
 {
 }
 
-bool DoodadList::Initialize()
+bool DoodadList::Initialize(const ViewTransform& view)
 {
     TRACE_FUNCTION();
     initialized = 0;
@@ -37,7 +37,7 @@ bool DoodadList::Initialize()
     }
     for (uint16_t i = 0; i < numberAllocated; ++i)
     {
-        if (!objects[i].Initialize())
+        if (!objects[i].Initialize(view))
         {
             LOG_FORMAT("There was an error allocating doodad %d.", static_cast<int>(i));
             TRACE_FAILURE();

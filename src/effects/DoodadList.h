@@ -9,9 +9,8 @@
 
 #include "Doodad.h"
 #include "LinkedObjectList.h"
-#include "Transformation.h"
-#include "Trigonometry.h"
 #include "ViewTransform.h"
+#include "Trigonometry.h"
 
 class SpriteImage;
 class VideoTimer;
@@ -26,8 +25,10 @@ public:
     DoodadList(const DoodadList&) = delete;
     DoodadList& operator=(const DoodadList&) = delete;
 
-    bool Initialize();
-    // Every doodad's stay is measured against the visible area of the view.
+    // The view every doodad's stay is measured against (kept, not copied: it
+    // must outlive the pool's use).
+    bool Initialize(const ViewTransform& view);
+    // The size of the view's visible area, which a doodad's stay is measured by.
     void InitializeScreenSize(const ViewTransform& view);
     bool StartDoodad(SpriteImage* image, double x, double y, bool persistent, double lifetime,
                      Doodad** started = nullptr);
@@ -36,6 +37,5 @@ public:
 
     int32_t initialized = 0;
     VideoTimer* videoTimer = nullptr;
-    Transformation transformation;
     Trigonometry trigonometry;
 };

@@ -24,6 +24,7 @@ class ProjectileList;
 class ParticleList;
 class WarpNexus;
 class WeatherEffects;
+struct ViewTransform;
 
 struct EffectPools
 {
@@ -45,4 +46,8 @@ struct EffectPools
     // its guns (weapons to their emitters, turrets to their gun, tentacles to
     // their turret).
     ProjectileList* projectiles = nullptr;
+    // The view the world is seen through, for what a family decides in its
+    // step by what is on the screen (a pilot's or a boss's radio call); its
+    // draws are handed the view instead. None: nothing is on the screen.
+    const ViewTransform* view = nullptr;
 };

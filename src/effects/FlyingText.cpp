@@ -47,7 +47,7 @@ void FlyingText::ResetFields()
     particleAccumulator = 0.0;
 }
 
-bool FlyingText::Initialize(const ParticleOperations* particleOperations)
+bool FlyingText::Initialize(const ParticleOperations* particleOperations, const ViewTransform& view)
 {
     ResetFields();
     videoTimer = VideoTimer::videoTimer;
@@ -74,10 +74,10 @@ bool FlyingText::Initialize(const ParticleOperations* particleOperations)
         LOG_MESSAGE("The SoundEffects singleton pointer could not be obtained.");
         return false;
     }
-    visibleLeft = Transformation::visibleAreaLeft;
-    visibleBottom = Transformation::visibleAreaBottom;
-    visibleRight = Transformation::visibleAreaRight;
-    visibleTop = Transformation::visibleAreaTop;
+    visibleLeft = view.visibleAreaLeft;
+    visibleBottom = view.visibleAreaBottom;
+    visibleRight = view.visibleAreaRight;
+    visibleTop = view.visibleAreaTop;
     initialized = 1;
     return true;
 }

@@ -11,7 +11,7 @@
 
 #include "OverlayServices.h"
 #include "TextRenderer.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 
 class SoundEffects;
@@ -50,7 +50,7 @@ public:
     FlyingText();
 
     // `particles` stands for the particle pool.
-    bool Initialize(const ParticleOperations* particles);
+    bool Initialize(const ParticleOperations* particles, const ViewTransform& view);
     // The short form: picks the starting point and velocity for the type.
     void StartFlyingText(FlyingTextType type, const char* text, double targetX, double targetY,
                          TextRendererFontType font, TextRendererJustification justification, double red,
@@ -92,7 +92,6 @@ public:
     double visibleLeft = 0.0, visibleBottom = 0.0, visibleRight = 0.0, visibleTop = 0.0;
     double particleAccumulator = 0.0;
     Trigonometry trigonometry;
-    Transformation transformation;
 
 private:
     void UpdateSpring(double dt);

@@ -12,7 +12,7 @@ FlyingTextList::~FlyingTextList()
 {
 }
 
-bool FlyingTextList::Initialize(const ParticleOperations* particles)
+bool FlyingTextList::Initialize(const ParticleOperations* particles, const ViewTransform& view)
 {
     TRACE_FUNCTION();
     initialized = 0;
@@ -30,7 +30,7 @@ bool FlyingTextList::Initialize(const ParticleOperations* particles)
     }
     for (uint16_t i = 0; i < numberAllocated; ++i)
     {
-        if (!objects[i].Initialize(particles))
+        if (!objects[i].Initialize(particles, view))
         {
             TRACE_FAILURE();
             return false;

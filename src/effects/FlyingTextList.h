@@ -22,8 +22,9 @@ public:
     FlyingTextList(const FlyingTextList&) = delete;
     FlyingTextList& operator=(const FlyingTextList&) = delete;
 
-    // `particles` stands for the particle pool that sliding texts trail into.
-    bool Initialize(const ParticleOperations* particles);
+    // `particles` stands for the particle pool that sliding texts trail into;
+    // the texts come in from the edges of the view's visible area.
+    bool Initialize(const ParticleOperations* particles, const ViewTransform& view);
     // False when the list is not ready or no slot is free.
     bool StartFlyingText(FlyingTextType type, const char* text, double targetX, double targetY,
                          TextRendererFontType font, TextRendererJustification justification, double red,

@@ -15,7 +15,7 @@
 
 #include "OverlayServices.h"
 #include "TextRenderer.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 
 class DisplayControl;
@@ -120,7 +120,6 @@ public:
     const ControlledAircraftOperations* aircraft = nullptr;
     const IndicatorTargetSources* targets = nullptr;
     int32_t initialized = 0;
-    Transformation transformation;
     Trigonometry trigonometry;
 
 private:

@@ -82,6 +82,12 @@ void MessageList::StartMessage(const char* text, MessageType type, double x, dou
         TRACE_FAILURE();
         return;
     }
+    if (!screenMessage && view == nullptr)
+    {
+        LOG_FORMAT("Message \"%s\" at a world point has no view to be shown through.", text);
+        TRACE_FAILURE();
+        return;
+    }
     Message* message = AppendNewObject();
     if (message == nullptr)
     {
@@ -114,8 +120,8 @@ void MessageList::StartMessage(const char* text, MessageType type, double x, dou
     else
     {
         driftSpeed = kPlainDriftSpeed;
-        screenX = x + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-        screenY = y + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+        screenX = x + view->shipTargetDisplayX - view->shipTargetX;
+        screenY = y + view->shipTargetDisplayY - view->shipTargetY;
     }
     message->StartMessage(text, kMegaFont, screenX, screenY, messageRedComponents[colour],
                           messageGreenComponents[colour], messageBlueComponents[colour], driftSpeed, bearing,
@@ -131,9 +137,9 @@ void MessageList::StartNumberMessage(double x, double y, long value)
     StartMessage(text, kMessageCyan, x, y, RandomNumber::Angle(), false, false);
 }
 
-void MessageList::DrawStaticText(double x, double y, const char* text)
+void MessageList::DrawStaticText(const ViewTransform& shownBy, double x, double y, const char* text)
 {
     if (textRenderer == nullptr || text == nullptr)
         return;
-    textRenderer->DrawTextString(text, kLargeFont, x, y, kPlayFieldCoordinates, kJustifyCenter, 1, 1, 1, 0, 1);
+    textRenderer->DrawPlayFieldText(shownBy, text, kLargeFont, x, y, kJustifyCenter, 1, 1, 1, 0, 1);
 }

@@ -12,7 +12,7 @@
 
 #include "LinkedObjectList.h"
 #include "Message.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 
 class TextRenderer;
 class VideoTimer;
@@ -52,7 +52,8 @@ public:
     void StartMessage(const char* text, MessageType type, double x, double y, double bearing, bool screenMessage,
                       bool fillFromBottom);
     void StartNumberMessage(double x, double y, long value);
-    void DrawStaticText(double x, double y, const char* text);
+    // A text at a world point, where the view shows it.
+    void DrawStaticText(const ViewTransform& shownBy, double x, double y, const char* text);
     // The row a new message takes at time `now`.
     int ChooseRow(double now, bool fillFromBottom) const;
 
@@ -60,5 +61,7 @@ public:
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
     double rowEndTimes[kRowCount] = {};
-    Transformation transformation;
+    // The view a message at a world point starts where it shows it (lent by
+    // the world that owns the list); none: such a message is not started.
+    const ViewTransform* view = nullptr;
 };

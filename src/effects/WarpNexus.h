@@ -12,9 +12,8 @@
 
 #include <cstdint>
 
-#include "Transformation.h"
-#include "Trigonometry.h"
 #include "ViewTransform.h"
+#include "Trigonometry.h"
 
 class DisplayControl;
 class SpriteImage;
@@ -81,7 +80,6 @@ public:
     TextRenderer* textRenderer = nullptr;
     DisplayControl* displayControl = nullptr;
     int32_t initialized = 0;
-    Transformation transformation;
     Trigonometry trigonometry;
 
 private:

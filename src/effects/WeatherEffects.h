@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "Transformation.h"
+#include "ViewTransform.h"
 
 class SpriteImage;
 class SpriteManager;
@@ -78,7 +78,6 @@ public:
 
     VideoTimer* videoTimer = nullptr;
     SpriteManager* spriteManager = nullptr;
-    Transformation transformation;
 
 private:
     void ClearFlicker();

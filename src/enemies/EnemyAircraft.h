@@ -128,9 +128,9 @@ public:
     void StartImpactExplosion(double atX, double atY);
     void StartImpactExplosion();
     bool IsColliding(double px, double py) const;
-    void Draw();
-    void DrawGlow();
-    void DrawShadow();
+    void Draw(const ViewTransform& view);
+    void DrawGlow(const ViewTransform& view);
+    void DrawShadow(const ViewTransform& view);
 
     // Formations (EnemyAircraftFormations.cpp). A leader flies its own
     // maneuvers; up to eight followers hold slots of its shape, linked in a

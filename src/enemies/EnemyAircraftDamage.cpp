@@ -13,7 +13,7 @@
 #include "RandomNumber.h"
 #include "SoundEffects.h"
 #include "SpriteImage.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 
@@ -34,18 +34,19 @@ bool Acrobatic(uint32_t maneuver)
 // Where the world point is drawn, and whether a radius about it is in view.
 struct ScreenPoint
 {
+    const ViewTransform& view;
     double x, y;
     bool Visible(double r) const
     {
-        return Transformation::visibleAreaLeft < x + r && x - r < Transformation::visibleAreaRight &&
-               Transformation::visibleAreaBottom < y + r && y - r < Transformation::visibleAreaTop;
+        return view.visibleAreaLeft < x + r && x - r < view.visibleAreaRight && view.visibleAreaBottom < y + r &&
+               y - r < view.visibleAreaTop;
     }
 };
 
-ScreenPoint OnScreen(double worldX, double worldY)
+ScreenPoint OnScreen(const ViewTransform& view, double worldX, double worldY)
 {
-    return {worldX + Transformation::shipTargetDisplayX - Transformation::shipTargetX,
-            worldY + Transformation::shipTargetDisplayY - Transformation::shipTargetY};
+    return {view, worldX + view.shipTargetDisplayX - view.shipTargetX,
+        worldY + view.shipTargetDisplayY - view.shipTargetY};
 }
 
 } // namespace
@@ -318,11 +319,11 @@ bool EnemyAircraft::IsColliding(double px, double py) const
     return false;
 }
 
-void EnemyAircraft::Draw()
+void EnemyAircraft::Draw(const ViewTransform& view)
 {
     if (active != 1 || currentImage == nullptr || mode == kAircraftInactive)
         return;
-    const ScreenPoint at = OnScreen(x, y);
+    const ScreenPoint at = OnScreen(view, x, y);
     if (!at.Visible(bodyRadius))
         return;
     const double scale = 1.0 + (altitude - startAltitude) / 128.0;
@@ -352,7 +353,7 @@ void EnemyAircraft::Draw()
     }
 }
 
-void EnemyAircraft::DrawGlow()
+void EnemyAircraft::DrawGlow(const ViewTransform& view)
 {
     const EnemyAircraftPropertiesResource& p = properties;
     if (active != 1 || p.hasGlow == 0 || images.glowImage == nullptr || initialized != 1)
@@ -364,7 +365,7 @@ void EnemyAircraft::DrawGlow()
         alpha = 1.0 - deathFraction;
     else
         return;
-    const ScreenPoint at = OnScreen(x, y);
+    const ScreenPoint at = OnScreen(view, x, y);
     if (!at.Visible(glowRadius))
         return;
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -376,11 +377,11 @@ void EnemyAircraft::DrawGlow()
                                   at.y - gx * bearingSin + gy * loopCos * bearingCos, 0, bearing, 1.0, 1.0);
 }
 
-void EnemyAircraft::DrawShadow()
+void EnemyAircraft::DrawShadow(const ViewTransform& view)
 {
     if (active != 1 || currentImage == nullptr)
         return;
-    const ScreenPoint at = OnScreen(x, y);
+    const ScreenPoint at = OnScreen(view, x, y);
     if (!at.Visible(shadowRadius))
         return;
     const double scale = 1.0 + (altitude - startAltitude) / 128.0;

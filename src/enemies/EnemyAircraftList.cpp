@@ -170,10 +170,10 @@ void EnemyAircraftList::RaiseActiveLimit(uint32_t levelMaximum)
         activeLimit = levelMaximum;
 }
 
-void EnemyAircraftList::DrawShadows()
+void EnemyAircraftList::DrawShadows(const ViewTransform& view)
 {
     if (initialized == 0)
         return;
     for (Slot* slot = firstObject; slot != nullptr; slot = slot->nextInList)
-        slot->DrawShadow();
+        slot->DrawShadow(view);
 }

@@ -52,7 +52,7 @@ public:
     // The level's most simultaneous aircraft; only a number above 1 changes the limit.
     void RaiseActiveLimit(uint32_t levelMaximum);
     // The shadows of the active aircraft (the bodies and glows: Draw, DrawGlow).
-    void DrawShadows();
+    void DrawShadows(const ViewTransform& view);
 
     int32_t initialized = 0;
     VideoTimer* videoTimer = nullptr;

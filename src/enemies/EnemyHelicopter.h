@@ -126,9 +126,9 @@ public:
     void UpdateBlades();
     void SetRollingImage();
     void SetPitchingImage();
-    void Draw();
-    void DrawGlow();
-    void DrawShadow();
+    void Draw(const ViewTransform& view);
+    void DrawGlow(const ViewTransform& view);
+    void DrawShadow(const ViewTransform& view);
 
     // Bound services.
     VideoTimer* videoTimer = nullptr;

@@ -14,7 +14,7 @@
 #include "RandomNumber.h"
 #include "SoundEffects.h"
 #include "SpriteImage.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 
@@ -26,18 +26,19 @@ constexpr double kTwoPi = 2.0 * kPi;
 // Where the world point is drawn, and whether a radius about it is in view.
 struct ScreenPoint
 {
+    const ViewTransform& view;
     double x, y;
     bool Visible(double r) const
     {
-        return Transformation::visibleAreaLeft < x + r && x - r < Transformation::visibleAreaRight &&
-               Transformation::visibleAreaBottom < y + r && y - r < Transformation::visibleAreaTop;
+        return view.visibleAreaLeft < x + r && x - r < view.visibleAreaRight && view.visibleAreaBottom < y + r &&
+               y - r < view.visibleAreaTop;
     }
 };
 
-ScreenPoint OnScreen(double worldX, double worldY)
+ScreenPoint OnScreen(const ViewTransform& view, double worldX, double worldY)
 {
-    return {worldX + Transformation::shipTargetDisplayX - Transformation::shipTargetX,
-            worldY + Transformation::shipTargetDisplayY - Transformation::shipTargetY};
+    return {view, worldX + view.shipTargetDisplayX - view.shipTargetX,
+        worldY + view.shipTargetDisplayY - view.shipTargetY};
 }
 
 // The frame of a tilt image for an angle beyond the dead zone: the first half
@@ -327,7 +328,7 @@ void EnemyHelicopter::ChooseBodyImage()
         SetPitchingImage();
 }
 
-void EnemyHelicopter::Draw()
+void EnemyHelicopter::Draw(const ViewTransform& view)
 {
     if (active != 1 || currentImage == nullptr)
         return;
@@ -348,21 +349,21 @@ void EnemyHelicopter::Draw()
     }
     else
         return;
-    const ScreenPoint body = OnScreen(x, y);
+    const ScreenPoint body = OnScreen(view, x, y);
     if (body.Visible(bodyRadius))
         currentImage->Draw(body.x + jx, body.y + jy, frame, bearing, scale, transform, intensity);
     for (const Rotor* r : {&rotor, &secondRotor})
     {
         if (r->drawn == 0 || r->sprite == nullptr)
             continue;
-        const ScreenPoint hub = OnScreen(r->worldX, r->worldY);
+        const ScreenPoint hub = OnScreen(view, r->worldX, r->worldY);
         if (hub.Visible(bodyRadius))
             r->sprite->DrawScaledRotated(hub.x + jx, hub.y + jy, 0, r->angle, bearing, scale * r->scaleX,
                                          scale * r->scaleY, transform, intensity);
     }
 }
 
-void EnemyHelicopter::DrawGlow()
+void EnemyHelicopter::DrawGlow(const ViewTransform& view)
 {
     const EnemyHelicopterPropertiesResource& p = properties;
     if (active != 1 || p.hasGlow != 1 || images.glowImage == nullptr || initialized != 1)
@@ -374,7 +375,7 @@ void EnemyHelicopter::DrawGlow()
         alpha = 1.0 - deathFraction;
     else
         return;
-    const ScreenPoint at = OnScreen(x, y);
+    const ScreenPoint at = OnScreen(view, x, y);
     if (!at.Visible(glowRadius))
         return;
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -387,7 +388,7 @@ void EnemyHelicopter::DrawGlow()
                                   1.0, 1.0);
 }
 
-void EnemyHelicopter::DrawShadow()
+void EnemyHelicopter::DrawShadow(const ViewTransform& view)
 {
     if (active != 1 || currentImage == nullptr)
         return;
@@ -407,7 +408,7 @@ void EnemyHelicopter::DrawShadow()
         return;
     const double scale = 1.0 - startAltitude / 128.0;
     const unsigned short frame = static_cast<unsigned short>(currentFrame & 0xffff);
-    const ScreenPoint body = OnScreen(x, y);
+    const ScreenPoint body = OnScreen(view, x, y);
     if (body.Visible(shadowRadius))
         currentImage->Draw(body.x + jx + altitude, body.y + jy - altitude, frame, bearing, scale, PlayFieldShadow,
                            intensity);
@@ -415,7 +416,7 @@ void EnemyHelicopter::DrawShadow()
     {
         if (r->drawn == 0 || r->sprite == nullptr)
             continue;
-        const ScreenPoint hub = OnScreen(r->worldX, r->worldY);
+        const ScreenPoint hub = OnScreen(view, r->worldX, r->worldY);
         if (hub.Visible(bodyRadius))
             r->sprite->DrawScaledRotated(hub.x + jx + altitude, hub.y + jy - altitude, 0, r->angle, bearing,
                                          scale * r->scaleX, scale * r->scaleY, PlayFieldShadow, intensity);

@@ -143,10 +143,10 @@ void EnemyHelicopterList::RaiseActiveLimit(uint32_t levelMaximum)
         activeLimit = levelMaximum;
 }
 
-void EnemyHelicopterList::DrawShadows()
+void EnemyHelicopterList::DrawShadows(const ViewTransform& view)
 {
     if (initialized == 0)
         return;
     for (Slot* slot = firstObject; slot != nullptr; slot = slot->nextInList)
-        slot->DrawShadow();
+        slot->DrawShadow(view);
 }

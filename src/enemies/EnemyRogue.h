@@ -122,9 +122,9 @@ public:
     void StartImpactExplosion(double atX, double atY);
     void StartImpactExplosion();
     bool IsColliding(double px, double py) const;
-    void Draw();
-    void DrawGlow();
-    void DrawShadow();
+    void Draw(const ViewTransform& view);
+    void DrawGlow(const ViewTransform& view);
+    void DrawShadow(const ViewTransform& view);
 
     // Bound services.
     VideoTimer* videoTimer = nullptr;

@@ -14,7 +14,7 @@
 #include "RandomNumber.h"
 #include "SoundEffects.h"
 #include "SpriteImage.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 
@@ -25,18 +25,19 @@ constexpr uint32_t kNone = EnemyRogueLayout::kNone;
 
 struct ScreenPoint
 {
+    const ViewTransform& view;
     double x, y;
     bool Visible(double r) const
     {
-        return Transformation::visibleAreaLeft < x + r && x - r < Transformation::visibleAreaRight &&
-               Transformation::visibleAreaBottom < y + r && y - r < Transformation::visibleAreaTop;
+        return view.visibleAreaLeft < x + r && x - r < view.visibleAreaRight && view.visibleAreaBottom < y + r &&
+               y - r < view.visibleAreaTop;
     }
 };
 
-ScreenPoint OnScreen(double worldX, double worldY)
+ScreenPoint OnScreen(const ViewTransform& view, double worldX, double worldY)
 {
-    return {worldX + Transformation::shipTargetDisplayX - Transformation::shipTargetX,
-            worldY + Transformation::shipTargetDisplayY - Transformation::shipTargetY};
+    return {view, worldX + view.shipTargetDisplayX - view.shipTargetX,
+        worldY + view.shipTargetDisplayY - view.shipTargetY};
 }
 
 } // namespace
@@ -223,13 +224,13 @@ bool EnemyRogue::IsColliding(double px, double py) const
     return false;
 }
 
-void EnemyRogue::Draw()
+void EnemyRogue::Draw(const ViewTransform& view)
 {
     if (active != 1)
         return;
     if (parachuteReady == 1)
-        parachute.Draw();
-    const ScreenPoint at = OnScreen(x, y);
+        parachute.Draw(view);
+    const ScreenPoint at = OnScreen(view, x, y);
     if (currentImage == nullptr || !at.Visible(bodyRadius))
         return;
     const double scale = 1.0 + (altitude - startAltitude) / 128.0;
@@ -257,7 +258,7 @@ void EnemyRogue::Draw()
     }
 }
 
-void EnemyRogue::DrawGlow()
+void EnemyRogue::DrawGlow(const ViewTransform& view)
 {
     const EnemyRoguePropertiesResource& p = properties;
     if (active != 1 || p.hasGlow != 1 || images.glowImage == nullptr || initialized != 1)
@@ -271,7 +272,7 @@ void EnemyRogue::DrawGlow()
         alpha = 1.0 - escapeFraction;
     else
         return;
-    const ScreenPoint at = OnScreen(x, y);
+    const ScreenPoint at = OnScreen(view, x, y);
     if (!at.Visible(glowRadius))
         return;
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -283,13 +284,13 @@ void EnemyRogue::DrawGlow()
                                   at.y - gx * bearingSin + gy * loopCos * bearingCos, 0, bearing, 1.0, 1.0);
 }
 
-void EnemyRogue::DrawShadow()
+void EnemyRogue::DrawShadow(const ViewTransform& view)
 {
     if (active != 1)
         return;
     if (parachuteReady == 1)
-        parachute.DrawShadow();
-    const ScreenPoint at = OnScreen(x, y);
+        parachute.DrawShadow(view);
+    const ScreenPoint at = OnScreen(view, x, y);
     if (currentImage == nullptr || !at.Visible(shadowRadius))
         return;
     const double scale = 1.0 - startAltitude / 128.0;

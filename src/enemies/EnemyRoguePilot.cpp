@@ -11,7 +11,7 @@
 #include "ParticleList.h"
 #include "RandomNumber.h"
 #include "SoundEffects.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 
@@ -44,8 +44,9 @@ void EnemyRogue::InitializePilotInteraction()
 
 bool EnemyRogue::InView() const
 {
-    return std::fabs(x - Transformation::shipTargetX) <= Transformation::visibleAreaHalfWidth &&
-           std::fabs(y - Transformation::shipTargetY) <= Transformation::visibleAreaHalfHeight;
+    const ViewTransform* view = effects != nullptr ? effects->view : nullptr;
+    return view != nullptr && std::fabs(x - view->shipTargetX) <= view->visibleAreaHalfWidth &&
+           std::fabs(y - view->shipTargetY) <= view->visibleAreaHalfHeight;
 }
 
 // Starts one of the pilot's lines when the HUD's speech slot is free; the

@@ -44,5 +44,5 @@ extern int32_t numberAvailableScenarios;
 // The aircraft the player controls; none outside a game.
 extern PlayerAircraft* playerAircraft;
 
-// The 800 x 600 defaults of the display parameters and the view statics.
+// The 800 x 600 defaults of the display parameters.
 void SetDisplayParameterDefaults();

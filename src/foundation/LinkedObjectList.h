@@ -14,7 +14,8 @@
 //     gives them (objectActive false among them), without constructing bases or
 //     members again; Initialize applies it to every slot;
 //   - `void Update()` where the pool's Update is used, and `void Draw()` /
-//     `void DrawGlow()` where the draw passes are used.
+//     `void DrawGlow()` (or the same taking the view the family is drawn
+//     through) where the draw passes are used.
 //
 // Each slot also carries a linked flag: a slot handed out whose start then failed
 // (linked, not live) is never handed out a second time before Update unlinks it.
@@ -27,6 +28,7 @@
 #pragma once
 
 #include "Logger.h"
+#include "ViewTransform.h"
 
 #include <cstdint>
 #include <memory>
@@ -105,6 +107,20 @@ public:
             return;
         for (Slot* slot = firstObject; slot != nullptr; slot = slot->nextInList)
             slot->DrawGlow();
+    }
+    void Draw(const ViewTransform& view) const
+    {
+        if (!initialized)
+            return;
+        for (Slot* slot = firstObject; slot != nullptr; slot = slot->nextInList)
+            slot->Draw(view);
+    }
+    void DrawGlow(const ViewTransform& view) const
+    {
+        if (!initialized)
+            return;
+        for (Slot* slot = firstObject; slot != nullptr; slot = slot->nextInList)
+            slot->DrawGlow(view);
     }
 
     bool initialized = false;

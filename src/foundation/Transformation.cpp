@@ -1,3 +1,0 @@
-#include "Transformation.h"
-
-Transformation transformation;

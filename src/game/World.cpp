@@ -1,6 +1,5 @@
 #include "World.h"
 
-#include "Transformation.h"
 #include "IndicatorTargets.h"
 #include "VideoTimer.h"
 #include "WorldEffects.h"
@@ -13,6 +12,10 @@ World::World()
     // The level raises the at-once limits of this world's enemy pools.
     control.level.enemyAircraftPool = &enemyAircraftList;
     control.level.enemyHelicopterPool = &enemyHelicopterList;
+    // What a family decides in its step by what is on the screen, and where
+    // a message at a world point starts, follow this world's view.
+    effects.view = &viewTransform;
+    effectPools->messages.view = &viewTransform;
 }
 
 World::~World() = default;
@@ -20,18 +23,6 @@ World::~World() = default;
 // The generator's state is the world's.
 uint32_t& RandomNumber::currentSeed = world.random.currentSeed;
 uint32_t& RandomNumber::numberCranks = world.random.numberCranks;
-
-// The view's old names name the program's world's view.
-double& Transformation::visibleAreaLeft = world.viewTransform.visibleAreaLeft;
-double& Transformation::visibleAreaRight = world.viewTransform.visibleAreaRight;
-double& Transformation::visibleAreaBottom = world.viewTransform.visibleAreaBottom;
-double& Transformation::visibleAreaTop = world.viewTransform.visibleAreaTop;
-double& Transformation::visibleAreaHalfWidth = world.viewTransform.visibleAreaHalfWidth;
-double& Transformation::visibleAreaHalfHeight = world.viewTransform.visibleAreaHalfHeight;
-double& Transformation::shipTargetX = world.viewTransform.shipTargetX;
-double& Transformation::shipTargetY = world.viewTransform.shipTargetY;
-double& Transformation::shipTargetDisplayX = world.viewTransform.shipTargetDisplayX;
-double& Transformation::shipTargetDisplayY = world.viewTransform.shipTargetDisplayY;
 
 namespace {
 

@@ -83,19 +83,19 @@ bool HasObjects(const Pool* pool)
 // Every glow of a linked pool, then every body, so that no glow lies over a
 // sprite of its own family.
 template <class Pool>
-void GlowsThenBodies(Pool* pool, const char* glows, const char* bodies)
+void GlowsThenBodies(const ViewTransform& view, Pool* pool, const char* glows, const char* bodies)
 {
     if (!HasObjects(pool))
         return;
     if (Item(glows))
     {
         Blending();
-        pool->DrawGlow();
+        pool->DrawGlow(view);
     }
     if (Item(bodies))
     {
         Blending();
-        pool->Draw();
+        pool->Draw(view);
     }
 }
 
@@ -143,21 +143,21 @@ void DrawGroundLevelObjects(const World& w)
     if (HasObjects(doodads) && Item("doodads"))
     {
         Blending();
-        doodads->Draw();
+        doodads->Draw(w.viewTransform);
     }
     const GroundUnitList* units = &w.groundUnitList;
     if (HasObjects(units) && Item("ground units"))
     {
         Blending();
-        units->Draw();
+        units->Draw(w.viewTransform);
     }
     // Every searchlight beam lies beneath every ground boss.
-    GlowsThenBodies(&w.groundBossList, "ground boss glows", "ground bosses");
+    GlowsThenBodies(w.viewTransform, &w.groundBossList, "ground boss glows", "ground bosses");
     const MapBarrierList* barriers = &w.mapBarrierList;
     if (HasObjects(barriers) && Item("map barriers"))
     {
         Blending();
-        barriers->Draw();
+        barriers->Draw(w.viewTransform);
     }
     WarpNexus* nexus = w.effects.warpNexus;
     if (nexus != nullptr && nexus->initialized != 0 && Item("warp nexus"))
@@ -205,58 +205,58 @@ void DrawDistortions(const World& w, double screenScale, bool low)
     {
         glPushMatrix();
         glLoadIdentity();
-        list->Draw(screenScale, false, true);
+        list->Draw(w.viewTransform, screenScale, false, true);
         glPopMatrix();
     }
     else
     {
-        list->Draw(screenScale, true, false);
+        list->Draw(w.viewTransform, screenScale, true, false);
     }
 }
 
 void DrawPlayerAircraft(const World& w)
 {
-    GlowsThenBodies(&w.playerAircraftList, "player aircraft glows", "player aircraft");
+    GlowsThenBodies(w.viewTransform, &w.playerAircraftList, "player aircraft glows", "player aircraft");
 }
 
 void DrawAirObjects(const World& w)
 {
-    GlowsThenBodies(&w.snakeBossList, "snake boss glows", "snake bosses");
-    GlowsThenBodies(&w.bossList, "air boss glows", "air bosses");
+    GlowsThenBodies(w.viewTransform, &w.snakeBossList, "snake boss glows", "snake bosses");
+    GlowsThenBodies(w.viewTransform, &w.bossList, "air boss glows", "air bosses");
     // Air barriers draw their own glow within their bodies.
     if (HasObjects(&w.airBarrierList) && Item("air barriers"))
     {
         Blending();
-        w.airBarrierList.Draw();
+        w.airBarrierList.Draw(w.viewTransform);
     }
-    GlowsThenBodies(&w.goodies, "goody glows", "goodies");
+    GlowsThenBodies(w.viewTransform, &w.goodies, "goody glows", "goodies");
     ProjectileList* projectiles = w.effects.projectiles;
     if (projectiles != nullptr && projectiles->initialized != 0 && projectiles->Count() > 0 &&
         Item("projectile glows and projectiles"))
     {
         Blending();
-        projectiles->Draw();
+        projectiles->Draw(w.viewTransform);
     }
-    GlowsThenBodies(&w.enemyHelicopterList, "helicopter glows", "helicopters");
-    GlowsThenBodies(&w.enemyAircraftList, "enemy aircraft glows", "enemy aircraft");
-    GlowsThenBodies(&w.enemyRogueList, "rogue glows", "rogues");
+    GlowsThenBodies(w.viewTransform, &w.enemyHelicopterList, "helicopter glows", "helicopters");
+    GlowsThenBodies(w.viewTransform, &w.enemyAircraftList, "enemy aircraft glows", "enemy aircraft");
+    GlowsThenBodies(w.viewTransform, &w.enemyRogueList, "rogue glows", "rogues");
 }
 
 void DrawAboveAir(const World& w)
 {
-    GlowsThenBodies(w.effects.debris, "debris glows", "debris");
+    GlowsThenBodies(w.viewTransform, w.effects.debris, "debris glows", "debris");
     ParticleList* particles = w.effects.particles;
     if (HasObjects(particles) && Item("particles"))
     {
         Blending();
-        particles->DrawParticles();
+        particles->DrawParticles(w.viewTransform);
     }
     // Clouds drift over everything that flies.
     const CloudList* clouds = &w.clouds;
     if (HasObjects(clouds) && Item("clouds"))
     {
         Blending();
-        clouds->Draw();
+        clouds->Draw(w.viewTransform);
     }
     // The specials that lie on the play field, zoomed with it.
     if (w.specials.goodyMegaBombActive == 1 && Item("mega bomb"))
@@ -363,10 +363,10 @@ void DrawWorld(const World& w)
     if (w.carrier.active != 0 && Item("carrier"))
     {
         Blending();
-        w.carrier.Draw();
+        w.carrier.Draw(w.viewTransform);
     }
     // Teleporters stand over the low distortions and under everything airborne.
-    GlowsThenBodies(&w.teleporterList, "teleporter glows", "teleporters");
+    GlowsThenBodies(w.viewTransform, &w.teleporterList, "teleporter glows", "teleporters");
 
     const PlayerAircraft* controlled = w.playerAircraftList.controlledAircraft;
     const bool low = controlled != nullptr && controlled->height < controlled->cruiseHeight;
@@ -380,7 +380,7 @@ void DrawWorld(const World& w)
     if (HasObjects(units) && Item("ground unit glows"))
     {
         Blending();
-        units->DrawGlow();
+        units->DrawGlow(w.viewTransform);
     }
     DrawAboveAir(w);
     if (drawing && transformed)

@@ -126,12 +126,10 @@ double BaseSprite::HeightScale() const
     return onGround == 1 ? 1.0 : 1.0 + (height - baseHeight) / kHeightScaleUnits;
 }
 
-bool BaseSprite::IsVisible(double screenX, double screenY, double cullRadius)
+bool BaseSprite::IsVisible(const ViewTransform& view, double screenX, double screenY, double cullRadius)
 {
-    return Transformation::visibleAreaLeft < screenX + cullRadius &&
-           screenX - cullRadius < Transformation::visibleAreaRight &&
-           Transformation::visibleAreaBottom < screenY + cullRadius &&
-           screenY - cullRadius < Transformation::visibleAreaTop;
+    return view.visibleAreaLeft < screenX + cullRadius && screenX - cullRadius < view.visibleAreaRight &&
+           view.visibleAreaBottom < screenY + cullRadius && screenY - cullRadius < view.visibleAreaTop;
 }
 
 void BaseSprite::DrawAtScreenPoint(double screenX, double screenY, double xScaleFactor, double yScaleFactor,
@@ -154,49 +152,51 @@ void BaseSprite::DrawAtScreenPoint(double screenX, double screenY, double xScale
                           intensity);
 }
 
-void BaseSprite::DrawOnPlayField(double xScaleFactor, double yScaleFactor, bool scaled, int mode, double intensity)
+void BaseSprite::DrawOnPlayField(const ViewTransform& view, double xScaleFactor, double yScaleFactor, bool scaled,
+                                 int mode, double intensity)
 {
     if (active == 0 || spriteImage == nullptr)
         return;
-    const double sx = ScreenX(), sy = ScreenY();
+    const double sx = ScreenX(view), sy = ScreenY(view);
     const double r = scaled ? spriteImage->radius * std::max(xScaleFactor, yScaleFactor) : spriteImage->radius;
-    if (!IsVisible(sx, sy, r))
+    if (!IsVisible(view, sx, sy, r))
         return;
     const double hs = HeightScale();
     DrawAtScreenPoint(sx, sy, xScaleFactor * hs, yScaleFactor * hs, scaled, mode, intensity);
 }
 
-void BaseSprite::Draw()
+void BaseSprite::Draw(const ViewTransform& view)
 {
-    DrawOnPlayField(1.0, 1.0, false, kPlainDraw, 0.0);
+    DrawOnPlayField(view, 1.0, 1.0, false, kPlainDraw, 0.0);
 }
 
-void BaseSprite::Draw(PlayFieldTransform mode, double intensity)
+void BaseSprite::Draw(const ViewTransform& view, PlayFieldTransform mode, double intensity)
 {
-    DrawOnPlayField(1.0, 1.0, false, mode, intensity);
+    DrawOnPlayField(view, 1.0, 1.0, false, mode, intensity);
 }
 
-void BaseSprite::DrawScaled(double xScaleFactor, double yScaleFactor)
+void BaseSprite::DrawScaled(const ViewTransform& view, double xScaleFactor, double yScaleFactor)
 {
-    DrawOnPlayField(xScaleFactor, yScaleFactor, true, kPlainDraw, 0.0);
+    DrawOnPlayField(view, xScaleFactor, yScaleFactor, true, kPlainDraw, 0.0);
 }
 
-void BaseSprite::DrawScaled(double xScaleFactor, double yScaleFactor, PlayFieldTransform mode, double intensity)
+void BaseSprite::DrawScaled(const ViewTransform& view, double xScaleFactor, double yScaleFactor,
+                            PlayFieldTransform mode, double intensity)
 {
-    DrawOnPlayField(xScaleFactor, yScaleFactor, true, mode, intensity);
+    DrawOnPlayField(view, xScaleFactor, yScaleFactor, true, mode, intensity);
 }
 
-void BaseSprite::DrawShadow()
+void BaseSprite::DrawShadow(const ViewTransform& view)
 {
-    DrawShadow(1.0);
+    DrawShadow(view, 1.0);
 }
 
-void BaseSprite::DrawShadow(double alphaFactor)
+void BaseSprite::DrawShadow(const ViewTransform& view, double alphaFactor)
 {
     if (active == 0 || height == 0.0 || spriteImage == nullptr)
         return;
-    const double sx = ScreenX() + height, sy = ScreenY() - height;
-    if (!IsVisible(sx, sy, spriteImage->radius))
+    const double sx = ScreenX(view) + height, sy = ScreenY(view) - height;
+    if (!IsVisible(view, sx, sy, spriteImage->radius))
         return;
     const double scale = onGround == 1 ? 1.0 : 1.0 + (0.0 - baseHeight) / kHeightScaleUnits;
     spriteImage->Draw(sx, sy, currentFrame, angle, scale, PlayFieldShadow, alphaFactor * 0.5);

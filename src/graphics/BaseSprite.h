@@ -4,15 +4,15 @@
 // Owners (effects, projectiles, ground units, pick-ups, bosses ...) embed it,
 // set the position, angle and height every world step, call Update() for the
 // animation and the fall, and call one of the draws from their own draw. The
-// play-field draws convert the world position with the view statics and cull
-// against the visible area; the on-screen draws take screen points as they
-// stand. All fields are open to the owner. Nothing here allocates.
+// play-field draws convert the world position by the view they are handed and
+// cull against its visible area; the on-screen draws take screen points as
+// they stand. All fields are open to the owner. Nothing here allocates.
 #pragma once
 
 #include <cstdint>
 
 #include "PlayFieldTransform.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 
 class SpriteImage;
 class VideoTimer;
@@ -30,12 +30,13 @@ public:
     bool Initialize(SpriteImage* image, double startHeight, double startFallSpeed);
     void Update();
 
-    void Draw();
-    void Draw(PlayFieldTransform mode, double intensity);
-    void DrawScaled(double xScaleFactor, double yScaleFactor);
-    void DrawScaled(double xScaleFactor, double yScaleFactor, PlayFieldTransform mode, double intensity);
-    void DrawShadow();
-    void DrawShadow(double alphaFactor);
+    void Draw(const ViewTransform& view);
+    void Draw(const ViewTransform& view, PlayFieldTransform mode, double intensity);
+    void DrawScaled(const ViewTransform& view, double xScaleFactor, double yScaleFactor);
+    void DrawScaled(const ViewTransform& view, double xScaleFactor, double yScaleFactor, PlayFieldTransform mode,
+                    double intensity);
+    void DrawShadow(const ViewTransform& view);
+    void DrawShadow(const ViewTransform& view, double alphaFactor);
     void DrawOnScreen();
     void DrawOnScreen(double screenX, double screenY);
     void DrawOnScreen(PlayFieldTransform mode, double intensity);
@@ -45,15 +46,14 @@ public:
     // 1 on the ground, otherwise 1 + (height - baseHeight) / 128.
     double HeightScale() const;
     // The screen point of the sprite's world position.
-    double ScreenX() const { return x + Transformation::shipTargetDisplayX - Transformation::shipTargetX; }
-    double ScreenY() const { return y + Transformation::shipTargetDisplayY - Transformation::shipTargetY; }
+    double ScreenX(const ViewTransform& view) const { return x + view.shipTargetDisplayX - view.shipTargetX; }
+    double ScreenY(const ViewTransform& view) const { return y + view.shipTargetDisplayY - view.shipTargetY; }
     // Whether a circle of the radius around the screen point reaches into the
-    // visible area (touching an edge is not enough).
-    static bool IsVisible(double screenX, double screenY, double cullRadius);
+    // view's visible area (touching an edge is not enough).
+    static bool IsVisible(const ViewTransform& view, double screenX, double screenY, double cullRadius);
 
     VideoTimer* videoTimer = nullptr;
     SpriteImage* spriteImage = nullptr;
-    Transformation transformation;
     int32_t active = 0;
     double x = 0.0, y = 0.0;
     double angle = 0.0;
@@ -71,7 +71,8 @@ private:
     void Animate(double step);
     void Fall(double step);
     // The play-field draws: plain when `mode` is negative.
-    void DrawOnPlayField(double xScaleFactor, double yScaleFactor, bool scaled, int mode, double intensity);
+    void DrawOnPlayField(const ViewTransform& view, double xScaleFactor, double yScaleFactor, bool scaled, int mode,
+                         double intensity);
     void DrawAtScreenPoint(double screenX, double screenY, double xScaleFactor, double yScaleFactor, bool scaled,
                            int mode, double intensity);
 };

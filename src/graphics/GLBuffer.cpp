@@ -9,7 +9,6 @@
 #include "GLUtilities.h"
 #include "Logger.h"
 #include "MGLProperties.h"
-#include "Transformation.h"
 
 GLBuffer* GLBuffer::glBuffer = nullptr;
 GLBuffer glBuffer;
@@ -401,7 +400,7 @@ bool GLBuffer::UpdateWindowParameters()
     return result;
 }
 
-bool GLBuffer::SetBufferRectangle(int16_t x, int16_t y, int16_t width, int16_t height)
+bool GLBuffer::SetBufferRectangle(ViewTransform& view, int16_t x, int16_t y, int16_t width, int16_t height)
 {
     TRACE_FUNCTION();
     bufferRectangleActive = 1;
@@ -432,12 +431,7 @@ bool GLBuffer::SetBufferRectangle(int16_t x, int16_t y, int16_t width, int16_t h
     glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    Transformation::visibleAreaLeft = 0;
-    Transformation::visibleAreaRight = width;
-    Transformation::visibleAreaBottom = 0;
-    Transformation::visibleAreaTop = height;
-    Transformation::visibleAreaHalfWidth = width / 2.0;
-    Transformation::visibleAreaHalfHeight = height / 2.0;
+    view.SetVisibleArea(width, height);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "PlatformGLContext.h"
+#include "ViewTransform.h"
 
 class MGLProperties;
 class MWindow;
@@ -46,7 +47,9 @@ public:
 
     bool GetWindowParameters();
     bool UpdateWindowParameters();
-    bool SetBufferRectangle(int16_t x, int16_t y, int16_t width, int16_t height);
+    // The rectangle becomes the whole drawing surface, and the view's visible
+    // area the rectangle's size.
+    bool SetBufferRectangle(ViewTransform& view, int16_t x, int16_t y, int16_t width, int16_t height);
 
     bool EnableVBLSynch();
     bool DisableVBLSynch();

@@ -309,12 +309,7 @@ void TextRenderer::ApplyJustification(const char* text, TextRendererFontType fon
 
 void TextRenderer::ApplyCoordinates(TextRendererCoordinateType coordinateType, double* x, double* y) const
 {
-    if (coordinateType == kPlayFieldCoordinates)
-    {
-        *x += Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-        *y += Transformation::shipTargetDisplayY - Transformation::shipTargetY;
-    }
-    else if (coordinateType == kRelativeCoordinates)
+    if (coordinateType == kRelativeCoordinates)
     {
         *x += textOriginX;
         *y += textOriginY;
@@ -363,6 +358,20 @@ void TextRenderer::DrawTextString(const char* text, TextRendererFontType font, d
             sheet->Draw(centre, y, frame, 0.0, scale, PlayFieldColorFade, fade);
         x = centre + half;
     });
+}
+
+void TextRenderer::DrawPlayFieldText(const ViewTransform& view, const char* text, TextRendererFontType font, double x,
+                                     double y, TextRendererJustification justification, double red, double green,
+                                     double blue, double fade, double scale)
+{
+    if (initialized == 0 || text == nullptr || !ValidFont(font))
+        return;
+    // Justified first and then moved by the view, as a screen text is
+    // justified before its origin is added.
+    ApplyJustification(text, font, justification, scale, &x);
+    x += view.shipTargetDisplayX - view.shipTargetX;
+    y += view.shipTargetDisplayY - view.shipTargetY;
+    DrawTextString(text, font, x, y, kScreenCoordinates, kJustifyLeft, red, green, blue, fade, scale);
 }
 
 void TextRenderer::BeginBatch()

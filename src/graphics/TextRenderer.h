@@ -21,7 +21,7 @@
 #include "QuadRuns.h"
 #include "TextBlockLine.h"
 #include "TextRendererFontType.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 
 class SpriteImage;
@@ -36,7 +36,6 @@ enum TextRendererJustification : int32_t
 
 enum TextRendererCoordinateType : int32_t
 {
-    kPlayFieldCoordinates = 0, // a world position, moved by the view offset
     kScreenCoordinates = 1,    // used as it stands
     kRelativeCoordinates = 2,  // the text origin is added
 };
@@ -89,6 +88,10 @@ public:
     void DrawTextString(const char* text, TextRendererFontType font, double x, double y,
                         TextRendererCoordinateType coordinateType, TextRendererJustification justification,
                         double red, double green, double blue, double fade, double scale);
+    // The same at a world position, shown where the view puts it.
+    void DrawPlayFieldText(const ViewTransform& view, const char* text, TextRendererFontType font, double x, double y,
+                           TextRendererJustification justification, double red, double green, double blue,
+                           double fade, double scale);
     // Between BeginBatch and EndBatch the glyphs of DrawTextString are
     // gathered, in order, and drawn at EndBatch in one vertex array draw per
     // run of one sheet: the picture of drawing them one by one, for a caller
@@ -149,7 +152,6 @@ public:
     TextRendererFontType blockFonts[kBlockSlots] = {};
     TextBlockLine* blockLines[kBlockStores] = {};
     double textOriginX = 0.0, textOriginY = 0.0;
-    Transformation transformation;
     Trigonometry trigonometry;
 
 private:

@@ -607,7 +607,7 @@ double AirBarrier::GetCollisionCircleY(uint32_t i) const
     return bodyY - record.circleX[i] * headingSin + record.circleY[i] * headingCos;
 }
 
-void AirBarrier::DrawParts(bool fading, double f)
+void AirBarrier::DrawParts(const ViewTransform& view, bool fading, double f)
 {
     const bool glow = record.glowFlag == 1, beamGlow = record.beamGlowFlag == 1;
     const double shadow = fading ? 1.0 - f : 1.0;
@@ -629,32 +629,32 @@ void AirBarrier::DrawParts(bool fading, double f)
     };
     if (!beamGlow)
     {
-        drawIf(rearPostBound, rearPost, [&](BaseSprite& s) { s.DrawShadow(shadow); });
-        drawIf(frontPostBound, frontPost, [&](BaseSprite& s) { s.DrawShadow(shadow); });
-        eachSegment([&] { segment.DrawShadow(shadow); });
+        drawIf(rearPostBound, rearPost, [&](BaseSprite& s) { s.DrawShadow(view, shadow); });
+        drawIf(frontPostBound, frontPost, [&](BaseSprite& s) { s.DrawShadow(view, shadow); });
+        eachSegment([&] { segment.DrawShadow(view, shadow); });
     }
     if (!glow)
-        drawIf(bodyBound, body, [&](BaseSprite& s) { s.DrawShadow(shadow); });
+        drawIf(bodyBound, body, [&](BaseSprite& s) { s.DrawShadow(view, shadow); });
     // Posts: once appeared they follow the glow flag, while fading in the beam glow flag.
     auto drawPost = [&](BaseSprite& s) {
         if (!fading)
-            glow ? s.Draw(PlayFieldGlow, 1.0) : s.Draw();
+            glow ? s.Draw(view, PlayFieldGlow, 1.0) : s.Draw(view);
         else
-            beamGlow ? s.Draw(PlayFieldGlow, 1.0 - f) : s.Draw(PlayFieldFade, f);
+            beamGlow ? s.Draw(view, PlayFieldGlow, 1.0 - f) : s.Draw(view, PlayFieldFade, f);
     };
     drawIf(rearPostBound, rearPost, drawPost);
     drawIf(frontPostBound, frontPost, drawPost);
     eachSegment([&] {
         if (!fading)
-            beamGlow ? segment.Draw(PlayFieldGlow, 1.0) : segment.Draw();
+            beamGlow ? segment.Draw(view, PlayFieldGlow, 1.0) : segment.Draw(view);
         else
-            beamGlow ? segment.Draw(PlayFieldGlow, 1.0 - f) : segment.Draw(PlayFieldFade, f);
+            beamGlow ? segment.Draw(view, PlayFieldGlow, 1.0 - f) : segment.Draw(view, PlayFieldFade, f);
     });
     auto drawBodyOrTop = [&](BaseSprite& s) {
         if (!fading)
-            glow ? s.Draw(PlayFieldGlow, 1.0) : s.Draw();
+            glow ? s.Draw(view, PlayFieldGlow, 1.0) : s.Draw(view);
         else
-            glow ? s.Draw(PlayFieldGlow, 1.0 - f) : s.Draw(PlayFieldFade, f);
+            glow ? s.Draw(view, PlayFieldGlow, 1.0 - f) : s.Draw(view, PlayFieldFade, f);
     };
     drawIf(bodyBound, body, drawBodyOrTop);
     auto drawTurrets = [&](uint32_t onBody) {
@@ -663,33 +663,33 @@ void AirBarrier::DrawParts(bool fading, double f)
             if (record.turretFlags[i] != 1 || record.turretOnBody[i] != onBody)
                 continue;
             if (fading)
-                turrets.Draw(i, PlayFieldFade, f, (1.0 - f) * 0.5);
+                turrets.Draw(view, i, PlayFieldFade, f, (1.0 - f) * 0.5);
             else
-                turrets.Draw(i);
+                turrets.Draw(view, i);
         }
     };
     drawTurrets(1);
     if (topBound == 1)
     {
         if (!glow)
-            top.Draw(PlayFieldShadow, 0.5 * shadow);
+            top.Draw(view, PlayFieldShadow, 0.5 * shadow);
         drawBodyOrTop(top);
     }
     drawTurrets(0);
 }
 
-void AirBarrier::DrawLaunchWarnings()
+void AirBarrier::DrawLaunchWarnings(const ViewTransform& view)
 {
     for (const Bay& bay : bays)
     {
         const size_t i = static_cast<size_t>(&bay - bays);
         if (record.launchBayFlags[i] != 1 || bay.aircraftImage == nullptr || !(bay.warningFade < 1.0))
             continue;
-        const double x = bay.x + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-        const double y = bay.y + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+        const double x = bay.x + view.shipTargetDisplayX - view.shipTargetX;
+        const double y = bay.y + view.shipTargetDisplayY - view.shipTargetY;
         const double r = std::hypot(bay.aircraftImage->halfScaledFrameWidth, bay.aircraftImage->halfScaledFrameHeight);
-        if (x + r < Transformation::visibleAreaLeft || x - r > Transformation::visibleAreaRight ||
-            y + r < Transformation::visibleAreaBottom || y - r > Transformation::visibleAreaTop)
+        if (x + r < view.visibleAreaLeft || x - r > view.visibleAreaRight ||
+            y + r < view.visibleAreaBottom || y - r > view.visibleAreaTop)
             continue;
         const double w = bay.warningFade, k = 1.0 - w;
         bay.aircraftImage->Draw(x + 32.0 * k, y - 32.0 * k, bay.heading, 0.75, PlayFieldShadow, 0.5 * k);
@@ -697,7 +697,7 @@ void AirBarrier::DrawLaunchWarnings()
     }
 }
 
-void AirBarrier::Draw()
+void AirBarrier::Draw(const ViewTransform& view)
 {
     if (active != 1)
         return;
@@ -705,12 +705,12 @@ void AirBarrier::Draw()
     {
         for (uint32_t i = 0; i < kTurrets; i++)
             if (record.turretFlags[i] == 1)
-                turrets.Draw(i);
+                turrets.Draw(view, i);
         return;
     }
     if (state != kActive && state != kHit && state != kTestPose)
         return;
-    DrawParts(appeared == 0, appearanceFade);
+    DrawParts(view, appeared == 0, appearanceFade);
     if (record.launchFlag == 1)
-        DrawLaunchWarnings();
+        DrawLaunchWarnings(view);
 }

@@ -28,7 +28,7 @@
 #include "AirBarrierTurretMount.h"
 #include "BaseSprite.h"
 #include "EffectPools.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 
 struct RandomGenerator;
@@ -90,9 +90,9 @@ public:
     bool ReloadAirBarrierProperties(const AirBarrierPropertiesResource* record, const AirBarrierImages* images);
     void ComputeMotionParameters();
     void Update();
-    void Draw();
-    void DrawShadow() {}
-    void DrawGlow() {}
+    void Draw(const ViewTransform& view);
+    void DrawShadow(const ViewTransform&) {}
+    void DrawGlow(const ViewTransform&) {}
 
     // Point test for projectiles; any output may be null.
     bool IsColliding(double x, double y, double* hitX, double* hitY, double* hitSize, bool* damageable) const;
@@ -208,7 +208,6 @@ public:
     // tell its barrier from a later one started in the same slot.
     uint32_t starts = 0;
 
-    Transformation transformation;
     Trigonometry trigonometry;
 
 private:
@@ -227,6 +226,6 @@ private:
     void UpdateSmoke(double dt);
     void UpdateLaunchBays(double now);
     void UpdateTestPose();
-    void DrawParts(bool fading, double fade);
-    void DrawLaunchWarnings();
+    void DrawParts(const ViewTransform& view, bool fading, double fade);
+    void DrawLaunchWarnings(const ViewTransform& view);
 };

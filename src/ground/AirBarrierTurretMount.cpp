@@ -61,20 +61,21 @@ void AirBarrierTurretMount::Destroy(uint32_t i)
         turrets[i].Destroy();
 }
 
-void AirBarrierTurretMount::Draw(uint32_t i)
+void AirBarrierTurretMount::Draw(const ViewTransform& view, uint32_t i)
 {
     if (i >= kSlots)
         return;
-    turrets[i].DrawShadow();
-    turrets[i].Draw();
+    turrets[i].DrawShadow(view);
+    turrets[i].Draw(view);
 }
 
-void AirBarrierTurretMount::Draw(uint32_t i, PlayFieldTransform mode, double intensity, double shadowIntensity)
+void AirBarrierTurretMount::Draw(const ViewTransform& view, uint32_t i, PlayFieldTransform mode, double intensity,
+                                 double shadowIntensity)
 {
     if (i >= kSlots)
         return;
-    turrets[i].DrawShadow(shadowIntensity);
-    turrets[i].Draw(mode, intensity);
+    turrets[i].DrawShadow(view, shadowIntensity);
+    turrets[i].Draw(view, mode, intensity);
 }
 
 bool AirBarrierTurretMount::IsActive(uint32_t i) const

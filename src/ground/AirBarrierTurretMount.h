@@ -46,8 +46,8 @@ public:
     // The slot's placement for this step, then the turret's own update.
     void Place(uint32_t i, double velocityX, double velocityY, double altitude);
     void Destroy(uint32_t i);
-    void Draw(uint32_t i);
-    void Draw(uint32_t i, PlayFieldTransform mode, double intensity, double shadowIntensity);
+    void Draw(const ViewTransform& view, uint32_t i);
+    void Draw(const ViewTransform& view, uint32_t i, PlayFieldTransform mode, double intensity, double shadowIntensity);
     bool IsActive(uint32_t i) const;
 
     Slot slots[kSlots];

@@ -543,38 +543,38 @@ void GroundUnit::Damage()
     StartImpactExplosion();
 }
 
-void GroundUnit::Draw()
+void GroundUnit::Draw(const ViewTransform& view)
 {
     if (active == 0)
         return;
     if (state == kAlive || state == kHit || state == kTestPose)
     {
         if (bodyBound != 0)
-            body.Draw();
+            body.Draw(view);
         for (uint32_t i = 0; i < kTurrets; i++)
             if (record.turretFlag[i] == 1 && record.turretOnBody[i] == 1)
-                DrawSlotTurret(i);
+                DrawSlotTurret(view, i);
         if (topBound != 0)
-            top.Draw();
+            top.Draw(view);
         for (uint32_t i = 0; i < kTurrets; i++)
             if (record.turretFlag[i] == 1 && record.turretOnBody[i] != 1)
-                DrawSlotTurret(i);
-        DrawBayPreviews();
+                DrawSlotTurret(view, i);
+        DrawBayPreviews(view);
     }
     else if (state == kDestroyed)
     {
         if (bodyWreckBound != 0)
-            bodyWreck.Draw();
+            bodyWreck.Draw(view);
         if (topWreckBound != 0)
-            topWreck.Draw();
+            topWreck.Draw(view);
         for (uint32_t i = 0; i < kTurrets; i++)
             if (record.turretFlag[i] == 1)
-                DrawSlotTurret(i);
+                DrawSlotTurret(view, i);
     }
 }
 
-void GroundUnit::DrawGlow()
+void GroundUnit::DrawGlow(const ViewTransform& view)
 {
     if (active != 0 && (state == kAlive || state == kHit || state == kTestPose))
-        DrawBeam();
+        DrawBeam(view);
 }

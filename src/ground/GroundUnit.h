@@ -22,7 +22,7 @@
 #include "BaseSprite.h"
 #include "EffectPools.h"
 #include "GroundUnitPropertiesResource.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 #include "Turret.h"
 
@@ -122,9 +122,9 @@ public:
     // The motion constants of the path type, the path values and the record.
     void ComputeMotionParameters();
     void Update();
-    void Draw();
-    void DrawGlow();
-    void DrawShadow() {}
+    void Draw(const ViewTransform& view);
+    void DrawGlow(const ViewTransform& view);
+    void DrawShadow(const ViewTransform&) {}
 
     bool IsColliding(double x, double y, double allowance) const;
     double GetCollisionCircleX(uint32_t i) const;
@@ -235,7 +235,6 @@ public:
     // tell its unit from a later one started in the same slot.
     uint32_t starts = 0;
 
-    Transformation transformation;
     Trigonometry trigonometry;
 
 private:
@@ -263,7 +262,7 @@ private:
     void AimSlotTurret(uint32_t i);
     void UpdateSlotTurret(uint32_t i);
     void DestroySlotTurret(uint32_t i);
-    void DrawSlotTurret(uint32_t i);
+    void DrawSlotTurret(const ViewTransform& view, uint32_t i);
     void InitializeTurrets();
     void ControlTurrets();
 
@@ -274,6 +273,6 @@ private:
     void UpdateFlak();
     void StartFlakBurst(double now);
     void UpdateSearchlight();
-    void DrawBayPreviews();
-    void DrawBeam();
+    void DrawBayPreviews(const ViewTransform& view);
+    void DrawBeam(const ViewTransform& view);
 };

@@ -32,12 +32,12 @@ double Between(RandomGenerator& random, double low, double high)
 
 // The display point of a map point, and whether a square of half size
 // `radius` around it overlaps the visible area.
-bool OnScreen(double mapX, double mapY, double radius, double* displayX, double* displayY)
+bool OnScreen(const ViewTransform& view, double mapX, double mapY, double radius, double* displayX, double* displayY)
 {
-    *displayX = mapX - Transformation::shipTargetX + Transformation::shipTargetDisplayX;
-    *displayY = mapY - Transformation::shipTargetY + Transformation::shipTargetDisplayY;
-    return Transformation::visibleAreaLeft < *displayX + radius && *displayX - radius < Transformation::visibleAreaRight &&
-           Transformation::visibleAreaBottom < *displayY + radius && *displayY - radius < Transformation::visibleAreaTop;
+    *displayX = mapX - view.shipTargetX + view.shipTargetDisplayX;
+    *displayY = mapY - view.shipTargetY + view.shipTargetDisplayY;
+    return view.visibleAreaLeft < *displayX + radius && *displayX - radius < view.visibleAreaRight &&
+           view.visibleAreaBottom < *displayY + radius && *displayY - radius < view.visibleAreaTop;
 }
 
 } // namespace
@@ -324,7 +324,7 @@ void GroundUnit::UpdateSearchlight()
     s.sweepEnd = s.sweepStart + s.sweepDuration;
 }
 
-void GroundUnit::DrawBayPreviews()
+void GroundUnit::DrawBayPreviews(const ViewTransform& view)
 {
     if (record.launchFlag != 1)
         return;
@@ -334,13 +334,13 @@ void GroundUnit::DrawBayPreviews()
         if (record.bayFlag[i] != 1 || !(bay.warningFade < 1.0f) || bay.aircraftImage == nullptr)
             continue;
         double dx = 0.0, dy = 0.0;
-        if (!OnScreen(bay.x, bay.y, bay.aircraftImage->radius, &dx, &dy))
+        if (!OnScreen(view, bay.x, bay.y, bay.aircraftImage->radius, &dx, &dy))
             continue;
         bay.aircraftImage->Draw(dx, dy, bay.heading, 1.0 - bay.warningFade / 4.0, PlayFieldFade, bay.warningFade);
     }
 }
 
-void GroundUnit::DrawBeam()
+void GroundUnit::DrawBeam(const ViewTransform& view)
 {
     const Searchlight& s = searchlight;
     if (s.enabled == 0 || s.active == 0 || images.searchlight == nullptr)
@@ -348,7 +348,7 @@ void GroundUnit::DrawBeam()
     const double cx = x + 0.5 * s.length * std::sin(s.angle);
     const double cy = y + 0.5 * s.length * std::cos(s.angle);
     double dx = 0.0, dy = 0.0;
-    if (!OnScreen(cx, cy, s.length, &dx, &dy))
+    if (!OnScreen(view, cx, cy, s.length, &dx, &dy))
         return;
     const double scale = s.length * s.inverseImageHeight;
     images.searchlight->DrawScaled(dx, dy, s.angle, scale, scale, PlayFieldGlow, s.intensity);

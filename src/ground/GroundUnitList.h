@@ -11,7 +11,7 @@
 #include "EffectPools.h"
 #include "GroundUnit.h"
 #include "LinkedObjectList.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 
 struct RandomGenerator;
@@ -68,7 +68,6 @@ public:
     // The world's goody pool the objects drop their goodies into, lent to
     // every object by Initialize (set by the start-up before it); none: no drops.
     GoodyList* goodies = nullptr;
-    Transformation transformation;
     Trigonometry trigonometry;
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.

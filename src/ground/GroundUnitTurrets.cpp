@@ -71,11 +71,11 @@ void GroundUnit::DestroySlotTurret(uint32_t i)
     turrets[i].Destroy();
 }
 
-void GroundUnit::DrawSlotTurret(uint32_t i)
+void GroundUnit::DrawSlotTurret(const ViewTransform& view, uint32_t i)
 {
     // A turret whose start failed neither updates nor draws.
     if (turretSlots[i].started != 0)
-        turrets[i].Draw();
+        turrets[i].Draw(view);
 }
 
 void GroundUnit::ControlTurrets()

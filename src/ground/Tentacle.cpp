@@ -598,7 +598,7 @@ double Tentacle::GetCollisionCircleY(uint32_t segment) const
 }
 
 // form 0: plain, 1: with a transform, 2: shadow, 3: shadow with an alpha.
-void Tentacle::DrawParts(int form, PlayFieldTransform mode, double value)
+void Tentacle::DrawParts(const ViewTransform& view, int form, PlayFieldTransform mode, double value)
 {
     if (active == 0 || state == kInactive)
         return;
@@ -611,19 +611,19 @@ void Tentacle::DrawParts(int form, PlayFieldTransform mode, double value)
         switch (form)
         {
         case 0:
-            sprite.Draw();
+            sprite.Draw(view);
             break;
         case 1:
-            sprite.Draw(mode, value);
+            sprite.Draw(view, mode, value);
             break;
         case 2:
-            sprite.Draw(PlayFieldShadow, 0.5);
+            sprite.Draw(view, PlayFieldShadow, 0.5);
             break;
         default:
             if (isTip)
-                sprite.DrawShadow(value);
+                sprite.DrawShadow(view, value);
             else
-                sprite.Draw(PlayFieldShadow, value);
+                sprite.Draw(view, PlayFieldShadow, value);
             break;
         }
     };
@@ -645,28 +645,28 @@ void Tentacle::DrawParts(int form, PlayFieldTransform mode, double value)
     if (hasTurret == 1)
     {
         if (form == 0)
-            turret.Draw();
+            turret.Draw(view);
         else
-            turret.Draw(mode, value);
+            turret.Draw(view, mode, value);
     }
 }
 
-void Tentacle::Draw()
+void Tentacle::Draw(const ViewTransform& view)
 {
-    DrawParts(0, PlayFieldNormal, 1.0);
+    DrawParts(view, 0, PlayFieldNormal, 1.0);
 }
 
-void Tentacle::Draw(PlayFieldTransform mode, double intensity)
+void Tentacle::Draw(const ViewTransform& view, PlayFieldTransform mode, double intensity)
 {
-    DrawParts(1, mode, intensity);
+    DrawParts(view, 1, mode, intensity);
 }
 
-void Tentacle::DrawShadow()
+void Tentacle::DrawShadow(const ViewTransform& view)
 {
-    DrawParts(2, PlayFieldNormal, 0.5);
+    DrawParts(view, 2, PlayFieldNormal, 0.5);
 }
 
-void Tentacle::DrawShadow(double alpha)
+void Tentacle::DrawShadow(const ViewTransform& view, double alpha)
 {
-    DrawParts(3, PlayFieldNormal, alpha);
+    DrawParts(view, 3, PlayFieldNormal, alpha);
 }

@@ -103,10 +103,10 @@ public:
     double GetCollisionCircleY(uint32_t segment) const;
     double GetCollisionCircleR() const { return collisionRadius; }
 
-    void Draw();
-    void Draw(PlayFieldTransform mode, double intensity);
-    void DrawShadow();
-    void DrawShadow(double alpha);
+    void Draw(const ViewTransform& view);
+    void Draw(const ViewTransform& view, PlayFieldTransform mode, double intensity);
+    void DrawShadow(const ViewTransform& view);
+    void DrawShadow(const ViewTransform& view, double alpha);
 
     // Where the segments turn to, written by the carrier before Update; the
     // velocity beside it is only passed on to the tip turret.
@@ -206,5 +206,5 @@ private:
     // the tip, the segment's number, or -2 for none.
     int CircleHolding(double pointX, double pointY) const;
     bool Collides() const;
-    void DrawParts(int form, PlayFieldTransform mode, double value);
+    void DrawParts(const ViewTransform& view, int form, PlayFieldTransform mode, double value);
 };

@@ -440,24 +440,24 @@ bool Turret::FireTurret()
 }
 
 // form 0: plain, 1: with a transform, 2: shadow, 3: shadow with an alpha.
-void Turret::DrawParts(int form, PlayFieldTransform mode, double value)
+void Turret::DrawParts(const ViewTransform& view, int form, PlayFieldTransform mode, double value)
 {
     if (active == 0 || state == kInactive)
         return;
-    auto draw = [form, mode, value](BaseSprite& sprite) {
+    auto draw = [&view, form, mode, value](BaseSprite& sprite) {
         switch (form)
         {
         case 0:
-            sprite.Draw();
+            sprite.Draw(view);
             break;
         case 1:
-            sprite.Draw(mode, value);
+            sprite.Draw(view, mode, value);
             break;
         case 2:
-            sprite.DrawShadow();
+            sprite.DrawShadow(view);
             break;
         default:
-            sprite.DrawShadow(value);
+            sprite.DrawShadow(view, value);
             break;
         }
     };
@@ -477,22 +477,22 @@ void Turret::DrawParts(int form, PlayFieldTransform mode, double value)
                 draw(barrel.sprite);
 }
 
-void Turret::Draw()
+void Turret::Draw(const ViewTransform& view)
 {
-    DrawParts(0, PlayFieldNormal, 1.0);
+    DrawParts(view, 0, PlayFieldNormal, 1.0);
 }
 
-void Turret::Draw(PlayFieldTransform mode, double intensity)
+void Turret::Draw(const ViewTransform& view, PlayFieldTransform mode, double intensity)
 {
-    DrawParts(1, mode, intensity);
+    DrawParts(view, 1, mode, intensity);
 }
 
-void Turret::DrawShadow()
+void Turret::DrawShadow(const ViewTransform& view)
 {
-    DrawParts(2, PlayFieldNormal, 1.0);
+    DrawParts(view, 2, PlayFieldNormal, 1.0);
 }
 
-void Turret::DrawShadow(double alpha)
+void Turret::DrawShadow(const ViewTransform& view, double alpha)
 {
-    DrawParts(3, PlayFieldNormal, alpha);
+    DrawParts(view, 3, PlayFieldNormal, alpha);
 }

@@ -87,10 +87,10 @@ public:
     // A turret fires only by its weapon's own timing; this does nothing.
     bool FireTurret();
 
-    void Draw();
-    void Draw(PlayFieldTransform mode, double intensity);
-    void DrawShadow();
-    void DrawShadow(double alpha);
+    void Draw(const ViewTransform& view);
+    void Draw(const ViewTransform& view, PlayFieldTransform mode, double intensity);
+    void DrawShadow(const ViewTransform& view);
+    void DrawShadow(const ViewTransform& view, double alpha);
 
     // Where aim modes 3 and 4 turn to, written by the carrier before Update;
     // the velocity beside it is kept, not read by the aiming.
@@ -184,5 +184,5 @@ private:
     void TurnToward(double difference, double frameTime);
     void UpdateBarrels(bool weaponUpdated, double frameTime);
     void Smoke(double frameTime);
-    void DrawParts(int form, PlayFieldTransform mode, double value);
+    void DrawParts(const ViewTransform& view, int form, PlayFieldTransform mode, double value);
 };

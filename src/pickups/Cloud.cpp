@@ -199,13 +199,13 @@ void Cloud::Update()
     sprite.angle = rotation;
 }
 
-void Cloud::Draw()
+void Cloud::Draw(const ViewTransform& view)
 {
     if (!objectActive || image == nullptr)
         return;
-    const double sx = x + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-    const double sy = y + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
-    if (!BaseSprite::IsVisible(sx, sy, radius))
+    const double sx = x + view.shipTargetDisplayX - view.shipTargetX;
+    const double sy = y + view.shipTargetDisplayY - view.shipTargetY;
+    if (!BaseSprite::IsVisible(view, sx, sy, radius))
         return;
     image->colorRed = red;
     image->colorGreen = green;
@@ -213,7 +213,7 @@ void Cloud::Draw()
     image->DrawScaled(sx, sy, sprite.currentFrame, rotation, scale, scale, PlayFieldColorFade, 0.0);
 }
 
-void Cloud::DrawShadow()
+void Cloud::DrawShadow(const ViewTransform& view)
 {
     if (!objectActive || properties.shadowFlag == 0 || image == nullptr)
         return;
@@ -221,9 +221,9 @@ void Cloud::DrawShadow()
     // A cloud at or above the vanishing height casts none (rather than a mirrored one).
     if (!(shrink > 0.0))
         return;
-    const double sx = x + Transformation::shipTargetDisplayX - Transformation::shipTargetX + height;
-    const double sy = y + Transformation::shipTargetDisplayY - Transformation::shipTargetY - height;
-    if (!BaseSprite::IsVisible(sx, sy, radius))
+    const double sx = x + view.shipTargetDisplayX - view.shipTargetX + height;
+    const double sy = y + view.shipTargetDisplayY - view.shipTargetY - height;
+    if (!BaseSprite::IsVisible(view, sx, sy, radius))
         return;
     image->DrawScaled(sx, sy, sprite.currentFrame, rotation, scale * shrink, scale * shrink, PlayFieldShadow,
                       shadowIntensity);

@@ -17,7 +17,7 @@
 
 #include "BaseSprite.h"
 #include "CloudPropertiesResource.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 
 class Collisions;
@@ -44,10 +44,10 @@ public:
     // Copies the record and draws the cloud's speed, heading, spin and frame.
     bool ReloadCloudProperties(const CloudPropertiesResource* record, SpriteImage* image);
     void Update();
-    void Draw();
+    void Draw(const ViewTransform& view);
     // The shadow on the ground; no game path draws it.
-    void DrawShadow();
-    void DrawGlow() {}
+    void DrawShadow(const ViewTransform& view);
+    void DrawGlow(const ViewTransform&) {}
 
     BaseSprite sprite;
     VideoTimer* videoTimer = nullptr;
@@ -70,7 +70,6 @@ public:
     float height = 0;
     float shadowIntensity = 0;
     float radius = 0, radiusSquared = 0;
-    Transformation transformation;
     Trigonometry trigonometry;
 
 private:

@@ -10,7 +10,7 @@
 
 #include "Cloud.h"
 #include "LinkedObjectList.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 
 class CloudManager;
@@ -43,7 +43,6 @@ public:
     // The world's table the records are read from, set by the start-up before
     // Initialize; without one the pool cannot be made ready.
     const WorldTables* tables = nullptr;
-    Transformation transformation;
     Trigonometry trigonometry;
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.

@@ -718,7 +718,7 @@ void Goody::StartTestCollection()
         state = kActive;
 }
 
-void Goody::Draw()
+void Goody::Draw(const ViewTransform& view)
 {
     const GoodyPropertiesResource& p = properties;
     if (!objectActive)
@@ -730,9 +730,9 @@ void Goody::Draw()
         images.overlay->colorBlue = p.overlayBlue;
         const double shown = state == kFadingOut ? (1.0 - fadeProgress) * pulseIntensity : pulseIntensity;
         if (p.overlayAdditiveFlag == 1)
-            overlay.Draw(PlayFieldColorGlow, shown);
+            overlay.Draw(view, PlayFieldColorGlow, shown);
         else
-            overlay.Draw(PlayFieldColorFade, 1.0 - shown);
+            overlay.Draw(view, PlayFieldColorFade, 1.0 - shown);
     }
     if (images.sprite == nullptr)
         return;
@@ -740,9 +740,9 @@ void Goody::Draw()
     if (state == kFadingOut)
     {
         if (additive)
-            sprite.Draw(PlayFieldGlow, 1.0 - fadeProgress);
+            sprite.Draw(view, PlayFieldGlow, 1.0 - fadeProgress);
         else
-            sprite.Draw(PlayFieldFade, fadeProgress);
+            sprite.Draw(view, PlayFieldFade, fadeProgress);
         return;
     }
     if (state != kActive)
@@ -750,9 +750,9 @@ void Goody::Draw()
     if (arrivalDone == 0)
     {
         if (additive)
-            sprite.Draw(PlayFieldGlow, 1.0 - arrivalFactor);
+            sprite.Draw(view, PlayFieldGlow, 1.0 - arrivalFactor);
         else
-            sprite.Draw(PlayFieldFade, arrivalFactor);
+            sprite.Draw(view, PlayFieldFade, arrivalFactor);
         return;
     }
     if (following == 1 || attracted == 1)
@@ -765,7 +765,7 @@ void Goody::Draw()
                 sprite.x = trail[i].x;
                 sprite.y = trail[i].y;
             }
-            sprite.Draw(PlayFieldColorGlow, 0.25);
+            sprite.Draw(view, PlayFieldColorGlow, 0.25);
         }
         sprite.x = x;
         sprite.y = y;
@@ -776,24 +776,24 @@ void Goody::Draw()
         images.sprite->colorRed = 1.0;
         images.sprite->colorGreen = images.sprite->colorBlue = flash;
         if (additive)
-            sprite.Draw(PlayFieldColorGlow, 1.0);
+            sprite.Draw(view, PlayFieldColorGlow, 1.0);
         else
-            sprite.Draw(PlayFieldColorFade, 0.0);
+            sprite.Draw(view, PlayFieldColorFade, 0.0);
     }
     else if (additive)
-        sprite.Draw(PlayFieldGlow, 1.0);
+        sprite.Draw(view, PlayFieldGlow, 1.0);
     else
-        sprite.Draw();
+        sprite.Draw(view);
 }
 
-void Goody::DrawGlow()
+void Goody::DrawGlow(const ViewTransform& view)
 {
     const GoodyPropertiesResource& p = properties;
     if (!objectActive || initialized != 1 || p.glowFlag != 1 || images.glow == nullptr)
         return;
-    const double sx = x + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-    const double sy = y + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
-    if (!BaseSprite::IsVisible(sx, sy, images.glow->radius))
+    const double sx = x + view.shipTargetDisplayX - view.shipTargetX;
+    const double sy = y + view.shipTargetDisplayY - view.shipTargetY;
+    if (!BaseSprite::IsVisible(view, sx, sy, images.glow->radius))
         return;
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -802,7 +802,7 @@ void Goody::DrawGlow()
     images.glow->RenderImage(sx, sy, 0, heading, 1.0, 1.0);
 }
 
-void Goody::DrawShadow()
+void Goody::DrawShadow(const ViewTransform& view)
 {
     if (!objectActive || properties.additiveSpriteFlag != 0 || images.sprite == nullptr)
         return;
@@ -813,5 +813,5 @@ void Goody::DrawShadow()
         alpha = (1.0 - fadeProgress) * 0.5;
     else
         return;
-    sprite.DrawShadow(alpha);
+    sprite.DrawShadow(view, alpha);
 }

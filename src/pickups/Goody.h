@@ -20,7 +20,7 @@
 #include "BaseSprite.h"
 #include "EffectPools.h"
 #include "GoodyPropertiesResource.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 
 class Collisions;
@@ -68,9 +68,9 @@ public:
     bool ReloadGoodyProperties(uint32_t recordIndex, const GoodyPropertiesResource* record,
                                const GoodyImages* images, bool awayFromPlayer);
     void Update();
-    void Draw();
-    void DrawGlow();
-    void DrawShadow();
+    void Draw(const ViewTransform& view);
+    void DrawGlow(const ViewTransform& view);
+    void DrawShadow(const ViewTransform& view);
     // A push by something at (x, y) moving on `pushHeading` at `pushSpeed`.
     void BounceGoody(double pushX, double pushY, double pushHeading, double pushSpeed);
     // The collection's effects and the fade-out.
@@ -133,7 +133,6 @@ public:
     float flashPhase = 0;
     float radius = 0, radiusSquared = 0;
     float nextMessageTime = 0;
-    Transformation transformation;
     Trigonometry trigonometry;
     char collectionMessage[kTextSize] = {};
     uint32_t arrivalDone = 1;

@@ -14,7 +14,7 @@
 #include "EffectPools.h"
 #include "Goody.h"
 #include "LinkedObjectList.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 
 class PlayerAircraftList;
@@ -52,7 +52,6 @@ public:
     // The world's table the records are read from, set by the start-up before
     // Initialize; without one the pool cannot be made ready.
     const WorldTables* tables = nullptr;
-    Transformation transformation;
     Trigonometry trigonometry;
     // The carrier link: when set, every goody started follows the carrier.
     int32_t carrierLinked = 0;

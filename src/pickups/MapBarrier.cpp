@@ -256,32 +256,32 @@ void MapBarrier::Update()
                                                     static_cast<uint16_t>(slotNumber & 0xFFFF), kCollisionMapBarrier);
 }
 
-void MapBarrier::Draw()
+void MapBarrier::Draw(const ViewTransform& view)
 {
     if (!IsLive())
         return;
     const double first = firstPulse.value, second = secondPulse.value;
     if (overlayMiddleBound != 0 && baseMiddleBound != 0)
-        overlayMiddle.DrawScaled(1.0, stretchB, PlayFieldGlow, second);
+        overlayMiddle.DrawScaled(view, 1.0, stretchB, PlayFieldGlow, second);
     if (overlayEnd1Bound != 0 && baseEnd1Bound != 0)
-        overlayEnd1.Draw(PlayFieldGlow, second);
+        overlayEnd1.Draw(view, PlayFieldGlow, second);
     if (overlayEnd2Bound != 0 && baseEnd2Bound != 0)
-        overlayEnd2.Draw(PlayFieldGlow, second);
+        overlayEnd2.Draw(view, PlayFieldGlow, second);
     if (baseMiddleBound != 0)
     {
         if (record.baseMiddleAdditiveFlag == 0)
-            baseMiddle.DrawScaled(1.0, stretchA, PlayFieldFade, 1.0 - first);
+            baseMiddle.DrawScaled(view, 1.0, stretchA, PlayFieldFade, 1.0 - first);
         else
-            baseMiddle.DrawScaled(1.0, stretchA, PlayFieldGlow, first);
+            baseMiddle.DrawScaled(view, 1.0, stretchA, PlayFieldGlow, first);
     }
     for (auto [bound, sprite] : {std::pair{baseEnd1Bound, &baseEnd1}, std::pair{baseEnd2Bound, &baseEnd2}})
     {
         if (bound == 0)
             continue;
         if (record.baseEndAdditiveFlag == 0)
-            sprite->Draw(PlayFieldFade, 1.0 - first);
+            sprite->Draw(view, PlayFieldFade, 1.0 - first);
         else
-            sprite->Draw(PlayFieldGlow, first);
+            sprite->Draw(view, PlayFieldGlow, first);
     }
 }
 

@@ -17,7 +17,7 @@
 #include "Collisions.h"
 #include "EffectPools.h"
 #include "MapBarrierPropertiesResource.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 
 class EnemyAircraftList;
@@ -62,9 +62,9 @@ public:
     // Moves the end points (the placement layer does this before recomputing).
     void SetEndPoints(double x1, double y1, double x2, double y2);
     void Update();
-    void Draw();
-    void DrawShadow() {}
-    void DrawGlow() {}
+    void Draw(const ViewTransform& view);
+    void DrawShadow(const ViewTransform&) {}
+    void DrawGlow(const ViewTransform&) {}
 
     // The core test of a moving circle; every output may be null.
     bool IsCircleColliding(double x, double y, double vx, double vy, double radius, double* pushedX, double* pushedY,
@@ -126,7 +126,6 @@ public:
     uint32_t sectorCount = 0;
     uint16_t sectorColumns[Collisions::kMaxPrecomputedSectors] = {};
     uint16_t sectorRows[Collisions::kMaxPrecomputedSectors] = {};
-    Transformation transformation;
     Trigonometry trigonometry;
 
 private:

@@ -11,7 +11,7 @@
 #include "EffectPools.h"
 #include "LinkedObjectList.h"
 #include "MapBarrier.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 
 class PlayerAircraftList;
@@ -52,7 +52,6 @@ public:
     int32_t listInitialized = 0;
     VideoTimer* videoTimer = nullptr;
     MapBarrierManager* manager = nullptr;
-    Transformation transformation;
     Trigonometry trigonometry;
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.

@@ -15,7 +15,7 @@
 #include "RandomNumber.h"
 #include "SoundEffects.h"
 #include "SpriteImage.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "VideoTimer.h"
 
 namespace {
@@ -308,37 +308,37 @@ void Teleporter::Update()
     DamageParticles(dt);
 }
 
-void Teleporter::DrawSprite(BaseSprite& sprite, uint32_t additive, double scale)
+void Teleporter::DrawSprite(const ViewTransform& view, BaseSprite& sprite, uint32_t additive, double scale)
 {
     if (scale == 1.0)
     {
         if (additive == 1)
-            sprite.Draw(PlayFieldGlow, 1.0);
+            sprite.Draw(view, PlayFieldGlow, 1.0);
         else
-            sprite.Draw();
+            sprite.Draw(view);
     }
     else if (additive == 1)
-        sprite.DrawScaled(scale, scale, PlayFieldGlow, 1.0);
+        sprite.DrawScaled(view, scale, scale, PlayFieldGlow, 1.0);
     else
-        sprite.DrawScaled(scale, scale);
+        sprite.DrawScaled(view, scale, scale);
 }
 
-void Teleporter::Draw()
+void Teleporter::Draw(const ViewTransform& view)
 {
     if (!objectActive || (state != kReady && state != kHit && state != kTestPose))
         return;
     const TeleporterPropertiesResource& p = properties;
     auto drawBody = [&] {
         if (bodyReady == 1)
-            DrawSprite(body, p.bodyAdditive, 1.0);
+            DrawSprite(view, body, p.bodyAdditive, 1.0);
     };
     auto drawSecond = [&] {
         if (secondReady == 1)
         {
             if (p.secondAdditive == 1)
-                second.DrawScaled(secondScale, secondScale, PlayFieldGlow, 1.0);
+                second.DrawScaled(view, secondScale, secondScale, PlayFieldGlow, 1.0);
             else
-                second.DrawScaled(secondScale, secondScale);
+                second.DrawScaled(view, secondScale, secondScale);
         }
     };
     if (secondBeneath == 0)
@@ -352,17 +352,17 @@ void Teleporter::Draw()
         drawBody();
     }
     if (armed == 0 && disarmedReady == 1)
-        DrawSprite(disarmed, p.disarmedAdditive, 1.0);
+        DrawSprite(view, disarmed, p.disarmedAdditive, 1.0);
 }
 
-void Teleporter::DrawGlow()
+void Teleporter::DrawGlow(const ViewTransform& view)
 {
     const TeleporterPropertiesResource& p = properties;
     if (!objectActive || p.glowImageFlag == 0 || images.glow == nullptr)
         return;
-    const double sx = x + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-    const double sy = y + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
-    if (!BaseSprite::IsVisible(sx, sy, images.glow->radius))
+    const double sx = x + view.shipTargetDisplayX - view.shipTargetX;
+    const double sy = y + view.shipTargetDisplayY - view.shipTargetY;
+    if (!BaseSprite::IsVisible(view, sx, sy, images.glow->radius))
         return;
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -371,17 +371,17 @@ void Teleporter::DrawGlow()
     images.glow->RenderImage(sx, sy, 0, heading, 1.0, 1.0);
 }
 
-void Teleporter::DrawShadow()
+void Teleporter::DrawShadow(const ViewTransform& view)
 {
     if (!objectActive || (state != kReady && state != kHit && state != kTestPose))
         return;
     const TeleporterPropertiesResource& p = properties;
     if (bodyReady == 1 && p.bodyShadow == 1)
-        body.DrawShadow();
+        body.DrawShadow(view);
     if (secondReady == 1 && p.secondShadow == 1)
-        second.DrawShadow();
+        second.DrawShadow(view);
     if (armed == 0 && disarmedReady == 1 && p.disarmedShadow == 1)
-        disarmed.DrawShadow();
+        disarmed.DrawShadow(view);
 }
 
 void Teleporter::PlayAt(uint32_t flag, uint32_t sound, double atX, double atY) const

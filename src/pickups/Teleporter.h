@@ -55,9 +55,9 @@ public:
                          double x, double y, double heading, double height);
     bool ReloadTeleporterProperties(const TeleporterPropertiesResource* record, const TeleporterImages* images);
     void Update();
-    void Draw();
-    void DrawGlow();
-    void DrawShadow();
+    void Draw(const ViewTransform& view);
+    void DrawGlow(const ViewTransform& view);
+    void DrawShadow(const ViewTransform& view);
     // A hit of `damage` at (hitX, hitY); true when it destroyed the teleporter.
     bool DamageTeleporter(double damage, double hitX, double hitY);
     // The ship has just come out here: disarmed until it has gone.
@@ -135,5 +135,5 @@ private:
     void DamageParticles(double dt);
     void PlayAt(uint32_t flag, uint32_t sound, double atX, double atY) const;
     void Explode(uint32_t flag, uint32_t explosion, uint32_t soundFlag, uint32_t sound, double atX, double atY);
-    void DrawSprite(BaseSprite& sprite, uint32_t additive, double scale);
+    void DrawSprite(const ViewTransform& view, BaseSprite& sprite, uint32_t additive, double scale);
 };

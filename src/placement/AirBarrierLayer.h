@@ -29,6 +29,8 @@
 #include "PlacementLayer.h"
 #include "RecordLayout.h"
 
+struct ViewTransform;
+
 class AirBarrier;
 class AirBarrierList;
 class AirBarrierManager;
@@ -137,8 +139,9 @@ public:
     void Update(double x, double y);
 
     // Drawing of the editor's view.
-    void DrawAirBarrierLayer(double left, double right, double bottom, double top);
-    void DrawAirBarrierLayerAirBarrier(AirBarrierLayerAirBarrier* placement, double x, double y);
+    void DrawAirBarrierLayer(const ViewTransform& shownBy, double left, double right, double bottom, double top);
+    void DrawAirBarrierLayerAirBarrier(const ViewTransform& shownBy, AirBarrierLayerAirBarrier* placement, double x,
+                                       double y);
     void DrawAirBarrierLayerAirBarrierNodes(double left, double right, double bottom, double top, double scale) const;
     void DrawAirBarrierLayerAirBarrierEdges(double left, double right, double bottom, double top) const;
     void DrawRectangleAirBarrier(const AirBarrierLayerAirBarrier* placement, double originX, double originY,

@@ -290,15 +290,16 @@ void AirBarrierLayer::Update(double x, double y)
     }
 }
 
-void AirBarrierLayer::DrawAirBarrierLayer(double left, double right, double bottom, double top)
+void AirBarrierLayer::DrawAirBarrierLayer(const ViewTransform& shownBy, double left, double right, double bottom,
+                                          double top)
 {
     const Rectangle view{left, right, bottom, top};
     for (Placement& p : placements)
         if (view.Meets(p) && p.kind != kRemoved)
-            DrawAirBarrierLayerAirBarrier(&p, 0, 0);
+            DrawAirBarrierLayerAirBarrier(shownBy, &p, 0, 0);
 }
 
-void AirBarrierLayer::DrawAirBarrierLayerAirBarrier(Placement* p, double, double)
+void AirBarrierLayer::DrawAirBarrierLayerAirBarrier(const ViewTransform& shownBy, Placement* p, double, double)
 {
     if (p == nullptr)
         return;
@@ -306,7 +307,7 @@ void AirBarrierLayer::DrawAirBarrierLayerAirBarrier(Placement* p, double, double
     if (p->airBarrier == nullptr)
         return;
     glEnable(GL_TEXTURE_2D);
-    p->airBarrier->Draw();
+    p->airBarrier->Draw(shownBy);
 }
 
 void AirBarrierLayer::DrawAirBarrierLayerAirBarrierNodes(double left, double right, double bottom, double top,

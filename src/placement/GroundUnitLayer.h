@@ -30,6 +30,8 @@
 #include "RecordLayout.h"
 #include "VersionedRecordHeader.h"
 
+struct ViewTransform;
+
 class GroundUnit;
 class GroundUnitList;
 class GroundUnitManager;
@@ -177,13 +179,14 @@ public:
     bool MoveOrCopyRectangularArea(bool move, double x1, double y1, double x2, double y2, double dx, double dy);
     // Advances every placed unit one step with (x, y) as its target point.
     void Update(double x, double y);
-    void DrawGroundUnitLayer(double left, double right, double bottom, double top);
+    void DrawGroundUnitLayer(const ViewTransform& shownBy, double left, double right, double bottom, double top);
     void DrawGroundUnitLayerGroundUnitNodes(double left, double right, double bottom, double top, double unused);
     void DrawGroundUnitLayerGroundUnitEdges(double left, double right, double bottom, double top);
     void DrawHighlightedGroundUnit(GroundUnitLayerGroundUnit* node, double ox, double oy, double scale);
     void DrawRectangleGroundUnit(const GroundUnitLayerGroundUnit* node, double ox, double oy, double unused);
     bool DrawRectangleOfGroundUnits(double x1, double y1, double x2, double y2, double ox, double oy, double unused);
-    void DrawGroundUnitLayerGroundUnit(GroundUnitLayerGroundUnit* node, double unused1, double unused2);
+    void DrawGroundUnitLayerGroundUnit(const ViewTransform& shownBy, GroundUnitLayerGroundUnit* node, double unused1,
+                                       double unused2);
     bool DrawHighlightedGroundUnit(double px, double py, double ox, double oy, GroundUnitLayerGroundUnit** node,
                                    double scale);
     bool DrawGroundUnitGrid(const GroundUnitLayerGroundUnit* node, double ox, double oy, double scale) const;

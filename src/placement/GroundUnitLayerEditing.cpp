@@ -313,13 +313,14 @@ void GroundUnitLayer::Update(double x, double y)
     }
 }
 
-void GroundUnitLayer::DrawGroundUnitLayer(double left, double right, double bottom, double top)
+void GroundUnitLayer::DrawGroundUnitLayer(const ViewTransform& shownBy, double left, double right, double bottom,
+                                          double top)
 {
     for (Node& n : placements)
         if (n.groundUnit != nullptr && n.kind != kCleared && Overlaps(n, left, right, bottom, top))
         {
             glEnable(GL_TEXTURE_2D);
-            n.groundUnit->Draw();
+            n.groundUnit->Draw(shownBy);
         }
 }
 
@@ -469,12 +470,12 @@ bool GroundUnitLayer::DrawRectangleOfGroundUnits(double x1, double y1, double x2
     return drew;
 }
 
-void GroundUnitLayer::DrawGroundUnitLayerGroundUnit(Node* node, double, double)
+void GroundUnitLayer::DrawGroundUnitLayerGroundUnit(const ViewTransform& shownBy, Node* node, double, double)
 {
     if (node == nullptr || node->groundUnit == nullptr || node->kind == kCleared)
         return;
     glEnable(GL_TEXTURE_2D);
-    node->groundUnit->Draw();
+    node->groundUnit->Draw(shownBy);
 }
 
 bool GroundUnitLayer::DrawHighlightedGroundUnit(double px, double py, double ox, double oy, Node** node, double scale)

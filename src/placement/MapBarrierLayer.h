@@ -22,6 +22,8 @@
 #include "PlacementLayer.h"
 #include "RecordLayout.h"
 
+struct ViewTransform;
+
 class MapBarrier;
 class MapBarrierList;
 class MapBarrierManager;
@@ -153,8 +155,9 @@ public:
     bool ConvertRectangleToMapBarrierLocations(double x1, double y1, double x2, double y2) const;
     bool FillRectangularArea(uint32_t kindID, double x1, double y1, double x2, double y2);
     bool MoveOrCopyRectangularArea(bool move, double x1, double y1, double x2, double y2, double dx, double dy);
-    void DrawMapBarrierLayer(double left, double right, double bottom, double top) const;
-    void DrawMapBarrierLayerMapBarrier(const MapBarrierLayerMapBarrier* placement, double ox, double oy) const;
+    void DrawMapBarrierLayer(const ViewTransform& shownBy, double left, double right, double bottom, double top) const;
+    void DrawMapBarrierLayerMapBarrier(const ViewTransform& shownBy, const MapBarrierLayerMapBarrier* placement,
+                                       double ox, double oy) const;
     void DrawMapBarrierLayerMapBarrierEdges(double left, double right, double bottom, double top) const;
     void DrawMapBarrierLayerMapBarrierNodes(double left, double right, double bottom, double top, double scale) const;
     bool DrawHighlightedMapBarrier(const MapBarrierLayerMapBarrier* placement, double ox, double oy,

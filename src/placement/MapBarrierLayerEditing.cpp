@@ -16,7 +16,7 @@
 #include "MapBarrierLayer.h"
 #include "MapBarrierManager.h"
 #include "TextRenderer.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 
 using Placement = MapBarrierLayer::MapBarrierLayerMapBarrier;
 using EditingShape::Rectangle;
@@ -189,18 +189,19 @@ bool MapBarrierLayer::MoveOrCopyRectangularArea(bool move, double x1, double y1,
     return true;
 }
 
-void MapBarrierLayer::DrawMapBarrierLayerMapBarrier(const Placement* p, double, double) const
+void MapBarrierLayer::DrawMapBarrierLayerMapBarrier(const ViewTransform& shownBy, const Placement* p, double,
+                                                    double) const
 {
     if (p == nullptr || p->kindID == kRemoved || p->live == nullptr)
         return;
     MapBarrier& b = *p->live;
     glEnable(GL_TEXTURE_2D);
-    b.Draw();
+    b.Draw(shownBy);
     if (b.record.oneSidedFlag == 0)
         return;
     // The arrows stand where the play field draws the barrier.
-    const double shiftX = Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-    const double shiftY = Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    const double shiftX = shownBy.shipTargetDisplayX - shownBy.shipTargetX;
+    const double shiftY = shownBy.shipTargetDisplayY - shownBy.shipTargetY;
     const double ux = std::sin(b.bearing), uy = std::cos(b.bearing);  // along
     const double vx = std::cos(b.bearing), vy = -std::sin(b.bearing); // across
     const double cx = b.midX + shiftX, cy = b.midY + shiftY;
@@ -216,12 +217,13 @@ void MapBarrierLayer::DrawMapBarrierLayerMapBarrier(const Placement* p, double, 
     glEnable(GL_TEXTURE_2D);
 }
 
-void MapBarrierLayer::DrawMapBarrierLayer(double left, double right, double bottom, double top) const
+void MapBarrierLayer::DrawMapBarrierLayer(const ViewTransform& shownBy, double left, double right, double bottom,
+                                          double top) const
 {
     const Rectangle view{left, right, bottom, top};
     for (const Placement& p : placements)
         if (Meets(view, p))
-            DrawMapBarrierLayerMapBarrier(&p, left, bottom);
+            DrawMapBarrierLayerMapBarrier(shownBy, &p, left, bottom);
 }
 
 void MapBarrierLayer::DrawMapBarrierLayerMapBarrierEdges(double left, double right, double bottom, double top) const

@@ -155,9 +155,9 @@ public:
     void SetLoopingImage();
 
     // Drawing, contrails and swooshes.
-    void Draw();
-    void DrawGlow();
-    void DrawShadow();
+    void Draw(const ViewTransform& view);
+    void DrawGlow(const ViewTransform& view);
+    void DrawShadow(const ViewTransform& view);
     void ActivateContrail();
     void UpdateContrail();
     void ActivateSwoosh();
@@ -198,11 +198,11 @@ public:
     bool FireEscortWeapons(uint32_t slot, bool triggerHeld);
     void InitializeMechaMode(double duration);
     void DrawEscorts(double sx, double sy, double scale);
-    void DrawMechaMode();
+    void DrawMechaMode(const ViewTransform& view);
     void DrawInvincibility(double sx, double sy);
     // Where each weapon's bombs would land, while a ground target is near.
     void DrawBombSights(double sx, double sy);
-    void DrawStolenAircraft(double sx, double sy, double scale);
+    void DrawStolenAircraft(const ViewTransform& view, double sx, double sy, double scale);
 
     // Bound services.
     VideoTimer* videoTimer = nullptr;

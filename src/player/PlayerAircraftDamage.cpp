@@ -16,7 +16,7 @@
 #include "RandomNumber.h"
 #include "SoundEffects.h"
 #include "SpriteImage.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "VideoTimer.h"
 
 using namespace PlayerAircraftLayout;
@@ -378,13 +378,13 @@ void PlayerAircraft::UpdateHitShake()
 
 // The dragged aircraft with its trail: older points fainter, all of it fading
 // out as the steal goes on.
-void PlayerAircraft::DrawStolenAircraft(double sx, double sy, double scale)
+void PlayerAircraft::DrawStolenAircraft(const ViewTransform& view, double sx, double sy, double scale)
 {
     if (currentImage == nullptr)
         return;
     const unsigned short frame = static_cast<unsigned short>(currentFrame);
-    const double offsetX = Transformation::shipTargetDisplayX - Transformation::shipTargetX + stealJitterX;
-    const double offsetY = Transformation::shipTargetDisplayY - Transformation::shipTargetY + stealJitterY;
+    const double offsetX = view.shipTargetDisplayX - view.shipTargetX + stealJitterX;
+    const double offsetY = view.shipTargetDisplayY - view.shipTargetY + stealJitterY;
     for (int i = kStealTrailPoints - 1; i >= 0; i--)
         if (stealTrailUsed[i] != 0)
             currentImage->Draw(stealTrailX[i] + offsetX, stealTrailY[i] + offsetY, frame, heading, scale,

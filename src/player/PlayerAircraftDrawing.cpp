@@ -9,7 +9,7 @@
 
 #include "RandomNumber.h"
 #include "SpriteImage.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "VideoTimer.h"
 
 namespace {
@@ -18,25 +18,25 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kContrails = PlayerAircraft::kContrailRecords;
 constexpr int kSwooshes = PlayerAircraft::kSwooshRecords;
 
-double ScreenX(double worldX)
+double ScreenX(const ViewTransform& view, double worldX)
 {
-    return worldX + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
+    return worldX + view.shipTargetDisplayX - view.shipTargetX;
 }
 
-double ScreenY(double worldY)
+double ScreenY(const ViewTransform& view, double worldY)
 {
-    return worldY + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    return worldY + view.shipTargetDisplayY - view.shipTargetY;
 }
 
-bool OutOfView(double sx, double sy, double r)
+bool OutOfView(const ViewTransform& view, double sx, double sy, double r)
 {
-    return sx + r <= Transformation::visibleAreaLeft || sx - r >= Transformation::visibleAreaRight ||
-           sy + r <= Transformation::visibleAreaBottom || sy - r >= Transformation::visibleAreaTop;
+    return sx + r <= view.visibleAreaLeft || sx - r >= view.visibleAreaRight ||
+           sy + r <= view.visibleAreaBottom || sy - r >= view.visibleAreaTop;
 }
 
 // One ribbon quad between a record and its predecessor.
 template <typename Record>
-void RibbonQuad(const Record& newer, const Record& older, bool second, const float colour[4])
+void RibbonQuad(const ViewTransform& view, const Record& newer, const Record& older, bool second, const float colour[4])
 {
     const float aN = colour[3] * (1.0f - newer.fade), aO = colour[3] * (1.0f - older.fade);
     const float nax = second ? newer.edge2aX : newer.edge1aX, nay = second ? newer.edge2aY : newer.edge1aY;
@@ -45,21 +45,21 @@ void RibbonQuad(const Record& newer, const Record& older, bool second, const flo
     const float obx = second ? older.edge2bX : older.edge1bX, oby = second ? older.edge2bY : older.edge1bY;
     glColor4d(colour[0], colour[1], colour[2], aN);
     glTexCoord2d(0, 1);
-    glVertex2d(ScreenX(nax), ScreenY(nay));
+    glVertex2d(ScreenX(view, nax), ScreenY(view, nay));
     glTexCoord2d(1, 1);
-    glVertex2d(ScreenX(nbx), ScreenY(nby));
+    glVertex2d(ScreenX(view, nbx), ScreenY(view, nby));
     glColor4d(colour[0], colour[1], colour[2], aO);
     glTexCoord2d(1, 0);
-    glVertex2d(ScreenX(obx), ScreenY(oby));
+    glVertex2d(ScreenX(view, obx), ScreenY(view, oby));
     glTexCoord2d(0, 0);
-    glVertex2d(ScreenX(oax), ScreenY(oay));
+    glVertex2d(ScreenX(view, oax), ScreenY(view, oay));
 }
 
 // Walks a ring from its head backwards over the pairs (i, i - 1) and draws the
 // two ribbons of every live or fading record whose pair lies close together
 // (a jump of the aircraft leaves a gap).
 template <typename Record, int N>
-void DrawRibbons(const Record (&ring)[N], uint32_t head, const float colour[4])
+void DrawRibbons(const ViewTransform& view, const Record (&ring)[N], uint32_t head, const float colour[4])
 {
     glBegin(GL_QUADS);
     int i = static_cast<int>(head);
@@ -71,8 +71,8 @@ void DrawRibbons(const Record (&ring)[N], uint32_t head, const float colour[4])
         if ((newer.state == 1 || newer.state == 2) && std::fabs(newer.point1X - older.point1X) < 128.0f &&
             std::fabs(newer.point1Y - older.point1Y) < 128.0f)
         {
-            RibbonQuad(newer, older, false, colour);
-            RibbonQuad(newer, older, true, colour);
+            RibbonQuad(view, newer, older, false, colour);
+            RibbonQuad(view, newer, older, true, colour);
         }
         i = previous;
     }
@@ -102,7 +102,7 @@ double HeightScale(const PlayerAircraft& aircraft)
 
 } // namespace
 
-void PlayerAircraft::Draw()
+void PlayerAircraft::Draw(const ViewTransform& view)
 {
     if (active == 0 || controlled == 0 || destroyed != 0)
         return;
@@ -114,7 +114,7 @@ void PlayerAircraft::Draw()
         glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glBindTexture(GL_TEXTURE_2D, contrailImage->Texture());
         const float white[4] = {1, 1, 1, 1};
-        DrawRibbons(contrails, contrailHead, white);
+        DrawRibbons(view, contrails, contrailHead, white);
     }
     if (swooshActive != 0 && swooshEmpty == 0 && swooshImage != nullptr)
     {
@@ -123,10 +123,10 @@ void PlayerAircraft::Draw()
         glBlendFunc(GL_SRC_ALPHA, properties.swooshAdditive != 0 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glBindTexture(GL_TEXTURE_2D, swooshImage->Texture());
-        DrawRibbons(swooshes, swooshHead, properties.swooshColor);
+        DrawRibbons(view, swooshes, swooshHead, properties.swooshColor);
     }
-    const double sx = ScreenX(x), sy = ScreenY(y);
-    if (OutOfView(sx, sy, imageRadius))
+    const double sx = ScreenX(view, x), sy = ScreenY(view, y);
+    if (OutOfView(view, sx, sy, imageRadius))
         return;
     const double scale = HeightScale(*this);
     const unsigned short frame = static_cast<unsigned short>(currentFrame);
@@ -142,14 +142,14 @@ void PlayerAircraft::Draw()
                 currentImage->Draw(sx, sy, frame, heading, scale, PlayFieldFade, carrierFade);
         }
         DrawEscorts(sx, sy, scale);
-        DrawMechaMode();
+        DrawMechaMode(view);
         DrawInvincibility(sx, sy);
         DrawBombSights(sx, sy);
     }
     else if (mode == Wrecked && currentImage != nullptr)
         currentImage->Draw(sx, sy, frame, heading, scale, PlayFieldFade, crashFraction);
     else if (mode == Stolen)
-        DrawStolenAircraft(sx, sy, scale);
+        DrawStolenAircraft(view, sx, sy, scale);
 }
 
 void PlayerAircraft::DrawBombSights(double sx, double sy)
@@ -173,13 +173,13 @@ void PlayerAircraft::DrawBombSights(double sx, double sy)
         }
 }
 
-void PlayerAircraft::DrawGlow()
+void PlayerAircraft::DrawGlow(const ViewTransform& view)
 {
     if (active == 0 || controlled == 0 || destroyed != 0 || initialized == 0 || properties.glowImageEnabled != 1 ||
         images.glowImage == nullptr)
         return;
-    const double sx = ScreenX(x), sy = ScreenY(y);
-    if (OutOfView(sx, sy, glowRadius))
+    const double sx = ScreenX(view, x), sy = ScreenY(view, y);
+    if (OutOfView(view, sx, sy, glowRadius))
         return;
     double alpha = 0;
     if (mode == Flying || mode == DeathFall)
@@ -197,10 +197,10 @@ void PlayerAircraft::DrawGlow()
                                   sy - a * headingSin + b * pitchCos * headingCos, 0, heading, 1.0, 1.0);
 }
 
-void PlayerAircraft::DrawShadow()
+void PlayerAircraft::DrawShadow(const ViewTransform& view)
 {
-    const double sx = ScreenX(x), sy = ScreenY(y);
-    if (OutOfView(sx, sy, imageRadius + cruiseHeight) || currentImage == nullptr)
+    const double sx = ScreenX(view, x), sy = ScreenY(view, y);
+    if (OutOfView(view, sx, sy, imageRadius + cruiseHeight) || currentImage == nullptr)
         return;
     const double scale = 1.0 - cruiseHeight / 128.0;
     const unsigned short frame = static_cast<unsigned short>(currentFrame);

@@ -14,7 +14,7 @@
 
 #include "RandomNumber.h"
 #include "SpriteImage.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 
@@ -399,12 +399,12 @@ void PlayerAircraft::UpdateMechaMode()
     }
 }
 
-void PlayerAircraft::DrawMechaMode()
+void PlayerAircraft::DrawMechaMode(const ViewTransform& view)
 {
     if (mechaActive == 0 && piecesMoving == 0)
         return;
-    const double offsetX = Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-    const double offsetY = Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    const double offsetX = view.shipTargetDisplayX - view.shipTargetX;
+    const double offsetY = view.shipTargetDisplayY - view.shipTargetY;
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -147,25 +147,25 @@ void BriefingLiveBackgroundStep(World& w, double now, double width, double heigh
     {
         projectiles->Update();
         if (draw)
-            projectiles->Draw();
+            projectiles->Draw(w.viewTransform);
     }
     if (EnemyHelicopterList* helicopters = &w.enemyHelicopterList; helicopters != nullptr)
     {
         helicopters->Update();
         if (draw)
-            helicopters->Draw();
+            helicopters->Draw(w.viewTransform);
     }
     if (EnemyAircraftList* aircraft = &w.enemyAircraftList; aircraft != nullptr)
     {
         aircraft->Update();
         if (draw)
-            aircraft->Draw();
+            aircraft->Draw(w.viewTransform);
     }
     if (ParticleList* particles = w.effects.particles; particles != nullptr)
     {
         particles->Update();
         if (draw)
-            particles->DrawParticles();
+            particles->DrawParticles(w.viewTransform);
     }
     if (now >= playerAircraftPositionChangeTime)
     {

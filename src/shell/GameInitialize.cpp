@@ -573,7 +573,7 @@ bool InitializeGlobals(World& w)
     w.clouds.collisions = &w.field;
     w.clouds.tables = &worldTables;
     w.clouds.Initialize();
-    w.effects.doodads->Initialize();
+    w.effects.doodads->Initialize(w.viewTransform);
     w.effects.weather->Initialize();
 
     playerAircraftManager.Initialize();
@@ -852,7 +852,7 @@ bool InitializeFloaterList(World& w)
 bool InitializeFlyingTextList(World& w)
 {
     TRACE_FUNCTION();
-    if (!w.effects.flyingTexts->Initialize(&w.effects.particles->operations))
+    if (!w.effects.flyingTexts->Initialize(&w.effects.particles->operations, w.viewTransform))
     {
         LOG_MESSAGE("Could not initialize flying text list.");
         TRACE_FAILURE();

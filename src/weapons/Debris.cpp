@@ -7,7 +7,7 @@
 #include "ParticleList.h"
 #include "RandomNumber.h"
 #include "SpriteImage.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "VideoTimer.h"
 
 namespace {
@@ -262,7 +262,7 @@ void Debris::Update()
     }
 }
 
-void Debris::Draw()
+void Debris::Draw(const ViewTransform& view)
 {
     if (!objectActive || image == nullptr || Now() < startTime)
         return;
@@ -279,34 +279,38 @@ void Debris::Draw()
         if (additive == 0)
         {
             if (useSourceColor != 0)
-                BaseSprite::Draw(PlayFieldTransform::PlayFieldColorFade, 0.0);
+                BaseSprite::Draw(view, PlayFieldTransform::PlayFieldColorFade, 0.0);
             else
-                BaseSprite::Draw();
+                BaseSprite::Draw(view);
         }
         else
-            BaseSprite::Draw(useSourceColor != 0 ? PlayFieldTransform::PlayFieldColorGlow
+            BaseSprite::Draw(view, useSourceColor != 0 ? PlayFieldTransform::PlayFieldColorGlow
                                                  : PlayFieldTransform::PlayFieldGlow,
                              1.0);
         return;
     }
     if (additive == 0)
-        BaseSprite::Draw(useSourceColor != 0 ? PlayFieldTransform::PlayFieldColorFade : PlayFieldTransform::PlayFieldFade,
+        BaseSprite::Draw(view,
+                         useSourceColor != 0 ? PlayFieldTransform::PlayFieldColorFade
+                                             : PlayFieldTransform::PlayFieldFade,
                          f);
     else
-        BaseSprite::Draw(useSourceColor != 0 ? PlayFieldTransform::PlayFieldColorGlow : PlayFieldTransform::PlayFieldGlow,
+        BaseSprite::Draw(view,
+                         useSourceColor != 0 ? PlayFieldTransform::PlayFieldColorGlow
+                                             : PlayFieldTransform::PlayFieldGlow,
                          1.0 - f);
 }
 
-void Debris::DrawGlow()
+void Debris::DrawGlow(const ViewTransform& view)
 {
     if (!objectActive || ready == 0 || Now() < startTime || glowUsed == 0 || glowImage == nullptr)
         return;
-    const double screenX = positionX + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-    const double screenY = positionY + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    const double screenX = positionX + view.shipTargetDisplayX - view.shipTargetX;
+    const double screenY = positionY + view.shipTargetDisplayY - view.shipTargetY;
     const double halfWidth = glowImage->halfScaledFrameWidth;
     const double halfHeight = glowImage->halfScaledFrameHeight;
-    if (screenX + halfWidth < Transformation::visibleAreaLeft || screenX - halfWidth > Transformation::visibleAreaRight ||
-        screenY + halfHeight < Transformation::visibleAreaBottom || screenY - halfHeight > Transformation::visibleAreaTop)
+    if (screenX + halfWidth < view.visibleAreaLeft || screenX - halfWidth > view.visibleAreaRight ||
+        screenY + halfHeight < view.visibleAreaBottom || screenY - halfHeight > view.visibleAreaTop)
         return;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -315,12 +319,12 @@ void Debris::DrawGlow()
     glowImage->RenderImage(screenX, screenY, 0, 0.0, 1.0, 1.0);
 }
 
-void Debris::DrawShadow()
+void Debris::DrawShadow(const ViewTransform& view)
 {
     if (!objectActive || Now() < startTime || additive != 0)
         return;
     if (state == kDebrisStateFlying)
-        BaseSprite::DrawShadow();
+        BaseSprite::DrawShadow(view);
     else
-        BaseSprite::DrawShadow(1.0 - fade);
+        BaseSprite::DrawShadow(view, 1.0 - fade);
 }

@@ -39,9 +39,9 @@ public:
     bool StartDebris(SpriteImage* image, SpriteImage* sourceImage, const DebrisProperties* properties, double x,
                      double y, double bearing, double height, double velocityX, double velocityY);
     void Update();
-    void Draw();
-    void DrawGlow();
-    void DrawShadow();
+    void Draw(const ViewTransform& view);
+    void DrawGlow(const ViewTransform& view);
+    void DrawShadow(const ViewTransform& view);
 
     // The piece is in use (the pool's `active` word).
     bool objectActive = false;

@@ -118,14 +118,14 @@ void Parachute::InitiateExtraPush(double speed, double bearing)
     pushActive = 1;
 }
 
-void Parachute::Draw()
+void Parachute::Draw(const ViewTransform& view)
 {
     if (active == 1 && image != nullptr && sprite.spriteImage != nullptr)
-        sprite.Draw();
+        sprite.Draw(view);
 }
 
-void Parachute::DrawShadow()
+void Parachute::DrawShadow(const ViewTransform& view)
 {
     if (active == 1 && image != nullptr && sprite.spriteImage != nullptr)
-        sprite.DrawShadow();
+        sprite.DrawShadow(view);
 }

@@ -31,8 +31,8 @@ public:
     // A decaying push (a hit): |speed| map units per second along `bearing`,
     // dying out over two seconds; replaces one that is running.
     void InitiateExtraPush(double speed, double bearing);
-    void Draw();
-    void DrawShadow();
+    void Draw(const ViewTransform& view);
+    void DrawShadow(const ViewTransform& view);
 
     VideoTimer* videoTimer = nullptr;
     ParticleList* particleList = nullptr;

@@ -7,7 +7,7 @@
 
 #include "RandomNumber.h"
 #include "SpriteImage.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 
@@ -339,7 +339,7 @@ void Particle::Update()
         scale = static_cast<float>(startScale + CurveWeight(static_cast<uint32_t>(sizeCurve), t) * scaleRange);
 }
 
-bool Particle::DrawnAt(double* screenX, double* screenY, double* drawnAngle) const
+bool Particle::DrawnAt(const ViewTransform& view, double* screenX, double* screenY, double* drawnAngle) const
 {
     if (lastUpdateTime < startTime || !objectActive || holdForChildren != 0 || image == nullptr)
         return false;
@@ -353,11 +353,11 @@ bool Particle::DrawnAt(double* screenX, double* screenY, double* drawnAngle) con
         wy = y * c - x * s + parentFrameY;
         angle += parentFrameAngle;
     }
-    const double sx = wx + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
-    const double sy = wy + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    const double sx = wx + view.shipTargetDisplayX - view.shipTargetX;
+    const double sy = wy + view.shipTargetDisplayY - view.shipTargetY;
     const double r = image->radius;
-    if (!(Transformation::visibleAreaLeft < sx + r && sx - r < Transformation::visibleAreaRight &&
-          Transformation::visibleAreaBottom < sy + r && sy - r < Transformation::visibleAreaTop))
+    if (!(view.visibleAreaLeft < sx + r && sx - r < view.visibleAreaRight &&
+          view.visibleAreaBottom < sy + r && sy - r < view.visibleAreaTop))
         return false;
     *screenX = sx;
     *screenY = sy;
@@ -371,10 +371,10 @@ unsigned short Particle::FrameNumber() const
     return (frame >= 0.0f && frame < 65536.0f) ? static_cast<unsigned short>(frame) : 0;
 }
 
-void Particle::Draw()
+void Particle::Draw(const ViewTransform& view)
 {
     double sx = 0, sy = 0, angle = 0;
-    if (!DrawnAt(&sx, &sy, &angle))
+    if (!DrawnAt(view, &sx, &sy, &angle))
         return;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBlendFunc(GL_SRC_ALPHA, additive != 0 ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);

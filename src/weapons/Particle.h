@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "ParticlePropertiesResource.h"
+#include "ViewTransform.h"
 
 class SpriteImage;
 class VideoTimer;
@@ -32,10 +33,10 @@ public:
     void Update();
     // Draws the particle when it shows and lies in the visible area; the
     // caller has enabled texturing and blending.
-    void Draw();
+    void Draw(const ViewTransform& view);
     // Where Draw would draw it: false when it does not show or lies outside
     // the visible area; else its screen position and drawn angle.
-    bool DrawnAt(double* screenX, double* screenY, double* angle) const;
+    bool DrawnAt(const ViewTransform& view, double* screenX, double* screenY, double* angle) const;
     // The frame Draw draws (a frame the sheet cannot hold draws its first).
     unsigned short FrameNumber() const;
 

@@ -359,7 +359,7 @@ void ParticleList::Update()
     }
 }
 
-void ParticleList::DrawParticles()
+void ParticleList::DrawParticles(const ViewTransform& view)
 {
     if (!initialized || !quadRuns)
         return;
@@ -372,7 +372,7 @@ void ParticleList::DrawParticles()
     {
         const Particle& p = *slot;
         double sx = 0, sy = 0, angle = 0;
-        if (!p.DrawnAt(&sx, &sy, &angle))
+        if (!p.DrawnAt(view, &sx, &sy, &angle))
             continue;
         // A quad without alpha leaves every pixel as it was, blended either way.
         if (p.alpha <= 0.0f)

@@ -60,7 +60,7 @@ public:
     // Every live particle as Particle::Draw would draw it, in list order, in batches.
     // Quads that cannot change a pixel are left out: no alpha, or too small
     // to hold the centre of a pixel. The picture is the same.
-    void DrawParticles();
+    void DrawParticles(const ViewTransform& view);
     // The quads the last DrawParticles drew, and those in view it left out
     // as unable to change a pixel.
     uint32_t quadsDrawn = 0, quadsLeftOut = 0;

@@ -114,12 +114,12 @@ public:
     void Terminate(bool allowPierce);
 
     // Drawing: glows (additive) first, then bodies.
-    void DrawGlow();
+    void DrawGlow(const ViewTransform& view);
     // The glow as one quad of a batch drawn later with the glow state
     // (modulate, source alpha over one); false when nothing is drawn.
-    bool AddGlow(CommutingQuadBatch& batch) const;
-    void Draw();
-    void DrawShadow();
+    bool AddGlow(const ViewTransform& view, CommutingQuadBatch& batch) const;
+    void Draw(const ViewTransform& view);
+    void DrawShadow(const ViewTransform& view);
 
     // Heading of a velocity (0 along +y, growing toward +x).
     static double BearingOf(double dx, double dy);
@@ -239,8 +239,9 @@ private:
     void ComputeGridCell();
     void Register();
     void AnimateOverLife();
-    void DrawTrail(double angle, bool stretched);
+    void DrawTrail(const ViewTransform& view, double angle, bool stretched);
     // Where and how the glow is drawn; false when it is not drawn.
-    bool GlowPlacement(double* screenX, double* screenY, double* angle, double* glowAlpha) const;
-    void DrawBody(bool ending);
+    bool GlowPlacement(const ViewTransform& view, double* screenX, double* screenY, double* angle,
+                       double* glowAlpha) const;
+    void DrawBody(const ViewTransform& view, bool ending);
 };

@@ -14,25 +14,26 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 using Kind = ProjectilePropertiesResource::Kind;
 
-double ScreenXOf(double x)
+double ScreenXOf(const ViewTransform& view, double x)
 {
-    return x + Transformation::shipTargetDisplayX - Transformation::shipTargetX;
+    return x + view.shipTargetDisplayX - view.shipTargetX;
 }
 
-double ScreenYOf(double y)
+double ScreenYOf(const ViewTransform& view, double y)
 {
-    return y + Transformation::shipTargetDisplayY - Transformation::shipTargetY;
+    return y + view.shipTargetDisplayY - view.shipTargetY;
 }
 
 } // namespace
 
-bool Projectile::GlowPlacement(double* screenX, double* screenY, double* angle, double* glowAlpha) const
+bool Projectile::GlowPlacement(const ViewTransform& view, double* screenX, double* screenY, double* angle,
+                               double* glowAlpha) const
 {
     if (!active || !initialized || !useGlowImage || glowImage == nullptr)
         return false;
-    *screenX = ScreenXOf(positionX);
-    *screenY = ScreenYOf(positionY);
-    if (!IsVisible(*screenX, *screenY, glowImage->radius))
+    *screenX = ScreenXOf(view, positionX);
+    *screenY = ScreenYOf(view, positionY);
+    if (!IsVisible(view, *screenX, *screenY, glowImage->radius))
         return false;
     *glowAlpha = 1.0;
     *angle = 0.0;
@@ -49,10 +50,10 @@ bool Projectile::GlowPlacement(double* screenX, double* screenY, double* angle, 
     return true;
 }
 
-void Projectile::DrawGlow()
+void Projectile::DrawGlow(const ViewTransform& view)
 {
     double sx = 0, sy = 0, drawnAngle = 0, a = 1;
-    if (!GlowPlacement(&sx, &sy, &drawnAngle, &a))
+    if (!GlowPlacement(view, &sx, &sy, &drawnAngle, &a))
         return;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -61,10 +62,10 @@ void Projectile::DrawGlow()
     glowImage->RenderImage(sx, sy, 0, drawnAngle, 1.0, 1.0);
 }
 
-bool Projectile::AddGlow(CommutingQuadBatch& batch) const
+bool Projectile::AddGlow(const ViewTransform& view, CommutingQuadBatch& batch) const
 {
     double sx = 0, sy = 0, drawnAngle = 0, a = 1;
-    if (!GlowPlacement(&sx, &sy, &drawnAngle, &a))
+    if (!GlowPlacement(view, &sx, &sy, &drawnAngle, &a))
         return false;
     float positions[8], textureCoordinates[8];
     glowImage->QuadCorners(sx, sy, 0, drawnAngle, 1.0, 1.0, positions, textureCoordinates);
@@ -72,7 +73,7 @@ bool Projectile::AddGlow(CommutingQuadBatch& batch) const
                      static_cast<float>(glowGreen), static_cast<float>(glowBlue), static_cast<float>(a));
 }
 
-void Projectile::DrawTrail(double trailAngle, bool stretched)
+void Projectile::DrawTrail(const ViewTransform& view, double trailAngle, bool stretched)
 {
     if (!charged || bodyImage == nullptr)
         return;
@@ -81,7 +82,7 @@ void Projectile::DrawTrail(double trailAngle, bool stretched)
         if (!trailValid[i])
             continue;
         const double age = i / 10.0;
-        const double sx = ScreenXOf(trailX[i]), sy = ScreenYOf(trailY[i]);
+        const double sx = ScreenXOf(view, trailX[i]), sy = ScreenYOf(view, trailY[i]);
         if (stretched)
             bodyImage->DrawScaled(sx, sy, currentFrame, trailAngle, 1.0, 2.0 - age, PlayFieldGlow,
                                   trailIntensity * (1.0 - age));
@@ -90,23 +91,23 @@ void Projectile::DrawTrail(double trailAngle, bool stretched)
     }
 }
 
-void Projectile::DrawBody(bool ending)
+void Projectile::DrawBody(const ViewTransform& view, bool ending)
 {
     const double s = drawScale;
     if (!ending)
     {
-        DrawScaled(s, s);
+        DrawScaled(view, s, s);
         if (drawAdditive)
-            DrawScaled(s, s, PlayFieldGlow, 1.0);
+            DrawScaled(view, s, s, PlayFieldGlow, 1.0);
         return;
     }
     if (drawAdditive)
-        DrawScaled(s, s, PlayFieldGlow, 1.0 - fadeProgress);
+        DrawScaled(view, s, s, PlayFieldGlow, 1.0 - fadeProgress);
     else
-        DrawScaled(s, s, PlayFieldFade, fadeProgress);
+        DrawScaled(view, s, s, PlayFieldFade, fadeProgress);
 }
 
-void Projectile::Draw()
+void Projectile::Draw(const ViewTransform& view)
 {
     if (!active || !initialized)
         return;
@@ -117,19 +118,19 @@ void Projectile::Draw()
         if (state == kProjectileEnding)
         {
             if (drawAdditive)
-                BaseSprite::Draw(PlayFieldGlow, 1.0 - fadeProgress);
+                BaseSprite::Draw(view, PlayFieldGlow, 1.0 - fadeProgress);
             else
-                BaseSprite::Draw(PlayFieldFade, fadeProgress);
+                BaseSprite::Draw(view, PlayFieldFade, fadeProgress);
             return;
         }
-        DrawTrail(heading, false);
-        DrawBody(false);
+        DrawTrail(view, heading, false);
+        DrawBody(view, false);
         if (owner == kProjectileOwnerPlayer && lockRingImage != nullptr && hasTarget &&
             targetType != kMissileTargetNone && targetXSource != nullptr && targetYSource != nullptr)
         {
-            const double tx = ScreenXOf(*targetXSource), ty = ScreenYOf(*targetYSource);
+            const double tx = ScreenXOf(view, *targetXSource), ty = ScreenYOf(view, *targetYSource);
             const double r = lockRingRadius;
-            if (IsVisible(tx, ty, 2.0 * r))
+            if (IsVisible(view, tx, ty, 2.0 * r))
             {
                 lockRingImage->Draw(tx - r, ty - r, 0.0);
                 lockRingImage->Draw(tx - r, ty + r, kPi / 2.0);
@@ -144,33 +145,33 @@ void Projectile::Draw()
             lockWarningImage->colorBlue = 0.0;
             if (hasTarget)
                 for (int i = 0; i < 2; i++)
-                    lockWarningImage->Draw(ScreenXOf(warningX[i]), ScreenYOf(warningY[i]), 0, warningAngle[i], 1.0,
-                                           PlayFieldColorFade, 0.4);
+                    lockWarningImage->Draw(ScreenXOf(view, warningX[i]), ScreenYOf(view, warningY[i]), 0,
+                                           warningAngle[i], 1.0, PlayFieldColorFade, 0.4);
         }
         return;
     case Kind::kBeam:
-        DrawTrail(bearing, true);
-        DrawScaled(s, s * lengthScale, PlayFieldGlow, state == kProjectileEnding ? alpha : 1.0);
+        DrawTrail(view, bearing, true);
+        DrawScaled(view, s, s * lengthScale, PlayFieldGlow, state == kProjectileEnding ? alpha : 1.0);
         return;
     case Kind::kBomb:
         if (bombSightImage != nullptr)
         {
-            const double sx = ScreenXOf(bombImpactX), sy = ScreenYOf(bombImpactY);
-            if (IsVisible(sx, sy, bombSightImage->radius))
+            const double sx = ScreenXOf(view, bombImpactX), sy = ScreenYOf(view, bombImpactY);
+            if (IsVisible(view, sx, sy, bombSightImage->radius))
                 bombSightImage->Draw(sx, sy, static_cast<unsigned short>(bombSightFrame), bombSightAngle, s);
         }
-        DrawTrail(bearing, false);
-        DrawBody(false);
+        DrawTrail(view, bearing, false);
+        DrawBody(view, false);
         return;
     default:
         if (state == kProjectileEnding)
         {
-            DrawBody(true);
+            DrawBody(view, true);
             return;
         }
         if (owner == kProjectileOwnerPlayer && showChargeGlow && streakAvailable && streakImage != nullptr)
         {
-            const double px = ScreenXOf(positionX), py = ScreenYOf(positionY);
+            const double px = ScreenXOf(view, positionX), py = ScreenYOf(view, positionY);
             const double sn = std::sin(heading), c = std::cos(heading);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -188,14 +189,14 @@ void Projectile::Draw()
             glEnd();
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         }
-        DrawTrail(heading, false);
-        DrawBody(false);
+        DrawTrail(view, heading, false);
+        DrawBody(view, false);
         return;
     }
 }
 
-void Projectile::DrawShadow()
+void Projectile::DrawShadow(const ViewTransform& view)
 {
     if (active && projectileType == Kind::kBomb)
-        BaseSprite::DrawShadow();
+        BaseSprite::DrawShadow(view);
 }

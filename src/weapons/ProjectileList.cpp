@@ -350,33 +350,33 @@ void ProjectileList::ResetPlay()
     }
 }
 
-void ProjectileList::Draw()
+void ProjectileList::Draw(const ViewTransform& view)
 {
     glEnable(GL_BLEND);
     glowBatch.Clear();
     for (uint16_t slot = 0; slot < count; slot++)
-        objects[slot].AddGlow(glowBatch);
+        objects[slot].AddGlow(view, glowBatch);
     if (glowBatch.QuadCount() > 0)
     {
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE);
         glowBatch.Draw();
     }
-    DrawBodies();
+    DrawBodies(view);
 }
 
-void ProjectileList::DrawOneByOne()
+void ProjectileList::DrawOneByOne(const ViewTransform& view)
 {
     glEnable(GL_BLEND);
     for (uint16_t slot = 0; slot < count; slot++)
-        objects[slot].DrawGlow();
-    DrawBodies();
+        objects[slot].DrawGlow(view);
+    DrawBodies(view);
 }
 
-void ProjectileList::DrawBodies()
+void ProjectileList::DrawBodies(const ViewTransform& view)
 {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (uint16_t slot = 0; slot < count; slot++)
-        objects[slot].Draw();
+        objects[slot].Draw(view);
 }

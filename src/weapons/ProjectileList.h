@@ -78,8 +78,8 @@ public:
     // The draw pass: glows of every live slot, then bodies. The glows add
     // up, so their order does not show: they go in one batch, one draw per
     // glow sheet. DrawOneByOne draws each glow by itself (the same picture).
-    void Draw();
-    void DrawOneByOne();
+    void Draw(const ViewTransform& view);
+    void DrawOneByOne(const ViewTransform& view);
 
     uint16_t Count() const { return count; }
     Projectile& operator[](uint16_t slot) { return objects[slot]; }
@@ -129,5 +129,5 @@ private:
     bool allocated = false;
     std::array<SplitChild, kMaxSplitChildren> children{};
     CommutingQuadBatch glowBatch{kCapacity};
-    void DrawBodies();
+    void DrawBodies(const ViewTransform& view);
 };

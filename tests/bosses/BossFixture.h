@@ -24,7 +24,7 @@
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
 #include "SpriteRecordBuilder.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "TurretManager.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
@@ -79,9 +79,11 @@ protected:
         players.Begin();
         player.random = &world.random; // the stand-in draws as the world's aircraft do when hit
         Boss::enemyUnitsFrozen = 0;
-        // The view: a 1000 by 800 area around the origin.
-        Transformation::shipTargetX = Transformation::shipTargetY = 0;
-        Transformation::visibleAreaHalfWidth = 500, Transformation::visibleAreaHalfHeight = 400;
+        // The view: a 1000 by 800 area around the origin, lent to the pool
+        // with no effect of its own.
+        view.shipTargetX = view.shipTargetY = 0;
+        view.visibleAreaHalfWidth = 500, view.visibleAreaHalfHeight = 400;
+        effects.view = &view;
     }
     void TearDown() override
     {
@@ -142,6 +144,7 @@ protected:
         pool->collisions = &world.field;
         pool->playerAircraftList = players.pool;
         pool->random = &world.random;
+        pool->effects = &effects;
         return pool->Initialize();
     }
 
@@ -182,11 +185,10 @@ protected:
                        TurretManager::turretManager,
                        Turret::tables,
                        VideoTimer::videoTimer,
-                       world.random,
-                       Transformation::shipTargetX,
-                       Transformation::shipTargetY,
-                       Transformation::visibleAreaHalfWidth,
-                       Transformation::visibleAreaHalfHeight};
+                       world.random};
+    // The view the bosses see the screen through, and the table that lends it.
+    ViewTransform view;
+    EffectPools effects;
     LogCapture log;
     VideoTimer timer;
     PlayerAircraft player;

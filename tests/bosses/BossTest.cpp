@@ -508,6 +508,31 @@ TEST_F(BossTest, TheRadioGreetsOnSightTauntsAfterwardsAndSpeaksTheLastWordAtTheK
     EXPECT_EQ(boss->defeatPending, 0);
 }
 
+// The radio sees the screen through the view its pool was lent: the view
+// moving onto the boss is a sighting, and without a view nothing is in sight.
+TEST_F(BossTest, TheRadioSeesThroughTheViewItsPoolWasLent)
+{
+    BossPropertiesResource r = PlainRecord();
+    r.radio[0] = {1, 1000, BossLayout::kNone};
+    r.minimumRadioPause = r.maximumRadioPause = 10;
+    ASSERT_TRUE(LoadRecords({r}) && MakePool());
+    Boss* boss = Start(0, 2000, 0);
+    ASSERT_NE(boss, nullptr);
+    boss->properties.radio[0].index = 5;
+    boss->InitializePilotInteraction();
+    boss->nextHeadingModeTime = 1e9;
+    boss->speed = 0;
+    Step(10);
+    EXPECT_EQ(boss->greetingPending, 1) << "the view is 2000 units away";
+    effects.view = nullptr;
+    view.shipTargetX = 2000;
+    Step(10);
+    EXPECT_EQ(boss->greetingPending, 1) << "no view lent: nothing is on the screen";
+    effects.view = &view;
+    Step();
+    EXPECT_EQ(boss->greetingPending, 0) << "the lent view moved onto the boss";
+}
+
 TEST_F(BossTest, APoolOfElevenHoldsTenBossesAndALevelEmptiesIt)
 {
     ASSERT_TRUE(LoadRecords({PlainRecord()}) && MakePool());

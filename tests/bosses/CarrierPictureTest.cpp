@@ -27,7 +27,7 @@
 #include "RandomNumber.h"
 #include "RecordTables.h"
 #include "SavedGlobals.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 #include "TurretManager.h"
 #include "WeaponManager.h"
@@ -92,23 +92,20 @@ protected:
         glLoadIdentity();
         glOrtho(-kTile / 2.0, kTile * 1.5, -kTile / 2.0, kTile * 1.5, -1, 1);
         glMatrixMode(GL_MODELVIEW);
-        Transformation::shipTargetX = Transformation::shipTargetY = 0;
-        Transformation::shipTargetDisplayX = Transformation::shipTargetDisplayY = kTile / 2;
-        Transformation::visibleAreaLeft = Transformation::visibleAreaBottom = -kTile / 2.0;
-        Transformation::visibleAreaRight = Transformation::visibleAreaTop = kTile * 1.5;
+        ViewTransform view;
+        view.shipTargetX = view.shipTargetY = 0;
+        view.shipTargetDisplayX = view.shipTargetDisplayY = kTile / 2;
+        view.visibleAreaLeft = view.visibleAreaBottom = -kTile / 2.0;
+        view.visibleAreaRight = view.visibleAreaTop = kTile * 1.5;
         glEnable(GL_BLEND);
-        deck->Draw();
+        deck->Draw(view);
         return GLCanvas::Read();
     }
 
     SavedGlobals saved{ParticleManager::particleManager, ExplosionManager::explosionManager,
                        Turret::tables,
                        WeaponManager::weaponManager, TurretManager::turretManager,
-                       world.random, MFile::currentEndianness,
-                       Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
-                       Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
-                       Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
-                       Transformation::visibleAreaTop};
+                       world.random, MFile::currentEndianness};
     EffectsTestState state{256, 256};
     std::unique_ptr<ParticleManager> particles = std::make_unique<ParticleManager>();
     std::unique_ptr<DebrisManager> debris = std::make_unique<DebrisManager>();

@@ -19,7 +19,7 @@
 #include "MPath.h"
 #include "MResourceFile.h"
 #include "RecordTables.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "World.h"
 
 namespace {
@@ -35,10 +35,6 @@ protected:
         if (!GLCanvas::Begin())
             GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
         PlayerAircraftFixture::SetUp();
-        saved.Save(Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
-                   Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
-                   Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
-                   Transformation::visibleAreaTop);
         field->SetCollisionField(-4096, 4096, -4096, 4096);
         world.random.Seed(5);
     }
@@ -66,14 +62,15 @@ protected:
         glLoadIdentity();
         glOrtho(-kTile / 2.0, kTile * 1.5, -kTile / 2.0, kTile * 1.5, -1, 1);
         glMatrixMode(GL_MODELVIEW);
-        Transformation::shipTargetX = deck->x;
-        Transformation::shipTargetY = deck->y;
-        Transformation::shipTargetDisplayX = Transformation::shipTargetDisplayY = kTile / 2;
-        Transformation::visibleAreaLeft = Transformation::visibleAreaBottom = -kTile / 2.0;
-        Transformation::visibleAreaRight = Transformation::visibleAreaTop = kTile * 1.5;
+        ViewTransform view;
+        view.shipTargetX = deck->x;
+        view.shipTargetY = deck->y;
+        view.shipTargetDisplayX = view.shipTargetDisplayY = kTile / 2;
+        view.visibleAreaLeft = view.visibleAreaBottom = -kTile / 2.0;
+        view.visibleAreaRight = view.visibleAreaTop = kTile * 1.5;
         glEnable(GL_BLEND);
-        deck->Draw();
-        aircraft->Draw();
+        deck->Draw(view);
+        aircraft->Draw(view);
         return GLCanvas::Read();
     }
 

@@ -30,7 +30,7 @@
 #include "SavedGlobals.h"
 #include "SnakeBossList.h"
 #include "SnakeBossManager.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 #include "TurretManager.h"
 #include "World.h"
@@ -46,11 +46,13 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     SavedGlobals saved(ParticleManager::particleManager,
                        ExplosionManager::explosionManager,
-                       world.random, MFile::currentEndianness,
-                       Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
-                       Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
-                       Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
-                       Transformation::visibleAreaTop, SnakeBoss::enemyUnitsFrozen, TurretManager::turretManager);
+                       world.random, MFile::currentEndianness, SnakeBoss::enemyUnitsFrozen,
+                       TurretManager::turretManager);
+    // The view of one tile, the world's origin at its middle: the poses are
+    // drawn through it, and the pool is lent it.
+    ViewTransform view;
+    view.SetVisibleArea(kTile, kTile);
+    view.shipTargetDisplayX = view.shipTargetDisplayY = kTile / 2;
     ASSERT_TRUE(trigonometry.Initialize());
     EffectsTestState state(256, 256);
     auto particles = std::make_unique<ParticleManager>();
@@ -63,6 +65,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     EffectPools pools;
     pools.particles = particlePool.get();
     pools.debris = debrisPool.get();
+    pools.view = &view;
     debrisPool->effects = &pools;
     WorldTables effectTables;
     effectTables.records.debris = debris.get();
@@ -120,17 +123,13 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     std::vector<std::vector<uint8_t>> tiles;
     auto pose = [&](SnakeBoss* boss, bool effects) {
         GLCanvas::Begin(0, 0, 0.12, 0.22, 0.32);
-        Transformation::shipTargetX = Transformation::shipTargetY = 0;
-        Transformation::shipTargetDisplayX = Transformation::shipTargetDisplayY = kTile / 2;
-        Transformation::visibleAreaLeft = Transformation::visibleAreaBottom = 0;
-        Transformation::visibleAreaRight = Transformation::visibleAreaTop = kTile;
         glEnable(GL_BLEND);
         glColor4f(1, 1, 1, 1);
-        boss->Draw();
+        boss->Draw(view);
         if (effects)
         {
-            debrisPool->Draw();
-            particlePool->DrawParticles();
+            debrisPool->Draw(view);
+            particlePool->DrawParticles(view);
         }
         tiles.push_back(GLCanvas::Read());
     };

@@ -19,10 +19,8 @@ protected:
     void SetUp() override
     {
         list = std::make_unique<DoodadList>();
-        ASSERT_TRUE(list->Initialize());
-        ViewTransform view;
-        view.SetVisibleArea(1024, 768);
-        list->InitializeScreenSize(view);
+        ASSERT_TRUE(list->Initialize(state.view));
+        list->InitializeScreenSize(state.view);
     }
     void TearDown() override
     {

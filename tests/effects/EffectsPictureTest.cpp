@@ -268,6 +268,7 @@ TEST_F(EffectsPictureTest, Messages)
     state = std::make_unique<EffectsTestState>(768, 512);
     ASSERT_TRUE(LoadFonts()) << "the data builder's fonts";
     auto messages = std::make_unique<MessageList>();
+    messages->view = &state->view;
     ASSERT_TRUE(messages->Initialize());
     messages->StartMessage("WARP READY", kMessageGreen, 1, 1, 0, true, false);
     messages->StartMessage("BOSS APPROACHING", kMessageRed, 1, 1, 0, true, false);
@@ -316,8 +317,8 @@ TEST_F(EffectsPictureTest, Distortions)
     GLCanvas::Begin();
     DrawStripes(256, 256);
     const std::vector<uint8_t> before = GLCanvas::Read();
-    distortions->Draw(1.0, false, true);
-    distortions->Draw(1.0, true, false);
+    distortions->Draw(state->view, 1.0, false, true);
+    distortions->Draw(state->view, 1.0, true, false);
     const std::vector<uint8_t> after = GLCanvas::Read();
     EXPECT_TRUE(GLCanvas::WritePNG("effects_distortions.png", SideBySide({before, after}, kTile, kTile), 2 * kTile,
                                    kTile));
@@ -352,7 +353,7 @@ TEST_F(EffectsPictureTest, Doodads)
     SpriteImage crater;
     ASSERT_TRUE(crater.InitializeFromMemory(record.data(), static_cast<uint32_t>(record.size())));
     auto doodads = std::make_unique<DoodadList>();
-    ASSERT_TRUE(doodads->Initialize());
+    ASSERT_TRUE(doodads->Initialize(state->view));
     doodads->InitializeScreenSize(state->view);
     Doodad* fading = nullptr;
     ASSERT_TRUE(doodads->StartDoodad(&crater, 64, 128, true, 30));
@@ -363,7 +364,7 @@ TEST_F(EffectsPictureTest, Doodads)
     ASSERT_EQ(fading->fading, 1);
     EXPECT_NEAR(fading->fadeLevel, 0.5, 0.01);
     GLCanvas::Begin(0, 0, 0.5, 0.5, 0.5);
-    doodads->Draw();
+    doodads->Draw(state->view);
     const std::vector<uint8_t> scene = GLCanvas::Read();
     EXPECT_TRUE(GLCanvas::WritePNG("effects_doodads.png", scene, kTile, kTile));
     // The rims: full colour on the lasting doodad, half way to the ground on the fading one.
@@ -558,7 +559,7 @@ TEST_F(EffectsPictureTest, FlyingTextsSpringSlideAndLeave)
     ASSERT_TRUE(LoadFonts());
     FakeParticles particles;
     auto texts = std::make_unique<FlyingTextList>();
-    ASSERT_TRUE(texts->Initialize(&particles.operations));
+    ASSERT_TRUE(texts->Initialize(&particles.operations, state->view));
     ASSERT_TRUE(texts->StartFlyingText(kFlyingTextSpring, "CREDITS", 384, 440, kBoldFont, kJustifyCenter, 1, 1, 1, 0,
                                        1, 3, 0));
     ASSERT_TRUE(texts->StartFlyingText(kFlyingTextFromLeft, "ENEMIES DESTROYED", 384, 320, kLargeFont,

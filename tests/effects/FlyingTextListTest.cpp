@@ -25,7 +25,7 @@ protected:
         renderer = std::make_unique<TextRenderer>();
         ASSERT_TRUE(renderer->Initialize());
         list = std::make_unique<FlyingTextList>();
-        ASSERT_TRUE(list->Initialize(&particles.operations));
+        ASSERT_TRUE(list->Initialize(&particles.operations, state.view));
     }
     void TearDown() override
     {

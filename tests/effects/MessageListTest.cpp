@@ -11,7 +11,6 @@
 #include "EffectsTestState.h"
 #include "LogCapture.h"
 #include "MessageList.h"
-#include "Transformation.h"
 
 namespace {
 
@@ -23,6 +22,7 @@ protected:
     void SetUp() override
     {
         list = std::make_unique<MessageList>();
+        list->view = &state.view;
         ASSERT_TRUE(list->Initialize());
     }
     // The message started last (the tail of the chain).
@@ -77,16 +77,28 @@ TEST_F(MessageListTest, PlacementOnScreenAndOnThePlayField)
     list->StartMessage("TINY", kMessageYellow, 1e-10, -3, 0, true, false);
     EXPECT_DOUBLE_EQ(Last()->y, 0.6 * H) << "both coordinates at most 1e-9";
 
-    Transformation::shipTargetX = 5000;
-    Transformation::shipTargetY = 3000;
-    Transformation::shipTargetDisplayX = 512;
-    Transformation::shipTargetDisplayY = 384;
+    state.view.shipTargetX = 5000;
+    state.view.shipTargetY = 3000;
+    state.view.shipTargetDisplayX = 512;
+    state.view.shipTargetDisplayY = 384;
     list->StartMessage("HIT", kMessageRed, 5100, 2900, M_PI / 2, false, false);
     EXPECT_DOUBLE_EQ(Last()->x, 612);
     EXPECT_DOUBLE_EQ(Last()->y, 284);
     EXPECT_EQ(Last()->letterMode, 0);
     EXPECT_NEAR(Last()->driftVelocityX, 96.0, 0.1) << "bearing pi/2 drifts along +x";
     EXPECT_NEAR(Last()->driftVelocityY, 0.0, 0.1);
+}
+
+TEST_F(MessageListTest, AWorldPointMessageNeedsAViewAScreenMessageDoesNot)
+{
+    list->view = nullptr;
+    LogCapture log;
+    list->StartMessage("HIT", kMessageRed, 100, 100, 0, false, false);
+    list->StartNumberMessage(100, 100, 250);
+    EXPECT_EQ(list->numberObjects, 0);
+    EXPECT_TRUE(log.Contains("has no view"));
+    list->StartMessage("BOSS", kMessageRed, 5, 5, 0, true, false);
+    EXPECT_EQ(list->numberObjects, 1);
 }
 
 TEST_F(MessageListTest, ColoursByTypeAndOutOfRangeTypesClamped)

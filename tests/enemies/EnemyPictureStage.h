@@ -33,7 +33,7 @@
 #include "ParticleManager.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Trigonometry.h"
 #include "World.h"
 
@@ -54,6 +54,7 @@ public:
         ASSERT_TRUE(debris->Initialize());
         pools.particles = particlePool.get();
         pools.debris = debrisPool.get();
+        pools.view = &view;
         debrisPool->effects = &pools;
         tables.records.debris = debris.get();
         debrisPool->tables = &tables;
@@ -96,19 +97,15 @@ public:
     void Pose(Craft* craft, bool effects)
     {
         GLCanvas::Begin(0, 0, 0.12, 0.22, 0.32);
-        Transformation::shipTargetX = Transformation::shipTargetY = 0;
-        Transformation::shipTargetDisplayX = Transformation::shipTargetDisplayY = kTile / 2;
-        Transformation::visibleAreaLeft = Transformation::visibleAreaBottom = 0;
-        Transformation::visibleAreaRight = Transformation::visibleAreaTop = kTile;
         glEnable(GL_BLEND);
-        craft->DrawShadow();
-        craft->DrawGlow();
+        craft->DrawShadow(view);
+        craft->DrawGlow(view);
         glColor4f(1, 1, 1, 1);
-        craft->Draw();
+        craft->Draw(view);
         if (effects)
         {
-            debrisPool->Draw();
-            particlePool->DrawParticles();
+            debrisPool->Draw(view);
+            particlePool->DrawParticles(view);
         }
         tiles.push_back(GLCanvas::Read());
     }
@@ -154,11 +151,17 @@ public:
     // First: the managers and pools below replace these singletons.
     SavedGlobals saved{ParticleManager::particleManager,
                        ExplosionManager::explosionManager, world.random,
-                       MFile::currentEndianness,           Transformation::shipTargetX,
-                       Transformation::shipTargetY,        Transformation::shipTargetDisplayX,
-                       Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
-                       Transformation::visibleAreaRight,   Transformation::visibleAreaBottom,
-                       Transformation::visibleAreaTop};
+                       MFile::currentEndianness};
+    // The view of one tile: the world's origin at its middle. The poses are
+    // drawn through it, and the pools are lent it.
+    static ViewTransform TileView()
+    {
+        ViewTransform view;
+        view.SetVisibleArea(kTile, kTile);
+        view.shipTargetDisplayX = view.shipTargetDisplayY = kTile / 2;
+        return view;
+    }
+    ViewTransform view = TileView();
     std::unique_ptr<EffectsTestState> state;
     std::unique_ptr<ParticleManager> particles = std::make_unique<ParticleManager>();
     std::unique_ptr<ParticleList> particlePool = std::make_unique<ParticleList>();

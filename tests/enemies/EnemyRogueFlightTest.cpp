@@ -7,7 +7,7 @@
 #include "AllocationCounter.h"
 #include "EnemyRogueFixture.h"
 #include "HudItems.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "World.h"
 
 namespace {
@@ -270,16 +270,19 @@ TEST_F(EnemyRogueFlightTest, PilotLinesFollowTheViewAndTheTimer)
     rogue->sightingEnabled = rogue->sightingArmed = rogue->sightingPending = 1;
     rogue->tauntEnabled = rogue->messagesEnabled = rogue->rearmAfterTaunts = 1;
     rogue->properties.minMessageInterval = rogue->properties.maxMessageInterval = 10;
-    SavedGlobals view{Transformation::shipTargetX, Transformation::shipTargetY,
-                      Transformation::visibleAreaHalfWidth, Transformation::visibleAreaHalfHeight};
-    Transformation::visibleAreaHalfWidth = Transformation::visibleAreaHalfHeight = 100;
-    Transformation::shipTargetX = 5000;
-    Transformation::shipTargetY = 5000;
+    // The view the rogue is lent with its effects.
+    ViewTransform view;
+    view.visibleAreaHalfWidth = view.visibleAreaHalfHeight = 100;
+    view.shipTargetX = 5000;
+    view.shipTargetY = 5000;
+    EffectPools lent;
+    lent.view = &view;
+    rogue->effects = &lent;
     rogue->UpdatePilotInteraction();
     EXPECT_EQ(rogue->sightingArmed, 1u) << "out of view: no sighting";
     EXPECT_EQ(rogue->tauntCount, 0u) << "nor a taunt before the sighting";
-    Transformation::shipTargetX = rogue->x;
-    Transformation::shipTargetY = rogue->y;
+    view.shipTargetX = rogue->x;
+    view.shipTargetY = rogue->y;
     // In view: the sighting line, and (the HUD staying free, as no sound
     // plays here) the first taunt in the same step.
     ASSERT_TRUE(world.hud.SpeechSlotFree());
@@ -292,7 +295,7 @@ TEST_F(EnemyRogueFlightTest, PilotLinesFollowTheViewAndTheTimer)
     EXPECT_EQ(rogue->tauntCount, 1u);
     // Out of view after the timer: one taunt since the sighting is not
     // enough to arm it again, two are.
-    Transformation::shipTargetX = 5000;
+    view.shipTargetX = 5000;
     timer.clock = rogue->nextMessageTime + 0.01;
     rogue->UpdatePilotInteraction();
     EXPECT_EQ(rogue->sightingArmed, 0u);

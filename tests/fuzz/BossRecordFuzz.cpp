@@ -25,7 +25,7 @@
 #include "RecordTables.h"
 #include "ScenarioRecords.h"
 #include "SpriteManager.h"
-#include "Transformation.h"
+#include "EffectPools.h"
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
@@ -47,6 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.field.SetCollisionField(-3000, 3000, -3000, 3000);
         world.bossList.playerAircraftList = &world.playerAircraftList;
         world.bossList.random = &world.random;
+        // The bosses see the world's view (their radio calls), and start no effect.
+        static EffectPools viewOnly;
+        viewOnly.view = &world.viewTransform;
+        world.bossList.effects = &viewOnly;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && bossManager.Initialize() &&
                world.bossList.Initialize();
     }();
@@ -92,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             videoTimer.clock += 0.01;
             player.x = (command & 0x10) ? boss->x + 5 : 2900;
             player.y = (command & 0x20) ? boss->y - 5 : -2900;
-            Transformation::shipTargetX = player.x, Transformation::shipTargetY = player.y;
+            world.viewTransform.shipTargetX = player.x, world.viewTransform.shipTargetY = player.y;
             if ((command & 0x0f) == 2)
                 boss->DamageBoss(command, boss->x + (command & 0x40 ? 30 : -30), boss->y);
             if (command == 0xF4)

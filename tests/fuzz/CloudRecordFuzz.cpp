@@ -81,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (command == 0xF2)
                 cloud->heading = -40.0f;
             world.clouds.Update();
-            cloud->Draw(); // culled or not, no context: nothing reaches the screen
-            cloud->DrawShadow();
+            cloud->Draw(world.viewTransform); // culled or not, no context: nothing reaches the screen
+            cloud->DrawShadow(world.viewTransform);
         }
     }
     cloudManager.DeleteResources(kFirstID, kLastID);

@@ -46,7 +46,7 @@ struct World
         spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000);
         particleManager.Initialize();
         particles.InitializeParticles();
-        doodads.Initialize();
+        doodads.Initialize(view);
         effects.particles = &particles;
         effects.doodads = &doodads;
         services.effects = &effects;
@@ -61,6 +61,8 @@ struct World
     }
     PreferencesFolder folder;
     ParticleList particles;
+    // The view the doodads measure their stay against: the world's origin at the screen's.
+    ViewTransform view;
     DoodadList doodads;
     EffectPools effects;
     ProjectileServices services;

@@ -48,7 +48,7 @@ struct WeaponWorld
         spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000);
         particleManager.Initialize();
         particles.InitializeParticles();
-        doodads.Initialize();
+        doodads.Initialize(view);
         effects.particles = &particles;
         effects.doodads = &doodads;
         services.effects = &effects;
@@ -75,6 +75,8 @@ struct WeaponWorld
     }
     PreferencesFolder folder;
     ParticleList particles;
+    // The view the doodads measure their stay against: the world's origin at the screen's.
+    ViewTransform view;
     DoodadList doodads;
     EffectPools effects;
     ProjectileServices services;

@@ -211,7 +211,7 @@ TEST_F(EditingOverlayPicture, EveryLayerShowsItsOverlaysOverTheDemoMap)
              return true;
          },
          [](const View& v) {
-             groundUnitLayer.DrawGroundUnitLayer(v.left, v.right(), v.bottom, v.top());
+             groundUnitLayer.DrawGroundUnitLayer(world.viewTransform, v.left, v.right(), v.bottom, v.top());
              groundUnitLayer.DrawGroundUnitLayerGroundUnitEdges(v.left, v.right(), v.bottom, v.top());
              const GroundUnitLayer::GroundUnitLayerGroundUnit& first = groundUnitLayer.Placements().front();
              groundUnitLayer.DrawRectangleOfMovedGroundUnits(first.boxMinX - 1, first.boxMinY - 1, first.boxMaxX + 1,
@@ -257,7 +257,7 @@ TEST_F(EditingOverlayPicture, EveryLayerShowsItsOverlaysOverTheDemoMap)
              return true;
          },
          [](const View& v) {
-             mapBarrierLayer.DrawMapBarrierLayer(v.left, v.right(), v.bottom, v.top());
+             mapBarrierLayer.DrawMapBarrierLayer(world.viewTransform, v.left, v.right(), v.bottom, v.top());
              mapBarrierLayer.DrawMapBarrierLayerMapBarrierEdges(v.left, v.right(), v.bottom, v.top());
              mapBarrierLayer.DrawMapBarrierLayerMapBarrierNodes(v.left, v.right(), v.bottom, v.top(), 1);
              const MapBarrierLayer::MapBarrierLayerMapBarrier& first = mapBarrierLayer.Placements()[0];

@@ -3,10 +3,13 @@
 // and for maps too small for a full screen.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Collisions.h"
 #include "Game.h"
 #include "GameGlobals.h"
 #include "GameLoop.h"
+#include "MessageList.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
 #include "VideoTimer.h"
@@ -295,6 +298,19 @@ TEST_F(WorldViewOnScreen, AFrameWhoseZoomMovesOutShowsNothingPastTheMap)
         ASSERT_LT(world.view.screenScale, 0.8);
         ASSERT_GE(ShownEdges().right, 1024.0 - 1e-6) << "frame " << frame;
     }
+}
+
+// What decides in a step by what is on the screen, and where a message at a
+// world point starts, follow the view of the world they belong to, not the
+// program's.
+TEST(WorldViewLent, AWorldLendsItsOwnViewToItsEffectsTableAndItsMessages)
+{
+    auto other = std::make_unique<World>();
+    EXPECT_EQ(other->effects.view, &other->viewTransform);
+    ASSERT_NE(other->effects.messages, nullptr);
+    EXPECT_EQ(other->effects.messages->view, &other->viewTransform);
+    EXPECT_EQ(world.effects.view, &world.viewTransform);
+    EXPECT_EQ(world.effects.messages->view, &world.viewTransform);
 }
 
 } // namespace

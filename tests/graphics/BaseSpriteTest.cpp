@@ -8,7 +8,7 @@
 #include "PlatformGLContext.h"
 #include "SpriteImage.h"
 #include "SpriteRecordBuilder.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "VideoTimer.h"
 
 #include <gtest/gtest.h>
@@ -17,24 +17,13 @@
 
 namespace {
 
-// Saves and restores the statics a sprite reads: the view, the timer and the
-// byte order the sheets are read in.
+// Saves and restores the statics a sprite reads: the timer and the byte
+// order the sheets are read in.
 class ViewState
 {
 public:
-    ViewState()
-        : left(Transformation::visibleAreaLeft), right(Transformation::visibleAreaRight),
-          bottom(Transformation::visibleAreaBottom), top(Transformation::visibleAreaTop),
-          targetX(Transformation::shipTargetX), targetY(Transformation::shipTargetY),
-          displayX(Transformation::shipTargetDisplayX), displayY(Transformation::shipTargetDisplayY),
-          timer(VideoTimer::videoTimer), order(MFile::currentEndianness)
+    ViewState() : timer(VideoTimer::videoTimer), order(MFile::currentEndianness)
     {
-        Transformation::visibleAreaLeft = 0;
-        Transformation::visibleAreaBottom = 0;
-        Transformation::visibleAreaRight = GLDrawingFixture::kSize;
-        Transformation::visibleAreaTop = GLDrawingFixture::kSize;
-        Transformation::shipTargetX = Transformation::shipTargetY = 0;
-        Transformation::shipTargetDisplayX = Transformation::shipTargetDisplayY = 0;
         stepTimer.ResetTiming(videoTimerFixedStep);
         stepTimer.fixedStep = VideoTimer::kStandardStep;
         VideoTimer::videoTimer = &stepTimer;
@@ -42,14 +31,6 @@ public:
     }
     ~ViewState()
     {
-        Transformation::visibleAreaLeft = left;
-        Transformation::visibleAreaRight = right;
-        Transformation::visibleAreaBottom = bottom;
-        Transformation::visibleAreaTop = top;
-        Transformation::shipTargetX = targetX;
-        Transformation::shipTargetY = targetY;
-        Transformation::shipTargetDisplayX = displayX;
-        Transformation::shipTargetDisplayY = displayY;
         VideoTimer::videoTimer = timer;
         MFile::currentEndianness = order;
     }
@@ -57,7 +38,6 @@ public:
 private:
     // Taken before stepTimer is made: a timer registers itself as the
     // process's timer when made, and clears it when destroyed.
-    double left, right, bottom, top, targetX, targetY, displayX, displayY;
     VideoTimer* timer;
     int32_t order;
 
@@ -84,10 +64,19 @@ std::unique_ptr<SpriteImage> AnimatedSheet(uint32_t loop, uint32_t first, uint32
     return image;
 }
 
+// The view of the whole drawing surface, the world's origin at the screen's.
+ViewTransform WholeSurface()
+{
+    ViewTransform view;
+    view.SetVisibleArea(GLDrawingFixture::kSize, GLDrawingFixture::kSize);
+    return view;
+}
+
 class BaseSpriteTest : public ::testing::Test
 {
 protected:
-    ViewState view;
+    ViewState state;
+    ViewTransform view = WholeSurface();
 };
 
 TEST_F(BaseSpriteTest, StartsWithoutASheetOrTimerAreRefused)
@@ -233,8 +222,8 @@ TEST_F(BaseSpriteTest, RealTimeStepsUseTheFrameTime)
 {
     std::unique_ptr<SpriteImage> sheet = AnimatedSheet(0, 0, 7, 10.0);
     ASSERT_TRUE(sheet);
-    view.stepTimer.mode = videoTimerRealTime;
-    view.stepTimer.frameTime = 0.05;
+    state.stepTimer.mode = videoTimerRealTime;
+    state.stepTimer.frameTime = 0.05;
     BaseSprite sprite;
     ASSERT_TRUE(sprite.Initialize(sheet.get(), 0.0, 0.0));
     sprite.animating = 1;
@@ -281,7 +270,7 @@ TEST_F(BaseSpriteTest, VisibilityIsStrictAtEveryEdge)
         {32, -10, false}, {32, -9.99, true}, {32, 74, false},  {32, 73.99, true}, {-50, -50, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(BaseSprite::IsVisible(c.x, c.y, 10.0), c.visible) << c.x << ", " << c.y;
+        EXPECT_EQ(BaseSprite::IsVisible(view, c.x, c.y, 10.0), c.visible) << c.x << ", " << c.y;
 }
 
 TEST_F(BaseSpriteTest, ScreenPointFollowsTheView)
@@ -289,12 +278,12 @@ TEST_F(BaseSpriteTest, ScreenPointFollowsTheView)
     BaseSprite sprite;
     sprite.x = 500;
     sprite.y = 300;
-    Transformation::shipTargetX = 480;
-    Transformation::shipTargetY = 310;
-    Transformation::shipTargetDisplayX = 20;
-    Transformation::shipTargetDisplayY = 40;
-    EXPECT_DOUBLE_EQ(sprite.ScreenX(), 40);
-    EXPECT_DOUBLE_EQ(sprite.ScreenY(), 30);
+    view.shipTargetX = 480;
+    view.shipTargetY = 310;
+    view.shipTargetDisplayX = 20;
+    view.shipTargetDisplayY = 40;
+    EXPECT_DOUBLE_EQ(sprite.ScreenX(view), 40);
+    EXPECT_DOUBLE_EQ(sprite.ScreenY(view), 30);
 }
 
 // Draws read back: 16 x 16 white sheets over a grey background.
@@ -316,7 +305,8 @@ protected:
     static bool Grey(int x, int y) { return SameColor(ReadPixel(x, y), 100, 100, 100); }
     static bool Shadowed(int x, int y) { return SameColor(ReadPixel(x, y), 50, 50, 50); }
 
-    ViewState view;
+    ViewState state;
+    ViewTransform view = WholeSurface();
     std::unique_ptr<SpriteImage> sheet;
 };
 
@@ -326,10 +316,10 @@ TEST_F(BaseSpriteDrawTest, DrawsAtTheViewPointAndHeightScale)
     ASSERT_TRUE(sprite.Initialize(sheet.get(), 64.0, 0.0));
     sprite.x = 1000 + 32;
     sprite.y = 2000 + 32;
-    Transformation::shipTargetX = 1000;
-    Transformation::shipTargetY = 2000;
+    view.shipTargetX = 1000;
+    view.shipTargetY = 2000;
     sprite.height = 32.0; // scale 0.75: a 12 x 12 quad
-    sprite.Draw();
+    sprite.Draw(view);
     EXPECT_TRUE(White(32 + 5, 32));
     EXPECT_TRUE(Grey(32 + 7, 32));
     EXPECT_TRUE(White(32, 32 - 5));
@@ -344,7 +334,7 @@ TEST_F(BaseSpriteDrawTest, ShadowLiesRightAndBelowAtGroundSize)
     sprite.y = 44;
     sprite.height = 16.0;
     // Shadow at (36, 28), scale 1 - 32 / 128 = 0.75: a 12 x 12 silhouette at half strength.
-    sprite.DrawShadow();
+    sprite.DrawShadow(view);
     EXPECT_TRUE(Shadowed(36, 28));
     EXPECT_TRUE(Shadowed(36 + 5, 28 - 5));
     EXPECT_TRUE(Grey(36 + 7, 28));
@@ -352,7 +342,7 @@ TEST_F(BaseSpriteDrawTest, ShadowLiesRightAndBelowAtGroundSize)
 
     // Half the alpha factor, half the darkening: 100 x (1 - 0.25).
     ClearTo(100, 100, 100);
-    sprite.DrawShadow(0.5);
+    sprite.DrawShadow(view, 0.5);
     EXPECT_TRUE(SameColor(ReadPixel(36, 28), 75, 75, 75));
 }
 
@@ -362,13 +352,13 @@ TEST_F(BaseSpriteDrawTest, NothingIsDrawnWhenInactiveGroundedOffScreenOrLanded)
     ASSERT_TRUE(sprite.Initialize(sheet.get(), 0.0, 0.0));
     sprite.x = 32;
     sprite.y = 32;
-    sprite.DrawShadow(); // height 0: no shadow
+    sprite.DrawShadow(view); // height 0: no shadow
     EXPECT_TRUE(Grey(32, 32));
 
     sprite.active = 0;
-    sprite.Draw();
-    sprite.Draw(PlayFieldNormal, 1.0);
-    sprite.DrawScaled(2.0, 2.0);
+    sprite.Draw(view);
+    sprite.Draw(view, PlayFieldNormal, 1.0);
+    sprite.DrawScaled(view, 2.0, 2.0);
     EXPECT_TRUE(Grey(32, 32));
 
     // The on-screen draws take no notice of the active flag or the view.
@@ -378,8 +368,8 @@ TEST_F(BaseSpriteDrawTest, NothingIsDrawnWhenInactiveGroundedOffScreenOrLanded)
     // Far off the visible area: culled before anything reaches OpenGL.
     ClearTo(100, 100, 100);
     sprite.active = 1;
-    Transformation::shipTargetX = 5000;
-    sprite.Draw();
+    view.shipTargetX = 5000;
+    sprite.Draw(view);
     EXPECT_TRUE(Grey(32, 32));
     sprite.DrawOnScreen(40.0, 40.0);
     EXPECT_TRUE(White(40, 40));
@@ -391,12 +381,12 @@ TEST_F(BaseSpriteDrawTest, ScaledAndColourModeDraws)
     ASSERT_TRUE(sprite.Initialize(sheet.get(), 0.0, 0.0));
     sprite.x = 32;
     sprite.y = 32;
-    sprite.DrawScaled(2.0, 0.5); // 32 x 8
+    sprite.DrawScaled(view, 2.0, 0.5); // 32 x 8
     EXPECT_TRUE(White(32 + 14, 32));
     EXPECT_TRUE(Grey(32, 32 + 6));
 
     ClearTo(100, 100, 100);
-    sprite.Draw(PlayFieldShadow, 0.5);
+    sprite.Draw(view, PlayFieldShadow, 0.5);
     EXPECT_TRUE(Shadowed(32, 32));
 
     ClearTo(100, 100, 100);

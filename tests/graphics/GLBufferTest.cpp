@@ -2,7 +2,7 @@
 
 #include "LogCapture.h"
 #include "MGLProperties.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -121,7 +121,9 @@ TEST(GLBufferTest, StateRulesWithoutAContext)
     EXPECT_FALSE(buffer.DisableContext());
     EXPECT_FALSE(buffer.GetWindowParameters());
     EXPECT_TRUE(log.Contains("The window reference is still NULL."));
-    EXPECT_FALSE(buffer.SetBufferRectangle(0, 0, 0, 10));
+    ViewTransform untouched;
+    EXPECT_FALSE(buffer.SetBufferRectangle(untouched, 0, 0, 0, 10));
+    EXPECT_EQ(untouched, ViewTransform{}) << "a refused rectangle leaves the view as it was";
     EXPECT_EQ(buffer.bufferRectangleActive, 1);
     EXPECT_TRUE(log.Contains("Buffer width or height are less than 1."));
     platform::PlatformDisplay display;
@@ -208,10 +210,15 @@ TEST_F(GLBufferContextTest, InitializesLoadsTheProjectionAndChangesState)
     EXPECT_TRUE(glBuffer.EnableContext());
     EXPECT_TRUE(platform::PlatformGLContext::HasCurrentContext());
 
-    EXPECT_TRUE(glBuffer.SetBufferRectangle(10, 20, 200, 100));
+    ViewTransform view;
+    view.shipTargetX = 300.0;
+    EXPECT_TRUE(glBuffer.SetBufferRectangle(view, 10, 20, 200, 100));
     EXPECT_EQ(glBuffer.bufferRectangle[1], glBuffer.drawableHeight - 20 - 100);
-    EXPECT_DOUBLE_EQ(Transformation::visibleAreaRight, 200.0);
-    EXPECT_DOUBLE_EQ(Transformation::visibleAreaHalfHeight, 50.0);
+    EXPECT_DOUBLE_EQ(view.visibleAreaLeft, 0.0);
+    EXPECT_DOUBLE_EQ(view.visibleAreaRight, 200.0);
+    EXPECT_DOUBLE_EQ(view.visibleAreaTop, 100.0);
+    EXPECT_DOUBLE_EQ(view.visibleAreaHalfHeight, 50.0);
+    EXPECT_DOUBLE_EQ(view.shipTargetX, 300.0) << "the point followed is not the rectangle's";
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[0], 10);
     EXPECT_EQ(viewport[2], 200);

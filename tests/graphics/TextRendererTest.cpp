@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 #include "SpriteManager.h"
 #include "TextRenderer.h"
 #include "TextRendererFixture.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 
 namespace {
 
@@ -206,29 +207,37 @@ TEST_F(TextRendererTest, MegaFontSkipsCodesWithoutGlyphs)
 
 TEST_F(TextRendererTest, CoordinateTypesMoveTheText)
 {
-    Transformation::shipTargetX = 500.0;
-    Transformation::shipTargetY = 300.0;
-    Transformation::shipTargetDisplayX = 430.0;
-    Transformation::shipTargetDisplayY = 250.0;
+    ViewTransform view;
+    view.shipTargetX = 500.0;
+    view.shipTargetY = 300.0;
+    view.shipTargetDisplayX = 430.0;
+    view.shipTargetDisplayY = 250.0;
     renderer->textOriginX = 20.0;
     renderer->textOriginY = -30.0;
+    const auto text = [&](TextRendererCoordinateType type) {
+        return [&, type] { renderer->DrawTextString("A", kBoldFont, 100.0, 128.0, type, kJustifyLeft, 1, 1, 1, 0, 1); };
+    };
     const struct
     {
-        TextRendererCoordinateType type;
+        const char* name;
+        std::function<void()> draw;
         double x, y;
-    } cases[] = {{kScreenCoordinates, 105.5, 128.0}, {kRelativeCoordinates, 125.5, 98.0},
-                 {kPlayFieldCoordinates, 35.5, 78.0}};
+    } cases[] = {
+        {"screen", text(kScreenCoordinates), 105.5, 128.0},
+        {"relative", text(kRelativeCoordinates), 125.5, 98.0},
+        {"play field",
+         [&] { renderer->DrawPlayFieldText(view, "A", kBoldFont, 100.0, 128.0, kJustifyLeft, 1, 1, 1, 0, 1); }, 35.5,
+         78.0},
+    };
     for (const auto& c : cases)
     {
         ASSERT_TRUE(GLCanvas::Begin());
-        renderer->DrawTextString("A", kBoldFont, 100.0, 128.0, c.type, kJustifyLeft, 1, 1, 1, 0, 1);
+        c.draw();
         const std::vector<Ink> ink = InkClusters(GLCanvas::Read());
-        ASSERT_EQ(ink.size(), 1u) << "type " << c.type;
-        EXPECT_NEAR(ink[0].x, c.x, 0.3);
-        EXPECT_NEAR(ink[0].y, c.y, 0.3);
+        ASSERT_EQ(ink.size(), 1u) << c.name;
+        EXPECT_NEAR(ink[0].x, c.x, 0.3) << c.name;
+        EXPECT_NEAR(ink[0].y, c.y, 0.3) << c.name;
     }
-    Transformation::shipTargetX = Transformation::shipTargetY = 0.0;
-    Transformation::shipTargetDisplayX = Transformation::shipTargetDisplayY = 0.0;
 }
 
 TEST_F(TextRendererTest, AngledTextRunsDownTheScreenAtAQuarterTurn)

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "GroundUnitFixture.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 
 namespace {
 

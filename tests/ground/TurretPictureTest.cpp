@@ -34,7 +34,7 @@
 #include "ProjectileManager.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 #include "Tentacle.h"
 #include "TentacleManager.h"
 #include "Trigonometry.h"
@@ -60,11 +60,11 @@ protected:
                 ExplosionManager::explosionManager,
                 WeaponManager::weaponManager, Turret::tables,
                 TurretManager::turretManager, world.random,
-                MFile::currentEndianness, Transformation::shipTargetX, Transformation::shipTargetY,
-                Transformation::shipTargetDisplayX, Transformation::shipTargetDisplayY,
-                Transformation::visibleAreaLeft, Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
-                Transformation::visibleAreaTop, Turret::enemyUnitsFrozen, Tentacle::enemyUnitsFrozen)
+                MFile::currentEndianness, Turret::enemyUnitsFrozen, Tentacle::enemyUnitsFrozen)
     {
+        // The view of one tile, centred on the origin: every pose is drawn through it.
+        view.SetVisibleArea(kTile, kTile);
+        view.shipTargetDisplayX = view.shipTargetDisplayY = kTile / 2;
     }
 
     void SetUp() override
@@ -129,15 +129,11 @@ protected:
     void Pose(double targetX, double targetY, const std::function<void()>& draw)
     {
         GLCanvas::Begin(0, 0, 0.30, 0.34, 0.22);
-        Transformation::shipTargetX = Transformation::shipTargetY = 0;
-        Transformation::shipTargetDisplayX = Transformation::shipTargetDisplayY = kTile / 2;
-        Transformation::visibleAreaLeft = Transformation::visibleAreaBottom = 0;
-        Transformation::visibleAreaRight = Transformation::visibleAreaTop = kTile;
         glEnable(GL_BLEND);
         draw();
-        shots->Draw();
-        debrisPool->Draw();
-        particlePool->DrawParticles();
+        shots->Draw(view);
+        debrisPool->Draw(view);
+        particlePool->DrawParticles(view);
         glDisable(GL_TEXTURE_2D);
         glColor4f(1, 1, 1, 1);
         glBegin(GL_LINES);
@@ -178,6 +174,7 @@ protected:
     }
 
     SavedGlobals saved;
+    ViewTransform view;
     EffectsTestState state{256, 256};
     std::unique_ptr<ParticleManager> particles = std::make_unique<ParticleManager>();
     std::unique_ptr<ParticleList> particlePool = std::make_unique<ParticleList>();
@@ -218,9 +215,9 @@ TEST_F(TurretPicture, TheDemoKindsTrackFireSmokeAndBreak)
     };
     auto pose = [&](Turret& turret) {
         Pose(targetX, targetY, [&] {
-            turret.DrawShadow();
+            turret.DrawShadow(view);
             glColor4f(1, 1, 1, 1);
-            turret.Draw();
+            turret.Draw(view);
         });
     };
     // Bearings are taken from the gun's own position.
@@ -290,9 +287,9 @@ TEST_F(DemoGroundWorld, TheDemoTentacleWavesAfterItsTargetAndFiresFromItsTip)
     };
     auto pose = [&] {
         Pose(targetX, targetY, [&] {
-            arm.DrawShadow();
+            arm.DrawShadow(view);
             glColor4f(1, 1, 1, 1);
-            arm.Draw();
+            arm.Draw(view);
         });
     };
     double firstTip = 0;

@@ -7,9 +7,8 @@
 
 #include "Cloud.h"
 #include "GLDrawingFixture.h"
-#include "SavedGlobals.h"
 #include "SpriteRecord.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 
 namespace {
 
@@ -21,14 +20,7 @@ protected:
         GLDrawingFixture::SetUp();
         if (IsSkipped())
             return;
-        view.Set(Transformation::visibleAreaLeft, 0.0);
-        view.Set(Transformation::visibleAreaBottom, 0.0);
-        view.Set(Transformation::visibleAreaRight, static_cast<double>(kSize));
-        view.Set(Transformation::visibleAreaTop, static_cast<double>(kSize));
-        view.Set(Transformation::shipTargetX, 0.0);
-        view.Set(Transformation::shipTargetY, 0.0);
-        view.Set(Transformation::shipTargetDisplayX, 0.0);
-        view.Set(Transformation::shipTargetDisplayY, 0.0);
+        view.SetVisibleArea(kSize, kSize);
         // An opaque white 8 x 8 frame.
         sheet = LoadSheet(HostSheet().Format(SpriteRecord::kRGBA).Size(8, 8).Fill({255, 255, 255, 255}));
         ASSERT_NE(sheet, nullptr);
@@ -42,7 +34,8 @@ protected:
         return cloud;
     }
 
-    SavedGlobals view;
+    // The whole drawing surface, the world's origin at the screen's.
+    ViewTransform view;
     std::unique_ptr<SpriteImage> sheet;
     Cloud cloud;
 };
@@ -56,7 +49,7 @@ TEST_F(CloudDrawing, ATwiceSizedCloudShowsItsTintOverSixteenPixels)
     Place(r, 24, 24);
     EXPECT_NEAR(cloud.radius, std::sqrt(2.0) * 8, 1e-4);
     ClearTo(0, 0, 255);
-    cloud.Draw();
+    cloud.Draw(view);
     EXPECT_TRUE(SameColor(ReadPixel(24, 24), 255, 128, 0, 3));
     EXPECT_TRUE(SameColor(ReadPixel(17, 24), 255, 128, 0, 3)) << "7 pixels left: inside";
     EXPECT_TRUE(SameColor(ReadPixel(24, 31), 255, 128, 0, 3)) << "7 pixels up: inside";
@@ -65,7 +58,7 @@ TEST_F(CloudDrawing, ATwiceSizedCloudShowsItsTintOverSixteenPixels)
     // Switched off, it draws nothing.
     cloud.objectActive = false;
     ClearTo(0, 0, 255);
-    cloud.Draw();
+    cloud.Draw(view);
     EXPECT_TRUE(SameColor(ReadPixel(24, 24), 0, 0, 255));
 }
 
@@ -78,7 +71,7 @@ TEST_F(CloudDrawing, TheShadowLiesRightOfAndBelowTheCloudByItsHeightAndShrinksWi
     r.shadowIntensityPercent = 50;
     Place(r, 16, 48);
     ClearTo(255, 255, 255);
-    cloud.DrawShadow();
+    cloud.DrawShadow(view);
     EXPECT_TRUE(SameColor(ReadPixel(48, 16), 128, 128, 128, 4)) << "half dark at (x + 32, y - 32)";
     EXPECT_TRUE(SameColor(ReadPixel(42, 16), 128, 128, 128, 4)) << "6 pixels left: inside";
     EXPECT_TRUE(SameColor(ReadPixel(56, 16), 255, 255, 255)) << "8 pixels right: outside the 14";
@@ -103,7 +96,7 @@ TEST_F(CloudDrawing, TheShadowLiesRightOfAndBelowTheCloudByItsHeightAndShrinksWi
         r.height = c.height;
         Place(r, 16, 48);
         ClearTo(255, 255, 255);
-        cloud.DrawShadow();
+        cloud.DrawShadow(view);
         bool dark = false;
         for (int y = 0; y < kSize; y++)
             for (int x = 0; x < kSize; x++)

@@ -201,8 +201,9 @@ TEST_F(CloudTest, ACloudWithoutItsImageMovesAndHasNoSize)
     EXPECT_EQ(cloud->radius, 0.0f);
     Step(100);
     EXPECT_NEAR(std::hypot(cloud->x, cloud->y), 50.0, 0.1);
-    cloud->Draw(); // draws nothing, touches no image
-    cloud->DrawShadow();
+    const ViewTransform view;
+    cloud->Draw(view); // draws nothing, touches no image
+    cloud->DrawShadow(view);
 }
 
 TEST_F(CloudTest, ThePoolFillsUpAndStartsAndStepsWithoutAllocating)

@@ -19,7 +19,7 @@
 #include "MPath.h"
 #include "MResourceFile.h"
 #include "PlayerAircraftFixture.h"
-#include "Transformation.h"
+#include "ViewTransform.h"
 
 namespace {
 
@@ -34,10 +34,6 @@ protected:
         if (!GLCanvas::Begin())
             GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
         PlayerAircraftFixture::SetUp();
-        saved.Save(Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
-                   Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
-                   Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
-                   Transformation::visibleAreaTop);
     }
 
     bool LoadData()
@@ -63,13 +59,13 @@ protected:
     std::vector<uint8_t> Pose(PlayerAircraft& aircraft)
     {
         GLCanvas::Begin(0, 0, 0.12, 0.22, 0.32);
-        Transformation::shipTargetX = aircraft.x;
-        Transformation::shipTargetY = aircraft.y;
-        Transformation::shipTargetDisplayX = Transformation::shipTargetDisplayY = kTile / 2;
-        Transformation::visibleAreaLeft = Transformation::visibleAreaBottom = 0;
-        Transformation::visibleAreaRight = Transformation::visibleAreaTop = kTile;
-        aircraft.DrawGlow();
-        aircraft.Draw();
+        ViewTransform view;
+        view.SetVisibleArea(kTile, kTile);
+        view.shipTargetX = aircraft.x;
+        view.shipTargetY = aircraft.y;
+        view.shipTargetDisplayX = view.shipTargetDisplayY = kTile / 2;
+        aircraft.DrawGlow(view);
+        aircraft.Draw(view);
         return GLCanvas::Read();
     }
 

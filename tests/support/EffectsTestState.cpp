@@ -6,7 +6,6 @@
 #include "RandomNumber.h"
 #include "SpriteImage.h"
 #include "SpriteRecordBuilder.h"
-#include "Transformation.h"
 #include "Trigonometry.h"
 
 namespace {
@@ -41,14 +40,6 @@ EffectsTestState::EffectsTestState(uint32_t gameWidth, uint32_t gameHeight)
     saved.Set(displayControl.chosenGameWidth, gameWidth);
     saved.Set(displayControl.chosenGameHeight, gameHeight);
     saved.Set(general.distortionsOff, 0);
-    saved.Set(Transformation::visibleAreaLeft, 0);
-    saved.Set(Transformation::visibleAreaBottom, 0);
-    saved.Set(Transformation::visibleAreaRight, gameWidth);
-    saved.Set(Transformation::visibleAreaTop, gameHeight);
-    saved.Set(Transformation::shipTargetX, 0);
-    saved.Set(Transformation::shipTargetY, 0);
-    saved.Set(Transformation::shipTargetDisplayX, 0);
-    saved.Set(Transformation::shipTargetDisplayY, 0);
     view.SetVisibleArea(gameWidth, gameHeight);
     MFile::currentEndianness = MFile::hostEndianness;
     RandomNumber::Seed(12345);

@@ -1,7 +1,8 @@
 // Puts the singletons and statics an overlay effect reads into a known state
 // for one test and back afterwards: a fixed-step video timer of the test's
-// own, a sprite manager of its own, the chosen game area, the view statics,
-// the settings' distortion switch and the random seed.
+// own, a sprite manager of its own, the chosen game area, the settings'
+// distortion switch and the random seed; and a view of the game area the
+// test hands its effects.
 #pragma once
 
 #include <cstdint>

@@ -59,7 +59,7 @@ public:
         particleList = std::make_unique<ParticleList>();
         ASSERT_TRUE(particleList->InitializeParticles());
         doodads = std::make_unique<DoodadList>();
-        ASSERT_TRUE(doodads->Initialize());
+        ASSERT_TRUE(doodads->Initialize(state.view));
         effects.particles = particleList.get();
         effects.doodads = doodads.get();
         projectileServices.effects = &effects;

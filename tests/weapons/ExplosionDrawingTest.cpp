@@ -116,11 +116,11 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
         elapsed = moments[shot];
         ASSERT_TRUE(GLCanvas::Begin(0, 0, 0.05, 0.07, 0.12));
         glEnable(GL_BLEND);
-        debrisPool->DrawGlow();
+        debrisPool->DrawGlow(state.view);
         glColor4f(1, 1, 1, 1);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        debrisPool->Draw();
-        particlePool->DrawParticles();
+        debrisPool->Draw(state.view);
+        particlePool->DrawParticles(state.view);
         const std::vector<uint8_t> pixels = GLCanvas::Read();
         centre.push_back(Brightness(pixels, 118, 118, 20));
         corner.push_back(Brightness(pixels, 0, 0, 12));

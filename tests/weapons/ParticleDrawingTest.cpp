@@ -84,7 +84,7 @@ TEST(ParticleDrawing, DemoClustersDrawAroundTheirPoint)
 
     ASSERT_TRUE(GLCanvas::Begin(0, 0, 0.02, 0.03, 0.08));
     glEnable(GL_BLEND);
-    list->Draw();
+    list->Draw(state.view);
     const std::vector<uint8_t> pixels = GLCanvas::Read();
     EXPECT_TRUE(GLCanvas::WritePNG("particles_cluster.png", pixels, GLCanvas::kSize, GLCanvas::kSize));
     EXPECT_GT(Brightness(pixels, 108, 108, 40), 150.0);
@@ -93,7 +93,7 @@ TEST(ParticleDrawing, DemoClustersDrawAroundTheirPoint)
 
     // The batched pass draws the same picture.
     ASSERT_TRUE(GLCanvas::Begin(0, 0, 0.02, 0.03, 0.08));
-    list->DrawParticles();
+    list->DrawParticles(state.view);
     const std::vector<uint8_t> batched = GLCanvas::Read();
     int largest = 0, differing = 0;
     for (size_t i = 0; i < pixels.size(); i++)
@@ -139,7 +139,7 @@ TEST(ParticleDrawing, QuadsThatCannotChangeAPixelAreLeftOutAndThePictureStays)
     for (ParticleList::Slot* p = list->firstObject; p != nullptr; p = p->nextInList, ++index)
     {
         double x = 0, y = 0, angle = 0;
-        if (!p->DrawnAt(&x, &y, &angle))
+        if (!p->DrawnAt(state.view, &x, &y, &angle))
             continue;
         uint32_t& kind = index % 3 == 0 ? fadedShown : index % 4 == 0 ? specksShown : shown;
         ++kind;
@@ -160,9 +160,9 @@ TEST(ParticleDrawing, QuadsThatCannotChangeAPixelAreLeftOutAndThePictureStays)
             glScaled(zoom, zoom, zoom);
             glTranslated(-128, -128, 0);
             if (batched)
-                list->DrawParticles();
+                list->DrawParticles(state.view);
             else
-                list->Draw();
+                list->Draw(state.view);
             glPopMatrix();
             return GLCanvas::Read();
         };

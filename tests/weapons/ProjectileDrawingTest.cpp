@@ -113,7 +113,7 @@ TEST_F(ProjectileDrawing, DemoBulletsMissilesBeamsAndBombsDraw)
     ASSERT_EQ(list->Count(), 4u);
 
     ASSERT_TRUE(GLCanvas::Begin(0, 0, 0.02, 0.03, 0.08));
-    list->Draw();
+    list->Draw(state->view);
     const std::vector<uint8_t> pixels = GLCanvas::Read();
     EXPECT_TRUE(GLCanvas::WritePNG("projectiles.png", pixels, GLCanvas::kSize, GLCanvas::kSize));
     const double background = Brightness(pixels, 128, 110, 8);
@@ -164,10 +164,10 @@ TEST_F(ProjectileDrawing, BatchedGlowsMatchOneByOneDraws)
     ASSERT_GT(glows, 10u) << "the demo records draw glows";
 
     ASSERT_TRUE(GLCanvas::Begin(0, 0, 0.02, 0.03, 0.08));
-    list->DrawOneByOne();
+    list->DrawOneByOne(state->view);
     const std::vector<uint8_t> expected = GLCanvas::Read();
     ASSERT_TRUE(GLCanvas::Begin(0, 0, 0.02, 0.03, 0.08));
-    list->Draw();
+    list->Draw(state->view);
     const std::vector<uint8_t> got = GLCanvas::Read();
     EXPECT_TRUE(GLCanvas::WritePNG("projectiles-batched.png", got, GLCanvas::kSize, GLCanvas::kSize));
 

@@ -100,8 +100,8 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     });
 
     ASSERT_TRUE(GLCanvas::Begin(0, 0, 0.02, 0.03, 0.08));
-    list->Draw();
-    particleList->DrawParticles();
+    list->Draw(state.view);
+    particleList->DrawParticles(state.view);
     const std::vector<uint8_t> pixels = GLCanvas::Read();
     EXPECT_TRUE(GLCanvas::WritePNG("weapons.png", pixels, GLCanvas::kSize, GLCanvas::kSize));
     // The twin gun's two tracers, 12 units apart, have flown up the picture.
