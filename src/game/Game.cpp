@@ -59,6 +59,7 @@
 #include "ParticleList.h"
 #include "PlatformSystem.h"
 #include "PlayerAircraftList.h"
+#include "ProgramRandom.h"
 #include "ProjectileList.h"
 #include "ProjectileTargeting.h"
 #include "Radar.h"
@@ -944,21 +945,29 @@ template <typename Player> void GiveBackSoundDraws(Player* player, RandomGenerat
 
 } // namespace
 
-WorldSoundDraws::WorldSoundDraws(World& w)
+WorldSoundDraws::WorldSoundDraws(World& w, SongDraws songs)
 {
     LendSoundDraws(SoundEffects::soundEffects, &w.random, &soundEffects);
     LendSoundDraws(AudioManager::audioManager, &w.random, &audioManager);
+    RandomGenerator* const songDraws = songs == SongDraws::World ? &w.random : &programRandom;
+    LendSoundDraws(Music::music, songDraws, &music);
+    LendSoundDraws(MusicTrackPlayer::musicTrackPlayer, songDraws, &musicTrackPlayer);
 }
 
 WorldSoundDraws::~WorldSoundDraws()
 {
     GiveBackSoundDraws(SoundEffects::soundEffects, soundEffects);
     GiveBackSoundDraws(AudioManager::audioManager, audioManager);
+    GiveBackSoundDraws(Music::music, music);
+    GiveBackSoundDraws(MusicTrackPlayer::musicTrackPlayer, musicTrackPlayer);
 }
 
 void DriveWorldSounds(World& w)
 {
-    const WorldSoundDraws draws(w);
+    // The songs and the music track move on here when the one playing has
+    // finished, which the sound device's real time decides: what they pick
+    // then comes from the program's numbers.
+    const WorldSoundDraws draws(w, WorldSoundDraws::SongDraws::Program);
     if (Music::music != nullptr)
         Music::music->Update();
     if (w.effects.faders != nullptr)

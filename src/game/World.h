@@ -472,20 +472,26 @@ void WorldStep(World& w, const WorldInput& input, double dt);
 // What the mode loop drives around the world's steps: the songs, the music
 // track player, the drones and the faders.
 void DriveWorldSounds(World& w);
-// While it lives, the random picks of the sound effects and the interface
-// sounds (members of a category) draw from the world's generator, as the
-// game's other numbers do: the step and the sounds' drive around it open one.
-// Outside it (menus, between games) they draw from the program's generator,
-// so what plays there never moves a game's numbers. The songs and the music
-// track's chunks always draw from the program's: they are picked when the
-// last one has finished playing, which the sound device's real time decides,
-// so a world lent them would draw a different count of numbers from the same
+// While it lives, the random picks of the sounds and the music (members of a
+// category, songs, chunks of a music track) draw from the world's generator,
+// as the game's other numbers do: the step, the level build and the sounds'
+// drive after a step open one. Outside it (menus, between games) they draw
+// from the program's generator, so what plays there never moves a game's
+// numbers. The drive after a step leaves the songs and the music track on
+// the program's (`SongDraws::Program`): there they move on when the one
+// playing has finished, at a moment the sound device's real time decides, so
+// a world lent them would draw a different count of numbers from the same
 // seed and controls on a busier machine. Nested scopes give back what they
 // found.
 class WorldSoundDraws
 {
 public:
-    explicit WorldSoundDraws(World& w);
+    enum class SongDraws
+    {
+        World,
+        Program,
+    };
+    explicit WorldSoundDraws(World& w, SongDraws songs = SongDraws::World);
     ~WorldSoundDraws();
     WorldSoundDraws(const WorldSoundDraws&) = delete;
     WorldSoundDraws& operator=(const WorldSoundDraws&) = delete;
@@ -493,6 +499,8 @@ public:
 private:
     RandomGenerator* soundEffects = nullptr;
     RandomGenerator* audioManager = nullptr;
+    RandomGenerator* music = nullptr;
+    RandomGenerator* musicTrackPlayer = nullptr;
 };
 // What moves once per frame shown, before it is drawn (drawn or not, so the
 // world looks the same whichever way it is run): the view and the zoom's move

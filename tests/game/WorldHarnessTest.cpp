@@ -274,8 +274,9 @@ TEST_F(WorldHarness, TheSameSeedPlaysTheSameWorldAfterAnotherGameAtAnotherSoundP
 // generator and leaves the world's seed and draws where the game left them;
 // within a world step the same picks draw from the world's, as every other
 // number of the game does, and the players get the program's back after it.
-// The songs and the music track's chunks stay on the program's throughout:
-// when they are picked follows the sound device's real time.
+// In the sounds' drive after a step the songs and the music track's chunks
+// stay on the program's: when they move on follows the sound device's real
+// time.
 TEST_F(WorldHarness, SoundsBetweenGamesLeaveTheWorldsNumbersAlone)
 {
     ASSERT_NE(Music::music, nullptr);
@@ -305,8 +306,15 @@ TEST_F(WorldHarness, SoundsBetweenGamesLeaveTheWorldsNumbersAlone)
     {
         const WorldSoundDraws draws(world);
         EXPECT_EQ(soundEffects.random, &world.random);
-        EXPECT_EQ(Music::music->random, &programRandom);
-        EXPECT_EQ(MusicTrackPlayer::musicTrackPlayer->random, &programRandom);
+        EXPECT_EQ(Music::music->random, &world.random);
+        EXPECT_EQ(MusicTrackPlayer::musicTrackPlayer->random, &world.random);
+        {
+            const WorldSoundDraws drive(world, WorldSoundDraws::SongDraws::Program);
+            EXPECT_EQ(soundEffects.random, &world.random);
+            EXPECT_EQ(Music::music->random, &programRandom);
+            EXPECT_EQ(MusicTrackPlayer::musicTrackPlayer->random, &programRandom);
+        }
+        EXPECT_EQ(Music::music->random, &world.random) << "the drive gave back what it found";
         const uint32_t programAtStep = programRandom.numberCranks;
         pickEvery();
         EXPECT_EQ(world.random.numberCranks - afterGame.numberCranks, menuDraws) << "the same picks, the same draws";
