@@ -907,7 +907,9 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
     // it comes into the table. Records held before this load (a repeated ID
     // keeps the one held) were checked and converted by their own read;
     // they are not touched again, which would take their host-order headers
-    // for damaged ones or turn them back into the file's order.
+    // for damaged ones or turn them back into the file's order. The log
+    // changes nothing of the way: no walk over the records writes a line per
+    // record when it is on.
     const ReadingStep step{rules, hooks, ResourceLayout::SwapPlan(rules.fields, ResourceLayout::kSwapAlways),
                            !rules.fields.empty() && MFile::currentEndianness != MFile::hostEndianness};
     if (!LoadRange(file, rules.firstID, rules.lastID, callback, false, &step))
@@ -916,7 +918,6 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
         TRACE_FAILURE();
         return false;
     }
-    ValidateResourcePointers();
     if (hooks.updateExternalReferences != nullptr && !hooks.updateExternalReferences(hooks.owner))
         LOG_MESSAGE(rules.externalReferencesMessage);
     if (hooks.validateResource != nullptr)

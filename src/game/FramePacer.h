@@ -8,15 +8,19 @@
 //
 // Drivers that honour the swap interval block in the swap until the retrace;
 // software renderers return at once, or after copying the picture to the
-// window, which takes a few milliseconds but waits for no retrace. After a
-// swap that returned in less than a quarter of a refresh period, the next
-// frame waits until a whole period has passed since that swap. After a longer
-// swap it waits until three quarters of a period have passed since the frame
-// began: a swap that waited for the retrace has used up that time already
-// (its next frame starts at once, in step with the display), and a slow copy
-// cannot make the loop draw faster than the display shows. Either way a
-// screen that moves all the time draws at about the display's rate, not at
-// the loop's.
+// window (and waiting for their own drawing threads), which takes a few
+// milliseconds but waits for no retrace. After a swap that returned in less
+// than a quarter of a refresh period, the next frame waits until a whole
+// period has passed since that swap. After a longer swap it waits until three
+// quarters of a period have passed since the frame began: a swap that waited
+// for the retrace has used up that time already (its next frame starts at
+// once, in step with the display). Swaps that wait for the retrace never end
+// less than nine tenths of a period apart; once two do, the swaps are known
+// to wait for nothing, and from then on each frame is also due a whole period
+// after the time the one before was due (not after it began, so a late wake-up
+// does not slow the rate down): a slow copy cannot make the loop draw faster
+// than the display shows. Either way a screen that moves all the time draws at
+// about the display's rate, not at the loop's.
 //
 // The pacer only decides about drawing: the caller still steps what moves on
 // every pass, so the game's speed does not depend on how often it draws.
@@ -50,4 +54,8 @@ private:
     uint64_t eventsWhenDrawn = 0;
     // Earliest time of the next frame.
     double nextFrameTime = 0.0;
+    // When the last frame's swap ended, and whether two swaps ended closer
+    // together than a retrace allows.
+    double lastSwapEnd = 0.0;
+    bool swapsOutrunRetrace = false;
 };

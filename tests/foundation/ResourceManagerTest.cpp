@@ -697,6 +697,48 @@ TEST_P(ResourceManagerFileTest, ReadingPatternDropsBadRecordsAndChecksTheNextOne
     EXPECT_EQ(sample.Field(2, 36), 0u);
 }
 
+// The reading pattern goes the same single way with the log on: a load of
+// regular records (their data aligned as a resource's own buffer would be)
+// writes the same lines whatever their number, none of them per record.
+TEST_P(ResourceManagerFileTest, TheReadingPatternWritesNoLinePerRecordWithTheLogOn)
+{
+    const int order = GetParam();
+    constexpr uint32_t kSize = 48;
+    constexpr ResourceLayout::LayoutField kWords[] = {{32, 4, ResourceLayout::kSwapAlways},
+                                                      {36, 4, ResourceLayout::kSwapAlways},
+                                                      {40, 4, ResourceLayout::kSwapAlways},
+                                                      {44, 4, ResourceLayout::kSwapAlways}};
+    std::vector<size_t> lines;
+    for (const uint32_t count : {20u, 80u})
+    {
+        SCOPED_TRACE(count);
+        ContainerBuilder builder(order);
+        for (uint32_t i = 0; i < count; ++i)
+            builder.Add(kTest, 1000 + i, RecordBuilder(order).Header(kTest).U32(i).U32(i * 3).U32(7).U32(9).Data());
+        ASSERT_TRUE(Write(builder));
+        ASSERT_TRUE(Open());
+        ResourceManager loading;
+        ASSERT_TRUE(loading.Initialize(kTest, 1000, 100));
+        ResourceReadingRules rules;
+        rules.firstID = 1000;
+        rules.lastID = 1999;
+        rules.recordSize = kSize;
+        rules.fields = kWords;
+        {
+            LogCapture log;
+            ASSERT_TRUE(loading.ReadManagedResources(true, &file, rules, ResourceReadingHooks{}, nullptr));
+            const std::string text = log.Content();
+            lines.push_back(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
+        }
+        file.CloseResourceFile();
+        ASSERT_EQ(loading.ResourceCount(), count);
+        uint32_t word = 0;
+        std::memcpy(&word, loading.GetResourceDataPointer(count - 1) + 36, 4);
+        EXPECT_EQ(word, (count - 1) * 3);
+    }
+    EXPECT_EQ(lines[0], lines[1]);
+}
+
 // A second file read into a manager that already holds records of the range
 // adds its own and leaves the records held as they were: they were checked
 // and converted by their own read, and a second conversion would turn them

@@ -72,8 +72,11 @@ TEST(FramePacer, SwapsThatReturnAtOnceArePacedToTheRefreshRate)
 }
 
 // A swap that copies the picture (a software renderer on X) takes a few
-// milliseconds without waiting for the retrace: the next frame still waits
-// three quarters of a period from the start of the last one.
+// milliseconds without waiting for the retrace: the next frame waits three
+// quarters of a period from the start of the last one until two swaps have
+// ended closer together than a retrace allows; from then on frames are due a
+// whole period apart, counted from when each was due, so a late wake-up
+// neither delays the ones after it nor lets the loop outrun the display.
 TEST(FramePacer, SlowSwapsThatWaitForNoRetraceDoNotOutrunTheDisplay)
 {
     constexpr double kCopy = 0.005;
@@ -84,9 +87,34 @@ TEST(FramePacer, SlowSwapsThatWaitForNoRetraceDoNotOutrunTheDisplay)
         {{5.0, true, 0, true, kCopy},
          {5.0 + 0.4 * p, true, 0, false, kCopy},
          {5.0 + 0.7 * p, true, 0, false, kCopy},
-         {5.0 + 0.76 * p, true, 0, true, kCopy},
+         {5.0 + 0.76 * p, true, 0, true, kCopy},    // its swap ends 0.76 period after the first's
          {5.0 + 1.2 * p, true, 0, false, kCopy},
-         {5.0 + 1.6 * p, true, 0, true, kCopy}});
+         {5.0 + 1.6 * p, true, 0, false, kCopy},    // three quarters from its start is no longer enough
+         {5.0 + 1.74 * p, true, 0, false, kCopy},
+         {5.0 + 1.76 * p, true, 0, true, kCopy},    // a period after the frame before was due
+         {5.0 + 2.7 * p, true, 0, false, kCopy},
+         {5.0 + 2.8 * p, true, 0, true, kCopy},     // woken late
+         {5.0 + 3.74 * p, true, 0, false, kCopy},
+         {5.0 + 3.76 * p, true, 0, true, kCopy}}); // still on time after the late one
+}
+
+// Swaps that wait for the retrace keep the three-quarter rule, also on a
+// display a little faster than the rate it reports (60 Hz reported, 16.5 ms
+// a refresh): each frame starts just after the retrace its swap waited for.
+// Frames due a period apart would start later every frame and, a few frames
+// on, miss a retrace.
+TEST(FramePacer, SwapsThatWaitForTheRetraceStartEachFrameAtTheRetrace)
+{
+    constexpr double kRetrace = 0.0165, kWakeUp = 0.0002;
+    FramePacer pacer;
+    pacer.SetRefreshRate(60);
+    for (int frame = 0; frame < 120; ++frame)
+    {
+        const double start = 3.0 + frame * kRetrace + kWakeUp;
+        const double swapStart = start + 0.004;
+        ASSERT_TRUE(pacer.ShouldDraw(start, true, 0)) << "frame " << frame;
+        pacer.FrameDrawn(true, 0, start, swapStart, 3.0 + (frame + 1) * kRetrace);
+    }
 }
 
 TEST(FramePacer, ResetDrawsTheNextPass)
