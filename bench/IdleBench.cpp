@@ -437,7 +437,7 @@ void BM_MenuBackgroundFrame(benchmark::State& state)
     Transformation::visibleAreaBottom = 0.0;
     Transformation::visibleAreaRight = kWidth;
     Transformation::visibleAreaTop = kHeight;
-    RandomNumber::Seed(12345);
+    world.random.Seed(12345);
     BackgroundDisplay& display = backgroundDisplay;
     // The backdrop runs in the world's particle pool, as the start-up lends it.
     display.effects = &world.effects;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "BaseSprite.h"
+#include "RandomNumber.h"
 #include "Transformation.h"
 #include "Trigonometry.h"
 
@@ -34,6 +35,9 @@ public:
     void ResetFields();
 
     VideoTimer* videoTimer = nullptr;
+    // The generator a start draws its angle and frame from; the pool lends
+    // its own to each doodad as it makes them ready.
+    LentGenerator random;
     int32_t initialized = 0;
     bool objectActive = false;
     int32_t fading = 0;

@@ -36,6 +36,8 @@ public:
 
     int32_t initialized = 0;
     VideoTimer* videoTimer = nullptr;
+    // The world's generator, lent before Initialize (none: the pool's own).
+    LentGenerator random;
     Transformation transformation;
     Trigonometry trigonometry;
 };

@@ -24,6 +24,8 @@ public:
 
     // `particles` stands for the particle pool that sliding texts trail into.
     bool Initialize(const ParticleOperations* particles);
+    // The world's generator, lent before Initialize (none: the pool's own).
+    LentGenerator random;
     // False when the list is not ready or no slot is free.
     bool StartFlyingText(FlyingTextType type, const char* text, double targetX, double targetY,
                          TextRendererFontType font, TextRendererJustification justification, double red,

@@ -59,6 +59,9 @@ public:
     int32_t initialized = 0;
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
+    // The world's generator, lent before Initialize (the messages' sparks and
+    // a number's bearing draw from it; none: the pool's own).
+    LentGenerator random;
     double rowEndTimes[kRowCount] = {};
     Transformation transformation;
 };

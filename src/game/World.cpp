@@ -13,6 +13,13 @@ World::World()
     // The level raises the at-once limits of this world's enemy pools.
     control.level.enemyAircraftPool = &enemyAircraftList;
     control.level.enemyHelicopterPool = &enemyHelicopterList;
+    // Everything the world runs draws from its generator: the families lent
+    // the effects' table through it, the effects' own pools, the level's
+    // group sizes and the clouds.
+    effects.random = &random;
+    effectPools->LendGenerator(&random);
+    control.level.random.lent = &random;
+    clouds.random.lent = &random;
 }
 
 World::~World() = default;
@@ -63,7 +70,7 @@ void StartClockAndGenerator(World& w)
     if (w.start.worldStartClock >= 0.0 && VideoTimer::videoTimer != nullptr)
         VideoTimer::videoTimer->clock = w.start.worldStartClock;
     if (w.start.worldRandomSeed >= 0)
-        RandomNumber::Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
+        w.random.Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
 }
 
 // The player's side of a new game: its pools emptied in their buffers.

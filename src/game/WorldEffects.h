@@ -47,6 +47,18 @@ struct WorldEffectPools
     // `World::effects`.
     ProjectileList projectiles;
 
+    // The generator the pools that draw are lent (the world's).
+    void LendGenerator(RandomGenerator* random)
+    {
+        faders.random.lent = random;
+        doodads.random.lent = random;
+        floaters.random.lent = random;
+        flyingTexts.random.lent = random;
+        messages.random.lent = random;
+        weather.random.lent = random;
+        particles.random.lent = random;
+    }
+
     // The table of these pools, as the families are lent it.
     EffectPools Table()
     {

@@ -207,6 +207,9 @@ public:
 
     uint32_t initialized = 0;
     SpriteManager* spriteManager = nullptr;
+    // The world's generator (none: the layer's own): setting the layer up
+    // reseeds it from the clock, and the layer's random starts draw from it.
+    LentGenerator random;
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
     uint32_t spriteIDBase = kSpriteIDBase;

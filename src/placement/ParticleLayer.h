@@ -150,6 +150,9 @@ public:
     ParticleList* particleList = nullptr;
     // The world's effects, lent before Initialize (none: no particles are started).
     const EffectPools* effects = nullptr;
+    // The world's generator (none: the layer's own): setting the layer up
+    // reseeds it from the clock, and the layer's random starts draw from it.
+    LentGenerator random;
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
 

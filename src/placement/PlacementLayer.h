@@ -89,6 +89,9 @@ public:
     uint32_t initialized = 0;
     // Placements in the stored record the layer was set up from.
     uint32_t storedCount = 0;
+    // The world's generator (none: the layer's own), which a layer whose
+    // format asks for it reseeds from the clock when it is set up.
+    LentGenerator random;
     const PlacementLayerRecord::Format& format;
 };
 

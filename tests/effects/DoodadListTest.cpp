@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         list = std::make_unique<DoodadList>();
+        list->random.lent = &state.random;
         ASSERT_TRUE(list->Initialize());
         ViewTransform view;
         view.SetVisibleArea(1024, 768);

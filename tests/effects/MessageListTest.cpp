@@ -23,6 +23,7 @@ protected:
     void SetUp() override
     {
         list = std::make_unique<MessageList>();
+        list->random.lent = &state.random;
         ASSERT_TRUE(list->Initialize());
     }
     // The message started last (the tail of the chain).

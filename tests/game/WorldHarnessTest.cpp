@@ -110,8 +110,8 @@ uint64_t WorldChecksum()
         sum.Add(p->velocityY);
     }
     sum.Add(particles.numberObjects);
-    sum.Add(RandomNumber::currentSeed);
-    sum.Add(RandomNumber::numberCranks);
+    sum.Add(world.random.currentSeed);
+    sum.Add(world.random.numberCranks);
     sum.Add(world.view.screenScale);
     sum.Add(world.viewTransform.shipTargetDisplayX);
     sum.Add(world.viewTransform.shipTargetDisplayY);
@@ -1096,7 +1096,7 @@ TEST_F(WorldHarness, TheViewShakeMovesTheViewNotTheAircraftsDisplayPoint)
 TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
 {
     world.control.gameActive = 0;
-    RandomNumber::Seed(31);
+    world.random.Seed(31);
     ASSERT_TRUE(BeginNewGame(world, 1));
     world.start.worldRandomSeed = 31;
     ASSERT_TRUE(InitializeGameMode(world));

@@ -38,28 +38,28 @@ TEST_F(ParticleListTest, DrawsOfOneStartInTheirOrder)
     {
         SCOPED_TRACE(c.name);
         const Record record = Kind(c.change);
-        RandomNumber::Seed(777);
+        state.random.Seed(777);
         ParticleProperties p;
-        ParticleList::SetParticleProperties(&p, &record, 0.5);
+        ParticleList::SetParticleProperties(state.random, &p, &record, 0.5);
         if (c.draws != 0)
-            EXPECT_EQ(RandomNumber::numberCranks, c.draws);
+            EXPECT_EQ(state.random.numberCranks, c.draws);
         else
         {
             // The pick is the 1st draw after the 6 ranges: 1 or 2 channels vary.
-            RandomNumber::Seed(777);
+            state.random.Seed(777);
             for (int i = 0; i < 6; i++)
-                RandomNumber::Crank();
-            const int pick = static_cast<int>(RandomNumber::Unit() * 6.0);
-            EXPECT_EQ(RandomNumber::numberCranks + 0u, 7u);
+                state.random.Crank();
+            const int pick = static_cast<int>(state.random.Unit() * 6.0);
+            EXPECT_EQ(state.random.numberCranks + 0u, 7u);
             const uint32_t varying = pick < 3 ? 1 : 2;
-            RandomNumber::Seed(777);
-            ParticleList::SetParticleProperties(&p, &record, 0.5);
-            EXPECT_EQ(RandomNumber::numberCranks, 6 + 1 + 2 * varying + 2 + 1);
+            state.random.Seed(777);
+            ParticleList::SetParticleProperties(state.random, &p, &record, 0.5);
+            EXPECT_EQ(state.random.numberCranks, 6 + 1 + 2 * varying + 2 + 1);
         }
     }
     const Record record = Kind();
     ParticleProperties p;
-    ParticleList::SetParticleProperties(&p, &record, 0.5);
+    ParticleList::SetParticleProperties(state.random, &p, &record, 0.5);
     EXPECT_EQ(p.speed, 100.0);
     EXPECT_GE(p.direction, 0.0);
     EXPECT_LT(p.direction, 2 * kPi);
@@ -82,19 +82,19 @@ TEST_F(ParticleListTest, RandomColourChannelsVaryOnlyThePickedOnes)
     // Find a seed whose pick is 4 (green and blue).
     for (uint32_t seed = 1;; seed++)
     {
-        RandomNumber::Seed(seed);
+        state.random.Seed(seed);
         for (int i = 0; i < 6; i++)
-            RandomNumber::Crank();
-        if (static_cast<int>(RandomNumber::Unit() * 6.0) != 4)
+            state.random.Crank();
+        if (static_cast<int>(state.random.Unit() * 6.0) != 4)
             continue;
-        RandomNumber::Seed(seed);
+        state.random.Seed(seed);
         ParticleProperties p;
-        ParticleList::SetParticleProperties(&p, &record, 0.0);
+        ParticleList::SetParticleProperties(state.random, &p, &record, 0.0);
         EXPECT_EQ(p.startRed, 0.0);
         EXPECT_EQ(p.endRed, 0.0);
         EXPECT_GT(p.startGreen, 0.0);
         EXPECT_GT(p.endBlue, 0.0);
-        EXPECT_EQ(RandomNumber::numberCranks, 6u + 7u + 1u);
+        EXPECT_EQ(state.random.numberCranks, 6u + 7u + 1u);
         break;
     }
 }
@@ -119,9 +119,9 @@ TEST_F(ParticleListTest, ClusterInANearlyFullPoolStartsWhatFits)
     } starts[] = {{kind, 0, 1}, {kind, 5, 1}, {unseen, 5, 0}, {Record::kNone, 5, 0}, {7, 5, 0}};
     for (const auto& start : starts)
     {
-        RandomNumber::Seed(5);
+        state.random.Seed(5);
         list->StartParticleCluster(start.index, start.count, 0, 0, 0, 0, 0);
-        EXPECT_EQ(RandomNumber::numberCranks, start.draws) << start.index << " x " << start.count;
+        EXPECT_EQ(state.random.numberCranks, start.draws) << start.index << " x " << start.count;
     }
     EXPECT_EQ(log.Content().find("particle"), std::string::npos);
 }
