@@ -2,6 +2,7 @@
 
 #include "Transformation.h"
 #include "IndicatorTargets.h"
+#include "ProgramRandom.h"
 #include "VideoTimer.h"
 #include "WorldEffects.h"
 #include "WorldFamilies.h"
@@ -15,9 +16,10 @@ World::World()
     control.level.enemyHelicopterPool = &enemyHelicopterList;
     // Everything the world runs draws from its generator: the families lent
     // the effects' table through it, the effects' own pools, the level's
-    // group sizes and the clouds.
+    // group sizes and the clouds. The faders, driven by the screens, draw
+    // from the program's.
     effects.random = &random;
-    effectPools->LendGenerator(&random);
+    effectPools->LendGenerators(&random, &programRandom);
     control.level.random.lent = &random;
     clouds.random.lent = &random;
 }

@@ -47,10 +47,14 @@ struct WorldEffectPools
     // `World::effects`.
     ProjectileList projectiles;
 
-    // The generator the pools that draw are lent (the world's).
-    void LendGenerator(RandomGenerator* random)
+    // The generators the pools that draw are lent: the world's to every pool
+    // a game step starts things in, and the screens' to the faders, which
+    // only the screens' changes start, so that a fade in a menu or into a
+    // game never moves the game's numbers.
+    void LendGenerators(RandomGenerator* world, RandomGenerator* screens)
     {
-        faders.random.lent = random;
+        faders.random.lent = screens;
+        RandomGenerator* const random = world;
         doodads.random.lent = random;
         floaters.random.lent = random;
         flyingTexts.random.lent = random;

@@ -4,7 +4,7 @@
 // only when some cell carries its bit, and is then every cell without it.
 //
 // Processing lists each area's columns and, per column, its rows, so that a
-// random placement costs two list look-ups and four draws of the shared
+// random placement costs two list look-ups and four draws of the caller's
 // generator whatever the size of the map. The game never draws the layer;
 // the editor overlay does.
 #pragma once

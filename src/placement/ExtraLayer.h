@@ -124,7 +124,7 @@ public:
     ExtraLayer& operator=(const ExtraLayer&) = delete;
 
     // Binds the sprite manager, video timer and text renderer and empties
-    // the layer; reseeds the shared random generator from the clock.
+    // the layer; reseeds its generator from the clock.
     bool InitializeLayer(uint32_t spriteIDBase = kSpriteIDBase);
     // Rebuilds the layer from a stored 'LYRX' record (either byte order). A
     // record that runs past its data is refused whole, the layer unchanged.

@@ -84,7 +84,7 @@ public:
     ParticleLayer& operator=(const ParticleLayer&) = delete;
 
     // Binds the particle kinds, the particle pool, the video timer and the
-    // text renderer and empties the layer; reseeds the shared generator.
+    // text renderer and empties the layer; reseeds its generator.
     bool InitializeLayer();
     // Rebuilds the layer from a stored 'LYRP' record (either byte order); a
     // record shorter than its count is refused, the layer unchanged.

@@ -50,7 +50,7 @@ struct Format
     const char* word;        // names the layer in log lines
     uint32_t recordsOffset;  // where the records start (the fixed size of the boss layer)
     uint32_t recordSize;     // the smallest record; 0: a fixed-size format without a count
-    bool reseeds;            // setting the layer up reseeds the shared generator from the clock
+    bool reseeds;            // setting the layer up reseeds its generator from the clock
 };
 
 inline constexpr Format kGroundUnit{FourCharCode("LYRG"), "ground unit", 564, 152, false};

@@ -18,7 +18,7 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
 
-// U(low, high): one draw of the shared generator.
+// U(low, high): one draw of `random`.
 double Between(RandomGenerator& random, float low, float high)
 {
     return low + (static_cast<double>(high) - low) * random.Unit();

@@ -73,6 +73,35 @@ TEST_F(ParticleListTest, DrawsOfOneStartInTheirOrder)
     EXPECT_EQ(p.hasChild, 0u);
 }
 
+// A pool lent no generator (a tool's, a test's) still draws, from one of its
+// own that starts at the same seed in every pool, and moves no other.
+TEST_F(ParticleListTest, APoolLentNoGeneratorDrawsAlikeFromItsOwnAndMovesNoOther)
+{
+    const uint32_t kind = Add(1000, Kind());
+    const RandomGenerator lentBefore = state.random;
+    std::vector<std::vector<float>> runs;
+    for (int run = 0; run < 2; run++)
+    {
+        ParticleList own;
+        ASSERT_TRUE(own.InitializeParticles());
+        own.StartParticleCluster(kind, 3, 0, 0, 0, 0, 0);
+        // The cluster's draw, then for each particle the default kind's 15
+        // and the 2 of its first turbulence.
+        EXPECT_EQ(own.random.Draws().numberCranks, 1u + 3u * 17u);
+        std::vector<float> directions;
+        for (Particle* p = own.GetFirstLinkedObject(); p != nullptr; p = own.GetNextLinkedObject())
+            directions.push_back(static_cast<float>(std::atan2(p->velocityX, p->velocityY)));
+        ASSERT_EQ(directions.size(), 3u);
+        EXPECT_NE(directions[0], directions[1]) << "each particle draws its own direction";
+        runs.push_back(directions);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(state.random, lentBefore);
+    // The fixture's pool, lent the test's generator, draws on it instead.
+    list->StartParticleCluster(kind, 1, 0, 0, 0, 0, 0);
+    EXPECT_EQ(state.random.numberCranks, lentBefore.numberCranks + 1u + 17u);
+}
+
 TEST_F(ParticleListTest, RandomColourChannelsVaryOnlyThePickedOnes)
 {
     const Record record = Kind([](Record& r) {
