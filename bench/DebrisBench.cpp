@@ -103,7 +103,7 @@ void DebrisUpdate(benchmark::State& state)
         return;
     }
     EmptyPools();
-    RandomNumber::Seed(1);
+    world.random.Seed(1);
     world.effects.debris->StartDebrisCluster(0, nullptr, DebrisList::kCapacity, 512, 384, 1000, 0, 0);
     constexpr int kStepsPerRound = 100;
     std::vector<double> stepMs;

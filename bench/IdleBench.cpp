@@ -436,7 +436,7 @@ void BM_MenuBackgroundFrame(benchmark::State& state)
     world.viewTransform.visibleAreaBottom = 0.0;
     world.viewTransform.visibleAreaRight = kWidth;
     world.viewTransform.visibleAreaTop = kHeight;
-    RandomNumber::Seed(12345);
+    world.random.Seed(12345);
     BackgroundDisplay& display = backgroundDisplay;
     // The backdrop runs in the world's particle pool, as the start-up lends it.
     display.effects = &world.effects;

@@ -91,7 +91,7 @@ bool FillPool(double screenWidth, double screenHeight)
     for (Particle* p = Pool().GetFirstLinkedObject(); p != nullptr; p = Pool().GetNextLinkedObject())
         p->objectActive = false;
     Pool().Update();
-    RandomNumber::Seed(1);
+    world.random.Seed(1);
     // Spread over the screen: one cluster per row of a grid.
     const int rows = 99;
     for (int row = 0; row < rows; row++)

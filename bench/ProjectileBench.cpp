@@ -78,7 +78,7 @@ bool FillPool(ProjectileList& pool)
     if (pool.initialized == 0 && !pool.Initialize())
         return false;
     pool.TerminateAll();
-    RandomNumber::Seed(1);
+    pool.Draws().Seed(1);
     for (uint16_t i = 0; i < ProjectileList::kCapacity; i++)
     {
         Projectile* shot = nullptr;

@@ -49,7 +49,7 @@ bool Doodad::StartDoodad(SpriteImage* image, double atX, double atY, bool keep, 
     lifetime = life;
     startX = static_cast<float>(atX);
     startY = static_cast<float>(atY);
-    startAngle = static_cast<float>(2.0 * M_PI * RandomNumber::Unit());
+    startAngle = static_cast<float>(2.0 * M_PI * random.Draws().Unit());
     BaseSprite::Initialize(image, 0.0, 0.0);
     x = startX;
     y = startY;
@@ -57,7 +57,7 @@ bool Doodad::StartDoodad(SpriteImage* image, double atX, double atY, bool keep, 
     animating = image->firstFrame < image->lastFrame ? 1 : 0;
     if (keep)
     {
-        framePosition = image->firstFrame + (image->lastFrame - image->firstFrame) * RandomNumber::Unit();
+        framePosition = image->firstFrame + (image->lastFrame - image->firstFrame) * random.Draws().Unit();
         currentFrame = static_cast<uint16_t>(framePosition);
     }
     else
@@ -68,7 +68,7 @@ bool Doodad::StartDoodad(SpriteImage* image, double atX, double atY, bool keep, 
     switch (image->loopFormat)
     {
     case 1:
-        frameDirection = std::floor(2.0 * RandomNumber::Unit()) == 0.0 ? -1.0 : 1.0;
+        frameDirection = std::floor(2.0 * random.Draws().Unit()) == 0.0 ? -1.0 : 1.0;
         break;
     case 2:
         frameDirection = -1.0;

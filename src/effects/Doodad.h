@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "BaseSprite.h"
+#include "RandomNumber.h"
 #include "ViewTransform.h"
 #include "Trigonometry.h"
 
@@ -36,6 +37,9 @@ public:
     void ResetFields();
 
     VideoTimer* videoTimer = nullptr;
+    // The generator a start draws its angle and frame from; the pool lends
+    // its own to each doodad as it makes them ready.
+    LentGenerator random;
     int32_t initialized = 0;
     bool objectActive = false;
     int32_t fading = 0;

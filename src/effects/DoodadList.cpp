@@ -43,6 +43,7 @@ bool DoodadList::Initialize(const ViewTransform& view)
             TRACE_FAILURE();
             return false;
         }
+        objects[i].random.lent = random.lent;
     }
     initialized = 1;
     LOG_MESSAGE("Doodad list allocation and initialization was successful.");

@@ -37,5 +37,7 @@ public:
 
     int32_t initialized = 0;
     VideoTimer* videoTimer = nullptr;
+    // The world's generator, lent before Initialize (none: the pool's own).
+    LentGenerator random;
     Trigonometry trigonometry;
 };

@@ -11,6 +11,8 @@
 // pool in the weapons' layer; they are only named here.
 #pragma once
 
+#include "RandomNumber.h"
+
 class Billboard;
 class DebrisList;
 class DistortionList;
@@ -50,4 +52,15 @@ struct EffectPools
     // step by what is on the screen (a pilot's or a boss's radio call); its
     // draws are handed the view instead. None: nothing is on the screen.
     const ViewTransform* view = nullptr;
+    // The generator of the world the effects run in: what a family lent the
+    // table draws (a shot's spread, a piece of debris's throw, a parachute's
+    // drift) comes from it, so a world's numbers are its own.
+    RandomGenerator* random = nullptr;
 };
+
+// The generator a family lent `effects` draws from: the table's, or `own`
+// when it is lent no table or the table no generator.
+inline RandomGenerator& EffectDraws(const EffectPools* effects, RandomGenerator& own)
+{
+    return effects != nullptr && effects->random != nullptr ? *effects->random : own;
+}

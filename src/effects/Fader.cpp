@@ -77,13 +77,13 @@ void Fader::StartFader(double fromX, double fromY, double toX, double toY, doubl
     bool waits = maxDelay != 0.0;
     if (!waits)
     {
-        duration = minDuration + RandomNumber::Range(maxDuration - minDuration);
+        duration = minDuration + random.Draws().Range(maxDuration - minDuration);
     }
     else
     {
         // The delay is drawn before the duration.
-        startTime = videoTimer->clock + minDelay + RandomNumber::Range(maxDelay - minDelay);
-        duration = minDuration + RandomNumber::Range(maxDuration - minDuration);
+        startTime = videoTimer->clock + minDelay + random.Draws().Range(maxDelay - minDelay);
+        duration = minDuration + random.Draws().Range(maxDuration - minDuration);
     }
     // A zero duration finishes in the first moving step instead of dividing by zero.
     const double rate = duration > 0.0 ? 1.0 / duration : 1.0e9;

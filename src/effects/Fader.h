@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "BaseSprite.h"
+#include "RandomNumber.h"
 
 class SpriteImage;
 class VideoTimer;
@@ -60,6 +61,9 @@ public:
     void ResetFields();
 
     VideoTimer* videoTimer = nullptr;
+    // The generator a start draws its delay and duration from; the pool
+    // lends its own to each fader as it makes them ready.
+    LentGenerator random;
     uint32_t initialized = 0;
     bool objectActive = false;
     SpriteImage* image = nullptr;

@@ -21,15 +21,15 @@
 namespace {
 
 // The far cell's random offset, U[-2, 2) cells.
-double Jitter()
+double Jitter(RandomGenerator& random)
 {
-    return RandomNumber::Range(4.0) - 2.0;
+    return random.Range(4.0) - 2.0;
 }
 
 // floor(n u): one of n choices.
-uint32_t Choice(uint32_t n)
+uint32_t Choice(RandomGenerator& random, uint32_t n)
 {
-    return static_cast<uint32_t>(std::floor(n * RandomNumber::Unit()));
+    return static_cast<uint32_t>(std::floor(n * random.Unit()));
 }
 
 // A neighbour's piece type as the pipe rule compares it: variants 11-21 count as their base piece.
@@ -113,6 +113,7 @@ bool FaderList::FaderInitialize(uint32_t auxiliaryID, uint32_t tileID, uint32_t 
             TRACE_FAILURE();
             return false;
         }
+        objects[i].random.lent = random.lent;
     }
     ComputeGrid(displayControl->chosenGameWidth, displayControl->chosenGameHeight);
     initialized = 1;
@@ -152,8 +153,8 @@ void FaderList::SetUpGlowTubes()
     double colours[4][3];
     for (auto& colour : colours)
     {
-        const double hue = RandomNumber::Range(360.0);
-        const uint8_t saturation = static_cast<uint8_t>(128 + Choice(127));
+        const double hue = random.Draws().Range(360.0);
+        const uint8_t saturation = static_cast<uint8_t>(128 + Choice(random.Draws(), 127));
         uint8_t r = 0, g = 0, b = 0;
         SpriteImage::HSVtoRGB(hue, saturation, 61, &r, &g, &b);
         colour[0] = r / 255.0;
@@ -196,27 +197,27 @@ void FaderList::SetUpGlowTubes()
             uint32_t type;
             if (r == 0)
             {
-                type = Choice(11);
+                type = Choice(random.Draws(), 11);
             }
             else
             {
-                const uint32_t fallback = Choice(11);
+                const uint32_t fallback = Choice(random.Draws(), 11);
                 const uint32_t above = BasePiece(glowType[CellIndex(c, r - 1)]);
                 const uint32_t left = c > 0 ? BasePiece(glowType[CellIndex(c - 1, r)]) : 0;
                 if (OneOf(above, {0, 2, 3, 4, 5, 7, 8}))
-                    type = kBelowOpen[Choice(7)];
+                    type = kBelowOpen[Choice(random.Draws(), 7)];
                 else if (c == 0)
-                    type = kFirstColumn[Choice(4)];
+                    type = kFirstColumn[Choice(random.Draws(), 4)];
                 else if (OneOf(left, {2, 4, 5, 6, 8, 9}))
                 {
                     const uint32_t choices[] = {1, 2, 3, 4, fallback, 6, 7};
-                    type = choices[Choice(7)];
+                    type = choices[Choice(random.Draws(), 7)];
                 }
                 else
-                    type = kClosed[Choice(4)];
+                    type = kClosed[Choice(random.Draws(), 4)];
             }
-            if (Choice(3) == 0)
-                type += kVariants[Choice(3)];
+            if (Choice(random.Draws(), 3) == 0)
+                type += kVariants[Choice(random.Draws(), 3)];
             const uint32_t cell = CellIndex(c, r);
             glowType[cell] = type;
             glowRed[cell] = from[0] + (to[0] - from[0]) * f;
@@ -226,8 +227,8 @@ void FaderList::SetUpGlowTubes()
     }
 }
 
-void FaderList::PatternCell(int pattern, uint32_t column, uint32_t row, bool fadeIn, double* farColumn,
-                            double* farRow, double* ratio) const
+void FaderList::PatternCell(RandomGenerator& draws, int pattern, uint32_t column, uint32_t row, bool fadeIn,
+                            double* farColumn, double* farRow, double* ratio) const
 {
     const double C = kColumns, R = rows;
     const double c = column, r = row;
@@ -238,38 +239,38 @@ void FaderList::PatternCell(int pattern, uint32_t column, uint32_t row, bool fad
     switch (pattern)
     {
     case 0:
-        *farColumn = c + Jitter();
+        *farColumn = c + Jitter(draws);
         *farRow = fadeIn ? r + R : r - R;
         *ratio = r / R;
         break;
     case 1:
         *farColumn = c - C;
-        *farRow = r + Jitter();
+        *farRow = r + Jitter(draws);
         *ratio = r / R;
         break;
     case 2:
         *farColumn = c + C;
-        *farRow = r + Jitter();
+        *farRow = r + Jitter(draws);
         *ratio = r / R;
         break;
     case 3:
-        *farColumn = c + Jitter();
+        *farColumn = c + Jitter(draws);
         *farRow = row < hr ? r - R : r + R;
         *ratio = (c - hc) / hc;
         break;
     case 4:
         *farColumn = column < hc ? c - C : c + C;
-        *farRow = r + Jitter();
+        *farRow = r + Jitter(draws);
         *ratio = (r - hr) / hr;
         break;
     case 5:
-        *farColumn = c + Jitter();
+        *farColumn = c + Jitter(draws);
         *farRow = row < hr ? r - R : r + R;
         *ratio = d2 / d2max;
         break;
     case 6:
         *farColumn = column < hc ? c - C : c + C;
-        *farRow = r + Jitter();
+        *farRow = r + Jitter(draws);
         *ratio = d2 / d2max;
         break;
     default:
@@ -289,14 +290,14 @@ void FaderList::StartMassFade(bool fadeIn)
     for (uint16_t i = 0; i < numberAllocated; ++i)
         objects[i].objectActive = false;
     Update();
-    const int pattern = static_cast<int>(Choice(kPatternCount));
+    const int pattern = static_cast<int>(Choice(random.Draws(), kPatternCount));
     lastPattern = pattern;
     for (uint32_t r = 0; r <= rows; ++r)
     {
         for (uint32_t c = 0; c <= kColumns; ++c)
         {
             double farColumn = 0.0, farRow = 0.0, ratio = 0.0;
-            PatternCell(pattern, c, r, fadeIn, &farColumn, &farRow, &ratio);
+            PatternCell(random.Draws(), pattern, c, r, fadeIn, &farColumn, &farRow, &ratio);
             const double delayBase = 0.25 * ratio;
             Fader* fader = AppendNewObject();
             if (fader == nullptr)

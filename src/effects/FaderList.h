@@ -72,14 +72,18 @@ public:
     // The screen centre of a (possibly fractional or negative) cell position.
     double CellCentreX(double column) const { return column * tileWidth + halfTileWidth; }
     double CellCentreY(double row) const { return row * tileHeight + halfTileHeight; }
-    // Far cell and delay ratio of cell (c, r) under pattern p; draws the jitter where the pattern uses it.
-    void PatternCell(int pattern, uint32_t column, uint32_t row, bool fadeIn, double* farColumn, double* farRow,
-                     double* ratio) const;
+    // Far cell and delay ratio of cell (c, r) under pattern p; draws the jitter from `draws` where the
+    // pattern uses it.
+    void PatternCell(RandomGenerator& draws, int pattern, uint32_t column, uint32_t row, bool fadeIn,
+                     double* farColumn, double* farRow, double* ratio) const;
     // The pattern the last mass fade drew.
     int lastPattern = 0;
 
     uint32_t initialized = 0;
     VideoTimer* videoTimer = nullptr;
+    // The world's generator, lent before FaderInitialize (the faders, the
+    // glow tubes and the mass fades' patterns draw from it; none: the pool's own).
+    LentGenerator random;
     SpriteManager* spriteManager = nullptr;
     AudioManager* audioManager = nullptr;
     SoundEffects* soundEffects = nullptr;

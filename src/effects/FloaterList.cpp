@@ -90,8 +90,8 @@ bool FloaterList::StartFloater(SpriteImage* image, double x, double y, double ac
         const double halfHeight = image->halfScaledFrameHeight;
         for (int i = 0; i < kBurstParticles; ++i)
         {
-            const double offsetX = -halfWidth + 2.0 * halfWidth * RandomNumber::Unit();
-            const double offsetY = -halfHeight + 2.0 * halfHeight * RandomNumber::Unit();
+            const double offsetX = -halfWidth + 2.0 * halfWidth * random.Draws().Unit();
+            const double offsetY = -halfHeight + 2.0 * halfHeight * random.Draws().Unit();
             particles->startParticle(particles->pool, kBurstParticleKind, x + offsetX, y + offsetY, 0.0, 0.0, 0.0, -1);
         }
     }

@@ -10,6 +10,7 @@
 #include "Floater.h"
 #include "LinkedObjectList.h"
 #include "OverlayServices.h"
+#include "RandomNumber.h"
 
 class SoundEffects;
 class SpriteImage;
@@ -47,6 +48,9 @@ public:
 
     int32_t initialized = 0;
     VideoTimer* videoTimer = nullptr;
+    // The world's generator: a burst's particles are scattered by it (none:
+    // the pool's own).
+    LentGenerator random;
     SpriteManager* spriteManager = nullptr;
     const ParticleOperations* particles = nullptr;
     SoundEffects* soundEffects = nullptr;

@@ -10,10 +10,10 @@
 
 namespace {
 
-// U[a, b) from the shared generator.
-double Uniform(double low, double high)
+// U[a, b): one draw of `random`.
+double Uniform(RandomGenerator& random, double low, double high)
 {
-    return low + (high - low) * RandomNumber::Unit();
+    return low + (high - low) * random.Unit();
 }
 
 } // namespace
@@ -84,9 +84,9 @@ bool FlyingText::Initialize(const ParticleOperations* particleOperations, const 
 
 void FlyingText::GenerateStartingPosition(double* x, double* y)
 {
-    *x = RandomNumber::Unit() * (visibleRight - visibleLeft);
-    RandomNumber::Crank();
-    if ((RandomNumber::currentSeed & 0x10000u) != 0)
+    RandomGenerator& draws = random.Draws();
+    *x = draws.Unit() * (visibleRight - visibleLeft);
+    if ((draws.Crank() & 0x10000u) != 0)
         *y = -kEdgeMargin;
     else
         *y = (visibleTop - visibleBottom) + kEdgeMargin;
@@ -115,8 +115,8 @@ void FlyingText::StartFlyingText(FlyingTextType textType, const char* newText, d
     {
         GenerateStartingPosition(&startX, &startY);
     }
-    const double startVelocityX = Uniform(-64.0, 64.0);
-    const double startVelocityY = Uniform(-64.0, 64.0);
+    const double startVelocityX = Uniform(random.Draws(), -64.0, 64.0);
+    const double startVelocityY = Uniform(random.Draws(), -64.0, 64.0);
     StartFlyingText(textType, newText, startX, startY, toX, toY, startVelocityX, startVelocityY, textFont,
                     textJustification, r, g, b, textFade, textScale, shadow, delay);
 }
@@ -209,13 +209,13 @@ void FlyingText::UpdateSlide(double now, double dt)
     if (arrived == 0)
     {
         arrived = 1;
-        const double creep = Uniform(1.5, 6.0);
+        const double creep = Uniform(random.Draws(), 1.5, 6.0);
         velocityX = velocityX >= 0.0 ? creep : -creep;
         velocityY = 0.0;
         displacementX = displacementY = 0.0;
         for (int i = 0; i < kBurstParticles; ++i)
         {
-            const double atX = targetX + Uniform(-textWidth * 0.5, textWidth * 0.5);
+            const double atX = targetX + Uniform(random.Draws(), -textWidth * 0.5, textWidth * 0.5);
             if (particles->startParticle != nullptr)
                 particles->startParticle(particles->pool, kBurstParticleKind, atX, targetY, 0.0, 0.0, 0.0, -1);
         }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "OverlayServices.h"
+#include "RandomNumber.h"
 #include "TextRenderer.h"
 #include "ViewTransform.h"
 #include "Trigonometry.h"
@@ -69,6 +70,9 @@ public:
     void ResetFields();
 
     VideoTimer* videoTimer = nullptr;
+    // The generator a text's start, spring and creep draw from; the pool
+    // lends its own to each text as it makes them ready.
+    LentGenerator random;
     TextRenderer* textRenderer = nullptr;
     const ParticleOperations* particles = nullptr;
     SoundEffects* soundEffects = nullptr;

@@ -35,6 +35,7 @@ bool FlyingTextList::Initialize(const ParticleOperations* particles, const ViewT
             TRACE_FAILURE();
             return false;
         }
+        objects[i].random.lent = random.lent;
     }
     initialized = 1;
     return true;

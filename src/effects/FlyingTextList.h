@@ -25,6 +25,8 @@ public:
     // `particles` stands for the particle pool that sliding texts trail into;
     // the texts come in from the edges of the view's visible area.
     bool Initialize(const ParticleOperations* particles, const ViewTransform& view);
+    // The world's generator, lent before Initialize (none: the pool's own).
+    LentGenerator random;
     // False when the list is not ready or no slot is free.
     bool StartFlyingText(FlyingTextType type, const char* text, double targetX, double targetY,
                          TextRendererFontType font, TextRendererJustification justification, double red,

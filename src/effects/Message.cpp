@@ -115,16 +115,16 @@ void Message::StartMessage(const char* newText, TextRendererFontType newFont, do
 
             sparkVisible[i] = 1;
             sparkFalling[i] = 0;
-            sparkStartTime[i] = static_cast<float>(letter.flyInEnd + RandomNumber::Range(0.2) - 0.1);
-            sparkRed[i] = static_cast<float>(red * (0.8 + RandomNumber::Range(0.1)));
-            sparkGreen[i] = static_cast<float>(green * (0.8 + RandomNumber::Range(0.1)));
-            sparkBlue[i] = static_cast<float>(blue * (0.8 + RandomNumber::Range(0.1)));
+            sparkStartTime[i] = static_cast<float>(letter.flyInEnd + random.Draws().Range(0.2) - 0.1);
+            sparkRed[i] = static_cast<float>(red * (0.8 + random.Draws().Range(0.1)));
+            sparkGreen[i] = static_cast<float>(green * (0.8 + random.Draws().Range(0.1)));
+            sparkBlue[i] = static_cast<float>(blue * (0.8 + random.Draws().Range(0.1)));
             sparkFade[i] = 0.5f;
-            sparkFadeRate[i] = static_cast<float>(0.25 + RandomNumber::Range(0.25));
+            sparkFadeRate[i] = static_cast<float>(0.25 + random.Draws().Range(0.25));
             sparkX[i] = static_cast<float>(letter.targetX);
             sparkY[i] = 0.0f;
             sparkFallSpeed[i] = 0.0f;
-            sparkFallAcceleration[i] = static_cast<float>(224.0 + RandomNumber::Range(32.0));
+            sparkFallAcceleration[i] = static_cast<float>(224.0 + random.Draws().Range(32.0));
         }
         for (uint32_t i = length; i < static_cast<uint32_t>(kMaxLength); ++i)
         {

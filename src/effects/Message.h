@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "RandomNumber.h"
 #include "TextRendererFontType.h"
 #include "Trigonometry.h"
 
@@ -55,6 +56,9 @@ public:
     bool objectActive = false;
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
+    // The generator a start draws its sparks from; the pool lends its own to
+    // each message as it makes them ready.
+    LentGenerator random;
     int32_t state = kFinished;
     char text[kMaxLength + 1] = {};
     uint32_t length = 0;

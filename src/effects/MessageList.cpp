@@ -46,6 +46,7 @@ bool MessageList::Initialize()
             TRACE_FAILURE();
             return false;
         }
+        objects[i].random.lent = random.lent;
     }
     initialized = 1;
     return true;
@@ -134,7 +135,7 @@ void MessageList::StartNumberMessage(double x, double y, long value)
     TRACE_FUNCTION();
     char text[32];
     std::snprintf(text, sizeof(text), "%ld", value);
-    StartMessage(text, kMessageCyan, x, y, RandomNumber::Angle(), false, false);
+    StartMessage(text, kMessageCyan, x, y, random.Draws().Angle(), false, false);
 }
 
 void MessageList::DrawStaticText(const ViewTransform& shownBy, double x, double y, const char* text)

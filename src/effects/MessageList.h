@@ -60,6 +60,9 @@ public:
     int32_t initialized = 0;
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
+    // The world's generator, lent before Initialize (the messages' sparks and
+    // a number's bearing draw from it; none: the pool's own).
+    LentGenerator random;
     double rowEndTimes[kRowCount] = {};
     // The view a message at a world point starts where it shows it (lent by
     // the world that owns the list); none: such a message is not started.

@@ -119,8 +119,8 @@ void WeatherEffects::Update()
             {
                 segmentStart[k] = now;
                 fromAlpha[k] = cornerAlpha[k];
-                segmentEnd[k] = now + longestSegment + (shortestSegment - longestSegment) * RandomNumber::Unit();
-                toAlpha[k] = minAlpha + (maxAlpha - minAlpha) * RandomNumber::Unit();
+                segmentEnd[k] = now + longestSegment + (shortestSegment - longestSegment) * random.Draws().Unit();
+                toAlpha[k] = minAlpha + (maxAlpha - minAlpha) * random.Draws().Unit();
             }
         }
         for (int k = 0; k < kCorners; ++k)

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "RandomNumber.h"
 #include "ViewTransform.h"
 
 class SpriteImage;
@@ -77,6 +78,9 @@ public:
                      double vertices[4], double texture[4]) const;
 
     VideoTimer* videoTimer = nullptr;
+    // The world's generator: the flicker's segments draw from it (none: the
+    // effect's own).
+    LentGenerator random;
     SpriteManager* spriteManager = nullptr;
 
 private:

@@ -75,3 +75,15 @@ struct RandomGenerator
 
     bool operator==(const RandomGenerator&) const = default;
 };
+
+// A family's way to the generator of the world it runs in: the one it was
+// lent (`lent`, the world's), or, lent none (a test's own pool, a tool), one
+// of its own starting at the initial seed, so it still draws, the same way
+// every run, and never moves another generator's numbers.
+struct LentGenerator
+{
+    RandomGenerator* lent = nullptr;
+    RandomGenerator own;
+
+    RandomGenerator& Draws() { return lent != nullptr ? *lent : own; }
+};

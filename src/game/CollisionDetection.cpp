@@ -807,10 +807,10 @@ void ShipMeetsFlak(World& w, PlayerAircraft& ship, double x, double y, uint16_t 
 }
 
 // A random point of the map's bounds, x drawn first.
-void MapPoint(const Collisions& field, double* x, double* y)
+void MapPoint(RandomGenerator& random, const Collisions& field, double* x, double* y)
 {
-    *x = field.mapMinX + RandomNumber::Unit() * (field.mapMaxX - field.mapMinX);
-    *y = field.mapMinY + RandomNumber::Unit() * (field.mapMaxY - field.mapMinY);
+    *x = field.mapMinX + random.Unit() * (field.mapMaxX - field.mapMinX);
+    *y = field.mapMinY + random.Unit() * (field.mapMaxY - field.mapMinY);
 }
 
 // Where teleporter `source` sends the ship, which stood at (x, y): another
@@ -821,7 +821,7 @@ Teleporter* TeleportDestination(World& w, const Collisions& field, Teleporter& s
     TeleporterList& pool = w.teleporterList;
     uint32_t mode = source.properties.destinationMode;
     if (mode == kTeleportRandomMode)
-        mode = static_cast<uint32_t>(RandomNumber::Unit() * 5.0) % 5 + 1;
+        mode = static_cast<uint32_t>(w.random.Unit() * 5.0) % 5 + 1;
     const uint32_t n = pool.LinkedCount();
     auto at = [&](uint32_t k) {
         TeleporterList::Slot* slot = pool.firstObject;
@@ -835,14 +835,14 @@ Teleporter* TeleportDestination(World& w, const Collisions& field, Teleporter& s
     case kTeleportAnyTeleporter:
         for (int draw = 0; n > 1 && draw < 101 && chosen == nullptr; ++draw)
         {
-            Teleporter* candidate = at(static_cast<uint32_t>(n * RandomNumber::Unit()) % n);
+            Teleporter* candidate = at(static_cast<uint32_t>(n * w.random.Unit()) % n);
             if (candidate != nullptr && candidate != &source)
                 chosen = candidate;
         }
         break;
     case kTeleportAtDistance:
     {
-        const double angle = RandomNumber::Unit() * 2.0 * kPi;
+        const double angle = w.random.Unit() * 2.0 * kPi;
         const double d = source.properties.destinationDistance;
         *toX = std::fmin(std::fmax(x + d * std::cos(angle), field.mapMinX), field.mapMaxX);
         *toY = std::fmin(std::fmax(y + d * std::sin(angle), field.mapMinY), field.mapMaxY);
@@ -857,7 +857,7 @@ Teleporter* TeleportDestination(World& w, const Collisions& field, Teleporter& s
                 if (slot != &source && slot->teleporterNumber == source.teleporterNumber)
                     collected[k++] = slot;
             if (k > 0)
-                chosen = collected[static_cast<uint32_t>(k * RandomNumber::Unit()) % k];
+                chosen = collected[static_cast<uint32_t>(k * w.random.Unit()) % k];
         }
         break;
     case kTeleportNextOfNumber:
@@ -883,7 +883,7 @@ Teleporter* TeleportDestination(World& w, const Collisions& field, Teleporter& s
     }
     if (chosen == nullptr)
     {
-        MapPoint(field, toX, toY);
+        MapPoint(w.random, field, toX, toY);
         return nullptr;
     }
     *toX = chosen->x;
@@ -910,7 +910,7 @@ void ShipMeetsTeleporter(World& w, PlayerAircraft& ship, const Collisions& field
     ship.ShipWasTeleported();
     if (source->properties.keepHeading != 1)
     {
-        ship.heading = RandomNumber::Unit() * 2.0 * kPi;
+        ship.heading = w.random.Unit() * 2.0 * kPi;
         ship.trackHeading = static_cast<float>(ship.heading);
     }
     combatStatistics.Count(kCombatTeleported);

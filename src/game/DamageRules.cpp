@@ -147,9 +147,9 @@ bool StartReplacementEnemyAircraft(World& w, uint32_t resourceIndex)
     const Collisions* field = &w.field;
     if (pool == nullptr || field == nullptr)
         return false;
-    const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
-    const double y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
-    const double heading = RandomNumber::Unit() * 2.0 * kPi;
+    const double x = field->mapMinX + w.random.Unit() * (field->mapMaxX - field->mapMinX);
+    const double y = field->mapMinY + w.random.Unit() * (field->mapMaxY - field->mapMinY);
+    const double heading = w.random.Unit() * 2.0 * kPi;
     const CarrierLaunch launch = CarrierLaunchValues(&w.carrier);
     EnemyAircraft* started = nullptr;
     if (!pool->StartEnemyAircraft(resourceIndex, x, y, heading, kReplacementSpeed, launch.present, launch.x, launch.y,
@@ -170,9 +170,9 @@ bool StartReplacementEnemyHelicopter(World& w, uint32_t resourceIndex)
     const Collisions* field = &w.field;
     if (pool == nullptr || field == nullptr)
         return false;
-    const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
-    const double y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
-    const double heading = RandomNumber::Unit() * 2.0 * kPi;
+    const double x = field->mapMinX + w.random.Unit() * (field->mapMaxX - field->mapMinX);
+    const double y = field->mapMinY + w.random.Unit() * (field->mapMaxY - field->mapMinY);
+    const double heading = w.random.Unit() * 2.0 * kPi;
     EnemyHelicopter* started = nullptr;
     const CarrierLaunch launch = CarrierLaunchValues(&w.carrier);
     if (!pool->StartEnemyHelicopter(resourceIndex, x, y, heading, kReplacementSpeed, launch.present, launch.x, launch.y,
@@ -301,7 +301,7 @@ void DamageParachute(World& w, EnemyRogue* rogue, double x, double y, const Proj
     const double now = Now();
     if (now > w.hits.nextEnemyRogueOuchTime)
     {
-        const uint32_t i = RandomNumber::Crank() >> 29;
+        const uint32_t i = w.random.Crank() >> 29;
         if (w.effects.messages != nullptr)
             w.effects.messages->StartMessage(w.texts.rogueOuchiesStrings[i], kMessageYellow, x, y, 0.0, true, false);
         w.hits.nextEnemyRogueOuchTime = now + 1.0;
@@ -435,9 +435,9 @@ bool StartReplacementAirBarrier(World& w, uint32_t resourceIndex)
     const Collisions* field = &w.field;
     if (pool == nullptr || field == nullptr)
         return false;
-    const double x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
-    const double y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
-    const double heading = RandomNumber::Unit() * 2.0 * kPi;
+    const double x = field->mapMinX + w.random.Unit() * (field->mapMaxX - field->mapMinX);
+    const double y = field->mapMinY + w.random.Unit() * (field->mapMaxY - field->mapMinY);
+    const double heading = w.random.Unit() * 2.0 * kPi;
     AirBarrier* started = nullptr;
     if (!pool->StartAirBarrier(resourceIndex, x, y, heading, &started) || started == nullptr)
         return false;

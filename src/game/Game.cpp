@@ -464,7 +464,7 @@ void BuildMapAndField(World& w, const GameLevel& level)
     bounds.highY = maxY;
 }
 
-void StartLevelMusic(const GameLevel& level)
+void StartLevelMusic(RandomGenerator& random, const GameLevel& level)
 {
     if (level.usesMusicTracks == 0)
         return;
@@ -472,7 +472,7 @@ void StartLevelMusic(const GameLevel& level)
     if (level.numberMusicTracks != 0)
     {
         const uint32_t count = level.numberMusicTracks;
-        const uint32_t slot = static_cast<uint32_t>(static_cast<double>(count) * RandomNumber::Unit()) % count;
+        const uint32_t slot = static_cast<uint32_t>(static_cast<double>(count) * random.Unit()) % count;
         MusicTrackPlayer* player = MusicTrackPlayer::musicTrackPlayer;
         if (player != nullptr && level.musicTrackIndex[slot] != kNone &&
             player->StartMusicTrackPlayer(level.musicTrackIndex[slot]))
@@ -485,9 +485,9 @@ void StartLevelMusic(const GameLevel& level)
         Music::music->StartPlayingSong(1);
 }
 
-double RandomBetween(double low, double high)
+double RandomBetween(RandomGenerator& random, double low, double high)
 {
-    return low + (high - low) * RandomNumber::Unit();
+    return low + (high - low) * random.Unit();
 }
 
 void PlacePlayer(World& w, const Collisions& field)
@@ -495,16 +495,16 @@ void PlacePlayer(World& w, const Collisions& field)
     double x = 0.0, y = 0.0;
     const double width = field.mapWidth, h = field.mapHeight;
     if (typeLayer.initialized == 0 ||
-        !typeLayer.GetRandomAvailableTypeArea(TypeLayer::kOutsidePlayerArea, &x, &y))
+        !typeLayer.GetRandomAvailableTypeArea(w.random, TypeLayer::kOutsidePlayerArea, &x, &y))
     {
-        x = RandomBetween(field.mapMinX + width / 4, field.mapMaxX - width / 4);
-        y = RandomBetween(field.mapMinY + h / 4, field.mapMaxY - h / 4);
+        x = RandomBetween(w.random, field.mapMinX + width / 4, field.mapMaxX - width / 4);
+        y = RandomBetween(w.random, field.mapMinY + h / 4, field.mapMaxY - h / 4);
         // Limits that cross on a small map settle on one of them.
         x = x < field.mapMinX + 512 ? field.mapMinX + 512 : (x > field.mapMaxX - 512 ? field.mapMaxX - 512 : x);
         y = y < field.mapMinY + 512 ? field.mapMinY + 512 : (y > field.mapMaxY - 512 ? field.mapMaxY - 512 : y);
     }
-    const double targetX = RandomBetween(field.targetFlightBoundary.minX, field.targetFlightBoundary.maxX);
-    const double targetY = RandomBetween(field.targetFlightBoundary.minY, field.targetFlightBoundary.maxY);
+    const double targetX = RandomBetween(w.random, field.targetFlightBoundary.minX, field.targetFlightBoundary.maxX);
+    const double targetY = RandomBetween(w.random, field.targetFlightBoundary.minY, field.targetFlightBoundary.maxY);
     const double fromX = std::fmin(std::fmax(x, field.fieldMinX - 128), field.fieldMaxX + 128);
     const double fromY = std::fmin(std::fmax(y, field.fieldMinY - 128), field.fieldMaxY + 128);
     const double heading = kPi / 2 - std::atan2(targetY - fromY, targetX - fromX);
@@ -567,7 +567,8 @@ void ScheduleFirstWave(World& w, const GameLevel& level)
     w.step.numberRemainingReinforcementWaves = level.numberWaves;
     w.step.numberExecutedReinforcementWaves = 0;
     const double now = GameClock();
-    w.step.nextReinforcementWaveTime = now + ReinforcementWaveInterval(level.minimumWaveInterval, level.maximumWaveInterval);
+    w.step.nextReinforcementWaveTime =
+        now + ReinforcementWaveInterval(w.random, level.minimumWaveInterval, level.maximumWaveInterval);
     w.step.nextMinimumReinforcementWaveTime = now + 2.0;
 }
 
@@ -579,7 +580,7 @@ void PlaceTeleporters(World& w, const GameLevel& level)
         {
             double x = 0.0, y = 0.0;
             TeleporterStartPoint(w, number, &x, &y);
-            const double heading = RandomNumber::Angle();
+            const double heading = w.random.Angle();
             const GameLevel::Group& kind = level.teleporters.groups[group];
             // The group's resource ID is the number the destinations pair teleporters by.
             w.teleporterList.StartTeleporter(kind.resourceIndex, kind.resourceID, x, y, heading, 32.0, nullptr);
@@ -593,8 +594,8 @@ void PlaceGoodies(World& w, const GameLevel& level, const Collisions& field)
     for (uint32_t group = 0; group < level.goodies.number; ++group)
         for (uint32_t k = 0; k < level.goodies.groups[group].drawnCount; ++k)
         {
-            const double x = RandomBetween(field.mapMinX + 128, field.mapMaxX - 128);
-            const double y = RandomBetween(field.mapMinY + 128, field.mapMaxY - 128);
+            const double x = RandomBetween(w.random, field.mapMinX + 128, field.mapMaxX - 128);
+            const double y = RandomBetween(w.random, field.mapMinY + 128, field.mapMaxY - 128);
             pool.StartGoody(level.goodies.groups[group].resourceIndex, x, y, 32.0, false, nullptr);
         }
 }
@@ -606,8 +607,8 @@ void PlaceClouds(World& w, const GameLevel& level, const Collisions& field)
     for (uint32_t group = 0; group < level.clouds.number; ++group)
         for (uint32_t k = 0; k < level.clouds.groups[group].drawnCount; ++k)
         {
-            const double x = RandomBetween(field.mapMinX + 512, field.mapMaxX - 512);
-            const double y = RandomBetween(field.mapMinY + 512, field.mapMaxY - 512);
+            const double x = RandomBetween(w.random, field.mapMinX + 512, field.mapMaxX - 512);
+            const double y = RandomBetween(w.random, field.mapMinY + 512, field.mapMaxY - 512);
             pool.StartCloud(level.clouds.groups[group].resourceIndex, x, y, nullptr);
         }
 }
@@ -769,8 +770,8 @@ void TeleporterStartPoint(World& w, uint32_t number, double* x, double* y)
         *x = *y = 0.0;
         return;
     }
-    *x = RandomBetween(field->mapMinX + 512, field->mapMaxX - 512);
-    *y = RandomBetween(field->mapMinY + 512, field->mapMaxY - 512);
+    *x = RandomBetween(w.random, field->mapMinX + 512, field->mapMaxX - 512);
+    *y = RandomBetween(w.random, field->mapMinY + 512, field->mapMaxY - 512);
 }
 
 bool InitializeGameMode(World& w)
@@ -811,10 +812,10 @@ bool InitializeGameMode(World& w)
     // game, a menu) changes neither.
     if (w.start.worldRandomSeed >= 0)
     {
-        RandomNumber::Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
+        w.random.Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
         if (control != nullptr)
             control->level.DrawGroups();
-        RandomNumber::Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
+        w.random.Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
     }
     Collisions* field = &w.field;
 
@@ -823,7 +824,7 @@ bool InitializeGameMode(World& w)
     ComputeEdgeCurves(w, insetX, insetY, 1.0);
 
     if (control != nullptr)
-        StartLevelMusic(control->level);
+        StartLevelMusic(w.random, control->level);
     w.view.backgroundAreaWidth = static_cast<double>(displayAreaWidth);
     w.view.backgroundAreaHeight = static_cast<double>(displayAreaHeight);
     w.view.backgroundXOffset = w.view.backgroundYOffset = 0.0;
@@ -891,7 +892,7 @@ bool InitializeGameMode(World& w)
     w.requests.gameOverStart = 0.0;
     w.requests.gameOverStarted = 0;
 
-    const double messageAngle = RandomNumber::Angle();
+    const double messageAngle = w.random.Angle();
     w.step.lastIdleTimeUpdate = GameClock();
     if (control != nullptr)
         control->levelClock = 0.0;

@@ -15,8 +15,8 @@ namespace {
 constexpr uint32_t kNone = GameLevel::kNone;
 
 template <uint32_t N>
-void BuildGroups(GameLevel::GroupList<N>& list, const uint32_t* ids, const uint32_t* indexes, const uint32_t* minimums,
-                 const uint32_t* maximums)
+void BuildGroups(RandomGenerator& random, GameLevel::GroupList<N>& list, const uint32_t* ids, const uint32_t* indexes,
+                 const uint32_t* minimums, const uint32_t* maximums)
 {
     list = GameLevel::GroupList<N>{};
     for (uint32_t slot = 0; slot < N; ++slot)
@@ -28,7 +28,7 @@ void BuildGroups(GameLevel::GroupList<N>& list, const uint32_t* ids, const uint3
         group.resourceIndex = indexes[slot];
         group.minimum = minimums[slot];
         group.maximum = maximums[slot];
-        group.drawnCount = GameLevel::DrawGroupCount(minimums[slot], maximums[slot]);
+        group.drawnCount = GameLevel::DrawGroupCount(random, minimums[slot], maximums[slot]);
         list.total += group.drawnCount;
     }
 }
@@ -150,10 +150,10 @@ int32_t BuildBillboard(BillboardTableEntry& entry, const GameLevelPropertiesReso
 
 } // namespace
 
-uint32_t GameLevel::DrawGroupCount(uint32_t minimum, uint32_t maximum)
+uint32_t GameLevel::DrawGroupCount(RandomGenerator& random, uint32_t minimum, uint32_t maximum)
 {
     const int16_t range = static_cast<int16_t>(maximum - minimum + 1);
-    const double u = RandomNumber::Unit();
+    const double u = random.Unit();
     if (range <= 0)
         return minimum;
     const int32_t scaled = static_cast<int32_t>(static_cast<double>(range) * u);
@@ -163,31 +163,32 @@ uint32_t GameLevel::DrawGroupCount(uint32_t minimum, uint32_t maximum)
 void GameLevel::DrawGroups()
 {
     const GameLevelPropertiesResource& r = record;
-    BuildGroups(enemyAircraft, r.enemyAircraftID, r.enemyAircraftIndex, r.enemyAircraftMinimum,
+    RandomGenerator& g = random.Draws();
+    BuildGroups(g, enemyAircraft, r.enemyAircraftID, r.enemyAircraftIndex, r.enemyAircraftMinimum,
                 r.enemyAircraftMaximum);
-    BuildGroups(enemyHelicopters, r.enemyHelicopterID, r.enemyHelicopterIndex, r.enemyHelicopterMinimum,
+    BuildGroups(g, enemyHelicopters, r.enemyHelicopterID, r.enemyHelicopterIndex, r.enemyHelicopterMinimum,
                 r.enemyHelicopterMaximum);
     HoldBack(enemyAircraft, heldBackAircraft, maximumEnemyAircraftAtOnce);
     HoldBack(enemyHelicopters, heldBackHelicopters, maximumEnemyHelicoptersAtOnce);
 
-    BuildGroups(goodies, r.goodyID, r.goodyIndex, r.goodyMinimum, r.goodyMaximum);
-    BuildGroups(teleporters, r.teleporterID, r.teleporterIndex, r.teleporterMinimum, r.teleporterMaximum);
-    BuildGroups(clouds, r.cloudID, r.cloudIndex, r.cloudMinimum, r.cloudMaximum);
+    BuildGroups(g, goodies, r.goodyID, r.goodyIndex, r.goodyMinimum, r.goodyMaximum);
+    BuildGroups(g, teleporters, r.teleporterID, r.teleporterIndex, r.teleporterMinimum, r.teleporterMaximum);
+    BuildGroups(g, clouds, r.cloudID, r.cloudIndex, r.cloudMinimum, r.cloudMaximum);
 
-    BuildGroups(waves, r.reinforcementAircraftID, r.reinforcementAircraftIndex, r.reinforcementAircraftMinimum,
+    BuildGroups(g, waves, r.reinforcementAircraftID, r.reinforcementAircraftIndex, r.reinforcementAircraftMinimum,
                 r.reinforcementAircraftMaximum);
     hasWaves = waves.total != 0 && r.reinforcementWaves != 0 ? 1 : 0;
     const double enemyTotal = static_cast<double>(enemyAircraft.total + enemyHelicopters.total);
     const double early = earlyTriggerFraction * enemyTotal;
     earlyTriggerCount = early > 0.0 && early < 4294967295.0 ? static_cast<uint32_t>(early) : 0;
 
-    BuildGroups(waveGoodies, r.reinforcementGoodyID, r.reinforcementGoodyIndex, r.reinforcementGoodyMinimum,
+    BuildGroups(g, waveGoodies, r.reinforcementGoodyID, r.reinforcementGoodyIndex, r.reinforcementGoodyMinimum,
                 r.reinforcementGoodyMaximum);
     hasWaveGoodies = waveGoodies.total != 0 ? 1 : 0;
-    BuildGroups(finalWave, r.waveAircraftID, r.waveAircraftIndex, r.waveAircraftMinimum, r.waveAircraftMaximum);
+    BuildGroups(g, finalWave, r.waveAircraftID, r.waveAircraftIndex, r.waveAircraftMinimum, r.waveAircraftMaximum);
     hasFinalWave = finalWave.total != 0 ? 1 : 0;
 
-    BuildGroups(secondaryAircraft, r.secondaryAircraftID, r.secondaryAircraftIndex, r.secondaryAircraftMinimum,
+    BuildGroups(g, secondaryAircraft, r.secondaryAircraftID, r.secondaryAircraftIndex, r.secondaryAircraftMinimum,
                 r.secondaryAircraftMaximum);
     summonPercentage = r.secondaryAircraftPercent;
     const double summon = summonPercentage / 100.0 * enemyTotal;

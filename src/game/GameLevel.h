@@ -14,6 +14,7 @@
 
 #include "GameLevelRecords.h"
 #include "OverlayServices.h"
+#include "RandomNumber.h"
 
 class EnemyAircraftList;
 class EnemyHelicopterList;
@@ -108,9 +109,9 @@ public:
     // maximum of 0 sets no limit of its own (the pool's still holds).
     bool AircraftBelowAtOnceLimit(uint32_t live) const;
 
-    // The size of a group between its minimum and maximum, drawn with the
-    // game's generator (one draw); a range that is not positive gives the minimum.
-    static uint32_t DrawGroupCount(uint32_t minimum, uint32_t maximum);
+    // The size of a group between its minimum and maximum, one draw of
+    // `random`; a range that is not positive gives the minimum.
+    static uint32_t DrawGroupCount(RandomGenerator& random, uint32_t minimum, uint32_t maximum);
 
     int32_t initialized = 0;
     SpriteManager* spriteManager = nullptr;
@@ -119,6 +120,9 @@ public:
     // world that owns the level when it is made (none: no limit is raised).
     EnemyAircraftList* enemyAircraftPool = nullptr;
     EnemyHelicopterList* enemyHelicopterPool = nullptr;
+    // The generator the groups' sizes are drawn from: its world's, lent the
+    // same way (none: the level's own).
+    LentGenerator random;
 
     GameLevelPropertiesResource record{};
 

@@ -188,7 +188,7 @@ void UpdateSpecialMegaWeapon(World& w)
     {
         // Whole recharge periods, not "now": a late shot does not push back the next.
         w.specials.goodyMegaWeaponLastFireTime += w.specials.goodyMegaWeaponRechargeTime;
-        const double offset = w.specials.goodyMegaWeaponRandomBearing == 1 ? RandomNumber::Unit() * kTwoPi : 0.0;
+        const double offset = w.specials.goodyMegaWeaponRandomBearing == 1 ? w.random.Unit() * kTwoPi : 0.0;
         w.goodyMegaWeapon.FireWeapon(ship->x, ship->y, vx, vy, ship->heading + offset, ship->cruiseHeight);
     }
 }

@@ -110,7 +110,7 @@ void Announce(World& w, const char* text, MessageType type, bool fillFromBottom,
 {
     double x = 0.0, y = 0.0;
     PilotPosition(w, &x, &y);
-    const double angle = RandomNumber::Angle();
+    const double angle = w.random.Angle();
     if (w.effects.messages != nullptr)
         w.effects.messages->StartMessage(text, type, x, y + offsetY, angle, true, fillFromBottom);
 }
@@ -160,8 +160,8 @@ PlacementBox Box(World& w)
 void RandomBoxPoint(World& w, double* x, double* y)
 {
     const PlacementBox box = Box(w);
-    *x = box.minX + RandomNumber::Unit() * (box.maxX - box.minX);
-    *y = box.minY + RandomNumber::Unit() * (box.maxY - box.minY);
+    *x = box.minX + w.random.Unit() * (box.maxX - box.minX);
+    *y = box.minY + w.random.Unit() * (box.maxY - box.minY);
 }
 
 void ClampIntoBox(World& w, double* x, double* y)
@@ -171,16 +171,16 @@ void ClampIntoBox(World& w, double* x, double* y)
     *y = *y < box.minY ? box.minY : (*y > box.maxY ? box.maxY : *y);
 }
 
-bool TypeArea(uint16_t flag, double* x, double* y)
+bool TypeArea(World& w, uint16_t flag, double* x, double* y)
 {
-    return flag != 0 && typeLayer.initialized != 0 && typeLayer.GetRandomAvailableTypeArea(flag, x, y);
+    return flag != 0 && typeLayer.initialized != 0 && typeLayer.GetRandomAvailableTypeArea(w.random, flag, x, y);
 }
 
 // An enemy aircraft or helicopter: an enemy area of the type layer, else a
 // point of the box.
 void PlaceEnemy(World& w, double* x, double* y)
 {
-    if (TypeArea(TypeLayer::kOutsideEnemyArea, x, y))
+    if (TypeArea(w, TypeLayer::kOutsideEnemyArea, x, y))
         return;
     RandomBoxPoint(w, x, y);
     ClampIntoBox(w, x, y);
@@ -192,20 +192,20 @@ void PlaceBoss(World& w, uint32_t bossType, uint16_t typeFlag, uint32_t slot, do
 {
     if (levelScriptWorld.bossPlacement != nullptr && levelScriptWorld.bossPlacement(w, bossType, slot, x, y))
         return;
-    if (!TypeArea(typeFlag, x, y))
+    if (!TypeArea(w, typeFlag, x, y))
         RandomBoxPoint(w, x, y);
     ClampIntoBox(w, x, y);
 }
 
 bool StartEnemyAircraft(World& w, uint32_t kind, double x, double y)
 {
-    const double heading = RandomNumber::Angle();
+    const double heading = w.random.Angle();
     return levelScriptWorld.startAircraft != nullptr && levelScriptWorld.startAircraft(w, kind, x, y, heading);
 }
 
 bool StartEnemyHelicopter(World& w, uint32_t kind, double x, double y)
 {
-    const double heading = RandomNumber::Angle();
+    const double heading = w.random.Angle();
     return levelScriptWorld.startHelicopter != nullptr && levelScriptWorld.startHelicopter(w, kind, x, y, heading);
 }
 
@@ -302,7 +302,7 @@ void StartBosses(World& w, const BossPhase& phase, BossKind kind)
         bool started = false;
         if (kind == BossKind::Ground || kind == BossKind::SecondGround)
         {
-            const double motionSize = 128.0 + RandomNumber::Unit() * 128.0;
+            const double motionSize = 128.0 + w.random.Unit() * 128.0;
             started = levelScriptWorld.startGroundBoss != nullptr &&
                       levelScriptWorld.startGroundBoss(w, boss.resourceIndex, x, y, motionSize, &name);
         }
@@ -349,7 +349,7 @@ void StartRogues(World& w, const GameLevel& level)
         if (levelScriptWorld.bossPlacement == nullptr ||
             !levelScriptWorld.bossPlacement(w, kBossLayerRogue, slot, &x, &y))
             RandomBoxPoint(w, &x, &y);
-        const double heading = RandomNumber::Angle();
+        const double heading = w.random.Angle();
         const char* name = nullptr;
         const bool started = levelScriptWorld.startRogue != nullptr &&
                              levelScriptWorld.startRogue(w, rogue.resourceIndex, x, y, heading,
@@ -481,8 +481,8 @@ void PlaySoundOf(int32_t on, uint32_t index)
 
 void PlaceWarpPoint(World& w, const GameLevel& level)
 {
-    const double angle = RandomNumber::Angle();
-    if (!TypeArea(TypeLayer::kOutsidePlayerArea, &w.script.warpPointX, &w.script.warpPointY))
+    const double angle = w.random.Angle();
+    if (!TypeArea(w, TypeLayer::kOutsidePlayerArea, &w.script.warpPointX, &w.script.warpPointY))
     {
         const Collisions* field = &w.field;
         if (const PlayerAircraft* aircraft = ControlledAircraft(w); aircraft != nullptr)
@@ -957,9 +957,9 @@ void RunLevelScriptStep(World& w)
     }
 }
 
-double ReinforcementWaveInterval(double minimum, double maximum)
+double ReinforcementWaveInterval(RandomGenerator& random, double minimum, double maximum)
 {
-    const double interval = minimum + (maximum - minimum) * RandomNumber::Unit();
+    const double interval = minimum + (maximum - minimum) * random.Unit();
     return interval > 2.0 ? interval : 2.0;
 }
 
@@ -977,7 +977,8 @@ void RunReinforcementWaves(World& w)
         return;
     RequestBillboard(w, kBillboardReinforcements);
     Announce(w, w.texts.enemyReinforcementsAppearingString, kMessageRed, false);
-    w.step.nextReinforcementWaveTime = now + ReinforcementWaveInterval(level.minimumWaveInterval, level.maximumWaveInterval);
+    w.step.nextReinforcementWaveTime =
+        now + ReinforcementWaveInterval(w.random, level.minimumWaveInterval, level.maximumWaveInterval);
     w.step.nextMinimumReinforcementWaveTime = now + 2.0;
     w.step.numberRemainingReinforcementWaves--;
     w.step.numberExecutedReinforcementWaves++;

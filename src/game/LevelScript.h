@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "RandomNumber.h"
+
 class PlayerAircraft;
 struct World;
 
@@ -145,9 +147,9 @@ void RunLevelScript(World& w);
 void RunAircraftLoss(World& w);
 // The reinforcement waves.
 void RunReinforcementWaves(World& w);
-// The game's generator's wave interval for the current level: a draw between
-// its minimum and maximum, never under 2 s.
-double ReinforcementWaveInterval(double minimum, double maximum);
+// The wave interval for the current level: a draw of the world's generator
+// `random` between its minimum and maximum, never under 2 s.
+double ReinforcementWaveInterval(RandomGenerator& random, double minimum, double maximum);
 // The time bonus the current level pays at the level clock `clock`.
 uint32_t LevelTimeBonus(bool timeBonusOn, double timeLimit, double factor, double clock, int32_t timeAllowedCheat);
 // Writes a text of the strings table with the first "%d" replaced by the

@@ -48,9 +48,9 @@ bool ReplacementPlace(World& w, double* x, double* y, double* heading)
     const Collisions* field = &w.field;
     if (field == nullptr)
         return false;
-    *x = field->mapMinX + RandomNumber::Unit() * (field->mapMaxX - field->mapMinX);
-    *y = field->mapMinY + RandomNumber::Unit() * (field->mapMaxY - field->mapMinY);
-    *heading = RandomNumber::Unit() * 2.0 * kPi;
+    *x = field->mapMinX + w.random.Unit() * (field->mapMaxX - field->mapMinX);
+    *y = field->mapMinY + w.random.Unit() * (field->mapMaxY - field->mapMinY);
+    *heading = w.random.Unit() * 2.0 * kPi;
     return true;
 }
 
@@ -204,7 +204,7 @@ void StrikeGroundBosses(World& w)
         double x = 0.0, y = 0.0, heading = 0.0;
         if (!SurvivalGame() || !ReplacementPlace(w, &x, &y, &heading))
             continue;
-        const double patternAngle = RandomNumber::Unit() * 2.0 * kPi;
+        const double patternAngle = w.random.Unit() * 2.0 * kPi;
         GroundBoss* started = nullptr;
         if (pool->StartGroundBoss(boss->propertiesIndex, x, y, heading, 0.0, patternAngle, &started) &&
             started != nullptr)

@@ -32,9 +32,9 @@ double FrameTime()
     return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : VideoTimer::kStandardStep;
 }
 
-double U()
+double U(RandomGenerator& random)
 {
-    return RandomNumber::Unit();
+    return random.Unit();
 }
 
 SpriteImage* Sprite(uint32_t id)
@@ -61,31 +61,31 @@ double DisplayY(const World& w, double y)
 }
 
 // A new path into the warp point for a particle (17 draws, in this order).
-void RespawnParticle(const World& w, WarpParticleItem& p, double now)
+void RespawnParticle(World& w, WarpParticleItem& p, double now)
 {
-    const double life = 0.75 + 0.75 * U();
-    const double startDistance = 288.0 + 256.0 * U();
-    const double endDistance = 4.0 + 2.0 * U();
-    const double direction = kTwoPi * U();
-    const double startJitterX = 32.0 * U();
-    const double startJitterY = 32.0 * U();
+    const double life = 0.75 + 0.75 * U(w.random);
+    const double startDistance = 288.0 + 256.0 * U(w.random);
+    const double endDistance = 4.0 + 2.0 * U(w.random);
+    const double direction = kTwoPi * U(w.random);
+    const double startJitterX = 32.0 * U(w.random);
+    const double startJitterY = 32.0 * U(w.random);
     p.startX = w.script.warpPointX + startJitterX + startDistance * std::cos(direction);
     p.startY = w.script.warpPointY + startJitterY + startDistance * std::sin(direction);
-    const double endJitterX = 4.0 * U();
-    const double endJitterY = 4.0 * U();
+    const double endJitterX = 4.0 * U(w.random);
+    const double endJitterY = 4.0 * U(w.random);
     p.endX = w.script.warpPointX + endJitterX + endDistance * std::cos(direction);
     p.endY = w.script.warpPointY + endJitterY + endDistance * std::sin(direction);
-    p.startScale = 0.5 + 0.5 * U();
-    p.endScale = 0.02 + 0.05 * U();
-    p.startRotation = kTwoPi * U();
-    const double turn = 0.2 * kPi + 3.8 * kPi * U();
-    p.endRotation = static_cast<int>(2.0 * U()) == 1 ? p.startRotation + turn : p.startRotation - turn;
-    p.peakBrightness = 0.25 + 0.25 * U();
-    const double frameDraw = U();
+    p.startScale = 0.5 + 0.5 * U(w.random);
+    p.endScale = 0.02 + 0.05 * U(w.random);
+    p.startRotation = kTwoPi * U(w.random);
+    const double turn = 0.2 * kPi + 3.8 * kPi * U(w.random);
+    p.endRotation = static_cast<int>(2.0 * U(w.random)) == 1 ? p.startRotation + turn : p.startRotation - turn;
+    p.peakBrightness = 0.25 + 0.25 * U(w.random);
+    const double frameDraw = U(w.random);
     const uint32_t frames = p.image != nullptr ? p.image->frameCount : 0;
     p.frame = frames == 0 ? 0 : static_cast<uint16_t>(static_cast<uint32_t>(frameDraw * frames) % frames);
-    p.orbitAngle = kTwoPi * U();
-    p.orbitRate = kPi / 16.0 + 7.0 * kPi / 16.0 * U();
+    p.orbitAngle = kTwoPi * U(w.random);
+    p.orbitRate = kPi / 16.0 + 7.0 * kPi / 16.0 * U(w.random);
     p.orbitAcceleration = kPi;
     p.startTime = now;
     p.endTime = now + life;
@@ -124,14 +124,14 @@ void Spring(double target, double* value, double* speed, double pull, double dam
 }
 
 // A chain's first square picks its next target (6 draws).
-void NewSquareTarget(const World& w, WarpSquareItem& first, double now)
+void NewSquareTarget(World& w, WarpSquareItem& first, double now)
 {
-    first.nextTargetChangeTime = now + 0.75 + 0.75 * U();
-    first.targetX = w.script.warpPointX + 16.0 * U() - 8.0;
-    first.targetY = w.script.warpPointY + 16.0 * U() - 8.0;
-    const double turn = 4.0 * kPi + kTwoPi * U();
-    first.targetAngle = static_cast<int>(2.0 * U()) == 1 ? first.angle + turn : first.angle - turn;
-    first.targetScale = 1.0 + 0.5 * U();
+    first.nextTargetChangeTime = now + 0.75 + 0.75 * U(w.random);
+    first.targetX = w.script.warpPointX + 16.0 * U(w.random) - 8.0;
+    first.targetY = w.script.warpPointY + 16.0 * U(w.random) - 8.0;
+    const double turn = 4.0 * kPi + kTwoPi * U(w.random);
+    first.targetAngle = static_cast<int>(2.0 * U(w.random)) == 1 ? first.angle + turn : first.angle - turn;
+    first.targetScale = 1.0 + 0.5 * U(w.random);
 }
 
 // Rings and streaks run once, live from their start to their end time: the
@@ -192,8 +192,8 @@ void UpdateParticles(World& w)
         double* next = DistortionTime(w, k);
         if (!(now >= *next))
             continue;
-        const double ox = 128.0 + 128.0 * U();
-        const double oy = 128.0 + 128.0 * U();
+        const double ox = 128.0 + 128.0 * U(w.random);
+        const double oy = 128.0 + 128.0 * U(w.random);
         if (w.effects.distortions != nullptr)
             w.effects.distortions->StartDistortion(Distortion::kMedium, 6, w.script.warpPointX + ox,
                                                    w.script.warpPointY + oy, false);
@@ -225,21 +225,21 @@ void SetUpWarpSquares(World& w)
             WarpSquareItem& s = w.warp.warpSquareItems[g][i];
             if (i == 0)
             {
-                s.nextTargetChangeTime = now + 0.75 + 0.75 * U();
-                s.targetX = w.script.warpPointX + 16.0 * U() - 8.0;
-                s.targetY = w.script.warpPointY + 16.0 * U() - 8.0;
-                U(); // two draws the chain does not use
-                U();
+                s.nextTargetChangeTime = now + 0.75 + 0.75 * U(w.random);
+                s.targetX = w.script.warpPointX + 16.0 * U(w.random) - 8.0;
+                s.targetY = w.script.warpPointY + 16.0 * U(w.random) - 8.0;
+                U(w.random); // two draws the chain does not use
+                U(w.random);
                 s.x = w.script.warpPointX;
                 s.y = w.script.warpPointY;
                 s.velocityX = s.velocityY = 0.0;
                 s.opacity = 0.0;
-                const double turn = 4.0 * kPi + kTwoPi * U();
-                s.targetAngle = static_cast<int>(2.0 * U()) == 1 ? turn : -turn;
-                s.angle = kTwoPi * U();
+                const double turn = 4.0 * kPi + kTwoPi * U(w.random);
+                s.targetAngle = static_cast<int>(2.0 * U(w.random)) == 1 ? turn : -turn;
+                s.angle = kTwoPi * U(w.random);
                 s.angularSpeed = 0.0;
-                s.targetScale = 0.95 + 0.1 * U();
-                s.scale = 0.95 + 0.1 * U();
+                s.targetScale = 0.95 + 0.1 * U(w.random);
+                s.scale = 0.95 + 0.1 * U(w.random);
                 s.scaleSpeed = 0.0;
             }
             else
@@ -309,13 +309,13 @@ void SetUpRings(World& w)
         const double f = static_cast<double>(i) / n;
         r.live = 0;
         r.startTime = now + 4.0 * f * (2.0 - f);
-        r.duration = 1.0 + U();
+        r.duration = 1.0 + U(w.random);
         r.endTime = r.startTime + r.duration;
         const double a = 4.0 + 32.0 * f, b = 16.0 + 64.0 * f;
-        const double startDistance = 2.0 * (2.0 * a + (b - a) * U());
+        const double startDistance = 2.0 * (2.0 * a + (b - a) * U(w.random));
         const double c = 16.0 + 64.0 * f, d = 32.0 + 128.0 * f;
-        const double travel = 2.0 * (16.0 + 256.0 * f + c + (d - c) * U());
-        const double direction = kTwoPi * U();
+        const double travel = 2.0 * (16.0 + 256.0 * f + c + (d - c) * U(w.random));
+        const double direction = kTwoPi * U(w.random);
         r.startX = w.script.warpPointX + startDistance * std::cos(direction);
         r.startY = w.script.warpPointY + startDistance * std::sin(direction);
         r.endX = r.startX + travel * std::cos(direction);
@@ -323,8 +323,8 @@ void SetUpRings(World& w)
         r.x = r.startX;
         r.y = r.startY;
         r.fadePeak = 0.25 + 0.75 * f;
-        r.startScale = 0.2 + 2.0 * f * U();
-        r.endScale = r.startScale + 0.4 + 2.0 * f + f * U();
+        r.startScale = 0.2 + 2.0 * f * U(w.random);
+        r.endScale = r.startScale + 0.4 + 2.0 * f + f * U(w.random);
         r.scale = r.startScale;
         r.fade = 0.0;
         r.image = image;
@@ -377,19 +377,19 @@ void SetUpWarp(World& w)
         // Five spokes: streak i lies on spoke i mod 5, the first towards -y.
         s.angle = (i % 5) * kTwoPi / 5.0 - kPi / 2.0;
         s.startTime = now + 4.0 * f * (2.0 - f);
-        s.duration = 1.0 + U();
+        s.duration = 1.0 + U(w.random);
         s.endTime = s.startTime + s.duration;
-        s.startDistance = 2.0 * (32.0 * f + 32.0 + (16.0 * f + 8.0) * (1.0 + U()));
-        s.endDistance = 2.0 * (384.0 * f + s.startDistance + (64.0 * f + 64.0) * (1.0 + U()));
-        s.startSideOffset = 64.0 * U() - 32.0;
-        s.endSideOffset = 64.0 * U() - 32.0;
+        s.startDistance = 2.0 * (32.0 * f + 32.0 + (16.0 * f + 8.0) * (1.0 + U(w.random)));
+        s.endDistance = 2.0 * (384.0 * f + s.startDistance + (64.0 * f + 64.0) * (1.0 + U(w.random)));
+        s.startSideOffset = 64.0 * U(w.random) - 32.0;
+        s.endSideOffset = 64.0 * U(w.random) - 32.0;
         s.peakBrightness = 0.25 + 0.75 * f;
         s.brightness = 0.0;
         s.angularSpeed = 0.0;
         s.angularAcceleration = 0.01 * kPi * (f + 1.0);
         s.angularJerk = kTwoPi * (f + 0.1);
-        s.startLength = 2.5 * (128.0 * f + 64.0 + (384.0 * f + 64.0) * U());
-        s.endLength = s.startLength + 2.5 * (384.0 * f + 64.0 + (128.0 * f + 64.0) * U());
+        s.startLength = 2.5 * (128.0 * f + 64.0 + (384.0 * f + 64.0) * U(w.random));
+        s.endLength = s.startLength + 2.5 * (384.0 * f + 64.0 + (128.0 * f + 64.0) * U(w.random));
         s.lengthScale = 1.0;
         s.distance = s.startDistance;
         s.sideOffset = s.startSideOffset;

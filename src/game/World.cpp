@@ -1,6 +1,7 @@
 #include "World.h"
 
 #include "IndicatorTargets.h"
+#include "ProgramRandom.h"
 #include "VideoTimer.h"
 #include "WorldEffects.h"
 #include "WorldFamilies.h"
@@ -16,6 +17,14 @@ World::World()
     // a message at a world point starts, follow this world's view.
     effects.view = &viewTransform;
     effectPools->messages.view = &viewTransform;
+    // Everything the world runs draws from its generator: the families lent
+    // the effects' table through it, the effects' own pools, the level's
+    // group sizes and the clouds. The faders, driven by the screens, draw
+    // from the program's.
+    effects.random = &random;
+    effectPools->LendGenerators(&random, &programRandom);
+    control.level.random.lent = &random;
+    clouds.random.lent = &random;
 }
 
 World::~World() = default;
@@ -54,7 +63,7 @@ void StartClockAndGenerator(World& w)
     if (w.start.worldStartClock >= 0.0 && VideoTimer::videoTimer != nullptr)
         VideoTimer::videoTimer->clock = w.start.worldStartClock;
     if (w.start.worldRandomSeed >= 0)
-        RandomNumber::Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
+        w.random.Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
 }
 
 // The player's side of a new game: its pools emptied in their buffers.

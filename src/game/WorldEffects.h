@@ -47,6 +47,22 @@ struct WorldEffectPools
     // `World::effects`.
     ProjectileList projectiles;
 
+    // The generators the pools that draw are lent: the world's to every pool
+    // a game step starts things in, and the screens' to the faders, which
+    // only the screens' changes start, so that a fade in a menu or into a
+    // game never moves the game's numbers.
+    void LendGenerators(RandomGenerator* world, RandomGenerator* screens)
+    {
+        faders.random.lent = screens;
+        RandomGenerator* const random = world;
+        doodads.random.lent = random;
+        floaters.random.lent = random;
+        flyingTexts.random.lent = random;
+        messages.random.lent = random;
+        weather.random.lent = random;
+        particles.random.lent = random;
+    }
+
     // The table of these pools, as the families are lent it.
     EffectPools Table()
     {

@@ -2,19 +2,24 @@
 
 #include "AirBarrierLayer.h"
 #include "AirBarrierList.h"
+#include "AmbientSoundLayer.h"
+#include "BackgroundLayer.h"
 #include "BossList.h"
 #include "Carrier.h"
 #include "DebrisList.h"
 #include "ExplosionManager.h"
+#include "ExtraLayer.h"
 #include "GroundBossList.h"
 #include "GroundUnitLayer.h"
 #include "GroundUnitList.h"
 #include "Logger.h"
 #include "MapBarrierLayer.h"
+#include "MapManager.h"
 #include "MessageList.h"
 #include "ParticleLayer.h"
 #include "PlayerAircraftList.h"
 #include "SnakeBossList.h"
+#include "TileLayer.h"
 #include "World.h"
 #include "WorldEffects.h"
 
@@ -112,6 +117,13 @@ void LendWorldPools(World& w)
     w.groundUnitList.random = &w.random;
     w.airBarrierList.random = &w.random;
     w.playerAircraftList.random = &w.random;
+    // The generator the map's layers reseed when they are set up and draw
+    // their random starts (decorations' frames, emitters' phases) from.
+    const MapLayers layers = MapLayers::Globals();
+    for (LentGenerator* layer : {&layers.bottom->random, &layers.middle->random, &layers.top->random,
+                                 &layers.tile->random, &layers.extra->random, &layers.particle->random,
+                                 &layers.ambientSound->random})
+        layer->lent = &w.random;
 }
 
 bool PrepareWorldPools(World& w)

@@ -703,7 +703,7 @@ bool BackgroundLayer::InitializeLayer(uint32_t h, uint32_t v, uint32_t tw, uint3
             node.gridX = node.x = static_cast<float>(x);
             node.gridY = node.y = static_cast<float>(y);
         }
-    RandomNumber::Seed(platform::TickCount());
+    random.Draws().Seed(platform::TickCount());
     initialized = 1;
     ProcessBackgroundLayer(0, 0, 0, 0);
     return true;

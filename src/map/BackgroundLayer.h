@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "MResource.h"
+#include "RandomNumber.h"
 #include "TerrainLayerRecord.h"
 
 class SpriteManager;
@@ -164,6 +165,9 @@ public:
 
     uint32_t initialized = 0;
     SpriteManager* spriteManager = nullptr;
+    // The world's generator (none: the layer's own): setting the layer up
+    // reseeds it from the clock, and the colours' noise draws from it.
+    LentGenerator random;
     uint32_t horizontalNodes = 0;
     uint32_t verticalNodes = 0;
     std::unique_ptr<BackgroundLayerNode[]> nodes;

@@ -201,7 +201,7 @@ void BackgroundLayer::ModifyNodeColors(uint8_t range, bool grey)
 {
     if (!initialized)
         return;
-    EditingShape::ModifyColors(nodes.get(), horizontalNodes * verticalNodes, range, grey);
+    EditingShape::ModifyColors(random.Draws(), nodes.get(), horizontalNodes * verticalNodes, range, grey);
     ProcessBackgroundLayer(0, 0, 0, 0);
 }
 

@@ -139,10 +139,10 @@ int16_t PushBy(int16_t push, int16_t step)
     return static_cast<int16_t>(std::clamp(int(push) + int(step), -kMaxOffset, kMaxOffset));
 }
 
-void ModifyColors(GridCell* cells, uint32_t count, uint8_t range, bool grey)
+void ModifyColors(RandomGenerator& random, GridCell* cells, uint32_t count, uint8_t range, bool grey)
 {
-    const auto component = [range] {
-        return static_cast<uint8_t>(255 - static_cast<int>(RandomNumber::Range(range)));
+    const auto component = [range, &random] {
+        return static_cast<uint8_t>(255 - static_cast<int>(random.Range(range)));
     };
     for (uint32_t i = 0; i < count; ++i)
     {

@@ -19,6 +19,7 @@
 #include <iterator>
 #include <vector>
 
+#include "RandomNumber.h"
 #include "TerrainLayerRecord.h"
 
 class TextRenderer;
@@ -151,10 +152,11 @@ int16_t PushToward(double distance, double unit);
 // A push moved by `step`, held within -3 ... 3.
 int16_t PushBy(int16_t push, int16_t step);
 
-// Every cell's colour components become 255 - v, v a whole draw of the shared
-// generator below `range` (rows outer, columns inner). With `grey` one draw
+// Every cell's colour components become 255 - v, v a whole draw of `random`
+// below `range` (rows outer, columns inner). With `grey` one draw
 // gives red, green and blue and a second the alpha; else four draws.
-void ModifyColors(TerrainLayerRecord::GridCell* cells, uint32_t count, uint8_t range, bool grey);
+void ModifyColors(RandomGenerator& random, TerrainLayerRecord::GridCell* cells, uint32_t count, uint8_t range,
+                  bool grey);
 // With `randomise` every cell off the grid's border gets pushes of two signed
 // random values remainder 4 (-3 ... 3); all others, and every cell without
 // `randomise`, get none.

@@ -85,7 +85,7 @@ bool TileLayer::InitializeLayer(uint32_t columnCount, uint32_t rowCount, uint32_
             tile.gridX = tile.x = static_cast<float>((column + 0.5) * tileWidth);
             tile.gridY = tile.y = static_cast<float>((row + 0.5) * tileHeight);
         }
-    RandomNumber::Seed(platform::TickCount());
+    random.Draws().Seed(platform::TickCount());
     initialized = 1;
     ProcessTileLayer(0, 0, 0, 0);
     return true;

@@ -94,6 +94,9 @@ public:
 
     uint32_t initialized = 0;
     SpriteManager* spriteManager = nullptr;
+    // The world's generator (none: the layer's own): setting the layer up
+    // reseeds it from the clock, and the colours' noise draws from it.
+    LentGenerator random;
     uint32_t columns = 0;
     uint32_t rows = 0;
     std::unique_ptr<TileLayerTile[]> tiles;

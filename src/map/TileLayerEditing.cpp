@@ -82,7 +82,7 @@ void TileLayer::ModifyTileColors(uint8_t range, bool grey)
 {
     if (!initialized || !tiles)
         return;
-    EditingShape::ModifyColors(tiles.get(), columns * rows, range, grey);
+    EditingShape::ModifyColors(random.Draws(), tiles.get(), columns * rows, range, grey);
     ProcessTileLayer(0, 0, 0, 0);
 }
 

@@ -227,7 +227,7 @@ const TypeLayer::TypeLayerArea* TypeLayer::AreaOf(uint16_t areaBit) const
     return nullptr;
 }
 
-bool TypeLayer::GetRandomAvailableTypeArea(uint16_t areaBit, double* x, double* y) const
+bool TypeLayer::GetRandomAvailableTypeArea(RandomGenerator& random, uint16_t areaBit, double* x, double* y) const
 {
     TRACE_FUNCTION();
     const char* missing = nullptr;
@@ -268,9 +268,9 @@ bool TypeLayer::GetRandomAvailableTypeArea(uint16_t areaBit, double* x, double* 
         TRACE_FAILURE();
         return false;
     }
-    const auto columnIndex = static_cast<uint32_t>(area->columnCount * RandomNumber::Unit());
+    const auto columnIndex = static_cast<uint32_t>(area->columnCount * random.Unit());
     const uint32_t column = area->columnList[columnIndex];
-    const auto rowIndex = static_cast<uint32_t>(area->rowsPerColumn[column] * RandomNumber::Unit());
+    const auto rowIndex = static_cast<uint32_t>(area->rowsPerColumn[column] * random.Unit());
     const uint32_t row = area->rowLists[rowIndex * columns + column];
     if (found != nullptr)
         LOG_MESSAGE(found);
@@ -281,8 +281,8 @@ bool TypeLayer::GetRandomAvailableTypeArea(uint16_t areaBit, double* x, double* 
         LOG_FORMAT("  Row array index    = %d", static_cast<int>(rowIndex));
         LOG_FORMAT("  Tile row found     = %d", static_cast<int>(row));
     }
-    const double pointX = cellWidth * (column + 0.25 + 0.5 * RandomNumber::Unit());
-    const double pointY = cellHeight * (row + 0.25 + 0.5 * RandomNumber::Unit());
+    const double pointX = cellWidth * (column + 0.25 + 0.5 * random.Unit());
+    const double pointY = cellHeight * (row + 0.25 + 0.5 * random.Unit());
     if (x != nullptr)
         *x = std::clamp(pointX, 0.0, columns * cellWidth);
     if (y != nullptr)

@@ -4,7 +4,7 @@
 // only when some cell carries its bit, and is then every cell without it.
 //
 // Processing lists each area's columns and, per column, its rows, so that a
-// random placement costs two list look-ups and four draws of the shared
+// random placement costs two list look-ups and four draws of the caller's
 // generator whatever the size of the map. The game never draws the layer;
 // the editor overlay does.
 #pragma once
@@ -52,10 +52,10 @@ public:
 
     // Rebuilds the five areas from every cell; the range is not used.
     void ProcessTypeLayer(uint32_t firstColumn, uint32_t lastColumn, uint32_t firstRow, uint32_t lastRow);
-    // A random map point in the middle half of a random cell of the area
-    // whose bit is given; false (no draw, nothing written) when that area is
+    // A random map point, drawn from `random`, in the middle half of a random
+    // cell of the area whose bit is given; false (no draw, nothing written) when that area is
     // not defined or the bit names no area.
-    bool GetRandomAvailableTypeArea(uint16_t areaBit, double* x, double* y) const;
+    bool GetRandomAvailableTypeArea(RandomGenerator& random, uint16_t areaBit, double* x, double* y) const;
     bool IsWaterLocation(double x, double y) const;
     uint16_t GetTileProperties(uint32_t column, uint32_t row) const;
     // The cells a square brush of `brush` around (column, row) covers:

@@ -14,15 +14,15 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kDegrees = kPi / 180.0;
 
-double Between(float low, float high)
+double Between(RandomGenerator& random, float low, float high)
 {
-    return low + RandomNumber::Unit() * (static_cast<double>(high) - low);
+    return low + random.Unit() * (static_cast<double>(high) - low);
 }
 
 // -1 or +1 from the integer part of 2U.
-double RandomSign()
+double RandomSign(RandomGenerator& random)
 {
-    return 2.0 * std::floor(2.0 * RandomNumber::Unit()) - 1.0;
+    return 2.0 * std::floor(2.0 * random.Unit()) - 1.0;
 }
 
 } // namespace
@@ -63,20 +63,20 @@ bool Cloud::ReloadCloudProperties(const CloudPropertiesResource* record, SpriteI
     image = loaded;
     const CloudPropertiesResource& p = properties;
 
-    speed = static_cast<float>(Between(p.minimumSpeed, p.maximumSpeed));
-    const double h = RandomNumber::Unit() * kTwoPi;
+    speed = static_cast<float>(Between(random.Draws(), p.minimumSpeed, p.maximumSpeed));
+    const double h = random.Draws().Unit() * kTwoPi;
     heading = targetHeading = static_cast<float>(h);
     turnRate = 0;
     headingSin = static_cast<float>(std::sin(h));
     headingCos = static_cast<float>(std::cos(h));
 
-    rotation = static_cast<float>(RandomNumber::Unit() * kTwoPi);
+    rotation = static_cast<float>(random.Draws().Unit() * kTwoPi);
     spinRate = 0;
     if (p.spinFlag == 1)
     {
-        double rate = Between(p.minimumSpinRate, p.maximumSpinRate) * kDegrees;
+        double rate = Between(random.Draws(), p.minimumSpinRate, p.maximumSpinRate) * kDegrees;
         if (p.randomSpinDirectionFlag == 1)
-            rate *= RandomSign();
+            rate *= RandomSign(random.Draws());
         spinRate = static_cast<float>(rate);
     }
 
@@ -88,11 +88,11 @@ bool Cloud::ReloadCloudProperties(const CloudPropertiesResource* record, SpriteI
         sprite.angle = 0.0;
         sprite.animating = image->lastFrame > image->firstFrame ? 1 : 0;
         const double first = image->firstFrame, last = image->lastFrame;
-        sprite.framePosition = first + RandomNumber::Unit() * (last - first);
+        sprite.framePosition = first + random.Draws().Unit() * (last - first);
         sprite.currentFrame = static_cast<uint16_t>(sprite.framePosition);
         switch (image->loopFormat)
         {
-        case 1: sprite.frameDirection = RandomSign(); break;
+        case 1: sprite.frameDirection = RandomSign(random.Draws()); break;
         case 2: sprite.frameDirection = -1.0; break;
         default: sprite.frameDirection = 1.0; break;
         }
@@ -121,7 +121,8 @@ void Cloud::Wander(double dt, double now)
 {
     const CloudPropertiesResource& p = properties;
     auto pause = [&] {
-        nextChangeTime = static_cast<float>(now + Between(p.minimumWanderInterval, p.maximumWanderInterval));
+        nextChangeTime =
+            static_cast<float>(now + Between(random.Draws(), p.minimumWanderInterval, p.maximumWanderInterval));
     };
     if (heading < targetHeading)
     {
@@ -147,10 +148,10 @@ void Cloud::Wander(double dt, double now)
             heading = static_cast<float>(heading - kTwoPi);
         else if (heading < 0)
             heading = static_cast<float>(heading + kTwoPi);
-        const double sign = RandomSign();
-        targetHeading = static_cast<float>(heading + sign * Between(p.minimumHeadingChange, p.maximumHeadingChange) *
-                                                         kDegrees);
-        turnRate = static_cast<float>(Between(p.minimumTurnRate, p.maximumTurnRate) * kDegrees);
+        const double sign = RandomSign(random.Draws());
+        const double change = Between(random.Draws(), p.minimumHeadingChange, p.maximumHeadingChange);
+        targetHeading = static_cast<float>(heading + sign * change * kDegrees);
+        turnRate = static_cast<float>(Between(random.Draws(), p.minimumTurnRate, p.maximumTurnRate) * kDegrees);
         if (p.instantTurnFlag == 1)
         {
             heading = targetHeading;

@@ -17,6 +17,7 @@
 
 #include "BaseSprite.h"
 #include "CloudPropertiesResource.h"
+#include "RandomNumber.h"
 #include "ViewTransform.h"
 #include "Trigonometry.h"
 
@@ -52,6 +53,9 @@ public:
     BaseSprite sprite;
     VideoTimer* videoTimer = nullptr;
     Collisions* collisions = nullptr;
+    // The generator its speed, heading, spin and wander draw from; the pool
+    // lends its own.
+    LentGenerator random;
     int32_t initialized = 0;
     bool objectActive = false;
     CloudPropertiesResource properties{};

@@ -43,6 +43,7 @@ bool CloudList::Initialize()
             LOG_FORMAT("There was an error allocating cloud %d.", static_cast<int>(i));
             return failed();
         }
+        cloud->random.lent = random.lent;
     }
     initialized = 1;
     LOG_MESSAGE("Cloud list allocation and initialization was successful.");

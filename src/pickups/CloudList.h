@@ -47,4 +47,7 @@ public:
     // The world's collision field, set by whoever makes the pool ready before
     // Initialize, which lends it to every object; none: no object is made ready.
     Collisions* collisions = nullptr;
+    // The world's generator, lent before Initialize to every cloud (none:
+    // each draws from its own).
+    LentGenerator random;
 };

@@ -36,14 +36,14 @@ constexpr double kArrivalShake = 32.0;
 // No step starts more flight particles than the particle pool holds.
 constexpr double kMostFlightParticlesPerStep = ParticleList::kCapacity;
 
-double Between(float low, float high)
+double Between(RandomGenerator& random, float low, float high)
 {
-    return low + RandomNumber::Unit() * (static_cast<double>(high) - low);
+    return low + random.Unit() * (static_cast<double>(high) - low);
 }
 
-double RandomSign()
+double RandomSign(RandomGenerator& random)
 {
-    return RandomNumber::Unit() < 0.5 ? -1.0 : 1.0;
+    return random.Unit() < 0.5 ? -1.0 : 1.0;
 }
 
 // Copies `text` without its leading and trailing spaces, localized, into
@@ -179,11 +179,11 @@ void Goody::StartSpriteAnimation(BaseSprite& target, SpriteImage* image, float a
     if (properties.randomStartFrameFlag == 1)
     {
         const double first = image->firstFrame, last = image->lastFrame;
-        target.framePosition = first + RandomNumber::Unit() * (last - first);
+        target.framePosition = first + Draws().Unit() * (last - first);
         target.currentFrame = static_cast<uint16_t>(target.framePosition);
         switch (image->loopFormat)
         {
-        case 1: target.frameDirection = RandomSign(); break;
+        case 1: target.frameDirection = RandomSign(Draws()); break;
         case 2: target.frameDirection = -1.0; break;
         default: target.frameDirection = 1.0; break;
         }
@@ -199,16 +199,16 @@ bool Goody::ReloadGoodyProperties(uint32_t index, const GoodyPropertiesResource*
     images = loaded != nullptr ? *loaded : GoodyImages{};
     const GoodyPropertiesResource& p = properties;
 
-    speed = static_cast<float>(Between(p.minimumSpeed, p.maximumSpeed));
+    speed = static_cast<float>(Between(Draws(), p.minimumSpeed, p.maximumSpeed));
     double h = 0.0;
     if (awayFromPlayer)
     {
         double px = 0.0, py = 0.0;
         PlayerPosition(&px, &py);
-        h = kPi / 2 - std::atan2(y - py, x - px) + RandomNumber::Unit() * kPi / 2 - kPi / 4;
+        h = kPi / 2 - std::atan2(y - py, x - px) + Draws().Unit() * kPi / 2 - kPi / 4;
     }
     else
-        h = RandomNumber::Unit() * kTwoPi;
+        h = Draws().Unit() * kTwoPi;
     heading = targetHeading = static_cast<float>(h);
     turnRate = 0;
     fadeProgress = 0;
@@ -216,14 +216,15 @@ bool Goody::ReloadGoodyProperties(uint32_t index, const GoodyPropertiesResource*
     headingSin = static_cast<float>(std::sin(h));
     headingCos = static_cast<float>(std::cos(h));
 
-    auto spin = [](uint32_t flag, float low, float high, uint32_t randomDirection, float& angle, float& rate) {
+    RandomGenerator& random = Draws();
+    auto spin = [&random](uint32_t flag, float low, float high, uint32_t randomDirection, float& angle, float& rate) {
         angle = rate = 0;
         if (flag != 1)
             return;
-        angle = static_cast<float>(RandomNumber::Unit() * kTwoPi);
-        double r = Between(low, high) * kDegrees;
+        angle = static_cast<float>(random.Unit() * kTwoPi);
+        double r = Between(random, low, high) * kDegrees;
         if (randomDirection == 1)
-            r *= RandomSign();
+            r *= RandomSign(random);
         rate = static_cast<float>(r);
     };
     spin(p.spinFlag, p.minimumSpinRate, p.maximumSpinRate, p.randomSpinDirectionFlag, spinAngle, spinRate);
@@ -303,7 +304,8 @@ void Goody::Wander(double dt, double now)
 {
     const GoodyPropertiesResource& p = properties;
     auto pause = [&] {
-        nextWanderTime = static_cast<float>(now + Between(p.minimumWanderInterval, p.maximumWanderInterval));
+        nextWanderTime =
+            static_cast<float>(now + Between(Draws(), p.minimumWanderInterval, p.maximumWanderInterval));
     };
     if (heading < targetHeading)
     {
@@ -329,10 +331,10 @@ void Goody::Wander(double dt, double now)
             heading = static_cast<float>(heading - kTwoPi);
         else if (heading < 0)
             heading = static_cast<float>(heading + kTwoPi);
-        const double sign = RandomSign();
-        targetHeading = static_cast<float>(heading + sign * Between(p.minimumHeadingChange, p.maximumHeadingChange) *
-                                                         kDegrees);
-        turnRate = static_cast<float>(Between(p.minimumTurnRate, p.maximumTurnRate) * kDegrees);
+        const double sign = RandomSign(Draws());
+        targetHeading = static_cast<float>(
+            heading + sign * Between(Draws(), p.minimumHeadingChange, p.maximumHeadingChange) * kDegrees);
+        turnRate = static_cast<float>(Between(Draws(), p.minimumTurnRate, p.maximumTurnRate) * kDegrees);
         if (p.instantTurnFlag == 1)
         {
             heading = targetHeading;
@@ -489,8 +491,8 @@ void Goody::Update()
             arrivalFactor = static_cast<float>(1.0 - (now - startTime) / kArrivalTime);
             if (arrivalFactor >= 0)
             {
-                shakeX = static_cast<float>(arrivalFactor * (RandomNumber::Unit() * kArrivalShake - kArrivalShake / 2));
-                shakeY = static_cast<float>(arrivalFactor * (RandomNumber::Unit() * kArrivalShake - kArrivalShake / 2));
+                shakeX = static_cast<float>(arrivalFactor * (Draws().Unit() * kArrivalShake - kArrivalShake / 2));
+                shakeY = static_cast<float>(arrivalFactor * (Draws().Unit() * kArrivalShake - kArrivalShake / 2));
             }
             else
             {
@@ -594,7 +596,7 @@ void Goody::BounceGoody(double pushX, double pushY, double pushHeading, double p
     lastPushTime = now;
     if (pushMessageShown == 0 || pushesSinceMessage > kPushesPerMessage)
     {
-        const double angle = RandomNumber::Unit() * kTwoPi;
+        const double angle = Draws().Unit() * kTwoPi;
         if (messageList != nullptr)
             messageList->StartMessage(goodyPushToCarrierString, kMessageCyan, x, y, angle, true, false);
         pushMessageShown = 1;

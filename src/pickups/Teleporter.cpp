@@ -26,9 +26,9 @@ constexpr double kDegrees = kPi / 180.0;
 // No step starts more damage particles per stage than the particle pool holds.
 constexpr double kMostParticlesPerStep = ParticleList::kCapacity;
 
-double Between(float low, float high)
+double Between(RandomGenerator& random, float low, float high)
 {
-    return low + RandomNumber::Unit() * (static_cast<double>(high) - low);
+    return low + random.Unit() * (static_cast<double>(high) - low);
 }
 
 // An angle brought into [0, 2π) by one turn either way.
@@ -116,7 +116,7 @@ bool Teleporter::ReloadTeleporterProperties(const TeleporterPropertiesResource* 
     secondReady = ReadySprite(second, p.secondImageFlag, images.second, height);
     disarmedReady = ReadySprite(disarmed, p.disarmedImageFlag, images.disarmed, height);
 
-    startingHitPoints = static_cast<float>(Between(p.minimumHitPoints, p.maximumHitPoints));
+    startingHitPoints = static_cast<float>(Between(Draws(), p.minimumHitPoints, p.maximumHitPoints));
     hitPoints = startingHitPoints;
     // The highest stage in use decides how the hit points are divided.
     static constexpr float kShares[4][4] = {
@@ -138,15 +138,16 @@ bool Teleporter::ReloadTeleporterProperties(const TeleporterPropertiesResource* 
     captureRadiusSquared = captureRadius * captureRadius;
     turnRate = 0;
     nextTurnTime = 0;
-    speed = p.wanders == 1 ? static_cast<float>(Between(p.minimumSpeed, p.maximumSpeed)) : 0.0f;
+    speed = p.wanders == 1 ? static_cast<float>(Between(Draws(), p.minimumSpeed, p.maximumSpeed)) : 0.0f;
 
-    auto spin = [](uint32_t spins, float low, float high, uint32_t eitherWay, float& angle, float& rate) {
+    RandomGenerator& random = Draws();
+    auto spin = [&random](uint32_t spins, float low, float high, uint32_t eitherWay, float& angle, float& rate) {
         angle = rate = 0;
         if (spins != 1)
             return;
-        angle = static_cast<float>(RandomNumber::Unit() * kTwoPi);
-        double r = Between(low, high) * kDegrees;
-        if (eitherWay == 1 && RandomNumber::Unit() < 0.5)
+        angle = static_cast<float>(random.Unit() * kTwoPi);
+        double r = Between(random, low, high) * kDegrees;
+        if (eitherWay == 1 && random.Unit() < 0.5)
             r = -r;
         rate = static_cast<float>(r);
     };
@@ -175,7 +176,7 @@ void Teleporter::Wander(double dt, double now)
     const TeleporterPropertiesResource& p = properties;
     auto goStraight = [&] {
         heading = targetHeading;
-        nextTurnTime = static_cast<float>(now + Between(p.minimumStraightTime, p.maximumStraightTime));
+        nextTurnTime = static_cast<float>(now + Between(Draws(), p.minimumStraightTime, p.maximumStraightTime));
     };
     if (targetHeading > heading)
     {
@@ -192,10 +193,10 @@ void Teleporter::Wander(double dt, double now)
     else if (now >= nextTurnTime)
     {
         heading = OneTurnInto(heading);
-        const double sign = RandomNumber::Unit() < 0.5 ? -1.0 : 1.0;
+        const double sign = Draws().Unit() < 0.5 ? -1.0 : 1.0;
         targetHeading = static_cast<float>(
-            heading + sign * Between(p.minimumHeadingChange, p.maximumHeadingChange) * kDegrees);
-        turnRate = static_cast<float>(Between(p.minimumTurnRate, p.maximumTurnRate) * kDegrees);
+            heading + sign * Between(Draws(), p.minimumHeadingChange, p.maximumHeadingChange) * kDegrees);
+        turnRate = static_cast<float>(Between(Draws(), p.minimumTurnRate, p.maximumTurnRate) * kDegrees);
     }
 }
 

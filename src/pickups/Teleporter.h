@@ -86,6 +86,10 @@ public:
     // particles, debris, messages and distortions from it; a missing entry
     // starts nothing of that effect.
     const EffectPools* effects = nullptr;
+    // The generator it draws from: the world's, through the effects, or its
+    // own when it is lent none.
+    RandomGenerator& Draws() { return EffectDraws(effects, ownDraws); }
+    RandomGenerator ownDraws;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;

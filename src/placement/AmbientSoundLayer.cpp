@@ -66,7 +66,7 @@ bool AmbientSoundLayer::InitializeLayer()
     videoTimer = VideoTimer::videoTimer;
     textRenderer = TextRenderer::textRenderer;
     DeleteAllEmitters();
-    PointLayerRecord::ReseedSharedGenerator();
+    PointLayerRecord::ReseedGenerator(random.Draws());
     initialized = 1;
     return true;
 }

@@ -157,6 +157,9 @@ public:
     uint32_t initialized = 0;
     SoundEffectManager* soundEffectManager = nullptr;
     SoundEffects* soundEffects = nullptr;
+    // The world's generator (none: the layer's own): setting the layer up
+    // reseeds it from the clock.
+    LentGenerator random;
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
 

@@ -142,7 +142,7 @@ bool ExtraLayer::InitializeLayer(uint32_t base)
     textRenderer = text;
     DeleteAllSprites();
     spriteIDBase = base;
-    PointLayerRecord::ReseedSharedGenerator();
+    PointLayerRecord::ReseedGenerator(random.Draws());
     initialized = 1;
     return true;
 }
@@ -198,7 +198,7 @@ bool ExtraLayer::AddNewSpriteWithProperties(float x, float y, float rotation, ui
         // Each decoration starts somewhere in its animation, so that a row of
         // the same tree does not sway in step.
         const double first = sprite->firstFrame, last = sprite->lastFrame;
-        node.currentFrame = static_cast<float>(first + (last + 1.0 - first) * RandomNumber::Unit());
+        node.currentFrame = static_cast<float>(first + (last + 1.0 - first) * random.Draws().Unit());
     }
     node.frameDirection = 1;
     ProcessSprite(node);

@@ -124,7 +124,7 @@ public:
     ExtraLayer& operator=(const ExtraLayer&) = delete;
 
     // Binds the sprite manager, video timer and text renderer and empties
-    // the layer; reseeds the shared random generator from the clock.
+    // the layer; reseeds its generator from the clock.
     bool InitializeLayer(uint32_t spriteIDBase = kSpriteIDBase);
     // Rebuilds the layer from a stored 'LYRX' record (either byte order). A
     // record that runs past its data is refused whole, the layer unchanged.
@@ -207,6 +207,9 @@ public:
 
     uint32_t initialized = 0;
     SpriteManager* spriteManager = nullptr;
+    // The world's generator (none: the layer's own): setting the layer up
+    // reseeds it from the clock, and the layer's random starts draw from it.
+    LentGenerator random;
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
     uint32_t spriteIDBase = kSpriteIDBase;

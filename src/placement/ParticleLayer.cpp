@@ -60,7 +60,7 @@ bool ParticleLayer::InitializeLayer()
     videoTimer = VideoTimer::videoTimer;
     textRenderer = TextRenderer::textRenderer;
     DeleteAllEmitters();
-    PointLayerRecord::ReseedSharedGenerator();
+    PointLayerRecord::ReseedGenerator(random.Draws());
     initialized = 1;
     return true;
 }
@@ -113,7 +113,7 @@ bool ParticleLayer::AddNewEmitterWithProperties(float x, float y, float rate, ui
     emitter.x = x, emitter.y = y, emitter.rate = rate;
     // Emitters placed together start apart: each owes between none and a
     // whole second of particles.
-    emitter.accumulator = static_cast<float>(RandomNumber::Unit() * rate);
+    emitter.accumulator = static_cast<float>(random.Draws().Unit() * rate);
     Resolve(emitter);
     TrimEmitterList();
     emitters.push_back(emitter);
@@ -133,7 +133,7 @@ void ParticleLayer::ProcessParticleLayer()
     for (ParticleLayerEmitter& emitter : emitters)
     {
         Resolve(emitter);
-        emitter.accumulator = static_cast<float>(RandomNumber::Unit() * emitter.rate);
+        emitter.accumulator = static_cast<float>(random.Draws().Unit() * emitter.rate);
     }
     TrimEmitterList();
 }

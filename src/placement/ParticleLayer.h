@@ -84,7 +84,7 @@ public:
     ParticleLayer& operator=(const ParticleLayer&) = delete;
 
     // Binds the particle kinds, the particle pool, the video timer and the
-    // text renderer and empties the layer; reseeds the shared generator.
+    // text renderer and empties the layer; reseeds its generator.
     bool InitializeLayer();
     // Rebuilds the layer from a stored 'LYRP' record (either byte order); a
     // record shorter than its count is refused, the layer unchanged.
@@ -150,6 +150,9 @@ public:
     ParticleList* particleList = nullptr;
     // The world's effects, lent before Initialize (none: no particles are started).
     const EffectPools* effects = nullptr;
+    // The world's generator (none: the layer's own): setting the layer up
+    // reseeds it from the clock, and the layer's random starts draw from it.
+    LentGenerator random;
     VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
 

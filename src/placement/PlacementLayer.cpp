@@ -75,7 +75,7 @@ bool PlacementLayer::InitializeLayer()
 {
     storedCount = 0;
     if (format.reseeds)
-        RandomNumber::Seed(platform::TickCount());
+        random.Draws().Seed(platform::TickCount());
     initialized = 1;
     return true;
 }

@@ -50,7 +50,7 @@ struct Format
     const char* word;        // names the layer in log lines
     uint32_t recordsOffset;  // where the records start (the fixed size of the boss layer)
     uint32_t recordSize;     // the smallest record; 0: a fixed-size format without a count
-    bool reseeds;            // setting the layer up reseeds the shared generator from the clock
+    bool reseeds;            // setting the layer up reseeds its generator from the clock
 };
 
 inline constexpr Format kGroundUnit{FourCharCode("LYRG"), "ground unit", 564, 152, false};
@@ -89,6 +89,9 @@ public:
     uint32_t initialized = 0;
     // Placements in the stored record the layer was set up from.
     uint32_t storedCount = 0;
+    // The world's generator (none: the layer's own), which a layer whose
+    // format asks for it reseeds from the clock when it is set up.
+    LentGenerator random;
     const PlacementLayerRecord::Format& format;
 };
 

@@ -127,10 +127,10 @@ bool ResourceReady(const MResource* resource)
     return true;
 }
 
-void ReseedSharedGenerator()
+void ReseedGenerator(RandomGenerator& random)
 {
     const VideoTimer* timer = VideoTimer::videoTimer;
-    RandomNumber::Seed(timer != nullptr ? RandomNumber::SeedFromClock(timer->clock) : platform::TickCount());
+    random.Seed(timer != nullptr ? RandomNumber::SeedFromClock(timer->clock) : platform::TickCount());
 }
 
 } // namespace PointLayerRecord

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "MResource.h"
+#include "RandomNumber.h"
 #include "RecordLayout.h"
 #include "VersionedRecordHeader.h"
 
@@ -132,11 +133,11 @@ std::vector<uint8_t> WriteRecords(uint32_t type, std::span<const ResourceLayout:
 // (Every placement layer checks its resource so.)
 bool ResourceReady(const MResource* resource);
 
-// Reseeds the shared generator when a layer is set up, so that the random
+// Reseeds the layer's generator when a layer is set up, so that the random
 // starts the layer draws (animation frames, emission phases) differ from run
 // to run. The seed follows the game clock: in the running game that is the
 // system clock, and a world built from a fixed clock and seed comes out the
 // same every time.
-void ReseedSharedGenerator();
+void ReseedGenerator(RandomGenerator& random);
 
 } // namespace PointLayerRecord

@@ -476,8 +476,7 @@ bool InitializeGlobals(World& w)
     trigonometry.Initialize();
 
     // Up-time seconds times 1024, truncated to 32 bits (large values wrap).
-    RandomNumber::currentSeed = RandomNumber::SeedFromClock(videoTimer.clock);
-    RandomNumber::numberCranks = 0;
+    w.random.Seed(RandomNumber::SeedFromClock(videoTimer.clock));
     // The menus, sounds and music draw from their own generator.
     programRandom.Seed(RandomNumber::SeedFromClock(videoTimer.clock));
 

@@ -57,14 +57,15 @@ bool Debris::StartDebris(SpriteImage* startImage, SpriteImage* source, const Deb
     if (properties == nullptr)
         return false;
     const DebrisProperties& p = *properties;
+    RandomGenerator& random = EffectDraws(effects, ownDraws);
     image = startImage;
     if (!BaseSprite::Initialize(startImage, height, 0.0))
         return false;
     sourceImage = source;
     objectActive = true;
 
-    const double distance = p.offsetMin + (p.offsetMax - p.offsetMin) * RandomNumber::Unit();
-    const double direction = kTwoPi * RandomNumber::Unit();
+    const double distance = p.offsetMin + (p.offsetMax - p.offsetMin) * random.Unit();
+    const double direction = kTwoPi * random.Unit();
     startX = positionX = static_cast<float>(x + distance * std::sin(direction));
     startY = positionY = static_cast<float>(y + distance * std::cos(direction));
     BaseSprite::x = positionX;
@@ -75,11 +76,11 @@ bool Debris::StartDebris(SpriteImage* startImage, SpriteImage* source, const Deb
     animating = image->lastFrame > image->firstFrame ? 1 : 0;
     if (p.randomStartFrame != 0)
     {
-        framePosition = image->firstFrame + (image->lastFrame - image->firstFrame) * RandomNumber::Unit();
+        framePosition = image->firstFrame + (image->lastFrame - image->firstFrame) * random.Unit();
         currentFrame = static_cast<uint16_t>(framePosition);
         frameDirection = 1.0;
         if (image->loopFormat == 1)
-            frameDirection = RandomNumber::Unit() < 0.5 ? -1.0 : 1.0;
+            frameDirection = random.Unit() < 0.5 ? -1.0 : 1.0;
         else if (image->loopFormat == 2)
             frameDirection = -1.0;
     }
@@ -130,7 +131,7 @@ bool Debris::StartDebris(SpriteImage* startImage, SpriteImage* source, const Deb
     spinAcceleration = static_cast<float>(p.spinAcceleration);
     spinRate = static_cast<float>(p.spinRate);
     spinPositive = spinRate > 0.0f ? 1 : 0;
-    spinAngle = spinRate != 0.0f ? static_cast<float>(kTwoPi * RandomNumber::Unit()) : 0.0f;
+    spinAngle = spinRate != 0.0f ? static_cast<float>(kTwoPi * random.Unit()) : 0.0f;
     angle = spinAngle;
 
     inheritVelocity = p.inheritVelocity;
@@ -166,7 +167,7 @@ bool Debris::StartDebris(SpriteImage* startImage, SpriteImage* source, const Deb
     colorRed = colorGreen = colorBlue = 1.0f;
     if (useSourceColor != 0 && sourceImage != nullptr && sourceImage->initialized != 0)
     {
-        const SpriteSheet::PopularColor* color = sourceImage->GetRandomColor(RandomNumber::Crank());
+        const SpriteSheet::PopularColor* color = sourceImage->GetRandomColor(random.Crank());
         if (color != nullptr)
         {
             colorRed = color->red / 255.0f;

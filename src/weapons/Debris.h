@@ -51,6 +51,8 @@ public:
     ParticleList* particleList = nullptr;
     // The world's effects, lent before Initialize (none: no particles are started).
     const EffectPools* effects = nullptr;
+    // What a start draws from when the effects lend no generator.
+    RandomGenerator ownDraws;
     SpriteImage* image = nullptr;
     SpriteImage* sourceImage = nullptr;
     uint32_t ready = 0;

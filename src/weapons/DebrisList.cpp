@@ -11,9 +11,9 @@ namespace {
 
 constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
 
-double Between(float low, float high)
+double Between(RandomGenerator& random, float low, float high)
 {
-    return low + (static_cast<double>(high) - low) * RandomNumber::Unit();
+    return low + (static_cast<double>(high) - low) * random.Unit();
 }
 
 } // namespace
@@ -61,18 +61,18 @@ bool DebrisList::Initialize(const WorldConversions* complexity)
     return true;
 }
 
-void DebrisList::SetDebrisProperties(DebrisProperties* out, const DebrisPropertiesResource* record,
-                                     SpriteImage* glowImage)
+void DebrisList::SetDebrisProperties(RandomGenerator& random, DebrisProperties* out,
+                                     const DebrisPropertiesResource* record, SpriteImage* glowImage)
 {
     if (out == nullptr || record == nullptr)
         return;
     const DebrisPropertiesResource& r = *record;
     DebrisProperties& p = *out;
-    p.launchSpeed = Between(r.speedMin, r.speedMax);
-    p.elevation = Between(r.elevationMin, r.elevationMax) * kRadiansPerDegree;
+    p.launchSpeed = Between(random, r.speedMin, r.speedMax);
+    p.elevation = Between(random, r.elevationMin, r.elevationMax) * kRadiansPerDegree;
     p.lifetime = r.lifetime;
     p.fadeTime = r.fadeTime;
-    p.delay = Between(r.delayMin, r.delayMax);
+    p.delay = Between(random, r.delayMin, r.delayMax);
     p.landingSpeedFraction = r.landingSpeedPercent * 0.01;
     p.gravity = r.gravity;
     p.inheritVelocity = r.inheritVelocity == 1;
@@ -80,9 +80,9 @@ void DebrisList::SetDebrisProperties(DebrisProperties* out, const DebrisProperti
     p.useDrag = r.useDrag == 1;
     p.drag = r.drag;
     p.spins = r.spins == 1;
-    p.spinRate = Between(r.spinRateMin, r.spinRateMax) * kRadiansPerDegree;
+    p.spinRate = Between(random, r.spinRateMin, r.spinRateMax) * kRadiansPerDegree;
     p.spinAcceleration = r.spinAcceleration * kRadiansPerDegree;
-    if (r.randomSpinDirection == 1 && RandomNumber::Unit() < 0.5)
+    if (r.randomSpinDirection == 1 && random.Unit() < 0.5)
     {
         p.spinRate = -p.spinRate;
         p.spinAcceleration = -p.spinAcceleration;
@@ -156,7 +156,7 @@ bool DebrisList::StartDebrisCluster(uint32_t debrisIndex, SpriteImage* sourceIma
     }
     const double arc = (static_cast<double>(record->spreadEnd) - record->spreadStart) * kRadiansPerDegree;
     const double sector = count == 1 ? arc : (count == 0 ? 0.0 : arc / count);
-    double running = record->spreadStart * kRadiansPerDegree - sector * RandomNumber::Unit();
+    double running = record->spreadStart * kRadiansPerDegree - sector * Draws().Unit();
     if (count == 0)
         return true;
     const double jitter = record->spreadJitter * kRadiansPerDegree;
@@ -165,13 +165,13 @@ bool DebrisList::StartDebrisCluster(uint32_t debrisIndex, SpriteImage* sourceIma
     {
         double bearing;
         if (count == 1)
-            bearing = Between(record->spreadStart, record->spreadEnd) * kRadiansPerDegree;
+            bearing = Between(Draws(), record->spreadStart, record->spreadEnd) * kRadiansPerDegree;
         else
         {
             running += sector;
             bearing = running;
         }
-        bearing += -jitter + 2.0 * jitter * RandomNumber::Unit();
+        bearing += -jitter + 2.0 * jitter * Draws().Unit();
         Debris* piece = AppendNewObject();
         if (piece == nullptr)
         {
@@ -180,7 +180,7 @@ bool DebrisList::StartDebrisCluster(uint32_t debrisIndex, SpriteImage* sourceIma
             return false;
         }
         DebrisProperties properties;
-        SetDebrisProperties(&properties, record, glow);
+        SetDebrisProperties(Draws(), &properties, record, glow);
         if (!piece->StartDebris(image, sourceImage, &properties, x, y, bearing, height, velocityX, velocityY))
             all = false;
     }
@@ -214,7 +214,7 @@ bool DebrisList::StartDebris(uint32_t debrisIndex, SpriteImage* sourceImage, dou
         return false;
     }
     DebrisProperties properties;
-    SetDebrisProperties(&properties, record, glow);
+    SetDebrisProperties(Draws(), &properties, record, glow);
     if (!piece->StartDebris(image, sourceImage, &properties, x, y, bearing, height, velocityX, velocityY))
     {
         LOG_MESSAGE("The debris could not be started.");

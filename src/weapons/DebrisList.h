@@ -49,9 +49,12 @@ public:
     // Every piece that has not landed lands now (a new game mode), then one update.
     void LandAllDebris();
 
-    // One piece's draw of `record`, in the generator's order.
-    static void SetDebrisProperties(DebrisProperties* out, const DebrisPropertiesResource* record,
-                                    SpriteImage* glowImage);
+    // One piece's draw of `record` from `random`, in the generator's order.
+    static void SetDebrisProperties(RandomGenerator& random, DebrisProperties* out,
+                                    const DebrisPropertiesResource* record, SpriteImage* glowImage);
+    // The generator the pool's starts draw from: the world's, through the
+    // effects' table, or the pool's own when it is lent none.
+    RandomGenerator& Draws() { return EffectDraws(effects, ownDraws); }
 
     int32_t listInitialized = 0;
     VideoTimer* videoTimer = nullptr;
@@ -64,6 +67,7 @@ public:
     const WorldTables* tables = nullptr;
 
 private:
+    RandomGenerator ownDraws;
     // The record and its image a start needs; false, logged, when either is missing or not ready.
     bool StartableKind(uint32_t debrisIndex, const DebrisPropertiesResource** record, SpriteImage** image,
                        SpriteImage** glow) const;

@@ -15,10 +15,10 @@
 
 namespace {
 
-// U(a, b): a + (b - a) r with one fresh draw.
-double Uniform(double low, double high)
+// U(a, b): a + (b - a) r with one fresh draw of `random`.
+double Uniform(RandomGenerator& random, double low, double high)
 {
-    return low + (high - low) * RandomNumber::Unit();
+    return low + (high - low) * random.Unit();
 }
 
 // The player's shots are scaled by the damage cheat; the enemies' by the difficulty.
@@ -178,7 +178,7 @@ void Emitter::StartMuzzleParticles(const Projectile* shot)
     const double shotVY = shot != nullptr ? shot->velocityY : 0.0;
     for (uint32_t i = 0; i < muzzleParticleCount; i++)
     {
-        const double f = Uniform(particleSpeedMin, particleSpeedMax);
+        const double f = Uniform(EffectDraws(effects, ownDraws), particleSpeedMin, particleSpeedMax);
         const uint16_t before = particleList->numberObjects;
         particleList->StartParticle(muzzleParticleIndex, x, y, bearing, velocityX + f * shotVX,
                                     velocityY + f * shotVY);
@@ -199,13 +199,13 @@ bool Emitter::Update()
     {
     case kEmitterStateArmed:
         state = kEmitterStateDelay;
-        nextTime = static_cast<float>(now + Uniform(delayMin, delayMax));
+        nextTime = static_cast<float>(now + Uniform(EffectDraws(effects, ownDraws), delayMin, delayMax));
         return false;
     case kEmitterStateDelay:
         if (now > nextTime)
         {
             state = kEmitterStateFiring;
-            shotsLeft = DrawBurst(burstMin, burstMax, RandomNumber::Unit());
+            shotsLeft = DrawBurst(burstMin, burstMax, EffectDraws(effects, ownDraws).Unit());
         }
         return false;
     case kEmitterStateFiring:
@@ -253,7 +253,7 @@ bool Emitter::Update()
         else
         {
             state = kEmitterStateInterval;
-            nextTime = static_cast<float>(now + Uniform(intervalMin, intervalMax));
+            nextTime = static_cast<float>(now + Uniform(EffectDraws(effects, ownDraws), intervalMin, intervalMax));
         }
         return launched;
     }

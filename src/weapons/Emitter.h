@@ -73,6 +73,8 @@ public:
     // The world's effects, lent before Initialize: the projectiles it fires
     // into and the particles it starts (none: it fires and starts nothing).
     const EffectPools* effects = nullptr;
+    // What the emitter draws from when the effects lend no generator.
+    RandomGenerator ownDraws;
     SoundEffects* soundEffects = nullptr;
 
     uint32_t initialized = 0;

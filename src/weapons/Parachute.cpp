@@ -47,8 +47,9 @@ void Parachute::StartParachute(SpriteImage* startImage, bool startCluster, uint3
     registersCollision = registers ? 1 : 0;
     collisionRadius = radius;
     collisionRadiusSquared = radius * radius;
+    RandomGenerator& random = EffectDraws(effects, ownDraws);
     // Away from the aircraft, between -y and -x, then up and over.
-    driftBearing = kPi + RandomNumber::Unit() * kPi / 2.0;
+    driftBearing = kPi + random.Unit() * kPi / 2.0;
     driftX = kLaunchSpeed * Trigonometry::Sin(driftBearing);
     driftY = kLaunchSpeed * Trigonometry::Cos(driftBearing);
     climbRate = kLaunchSpeed * std::sin(registers ? 0.3 : 0.2);
@@ -59,7 +60,7 @@ void Parachute::StartParachute(SpriteImage* startImage, bool startCluster, uint3
         sprite.animating = image->lastFrame > image->firstFrame ? 1 : 0;
     sprite.x = x;
     sprite.y = y;
-    sprite.angle = RandomNumber::Unit() * 2.0 * kPi;
+    sprite.angle = random.Unit() * 2.0 * kPi;
     active = 1;
     starts++;
     if (startParticlesUsed == 1 && particleList != nullptr)

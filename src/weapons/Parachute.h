@@ -38,6 +38,8 @@ public:
     ParticleList* particleList = nullptr;
     // The world's effects, lent before Initialize (none: no particles are started).
     const EffectPools* effects = nullptr;
+    // What a start draws from when the effects lend no generator.
+    RandomGenerator ownDraws;
     uint32_t initialized = 0;
     uint32_t active = 0;
     uint32_t starts = 0;

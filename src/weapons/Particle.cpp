@@ -56,15 +56,15 @@ double Particle::CurveWeight(uint32_t curve, double t)
 
 void Particle::DrawTurbulence(double now)
 {
-    const double speed = turbulenceSpeedMin + (turbulenceSpeedMax - turbulenceSpeedMin) * RandomNumber::Unit();
+    const double speed = turbulenceSpeedMin + (turbulenceSpeedMax - turbulenceSpeedMin) * random->Unit();
     const double bearing =
-        turbulenceDirectionMin + (turbulenceDirectionMax - turbulenceDirectionMin) * RandomNumber::Unit();
+        turbulenceDirectionMin + (turbulenceDirectionMax - turbulenceDirectionMin) * random->Unit();
     turbulenceX = static_cast<float>(speed * Trigonometry::Sin(bearing));
     turbulenceY = static_cast<float>(speed * Trigonometry::Cos(bearing));
     nextTurbulenceTime = static_cast<float>(now + turbulencePeriod);
 }
 
-void Particle::StartParticle(SpriteImage* sprite, const ParticleProperties* p, double startX, double startY,
+void Particle::StartParticle(RandomGenerator& draws, SpriteImage* sprite, const ParticleProperties* p, double startX, double startY,
                              double emitterVelocityX, double emitterVelocityY, long parentGeneration,
                              bool* activeFlag, double* frameX, double* frameY, double* frameAngle)
 {
@@ -74,6 +74,7 @@ void Particle::StartParticle(SpriteImage* sprite, const ParticleProperties* p, d
     if (newGeneration > p->maxGeneration)
         return;
     generation = newGeneration;
+    random = &draws;
     image = sprite;
     const double now = videoTimer->clock;
 
@@ -109,7 +110,7 @@ void Particle::StartParticle(SpriteImage* sprite, const ParticleProperties* p, d
                                   ? 0.0
                                   : kTwoPi / 4.0 - std::atan2(emitterVelocityY, emitterVelocityX);
         angle = motion + p->direction;
-        if (p->mirrorRelativeDirection == 1 && (RandomNumber::Crank() & 0x10000u) != 0)
+        if (p->mirrorRelativeDirection == 1 && (draws.Crank() & 0x10000u) != 0)
             angle = motion - p->direction;
     }
     double vx = p->speed * Trigonometry::Sin(angle);

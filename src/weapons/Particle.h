@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "ParticlePropertiesResource.h"
+#include "RandomNumber.h"
 #include "ViewTransform.h"
 
 class SpriteImage;
@@ -27,8 +28,9 @@ public:
     // The pool's reset of a slot: the values of a new particle.
     void ResetFields();
     bool Initialize();
-    void StartParticle(SpriteImage* image, const ParticleProperties* properties, double x, double y,
-                       double velocityX, double velocityY, long parentGeneration, bool* parentActive,
+    // `random` is the pool's generator: the start and the turbulence draw from it.
+    void StartParticle(RandomGenerator& random, SpriteImage* image, const ParticleProperties* properties, double x,
+                       double y, double velocityX, double velocityY, long parentGeneration, bool* parentActive,
                        double* parentX, double* parentY, double* parentAngle);
     void Update();
     // Draws the particle when it shows and lies in the visible area; the
@@ -47,6 +49,8 @@ public:
     bool objectActive = false;
 
     VideoTimer* videoTimer = nullptr;
+    // The generator of the pool that started it.
+    RandomGenerator* random = nullptr;
     SpriteImage* image = nullptr;
     int32_t initialized = 0;
     int32_t holdForChildren = 0;

@@ -18,10 +18,10 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
 
-// U(low, high): one draw of the shared generator.
-double Between(float low, float high)
+// U(low, high): one draw of `random`.
+double Between(RandomGenerator& random, float low, float high)
 {
-    return low + (static_cast<double>(high) - low) * RandomNumber::Unit();
+    return low + (static_cast<double>(high) - low) * random.Unit();
 }
 
 // Where the current matrices and viewport put a point in window pixels,
@@ -142,25 +142,25 @@ bool ParticleList::InitializeParticles()
     return true;
 }
 
-void ParticleList::SetParticleProperties(ParticleProperties* out, const ParticlePropertiesResource* record,
-                                         double bearing)
+void ParticleList::SetParticleProperties(RandomGenerator& random, ParticleProperties* out,
+                                         const ParticlePropertiesResource* record, double bearing)
 {
     if (out == nullptr || record == nullptr)
         return;
     const ParticlePropertiesResource& r = *record;
     ParticleProperties& p = *out;
-    p.speed = Between(r.speedMin, r.speedMax);
-    p.endSpeed = Between(r.endSpeedMin, r.endSpeedMax);
-    p.lifetime = Between(r.lifetimeMin, r.lifetimeMax);
-    p.offset = Between(r.offsetMin, r.offsetMax);
-    p.direction = Between(r.directionMin, r.directionMax) * kRadiansPerDegree;
-    p.delay = Between(r.delayMin, r.delayMax);
+    p.speed = Between(random, r.speedMin, r.speedMax);
+    p.endSpeed = Between(random, r.endSpeedMin, r.endSpeedMax);
+    p.lifetime = Between(random, r.lifetimeMin, r.lifetimeMax);
+    p.offset = Between(random, r.offsetMin, r.offsetMax);
+    p.direction = Between(random, r.directionMin, r.directionMax) * kRadiansPerDegree;
+    p.delay = Between(random, r.delayMin, r.delayMax);
 
     p.inheritVelocity = r.inheritVelocity == 1;
     p.inheritFactor = r.inheritFactor;
     p.directionRelativeToMotion = r.directionRelativeToMotion;
     p.mirrorRelativeDirection = r.mirrorRelativeDirection;
-    p.startRotation = r.spins == 1 ? bearing + RandomNumber::Unit() * kTwoPi : bearing;
+    p.startRotation = r.spins == 1 ? bearing + random.Unit() * kTwoPi : bearing;
 
     p.useDrag = r.useDrag == 1;
     p.drag = r.drag;
@@ -177,7 +177,7 @@ void ParticleList::SetParticleProperties(ParticleProperties* out, const Particle
         // Which of red, green and blue vary: 0 R, 1 G, 2 B, 3 RG, 4 GB, 5 RB.
         static constexpr bool kVaries[6][3] = {{true, false, false}, {false, true, false}, {false, false, true},
                                                {true, true, false},  {false, true, true},  {true, false, true}};
-        const int pick = static_cast<int>(RandomNumber::Unit() * 6.0);
+        const int pick = static_cast<int>(random.Unit() * 6.0);
         const bool* varies = kVaries[pick < 0 ? 0 : (pick > 5 ? 5 : pick)];
         const float startMin[3] = {r.startRedMin, r.startGreenMin, r.startBlueMin};
         const float startMax[3] = {r.startRedMax, r.startGreenMax, r.startBlueMax};
@@ -185,24 +185,24 @@ void ParticleList::SetParticleProperties(ParticleProperties* out, const Particle
         const float endMax[3] = {r.endRedMax, r.endGreenMax, r.endBlueMax};
         double start[3], end[3];
         for (int c = 0; c < 3; c++)
-            start[c] = varies[c] ? Between(startMin[c], startMax[c]) : startMin[c];
+            start[c] = varies[c] ? Between(random, startMin[c], startMax[c]) : startMin[c];
         for (int c = 0; c < 3; c++)
-            end[c] = varies[c] ? Between(endMin[c], endMax[c]) : endMin[c];
+            end[c] = varies[c] ? Between(random, endMin[c], endMax[c]) : endMin[c];
         p.startRed = start[0], p.startGreen = start[1], p.startBlue = start[2];
         p.endRed = end[0], p.endGreen = end[1], p.endBlue = end[2];
-        p.startAlpha = Between(r.startAlphaMin, r.startAlphaMax);
-        p.endAlpha = Between(r.endAlphaMin, r.endAlphaMax);
+        p.startAlpha = Between(random, r.startAlphaMin, r.startAlphaMax);
+        p.endAlpha = Between(random, r.endAlphaMin, r.endAlphaMax);
     }
     else
     {
-        p.startRed = Between(r.startRedMin, r.startRedMax);
-        p.startGreen = Between(r.startGreenMin, r.startGreenMax);
-        p.startBlue = Between(r.startBlueMin, r.startBlueMax);
-        p.startAlpha = Between(r.startAlphaMin, r.startAlphaMax);
-        p.endRed = Between(r.endRedMin, r.endRedMax);
-        p.endGreen = Between(r.endGreenMin, r.endGreenMax);
-        p.endBlue = Between(r.endBlueMin, r.endBlueMax);
-        p.endAlpha = Between(r.endAlphaMin, r.endAlphaMax);
+        p.startRed = Between(random, r.startRedMin, r.startRedMax);
+        p.startGreen = Between(random, r.startGreenMin, r.startGreenMax);
+        p.startBlue = Between(random, r.startBlueMin, r.startBlueMax);
+        p.startAlpha = Between(random, r.startAlphaMin, r.startAlphaMax);
+        p.endRed = Between(random, r.endRedMin, r.endRedMax);
+        p.endGreen = Between(random, r.endGreenMin, r.endGreenMax);
+        p.endBlue = Between(random, r.endBlueMin, r.endBlueMax);
+        p.endAlpha = Between(random, r.endAlphaMin, r.endAlphaMax);
     }
 
     p.colorCurve = r.colorCurve;
@@ -213,10 +213,10 @@ void ParticleList::SetParticleProperties(ParticleProperties* out, const Particle
     p.frameMode = r.frameMode;
     p.spins = r.spins == 1;
 
-    p.spinRate = Between(r.spinRateMin, r.spinRateMax) * kRadiansPerDegree;
+    p.spinRate = Between(random, r.spinRateMin, r.spinRateMax) * kRadiansPerDegree;
     if (r.randomSpinDirection == 1)
     {
-        const int k = static_cast<int>(RandomNumber::Unit() * 2.0);
+        const int k = static_cast<int>(random.Unit() * 2.0);
         p.spinRate *= 2 * k - 1;
     }
 
@@ -254,11 +254,11 @@ void ParticleList::StartParticle(uint32_t particleIndex, double x, double y, dou
     if (particle == nullptr)
         return;
     ParticleProperties properties;
-    SetParticleProperties(&properties, record, bearing);
+    SetParticleProperties(random.Draws(), &properties, record, bearing);
     // A particle refused here (beyond its kind's generations) stays linked and
     // not live until the next Update unlinks it.
-    particle->StartParticle(image, &properties, x, y, velocityX, velocityY, generation, parentActive, parentX,
-                            parentY, parentAngle);
+    particle->StartParticle(random.Draws(), image, &properties, x, y, velocityX, velocityY, generation,
+                            parentActive, parentX, parentY, parentAngle);
 }
 
 void ParticleList::StartParticleCluster(uint32_t particleIndex, uint32_t count, double x, double y, double bearing,
@@ -269,7 +269,7 @@ void ParticleList::StartParticleCluster(uint32_t particleIndex, uint32_t count, 
     SpriteImage* image = nullptr;
     if (!StartableKind(particleIndex, &record, &image))
         return;
-    RandomNumber::Crank();
+    random.Draws().Crank();
     for (uint32_t round = 0; round < count; round++)
     {
         // Nothing frees a slot during the loop: once the pool is full the rest
@@ -279,9 +279,9 @@ void ParticleList::StartParticleCluster(uint32_t particleIndex, uint32_t count, 
         if (particle == nullptr)
             break;
         ParticleProperties properties;
-        SetParticleProperties(&properties, record, bearing);
-        particle->StartParticle(image, &properties, x, y, velocityX, velocityY, -1, parentActive, parentX, parentY,
-                                parentAngle);
+        SetParticleProperties(random.Draws(), &properties, record, bearing);
+        particle->StartParticle(random.Draws(), image, &properties, x, y, velocityX, velocityY, -1, parentActive,
+                                parentX, parentY, parentAngle);
     }
 }
 
@@ -338,7 +338,7 @@ uint32_t ParticleList::GatherChildRequests()
         const double first = parent.rotation - parent.childSpread / 2.0 + step / 2.0 + parent.childAngleOffset;
         for (uint32_t k = 0; k < n && gathered < kMaxChildRequests; k++)
         {
-            const double bearing = first + k * step + step * RandomNumber::Unit() * parent.childJitter;
+            const double bearing = first + k * step + step * random.Draws().Unit() * parent.childJitter;
             childRequests[gathered++] = ChildRequest{parent.childParticleIndex, x, y, bearing, vx, vy, parent.generation};
         }
     }

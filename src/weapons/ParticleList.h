@@ -65,12 +65,15 @@ public:
     // as unable to change a pixel.
     uint32_t quadsDrawn = 0, quadsLeftOut = 0;
 
-    // One particle's draw of `record`, in the generator's order; `bearing`
-    // (radians) becomes the start rotation.
-    static void SetParticleProperties(ParticleProperties* out, const ParticlePropertiesResource* record,
-                                      double bearing);
+    // One particle's draw of `record` from `random`, in the generator's
+    // order; `bearing` (radians) becomes the start rotation.
+    static void SetParticleProperties(RandomGenerator& random, ParticleProperties* out,
+                                      const ParticlePropertiesResource* record, double bearing);
 
     VideoTimer* videoTimer = nullptr;
+    // The world's generator (none: the pool's own): every start, cluster,
+    // child and turbulence of the pool's particles draws from it.
+    LentGenerator random;
     ParticleManager* particleManager = nullptr;
     // This pool as the overlay effects start particles in it (StartParticle
     // and StartParticleCluster with a world particle's arguments).

@@ -104,9 +104,9 @@ double Projectile::Step() const
     return videoTimer->FrameDuration();
 }
 
-double Projectile::VariedTime(double nominal, double variation) const
+double Projectile::VariedTime(double nominal, double variation)
 {
-    const double factor = 1.0 + (2.0 * RandomNumber::Unit() - 1.0) * 0.01 * variation;
+    const double factor = 1.0 + (2.0 * Draws().Unit() - 1.0) * 0.01 * variation;
     return nominal * std::max(factor, kShortestLifeFactor);
 }
 
@@ -224,7 +224,7 @@ bool Projectile::StartProjectile(SpriteImage* image, const ProjectileProperties*
     LOG_FORMAT("           starting at y = %d", WholeForLog(y));
     LOG_FORMAT("           starting at b = %d", WholeForLog(startBearing / kRadiansPerDegree));
 
-    double finalBearing = startBearing + (2.0 * RandomNumber::Unit() - 1.0) * p->bearingSpread * kRadiansPerDegree;
+    double finalBearing = startBearing + (2.0 * Draws().Unit() - 1.0) * p->bearingSpread * kRadiansPerDegree;
     if (finalBearing < 0.0)
         finalBearing += kTwoPi;
     else if (finalBearing >= kTwoPi)
@@ -360,7 +360,7 @@ bool Projectile::StartProjectile(SpriteImage* image, const ProjectileProperties*
         jitterInterval = p->jitterInterval;
         nextJitterTime = startTime + jitterInterval;
         spinRate = p->spinRate;
-        spinAngle = spinRate == 0.0 ? finalBearing : finalBearing + RandomNumber::Unit() * kTwoPi;
+        spinAngle = spinRate == 0.0 ? finalBearing : finalBearing + Draws().Unit() * kTwoPi;
         angle = spinAngle;
         break;
     }
@@ -482,7 +482,7 @@ void Projectile::UpdateBullet(double now, double dt)
     if (jitterEnabled && now >= nextJitterTime)
     {
         nextJitterTime += jitterInterval;
-        heading += jitterAngle * (2.0 * RandomNumber::Unit() - 1.0);
+        heading += jitterAngle * (2.0 * Draws().Unit() - 1.0);
         const double s = std::hypot(velocityX, velocityY);
         headingSin = Trigonometry::Sin(heading);
         headingCos = Trigonometry::Cos(heading);
@@ -567,7 +567,7 @@ void Projectile::UpdateMissile(double now, double dt)
         double turnAngle = 0.0;
         double direction = 1.0;
         if (dist < kOnTarget)
-            direction = (RandomNumber::Crank() & 0x10000u) == 0 ? 1.0 : -1.0;
+            direction = (Draws().Crank() & 0x10000u) == 0 ? 1.0 : -1.0;
         else
         {
             direction = vx * dy - vy * dx <= 0.0 ? 1.0 : -1.0;

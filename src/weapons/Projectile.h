@@ -128,6 +128,10 @@ public:
 
     // Services.
     const ProjectileServices* services = nullptr;
+    // The generator the shot draws from: the world's, through its services'
+    // effects, or its own when it is lent none.
+    RandomGenerator& Draws() { return EffectDraws(services != nullptr ? services->effects : nullptr, ownDraws); }
+    RandomGenerator ownDraws;
     ParticleList* particleList = nullptr;
     SoundEffects* soundEffects = nullptr;
     DoodadList* doodadList = nullptr;
@@ -226,7 +230,7 @@ private:
     double Now() const;
     double Step() const;
     bool IsEnemy() const { return owner >= kProjectileOwnerAirEnemy; }
-    double VariedTime(double nominal, double variation) const;
+    double VariedTime(double nominal, double variation);
     // The shared steps of a timed life: false when the update stops here.
     bool AdvanceLife(double now);
     void StartImpactClusters(double x, double y, double angle);

@@ -133,7 +133,7 @@ bool ProjectileList::Start(uint32_t index, const StartRequest& r, Projectile** o
         return false;
     }
     ProjectileProperties properties;
-    projectileManager->MakeProperties(index, &properties);
+    projectileManager->MakeProperties(Draws(), index, &properties);
     if (r.owner >= Projectile::kProjectileOwnerAirEnemy)
         properties.initialTargetType = Projectile::kMissileTargetPlayer;
     bool started = false;
@@ -264,7 +264,7 @@ uint32_t ProjectileList::GatherSplitChildren()
         const double first = base + parent.splitBearingOffset + step / 2.0 - parent.splitSpread / 2.0;
         for (uint32_t k = 0; k < n; k++)
         {
-            const double jitter = step * RandomNumber::Unit() * parent.splitBearingRandomness;
+            const double jitter = step * Draws().Unit() * parent.splitBearingRandomness;
             if (gathered >= kMaxSplitChildren)
                 continue;
             SplitChild& child = children[gathered++];

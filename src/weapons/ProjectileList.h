@@ -95,6 +95,10 @@ public:
     SpriteImage* lockWarningImage = nullptr;
     SpriteImage* streakImage = nullptr;
 
+    // The generator the pool's starts and splits draw from: the world's,
+    // through its services' effects, or the pool's own when it is lent none.
+    RandomGenerator& Draws() { return EffectDraws(services != nullptr ? services->effects : nullptr, ownDraws); }
+
 private:
     enum class StartForm
     {
@@ -122,6 +126,7 @@ private:
 
     ProjectileServices defaultServices;
     const ProjectileServices* services = &defaultServices;
+    RandomGenerator ownDraws;
     std::unique_ptr<Projectile[]> objects;
     uint16_t capacity = 0;
     uint16_t searchLimit = 0;

@@ -130,9 +130,9 @@ bool AtMost(uint32_t& value, uint32_t highest)
 }
 
 // +1 or -1, one draw: +1 when the draw is at least one half.
-double RandomSign()
+double RandomSign(RandomGenerator& random)
 {
-    return RandomNumber::Unit() >= 0.5 ? 1.0 : -1.0;
+    return random.Unit() >= 0.5 ? 1.0 : -1.0;
 }
 
 } // namespace
@@ -348,7 +348,7 @@ bool ProjectileManager::KindIs(uint32_t index, uint32_t kind) const
     return record != nullptr && record->projectileType == kind;
 }
 
-bool ProjectileManager::MakeProperties(uint32_t index, ProjectileProperties* out) const
+bool ProjectileManager::MakeProperties(RandomGenerator& random, uint32_t index, ProjectileProperties* out) const
 {
     const Record* record = GetProjectile(index);
     if (record == nullptr || out == nullptr)
@@ -403,7 +403,7 @@ bool ProjectileManager::MakeProperties(uint32_t index, ProjectileProperties* out
         p.bulletAcceleration = r.bulletAcceleration;
         p.bulletSideAcceleration = r.bulletSideAcceleration;
         if (r.bulletRandomSideDirection == 1)
-            p.bulletSideAcceleration *= RandomSign();
+            p.bulletSideAcceleration *= RandomSign(random);
         p.bulletFadeTime = r.bulletFadeTime;
         p.forwardWaveFrequency = r.forwardWaveFrequency;
         p.forwardWaveAmplitude = r.forwardWaveAmplitude;
@@ -417,7 +417,7 @@ bool ProjectileManager::MakeProperties(uint32_t index, ProjectileProperties* out
         p.jitterInterval = r.jitterInterval;
         p.spinRate = r.spinRate * kRadiansPerDegree;
         if (r.randomSpinDirection == 1)
-            p.spinRate *= RandomSign();
+            p.spinRate *= RandomSign(random);
         break;
     }
     p.usePrimaryParticles = r.usePrimaryParticles == 1;

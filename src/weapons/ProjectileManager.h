@@ -18,6 +18,7 @@
 
 #include "MString.h"
 #include "ProjectilePropertiesResource.h"
+#include "RandomNumber.h"
 #include "ResourceManager.h"
 
 class MResource;
@@ -65,9 +66,10 @@ public:
     ProjectilePropertiesResource* GetProjectile(uint32_t index) const;
     // A sprite by resource ID; null when the sheet is not loaded.
     SpriteImage* GetImage(uint32_t imageID) const;
-    // One shot's draw of the record at `index`, in the generator's order
-    // (the side acceleration's sign, then the spin's); false without a record.
-    bool MakeProperties(uint32_t index, ProjectileProperties* out) const;
+    // One shot's draw from `random` of the record at `index`, in the
+    // generator's order (the side acceleration's sign, then the spin's);
+    // false without a record.
+    bool MakeProperties(RandomGenerator& random, uint32_t index, ProjectileProperties* out) const;
 
     // The record CreateNewDefaultProjectile makes, in host order.
     static void FillDefaultRecord(ProjectilePropertiesResource* record);

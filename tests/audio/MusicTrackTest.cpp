@@ -15,7 +15,7 @@
 #include "MResourceFile.h"
 #include "MusicTrackPlayer.h"
 #include "PlatformClock.h"
-#include "RandomNumber.h"
+#include "World.h"
 #include "SoundHeader.h"
 #include "SoundRecordFixture.h"
 #include "VideoTimer.h"
@@ -77,7 +77,7 @@ protected:
         SoundRecordFixture::SetUp();
         manualClock = 1000.0;
         platform::SetClockOverride(ManualClock);
-        RandomNumber::Seed(12345);
+        world.random.Seed(12345);
         ASSERT_TRUE(tracks.Initialize());
     }
     void TearDown() override

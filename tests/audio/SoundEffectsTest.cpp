@@ -20,6 +20,7 @@
 #include "SoundRecordFixture.h"
 #include "TempFolder.h"
 #include "VideoTimer.h"
+#include "World.h"
 
 namespace {
 
@@ -121,9 +122,9 @@ TEST_F(SoundEffectsPlayer, PicksFollowTheRuleOfTheMemberCount)
 TEST_F(SoundEffectsPlayer, PicksDrawOnlyFromTheGeneratorThePlayerIsLent)
 {
     EXPECT_EQ(player.random, &programRandom);
-    SavedGlobals savedRandom{RandomNumber::currentSeed, RandomNumber::numberCranks, programRandom.currentSeed,
+    SavedGlobals savedRandom{world.random.currentSeed, world.random.numberCranks, programRandom.currentSeed,
                              programRandom.numberCranks};
-    RandomNumber::Seed(99);
+    world.random.Seed(99);
     for (RandomGenerator* lent : {&programRandom, static_cast<RandomGenerator*>(nullptr)})
     {
         RandomGenerator own;
@@ -137,8 +138,8 @@ TEST_F(SoundEffectsPlayer, PicksDrawOnlyFromTheGeneratorThePlayerIsLent)
             Pick(3);
         EXPECT_GE(drawn.numberCranks, 21u) << "the first pick and every later one of five members draw";
         EXPECT_EQ(untouched.numberCranks, 0u);
-        EXPECT_EQ(RandomNumber::currentSeed, 99u);
-        EXPECT_EQ(RandomNumber::numberCranks, 0u);
+        EXPECT_EQ(world.random.currentSeed, 99u);
+        EXPECT_EQ(world.random.numberCranks, 0u);
     }
     player.random = &programRandom;
 }

@@ -19,6 +19,7 @@ protected:
     void SetUp() override
     {
         list = std::make_unique<DoodadList>();
+        list->random.lent = &state.random;
         ASSERT_TRUE(list->Initialize(state.view));
         list->InitializeScreenSize(state.view);
     }

@@ -157,14 +157,15 @@ TEST_F(EffectsPictureTest, TransitionHalfWayAndFullyCovered)
     state = std::make_unique<EffectsTestState>(1024, 768);
     ASSERT_TRUE(LoadData("Miscellaneous.orvx", 51000, 51044)) << "the data builder's sheets";
     auto faders = std::make_unique<FaderList>();
+    faders->random.lent = &state->random;
     ASSERT_TRUE(faders->FaderInitialize(51000, 51001, 51002));
     // Pattern 5 clears from the centre out.
     for (uint32_t seed = 1;; ++seed)
     {
-        RandomNumber::Seed(seed);
-        if (std::floor(8 * RandomNumber::Unit()) == 5)
+        state->random.Seed(seed);
+        if (std::floor(8 * state->random.Unit()) == 5)
         {
-            RandomNumber::Seed(seed);
+            state->random.Seed(seed);
             break;
         }
     }
@@ -207,6 +208,7 @@ TEST_F(EffectsPictureTest, BatchedTransitionMatchesFaderByFaderDraws)
     state = std::make_unique<EffectsTestState>(1024, 768);
     ASSERT_TRUE(LoadData("Miscellaneous.orvx", 51000, 51044)) << "the data builder's sheets";
     auto faders = std::make_unique<FaderList>();
+    faders->random.lent = &state->random;
     ASSERT_TRUE(faders->FaderInitialize(51000, 51001, 51002));
     uint32_t draws = 0;
     const auto batched = [&] {
@@ -244,10 +246,10 @@ TEST_F(EffectsPictureTest, BatchedTransitionMatchesFaderByFaderDraws)
     {
         for (uint32_t seed = 1;; ++seed)
         {
-            RandomNumber::Seed(seed);
-            if (std::floor(8 * RandomNumber::Unit()) == pattern)
+            state->random.Seed(seed);
+            if (std::floor(8 * state->random.Unit()) == pattern)
             {
-                RandomNumber::Seed(seed);
+                state->random.Seed(seed);
                 break;
             }
         }
@@ -269,6 +271,7 @@ TEST_F(EffectsPictureTest, Messages)
     ASSERT_TRUE(LoadFonts()) << "the data builder's fonts";
     auto messages = std::make_unique<MessageList>();
     messages->view = &state->view;
+    messages->random.lent = &state->random;
     ASSERT_TRUE(messages->Initialize());
     messages->StartMessage("WARP READY", kMessageGreen, 1, 1, 0, true, false);
     messages->StartMessage("BOSS APPROACHING", kMessageRed, 1, 1, 0, true, false);
@@ -353,6 +356,7 @@ TEST_F(EffectsPictureTest, Doodads)
     SpriteImage crater;
     ASSERT_TRUE(crater.InitializeFromMemory(record.data(), static_cast<uint32_t>(record.size())));
     auto doodads = std::make_unique<DoodadList>();
+    doodads->random.lent = &state->random;
     ASSERT_TRUE(doodads->Initialize(state->view));
     doodads->InitializeScreenSize(state->view);
     Doodad* fading = nullptr;
@@ -559,6 +563,7 @@ TEST_F(EffectsPictureTest, FlyingTextsSpringSlideAndLeave)
     ASSERT_TRUE(LoadFonts());
     FakeParticles particles;
     auto texts = std::make_unique<FlyingTextList>();
+    texts->random.lent = &state->random;
     ASSERT_TRUE(texts->Initialize(&particles.operations, state->view));
     ASSERT_TRUE(texts->StartFlyingText(kFlyingTextSpring, "CREDITS", 384, 440, kBoldFont, kJustifyCenter, 1, 1, 1, 0,
                                        1, 3, 0));
@@ -593,6 +598,7 @@ TEST_F(EffectsPictureTest, FloatersFadingInHoldingAndFadingOut)
     ASSERT_TRUE(LoadData("Titles.orvx", 52000, 52053));
     FakeParticles particles;
     auto floaters = std::make_unique<FloaterList>();
+    floaters->random.lent = &state->random;
     ASSERT_TRUE(floaters->Initialize(&particles.operations));
     // A wing nut that drifts up, one held at its start, one fading out; started so that all three show at once.
     ASSERT_TRUE(floaters->StartVerticalFloater(52007, 48, 60, false, true));
@@ -642,6 +648,7 @@ TEST_F(EffectsPictureTest, WeatherLayerTiledWithFlickeringCorners)
                                                                 57000 + layer));
     }
     auto weather = std::make_unique<WeatherEffects>();
+    weather->random.lent = &state->random;
     ASSERT_TRUE(weather->Initialize());
     ASSERT_TRUE(weather->SetUpWeatherEffect(57000, 2, true, 1.0, 0.9, 0.5, 1.0, 1.0, 256, 256));
     GLCanvas::Begin(0, 0, 0.05, 0.05, 0.1);

@@ -32,17 +32,18 @@ protected:
     FaderList& MakeList()
     {
         list = std::make_unique<FaderList>();
+        list->random.lent = &state.random;
         return *list;
     }
     // Seeds the generator so that the next mass fade draws pattern p.
-    static void SeedForPattern(int p)
+    void SeedForPattern(int p)
     {
         for (uint32_t seed = 1;; ++seed)
         {
-            RandomNumber::Seed(seed);
-            if (static_cast<int>(std::floor(8 * RandomNumber::Unit())) == p)
+            state.random.Seed(seed);
+            if (static_cast<int>(std::floor(8 * state.random.Unit())) == p)
             {
-                RandomNumber::Seed(seed);
+                state.random.Seed(seed);
                 return;
             }
         }

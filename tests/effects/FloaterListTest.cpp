@@ -19,6 +19,7 @@ protected:
     {
         ASSERT_TRUE(state.AddSheet(kSprite, 1, 0.0, 0, 32));
         list = std::make_unique<FloaterList>();
+        list->random.lent = &state.random;
         ASSERT_TRUE(list->Initialize(&particles.operations));
     }
     void TearDown() override { list.reset(); }

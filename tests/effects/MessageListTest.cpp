@@ -23,6 +23,7 @@ protected:
     {
         list = std::make_unique<MessageList>();
         list->view = &state.view;
+        list->random.lent = &state.random;
         ASSERT_TRUE(list->Initialize());
     }
     // The message started last (the tail of the chain).

@@ -19,6 +19,7 @@ protected:
         for (uint32_t id = kFirst; id < kFirst + 4; ++id)
             ASSERT_TRUE(state.AddSheet(id, 1, 0.0, 0, 64));
         weather = std::make_unique<WeatherEffects>();
+        weather->random.lent = &state.random;
         ASSERT_TRUE(weather->Initialize());
     }
     void TearDown() override { weather.reset(); }

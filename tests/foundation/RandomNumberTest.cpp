@@ -1,5 +1,4 @@
 #include "RandomNumber.h"
-#include "SavedGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -10,37 +9,37 @@ namespace {
 class RandomNumberTest : public ::testing::Test
 {
 protected:
-    SavedGlobals saved{RandomNumber::currentSeed, RandomNumber::numberCranks};
+    RandomGenerator g;
 };
 
 TEST_F(RandomNumberTest, ExactSequenceFromASeed)
 {
-    RandomNumber::Seed(0);
-    EXPECT_EQ(RandomNumber::Crank(), 32767u);
-    EXPECT_EQ(RandomNumber::numberCranks, 1u);
-    EXPECT_EQ(RandomNumber::Crank(), 3001915890u);
-    EXPECT_EQ(RandomNumber::numberCranks, 2u);
+    g.Seed(0);
+    EXPECT_EQ(g.Crank(), 32767u);
+    EXPECT_EQ(g.numberCranks, 1u);
+    EXPECT_EQ(g.Crank(), 3001915890u);
+    EXPECT_EQ(g.numberCranks, 2u);
 
     // The start-up seed, worked out by hand modulo 2^32.
-    RandomNumber::Seed(RandomNumber::kInitialSeed);
+    g.Seed(RandomNumber::kInitialSeed);
     uint64_t expected = RandomNumber::kInitialSeed;
     for (int i = 0; i < 5; ++i)
     {
         expected = (expected * 1664525u + 32767u) & 0xFFFFFFFFu;
-        EXPECT_EQ(RandomNumber::Crank(), expected) << "draw " << i;
+        EXPECT_EQ(g.Crank(), expected) << "draw " << i;
     }
-    EXPECT_EQ(RandomNumber::numberCranks, 5u);
-    RandomNumber::Seed(77);
-    EXPECT_EQ(RandomNumber::numberCranks, 0u);
+    EXPECT_EQ(g.numberCranks, 5u);
+    g.Seed(77);
+    EXPECT_EQ(g.numberCranks, 0u);
 }
 
 TEST_F(RandomNumberTest, ValuesScaleTheNewSeed)
 {
-    RandomNumber::Seed(0);
-    EXPECT_DOUBLE_EQ(RandomNumber::Unit(), 32767.0 / 4294967296.0);
-    EXPECT_DOUBLE_EQ(RandomNumber::Range(100.0), 3001915890.0 * 100.0 / 4294967296.0);
-    RandomNumber::Seed(0);
-    EXPECT_DOUBLE_EQ(RandomNumber::Angle(), 32767.0 * 6.283185307179586 / 4294967296.0);
+    g.Seed(0);
+    EXPECT_DOUBLE_EQ(g.Unit(), 32767.0 / 4294967296.0);
+    EXPECT_DOUBLE_EQ(g.Range(100.0), 3001915890.0 * 100.0 / 4294967296.0);
+    g.Seed(0);
+    EXPECT_DOUBLE_EQ(g.Angle(), 32767.0 * 6.283185307179586 / 4294967296.0);
 }
 
 TEST_F(RandomNumberTest, ValuesStayInTheirRanges)
@@ -55,21 +54,21 @@ TEST_F(RandomNumberTest, ValuesStayInTheirRanges)
     for (const Case& c : {Case{toMaximum, 1.0}, Case{toMaximum, 3.0}, Case{toMaximum, 1e9},
                           Case{toZero, 1.0}, Case{toZero, 50.0}})
     {
-        RandomNumber::Seed(c.seed);
-        const double value = RandomNumber::Range(c.range);
+        g.Seed(c.seed);
+        const double value = g.Range(c.range);
         EXPECT_GE(value, 0.0);
         EXPECT_LT(value, c.range);
     }
-    RandomNumber::Seed(toMaximum);
-    EXPECT_LT(RandomNumber::Unit(), 1.0);
-    RandomNumber::Seed(toMaximum);
-    EXPECT_LT(RandomNumber::Angle(), 6.283185307179586);
+    g.Seed(toMaximum);
+    EXPECT_LT(g.Unit(), 1.0);
+    g.Seed(toMaximum);
+    EXPECT_LT(g.Angle(), 6.283185307179586);
 
     // Over many draws each tenth of [0, 1) is reached about equally.
-    RandomNumber::Seed(12345);
+    g.Seed(12345);
     int buckets[10] = {};
     for (int i = 0; i < 100000; ++i)
-        ++buckets[static_cast<int>(RandomNumber::Unit() * 10.0)];
+        ++buckets[static_cast<int>(g.Unit() * 10.0)];
     for (int count : buckets)
         EXPECT_NEAR(count, 10000, 600);
 }
@@ -80,6 +79,31 @@ TEST_F(RandomNumberTest, SeedFromTheClock)
     for (const Case& c : {Case{0.0, 0u}, Case{1.5, 1536u}, Case{1000.0009, 1024000u},
                           Case{4194304.0, 0xFFFFFFFFu}, Case{1e12, 0xFFFFFFFFu}, Case{-3.0, 0u}})
         EXPECT_EQ(RandomNumber::SeedFromClock(c.clock), c.seed) << c.clock;
+}
+
+TEST(LentGenerator, DrawsFromWhatItIsLentElseFromItsOwnFromTheInitialSeed)
+{
+    LentGenerator draws;
+    RandomGenerator fresh;
+    EXPECT_EQ(fresh.currentSeed, RandomNumber::kInitialSeed);
+    // Lent none: its own, the same numbers a fresh generator gives.
+    EXPECT_EQ(&draws.Draws(), &draws.own);
+    EXPECT_EQ(draws.Draws().Crank(), fresh.Crank());
+    EXPECT_EQ(draws.Draws().Crank(), fresh.Crank());
+    // Lent one: every draw moves the lent generator and leaves its own where it was.
+    RandomGenerator world;
+    world.Seed(5);
+    draws.lent = &world;
+    const RandomGenerator ownBefore = draws.own;
+    RandomGenerator expected;
+    expected.Seed(5);
+    EXPECT_EQ(draws.Draws().Unit(), expected.Unit());
+    EXPECT_EQ(world, expected);
+    EXPECT_EQ(draws.own, ownBefore);
+    // A copy keeps drawing from the same lent generator.
+    LentGenerator copy = draws;
+    copy.Draws().Crank();
+    EXPECT_EQ(world.numberCranks, 2u);
 }
 
 } // namespace

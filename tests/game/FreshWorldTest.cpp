@@ -293,9 +293,9 @@ TEST_F(WorldFreshness, TheLevelsGroupSizesComeFromTheSeedWhateverDrewBefore)
     // anywhere; the level's groups are the seed's all the same.
     for (uint32_t before : {1u, 7u, 2024u, 0xDEADBEEFu, 99999u})
     {
-        RandomNumber::Seed(before);
+        world.random.Seed(before);
         for (uint32_t i = 0; i < before % 13; ++i)
-            RandomNumber::Crank();
+            world.random.Crank();
         PlayPressing(5, {});
         ASSERT_TRUE(HasARange(world.control.level)) << "the demo's first level has a group of a range of sizes";
         sizes.push_back(GroupSizes(world.control.level));

@@ -39,15 +39,16 @@ TEST(GameLevelGroups, DrawnCountsStayInTheirRangeAndNeverDivideByZero)
         {5, 2, 5, 5},     // a maximum below the minimum: the minimum, no division
         {0, 65535, 0, 0}, // a range of 65536 is 0 as a 16-bit number: the minimum
     };
-    RandomNumber::Seed(99);
+    RandomGenerator random;
+    random.Seed(99);
     for (const Case& c : cases)
         for (int draw = 0; draw < 200; ++draw)
         {
-            const uint32_t crank = RandomNumber::numberCranks;
-            const uint32_t n = GameLevel::DrawGroupCount(c.minimum, c.maximum);
+            const uint32_t crank = random.numberCranks;
+            const uint32_t n = GameLevel::DrawGroupCount(random, c.minimum, c.maximum);
             EXPECT_GE(n, c.low) << c.minimum << ".." << c.maximum;
             EXPECT_LE(n, c.high) << c.minimum << ".." << c.maximum;
-            EXPECT_EQ(RandomNumber::numberCranks, crank + 1) << "one draw per group";
+            EXPECT_EQ(random.numberCranks, crank + 1) << "one draw per group";
         }
 }
 

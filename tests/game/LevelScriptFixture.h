@@ -131,7 +131,7 @@ public:
                    world.effects.billboard->state, world.effects.billboard->eventType, world.effects.billboard->tutorial, world.effects.indicator->highlight,
                    world.control.level, world.control.levelStageSetting, world.control.componentsCollected,
                    world.control.score, world.control.gameActive, world.control.gameOver, world.control.levelClock,
-                   RandomNumber::currentSeed, world.script.billboardNoComponmentsShown, world.script.billboardLandOnCarrierShown);
+                   world.random.currentSeed, world.script.billboardNoComponmentsShown, world.script.billboardLandOnCarrierShown);
         levelScriptWorld = FakeWorld();
         shellServices.gameType = [] { return gameTypeForTest; };
         world.effects.billboard->currentTables = [](const void*) { return static_cast<const BillboardTables*>(&silentTables); };
@@ -144,7 +144,7 @@ public:
         world.control.gameOver = 0;
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 500.0;
-        RandomNumber::Seed(4321);
+        world.random.Seed(4321);
         world.step.gameLevelMode = 0;
         // As a level's start leaves it, whatever an earlier test's level showed.
         world.tutorial.billboardAircraftDestroyedShown = 0;

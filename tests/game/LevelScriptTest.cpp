@@ -455,7 +455,7 @@ TEST_F(ReinforcementWaveTest, NoWavesBeforeTheyAreAllowed)
 {
     world.step.reinforcementsAllowed = 0;
     EXPECT_TRUE(RunWaves(5.0).empty());
-    EXPECT_EQ(ReinforcementWaveInterval(1.0, 1.5), 2.0);
+    EXPECT_EQ(ReinforcementWaveInterval(world.random, 1.0, 1.5), 2.0);
 }
 
 } // namespace

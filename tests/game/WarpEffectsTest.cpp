@@ -41,13 +41,13 @@ protected:
         saved.Save(world.script.warpPointX, world.script.warpPointY, world.specials.warpIsReady, world.specials.warpIsActive,
                    world.specials.playerSpinActive, warpEffectsComplexity, testComplexity,
                    world.warp.scaledNumberParticleItems, world.warp.scaledNumberWarpSquareItems,
-                   world.warp.scaledNumberRingItems, world.warp.scaledNumberWarpItems, RandomNumber::currentSeed);
+                   world.warp.scaledNumberRingItems, world.warp.scaledNumberWarpItems, world.random.currentSeed);
         saved.Save(world.effects.distortions, world.playerAircraftList.controlledAircraft);
         world.script.warpPointX = kWarpX;
         world.script.warpPointY = kWarpY;
         warpEffectsComplexity = &testComplexity;
         world.specials.warpIsReady = world.specials.warpIsActive = world.specials.playerSpinActive = 0;
-        RandomNumber::Seed(4242);
+        world.random.Seed(4242);
         state.timer.clock = 500.0;
         // The effects' sprites, so that every item has an image (the streak's frame 64 high).
         for (uint32_t id = kWarpStreakSpriteID; id <= kWarpSquareFirstSpriteID + 5; ++id)

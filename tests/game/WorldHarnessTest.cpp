@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "BossLayer.h"
 #include "CollisionDetection.h"
@@ -27,6 +28,13 @@
 #include "GameScreen.h"
 #include "GoodyList.h"
 #include "MessageList.h"
+#include "DebrisList.h"
+#include "DoodadList.h"
+#include "EffectsTestState.h"
+#include "FaderList.h"
+#include "WorldEffects.h"
+#include "ParticleManager.h"
+#include "SpriteImage.h"
 #include "HudItems.h"
 #include "SavedGlobals.h"
 #include "General.h"
@@ -110,8 +118,8 @@ uint64_t WorldChecksum()
         sum.Add(p->velocityY);
     }
     sum.Add(particles.numberObjects);
-    sum.Add(RandomNumber::currentSeed);
-    sum.Add(RandomNumber::numberCranks);
+    sum.Add(world.random.currentSeed);
+    sum.Add(world.random.numberCranks);
     sum.Add(world.view.screenScale);
     sum.Add(world.viewTransform.shipTargetDisplayX);
     sum.Add(world.viewTransform.shipTargetDisplayY);
@@ -323,6 +331,55 @@ TEST_F(WorldHarness, SoundsBetweenGamesLeaveTheWorldsNumbersAlone)
     EXPECT_EQ(soundEffects.random, &programRandom);
     EXPECT_EQ(Music::music->random, &programRandom);
     EXPECT_EQ(MusicTrackPlayer::musicTrackPlayer->random, &programRandom);
+}
+
+// What a game step starts in the world's effects draws on the world's
+// numbers, and nothing else's.
+TEST_F(WorldHarness, TheWorldsEffectsDrawOnItsNumbersOnly)
+{
+    RunWorld(43, 20);
+    struct Start
+    {
+        const char* what;
+        std::function<void()> start;
+    };
+    const Start starts[] = {
+        {"a number message", [] { world.effects.messages->StartNumberMessage(0.0, 0.0, 100); }},
+        {"a particle cluster", [] { world.effects.particles->StartParticleCluster(0, 2, 0.0, 0.0, 0.0, 0.0, 0.0); }},
+        {"a debris cluster", [] { world.effects.debris->StartDebrisCluster(0, nullptr, 2, 0.0, 0.0, 10.0, 0.0, 0.0); }},
+        {"a doodad", [] {
+             SpriteImage* image = world.effects.particles->particleManager->GetParticleImage(0);
+             ASSERT_NE(image, nullptr);
+             world.effects.doodads->StartDoodad(image, 0.0, 0.0, false, 1.0);
+         }},
+        {"the level's groups", [] { world.control.level.DrawGroups(); }},
+    };
+    for (const Start& s : starts)
+    {
+        const uint32_t worldBefore = world.random.numberCranks, programBefore = programRandom.numberCranks;
+        s.start();
+        EXPECT_GT(world.random.numberCranks, worldBefore) << s.what;
+        EXPECT_EQ(programRandom.numberCranks, programBefore) << s.what;
+    }
+}
+
+// A fade between screens draws on the program's numbers and leaves every
+// world's where its game left them: a world of the test's own, beside the
+// program's, lends its faders the program's generator.
+TEST_F(WorldHarness, AFadeDrawsOnTheProgramsNumbersAndNoWorlds)
+{
+    EffectsTestState state;
+    ASSERT_TRUE(state.AddFaderSheets());
+    const auto other = std::make_unique<World>();
+    const World::Random otherBefore = other->random, worldBefore = world.random;
+    uint32_t programBefore = programRandom.numberCranks;
+    ASSERT_TRUE(other->effects.faders->FaderInitialize(51000, 51001, 51002));
+    EXPECT_GT(programRandom.numberCranks, programBefore) << "the glow tubes' colours";
+    programBefore = programRandom.numberCranks;
+    other->effects.faders->StartMassFadeOut();
+    EXPECT_GT(programRandom.numberCranks, programBefore) << "the pattern and the faders' times";
+    EXPECT_EQ(other->random, otherBefore);
+    EXPECT_EQ(world.random, worldBefore);
 }
 
 // In the world step the controlled aircraft's fuel warning shows and asks
@@ -1106,7 +1163,7 @@ TEST_F(WorldHarness, TheViewShakeMovesTheViewNotTheAircraftsDisplayPoint)
 TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
 {
     world.control.gameActive = 0;
-    RandomNumber::Seed(31);
+    world.random.Seed(31);
     ASSERT_TRUE(BeginNewGame(world, 1));
     world.start.worldRandomSeed = 31;
     ASSERT_TRUE(InitializeGameMode(world));

@@ -58,10 +58,12 @@ TEST_F(BackgroundLayerTest, NeedsTheSpriteManager)
 
 TEST_F(BackgroundLayerTest, LaysNodesInStaggeredRowsAndReseedsTheGenerator)
 {
-    RandomNumber::Seed(1);
-    RandomNumber::Crank();
+    RandomGenerator lent;
+    lent.Seed(1);
+    lent.Crank();
+    layer.random.lent = &lent;
     ASSERT_TRUE(layer.InitializeLayer(6, 5, 32, 24, kBase));
-    EXPECT_EQ(RandomNumber::numberCranks, 0u);
+    EXPECT_EQ(lent.numberCranks, 0u);
     EXPECT_EQ(layer.trianglesPerRow, 10u);
     EXPECT_EQ(layer.triangleRows, 4u);
     struct Expected

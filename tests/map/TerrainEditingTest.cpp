@@ -246,7 +246,7 @@ TEST_F(TileEditingTest, RandomColoursStayWithinTheirRangeAndFollowTheSeed)
     };
     for (const Case& c : {Case{0, false, 255}, Case{1, true, 255}, Case{64, true, 192}, Case{200, false, 56}})
     {
-        RandomNumber::Seed(1234);
+        layer.random.Draws().Seed(1234);
         layer.ModifyTileColors(c.range, c.grey);
         std::vector<uint8_t> first;
         bool componentsDiffer = false;
@@ -267,8 +267,8 @@ TEST_F(TileEditingTest, RandomColoursStayWithinTheirRangeAndFollowTheSeed)
         }
         EXPECT_EQ(componentsDiffer, !c.grey && c.range > 1);
         // The same seed gives the same colours; one draw per grey triple.
-        EXPECT_EQ(RandomNumber::numberCranks, 16u * (c.grey ? 2 : 4));
-        RandomNumber::Seed(1234);
+        EXPECT_EQ(layer.random.Draws().numberCranks, 16u * (c.grey ? 2 : 4));
+        layer.random.Draws().Seed(1234);
         layer.ModifyTileColors(c.range, c.grey);
         for (uint32_t i = 0; i < 16; ++i)
             EXPECT_EQ(layer.tiles[i].alpha, first[i * 4 + 3]);
@@ -427,9 +427,10 @@ TEST_F(TypeEditingTest, FillsMovesAndCopiesFlagWordsAndRebuildsTheAreas)
     }
     // The areas follow the cells: after emptying the grid no area is left.
     double x, y;
-    EXPECT_TRUE(layer.GetRandomAvailableTypeArea(TypeLayer::kOutsidePlayerArea, &x, &y));
+    RandomGenerator random;
+    EXPECT_TRUE(layer.GetRandomAvailableTypeArea(random, TypeLayer::kOutsidePlayerArea, &x, &y));
     ASSERT_TRUE(layer.FillRectangularArea(0, {0, 3, 0, 3}));
-    EXPECT_FALSE(layer.GetRandomAvailableTypeArea(TypeLayer::kOutsidePlayerArea, &x, &y));
+    EXPECT_FALSE(layer.GetRandomAvailableTypeArea(random, TypeLayer::kOutsidePlayerArea, &x, &y));
     EXPECT_FALSE(TypeLayer().FillRectangularArea(1, {0, 3, 0, 3}));
     EXPECT_FALSE(TypeLayer().MoveOrCopyRectangularArea(true, {0, 3, 0, 3}, {1, 3, 0, 3}));
 }
@@ -617,7 +618,7 @@ TEST_F(MeshEditingTest, RandomModifiersKeepTheBorderAndTheirRanges)
             anyPushed |= node->xOffset != 0 || node->yOffset != 0;
         }
     EXPECT_TRUE(anyPushed);
-    RandomNumber::Seed(99);
+    layer.random.Draws().Seed(99);
     layer.ModifyNodeColors(1, false);
     for (uint32_t i = 0; i < 36; ++i)
         EXPECT_EQ(layer.nodes[i].red & layer.nodes[i].green & layer.nodes[i].blue & layer.nodes[i].alpha, 255);

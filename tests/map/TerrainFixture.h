@@ -43,8 +43,7 @@ class TerrainFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved.Save(SpriteManager::spriteManager, MFile::currentEndianness, MFile::hostEndianness,
-                   RandomNumber::currentSeed, RandomNumber::numberCranks);
+        saved.Save(SpriteManager::spriteManager, MFile::currentEndianness, MFile::hostEndianness);
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
     }

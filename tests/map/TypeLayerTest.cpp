@@ -20,6 +20,7 @@ protected:
     }
 
     TypeLayer layer;
+    RandomGenerator random;
 };
 
 constexpr uint16_t kAreaBits[] = {TypeLayer::kOutsidePlayerArea, TypeLayer::kOutsideEnemyArea,
@@ -35,10 +36,10 @@ TEST_F(TypeLayerTest, AFreshLayerHasNoAreaAndNoWater)
     for (size_t i = 0; i < std::size(kAreaBits); ++i)
     {
         LogCapture log;
-        RandomNumber::Seed(5);
+        random.Seed(5);
         double x = -1, y = -1;
-        EXPECT_FALSE(layer.GetRandomAvailableTypeArea(kAreaBits[i], &x, &y));
-        EXPECT_EQ(RandomNumber::numberCranks, 0u);
+        EXPECT_FALSE(layer.GetRandomAvailableTypeArea(random, kAreaBits[i], &x, &y));
+        EXPECT_EQ(random.numberCranks, 0u);
         EXPECT_EQ(x, -1);
         EXPECT_TRUE(log.Contains(messages[i]));
     }
@@ -63,14 +64,14 @@ TEST_F(TypeLayerTest, AnAreaIsEveryCellWithoutItsBitOnceOneCellHasIt)
     EXPECT_EQ(layer.AreaOf(TypeLayer::kOutsideEnemyArea)->columnCount, 0u);  // every cell carries bit 4
     EXPECT_EQ(layer.AreaOf(TypeLayer::kOutsideAirBossArea)->columnCount, 0u);  // no cell carries bit 16
     // Every placement lands outside cell (2, 1).
-    RandomNumber::Seed(123);
+    random.Seed(123);
     for (int i = 0; i < 200; ++i)
     {
         double x, y;
-        ASSERT_TRUE(layer.GetRandomAvailableTypeArea(TypeLayer::kOutsidePlayerArea, &x, &y));
+        ASSERT_TRUE(layer.GetRandomAvailableTypeArea(random, TypeLayer::kOutsidePlayerArea, &x, &y));
         EXPECT_FALSE(x >= 128 && x < 192 && y >= 64 && y < 128) << x << "," << y;
     }
-    EXPECT_EQ(RandomNumber::numberCranks, 800u);
+    EXPECT_EQ(random.numberCranks, 800u);
     // Processing again with a range rebuilds the same areas from every cell.
     layer.ProcessTypeLayer(5, 6, 7, 8);
     EXPECT_EQ(layer.AreaOf(TypeLayer::kOutsidePlayerArea)->columnCount, 4u);
@@ -86,11 +87,11 @@ TEST_F(TypeLayerTest, PlacesInTheMiddleHalfOfACell)
                     b.Flags(column, row, TypeLayer::kOutsideEnemyArea);
     });
     LogCapture log;
-    RandomNumber::Seed(99);
+    random.Seed(99);
     for (int i = 0; i < 100; ++i)
     {
         double x, y;
-        ASSERT_TRUE(layer.GetRandomAvailableTypeArea(TypeLayer::kOutsideEnemyArea, &x, &y));
+        ASSERT_TRUE(layer.GetRandomAvailableTypeArea(random, TypeLayer::kOutsideEnemyArea, &x, &y));
         EXPECT_GE(x, 336);
         EXPECT_LT(x, 368);
         EXPECT_GE(y, 144);
@@ -108,13 +109,13 @@ TEST_F(TypeLayerTest, ChoosesEachColumnOfTheAreaAlike)
         for (uint32_t row = 3; row < 300; ++row)
             b.Flags(0, row, TypeLayer::kOutsideEnemyArea);
     });
-    RandomNumber::Seed(2024);
+    random.Seed(2024);
     int inFirst = 0;
     constexpr int kDraws = 4000;
     for (int i = 0; i < kDraws; ++i)
     {
         double x, y;
-        ASSERT_TRUE(layer.GetRandomAvailableTypeArea(TypeLayer::kOutsideEnemyArea, &x, &y));
+        ASSERT_TRUE(layer.GetRandomAvailableTypeArea(random, TypeLayer::kOutsideEnemyArea, &x, &y));
         inFirst += x < 16;
     }
     EXPECT_NEAR(inFirst, kDraws / 2, kDraws / 20);
@@ -126,10 +127,10 @@ TEST_F(TypeLayerTest, BitsThatNameNoAreaAnswerNo)
     for (uint16_t bit : {uint16_t{1}, uint16_t{64}, uint16_t{0}, uint16_t{6}})
     {
         LogCapture log;
-        RandomNumber::Seed(7);
+        random.Seed(7);
         double x = -1, y = -1;
-        EXPECT_FALSE(layer.GetRandomAvailableTypeArea(bit, &x, &y)) << bit;
-        EXPECT_EQ(RandomNumber::numberCranks, 0u);
+        EXPECT_FALSE(layer.GetRandomAvailableTypeArea(random, bit, &x, &y)) << bit;
+        EXPECT_EQ(random.numberCranks, 0u);
         EXPECT_EQ(x, -1);
         EXPECT_TRUE(log.Contains("names no placement area")) << bit;
     }

@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
-        RandomNumber::Seed(777);
+        random.Seed(777);
         world.field.SetCollisionField(-4000, 4000, -4000, 4000);
     }
     void TearDown() override
@@ -98,6 +98,7 @@ protected:
         ASSERT_TRUE(LoadRecords(records)) << log.Content();
         pool = std::make_unique<CloudList>();
         pool->collisions = &world.field;
+        pool->random.lent = &random;
         tables.records.clouds = manager.get();
         pool->tables = &tables;
         ASSERT_TRUE(pool->Initialize());
@@ -121,9 +122,9 @@ protected:
         }
     }
 
-    SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager,
-                       VideoTimer::videoTimer,     RandomNumber::currentSeed,
-                       RandomNumber::numberCranks};
+    SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, VideoTimer::videoTimer};
+    // The generator the clouds are lent.
+    RandomGenerator random;
     LogCapture log;
     VideoTimer timer;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();

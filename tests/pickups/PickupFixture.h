@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
-        RandomNumber::Seed(4242);
+        random.Seed(4242);
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
         players.Begin();
     }
@@ -102,6 +102,7 @@ protected:
         pool = std::make_unique<List>();
         pool->collisions = &world.field;
         pool->playerAircraftList = players.pool;
+        pool->effects = &effects;
         tables.records.*Kind::kRecords = manager.get();
         pool->tables = &tables;
         return pool->Initialize();
@@ -120,11 +121,15 @@ protected:
 
     void PlacePlayer(double x, double y, double heading = 0) { players.Place(player, x, y, heading); }
 
-    SavedGlobals saved{MFile::currentEndianness,
-                       SpriteManager::spriteManager,
-                       VideoTimer::videoTimer,
-                       RandomNumber::currentSeed,
-                       RandomNumber::numberCranks};
+    SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, VideoTimer::videoTimer};
+    // The generator the pool's objects draw from, lent through an effects'
+    // table that holds nothing else.
+    RandomGenerator random;
+    const EffectPools effects = [this] {
+        EffectPools table;
+        table.random = &random;
+        return table;
+    }();
     // What of the pool's family is process-wide, taken with the rest.
     const bool listSaved = (Kind::SaveListInstance(saved), true);
     LogCapture log;

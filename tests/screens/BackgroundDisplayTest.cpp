@@ -140,7 +140,7 @@ TEST_F(BackgroundDisplayTest, AStartPlacesTheTitleAndTheRestRespawns)
     ASSERT_GT(segments, 0);
     ASSERT_LE(segments * 6, BackgroundDisplay::kLineCount);
     // The menu's backdrop draws from the program's generator, never the game's.
-    const uint32_t worldSeed = RandomNumber::currentSeed, worldDraws = RandomNumber::numberCranks;
+    const uint32_t worldSeed = world.random.currentSeed, worldDraws = world.random.numberCranks;
     const uint32_t programDraws = programRandom.numberCranks;
     display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     EXPECT_EQ(ActiveLines(display), segments * 6);
@@ -150,8 +150,8 @@ TEST_F(BackgroundDisplayTest, AStartPlacesTheTitleAndTheRestRespawns)
     Run(display, 1);
     EXPECT_EQ(ActiveLines(display), BackgroundDisplay::kLineCount);
     EXPECT_GT(programRandom.numberCranks, programDraws);
-    EXPECT_EQ(RandomNumber::currentSeed, worldSeed);
-    EXPECT_EQ(RandomNumber::numberCranks, worldDraws);
+    EXPECT_EQ(world.random.currentSeed, worldSeed);
+    EXPECT_EQ(world.random.numberCranks, worldDraws);
     // Every title line fades in from 0, in the title's colours.
     for (int i = 0; i < segments * 6; ++i)
     {

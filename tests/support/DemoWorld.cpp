@@ -195,27 +195,27 @@ void FillPools(uint32_t enemies, uint32_t debris)
     int guard = 0;
     ParticleList& particles = *world.effects.particles;
     while (particles.numberObjects < ParticleList::kCapacity - 1 && guard++ < 20000)
-        particles.StartParticleCluster(0, 1, x + RandomNumber::Range(800) - 400, y + RandomNumber::Range(600) - 300, 0,
+        particles.StartParticleCluster(0, 1, x + world.random.Range(800) - 400, y + world.random.Range(600) - 300, 0,
                                        0, 0);
     guard = 0;
     while (LiveProjectiles() < ProjectileList::kCapacity && guard++ < 1000)
-        world.effects.projectiles->StartProjectile(0, x + RandomNumber::Range(400) - 200,
-                                                   y + RandomNumber::Range(400) - 200, RandomNumber::Angle(), 0, 1, 0,
+        world.effects.projectiles->StartProjectile(0, x + world.random.Range(400) - 200,
+                                                   y + world.random.Range(400) - 200, world.random.Angle(), 0, 1, 0,
                                                    0, nullptr, Projectile::kProjectileOwnerPlayer, false, 0);
     const uint32_t kinds = enemyAircraftManager.ResourceCount();
     if (enemies > 0 && kinds > 0)
         world.enemyAircraftList.RaiseActiveLimit(enemies + world.enemyAircraftList.numberObjects);
     for (uint32_t i = 0; i < enemies && kinds > 0; i++)
     {
-        world.enemyAircraftList.StartEnemyAircraft(i % kinds, x + RandomNumber::Range(600) - 300,
-                                             y + RandomNumber::Range(400) - 200, RandomNumber::Angle(), 60.0,
+        world.enemyAircraftList.StartEnemyAircraft(i % kinds, x + world.random.Range(600) - 300,
+                                             y + world.random.Range(400) - 200, world.random.Angle(), 60.0,
                                              nullptr, nullptr, nullptr, nullptr, 0.0, x - 400, x + 400, y - 300, y + 300, true,
                                              nullptr);
     }
     for (uint32_t i = 0; i < debris && debrisManager.ResourceCount() > 0; i++)
-        world.effects.debris->StartDebris(i % debrisManager.ResourceCount(), nullptr, x + RandomNumber::Range(600) - 300,
-                               y + RandomNumber::Range(400) - 200, RandomNumber::Angle(), 40.0,
-                               RandomNumber::Range(100) - 50.0, RandomNumber::Range(100) - 50.0);
+        world.effects.debris->StartDebris(i % debrisManager.ResourceCount(), nullptr, x + world.random.Range(600) - 300,
+                               y + world.random.Range(400) - 200, world.random.Angle(), 40.0,
+                               world.random.Range(100) - 50.0, world.random.Range(100) - 50.0);
 }
 
 } // namespace demo_world

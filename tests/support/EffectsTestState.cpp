@@ -7,6 +7,7 @@
 #include "SpriteImage.h"
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
+#include "World.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ std::vector<uint8_t> SheetRecord(uint32_t frames, double frameRate, uint32_t loo
 EffectsTestState::EffectsTestState(uint32_t gameWidth, uint32_t gameHeight)
     : saved(VideoTimer::videoTimer, SpriteManager::spriteManager)
 {
-    saved.Save(RandomNumber::currentSeed, RandomNumber::numberCranks, MFile::currentEndianness);
+    saved.Save(world.random.currentSeed, world.random.numberCranks, MFile::currentEndianness);
     Trigonometry trigonometry;
     trigonometry.Initialize();
     timer.ResetTiming(videoTimerFixedStep);
@@ -42,7 +43,9 @@ EffectsTestState::EffectsTestState(uint32_t gameWidth, uint32_t gameHeight)
     saved.Set(general.distortionsOff, 0);
     view.SetVisibleArea(gameWidth, gameHeight);
     MFile::currentEndianness = MFile::hostEndianness;
-    RandomNumber::Seed(12345);
+    random.Seed(kSeed);
+    // The families not yet lent a generator draw from the program's world's.
+    world.random.Seed(kSeed);
 }
 
 // The manager and the timer go first, then `saved` puts the singletons back.

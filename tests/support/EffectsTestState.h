@@ -1,8 +1,9 @@
 // Puts the singletons and statics an overlay effect reads into a known state
 // for one test and back afterwards: a fixed-step video timer of the test's
 // own, a sprite manager of its own, the chosen game area, the settings'
-// distortion switch and the random seed; and a view of the game area the
-// test hands its effects.
+// distortion switch, and a generator of its own seeded alike every time (the
+// program's world's is seeded the same and put back); and a view of the game
+// area the test hands its effects.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "RandomNumber.h"
 #include "SavedGlobals.h"
 #include "SpriteManager.h"
 #include "VideoTimer.h"
@@ -45,6 +47,9 @@ public:
     bool AddFaderSheets();
 
     VideoTimer timer;
+    // The generator the test's effects are lent, seeded alike in every test.
+    static constexpr uint32_t kSeed = 12345;
+    RandomGenerator random;
     std::unique_ptr<SpriteManager> sprites;
     // The view of the test's effects: the whole game area, the world's origin
     // at the screen's. The draws handed a view are handed this one.

@@ -182,9 +182,10 @@ TEST_F(DemoMap, LevelOneBuildsItsTwelveLayersAndDrawsAcrossTheWholeMap)
     EXPECT_TRUE(typeLayer.IsWaterLocation(2100, 100));
     EXPECT_FALSE(typeLayer.IsWaterLocation(200, 100));
     double x = 0, y = 0;
-    ASSERT_TRUE(typeLayer.GetRandomAvailableTypeArea(TypeLayer::kOutsidePlayerArea, &x, &y));
+    RandomGenerator random;
+    ASSERT_TRUE(typeLayer.GetRandomAvailableTypeArea(random, TypeLayer::kOutsidePlayerArea, &x, &y));
     EXPECT_LT(y, 640.0);
-    ASSERT_TRUE(typeLayer.GetRandomAvailableTypeArea(TypeLayer::kOutsideAirBossArea, &x, &y));
+    ASSERT_TRUE(typeLayer.GetRandomAvailableTypeArea(random, TypeLayer::kOutsideAirBossArea, &x, &y));
     EXPECT_GT(y, height - 16 * 64);
 
     // The view moves across the whole map; every view is covered by terrain.

@@ -23,7 +23,7 @@ protected:
     {
         ExplosionFixture::SetUp();
         state.timer.clock = 10.0;
-        RandomNumber::Seed(1234);
+        state.random.Seed(1234);
     }
     // One piece of `record` started at (0, 0) with bearing 0 from height `height`.
     Debris* Piece(const Debr& record, double height, double velocityX = 0, double velocityY = 0)
@@ -49,19 +49,19 @@ protected:
 TEST_F(DebrisTest, AClusterDividesItsArcIntoEqualSectorsWithOneCommonPhase)
 {
     const uint32_t index = AddDebris(1000, Fixed([](Debr& r) { r.spreadJitter = 0; }));
-    const uint32_t seed = RandomNumber::currentSeed;
+    const uint32_t seed = state.random.currentSeed;
     ASSERT_TRUE(debrisPool->StartDebrisCluster(index, nullptr, 4, 0, 0, 10, 0, 0));
     const auto pieces = LivePieces();
     ASSERT_EQ(pieces.size(), 4u);
-    RandomNumber::Seed(seed);
-    const double phase = RandomNumber::Unit();
+    state.random.Seed(seed);
+    const double phase = state.random.Unit();
     for (size_t i = 0; i < pieces.size(); i++)
         EXPECT_NEAR(pieces[i]->bearing, (90.0 * (i + 1 - phase)) * kDegree, 1e-5) << i;
 
     // No piece: still one draw, and true.
-    const uint32_t cranks = RandomNumber::numberCranks;
+    const uint32_t cranks = state.random.numberCranks;
     EXPECT_TRUE(debrisPool->StartDebrisCluster(index, nullptr, 0, 0, 0, 10, 0, 0));
-    EXPECT_EQ(RandomNumber::numberCranks, cranks + 1);
+    EXPECT_EQ(state.random.numberCranks, cranks + 1);
     EXPECT_EQ(LivePieces().size(), 4u);
 }
 
@@ -226,7 +226,7 @@ TEST_F(DebrisTest, RandomSpinDirectionTurnsRateAndAccelerationTogether)
     for (int i = 0; i < 200; i++)
     {
         DebrisProperties p;
-        DebrisList::SetDebrisProperties(&p, &record, nullptr);
+        DebrisList::SetDebrisProperties(state.random, &p, &record, nullptr);
         EXPECT_NEAR(std::fabs(p.spinRate), 40 * kDegree, 1e-9);
         EXPECT_NEAR(p.spinAcceleration, p.spinRate > 0 ? -10 * kDegree : 10 * kDegree, 1e-9);
         negative += p.spinRate < 0;

@@ -48,18 +48,19 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager,
-                       ExplosionManager::explosionManager, RandomNumber::currentSeed);
+    SavedGlobals saved(ParticleManager::particleManager, ExplosionManager::explosionManager);
     EffectsTestState state(256, 256);
     auto particles = std::make_unique<ParticleManager>();
     ASSERT_TRUE(particles->Initialize());
     auto particlePool = std::make_unique<ParticleList>();
+    particlePool->random.lent = &state.random;
     ASSERT_TRUE(particlePool->InitializeParticles());
     auto debris = std::make_unique<DebrisManager>();
     ASSERT_TRUE(debris->Initialize());
     auto debrisPool = std::make_unique<DebrisList>();
     EffectPools pools;
     pools.particles = particlePool.get();
+    pools.random = &state.random;
     pools.debris = debrisPool.get();
     debrisPool->effects = &pools;
     WorldTables tables;
@@ -98,7 +99,7 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
 
     // An exploding object whose image is the hull shard sheet itself: its
     // popular colours tint the shards.
-    RandomNumber::Seed(2026);
+    state.random.Seed(2026);
     SpriteImage* source = debris->GetDebrisImage(0);
     ASSERT_TRUE(explosions->StartExplosion(0, source, 128, 128, 20, 0, 30, 40));
     EXPECT_EQ(debrisPool->numberObjects, 14);

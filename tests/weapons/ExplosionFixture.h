@@ -56,11 +56,13 @@ public:
         particles = std::make_unique<ParticleManager>();
         ASSERT_TRUE(particles->Initialize());
         particlePool = std::make_unique<ParticleList>();
+        particlePool->random.lent = &state.random;
         ASSERT_TRUE(particlePool->InitializeParticles());
         debris = std::make_unique<DebrisManager>();
         ASSERT_TRUE(debris->Initialize());
         debrisPool = std::make_unique<DebrisList>();
         pools.particles = particlePool.get();
+        pools.random = &state.random;
         pools.debris = debrisPool.get();
         debrisPool->effects = &pools;
         tables.records.debris = debris.get();

@@ -20,7 +20,7 @@ protected:
     {
         ExplosionFixture::SetUp();
         state.timer.clock = 20.0;
-        RandomNumber::Seed(99);
+        state.random.Seed(99);
         ParticlePropertiesResource spark = ParticleKind();
         spark.lifetimeMin = spark.lifetimeMax = 5;
         AddParticle(1000, spark);
@@ -105,7 +105,7 @@ TEST_F(ExplosionTest, BearingReachesOnlyTheParticlesAndHeightOnlyTheDebris)
     for (Start start : {Start{0, 1.0}, Start{100, 1.0}, Start{0, 2.0}})
     {
         ClearPools();
-        RandomNumber::Seed(7);
+        state.random.Seed(7);
         ASSERT_TRUE(explosions->StartExplosion(blast, nullptr, 0, 0, start.height, start.bearing, 0, 0));
         std::vector<float> rotations, heights;
         for (const Particle* p : LiveParticles())

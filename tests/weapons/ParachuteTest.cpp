@@ -18,8 +18,9 @@ protected:
     void SetUp() override
     {
         effects.particles = &particles;
+        effects.random = &state.random;
         parachute.effects = &effects;
-        RandomNumber::Seed(77);
+        state.random.Seed(77);
         ASSERT_TRUE(parachute.Initialize());
     }
 
@@ -39,7 +40,6 @@ protected:
         return frames;
     }
 
-    SavedGlobals saved{RandomNumber::currentSeed, RandomNumber::numberCranks};
     EffectsTestState state;
     ParticleList particles;
     EffectPools effects;

@@ -63,6 +63,7 @@ TEST(ParticleDrawing, DemoClustersDrawAroundTheirPoint)
     auto manager = std::make_unique<ParticleManager>();
     ASSERT_TRUE(manager->Initialize());
     auto list = std::make_unique<ParticleList>();
+    list->random.lent = &state.random;
     ASSERT_TRUE(list->InitializeParticles());
 
     ASSERT_NO_FATAL_FAILURE(ReadDemoParticles(state, *manager));
@@ -114,6 +115,7 @@ TEST(ParticleDrawing, QuadsThatCannotChangeAPixelAreLeftOutAndThePictureStays)
     auto manager = std::make_unique<ParticleManager>();
     ASSERT_TRUE(manager->Initialize());
     auto list = std::make_unique<ParticleList>();
+    list->random.lent = &state.random;
     ASSERT_TRUE(list->InitializeParticles());
     ASSERT_NO_FATAL_FAILURE(ReadDemoParticles(state, *manager));
 

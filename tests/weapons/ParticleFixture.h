@@ -30,8 +30,10 @@ public:
         manager = std::make_unique<ParticleManager>();
         ASSERT_TRUE(manager->Initialize());
         list = std::make_unique<ParticleList>();
+        list->random.lent = &state.random;
         ASSERT_TRUE(list->InitializeParticles());
         effects.particles = list.get();
+        effects.random = &state.random;
     }
     void TearDown() override
     {

@@ -38,28 +38,28 @@ TEST_F(ParticleListTest, DrawsOfOneStartInTheirOrder)
     {
         SCOPED_TRACE(c.name);
         const Record record = Kind(c.change);
-        RandomNumber::Seed(777);
+        state.random.Seed(777);
         ParticleProperties p;
-        ParticleList::SetParticleProperties(&p, &record, 0.5);
+        ParticleList::SetParticleProperties(state.random, &p, &record, 0.5);
         if (c.draws != 0)
-            EXPECT_EQ(RandomNumber::numberCranks, c.draws);
+            EXPECT_EQ(state.random.numberCranks, c.draws);
         else
         {
             // The pick is the 1st draw after the 6 ranges: 1 or 2 channels vary.
-            RandomNumber::Seed(777);
+            state.random.Seed(777);
             for (int i = 0; i < 6; i++)
-                RandomNumber::Crank();
-            const int pick = static_cast<int>(RandomNumber::Unit() * 6.0);
-            EXPECT_EQ(RandomNumber::numberCranks + 0u, 7u);
+                state.random.Crank();
+            const int pick = static_cast<int>(state.random.Unit() * 6.0);
+            EXPECT_EQ(state.random.numberCranks + 0u, 7u);
             const uint32_t varying = pick < 3 ? 1 : 2;
-            RandomNumber::Seed(777);
-            ParticleList::SetParticleProperties(&p, &record, 0.5);
-            EXPECT_EQ(RandomNumber::numberCranks, 6 + 1 + 2 * varying + 2 + 1);
+            state.random.Seed(777);
+            ParticleList::SetParticleProperties(state.random, &p, &record, 0.5);
+            EXPECT_EQ(state.random.numberCranks, 6 + 1 + 2 * varying + 2 + 1);
         }
     }
     const Record record = Kind();
     ParticleProperties p;
-    ParticleList::SetParticleProperties(&p, &record, 0.5);
+    ParticleList::SetParticleProperties(state.random, &p, &record, 0.5);
     EXPECT_EQ(p.speed, 100.0);
     EXPECT_GE(p.direction, 0.0);
     EXPECT_LT(p.direction, 2 * kPi);
@@ -73,6 +73,35 @@ TEST_F(ParticleListTest, DrawsOfOneStartInTheirOrder)
     EXPECT_EQ(p.hasChild, 0u);
 }
 
+// A pool lent no generator (a tool's, a test's) still draws, from one of its
+// own that starts at the same seed in every pool, and moves no other.
+TEST_F(ParticleListTest, APoolLentNoGeneratorDrawsAlikeFromItsOwnAndMovesNoOther)
+{
+    const uint32_t kind = Add(1000, Kind());
+    const RandomGenerator lentBefore = state.random;
+    std::vector<std::vector<float>> runs;
+    for (int run = 0; run < 2; run++)
+    {
+        ParticleList own;
+        ASSERT_TRUE(own.InitializeParticles());
+        own.StartParticleCluster(kind, 3, 0, 0, 0, 0, 0);
+        // The cluster's draw, then for each particle the default kind's 15
+        // and the 2 of its first turbulence.
+        EXPECT_EQ(own.random.Draws().numberCranks, 1u + 3u * 17u);
+        std::vector<float> directions;
+        for (Particle* p = own.GetFirstLinkedObject(); p != nullptr; p = own.GetNextLinkedObject())
+            directions.push_back(static_cast<float>(std::atan2(p->velocityX, p->velocityY)));
+        ASSERT_EQ(directions.size(), 3u);
+        EXPECT_NE(directions[0], directions[1]) << "each particle draws its own direction";
+        runs.push_back(directions);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(state.random, lentBefore);
+    // The fixture's pool, lent the test's generator, draws on it instead.
+    list->StartParticleCluster(kind, 1, 0, 0, 0, 0, 0);
+    EXPECT_EQ(state.random.numberCranks, lentBefore.numberCranks + 1u + 17u);
+}
+
 TEST_F(ParticleListTest, RandomColourChannelsVaryOnlyThePickedOnes)
 {
     const Record record = Kind([](Record& r) {
@@ -82,19 +111,19 @@ TEST_F(ParticleListTest, RandomColourChannelsVaryOnlyThePickedOnes)
     // Find a seed whose pick is 4 (green and blue).
     for (uint32_t seed = 1;; seed++)
     {
-        RandomNumber::Seed(seed);
+        state.random.Seed(seed);
         for (int i = 0; i < 6; i++)
-            RandomNumber::Crank();
-        if (static_cast<int>(RandomNumber::Unit() * 6.0) != 4)
+            state.random.Crank();
+        if (static_cast<int>(state.random.Unit() * 6.0) != 4)
             continue;
-        RandomNumber::Seed(seed);
+        state.random.Seed(seed);
         ParticleProperties p;
-        ParticleList::SetParticleProperties(&p, &record, 0.0);
+        ParticleList::SetParticleProperties(state.random, &p, &record, 0.0);
         EXPECT_EQ(p.startRed, 0.0);
         EXPECT_EQ(p.endRed, 0.0);
         EXPECT_GT(p.startGreen, 0.0);
         EXPECT_GT(p.endBlue, 0.0);
-        EXPECT_EQ(RandomNumber::numberCranks, 6u + 7u + 1u);
+        EXPECT_EQ(state.random.numberCranks, 6u + 7u + 1u);
         break;
     }
 }
@@ -119,9 +148,9 @@ TEST_F(ParticleListTest, ClusterInANearlyFullPoolStartsWhatFits)
     } starts[] = {{kind, 0, 1}, {kind, 5, 1}, {unseen, 5, 0}, {Record::kNone, 5, 0}, {7, 5, 0}};
     for (const auto& start : starts)
     {
-        RandomNumber::Seed(5);
+        state.random.Seed(5);
         list->StartParticleCluster(start.index, start.count, 0, 0, 0, 0, 0);
-        EXPECT_EQ(RandomNumber::numberCranks, start.draws) << start.index << " x " << start.count;
+        EXPECT_EQ(state.random.numberCranks, start.draws) << start.index << " x " << start.count;
     }
     EXPECT_EQ(log.Content().find("particle"), std::string::npos);
 }

@@ -59,9 +59,11 @@ protected:
         manager = std::make_unique<ProjectileManager>();
         list = std::make_unique<ProjectileList>();
         ASSERT_TRUE(particles->Initialize());
+        particleList->random.lent = &state->random;
         ASSERT_TRUE(particleList->InitializeParticles());
         ASSERT_TRUE(manager->Initialize());
         effects.particles = particleList.get();
+        effects.random = &state->random;
         services.effects = &effects;
         tables.records.projectiles = manager.get();
         list->tables = &tables;

@@ -44,10 +44,12 @@ public:
         particles = std::make_unique<ParticleManager>();
         ASSERT_TRUE(particles->Initialize());
         particleList = std::make_unique<ParticleList>();
+        particleList->random.lent = &state.random;
         ASSERT_TRUE(particleList->InitializeParticles());
         doodads = std::make_unique<DoodadList>();
         ASSERT_TRUE(doodads->Initialize(state.view));
         effects.particles = particleList.get();
+        effects.random = &state.random;
         effects.doodads = doodads.get();
         services.effects = &effects;
         manager = std::make_unique<ProjectileManager>();

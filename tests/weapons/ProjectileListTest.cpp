@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ProjectileFixture::SetUp();
-        RandomNumber::Seed(2024);
+        state.random.Seed(2024);
     }
     Projectile* Fire(uint32_t index, double bearing = 0.0, double height = 0.0, double charge = 1.0,
                      Projectile::ProjectileOwner owner = Projectile::kProjectileOwnerPlayer)

@@ -199,10 +199,10 @@ TEST_F(ProjectileManagerTest, AShotsDrawSignsTheSideAccelerationAndSpinAndConver
     bool sawLeft = false, sawRight = false;
     for (uint32_t seed = 1; seed < 40; seed++)
     {
-        RandomNumber::Seed(seed * 0x9E3779B9u);
+        state.random.Seed(seed * 0x9E3779B9u);
         ProjectileProperties p;
-        ASSERT_TRUE(manager->MakeProperties(index, &p));
-        EXPECT_EQ(RandomNumber::numberCranks, 2u);
+        ASSERT_TRUE(manager->MakeProperties(state.random, index, &p));
+        EXPECT_EQ(state.random.numberCranks, 2u);
         EXPECT_EQ(std::fabs(p.bulletSideAcceleration), 50.0);
         EXPECT_NEAR(std::fabs(p.spinRate), M_PI, 1e-9);
         EXPECT_NEAR(p.jitterAngle, M_PI / 2, 1e-9);

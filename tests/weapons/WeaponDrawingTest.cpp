@@ -39,6 +39,7 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     auto particles = std::make_unique<ParticleManager>();
     ASSERT_TRUE(particles->Initialize());
     auto particleList = std::make_unique<ParticleList>();
+    particleList->random.lent = &state.random;
     ASSERT_TRUE(particleList->InitializeParticles());
     auto projectiles = std::make_unique<ProjectileManager>();
     ASSERT_TRUE(projectiles->Initialize());
@@ -46,6 +47,7 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     // guns fire into the test's own projectiles.
     EffectPools effects;
     effects.particles = particleList.get();
+    effects.random = &state.random;
     ProjectileServices services;
     services.effects = &effects;
     WorldTables tables;

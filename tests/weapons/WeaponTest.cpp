@@ -357,7 +357,7 @@ TEST_F(WeaponTest, EachWeaponFiresIntoThePoolOfTheTableItWasLent)
 {
     Arm(Shot(), Gun(1000), Mount(1000));
     ProjectileList other;
-    other.tables = &tables;
+    other.tables = list->tables;
     ASSERT_TRUE(other.Initialize(&projectileServices));
     EffectPools otherEffects = effects;
     otherEffects.projectiles = &other;
@@ -418,6 +418,7 @@ TEST_F(WeaponTest, MuzzleParticlesStartWithEachShotAndAHugeCountStopsAtAFullPool
     for (const auto& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << c.alongShot << " " << c.count);
+        particleList->random.lent = &state.random;
         particleList->InitializeParticles();
         Weapon weapon;
         Start(weapon, Weapon::kWeaponTriggerSingleShot);
