@@ -171,16 +171,17 @@ void ClampIntoBox(World& w, double* x, double* y)
     *y = *y < box.minY ? box.minY : (*y > box.maxY ? box.maxY : *y);
 }
 
-bool TypeArea(uint16_t flag, double* x, double* y)
+bool TypeArea(const World& w, uint16_t flag, double* x, double* y)
 {
-    return flag != 0 && typeLayer.initialized != 0 && typeLayer.GetRandomAvailableTypeArea(flag, x, y);
+    const TypeLayer& types = w.layers.typeLayer;
+    return flag != 0 && types.initialized != 0 && types.GetRandomAvailableTypeArea(flag, x, y);
 }
 
 // An enemy aircraft or helicopter: an enemy area of the type layer, else a
 // point of the box.
 void PlaceEnemy(World& w, double* x, double* y)
 {
-    if (TypeArea(TypeLayer::kOutsideEnemyArea, x, y))
+    if (TypeArea(w, TypeLayer::kOutsideEnemyArea, x, y))
         return;
     RandomBoxPoint(w, x, y);
     ClampIntoBox(w, x, y);
@@ -192,7 +193,7 @@ void PlaceBoss(World& w, uint32_t bossType, uint16_t typeFlag, uint32_t slot, do
 {
     if (levelScriptWorld.bossPlacement != nullptr && levelScriptWorld.bossPlacement(w, bossType, slot, x, y))
         return;
-    if (!TypeArea(typeFlag, x, y))
+    if (!TypeArea(w, typeFlag, x, y))
         RandomBoxPoint(w, x, y);
     ClampIntoBox(w, x, y);
 }
@@ -482,7 +483,7 @@ void PlaySoundOf(int32_t on, uint32_t index)
 void PlaceWarpPoint(World& w, const GameLevel& level)
 {
     const double angle = RandomNumber::Angle();
-    if (!TypeArea(TypeLayer::kOutsidePlayerArea, &w.script.warpPointX, &w.script.warpPointY))
+    if (!TypeArea(w, TypeLayer::kOutsidePlayerArea, &w.script.warpPointX, &w.script.warpPointY))
     {
         const Collisions* field = &w.field;
         if (const PlayerAircraft* aircraft = ControlledAircraft(w); aircraft != nullptr)

@@ -40,9 +40,9 @@ bool Prepare(Pool& pool)
 
 void LendWorldPools(World& w)
 {
-    mapBarrierLayer.mapBarrierList = &w.mapBarrierList;
-    airBarrierLayer.airBarrierList = &w.airBarrierList;
-    groundUnitLayer.groundUnitList = &w.groundUnitList;
+    w.layers.mapBarrierLayer.mapBarrierList = &w.mapBarrierList;
+    w.layers.airBarrierLayer.airBarrierList = &w.airBarrierList;
+    w.layers.groundUnitLayer.groundUnitList = &w.groundUnitList;
     // The families that launch aircraft.
     w.groundUnitList.enemyAircraftList = &w.enemyAircraftList;
     w.airBarrierList.enemyAircraftList = &w.enemyAircraftList;
@@ -97,7 +97,7 @@ void LendWorldPools(World& w)
     w.groundUnitList.effects = &w.effects;
     w.airBarrierList.effects = &w.effects;
     w.playerAircraftList.effects = &w.effects;
-    particleLayer.effects = &w.effects;
+    w.layers.particleLayer.effects = &w.effects;
     explosionManager.effects = &w.effects;
 }
 

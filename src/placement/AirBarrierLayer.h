@@ -184,5 +184,3 @@ private:
 
     Placements placements;
 };
-
-extern AirBarrierLayer airBarrierLayer;

@@ -224,5 +224,3 @@ private:
 
     std::list<GroundUnitLayerGroundUnit> placements;
 };
-
-extern GroundUnitLayer groundUnitLayer;

@@ -196,5 +196,3 @@ private:
 
     std::vector<MapBarrierLayerMapBarrier> placements;
 };
-
-extern MapBarrierLayer mapBarrierLayer;
