@@ -136,7 +136,7 @@ void PrintItemTimes()
 // triangles that blend two or three textures in passes of their own.
 void PrintBottomLayerPasses()
 {
-    const BackgroundLayer& layer = backgroundLayer0;
+    const BackgroundLayer& layer = world.layers.backgroundLayer0;
     if (layer.initialized == 0)
         return;
     // The zoom is centred on the ship's display point; the layer puts the

@@ -415,7 +415,7 @@ void LendFieldToEnemies(World& w, Collisions& field)
 
 void BuildMapAndField(World& w, const GameLevel& level)
 {
-    const MapLayers layers = MapLayers::Globals();
+    const MapLayers layers = w.layers.Map();
     MapManager* maps = WorldTables::Records(&worldTables, &WorldRecords::maps);
     if (maps != nullptr && maps->ExtractMapProperties(static_cast<int32_t>(level.record.mapIndex), layers))
     {
@@ -494,8 +494,8 @@ void PlacePlayer(World& w, const Collisions& field)
 {
     double x = 0.0, y = 0.0;
     const double width = field.mapWidth, h = field.mapHeight;
-    if (typeLayer.initialized == 0 ||
-        !typeLayer.GetRandomAvailableTypeArea(w.random, TypeLayer::kOutsidePlayerArea, &x, &y))
+    const TypeLayer& types = w.layers.typeLayer;
+    if (types.initialized == 0 || !types.GetRandomAvailableTypeArea(w.random, TypeLayer::kOutsidePlayerArea, &x, &y))
     {
         x = RandomBetween(w.random, field.mapMinX + width / 4, field.mapMaxX - width / 4);
         y = RandomBetween(w.random, field.mapMinY + h / 4, field.mapMaxY - h / 4);
@@ -762,7 +762,7 @@ void TeleporterStartPoint(World& w, uint32_t number, double* x, double* y)
 {
     // The boss layer places the first twenty teleporters when their slot is
     // on; the others, and those of an empty slot, take a random point.
-    if (bossLayer.GetBossPlacementLocation(BossLayer::kTeleporter, number, x, y))
+    if (w.layers.bossLayer.GetBossPlacementLocation(BossLayer::kTeleporter, number, x, y))
         return;
     const Collisions* field = &w.field;
     if (field == nullptr)
@@ -800,7 +800,7 @@ bool InitializeGameMode(World& w)
     if (w.effects.projectiles != nullptr)
     {
         w.effects.projectiles->SetListImages();
-        w.effects.projectiles->SetTypeLayer(&typeLayer);
+        w.effects.projectiles->SetTypeLayer(&w.layers.typeLayer);
     }
     if (w.effects.doodads != nullptr)
         w.effects.doodads->InitializeScreenSize(w.viewTransform);
@@ -828,7 +828,7 @@ bool InitializeGameMode(World& w)
     w.view.backgroundAreaWidth = static_cast<double>(displayAreaWidth);
     w.view.backgroundAreaHeight = static_cast<double>(displayAreaHeight);
     w.view.backgroundXOffset = w.view.backgroundYOffset = 0.0;
-    SizeGroundDrawBuffers(w.view);
+    SizeGroundDrawBuffers(w);
     ClearHeldButtons(w);
     lastUpdateTime = VideoTimer::GetCurrentTime();
 
@@ -879,7 +879,7 @@ bool InitializeGameMode(World& w)
     if (control != nullptr)
     {
         double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
-        LayerBounds(*MapLayers::Globals().bottom, &minX, &maxX, &minY, &maxY);
+        LayerBounds(w.layers.backgroundLayer0, &minX, &maxX, &minY, &maxY);
         w.radar.Initialize(53006, 53066, static_cast<double>(displayAreaWidth),
                                static_cast<double>(displayAreaHeight), static_cast<double>(panelWidth),
                                static_cast<double>(panelWidth), minX, maxX, minY, maxY,
@@ -1066,8 +1066,8 @@ void WorldStep(World& w, const WorldInput& input, double dt)
             w.effects.projectiles->Update();
         if (w.effects.debris != nullptr)
             w.effects.debris->Update();
-        extraLayer.Update();
-        particleLayer.Update();
+        w.layers.extraLayer.Update();
+        w.layers.particleLayer.Update();
         // The ground units aim at where the controlled aircraft is now.
         if (aircraft != nullptr)
             w.groundUnitList.SetPlayerTarget(aircraft->x, aircraft->y, aircraft->GetVelocityX(),

@@ -173,7 +173,8 @@ void ClampIntoBox(World& w, double* x, double* y)
 
 bool TypeArea(World& w, uint16_t flag, double* x, double* y)
 {
-    return flag != 0 && typeLayer.initialized != 0 && typeLayer.GetRandomAvailableTypeArea(w.random, flag, x, y);
+    const TypeLayer& types = w.layers.typeLayer;
+    return flag != 0 && types.initialized != 0 && types.GetRandomAvailableTypeArea(w.random, flag, x, y);
 }
 
 // An enemy aircraft or helicopter: an enemy area of the type layer, else a

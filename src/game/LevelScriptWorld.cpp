@@ -222,9 +222,9 @@ bool StartLevelSnakeBoss(World& w, uint32_t kind, double x, double y, const char
 }
 
 // The current map's boss layer: types 1 to 5 and their usable slots.
-bool BossPlacement(World& /*w*/, uint32_t bossType, uint32_t slot, double* x, double* y)
+bool BossPlacement(World& w, uint32_t bossType, uint32_t slot, double* x, double* y)
 {
-    return bossLayer.GetBossPlacementLocation(static_cast<BossLayer::BossType>(bossType), slot, x, y);
+    return w.layers.bossLayer.GetBossPlacementLocation(static_cast<BossLayer::BossType>(bossType), slot, x, y);
 }
 
 } // namespace

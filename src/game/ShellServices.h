@@ -82,9 +82,10 @@ struct ShellServices
     int32_t (*numberSavedGames)() = nullptr;
     // Recounts the player's aircraft after a game.
     void (*updateCurrentAircraft)() = nullptr;
-    // Scenario loading, step by step (the load screen runs one step per frame).
+    // Scenario loading, step by step (the load screen runs one step per frame);
+    // a step that builds the map's layers builds those of the world given.
     bool (*startScenarioLoad)(int32_t index) = nullptr;
-    bool (*readScenarioItem)(int32_t step) = nullptr;
+    bool (*readScenarioItem)(World& w, int32_t step) = nullptr;
     bool (*endScenarioLoad)() = nullptr;
     bool (*destroyScenarioData)(World& w) = nullptr;
     // Scenario `index` of those found at start-up; false outside them.

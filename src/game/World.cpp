@@ -2,6 +2,7 @@
 
 #include "IndicatorTargets.h"
 #include "ProgramRandom.h"
+#include "MapManager.h"
 #include "VideoTimer.h"
 #include "WorldEffects.h"
 #include "WorldFamilies.h"
@@ -28,6 +29,12 @@ World::World()
 }
 
 World::~World() = default;
+
+MapLayers World::Layers::Map()
+{
+    return {&backgroundLayer0, &backgroundLayer1, &backgroundLayer2, &tileLayer,      &extraLayer,        &groundUnitLayer,
+            &airBarrierLayer,  &typeLayer,        &particleLayer,    &bossLayer,      &ambientSoundLayer, &mapBarrierLayer};
+}
 
 // The generator's state is the world's.
 uint32_t& RandomNumber::currentSeed = world.random.currentSeed;

@@ -21,7 +21,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "AirBarrierLayer.h"
 #include "AirBarrierList.h"
+#include "AmbientSoundLayer.h"
+#include "BackgroundLayer.h"
+#include "BossLayer.h"
 #include "BossList.h"
 #include "Carrier.h"
 #include "CloudList.h"
@@ -30,25 +34,32 @@
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
+#include "ExtraLayer.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GoodyInventory.h"
 #include "GoodyList.h"
 #include "GroundBossList.h"
+#include "GroundUnitLayer.h"
 #include "GroundUnitList.h"
 #include "HudItems.h"
+#include "MapBarrierLayer.h"
 #include "MapBarrierList.h"
 #include "PlayerAircraftList.h"
 #include "MegaBall.h"
+#include "ParticleLayer.h"
 #include "Radar.h"
 #include "RandomNumber.h"
 #include "SnakeBossList.h"
 #include "TeleporterList.h"
+#include "TileLayer.h"
+#include "TypeLayer.h"
 #include "ViewTransform.h"
 #include "WarpEffects.h"
 #include "Weapon.h"
 
 struct GoodyPropertiesResource;
+struct MapLayers;
 struct WorldEffectPools;
 class SpriteImage;
 
@@ -424,6 +435,36 @@ struct World
     // item indicator's targets over this world's pools (its indicator is
     // lent them by the start-up).
     IndicatorTargetSources indicatorTargets;
+
+    // The current level's map: the three ground meshes (the bottom one, the
+    // middle one of twice its density, the top one of four times), the tile
+    // and terrain type grids and the seven placement layers. A scenario load
+    // builds them from its first map, each level build from the level's map;
+    // a new game and an unload take back what the placement layers placed
+    // (ResetWorldFamilies). The step animates the decorations and the
+    // particle emitters, the draw pass draws the ground from them, and the
+    // placement layers start their objects in the pools LendWorldPools lends
+    // them. Declared last, so that a world takes them down before the pools
+    // they placed into.
+    struct Layers
+    {
+        BackgroundLayer backgroundLayer0;
+        BackgroundLayer backgroundLayer1;
+        BackgroundLayer backgroundLayer2;
+        TileLayer tileLayer;
+        TypeLayer typeLayer;
+        ExtraLayer extraLayer;
+        GroundUnitLayer groundUnitLayer;
+        AirBarrierLayer airBarrierLayer;
+        ParticleLayer particleLayer;
+        BossLayer bossLayer;
+        AmbientSoundLayer ambientSoundLayer;
+        MapBarrierLayer mapBarrierLayer;
+
+        // The twelve as the map manager builds them (MapManager.h).
+        MapLayers Map();
+    };
+    Layers layers;
 
     World();
     ~World();

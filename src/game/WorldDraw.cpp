@@ -108,7 +108,7 @@ void ZoomMargins(double scale, double* extraWidth, double* extraHeight)
     *extraHeight = static_cast<double>(displayAreaHeight) / k - static_cast<double>(displayAreaHeight);
 }
 
-void DrawGround(const World::View& view)
+void DrawGround(const World::View& view, const World::Layers& map)
 {
     double extraWidth = 0, extraHeight = 0;
     ZoomMargins(view.screenScale, &extraWidth, &extraHeight);
@@ -122,17 +122,17 @@ void DrawGround(const World::View& view)
         const char* name;
         bool shown;
     };
-    const Layer layers[] = {{&backgroundLayer0, "background layer 0", true},
-                            {&backgroundLayer1, "background layer 1", detail <= 1},
-                            {&backgroundLayer2, "background layer 2", detail == 0}};
+    const Layer layers[] = {{&map.backgroundLayer0, "background layer 0", true},
+                            {&map.backgroundLayer1, "background layer 1", detail <= 1},
+                            {&map.backgroundLayer2, "background layer 2", detail == 0}};
     for (const Layer& layer : layers)
         if (layer.shown && layer.layer->initialized != 0 && Item(layer.name))
             layer.layer->DrawBackgroundLayer(left, right, bottom, top, extraWidth, extraHeight);
-    if (tileLayer.initialized != 0 && Item("tile layer"))
-        tileLayer.DrawTileLayer(left, right, bottom, top, extraWidth, extraHeight);
+    if (map.tileLayer.initialized != 0 && Item("tile layer"))
+        map.tileLayer.DrawTileLayer(left, right, bottom, top, extraWidth, extraHeight);
     // The decorations lie on the ground, under every object.
-    if (extraLayer.initialized != 0 && extraLayer.placementCount() != 0 && Item("extra layer"))
-        extraLayer.DrawExtraLayer(left, right, bottom, top, extraWidth, extraHeight);
+    if (map.extraLayer.initialized != 0 && map.extraLayer.placementCount() != 0 && Item("extra layer"))
+        map.extraLayer.DrawExtraLayer(left, right, bottom, top, extraWidth, extraHeight);
     if (drawing)
         Blending();
 }
@@ -318,13 +318,14 @@ void DrawScreenOverlays(const World& w)
 
 } // namespace
 
-void SizeGroundDrawBuffers(const World::View& view)
+void SizeGroundDrawBuffers(const World& w)
 {
     double extraWidth = 0, extraHeight = 0;
     ZoomMargins(kWidestZoom, &extraWidth, &extraHeight);
-    for (const BackgroundLayer* layer : {&backgroundLayer0, &backgroundLayer1, &backgroundLayer2})
-        layer->SetDrawCapacity(view.backgroundAreaWidth + 2.0 * extraWidth,
-                               view.backgroundAreaHeight + 2.0 * extraHeight);
+    const World::Layers& map = w.layers;
+    for (const BackgroundLayer* layer : {&map.backgroundLayer0, &map.backgroundLayer1, &map.backgroundLayer2})
+        layer->SetDrawCapacity(w.view.backgroundAreaWidth + 2.0 * extraWidth,
+                               w.view.backgroundAreaHeight + 2.0 * extraHeight);
 }
 
 void DrawWorld(const World& w)
@@ -355,7 +356,7 @@ void DrawWorld(const World& w)
         }
     }
     // The ground layers place the map point (left, bottom) at the origin themselves.
-    DrawGround(view);
+    DrawGround(view, w.layers);
     DrawGroundLevelObjects(w);
     DrawWarpEffects(w);
     DrawDistortions(w, screenScale, true);

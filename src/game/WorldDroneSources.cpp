@@ -78,8 +78,8 @@ uint32_t CountObjects(void* context, uint32_t type)
     }
     case soundSourceAmbient:
         // Only the emitters the layer can hand out by index.
-        return ambientSoundLayer.initialized != 0
-                   ? std::min(ambientSoundLayer.emitterCount(), AmbientSoundLayer::kTableSize)
+        return w.layers.ambientSoundLayer.initialized != 0
+                   ? std::min(w.layers.ambientSoundLayer.emitterCount(), AmbientSoundLayer::kTableSize)
                    : 0;
     case soundSourceCarrier:
         return 1; // the world's one carrier
@@ -232,9 +232,9 @@ bool CarrierObject(const World& w, uint32_t index, DroneSourceObject* out)
 }
 
 // An emitter of the map's ambient sound layer: heard while its sound was found.
-bool AmbientEmitterObject(uint32_t index, DroneSourceObject* out)
+bool AmbientEmitterObject(const World& w, uint32_t index, DroneSourceObject* out)
 {
-    const AmbientSoundLayer::AmbientSoundLayerEmitter* emitter = ambientSoundLayer[index];
+    const AmbientSoundLayer::AmbientSoundLayerEmitter* emitter = w.layers.ambientSoundLayer[index];
     if (emitter == nullptr)
         return false;
     *out = DroneSourceObject{};
@@ -272,7 +272,7 @@ bool ObjectOf(void* context, uint32_t type, uint32_t index, DroneSourceObject* o
     if (type == soundSourceAirBarrier)
         return AirBarrierObject(w, index, out);
     if (type == soundSourceAmbient)
-        return AmbientEmitterObject(index, out);
+        return AmbientEmitterObject(w, index, out);
     if (type == soundSourceSnakeBoss)
         return SnakeBossObject(w, index, out);
     if (type == soundSourceCarrier)

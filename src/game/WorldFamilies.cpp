@@ -125,13 +125,13 @@ void ResetGround(World& w)
 }
 
 // The placements of the level built last: each level build fills them anew.
-void ResetPlacement()
+void ResetPlacement(World::Layers& map)
 {
-    airBarrierLayer.DeleteAllAirBarriers();
-    groundUnitLayer.DeleteAllGroundUnits();
-    mapBarrierLayer.DeleteAllMapBarriers();
-    extraLayer.DeleteAllSprites();
-    particleLayer.DeleteAllEmitters();
+    map.airBarrierLayer.DeleteAllAirBarriers();
+    map.groundUnitLayer.DeleteAllGroundUnits();
+    map.mapBarrierLayer.DeleteAllMapBarriers();
+    map.extraLayer.DeleteAllSprites();
+    map.particleLayer.DeleteAllEmitters();
 }
 
 void ResetPlayer(PlayerAircraftList& pool)
@@ -170,6 +170,6 @@ void ResetWorldFamilies(World& w)
     ResetGround(w);
     ResetPickups(w);
     ResetWeapons(w.effects);
-    ResetPlacement();
+    ResetPlacement(w.layers);
     ResetPlayer(w.playerAircraftList);
 }

@@ -45,9 +45,9 @@ bool Prepare(Pool& pool)
 
 void LendWorldPools(World& w)
 {
-    mapBarrierLayer.mapBarrierList = &w.mapBarrierList;
-    airBarrierLayer.airBarrierList = &w.airBarrierList;
-    groundUnitLayer.groundUnitList = &w.groundUnitList;
+    w.layers.mapBarrierLayer.mapBarrierList = &w.mapBarrierList;
+    w.layers.airBarrierLayer.airBarrierList = &w.airBarrierList;
+    w.layers.groundUnitLayer.groundUnitList = &w.groundUnitList;
     // The families that launch aircraft.
     w.groundUnitList.enemyAircraftList = &w.enemyAircraftList;
     w.airBarrierList.enemyAircraftList = &w.enemyAircraftList;
@@ -102,7 +102,7 @@ void LendWorldPools(World& w)
     w.groundUnitList.effects = &w.effects;
     w.airBarrierList.effects = &w.effects;
     w.playerAircraftList.effects = &w.effects;
-    particleLayer.effects = &w.effects;
+    w.layers.particleLayer.effects = &w.effects;
     explosionManager.effects = &w.effects;
     // The world's generator, to every pool whose objects draw (and by them to
     // their turrets and tentacles) and to the carrier: a family draws from the
@@ -119,7 +119,7 @@ void LendWorldPools(World& w)
     w.playerAircraftList.random = &w.random;
     // The generator the map's layers reseed when they are set up and draw
     // their random starts (decorations' frames, emitters' phases) from.
-    const MapLayers layers = MapLayers::Globals();
+    const MapLayers layers = w.layers.Map();
     for (LentGenerator* layer : {&layers.bottom->random, &layers.middle->random, &layers.top->random,
                                  &layers.tile->random, &layers.extra->random, &layers.particle->random,
                                  &layers.ambientSound->random})

@@ -52,9 +52,10 @@ void DrawWorld(const World& w);
 // The zoom that shows the most of the map (the view's lowest scale).
 constexpr double kWidestZoom = 0.5;
 
-// Sizes the ground layers' draw buffers for the widest view of the level:
-// called at a level start, so that drawing allocates nothing during play.
-void SizeGroundDrawBuffers(const World::View& view);
+// Sizes the draw buffers of the world's ground layers for the widest view of
+// its level: called at a level start, so that drawing allocates nothing
+// during play.
+void SizeGroundDrawBuffers(const World& w);
 
 // Hears the name of each item of the frame in the order it is drawn: a
 // family's glows and bodies, a layer, an overlay. For tests; none in the game.

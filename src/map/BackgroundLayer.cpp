@@ -19,10 +19,6 @@
 #include "TerrainGeometry.h"
 #include "TerrainLayerRecord.h"
 
-BackgroundLayer backgroundLayer0;
-BackgroundLayer backgroundLayer1;
-BackgroundLayer backgroundLayer2;
-
 namespace {
 
 // Corners (column step, row) of triangle i of a triangle row, before sorting:

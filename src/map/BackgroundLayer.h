@@ -1,7 +1,8 @@
 // One textured background mesh of a map: a grid of nodes in staggered rows,
 // joined into triangles whose corners' textures blend across each triangle.
-// The game holds three: `backgroundLayer0` (bottom), `backgroundLayer1`
-// (middle, twice the density) and `backgroundLayer2` (top, four times).
+// A level has three, which the world holds (World::layers): `backgroundLayer0`
+// (bottom), `backgroundLayer1` (middle, twice the density) and
+// `backgroundLayer2` (top, four times).
 //
 // Node grid, in map units (y up, origin at the map's lower left): row r lies
 // at y = r x th; on even rows node c lies at c x tw (the last at (h - 1.5) x
@@ -203,7 +204,3 @@ private:
     // The grid position of a node by the staggered rules.
     void GridPosition(uint32_t column, uint32_t row, double* x, double* y) const;
 };
-
-extern BackgroundLayer backgroundLayer0;
-extern BackgroundLayer backgroundLayer1;
-extern BackgroundLayer backgroundLayer2;

@@ -21,12 +21,6 @@
 #include "TypeLayerManager.h"
 #include "WorldTables.h"
 
-MapLayers MapLayers::Globals()
-{
-    return {&backgroundLayer0, &backgroundLayer1, &backgroundLayer2, &tileLayer,      &extraLayer,        &groundUnitLayer,
-            &airBarrierLayer,  &typeLayer,        &particleLayer,    &bossLayer,      &ambientSoundLayer, &mapBarrierLayer};
-}
-
 MapManager::MapManager() = default;
 
 MapManager::~MapManager()

@@ -52,9 +52,6 @@ struct MapLayers
     BossLayer* boss;
     AmbientSoundLayer* ambientSound;
     MapBarrierLayer* mapBarrier;
-
-    // The program's twelve global layer objects.
-    static MapLayers Globals();
 };
 
 class MapManager : public ResourceManager

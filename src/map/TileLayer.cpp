@@ -11,8 +11,6 @@
 #include "TerrainGeometry.h"
 #include "TerrainLayerRecord.h"
 
-TileLayer tileLayer;
-
 namespace {
 
 void LogLookupFailure(const char* what, uint32_t column, uint32_t row, uint32_t index)

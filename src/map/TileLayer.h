@@ -105,5 +105,3 @@ public:
     double offsetUnitX = 0, offsetUnitY = 0;
     uint32_t spriteBase = 0;
 };
-
-extern TileLayer tileLayer;

@@ -10,8 +10,6 @@
 #include "TerrainGeometry.h"
 #include "TerrainLayerRecord.h"
 
-TypeLayer typeLayer;
-
 namespace {
 
 // The areas in the order processing fills them, with the bit that marks the

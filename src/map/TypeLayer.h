@@ -116,5 +116,3 @@ public:
 private:
     void Release();
 };
-
-extern TypeLayer typeLayer;

@@ -28,8 +28,6 @@ using MapBarrierLayerRecord::kRemoved;
 
 static_assert(kRecordsOffset == PlacementLayerRecord::kAirBarrier.recordsOffset);
 
-AirBarrierLayer airBarrierLayer;
-
 namespace {
 
 uint32_t Swapped(uint32_t word)

@@ -187,5 +187,3 @@ private:
 
     Placements placements;
 };
-
-extern AirBarrierLayer airBarrierLayer;

@@ -9,8 +9,6 @@
 #include "TextRenderer.h"
 #include "VideoTimer.h"
 
-AmbientSoundLayer ambientSoundLayer;
-
 namespace AmbientSoundLayerRecord {
 
 bool Read(const uint8_t* data, uint32_t length, std::vector<Entry>* out)

@@ -4,8 +4,8 @@
 // the emitters for the nearest ones and then fetches them by index every
 // world step, so the layer keeps each emitter's index its list position.
 //
-// One instance, the global `ambientSoundLayer`, set up for each map by the
-// map manager.
+// The world holds the current level's (World::layers), set up for each map by
+// the map manager.
 #pragma once
 
 #include <cstddef>
@@ -168,5 +168,3 @@ private:
 
     std::vector<AmbientSoundLayerEmitter> emitters;
 };
-
-extern AmbientSoundLayer ambientSoundLayer;

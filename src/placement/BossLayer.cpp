@@ -15,8 +15,6 @@
 
 using namespace BossLayerRecord;
 
-BossLayer bossLayer;
-
 namespace BossLayerRecord {
 
 void Write(const Record& record, int byteOrder, uint8_t* bytes)

@@ -177,5 +177,3 @@ private:
 
     BossLayerRecord::Record image{};
 };
-
-extern BossLayer bossLayer;

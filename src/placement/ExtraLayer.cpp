@@ -13,8 +13,6 @@
 #include "TextRenderer.h"
 #include "VideoTimer.h"
 
-ExtraLayer extraLayer;
-
 namespace ExtraLayerRecord {
 
 bool Read(const uint8_t* data, uint32_t length, std::vector<Entry>* out)

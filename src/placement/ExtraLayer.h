@@ -4,8 +4,8 @@
 // animates them every world step and draws them right after the tiles, in
 // the order of the stored records (later ones over earlier ones).
 //
-// One instance, the global `extraLayer`, set up for each map by the map
-// manager (its sprite IDs are the stored numbers plus 20000).
+// The world holds the current level's (World::layers), set up for each map by
+// the map manager (its sprite IDs are the stored numbers plus 20000).
 #pragma once
 
 #include <cstddef>
@@ -224,5 +224,3 @@ private:
 
     std::vector<ExtraLayerSprite> sprites;
 };
-
-extern ExtraLayer extraLayer;

@@ -18,8 +18,6 @@
 
 using namespace GroundUnitLayerRecord;
 
-GroundUnitLayer groundUnitLayer;
-
 namespace {
 
 // A stored box value: truncated toward zero and held within the word.

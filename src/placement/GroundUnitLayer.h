@@ -227,5 +227,3 @@ private:
 
     std::list<GroundUnitLayerGroundUnit> placements;
 };
-
-extern GroundUnitLayer groundUnitLayer;

@@ -20,8 +20,6 @@
 
 using namespace MapBarrierLayerRecord;
 
-MapBarrierLayer mapBarrierLayer;
-
 bool MapBarrierLayer::InitializeLayer()
 {
     TRACE_FUNCTION();

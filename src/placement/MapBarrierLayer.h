@@ -199,5 +199,3 @@ private:
 
     std::vector<MapBarrierLayerMapBarrier> placements;
 };
-
-extern MapBarrierLayer mapBarrierLayer;

@@ -3,8 +3,8 @@
 // level runs (the smoke of a chimney, the steam of a crater). Emission goes
 // through the particle pool, whose limits apply; nothing is allocated in play.
 //
-// One instance, the global `particleLayer`, set up for each map by the map
-// manager.
+// The world holds the current level's (World::layers), set up for each map by
+// the map manager.
 #pragma once
 
 #include <cstddef>
@@ -161,5 +161,3 @@ private:
 
     std::vector<ParticleLayerEmitter> emitters;
 };
-
-extern ParticleLayer particleLayer;

@@ -191,7 +191,7 @@ void LoadScreen(World& w)
     else if (performLoad == 1)
     {
         if (shellServices.readScenarioItem != nullptr)
-            shellServices.readScenarioItem(currentScenarioItem);
+            shellServices.readScenarioItem(w, currentScenarioItem);
         currentScenarioItem++;
         if (currentScenarioItem >= kLoadSteps)
         {

@@ -487,8 +487,12 @@ bool InitializeGlobals(World& w)
     scenarioDefaultIndex = -1;
     scenario.InitializeNewScenario();
     InstallWorldTables(worldTables);
-    // The game control finds the level and map managers through the table.
+    // The game control finds the level and map managers through the table,
+    // the placement layers their kinds' managers.
     w.control.tables = &worldTables;
+    w.layers.groundUnitLayer.tables = &worldTables;
+    w.layers.airBarrierLayer.tables = &worldTables;
+    w.layers.mapBarrierLayer.tables = &worldTables;
     w.control.Initialize();
     LendWorldPools(w);
     LendLoadScreenWorld(&w);

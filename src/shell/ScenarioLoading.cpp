@@ -438,7 +438,7 @@ bool ReadScenarioAircraftProgression()
     return true;
 }
 
-bool ReadScenarioBackgroundMaps()
+bool ReadScenarioBackgroundMaps(World& w)
 {
     TRACE_FUNCTION();
     MResourceFile* file = &scenarioResourceFile;
@@ -455,28 +455,39 @@ bool ReadScenarioBackgroundMaps()
     mapBarrierLayerManager.ReadMapBarrierLayerResources(file, LoadScreenCallback);
     LoadScreenRedraw();
 
-    // The twelve layers of map 0, the load screen redrawn after each.
+    // The world's twelve layers from map 0, the load screen redrawn after each.
     constexpr uint32_t kFirstMap = 0;
-    BackgroundLayer* const backgrounds[] = {&backgroundLayer0, &backgroundLayer1, &backgroundLayer2};
+    World::Layers& layers = w.layers;
+    BackgroundLayer* const backgrounds[] = {&layers.backgroundLayer0, &layers.backgroundLayer1,
+                                            &layers.backgroundLayer2};
     for (uint32_t layerType = 0; layerType < 3; layerType++)
     {
         backgroundLayerManager.InitializeBackgroundLayer(backgrounds[layerType], layerType, kFirstMap);
         LoadScreenRedraw();
     }
-    bool (*const setUps[])(uint32_t) = {
-        [](uint32_t map) { return tileLayerManager.InitializeTileLayer(&tileLayer, map); },
-        [](uint32_t map) { return extraLayerManager.InitializeExtraLayer(&extraLayer, map); },
-        [](uint32_t map) { return groundUnitLayerManager.InitializeGroundUnitLayer(&groundUnitLayer, map); },
-        [](uint32_t map) { return airBarrierLayerManager.InitializeAirBarrierLayer(&airBarrierLayer, map); },
-        [](uint32_t map) { return typeLayerManager.InitializeTypeLayer(&typeLayer, map); },
-        [](uint32_t map) { return particleLayerManager.InitializeParticleLayer(&particleLayer, map); },
-        [](uint32_t map) { return bossLayerManager.InitializeBossLayer(&bossLayer, map); },
-        [](uint32_t map) { return ambientSoundLayerManager.InitializeAmbientSoundLayer(&ambientSoundLayer, map); },
-        [](uint32_t map) { return mapBarrierLayerManager.InitializeMapBarrierLayer(&mapBarrierLayer, map); },
+    using Layers = World::Layers;
+    bool (*const setUps[])(Layers&, uint32_t) = {
+        [](Layers& l, uint32_t map) { return tileLayerManager.InitializeTileLayer(&l.tileLayer, map); },
+        [](Layers& l, uint32_t map) { return extraLayerManager.InitializeExtraLayer(&l.extraLayer, map); },
+        [](Layers& l, uint32_t map) {
+            return groundUnitLayerManager.InitializeGroundUnitLayer(&l.groundUnitLayer, map);
+        },
+        [](Layers& l, uint32_t map) {
+            return airBarrierLayerManager.InitializeAirBarrierLayer(&l.airBarrierLayer, map);
+        },
+        [](Layers& l, uint32_t map) { return typeLayerManager.InitializeTypeLayer(&l.typeLayer, map); },
+        [](Layers& l, uint32_t map) { return particleLayerManager.InitializeParticleLayer(&l.particleLayer, map); },
+        [](Layers& l, uint32_t map) { return bossLayerManager.InitializeBossLayer(&l.bossLayer, map); },
+        [](Layers& l, uint32_t map) {
+            return ambientSoundLayerManager.InitializeAmbientSoundLayer(&l.ambientSoundLayer, map);
+        },
+        [](Layers& l, uint32_t map) {
+            return mapBarrierLayerManager.InitializeMapBarrierLayer(&l.mapBarrierLayer, map);
+        },
     };
     for (auto setUp : setUps)
     {
-        setUp(kFirstMap);
+        setUp(layers, kFirstMap);
         LoadScreenRedraw();
     }
 
@@ -485,21 +496,36 @@ bool ReadScenarioBackgroundMaps()
     return true;
 }
 
-bool ReadScenarioItem(int32_t step)
+namespace {
+
+// A step that fills only the record managers: the world is not its business.
+template <bool (*Step)()> bool RecordsOnly(World&)
+{
+    return Step();
+}
+
+} // namespace
+
+bool ReadScenarioItem(World& w, int32_t step)
 {
     TRACE_FUNCTION();
-    static bool (*const kSteps[kNumberScenarioLoadSteps])() = {
-        ReadScenarioDescription,      ReadScenarioProperties,       ReadScenarioSpriteGraphics,
-        ReadScenarioTextureGraphics,  ReadScenarioTileGraphics,     ReadScenarioGameSounds,
-        ReadScenarioMusicTracks,      ReadScenarioParticles,        ReadScenarioProjectiles,
-        ReadScenarioDebris,           ReadScenarioExplosions,       ReadScenarioEmitters,
-        ReadScenarioWeapons,          ReadScenarioPlayerAircraft,   ReadScenarioEnemyAircraft,
-        ReadScenarioEnemyHelicopters, ReadScenarioGoodies,          ReadScenarioClouds,
-        ReadScenarioTeleporters,      ReadScenarioTurrets,          ReadScenarioTentacles,
-        ReadScenarioGroundUnits,      ReadScenarioAirBarriers,      ReadScenarioMapBarriers,
-        ReadScenarioCarriers,         ReadScenarioEnemyRogues,      ReadScenarioBosses,
-        ReadScenarioGroundBosses,     ReadScenarioSnakeBosses,      ReadScenarioBackgroundMaps,
-        ReadScenarioGameLevels,       ReadScenarioAircraftProgression,
+    static bool (*const kSteps[kNumberScenarioLoadSteps])(World&) = {
+        RecordsOnly<ReadScenarioDescription>,      RecordsOnly<ReadScenarioProperties>,
+        RecordsOnly<ReadScenarioSpriteGraphics>,   RecordsOnly<ReadScenarioTextureGraphics>,
+        RecordsOnly<ReadScenarioTileGraphics>,     RecordsOnly<ReadScenarioGameSounds>,
+        RecordsOnly<ReadScenarioMusicTracks>,      RecordsOnly<ReadScenarioParticles>,
+        RecordsOnly<ReadScenarioProjectiles>,      RecordsOnly<ReadScenarioDebris>,
+        RecordsOnly<ReadScenarioExplosions>,       RecordsOnly<ReadScenarioEmitters>,
+        RecordsOnly<ReadScenarioWeapons>,          RecordsOnly<ReadScenarioPlayerAircraft>,
+        RecordsOnly<ReadScenarioEnemyAircraft>,    RecordsOnly<ReadScenarioEnemyHelicopters>,
+        RecordsOnly<ReadScenarioGoodies>,          RecordsOnly<ReadScenarioClouds>,
+        RecordsOnly<ReadScenarioTeleporters>,      RecordsOnly<ReadScenarioTurrets>,
+        RecordsOnly<ReadScenarioTentacles>,        RecordsOnly<ReadScenarioGroundUnits>,
+        RecordsOnly<ReadScenarioAirBarriers>,      RecordsOnly<ReadScenarioMapBarriers>,
+        RecordsOnly<ReadScenarioCarriers>,         RecordsOnly<ReadScenarioEnemyRogues>,
+        RecordsOnly<ReadScenarioBosses>,           RecordsOnly<ReadScenarioGroundBosses>,
+        RecordsOnly<ReadScenarioSnakeBosses>,      ReadScenarioBackgroundMaps,
+        RecordsOnly<ReadScenarioGameLevels>,       RecordsOnly<ReadScenarioAircraftProgression>,
     };
     if (step < 0 || step >= kNumberScenarioLoadSteps)
     {
@@ -507,7 +533,7 @@ bool ReadScenarioItem(int32_t step)
         TRACE_FAILURE();
         return false;
     }
-    const bool result = kSteps[step]();
+    const bool result = kSteps[step](w);
     if (step <= 5 || step == 29)
         return result;
     return true;
@@ -598,7 +624,7 @@ bool DestroyScenarioData(World& w)
     FreshWorld(w, WorldStart::Unload);
     // So are the sheets the extra layer's decorations show, and the world
     // animates that layer at every step, also when a later map has none.
-    extraLayer.DeleteAllSprites();
+    w.layers.extraLayer.DeleteAllSprites();
     for (const Deletion& deletion : kDeletions)
     {
         LOG_MESSAGE(deletion.message);
@@ -609,7 +635,7 @@ bool DestroyScenarioData(World& w)
     return true;
 }
 
-bool LoadScenarioThroughLoadSteps(int32_t index)
+bool LoadScenarioThroughLoadSteps(World& w, int32_t index)
 {
     TRACE_FUNCTION();
     if (!StartScenarioLoad(index))
@@ -618,7 +644,7 @@ bool LoadScenarioThroughLoadSteps(int32_t index)
         return false;
     }
     for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
-        ReadScenarioItem(step);
+        ReadScenarioItem(w, step);
     if (!EndScenarioLoad())
     {
         TRACE_FAILURE();

@@ -19,13 +19,14 @@ extern MResourceFile scenarioResourceFile;
 
 constexpr int32_t kNumberScenarioLoadSteps = 32;
 
+struct World;
+
 bool StartScenarioLoad(int32_t index);
 // Steps outside 0 to 31 do nothing and return false. Steps 0 to 5 and 29
 // return their step operation's result; every other step returns true
-// whatever its manager reported.
-bool ReadScenarioItem(int32_t step);
+// whatever its manager reported. Step 29 builds the map layers of `w`.
+bool ReadScenarioItem(World& w, int32_t step);
 bool EndScenarioLoad();
-struct World;
 
 // Always true. `w`, the world the data was played in, is made fresh.
 bool DestroyScenarioData(World& w);
@@ -33,7 +34,7 @@ bool DestroyScenarioData(World& w);
 // after the other: StartScenarioLoad, the 32 steps, EndScenarioLoad; logs
 // the scenario's title and level count. False when the file cannot be
 // opened or closed.
-bool LoadScenarioThroughLoadSteps(int32_t index);
+bool LoadScenarioThroughLoadSteps(World& w, int32_t index);
 
 // The step operations: each reads `scenarioResourceFile` and returns true.
 bool ReadScenarioDescription();
@@ -67,7 +68,8 @@ bool ReadScenarioBosses();
 bool ReadScenarioGroundBosses();
 // Snake bosses, then the ground bosses' references resolved again.
 bool ReadScenarioSnakeBosses();
-bool ReadScenarioBackgroundMaps();
+// The maps and their layers, then the twelve layers of `w` from the first map.
+bool ReadScenarioBackgroundMaps(World& w);
 bool ReadScenarioGameLevels();
 bool ReadScenarioAircraftProgression();
 

@@ -1,12 +1,9 @@
 #include "ScenarioRecords.h"
 
-#include "AirBarrierLayer.h"
 #include "AirBarrierLayerManager.h"
 #include "ExplosionManager.h"
 #include "GameLevelManager.h"
-#include "GroundUnitLayer.h"
 #include "GroundUnitLayerManager.h"
-#include "MapBarrierLayer.h"
 #include "MapBarrierLayerManager.h"
 #include "GroundUnitManager.h"
 #include "MapBarrierManager.h"
@@ -76,15 +73,12 @@ void InstallScenarioRecords(WorldTables& tables)
 
     // The weapons', effects', turrets' and tentacles' record managers.
     r.tentacles = &tentacleManager;
-    // The map barriers', pickups', levels' and maps' managers, the map's layer
-    // managers and the placement layers that read their kinds.
+    // The map barriers', pickups', levels' and maps' managers and the map's
+    // layer managers.
     r.mapBarriers = &mapBarrierManager;
     r.teleporters = &teleporterManager;
     r.clouds = &cloudManager;
     r.goodies = &goodyManager;
-    groundUnitLayer.tables = &tables;
-    airBarrierLayer.tables = &tables;
-    mapBarrierLayer.tables = &tables;
     // The layers whose placements name these kinds list them through the table.
     groundUnitLayerManager.tables = &tables;
     airBarrierLayerManager.tables = &tables;

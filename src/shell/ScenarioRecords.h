@@ -81,6 +81,7 @@ extern ProjectileManager projectileManager;
 
 // Points the table's records at the shell's managers and lends the table to
 // every manager that resolves the references of its records through it (before
-// their Initialize), and to the placement layers that read their kinds through
-// it. The start-up calls it once, for the world's table.
+// their Initialize). The start-up calls it once, for the world's table, and
+// lends the table itself to the world's placement layers that read their kinds
+// through it.
 void InstallScenarioRecords(WorldTables& tables);

@@ -15,6 +15,7 @@
 #include "ScenarioFolder.h"
 #include "ScenarioLoading.h"
 #include "UserInfo.h"
+#include "World.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -37,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if (FindAllScenarios() && StartScenarioLoad(0))
     {
-        ReadScenarioItem(0);
-        ReadScenarioItem(1);
+        ReadScenarioItem(world, 0);
+        ReadScenarioItem(world, 1);
         EndScenarioLoad();
     }
     return 0;

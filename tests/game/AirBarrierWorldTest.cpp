@@ -41,7 +41,7 @@ protected:
 TEST_F(AirBarrierWorld, TheMapsBarriersStandWakeTheirTurretsAndFallToTheGun)
 {
     AirBarrierList& pool = world.airBarrierList;
-    ASSERT_EQ(airBarrierLayer.Count(), 2u) << "the second map places two picket lines";
+    ASSERT_EQ(world.layers.airBarrierLayer.Count(), 2u) << "the second map places two picket lines";
     ASSERT_EQ(pool.numberObjects, 2u);
     AirBarrier* target = pool.GetFirstLinkedObject();
     ASSERT_NE(target, nullptr);

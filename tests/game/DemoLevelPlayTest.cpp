@@ -48,7 +48,7 @@ protected:
         ASSERT_TRUE(FindAllScenarios());
         ASSERT_TRUE(StartScenarioLoad(scenarioDefaultIndex));
         for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
-            ReadScenarioItem(step);
+            ReadScenarioItem(world, step);
         ASSERT_TRUE(EndScenarioLoad());
         platform::SetApplicationFolderOverride("");
         MFile::currentEndianness = MFile::hostEndianness;

@@ -43,7 +43,7 @@ struct View
 // The terrain under a view whose lower left is (left, bottom): the meshes and
 // the tiles, with the play field's transformation made the view's so that
 // the placed objects draw where the overlays do.
-void DrawTerrain(const View& v)
+void DrawTerrain(const World::Layers& map, const View& v)
 {
     glViewport(0, 0, kWidth, kHeight);
     glMatrixMode(GL_PROJECTION);
@@ -55,8 +55,8 @@ void DrawTerrain(const View& v)
     glClear(GL_COLOR_BUFFER_BIT);
     world.viewTransform.shipTargetX = world.viewTransform.shipTargetDisplayX + v.left;
     world.viewTransform.shipTargetY = world.viewTransform.shipTargetDisplayY + v.bottom;
-    backgroundLayer0.DrawBackgroundLayer(v.left, v.right(), v.bottom, v.top(), 0, 0);
-    tileLayer.DrawTileLayer(v.left, v.right(), v.bottom, v.top(), 0, 0);
+    map.backgroundLayer0.DrawBackgroundLayer(v.left, v.right(), v.bottom, v.top(), 0, 0);
+    map.tileLayer.DrawTileLayer(v.left, v.right(), v.bottom, v.top(), 0, 0);
 }
 
 std::vector<uint8_t> Read()
@@ -92,9 +92,9 @@ struct Shot
 {
     const char* name;
     // Where the highlighted item lies, in map units; the view is centred on it.
-    std::function<bool(double* x, double* y)> focus;
+    std::function<bool(World::Layers& map, double* x, double* y)> focus;
     // The layer's own drawing and its overlays for the view.
-    std::function<void(const View&)> draw;
+    std::function<void(World::Layers& map, const View&)> draw;
 };
 
 class EditingOverlayPicture : public ::testing::Test
@@ -111,12 +111,12 @@ protected:
     void Take(const Shot& shot)
     {
         double fx = 0, fy = 0;
-        ASSERT_TRUE(shot.focus(&fx, &fy)) << shot.name;
+        ASSERT_TRUE(shot.focus(world.layers, &fx, &fy)) << shot.name;
         const View view{std::floor(fx) - kWidth / 2, std::floor(fy) - kHeight / 2};
-        DrawTerrain(view);
+        DrawTerrain(world.layers, view);
         const std::vector<uint8_t> plain = Read();
-        DrawTerrain(view);
-        shot.draw(view);
+        DrawTerrain(world.layers, view);
+        shot.draw(world.layers, view);
         const std::vector<uint8_t> drawn = Read();
         EXPECT_TRUE(GLCanvas::WritePNG(std::string("editing-") + shot.name + ".png", drawn, kWidth, kHeight));
         EXPECT_GT(Changed(plain, drawn, kWidth / 2, kHeight / 2, 40), 100) << shot.name;
@@ -127,148 +127,151 @@ TEST_F(EditingOverlayPicture, EveryLayerShowsItsOverlaysOverTheDemoMap)
 {
     const Shot shots[] = {
         {"background",
-         [](double* x, double* y) { return backgroundLayer0.ConvertNodeLocationToPosition(4, 6, x, y); },
-         [](const View& v) {
-             backgroundLayer0.DrawBackgroundLayerTriangleEdges(v.left, v.right(), v.bottom, v.top());
-             backgroundLayer0.DrawBackgroundLayerTriangleNodes(v.left, v.right(), v.bottom, v.top(), 1);
+         [](World::Layers& map, double* x, double* y) {
+             return map.backgroundLayer0.ConvertNodeLocationToPosition(4, 6, x, y);
+         },
+         [](World::Layers& map, const View& v) {
+             map.backgroundLayer0.DrawBackgroundLayerTriangleEdges(v.left, v.right(), v.bottom, v.top());
+             map.backgroundLayer0.DrawBackgroundLayerTriangleNodes(v.left, v.right(), v.bottom, v.top(), 1);
              BackgroundLayer::NodeSelection selection;
-             ASSERT_TRUE(backgroundLayer0.ConvertRectangleToNodeLocations(v.left + 40, v.bottom + 40, v.left + 400,
-                                                                          v.bottom + 300, 0, 0, &selection, nullptr,
-                                                                          nullptr, nullptr));
+             ASSERT_TRUE(map.backgroundLayer0.ConvertRectangleToNodeLocations(v.left + 40, v.bottom + 40, v.left + 400,
+                                                                              v.bottom + 300, 0, 0, &selection, nullptr,
+                                                                              nullptr, nullptr));
              Colour(0, 1, 1, 0.8);
-             EXPECT_TRUE(backgroundLayer0.DrawRectangleOfNodes(selection, v.left, v.bottom, 1));
+             EXPECT_TRUE(map.backgroundLayer0.DrawRectangleOfNodes(selection, v.left, v.bottom, 1));
              Colour(1, 1, 0, 1);
-             EXPECT_TRUE(backgroundLayer0.DrawHighlightedNode(4u, 6u, v.left, v.bottom, 1, nullptr, nullptr));
+             EXPECT_TRUE(map.backgroundLayer0.DrawHighlightedNode(4u, 6u, v.left, v.bottom, 1, nullptr, nullptr));
              Colour(1, 1, 1, 0.9);
-             EXPECT_TRUE(backgroundLayer0.DrawNodeGrid(4u, 6u, v.left, v.bottom, 1));
+             EXPECT_TRUE(map.backgroundLayer0.DrawNodeGrid(4u, 6u, v.left, v.bottom, 1));
          }},
         {"tiles",
-         [](double* x, double* y) {
-             *x = tileLayer.Tile(6, 5)->gridX, *y = tileLayer.Tile(6, 5)->gridY;
+         [](World::Layers& map, double* x, double* y) {
+             *x = map.tileLayer.Tile(6, 5)->gridX, *y = map.tileLayer.Tile(6, 5)->gridY;
              return true;
          },
-         [](const View& v) {
-             tileLayer.DrawTileLayerTileEdges(v.left, v.right(), v.bottom, v.top());
-             tileLayer.DrawTileLayerTileNodes(v.left, v.right(), v.bottom, v.top(), 1);
+         [](World::Layers& map, const View& v) {
+             map.tileLayer.DrawTileLayerTileEdges(v.left, v.right(), v.bottom, v.top());
+             map.tileLayer.DrawTileLayerTileNodes(v.left, v.right(), v.bottom, v.top(), 1);
              Colour(0, 1, 1, 0.35);
-             EXPECT_TRUE(tileLayer.DrawRectangleOfTiles({1, 3, 1, 3}, v.left, v.bottom, 1));
+             EXPECT_TRUE(map.tileLayer.DrawRectangleOfTiles({1, 3, 1, 3}, v.left, v.bottom, 1));
              Colour(1, 1, 0, 1);
-             EXPECT_TRUE(tileLayer.DrawHighlightedTile(6u, 5u, v.left, v.bottom, 1));
+             EXPECT_TRUE(map.tileLayer.DrawHighlightedTile(6u, 5u, v.left, v.bottom, 1));
              Colour(1, 1, 1, 1);
-             EXPECT_TRUE(tileLayer.DrawTileGrid(6u, 5u, v.left, v.bottom, 1));
+             EXPECT_TRUE(map.tileLayer.DrawTileGrid(6u, 5u, v.left, v.bottom, 1));
          }},
         {"types",
-         [](double* x, double* y) {
-             *x = 8.5 * typeLayer.cellWidth, *y = 12.5 * typeLayer.cellHeight;
+         [](World::Layers& map, double* x, double* y) {
+             *x = 8.5 * map.typeLayer.cellWidth, *y = 12.5 * map.typeLayer.cellHeight;
              return true;
          },
-         [](const View& v) {
-             typeLayer.DrawTypeLayer(TypeLayer::kOutsideEnemyArea, v.left, v.right(), v.bottom, v.top());
-             typeLayer.DrawTypeLayerTileEdges(0, v.left, v.right(), v.bottom, v.top());
-             typeLayer.DrawTypeLayerTileNodes(0, v.left, v.right(), v.bottom, v.top(), 1);
+         [](World::Layers& map, const View& v) {
+             map.typeLayer.DrawTypeLayer(TypeLayer::kOutsideEnemyArea, v.left, v.right(), v.bottom, v.top());
+             map.typeLayer.DrawTypeLayerTileEdges(0, v.left, v.right(), v.bottom, v.top());
+             map.typeLayer.DrawTypeLayerTileNodes(0, v.left, v.right(), v.bottom, v.top(), 1);
              Colour(1, 0, 1, 0.35);
-             EXPECT_TRUE(typeLayer.DrawRectangleOfTiles({2, 4, 8, 10}, v.left, v.bottom, 1));
+             EXPECT_TRUE(map.typeLayer.DrawRectangleOfTiles({2, 4, 8, 10}, v.left, v.bottom, 1));
              Colour(1, 1, 0, 1);
-             EXPECT_TRUE(typeLayer.DrawHighlightedTile(0, 8u, 12u, v.left, v.bottom, 1, 3));
+             EXPECT_TRUE(map.typeLayer.DrawHighlightedTile(0, 8u, 12u, v.left, v.bottom, 1, 3));
              Colour(1, 1, 1, 1);
-             EXPECT_TRUE(typeLayer.DrawTypeLayerGrid(8u, 12u, v.left, v.bottom, 1));
+             EXPECT_TRUE(map.typeLayer.DrawTypeLayerGrid(8u, 12u, v.left, v.bottom, 1));
          }},
         {"decorations",
-         [](double* x, double* y) {
-             if (extraLayer.Sprites().empty())
+         [](World::Layers& map, double* x, double* y) {
+             if (map.extraLayer.Sprites().empty())
                  return false;
-             *x = extraLayer.Sprites()[0].x, *y = extraLayer.Sprites()[0].y;
+             *x = map.extraLayer.Sprites()[0].x, *y = map.extraLayer.Sprites()[0].y;
              return true;
          },
-         [](const View& v) {
-             extraLayer.DrawExtraLayerShadow(v.left, v.right(), v.bottom, v.top(), 0, 0);
-             extraLayer.DrawExtraLayer(v.left, v.right(), v.bottom, v.top(), 0, 0);
-             extraLayer.DrawExtraLayerSpriteEdges(v.left, v.right(), v.bottom, v.top());
-             extraLayer.DrawExtraLayerSpriteNodes(v.left, v.right(), v.bottom, v.top(), 1);
-             const ExtraLayer::ExtraLayerSprite& first = extraLayer.Sprites()[0];
-             EXPECT_TRUE(extraLayer.ConvertRectangleToSpriteLocations(first.x - 380, first.y + 60, first.x - 140,
-                                                                      first.y + 260));
-             extraLayer.DrawRectangleOfMovedSprites(first.x - 380, first.y + 60, first.x - 140, first.y + 260, 420,
-                                                    -40, v.left, v.bottom, 1);
+         [](World::Layers& map, const View& v) {
+             map.extraLayer.DrawExtraLayerShadow(v.left, v.right(), v.bottom, v.top(), 0, 0);
+             map.extraLayer.DrawExtraLayer(v.left, v.right(), v.bottom, v.top(), 0, 0);
+             map.extraLayer.DrawExtraLayerSpriteEdges(v.left, v.right(), v.bottom, v.top());
+             map.extraLayer.DrawExtraLayerSpriteNodes(v.left, v.right(), v.bottom, v.top(), 1);
+             const ExtraLayer::ExtraLayerSprite& first = map.extraLayer.Sprites()[0];
+             EXPECT_TRUE(map.extraLayer.ConvertRectangleToSpriteLocations(first.x - 380, first.y + 60, first.x - 140,
+                                                                          first.y + 260));
+             map.extraLayer.DrawRectangleOfMovedSprites(first.x - 380, first.y + 60, first.x - 140, first.y + 260, 420,
+                                                        -40, v.left, v.bottom, 1);
              Colour(1, 1, 0, 1);
              ExtraLayer::ExtraLayerSprite* picked = nullptr;
-             EXPECT_TRUE(extraLayer.DrawHighlightedSprite(first.x - v.left, first.y - v.bottom, v.left, v.bottom,
-                                                          &picked, 1));
+             EXPECT_TRUE(map.extraLayer.DrawHighlightedSprite(first.x - v.left, first.y - v.bottom, v.left, v.bottom,
+                                                              &picked, 1));
              Colour(1, 1, 1, 1);
-             EXPECT_TRUE(extraLayer.DrawSpriteGrid(picked, v.left, v.bottom, 1));
+             EXPECT_TRUE(map.extraLayer.DrawSpriteGrid(picked, v.left, v.bottom, 1));
          }},
         {"ground-units",
-         [](double* x, double* y) {
+         [](World::Layers& map, double* x, double* y) {
              // The first map places none: the editor adds one of the first kind.
-             const MResource* kind = groundUnitLayer.groundUnitManager != nullptr
-                                         ? groundUnitLayer.groundUnitManager->GetResource(0)
+             const MResource* kind = map.groundUnitLayer.groundUnitManager != nullptr
+                                         ? map.groundUnitLayer.groundUnitManager->GetResource(0)
                                          : nullptr;
-             if (groundUnitLayer.Placements().empty() && kind != nullptr)
-                 groundUnitLayer.AddNewGroundUnitWithProperties(kind->GetResourceID(), 900, 1300, 0, 0.6, 360, 260);
-             if (groundUnitLayer.Placements().empty())
+             if (map.groundUnitLayer.Placements().empty() && kind != nullptr)
+                 map.groundUnitLayer.AddNewGroundUnitWithProperties(kind->GetResourceID(), 900, 1300, 0, 0.6, 360, 260);
+             if (map.groundUnitLayer.Placements().empty())
                  return false;
-             *x = groundUnitLayer.Placements().front().x, *y = groundUnitLayer.Placements().front().y;
+             *x = map.groundUnitLayer.Placements().front().x, *y = map.groundUnitLayer.Placements().front().y;
              return true;
          },
-         [](const View& v) {
-             groundUnitLayer.DrawGroundUnitLayer(world.viewTransform, v.left, v.right(), v.bottom, v.top());
-             groundUnitLayer.DrawGroundUnitLayerGroundUnitEdges(v.left, v.right(), v.bottom, v.top());
-             const GroundUnitLayer::GroundUnitLayerGroundUnit& first = groundUnitLayer.Placements().front();
-             groundUnitLayer.DrawRectangleOfMovedGroundUnits(first.boxMinX - 1, first.boxMinY - 1, first.boxMaxX + 1,
-                                                             first.boxMaxY + 1, 260, -180, v.left, v.bottom, 1);
+         [](World::Layers& map, const View& v) {
+             map.groundUnitLayer.DrawGroundUnitLayer(world.viewTransform, v.left, v.right(), v.bottom, v.top());
+             map.groundUnitLayer.DrawGroundUnitLayerGroundUnitEdges(v.left, v.right(), v.bottom, v.top());
+             const GroundUnitLayer::GroundUnitLayerGroundUnit& first = map.groundUnitLayer.Placements().front();
+             map.groundUnitLayer.DrawRectangleOfMovedGroundUnits(first.boxMinX - 1, first.boxMinY - 1,
+                                                                 first.boxMaxX + 1, first.boxMaxY + 1, 260, -180,
+                                                                 v.left, v.bottom, 1);
              Colour(1, 1, 0, 1);
              GroundUnitLayer::GroundUnitLayerGroundUnit* picked = nullptr;
-             EXPECT_TRUE(groundUnitLayer.DrawHighlightedGroundUnit(first.x - v.left, first.y - v.bottom, v.left,
-                                                                   v.bottom, &picked, 1));
+             EXPECT_TRUE(map.groundUnitLayer.DrawHighlightedGroundUnit(first.x - v.left, first.y - v.bottom, v.left,
+                                                                       v.bottom, &picked, 1));
              Colour(1, 1, 1, 1);
-             EXPECT_TRUE(groundUnitLayer.DrawGroundUnitGrid(picked, v.left, v.bottom, 1));
+             EXPECT_TRUE(map.groundUnitLayer.DrawGroundUnitGrid(picked, v.left, v.bottom, 1));
          }},
         {"emitters",
-         [](double* x, double* y) {
-             if (ambientSoundLayer.Emitters().empty())
+         [](World::Layers& map, double* x, double* y) {
+             if (map.ambientSoundLayer.Emitters().empty())
                  return false;
-             *x = ambientSoundLayer.Emitters()[0].x, *y = ambientSoundLayer.Emitters()[0].y;
+             *x = map.ambientSoundLayer.Emitters()[0].x, *y = map.ambientSoundLayer.Emitters()[0].y;
              return true;
          },
-         [](const View& v) {
-             ambientSoundLayer.DrawAmbientSoundLayer(v.left, v.right(), v.bottom, v.top());
-             ambientSoundLayer.DrawAmbientSoundLayerEmitterEdges(v.left, v.right(), v.bottom, v.top());
-             ambientSoundLayer.DrawAmbientSoundLayerEmitterNodes(v.left, v.right(), v.bottom, v.top(), 1);
-             particleLayer.DrawParticleLayerEmitterEdges(v.left, v.right(), v.bottom, v.top());
-             particleLayer.DrawParticleLayerEmitterNodes(v.left, v.right(), v.bottom, v.top(), 1);
-             const AmbientSoundLayer::AmbientSoundLayerEmitter& first = ambientSoundLayer.Emitters()[0];
-             ambientSoundLayer.DrawRectangleOfMovedEmitters(first.x - 300, first.y - 300, first.x + 300,
-                                                            first.y + 300, 120, 90, v.left, v.bottom, 1);
+         [](World::Layers& map, const View& v) {
+             map.ambientSoundLayer.DrawAmbientSoundLayer(v.left, v.right(), v.bottom, v.top());
+             map.ambientSoundLayer.DrawAmbientSoundLayerEmitterEdges(v.left, v.right(), v.bottom, v.top());
+             map.ambientSoundLayer.DrawAmbientSoundLayerEmitterNodes(v.left, v.right(), v.bottom, v.top(), 1);
+             map.particleLayer.DrawParticleLayerEmitterEdges(v.left, v.right(), v.bottom, v.top());
+             map.particleLayer.DrawParticleLayerEmitterNodes(v.left, v.right(), v.bottom, v.top(), 1);
+             const AmbientSoundLayer::AmbientSoundLayerEmitter& first = map.ambientSoundLayer.Emitters()[0];
+             map.ambientSoundLayer.DrawRectangleOfMovedEmitters(first.x - 300, first.y - 300, first.x + 300,
+                                                                first.y + 300, 120, 90, v.left, v.bottom, 1);
              Colour(1, 1, 0, 1);
-             EXPECT_TRUE(ambientSoundLayer.DrawHighlightedEmitter(first.x - v.left, first.y - v.bottom, v.left,
-                                                                  v.bottom, nullptr, 1));
-             if (!particleLayer.Emitters().empty())
+             EXPECT_TRUE(map.ambientSoundLayer.DrawHighlightedEmitter(first.x - v.left, first.y - v.bottom, v.left,
+                                                                      v.bottom, nullptr, 1));
+             if (!map.particleLayer.Emitters().empty())
              {
-                 const ParticleLayer::ParticleLayerEmitter& smoke = particleLayer.Emitters()[0];
-                 particleLayer.DrawHighlightedEmitter(smoke.x - v.left, smoke.y - v.bottom, v.left, v.bottom,
-                                                      nullptr, 1);
+                 const ParticleLayer::ParticleLayerEmitter& smoke = map.particleLayer.Emitters()[0];
+                 map.particleLayer.DrawHighlightedEmitter(smoke.x - v.left, smoke.y - v.bottom, v.left, v.bottom,
+                                                          nullptr, 1);
              }
          }},
         {"map-barriers",
-         [](double* x, double* y) {
-             if (mapBarrierLayer.Placements().empty())
+         [](World::Layers& map, double* x, double* y) {
+             if (map.mapBarrierLayer.Placements().empty())
                  return false;
-             *x = mapBarrierLayer.Placements()[0].centerX, *y = mapBarrierLayer.Placements()[0].centerY;
+             *x = map.mapBarrierLayer.Placements()[0].centerX, *y = map.mapBarrierLayer.Placements()[0].centerY;
              return true;
          },
-         [](const View& v) {
-             mapBarrierLayer.DrawMapBarrierLayer(world.viewTransform, v.left, v.right(), v.bottom, v.top());
-             mapBarrierLayer.DrawMapBarrierLayerMapBarrierEdges(v.left, v.right(), v.bottom, v.top());
-             mapBarrierLayer.DrawMapBarrierLayerMapBarrierNodes(v.left, v.right(), v.bottom, v.top(), 1);
-             const MapBarrierLayer::MapBarrierLayerMapBarrier& first = mapBarrierLayer.Placements()[0];
-             mapBarrierLayer.DrawRectangleOfMovedMapBarriers(first.minX - 1, first.minY - 1, first.maxX + 1,
-                                                             first.maxY + 1, 150, -200, v.left, v.bottom, 1);
+         [](World::Layers& map, const View& v) {
+             map.mapBarrierLayer.DrawMapBarrierLayer(world.viewTransform, v.left, v.right(), v.bottom, v.top());
+             map.mapBarrierLayer.DrawMapBarrierLayerMapBarrierEdges(v.left, v.right(), v.bottom, v.top());
+             map.mapBarrierLayer.DrawMapBarrierLayerMapBarrierNodes(v.left, v.right(), v.bottom, v.top(), 1);
+             const MapBarrierLayer::MapBarrierLayerMapBarrier& first = map.mapBarrierLayer.Placements()[0];
+             map.mapBarrierLayer.DrawRectangleOfMovedMapBarriers(first.minX - 1, first.minY - 1, first.maxX + 1,
+                                                                 first.maxY + 1, 150, -200, v.left, v.bottom, 1);
              Colour(1, 1, 0, 1);
              MapBarrierLayer::MapBarrierLayerMapBarrier* picked = nullptr;
-             EXPECT_TRUE(mapBarrierLayer.DrawHighlightedMapBarrier(first.centerX - v.left, first.centerY - v.bottom,
-                                                                   v.left, v.bottom, &picked, 1));
+             EXPECT_TRUE(map.mapBarrierLayer.DrawHighlightedMapBarrier(first.centerX - v.left, first.centerY - v.bottom,
+                                                                       v.left, v.bottom, &picked, 1));
              Colour(1, 1, 1, 1);
-             EXPECT_TRUE(mapBarrierLayer.DrawMapBarrierGrid(picked, v.left, v.bottom, 1));
+             EXPECT_TRUE(map.mapBarrierLayer.DrawMapBarrierGrid(picked, v.left, v.bottom, 1));
          }},
     };
     for (const Shot& shot : shots)

@@ -78,7 +78,7 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
 {
     // The second map's layer placed four units, each started once, and the
     // level start took the layer's override off them.
-    EXPECT_EQ(groundUnitLayer.placementCount(), 4u);
+    EXPECT_EQ(world.layers.groundUnitLayer.placementCount(), 4u);
     EXPECT_EQ(world.groundUnitList.LiveCount(), 4u);
     for (GroundUnit* u = world.groundUnitList.GetFirstLinkedObject(); u != nullptr; u = world.groundUnitList.GetNextLinkedObject())
         EXPECT_EQ(u->awarenessOverride, 0);

@@ -472,11 +472,11 @@ protected:
         LevelScriptFixture::SetUp();
         sandbox.saved.Save(world.playerAircraftList.controlledAircraft, world.field.mapMinX, world.field.mapMaxX,
                            world.field.mapMinY, world.field.mapMaxY, world.effects.warpNexus->phase, world.view.key7Down,
-                           typeLayer.initialized);
+                           world.layers.typeLayer.initialized);
         world.playerAircraftList.controlledAircraft = nullptr;
         // No type areas, whatever map an earlier test left loaded: the warp
         // point is measured from the field.
-        typeLayer.initialized = 0;
+        world.layers.typeLayer.initialized = 0;
         world.field.mapMinX = 0.0;
         world.field.mapMaxX = 2000.0;
         world.field.mapMinY = 0.0;
@@ -504,8 +504,8 @@ TEST_F(WarpOutTest, WithoutAnAircraftTheWarpOpensInTheFieldsMiddleAndTheApproach
 
 TEST_F(WarpOutTest, ArrivalsLandInsideTheMapShrunkBy512AndOnAnEdgeOfAFieldTooNarrow)
 {
-    sandbox.saved.Save(typeLayer.initialized);
-    typeLayer.initialized = 0; // no enemy areas: points of the box
+    sandbox.saved.Save(world.layers.typeLayer.initialized);
+    world.layers.typeLayer.initialized = 0; // no enemy areas: points of the box
     GameLevel& level = world.control.level;
     AddGroup(level.enemyAircraft, 7, 20);
     world.step.gameLevelMode = LevelArrivalSpawn;

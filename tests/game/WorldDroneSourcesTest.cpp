@@ -111,9 +111,10 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
         EXPECT_FALSE(WorldDroneSources(world).object(&world, type, 0, &object)) << type;
     }
     // The map's ambient emitters (the surf along the shore) are the other source.
-    ASSERT_GT(ambientSoundLayer.emitterCount(), 0u);
-    EXPECT_EQ(WorldDroneSources(world).count(&world, soundSourceAmbient), ambientSoundLayer.emitterCount());
-    const AmbientSoundLayer::AmbientSoundLayerEmitter* emitter = ambientSoundLayer[0];
+    ASSERT_GT(world.layers.ambientSoundLayer.emitterCount(), 0u);
+    EXPECT_EQ(WorldDroneSources(world).count(&world, soundSourceAmbient),
+              world.layers.ambientSoundLayer.emitterCount());
+    const AmbientSoundLayer::AmbientSoundLayerEmitter* emitter = world.layers.ambientSoundLayer[0];
     ASSERT_NE(emitter, nullptr);
     DroneSourceObject object;
     ASSERT_TRUE(WorldDroneSources(world).object(&world, soundSourceAmbient, 0, &object));
@@ -131,8 +132,8 @@ TEST_F(WorldDroneSourcesTest, TheSurfUnderThePlayerGetsADroneChannel)
 {
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
-    ASSERT_GT(ambientSoundLayer.emitterCount(), 4u);
-    const AmbientSoundLayer::AmbientSoundLayerEmitter* emitter = ambientSoundLayer[4];
+    ASSERT_GT(world.layers.ambientSoundLayer.emitterCount(), 4u);
+    const AmbientSoundLayer::AmbientSoundLayerEmitter* emitter = world.layers.ambientSoundLayer[4];
     ASSERT_NE(emitter, nullptr);
     const SoundLoopsChannel* surf = nullptr;
     for (int step = 0; step < 120 && surf == nullptr; ++step)

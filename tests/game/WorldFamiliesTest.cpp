@@ -136,7 +136,8 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     ASSERT_GT(demo_world::LiveProjectiles(), 0u);
     ASSERT_GT(world.enemyAircraftList.numberObjects, 0u);
     ASSERT_NE(world.playerAircraftList.controlledAircraft, nullptr);
-    ASSERT_FALSE(groundUnitLayer.Placements().empty() && extraLayer.Sprites().empty()) << "the map placed something";
+    ASSERT_FALSE(world.layers.groundUnitLayer.Placements().empty() && world.layers.extraLayer.Sprites().empty())
+        << "the map placed something";
     EnemyAircraft::enemyUnitsFrozen = 1;
     EnemyAircraft::canHuntPlayer = 0;
     EnemyHelicopter::enemyUnitsFrozen = 1;
@@ -196,11 +197,11 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     EXPECT_EQ(world.carrier.active, 0);
     EXPECT_EQ(world.carrier.images.hull, nullptr);
 
-    EXPECT_TRUE(airBarrierLayer.List().empty());
-    EXPECT_TRUE(groundUnitLayer.Placements().empty());
-    EXPECT_TRUE(mapBarrierLayer.Placements().empty());
-    EXPECT_TRUE(extraLayer.Sprites().empty());
-    EXPECT_TRUE(particleLayer.Emitters().empty());
+    EXPECT_TRUE(world.layers.airBarrierLayer.List().empty());
+    EXPECT_TRUE(world.layers.groundUnitLayer.Placements().empty());
+    EXPECT_TRUE(world.layers.mapBarrierLayer.Placements().empty());
+    EXPECT_TRUE(world.layers.extraLayer.Sprites().empty());
+    EXPECT_TRUE(world.layers.particleLayer.Emitters().empty());
 
     EXPECT_EQ(world.playerAircraftList.controlledAircraft, nullptr);
     EXPECT_EQ(world.playerAircraftList.totalAircraft, 0u);
@@ -265,7 +266,7 @@ TEST_F(WorldFamilies, EveryFamilyStartsItsParticlesAndDebrisInTheWorldsPools)
     EXPECT_EQ(player.parachute.particleList, particles);
     EXPECT_EQ(firstGun(player.primaryWeapon), particles);
     EXPECT_EQ(world.effects.debris->GetObject(0)->particleList, particles);
-    EXPECT_EQ(particleLayer.particleList, particles);
+    EXPECT_EQ(world.layers.particleLayer.particleList, particles);
     EXPECT_EQ(explosionManager.particleList, particles);
     EXPECT_EQ(explosionManager.debrisList, world.effects.debris);
 }

@@ -154,7 +154,7 @@ protected:
         ASSERT_TRUE(FindAllScenarios());
         ASSERT_TRUE(StartScenarioLoad(scenarioDefaultIndex));
         for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
-            ReadScenarioItem(step);
+            ReadScenarioItem(world, step);
         ASSERT_TRUE(EndScenarioLoad());
         platform::SetApplicationFolderOverride("");
         MFile::currentEndianness = MFile::hostEndianness;
@@ -503,13 +503,13 @@ TEST_F(WorldHarness, AfterAnUnloadNothingHoldsTheLevelAndAReloadPlaysTheSameWorl
     ASSERT_NE(world.control.CurrentLevelRecord(), nullptr);
     const uint32_t tracks = musicTrackManager.ResourceCount();
     ASSERT_GT(tracks, 0u);
-    ASSERT_GT(extraLayer.placementCount(), 0u);
+    ASSERT_GT(world.layers.extraLayer.placementCount(), 0u);
     ASSERT_GT(world.effects.particles->numberObjects, 0u) << "the first level's chimneys smoke";
     world.control.gameActive = 0;
     TearDownTestSuite();
     EXPECT_EQ(world.control.CurrentLevelRecord(), nullptr);
     // The decorations showed sheets of the scenario: none is left to animate.
-    EXPECT_EQ(extraLayer.placementCount(), 0u);
+    EXPECT_EQ(world.layers.extraLayer.placementCount(), 0u);
     // Its particles showed them too: none is left alive.
     EXPECT_EQ(world.effects.particles->numberObjects, 0u);
     // The tracks go with the sounds they play.
@@ -828,9 +828,9 @@ TEST_F(WorldHarness, TeleportersPastTheBossLayerSlotsTakeARandomPointInside)
     RunWorld(11, 0);
     // The first map's boss layer places no teleporter; slot 20 and later
     // are never read, even when a map's editor switched them on.
-    ASSERT_EQ(bossLayer.initialized, 1u);
-    ASSERT_EQ(bossLayer.AnyPlacementOn(BossLayer::kTeleporter), 0u);
-    bossLayer.AddNewBoss(BossLayer::kTeleporter, 20, world.field.mapMinX, world.field.mapMinY);
+    ASSERT_EQ(world.layers.bossLayer.initialized, 1u);
+    ASSERT_EQ(world.layers.bossLayer.AnyPlacementOn(BossLayer::kTeleporter), 0u);
+    world.layers.bossLayer.AddNewBoss(BossLayer::kTeleporter, 20, world.field.mapMinX, world.field.mapMinY);
     for (uint32_t number : {0u, 19u, 20u, 25u})
     {
         double x = 0, y = 0;
@@ -845,8 +845,8 @@ TEST_F(WorldHarness, TeleportersPastTheBossLayerSlotsTakeARandomPointInside)
 TEST_F(WorldHarness, TeleportersOfASwitchedOnBossLayerSlotStartWhereItSays)
 {
     RunWorld(11, 0);
-    ASSERT_TRUE(bossLayer.AddNewBoss(BossLayer::kTeleporter, 0, -12.5, 300.0));
-    ASSERT_TRUE(bossLayer.AddNewBoss(BossLayer::kTeleporter, 19, 40.0, -7.25));
+    ASSERT_TRUE(world.layers.bossLayer.AddNewBoss(BossLayer::kTeleporter, 0, -12.5, 300.0));
+    ASSERT_TRUE(world.layers.bossLayer.AddNewBoss(BossLayer::kTeleporter, 19, 40.0, -7.25));
     const struct
     {
         uint32_t number;
@@ -859,7 +859,7 @@ TEST_F(WorldHarness, TeleportersOfASwitchedOnBossLayerSlotStartWhereItSays)
         EXPECT_EQ(x, c.x) << c.number;
         EXPECT_EQ(y, c.y) << c.number;
     }
-    bossLayer.SetBossPlacementOff(BossLayer::kTeleporter, 0);
+    world.layers.bossLayer.SetBossPlacementOff(BossLayer::kTeleporter, 0);
     double x = 0, y = 0;
     TeleporterStartPoint(world, 0, &x, &y);
     EXPECT_GE(x, world.field.mapMinX + 512) << "a slot switched off takes a random point";

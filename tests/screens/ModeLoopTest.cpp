@@ -506,15 +506,18 @@ namespace {
 
 bool openResult = true;
 std::vector<int32_t> stepsRead;
+// The world the last step was handed (its map layers are built into it).
+const World* stepWorld = nullptr;
 int endLoads = 0;
 
 bool FakeStartScenarioLoad(int32_t)
 {
     return openResult;
 }
-bool FakeReadScenarioItem(int32_t step)
+bool FakeReadScenarioItem(World& w, int32_t step)
 {
     stepsRead.push_back(step);
+    stepWorld = &w;
     return true;
 }
 bool FakeEndScenarioLoad()
@@ -536,6 +539,7 @@ protected:
         shellServices.readScenarioItem = &FakeReadScenarioItem;
         shellServices.endScenarioLoad = &FakeEndScenarioLoad;
         stepsRead.clear();
+        stepWorld = nullptr;
         endLoads = 0;
         openResult = true;
         savedLoaded = scenarioLoaded;
@@ -575,6 +579,7 @@ TEST_F(LoadScreenTest, RunsOneStepPerFrameThenLeavesForTheNextStage)
         Current(MainScreenMode);
         requestedMode = LoadScreenMode;
         stepsRead.clear();
+        stepWorld = nullptr;
         endLoads = 0;
         forceLevelSelection = force;
         world.control.gameActive = 0;
@@ -588,6 +593,7 @@ TEST_F(LoadScreenTest, RunsOneStepPerFrameThenLeavesForTheNextStage)
             ASSERT_EQ(stepsRead.size(), static_cast<size_t>(frame + 1));
             EXPECT_EQ(stepsRead.back(), frame);
         }
+        EXPECT_EQ(stepWorld, &world) << "the steps load into the world the mode loop runs";
         Fire(2); // within 0.1 s of the last step: still loading's end
         EXPECT_EQ(endLoads, 0);
         testClock += 0.1;

@@ -186,7 +186,7 @@ TEST_F(ScenarioLoadingTest, RunsTheThirtyTwoStepsInOrderAndUnloads)
     std::vector<std::string> expected;
     for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
     {
-        EXPECT_TRUE(ReadScenarioItem(step)) << step;
+        EXPECT_TRUE(ReadScenarioItem(world, step)) << step;
         // Each graphics step puts the resting reduction back.
         if (step == 2 || step == 3 || step == 4 || step == 29)
         {
@@ -249,8 +249,8 @@ TEST_F(ScenarioLoadingTest, StepsOutsideTheRangeAndClampedIndexes)
     ASSERT_TRUE(FindAllScenarios());
     ASSERT_EQ(numberScenarios, 4);
 
-    EXPECT_FALSE(ReadScenarioItem(32));
-    EXPECT_FALSE(ReadScenarioItem(-1));
+    EXPECT_FALSE(ReadScenarioItem(world, 32));
+    EXPECT_FALSE(ReadScenarioItem(world, -1));
 
     ASSERT_TRUE(StartScenarioLoad(-5));
     EXPECT_EQ(scenarioIndex, 0);
@@ -259,7 +259,7 @@ TEST_F(ScenarioLoadingTest, StepsOutsideTheRangeAndClampedIndexes)
     ASSERT_TRUE(StartScenarioLoad(99));
     EXPECT_EQ(scenarioIndex, 3);
     EXPECT_STREQ(scenario.fileName.Data(), availableScenarios[3].fileName.Data());
-    ASSERT_TRUE(ReadScenarioItem(0));
+    ASSERT_TRUE(ReadScenarioItem(world, 0));
     EXPECT_STREQ(scenario.name.Data(), availableScenarios[3].name.Data());
     ASSERT_TRUE(EndScenarioLoad());
 }
@@ -279,7 +279,7 @@ TEST_F(ScenarioLoadingTest, AFailedStartIsReportedAndTheStepsStillRunSafely)
     std::vector<std::string> asked;
     for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
     {
-        EXPECT_TRUE(ReadScenarioItem(step)) << step;
+        EXPECT_TRUE(ReadScenarioItem(world, step)) << step;
         for (size_t i = 0; i < std::min<size_t>(kSteps[step].size(), 2); i++)
             asked.push_back(Entry(kSteps[step][i]));
     }
@@ -314,7 +314,7 @@ TEST_F(ScenarioLoadingTest, AResourceListLoadsOnlyTheFirstLevelsResources)
     ASSERT_TRUE(StartScenarioLoad(0));
     loadScreenItemCounter = 0;
     for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
-        ASSERT_TRUE(ReadScenarioItem(step));
+        ASSERT_TRUE(ReadScenarioItem(world, step));
     EXPECT_EQ(sprites->Count(), 1u);
     EXPECT_TRUE(sprites->SpriteExists(20001));
     // Only item 0 of the list reports progress (every tenth item does).

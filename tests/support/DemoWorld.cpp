@@ -86,7 +86,7 @@ bool Load(bool interface)
     if (ok)
     {
         for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
-            ReadScenarioItem(step);
+            ReadScenarioItem(world, step);
         ok = EndScenarioLoad();
     }
     platform::SetApplicationFolderOverride("");

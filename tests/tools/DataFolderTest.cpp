@@ -418,7 +418,7 @@ TEST(DataFolderFiles, TheDemoScenarioLoadsItsThreeLevelsThroughTheLoadSteps)
     EXPECT_EQ(availableScenarios[0].numberLevels, 3u);
     ASSERT_TRUE(StartScenarioLoad(scenarioDefaultIndex));
     for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
-        ReadScenarioItem(step);
+        ReadScenarioItem(world, step);
     ASSERT_TRUE(EndScenarioLoad());
     platform::SetApplicationFolderOverride("");
     MFile::currentEndianness = MFile::hostEndianness;

@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "AirBarrierLayerManager.h"
@@ -94,9 +95,15 @@ protected:
         Ready(spriteManager, spriteManager.initialized);
         Ready(soundEffectManager, soundEffectManager.managerInitialized);
         Ready(soundCategoryManager, soundCategoryManager.managerInitialized);
-        // The level manager reads the enemies' records through the world's table.
+        // The level manager reads the enemies' records through the world's table,
+        // and so do the test world's placement layers their kinds, as the
+        // start-up lends it the program's.
         if (gameLevelManager.managerInitialized == 0)
             InstallScenarioRecords(worldTables);
+        own = std::make_unique<World>();
+        for (const WorldTables** lent : {&own->layers.groundUnitLayer.tables, &own->layers.airBarrierLayer.tables,
+                                         &own->layers.mapBarrierLayer.tables})
+            *lent = &worldTables;
         Ready(gameLevelManager, gameLevelManager.managerInitialized);
         Ready(mapManager, mapManager.managerInitialized);
         Ready(backgroundLayerManager, backgroundLayerManager.managerInitialized);
@@ -114,7 +121,7 @@ protected:
         ASSERT_TRUE(FindAllScenarios());
         ASSERT_TRUE(StartScenarioLoad(scenarioDefaultIndex));
         for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
-            ReadScenarioItem(step);
+            ReadScenarioItem(*own, step);
         ASSERT_TRUE(EndScenarioLoad());
         platform::SetApplicationFolderOverride("");
         MFile::currentEndianness = MFile::hostEndianness;
@@ -123,10 +130,13 @@ protected:
     void TearDown() override
     {
         if (loaded)
-            DestroyScenarioData(world);
+            DestroyScenarioData(*own);
+        own.reset();
     }
 
     bool loaded = false;
+    // The world the scenario is loaded into and the map built in: the test's own.
+    std::unique_ptr<World> own;
 };
 
 TEST_F(DemoMap, LevelOneBuildsItsTwelveLayersAndDrawsAcrossTheWholeMap)
@@ -155,47 +165,49 @@ TEST_F(DemoMap, LevelOneBuildsItsTwelveLayersAndDrawsAcrossTheWholeMap)
     EXPECT_DOUBLE_EQ(height, 3840.0);
 
     // The level's start: every layer loaded or made, and the made ones stored.
-    const MapLayers layers = MapLayers::Globals();
-    ASSERT_TRUE(mapManager.ExtractMapProperties(map, layers));
-    const uint32_t flags[] = {backgroundLayer0.initialized, backgroundLayer1.initialized, backgroundLayer2.initialized,
-                              tileLayer.initialized,        extraLayer.initialized,       groundUnitLayer.initialized,
-                              airBarrierLayer.initialized,  typeLayer.initialized,        particleLayer.initialized,
-                              bossLayer.initialized,        ambientSoundLayer.initialized, mapBarrierLayer.initialized};
+    World::Layers& built = own->layers;
+    ASSERT_TRUE(mapManager.ExtractMapProperties(map, built.Map()));
+    const uint32_t flags[] = {built.backgroundLayer0.initialized, built.backgroundLayer1.initialized,
+                              built.backgroundLayer2.initialized, built.tileLayer.initialized,
+                              built.extraLayer.initialized,       built.groundUnitLayer.initialized,
+                              built.airBarrierLayer.initialized,  built.typeLayer.initialized,
+                              built.particleLayer.initialized,    built.bossLayer.initialized,
+                              built.ambientSoundLayer.initialized, built.mapBarrierLayer.initialized};
     for (size_t i = 0; i < std::size(flags); ++i)
         EXPECT_EQ(flags[i], 1u) << "layer " << i;
     EXPECT_TRUE(backgroundLayerManager.BackgroundLayerExists(BackgroundLayer::kMiddleLayer, 0));
     EXPECT_TRUE(backgroundLayerManager.BackgroundLayerExists(BackgroundLayer::kTopLayer, 0));
-    EXPECT_EQ(backgroundLayer1.horizontalNodes, 18u); // 2h - 2
-    EXPECT_EQ(backgroundLayer2.verticalNodes, 61u);   // 4v - 3
+    EXPECT_EQ(built.backgroundLayer1.horizontalNodes, 18u); // 2h - 2
+    EXPECT_EQ(built.backgroundLayer2.verticalNodes, 61u);   // 4v - 3
     EXPECT_EQ(extraLayerManager.ResourceCount(), 2u);
     // The second map's stored boss layer and the first's, made empty.
     EXPECT_EQ(bossLayerManager.ResourceCount(), 2u);
-    EXPECT_EQ(bossLayer.AnyPlacementOn(BossLayer::kTeleporter), 0u);
+    EXPECT_EQ(built.bossLayer.AnyPlacementOn(BossLayer::kTeleporter), 0u);
     EXPECT_EQ(particleLayerManager.ResourceCount(), 2u);
     // The stored layers of the map are read, not made anew.
-    EXPECT_GT(extraLayer.placementCount(), 100u);
-    EXPECT_GE(particleLayer.count(), 1u);
-    EXPECT_GT(ambientSoundLayer.emitterCount(), 10u);
+    EXPECT_GT(built.extraLayer.placementCount(), 100u);
+    EXPECT_GE(built.particleLayer.count(), 1u);
+    EXPECT_GT(built.ambientSoundLayer.emitterCount(), 10u);
     EXPECT_EQ(mapBarrierLayerManager.ResourceCount(), 1u);
 
     // The map's own terrain: the sea on the right, the player's area low.
-    EXPECT_TRUE(typeLayer.IsWaterLocation(2100, 100));
-    EXPECT_FALSE(typeLayer.IsWaterLocation(200, 100));
+    EXPECT_TRUE(built.typeLayer.IsWaterLocation(2100, 100));
+    EXPECT_FALSE(built.typeLayer.IsWaterLocation(200, 100));
     double x = 0, y = 0;
     RandomGenerator random;
-    ASSERT_TRUE(typeLayer.GetRandomAvailableTypeArea(random, TypeLayer::kOutsidePlayerArea, &x, &y));
+    ASSERT_TRUE(built.typeLayer.GetRandomAvailableTypeArea(random, TypeLayer::kOutsidePlayerArea, &x, &y));
     EXPECT_LT(y, 640.0);
-    ASSERT_TRUE(typeLayer.GetRandomAvailableTypeArea(random, TypeLayer::kOutsideAirBossArea, &x, &y));
+    ASSERT_TRUE(built.typeLayer.GetRandomAvailableTypeArea(random, TypeLayer::kOutsideAirBossArea, &x, &y));
     EXPECT_GT(y, height - 16 * 64);
 
     // The view moves across the whole map; every view is covered by terrain.
     const auto draw = [&](double viewX, double viewY) {
         GLCanvas::Begin();
         glDisable(GL_BLEND);
-        backgroundLayer0.DrawBackgroundLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
-        backgroundLayer1.DrawBackgroundLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
-        backgroundLayer2.DrawBackgroundLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
-        tileLayer.DrawTileLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
+        built.backgroundLayer0.DrawBackgroundLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
+        built.backgroundLayer1.DrawBackgroundLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
+        built.backgroundLayer2.DrawBackgroundLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
+        built.tileLayer.DrawTileLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
         return GLCanvas::Read();
     };
     const double lastX = width - GLCanvas::kSize, lastY = height - GLCanvas::kSize;
@@ -215,7 +227,7 @@ TEST_F(DemoMap, LevelOneBuildsItsTwelveLayersAndDrawsAcrossTheWholeMap)
     // trees inland and boats at sea change a good part of the view.
     const auto decorated = [&](double viewX, double viewY) {
         draw(viewX, viewY);
-        extraLayer.DrawExtraLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
+        built.extraLayer.DrawExtraLayer(viewX, viewX + GLCanvas::kSize, viewY, viewY + GLCanvas::kSize, 0, 0);
         return GLCanvas::Read();
     };
     const std::vector<uint8_t> shore = decorated(1000, 1800);
@@ -233,10 +245,22 @@ TEST_F(DemoMap, LevelOneBuildsItsTwelveLayersAndDrawsAcrossTheWholeMap)
     EXPECT_GT(sea.blue, sea.red + 40) << "the sea at the end";
 }
 
+// The load's map step builds the first map's stored layers into the world the
+// load is handed (the test's own), before any level is built.
+TEST_F(DemoMap, TheLoadBuildsTheFirstMapsStoredLayersIntoTheWorldItIsHanded)
+{
+    const World::Layers& layers = own->layers;
+    EXPECT_EQ(layers.backgroundLayer0.initialized, 1u);
+    EXPECT_EQ(layers.tileLayer.initialized, 1u);
+    EXPECT_TRUE(layers.typeLayer.IsWaterLocation(2100, 100)) << "the sea on the right";
+    EXPECT_GT(layers.extraLayer.placementCount(), 100u);
+    EXPECT_GT(layers.ambientSoundLayer.emitterCount(), 10u);
+}
+
 TEST_F(DemoMap, TheSecondMapsBossLayerPlacesItsPortalsAndRogueOnTheMap)
 {
     ASSERT_TRUE(bossLayerManager.BossLayerExists(1));
-    ASSERT_TRUE(bossLayerManager.InitializeBossLayer(&bossLayer, 1));
+    ASSERT_TRUE(bossLayerManager.InitializeBossLayer(&own->layers.bossLayer, 1));
     double width = 0, height = 0;
     ASSERT_TRUE(mapManager.GetMapSize(1, &width, &height));
     const struct
@@ -247,15 +271,15 @@ TEST_F(DemoMap, TheSecondMapsBossLayerPlacesItsPortalsAndRogueOnTheMap)
     for (const auto& p : placed)
     {
         double x = -1, y = -1;
-        ASSERT_TRUE(bossLayer.GetBossPlacementLocation(p.type, p.slot, &x, &y)) << p.type << "/" << p.slot;
+        ASSERT_TRUE(own->layers.bossLayer.GetBossPlacementLocation(p.type, p.slot, &x, &y)) << p.type << "/" << p.slot;
         // Well inside the map, where the field's edges do not turn anything back.
         EXPECT_GE(x, 512.0);
         EXPECT_LE(x, width - 512.0);
         EXPECT_GE(y, 512.0);
         EXPECT_LE(y, height - 512.0);
     }
-    EXPECT_FALSE(bossLayer.GetBossPlacementOn(BossLayer::kTeleporter, 2));
-    EXPECT_EQ(bossLayer.AnyPlacementOn(BossLayer::kAirBoss), 0u);
+    EXPECT_FALSE(own->layers.bossLayer.GetBossPlacementOn(BossLayer::kTeleporter, 2));
+    EXPECT_EQ(own->layers.bossLayer.AnyPlacementOn(BossLayer::kAirBoss), 0u);
 }
 
 } // namespace
