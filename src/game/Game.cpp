@@ -81,14 +81,8 @@
 #include "WorldTables.h"
 #include "WorldView.h"
 
-uint64_t worldStepsRun = 0;
-uint64_t worldFramesDrawn = 0;
-
-WorldControlsSource worldControlsSource = nullptr;
-namespace {
-
 // The saved-game manager's cached game, as a resumed start reads it.
-bool ManagerCachedGame(ResumedGame* game)
+bool SavedGameManagerCachedGame(ResumedGame* game)
 {
     const SavedGameManager* saved = SavedGameManager::savedGameManager;
     if (saved == nullptr || saved->informationCached == 0)
@@ -101,12 +95,12 @@ bool ManagerCachedGame(ResumedGame* game)
     return true;
 }
 
+namespace {
+
 // The game a resumed start is rebuilt from; kept for the life of the program.
 SavedGame cachedGame;
 
 } // namespace
-
-CachedGameSource cachedGameSource = &ManagerCachedGame;
 
 
 
@@ -415,7 +409,7 @@ void LendFieldToEnemies(World& w, Collisions& field)
 void BuildMapAndField(World& w, const GameLevel& level)
 {
     const MapLayers layers = MapLayers::Globals();
-    MapManager* maps = WorldTables::Records(&worldTables, &WorldRecords::maps);
+    MapManager* maps = WorldTables::Records(w.tables, &WorldRecords::maps);
     if (maps != nullptr && maps->ExtractMapProperties(static_cast<int32_t>(level.record.mapIndex), layers))
     {
         for (BackgroundLayer* layer : {layers.bottom, layers.middle, layers.top})
@@ -828,7 +822,7 @@ bool InitializeGameMode(World& w)
     w.view.backgroundXOffset = w.view.backgroundYOffset = 0.0;
     SizeGroundDrawBuffers(w.view);
     ClearHeldButtons(w);
-    lastUpdateTime = VideoTimer::GetCurrentTime();
+    w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
 
     if (field != nullptr)
     {
@@ -872,8 +866,8 @@ bool InitializeGameMode(World& w)
     w.radar.warpPointShown = 0;
     w.radar.SetSources(WorldRadarSources(w));
     // The tutorial looks at the world's pools unless a test has put its own.
-    if (tutorialTargetSources.visit == nullptr)
-        tutorialTargetSources = worldTutorialTargetSources;
+    if (w.sources.tutorialTargets.visit == nullptr)
+        w.sources.tutorialTargets = worldTutorialTargetSources;
     if (control != nullptr)
     {
         double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
@@ -916,11 +910,11 @@ bool InitializeGameMode(World& w)
     return true;
 }
 
-WorldInput ReadWorldControls()
+WorldInput ReadWorldControls(const World& w)
 {
     WorldInput input;
-    if (worldControlsSource != nullptr)
-        worldControlsSource(&input.keyboard, &input.device);
+    if (w.sources.controls != nullptr)
+        w.sources.controls(&input.keyboard, &input.device);
     return input;
 }
 
@@ -975,7 +969,7 @@ void DriveWorldSounds(World& w)
 
 void UpdateGameObjects(World& w)
 {
-    WorldStep(w, ReadWorldControls(), VideoTimer::kStandardStep);
+    WorldStep(w, ReadWorldControls(w), VideoTimer::kStandardStep);
     DriveWorldSounds(w);
 }
 
@@ -1120,13 +1114,14 @@ void WorldStep(World& w, const WorldInput& input, double dt)
 
     // The view and the limits the next step reads; the zoom moves with the frames.
     UpdateWorldView(w);
-    worldStepsRun++;
+    w.counters.stepsRun++;
 }
 
 void DrawGameObjects(World& w)
 {
     AdvanceWorldFrame(w);
     DrawWorldFrame(w);
+    w.counters.framesDrawn++;
 }
 
 void AdvanceWorldFrame(World& w)
@@ -1148,7 +1143,6 @@ void AdvanceWorldFrame(World& w)
 void DrawWorldFrame(const World& w)
 {
     DrawWorld(w);
-    worldFramesDrawn++;
 }
 
 bool BeginNewGame(World& w, int32_t levelIndex)
@@ -1162,7 +1156,8 @@ bool BeginNewGame(World& w, int32_t levelIndex)
     FreshWorld(w, WorldStart::NewGame);
     // The difficulty and complexity chosen since the last game reach every
     // family through the one table, fixed for the whole game.
-    RefreshWorldTables(worldTables);
+    if (w.tables != nullptr)
+        RefreshWorldTables(*w.tables);
     if (w.effects.distortions != nullptr)
         w.effects.distortions->MakeTextures();
     combatStatistics.BeginGame();
@@ -1170,7 +1165,7 @@ bool BeginNewGame(World& w, int32_t levelIndex)
         shellServices.installGameControlSets();
 
     ResumedGame resumed;
-    const bool hasCachedGame = cachedGameSource != nullptr && cachedGameSource(&resumed);
+    const bool hasCachedGame = w.sources.cachedGame != nullptr && w.sources.cachedGame(&resumed);
     if (!hasCachedGame)
     {
         startFromCachedGame = 0;
@@ -1216,7 +1211,7 @@ bool BeginNewGame(World& w, int32_t levelIndex)
         pool->controlledAircraft = nullptr;
         pool->CountAircraft();
     }
-    if (AircraftProgressionManager* progression = WorldTables::Records(&worldTables, &WorldRecords::aircraftProgression);
+    if (AircraftProgressionManager* progression = WorldTables::Records(w.tables, &WorldRecords::aircraftProgression);
         progression != nullptr)
     {
         if (resumedGame != nullptr)
@@ -1275,7 +1270,7 @@ bool RestartPausedGame(World& w)
         VideoTimer::videoTimer->clock = w.step.gamePauseTime;
     }
     ClearHeldButtons(w);
-    lastUpdateTime = VideoTimer::GetCurrentTime();
+    w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
     if (PlayerAircraft* aircraft = ControlledAircraft(w); aircraft != nullptr)
@@ -1304,7 +1299,7 @@ void RestartGameMode(World& w)
     if (w.effects.particles != nullptr)
         w.effects.particles->Update();
     ClearHeldButtons(w);
-    lastUpdateTime = VideoTimer::GetCurrentTime();
+    w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
     w.requests.gameOverStarted = 0;
@@ -1315,10 +1310,10 @@ void RestartGameMode(World& w)
     UpdateGameObjects(w);
 }
 
-int32_t CachedGameLevelIndex()
+int32_t CachedGameLevelIndex(const World& w)
 {
     ResumedGame game;
-    if (cachedGameSource != nullptr && cachedGameSource(&game))
+    if (w.sources.cachedGame != nullptr && w.sources.cachedGame(&game))
         return static_cast<int32_t>(game.levelIndex);
     return 0;
 }

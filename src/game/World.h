@@ -25,7 +25,9 @@
 #include "BossList.h"
 #include "Carrier.h"
 #include "CloudList.h"
+#include "CollisionDetection.h"
 #include "Collisions.h"
+#include "DamageRules.h"
 #include "EffectPools.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
@@ -37,6 +39,7 @@
 #include "GroundBossList.h"
 #include "GroundUnitList.h"
 #include "HudItems.h"
+#include "LevelScript.h"
 #include "MapBarrierList.h"
 #include "PlayerAircraftList.h"
 #include "MegaBall.h"
@@ -44,13 +47,20 @@
 #include "RandomNumber.h"
 #include "SnakeBossList.h"
 #include "TeleporterList.h"
+#include "TutorialPrompts.h"
 #include "ViewTransform.h"
 #include "WarpEffects.h"
 #include "Weapon.h"
 
 struct GoodyPropertiesResource;
 struct WorldEffectPools;
+struct WorldTables;
 class SpriteImage;
+
+// Hears the name of each item of a frame in the order it is drawn: a
+// family's glows and bodies, a layer, an overlay. A diagnostic; none in the
+// game.
+using DrawPassRecorder = void (*)(const char* item);
 
 struct World
 {
@@ -425,7 +435,62 @@ struct World
     // lent them by the start-up).
     IndicatorTargetSources indicatorTargets;
 
-    World();
+    // What the world is handed once and a fresh world keeps.
+    //
+    // The read-only table (WorldTables.h): the conversions, the level stage,
+    // the cheats and the record managers. The program's is the shell's,
+    // handed in when the world is made; a test lends its own. None: values
+    // as stored, no cheat on, no records.
+    WorldTables* tables = nullptr;
+    // What the world calls through plain functions, installed by whoever
+    // owns it: the shell, the game's own families or a test's stand-ins.
+    struct Sources
+    {
+        // The player's commands of a step: the shell's devices or a test's
+        // script. None: no commands.
+        WorldControlsSource controls = nullptr;
+        // The saved-game manager's cached game, for a resumed start (the
+        // manager's by default). None: no cached game.
+        CachedGameSource cachedGame = nullptr;
+        // The rule a goody contact calls (PickUpGoody by default); a test
+        // puts its own to hear the contacts. None: a contact does nothing.
+        GoodyPickUpRule goodyPickUp = nullptr;
+        // The objects the tutorial prompts point at: the level build puts
+        // the world's pools when there are none.
+        TutorialTargetSources tutorialTargets;
+        // The families the level script starts and counts
+        // (InstallLevelScriptWorld); an empty entry is a family not there.
+        LevelScriptWorld levelScript;
+        // Hears the draw order of each frame (DrawWorld).
+        DrawPassRecorder drawPass = nullptr;
+    };
+    Sources sources;
+    // World steps run and world frames drawn in the world's whole life.
+    struct Counters
+    {
+        uint64_t stepsRun = 0;
+        uint64_t framesDrawn = 0;
+    };
+    Counters counters;
+    // The in-game screen's pace against the real clock: the next step is due
+    // when the clock reaches `lastUpdateTime` (GameScreen.h). Set again to
+    // the clock's time by each game's and level's start and by a resume.
+    struct Pace
+    {
+        double lastUpdateTime = 0.0;
+    };
+    Pace pace;
+    // The hits on the controlled ship (PlayerShipDamaged): how many, the
+    // last one's damage and time. Kept for the world's whole life.
+    struct HitReport
+    {
+        uint32_t hits = 0;
+        double lastDamage = 0.0;
+        double lastTime = 0.0;
+    };
+    HitReport hitReport;
+
+    explicit World(WorldTables* tables = nullptr);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -462,8 +527,8 @@ struct WorldInput
     WorldControls keyboard;
     WorldControls device;
 };
-// The commands the installed source gives now (none without a source).
-WorldInput ReadWorldControls();
+// The commands the world's installed source gives now (none without a source).
+WorldInput ReadWorldControls(const World& w);
 
 // The one way into a world step: `dt` seconds of game time (the step of the
 // fixed-step clock; a real-time clock measures its own) with the player's

@@ -411,7 +411,7 @@ void DrawGrid()
 
 // The map display draws in a projection of its own; the screen's matrices
 // are kept around it, whichever context the drawing buffer knows.
-void DrawMapDisplay()
+void DrawMapDisplay(const World& w)
 {
     const bool draw = ScreenDrawingEnabled();
     if (draw)
@@ -421,7 +421,7 @@ void DrawMapDisplay()
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
     }
-    BriefingMapDisplayDraw(Now(), FrameTime());
+    BriefingMapDisplayDraw(w.viewTransform, Now(), FrameTime());
     if (draw)
     {
         glMatrixMode(GL_PROJECTION);
@@ -884,7 +884,7 @@ void BriefingScreenSetUp(World& w)
     // The pilot's statistics of the level just flown reach the disk with it.
     if (shellServices.savePilots != nullptr)
         shellServices.savePilots();
-    BriefingMapDisplaySetUp(level != nullptr ? static_cast<int32_t>(level->mapIndex) : -1, Now());
+    BriefingMapDisplaySetUp(w.tables, level != nullptr ? static_cast<int32_t>(level->mapIndex) : -1, Now());
     AddSpottedEnemies(w, level);
     StartStatisticsTexts(w);
     if (haveKessaBriefingImages != 0)
@@ -909,7 +909,7 @@ void BriefingScreen(World& w)
         }
         return;
     }
-    DrawMapDisplay();
+    DrawMapDisplay(w);
     BriefingLiveBackgroundStep(w, Now(), GameAreaWidth(), GameAreaHeight(), ScreenDrawingEnabled());
     DrawDimming();
     if (haveKessaBriefingImages != 0 && ScreenDrawingEnabled())

@@ -450,6 +450,11 @@ void InstallWorldTables(WorldTables& t)
     t.cheats.fastRefuel = &general.fuelRegenerationCheat;
     t.cheats.weaponDamage = &general.weaponDamageCheat;
     t.cheats.rapidFire = &general.unlimitedFireRateCheat;
+    t.cheats.doubleGoodies = &general.doubleGoodiesCheat;
+    t.cheats.invincibleGoodies = &general.invincibleGoodiesCheat;
+    t.cheats.levelTime = &general.levelTimeCheat;
+    // The draw pass leaves out ground layers by the background complexity.
+    t.mapDetail = &general.backgroundComplexity;
     // Shots of the primary, secondary and tertiary weapon are the pilots'
     // statistics counters 3, 4 and 5.
     t.statistics.countShot = [](uint32_t slot) {
@@ -520,11 +525,8 @@ bool InitializeGlobals(World& w)
     w.goodies.Initialize();
     w.inventory.tables = &worldTables;
     w.inventory.Initialize();
-    goodyEffectsSettings.doubleGoodiesCheat = &general.doubleGoodiesCheat;
-    goodyEffectsSettings.invincibleGoodiesCheat = &general.invincibleGoodiesCheat;
     teleporterManager.Initialize();
     w.teleporterList.complexity = &worldTables.conversions;
-    warpEffectsComplexity = &worldTables.conversions;
     w.teleporterList.collisions = &w.field;
     w.teleporterList.tables = &worldTables;
     w.teleporterList.Initialize();
@@ -634,7 +636,6 @@ bool InitializeGlobals(World& w)
     dialogList.Initialize();
     thumbnailManager.Initialize();
     w.effects.distortions->Initialize(General::general != nullptr ? &General::general->distortionsOff : nullptr);
-    mapDetailSetting = General::general != nullptr ? &General::general->backgroundComplexity : nullptr;
     stringLocalizer.Initialize();
 
     savedGameManager.settingsAccess = &PersistenceSettingsAccess();
@@ -866,6 +867,7 @@ bool InitializeBackgroundDisplay(World& w)
     TRACE_FUNCTION();
     // The menus' backdrop runs its particles in the world's pool, between games.
     backgroundDisplay.effects = &w.effects;
+    backgroundDisplay.view = &w.viewTransform;
     if (!backgroundDisplay.Initialize(kWhiteSquareSpriteID, 52051, 52052))
     {
         TRACE_FAILURE();

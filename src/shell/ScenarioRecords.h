@@ -84,3 +84,8 @@ extern ProjectileManager projectileManager;
 // their Initialize), and to the placement layers that read their kinds through
 // it. The start-up calls it once, for the world's table.
 void InstallScenarioRecords(WorldTables& tables);
+
+// The program's read-only table (ProgramWorld.cpp): the shell points it at the
+// settings and these managers, and hands it to the program's world when the
+// world is made and to every pool at start-up.
+extern WorldTables worldTables;

@@ -471,9 +471,8 @@ void InstallSettingsServices()
 void InstallShellServices(World& w)
 {
     TRACE_FUNCTION();
-    // The level script's families and the time-allowed cheat it reads live.
-    InstallLevelScriptWorld();
-    levelScriptWorld.timeAllowedCheat = &general.levelTimeCheat;
+    // The level script's families.
+    InstallLevelScriptWorld(w);
     shellServices.hideMouse = &HideMouse;
     shellServices.showMouse = &ShowMouse;
     shellServices.anyCheatUsed = &AnyCheatUsed;
@@ -507,7 +506,8 @@ void InstallShellServices(World& w)
     shellServices.cheatSetting = &CheatSetting;
     shellServices.resetCheats = &ResetCheats;
     InstallSettingsServices();
-    worldControlsSource = &ReadWorldControls;
+    // The world's steps read the shell's devices.
+    w.sources.controls = &ReadWorldControls;
     w.control.levelStageSetting = &general.levelStage;
     shellServices.difficulty = &Difficulty;
     shellServices.gameTypeName = &GameTypeName;

@@ -80,7 +80,7 @@ TEST_F(AirBarrierWorld, TheMapsBarriersStandWakeTheirTurretsAndFallToTheGun)
     // Across the ship's nose, the barrier takes the gun's fire until it falls.
     const uint32_t kills = combatStatistics.events[kCombatAirBarrierDestroyed];
     const uint32_t score = world.control.score;
-    saved.Set(worldControlsSource, &HoldTheGun);
+    saved.Set(world.sources.controls, &HoldTheGun);
     bool destroyed = false;
     for (int i = 0; i < 600 && !destroyed; ++i)
     {

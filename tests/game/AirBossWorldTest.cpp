@@ -78,7 +78,7 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
     // Held ahead of the ship's nose, it takes the gun's fire.
     const uint32_t kills = combatStatistics.events[kCombatAirBossDestroyed];
     const uint32_t score = world.control.score;
-    saved.Set(worldControlsSource, &HoldTheGun);
+    saved.Set(world.sources.controls, &HoldTheGun);
     uint32_t aircraftBefore = 0;
     int steps = 0;
     for (; steps < 3000 && boss->state != Boss::kDying && boss->objectActive; ++steps)

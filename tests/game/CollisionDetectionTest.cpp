@@ -254,8 +254,8 @@ TEST_F(CollisionPassTest, EnemyFireWearsTheShieldDownToTheAircraftsDeath)
     }
     EXPECT_EQ(shots, 4);
     EXPECT_NE(player.mode, PlayerAircraft::Flying);
-    EXPECT_EQ(playerHitReport.hits, 4u);
-    EXPECT_EQ(playerHitReport.lastDamage, 30);
+    EXPECT_EQ(world.hitReport.hits, 4u);
+    EXPECT_EQ(world.hitReport.lastDamage, 30);
 }
 
 TEST_F(CollisionPassTest, EnemyShotsPassAnAircraftThatCannotBeHurt)

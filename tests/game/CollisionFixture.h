@@ -59,14 +59,14 @@ protected:
 
         saved.Save(world.control.levelIndex, world.control.score, shellServices.gameType,
                    world.hits.nextEnemyAircraftHitTime, world.hud.missilePlacardRequested, combatStatistics,
-                   playerHitReport);
+                   world.hitReport);
         world.control.levelIndex = 0;
         world.control.score = 0;
         shellServices.gameType = nullptr;
         world.hits.nextEnemyAircraftHitTime = 0;
         combatStatistics = CombatStatistics{};
         // The hits of earlier tests' ships are not this test's.
-        playerHitReport = PlayerHitReport{};
+        world.hitReport = World::HitReport{};
 
         FlyShip();
     }

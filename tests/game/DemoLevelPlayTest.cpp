@@ -56,9 +56,9 @@ protected:
     static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
-        saved.Save(levelScriptWorld, worldControlsSource, world.start.worldStartClock, world.start.worldRandomSeed);
-        InstallLevelScriptWorld();
-        worldControlsSource = nullptr;
+        saved.Save(world.sources.levelScript, world.sources.controls, world.start.worldStartClock, world.start.worldRandomSeed);
+        InstallLevelScriptWorld(world);
+        world.sources.controls = nullptr;
         world.start.worldStartClock = 1000.0;
         world.start.worldRandomSeed = 99;
         world.control.gameActive = 0;

@@ -61,7 +61,7 @@ std::unique_ptr<WorldValues> Values()
 // Turns now and then, the afterburner on and off: a pilot who never shoots.
 void Cruise(WorldControls* keyboard, WorldControls*)
 {
-    const uint64_t step = worldStepsRun;
+    const uint64_t step = world.counters.stepsRun;
     keyboard->turn = (step / 200) % 3 == 0 ? 1.0 : ((step / 200) % 3 == 1 ? -1.0 : 0.0);
     keyboard->thrust = (step / 300) % 2 == 0 ? 1.0 : 0.0;
 }
@@ -128,7 +128,7 @@ protected:
     static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
-        saved.Set(worldControlsSource, nullptr);
+        saved.Set(world.sources.controls, nullptr);
         saved.Set(world.switches.billboardTutorialModeActive, 0);
         saved.Save(combatStatistics);
     }
@@ -143,12 +143,12 @@ protected:
     // steps under `pilot`; the world's values at the end.
     static std::unique_ptr<WorldValues> Play(int64_t seed, int steps, WorldControlsSource pilot)
     {
-        worldStepsRun = 0;
+        world.counters.stepsRun = 0;
         EXPECT_TRUE(demo_world::StartLevel(seed));
-        worldControlsSource = pilot;
+        world.sources.controls = pilot;
         for (int i = 0; i < steps; ++i)
             UpdateGameObjects(world);
-        worldControlsSource = nullptr;
+        world.sources.controls = nullptr;
         return Values();
     }
     // The whole fleet lost with no money to buy another: the game ends.
@@ -170,12 +170,12 @@ protected:
     {
         triggers = steps;
         triggerStep = 0;
-        worldControlsSource = &Triggers;
+        world.sources.controls = &Triggers;
         // The level build's own step is the game's first: it reads the first entry.
         ASSERT_TRUE(demo_world::StartLevel(seed));
         while (triggerStep < steps.size())
             UpdateGameObjects(world);
-        worldControlsSource = nullptr;
+        world.sources.controls = nullptr;
     }
     // The shots the controlled aircraft's three slots have fired this game.
     static std::vector<uint32_t> Shots()

@@ -43,7 +43,7 @@ TEST_F(GameCountersTest, AFreshGameStartsAtZeroAndCountsItselfAndEachLevel)
 
 TEST_F(GameCountersTest, ShotsAndALostAircraftCountForThisGame)
 {
-    saved.Set(worldControlsSource, &HoldTheGun);
+    saved.Set(world.sources.controls, &HoldTheGun);
     Steps(300);
     const uint32_t shots = ship->shotCounts[0] + ship->shotCounts[1] + ship->shotCounts[2];
     ASSERT_GT(shots, 0u) << "the gun was held for 3 s";

@@ -10,6 +10,7 @@
 #include "GoodyList.h"
 #include "ProjectileList.h"
 #include "World.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(GoodyShot, OnlyThePlayersOwnShotsHitAGoodyThatCanBeShot)
         {"goodies made invincible", Projectile::kProjectileOwnerPlayer, 1, 1, false},
     };
     int32_t cheat = 0;
-    saved.Set(goodyEffectsSettings.invincibleGoodiesCheat, &cheat);
+    saved.Set(world.tables->cheats.invincibleGoodies, &cheat);
     saved.Set(world.step.skipShootGoodyWarning, 0);
     saved.Save(combatStatistics);
     for (const Case& c : cases)

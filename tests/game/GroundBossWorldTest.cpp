@@ -67,7 +67,7 @@ TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)
     // Put it ahead of the ship's nose and hold the gun.
     const uint32_t kills = combatStatistics.events[kCombatGroundBossDestroyed];
     const uint32_t score = world.control.score;
-    saved.Set(worldControlsSource, &HoldTheGun);
+    saved.Set(world.sources.controls, &HoldTheGun);
     bool destroyed = false;
     for (int i = 0; i < 3000 && !destroyed; ++i)
     {

@@ -53,7 +53,7 @@ TEST_F(HelicopterWorld, TheLevelsHelicoptersArriveFlyAndAreShotDownByTheGun)
     // Held in front of the ship's nose, the helicopter takes the gun's fire.
     const uint32_t kills = combatStatistics.events[kCombatHelicopterDestroyed];
     const uint32_t score = world.control.score;
-    saved.Set(worldControlsSource, &HoldTheGun);
+    saved.Set(world.sources.controls, &HoldTheGun);
     bool destroyed = false;
     for (int i = 0; i < 600 && !destroyed; ++i)
     {

@@ -97,7 +97,7 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
     // Held across the ship's nose, the serpent takes the gun's fire.
     const uint32_t kills = combatStatistics.events[kCombatSnakeBossDestroyed];
     const uint32_t score = world.control.score;
-    saved.Set(worldControlsSource, &HoldTheGun);
+    saved.Set(world.sources.controls, &HoldTheGun);
     bool destroyed = false, turretWoke = false;
     for (int i = 0; i < 3000 && !destroyed; ++i)
     {
@@ -145,7 +145,7 @@ TEST_F(SnakeBossWorld, ALiveTentacleShieldsTheBodyUntilItIsShotDown)
     EXPECT_EQ(boss->GetXPointer(boss->firstHeadTentacleTarget), &boss->headTentacles[0].tipX);
 
     // The gun's fire at the arm's circles brings it down.
-    saved.Set(worldControlsSource, &HoldTheGun);
+    saved.Set(world.sources.controls, &HoldTheGun);
     Tentacle& arm = boss->headTentacles[0];
     ASSERT_GT(arm.hitPoints, 0.0f);
     int steps = 0;
