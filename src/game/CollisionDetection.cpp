@@ -258,7 +258,7 @@ void ProjectileMeetsTeleporter(World& w, Projectile& projectile, uint16_t index)
                                    &ix, &iy);
     const double damage = GradedDamage(Power(projectile), q, r2);
     if (damage > 0.0)
-        DamageTeleporter(teleporter, damage, ix, iy);
+        DamageTeleporter(w, teleporter, damage, ix, iy);
     projectile.Terminate(false);
 }
 
@@ -910,7 +910,7 @@ void ShipMeetsTeleporter(World& w, PlayerAircraft& ship, const Collisions& field
         ship.heading = RandomNumber::Unit() * 2.0 * kPi;
         ship.trackHeading = static_cast<float>(ship.heading);
     }
-    combatStatistics.Count(kCombatTeleported);
+    w.statistics.Count(kCombatTeleported);
 }
 
 // The goody named by an entry when the ship can take it: linked in its

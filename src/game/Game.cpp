@@ -1160,7 +1160,7 @@ bool BeginNewGame(World& w, int32_t levelIndex)
         RefreshWorldTables(*w.tables);
     if (w.effects.distortions != nullptr)
         w.effects.distortions->MakeTextures();
-    combatStatistics.BeginGame();
+    w.statistics.BeginGame();
     if (shellServices.installGameControlSets != nullptr)
         shellServices.installGameControlSets();
 
@@ -1224,9 +1224,9 @@ bool BeginNewGame(World& w, int32_t levelIndex)
         saved->AddGoodiesToInventory(resumedGame);
     // A resumed game goes on counting from where its saved game stood.
     if (resumedGame != nullptr)
-        combatStatistics.ResumeGame(resumedGame->record.gameStatistics);
-    combatStatistics.Count(kCombatGameBegun);
-    combatStatistics.Count(kCombatLevelBegun);
+        w.statistics.ResumeGame(resumedGame->record.gameStatistics);
+    w.statistics.Count(kCombatGameBegun);
+    w.statistics.Count(kCombatLevelBegun);
 
     if (pool != nullptr && pool->SetControlledAircraft(PlayerAircraftList::kNone))
     {
@@ -1249,7 +1249,7 @@ bool BeginNextLevel(World& w)
     TRACE_FUNCTION();
     ClearFrozenFamilies(w);
     w.step.skipShootGoodyWarning = 0;
-    combatStatistics.Count(kCombatLevelBegun);
+    w.statistics.Count(kCombatLevelBegun);
     if (SavedGameManager::savedGameManager != nullptr)
         SavedGameManager::savedGameManager->CacheGameInformation();
     GameControl* control = &w.control;

@@ -202,10 +202,10 @@ void CountCollected(World& w, const GoodyPropertiesResource& g, uint32_t m)
     {
         if (control != nullptr)
             control->componentsCollected += m * g.componentCount;
-        combatStatistics.Count(kCombatComponentCollected);
+        w.statistics.Count(kCombatComponentCollected);
     }
     else
-        combatStatistics.Count(kCombatGoodyCollected);
+        w.statistics.Count(kCombatGoodyCollected);
 }
 
 // The effects, in their fixed order. `m` doubles the amounts under the cheat.

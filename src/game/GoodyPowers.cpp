@@ -78,7 +78,7 @@ void PlaySpecialSound(int32_t has, uint32_t index)
 void CountSpecialKill(World& w, uint32_t baseScore, uint32_t scorePerLevel, CombatEvent event)
 {
     w.control.score += KillScore(w, baseScore, scorePerLevel);
-    combatStatistics.Count(event);
+    w.statistics.Count(event);
 }
 
 SpriteImage* GoodySpecialImageOf(const GoodyPropertiesResource* goody, GoodySpecialImage which)

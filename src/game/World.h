@@ -489,6 +489,10 @@ struct World
         double lastTime = 0.0;
     };
     HitReport hitReport;
+    // The combat statistics: every event of the world's life by kind and the
+    // running game's six counts, which a new game's start puts back to 0 (or
+    // to a resumed game's). The shell installs the pilots' counters.
+    CombatStatistics statistics;
 
     explicit World(WorldTables* tables = nullptr);
     ~World();

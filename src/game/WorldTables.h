@@ -16,6 +16,7 @@ class DebrisManager;
 class EmitterManager;
 class ExplosionManager;
 class CloudManager;
+struct CombatStatistics;
 class EnemyAircraftManager;
 class EnemyHelicopterManager;
 class EnemyRogueManager;
@@ -105,16 +106,19 @@ struct WorldCheats
     const int32_t* levelTime = nullptr;
 };
 
-// The pilots' statistics the player's aircraft count into. None: counted on
-// the aircraft only.
+// The pilots' statistics the player's aircraft count into, and the game's
+// counts handed back to the shots and losses counted. None: counted on the
+// aircraft only.
 struct WorldStatistics
 {
+    // The running game's counts (the world's statistics).
+    CombatStatistics* game = nullptr;
     // A shot of weapon slot 0, 1 or 2 (primary, secondary, tertiary).
-    void (*countShot)(uint32_t slot) = nullptr;
+    void (*countShot)(CombatStatistics* game, uint32_t slot) = nullptr;
     // A maneuver of PlayerAircraft::ManeuverCount (full roll to strafe).
     void (*countManeuver)(uint32_t maneuver) = nullptr;
     // The controlled aircraft was destroyed by a hit.
-    void (*countLoss)() = nullptr;
+    void (*countLoss)(CombatStatistics* game) = nullptr;
 };
 
 // The scenario's record managers the families' pools read their kinds from

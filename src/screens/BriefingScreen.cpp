@@ -291,8 +291,17 @@ void StartStatisticsTexts(World& w)
         return;
 
     PilotStatistics stats;
-    if (shellServices.pilotStatistics != nullptr)
-        shellServices.pilotStatistics(&stats);
+    if (shellServices.pilotStatistics != nullptr && shellServices.pilotStatistics(&stats))
+    {
+        // The game in progress: the world's counts.
+        const uint32_t* game = w.statistics.game;
+        stats.gameWeaponsFired = game[kGameWeaponsFired];
+        stats.gameCraftLost = game[kGameCraftLost];
+        stats.gameEnemiesDestroyed = game[kGameEnemiesDestroyed];
+        stats.gameBossesDestroyed = game[kGameBossesDestroyed];
+        stats.gameTeleportations = game[kGameTeleportations];
+        stats.gameGoodiesCollected = game[kGameGoodiesCollected];
+    }
     struct Line
     {
         double dy;

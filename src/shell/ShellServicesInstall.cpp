@@ -165,14 +165,6 @@ bool PilotStatisticsOf(PilotStatistics* statistics)
     statistics->bossesDestroyed = Counter(*pilot, 11) + Counter(*pilot, 24) + Counter(*pilot, 25) + Counter(*pilot, 26);
     statistics->goodiesCollected = Counter(*pilot, 14);
     statistics->teleportations = Counter(*pilot, 16);
-    // The game in progress.
-    const uint32_t* game = combatStatistics.game;
-    statistics->gameWeaponsFired = game[kGameWeaponsFired];
-    statistics->gameCraftLost = game[kGameCraftLost];
-    statistics->gameEnemiesDestroyed = game[kGameEnemiesDestroyed];
-    statistics->gameBossesDestroyed = game[kGameBossesDestroyed];
-    statistics->gameTeleportations = game[kGameTeleportations];
-    statistics->gameGoodiesCollected = game[kGameGoodiesCollected];
     return true;
 }
 

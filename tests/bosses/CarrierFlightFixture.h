@@ -33,6 +33,7 @@ protected:
         field->SetCollisionField(0, 8192, 0, 8192);
         RandomNumber::Seed(11);
         deck->collisions = field.get();
+        deck->statistics = &statistics;
         deck->playerAircraftList = pool.get();
         ASSERT_TRUE(deck->Initialize());
         MakeDefaultCarrierRecord(&record);
@@ -87,7 +88,9 @@ protected:
         *ly = dx * s + dy * c;
     }
 
-    SavedGlobals savedCarrier{RandomNumber::currentSeed, combatStatistics.countPilotEvent};
+    SavedGlobals savedCarrier{RandomNumber::currentSeed};
+    // The statistics the deck is lent: its landings count here.
+    CombatStatistics statistics;
     std::unique_ptr<Collisions> field = std::make_unique<Collisions>();
     std::unique_ptr<Carrier> deck = std::make_unique<Carrier>();
     CarrierPropertiesResource record;

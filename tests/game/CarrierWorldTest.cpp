@@ -64,7 +64,7 @@ protected:
     {
         saved.Set(world.sources.controls, nullptr);
         saved.Set(world.switches.billboardTutorialModeActive, 0);
-        saved.Save(combatStatistics);
+        saved.Save(world.statistics);
         saved.Save(world.sources.levelScript);
         InstallLevelScriptWorld(world);
         world.start.worldStartClock = 1000.0;
@@ -144,10 +144,10 @@ TEST_F(CarrierWorld, HitsWarnAndTheLastOneSinksIt)
     EXPECT_FALSE(DamageCarrier(world, start * 0.95, world.carrier.x, world.carrier.y));
     EXPECT_EQ(MessagesReading("Carrier shields critical !"), 1);
     EXPECT_EQ(MessagesReading("Carrier is under attack !"), 0);
-    const uint32_t lost = combatStatistics.events[kCombatCarrierLost];
+    const uint32_t lost = world.statistics.events[kCombatCarrierLost];
     EXPECT_TRUE(DamageCarrier(world, start, world.carrier.x, world.carrier.y));
     EXPECT_EQ(MessagesReading("Carrier destroyed !"), 1);
-    EXPECT_EQ(combatStatistics.events[kCombatCarrierLost], lost + 1);
+    EXPECT_EQ(world.statistics.events[kCombatCarrierLost], lost + 1);
     // The wreck takes no more hits.
     EXPECT_FALSE(DamageCarrier(world, 1, world.carrier.x, world.carrier.y));
 }

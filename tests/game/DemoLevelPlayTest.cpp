@@ -204,7 +204,7 @@ TEST_F(DemoLevelPlay, TheCampaignRunsFromTheFirstLevelThroughEachWarpToTheEnd)
             return;
     }
     // The third level's air boss was met and brought down on the way.
-    EXPECT_GE(combatStatistics.events[kCombatAirBossDestroyed], 1u);
+    EXPECT_GE(world.statistics.events[kCombatAirBossDestroyed], 1u);
     // After the last level there is no next one: the in-game screen shows the win.
     EXPECT_FALSE(BeginNextLevel(world));
 }

@@ -38,7 +38,7 @@ protected:
     {
         saved.Set(world.sources.controls, nullptr);
         saved.Set(world.switches.billboardTutorialModeActive, 0);
-        saved.Save(combatStatistics);
+        saved.Save(world.statistics);
         saved.Save(world.sources.levelScript);
         InstallLevelScriptWorld(world);
         world.start.worldStartClock = 1000.0;

@@ -130,7 +130,7 @@ protected:
     {
         saved.Set(world.sources.controls, nullptr);
         saved.Set(world.switches.billboardTutorialModeActive, 0);
-        saved.Save(combatStatistics);
+        saved.Save(world.statistics);
     }
     void TearDown() override
     {

@@ -105,7 +105,7 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     const uint32_t scoreBefore = world.control.score;
-    const uint32_t killsBefore = combatStatistics.events[kCombatGroundUnitDestroyed];
+    const uint32_t killsBefore = world.statistics.events[kCombatGroundUnitDestroyed];
     bool destroyed = false;
     for (int i = 0; i < 1500 && !destroyed; i++)
     {
@@ -120,7 +120,7 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
     }
     ASSERT_TRUE(destroyed) << "the guns did not destroy the flak site";
     EXPECT_EQ(world.control.score - scoreBefore, KillScore(world, 200, 20));
-    EXPECT_EQ(combatStatistics.events[kCombatGroundUnitDestroyed], killsBefore + 1);
+    EXPECT_EQ(world.statistics.events[kCombatGroundUnitDestroyed], killsBefore + 1);
     EXPECT_EQ(world.groundUnitList.LiveCount(), 3u);
     EXPECT_EQ(world.sources.levelScript.liveGroundTargets(world), 3u) << "a wreck is no target the level counts";
     EXPECT_EQ(OnTheRadar(), 3u) << "nor does the radar show it";

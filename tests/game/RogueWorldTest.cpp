@@ -56,7 +56,7 @@ TEST_F(RogueWorld, TheLevelsRogueStartsAtItsPlacementAndIsShotDownByTheGun)
     EXPECT_EQ(seen, 1u);
 
     // Held in front of the ship's nose, the rogue takes the gun's fire.
-    const uint32_t kills = combatStatistics.events[kCombatRogueDestroyed];
+    const uint32_t kills = world.statistics.events[kCombatRogueDestroyed];
     const uint32_t score = world.control.score;
     saved.Set(world.sources.controls, &HoldTheGun);
     bool destroyed = false;
@@ -75,7 +75,7 @@ TEST_F(RogueWorld, TheLevelsRogueStartsAtItsPlacementAndIsShotDownByTheGun)
         destroyed = rogue->mode != EnemyRogue::kRogueFlying;
     }
     ASSERT_TRUE(destroyed) << "the gun brings it down";
-    EXPECT_EQ(combatStatistics.events[kCombatRogueDestroyed], kills + 1);
+    EXPECT_EQ(world.statistics.events[kCombatRogueDestroyed], kills + 1);
     EXPECT_GE(world.control.score, score + 1000) << "its destruction score";
     EXPECT_EQ(rogue->parachute.active, 1u) << "its pilot bails out";
     saved.Set(world.sources.controls, nullptr);

@@ -95,7 +95,7 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
     EXPECT_EQ(seen, 8u);
 
     // Held across the ship's nose, the serpent takes the gun's fire.
-    const uint32_t kills = combatStatistics.events[kCombatSnakeBossDestroyed];
+    const uint32_t kills = world.statistics.events[kCombatSnakeBossDestroyed];
     const uint32_t score = world.control.score;
     saved.Set(world.sources.controls, &HoldTheGun);
     bool destroyed = false, turretWoke = false;
@@ -117,7 +117,7 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
     ASSERT_TRUE(destroyed) << "the gun brings it down; hit points left " << boss->hitPoints;
     EXPECT_TRUE(turretWoke) << "near the player the head's turret wakes";
     EXPECT_EQ(boss->headTurrets[0].state, Turret::kDestroyed) << "the turret falls with the head";
-    EXPECT_EQ(combatStatistics.events[kCombatSnakeBossDestroyed], kills + 1);
+    EXPECT_EQ(world.statistics.events[kCombatSnakeBossDestroyed], kills + 1);
     EXPECT_GT(world.control.score, score);
     EXPECT_EQ(world.step.gameLevelMode, LevelSnakeBossFight) << "the fight lasts while it dies";
     Steps(400);

@@ -1011,7 +1011,7 @@ TEST_F(WorldCombat, ThePlayersShotsDestroyAnEnemyAircraft)
     world.sources.controls = &HoldSlots;
     heldSlots = 1;
     const uint32_t scoreBefore = world.control.score;
-    const uint32_t killsBefore = combatStatistics.events[kCombatEnemyAircraftDestroyed];
+    const uint32_t killsBefore = world.statistics.events[kCombatEnemyAircraftDestroyed];
     const double startHitPoints = enemy->hitPoints;
     int steps = 0;
     for (; steps < 2000 && enemy->mode == EnemyAircraft::kAircraftFlying; ++steps)
@@ -1023,7 +1023,7 @@ TEST_F(WorldCombat, ThePlayersShotsDestroyAnEnemyAircraft)
     EXPECT_NE(enemy->mode, EnemyAircraft::kAircraftFlying);
     EXPECT_EQ(world.control.score - scoreBefore,
               KillScore(world, enemy->properties.destructionScore, enemy->properties.destructionScorePerLevel));
-    EXPECT_EQ(combatStatistics.events[kCombatEnemyAircraftDestroyed], killsBefore + 1);
+    EXPECT_EQ(world.statistics.events[kCombatEnemyAircraftDestroyed], killsBefore + 1);
 }
 
 TEST_F(WorldCombat, EnemyFireTakesTheShieldsDownToTheAircraftsDeath)
@@ -1130,7 +1130,7 @@ TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
 
     PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(ship, nullptr);
-    const uint32_t teleports = combatStatistics.game[kGameTeleportations];
+    const uint32_t teleports = world.statistics.game[kGameTeleportations];
     // The step moves everything before the collision pass: the ship is put
     // where the portal is, step after step, until it is taken.
     bool taken = false;
@@ -1139,10 +1139,10 @@ TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
         ship->x = first->x;
         ship->y = first->y;
         UpdateGameObjects(world);
-        taken = combatStatistics.game[kGameTeleportations] > teleports;
+        taken = world.statistics.game[kGameTeleportations] > teleports;
     }
     ASSERT_TRUE(taken);
-    EXPECT_EQ(combatStatistics.game[kGameTeleportations], teleports + 1);
+    EXPECT_EQ(world.statistics.game[kGameTeleportations], teleports + 1);
     EXPECT_EQ(second->armed, 0u);
     EXPECT_EQ(second->shipInside, 1u);
     EXPECT_LT(std::hypot(ship->x - second->x, ship->y - second->y), 40.0) << "the ship came out of the other portal";
