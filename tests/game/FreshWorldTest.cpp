@@ -21,12 +21,14 @@
 #include "GoodyEffects.h"
 #include "GoodyInventory.h"
 #include "GoodyPowers.h"
+#include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
 #include "WarpEffects.h"
 #include "World.h"
+#include "WorldTables.h"
 #include "WorldView.h"
 
 namespace {
@@ -299,6 +301,50 @@ TEST_F(WorldFreshness, ATriggerHeldAsTheGameBeforeEndedIsNotHeldInTheNextGamesFi
     PlayPressing(3, {true, true, true});
     PlayPressing(17, opening);
     EXPECT_EQ(Shots(), afterReleased);
+}
+
+// Item names the draw pass hands the recorder this test installs.
+uint32_t itemsHeard = 0;
+void HearItem(const char*)
+{
+    ++itemsHeard;
+}
+
+// What the world is handed (its table and the services it calls) and what it
+// counts over its whole life (its steps, the hits on the ship, every combat
+// event) outlive a new game and a new level; a new game puts back only the
+// running game's own counts.
+TEST_F(WorldFreshness, WhatTheWorldIsHandedAndCountsOverItsLifeOutlivesANewGame)
+{
+    saved.Save(world.sources.levelScript);
+    InstallLevelScriptWorld(world);
+    Play(60, 300, &Shoot);
+    ASSERT_GT(world.statistics.game[kGameWeaponsFired], 0u) << "the game fired";
+    saved.Set(world.sources.drawPass, &HearItem);
+    saved.Save(world.hitReport);
+    world.hitReport.hits = 7;
+    const WorldTables* tables = world.tables;
+    ASSERT_NE(tables, nullptr) << "the program's world is made with the shell's table";
+    const World::Sources sources = world.sources;
+    ASSERT_NE(sources.goodyPickUp, nullptr);
+    const uint32_t gamesBegun = world.statistics.events[kCombatGameBegun];
+    const uint64_t framesDrawn = world.counters.framesDrawn;
+
+    itemsHeard = 0;
+    ASSERT_TRUE(demo_world::StartLevel(61));
+    DrawGameObjects(world);
+
+    EXPECT_EQ(world.tables, tables);
+    EXPECT_EQ(world.sources.drawPass, &HearItem);
+    EXPECT_GT(itemsHeard, 0u) << "the draw pass tells the recorder the world keeps";
+    EXPECT_EQ(world.sources.cachedGame, sources.cachedGame);
+    EXPECT_EQ(world.sources.goodyPickUp, sources.goodyPickUp);
+    EXPECT_EQ(world.sources.tutorialTargets.visit, sources.tutorialTargets.visit);
+    EXPECT_EQ(world.sources.levelScript.liveAircraft, sources.levelScript.liveAircraft);
+    EXPECT_EQ(world.hitReport.hits, 7u);
+    EXPECT_GT(world.counters.framesDrawn, framesDrawn) << "frames go on counting";
+    EXPECT_EQ(world.statistics.events[kCombatGameBegun], gamesBegun + 1);
+    EXPECT_EQ(world.statistics.game[kGameWeaponsFired], 0u) << "a new game counts its own shots";
 }
 
 } // namespace
