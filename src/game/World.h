@@ -13,8 +13,9 @@
 // A world is made fresh in one place (FreshWorld): for a new game everything
 // a game changes goes back to how the program starts it, for a new level what
 // belongs to one level only, and on a scenario unload everything that may
-// point into the unloaded data. Settings, the services and sources the
-// start-up hands in, the mode loop and program-wide counters stay outside.
+// point into the unloaded data. What the world is handed (its read-only table
+// and the sources it calls) and what it counts over its whole life are kept
+// by every fresh start; the settings and the mode loop stay outside.
 #pragma once
 
 #include <array>
