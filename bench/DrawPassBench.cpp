@@ -110,13 +110,13 @@ void PrintItemTimes()
         UpdateGameObjects(world);
         const auto start = std::chrono::steady_clock::now();
         BeginFrame();
-        drawPassRecorder = &TimeItem;
+        world.sources.drawPass = &TimeItem;
         currentItem = -1;
         glFinish();
         itemStart = std::chrono::steady_clock::now();
         DrawGameObjects(world);
         CloseItem();
-        drawPassRecorder = nullptr;
+        world.sources.drawPass = nullptr;
         EndFrame();
         total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }

@@ -26,6 +26,7 @@
 
 struct RandomGenerator;
 class BossList;
+struct CombatStatistics;
 class Collisions;
 struct EffectPools;
 class HudItems;
@@ -65,6 +66,9 @@ public:
     // The world's HUD the guide speaks for the carrier through, set by the
     // start-up; none: nothing is spoken.
     HudItems* hud = nullptr;
+    // The statistics its losses and landings count into, lent with the
+    // world's pools; none: not counted.
+    CombatStatistics* statistics = nullptr;
     // The world's effects the carrier and its turrets start (particles,
     // messages, distortions), lent once by the world; a missing entry starts
     // nothing of that effect.

@@ -198,7 +198,8 @@ bool Carrier::DamageCarrier(double damage, double hitX, double hitY)
         Destroy();
         ShowMessage(effects, destroyedMessage, kMessageRed, messageX, messageY, angleBase);
         Speak(destroyedSpeechOn, p.destroyedSpeech.index);
-        combatStatistics.Count(kCombatCarrierLost);
+        if (statistics != nullptr)
+            statistics->Count(kCombatCarrierLost);
         return true;
     }
     state = kHit;

@@ -797,7 +797,8 @@ void Carrier::StepRun(double now, double dt)
                                                   soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
                 aircraft->afterburnerSoundTime = now;
             }
-            combatStatistics.Count(kCombatCarrierLanding);
+            if (statistics != nullptr)
+                statistics->Count(kCombatCarrierLanding);
         }
         break;
     case kRollOutAlong:

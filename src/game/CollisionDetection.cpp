@@ -1,6 +1,7 @@
 // The collision passes and the controlled aircraft's contacts.
 #include "CollisionDetection.h"
 #include "World.h"
+#include "WorldTables.h"
 
 #include <cmath>
 
@@ -36,10 +37,6 @@
 #include "TutorialPrompts.h"
 #include "VideoTimer.h"
 #include "Game.h"
-
-GoodyPickUpRule goodyPickUpRule = [](World& w, bool byShip, Goody* goody, double x, double y) {
-    return PickUpGoody(w, byShip, goody, x, y);
-};
 
 namespace {
 
@@ -213,7 +210,7 @@ bool WithinBounds(double px, double py, double tx, double ty, double r, double r
 // that can be shot; the invincible-goodies cheat lets every shot through.
 void ProjectileMeetsGoody(World& w, Projectile& projectile, uint16_t index)
 {
-    const int32_t* invincible = goodyEffectsSettings.invincibleGoodiesCheat;
+    const int32_t* invincible = w.tables != nullptr ? w.tables->cheats.invincibleGoodies : nullptr;
     GoodyList* pool = &w.goodies;
     if (projectile.owner != Projectile::kProjectileOwnerPlayer || (invincible != nullptr && *invincible != 0) ||
         pool == nullptr || !pool->initialized)
@@ -261,7 +258,7 @@ void ProjectileMeetsTeleporter(World& w, Projectile& projectile, uint16_t index)
                                    &ix, &iy);
     const double damage = GradedDamage(Power(projectile), q, r2);
     if (damage > 0.0)
-        DamageTeleporter(teleporter, damage, ix, iy);
+        DamageTeleporter(w, teleporter, damage, ix, iy);
     projectile.Terminate(false);
 }
 
@@ -913,7 +910,7 @@ void ShipMeetsTeleporter(World& w, PlayerAircraft& ship, const Collisions& field
         ship.heading = w.random.Unit() * 2.0 * kPi;
         ship.trackHeading = static_cast<float>(ship.heading);
     }
-    combatStatistics.Count(kCombatTeleported);
+    w.statistics.Count(kCombatTeleported);
 }
 
 // The goody named by an entry when the ship can take it: linked in its
@@ -942,8 +939,8 @@ void ShipMeetsGoody(World& w, const PlayerAircraft& ship, double x, double y, ui
     if (std::fabs(dx) > R || std::fabs(dy) > R ||
         dx * dx + dy * dy > goody->radiusSquared + static_cast<double>(ship.collisionRadiusSquared))
         return;
-    if (goodyPickUpRule != nullptr)
-        goodyPickUpRule(w, true, goody, gx, gy);
+    if (w.sources.goodyPickUp != nullptr)
+        w.sources.goodyPickUp(w, true, goody, gx, gy);
 }
 
 PlayerAircraft* ControlledAircraft(World& w)
@@ -1197,9 +1194,9 @@ void PickupDetectionGoodies(World& w)
 {
     // A goody counts as delivered only while the carrier it follows is active.
     GoodyList* pool = &w.goodies;
-    if (pool == nullptr || !pool->initialized || goodyPickUpRule == nullptr)
+    if (pool == nullptr || !pool->initialized || w.sources.goodyPickUp == nullptr)
         return;
     for (GoodyList::Slot* slot = pool->firstObject; slot != nullptr; slot = slot->nextInList)
         if (slot->delivered == 1 && pool->carrierX != nullptr && pool->carrierY != nullptr)
-            goodyPickUpRule(w, false, slot, *pool->carrierX, *pool->carrierY);
+            w.sources.goodyPickUp(w, false, slot, *pool->carrierX, *pool->carrierY);
 }

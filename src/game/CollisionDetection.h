@@ -34,10 +34,10 @@ void CollisionDetectionEnemies(World& w);
 // 6. Goodies pushed to the carrier are picked up.
 void PickupDetectionGoodies(World& w);
 
-// The rule a goody contact calls: PickUpGoody (GoodyEffects.h) in the game;
-// a test may put its own to hear the contacts.
+// The rule a goody contact calls (the world's `sources.goodyPickUp`):
+// PickUpGoody (GoodyEffects.h) in the game; a test may put its own to hear
+// the contacts.
 using GoodyPickUpRule = bool (*)(World& w, bool byShip, Goody* goody, double x, double y);
-extern GoodyPickUpRule goodyPickUpRule;
 
 // Whether the aircraft can be hurt: not invincible, not in a warp, in no
 // maneuver or strafing, active and flying under control.

@@ -34,7 +34,6 @@
 #include "Teleporter.h"
 #include "VideoTimer.h"
 
-CombatStatistics combatStatistics;
 
 namespace {
 
@@ -193,20 +192,20 @@ bool DamageGoody(World& w, Goody* goody, double, double x, double y)
         return false;
     const bool destroyed = goody->DamageGoody(x, y, w.step.skipShootGoodyWarning != 0);
     if (destroyed)
-        combatStatistics.Count(goody->properties.componentFlag == 1 ? kCombatComponentGoodyShotDown
+        w.statistics.Count(goody->properties.componentFlag == 1 ? kCombatComponentGoodyShotDown
                                                                    : kCombatGoodyShotDown);
     // The warning is for the first goody shot in a game.
     w.step.skipShootGoodyWarning = 1;
     return destroyed;
 }
 
-bool DamageTeleporter(Teleporter* teleporter, double damage, double x, double y)
+bool DamageTeleporter(World& w, Teleporter* teleporter, double damage, double x, double y)
 {
     if (teleporter == nullptr)
         return false;
     const bool destroyed = teleporter->DamageTeleporter(damage, x, y);
     if (destroyed)
-        combatStatistics.Count(kCombatTeleporterDestroyed);
+        w.statistics.Count(kCombatTeleporterDestroyed);
     return destroyed;
 }
 
@@ -227,7 +226,7 @@ bool DamageEnemyAircraft(World& w, EnemyAircraft* aircraft, double damage, doubl
     if (projectile != nullptr && projectile->owner == Projectile::kProjectileOwnerPlayer)
     {
         AddKillScore(w, aircraft->properties.destructionScore, aircraft->properties.destructionScorePerLevel);
-        combatStatistics.Count(kCombatEnemyAircraftDestroyed);
+        w.statistics.Count(kCombatEnemyAircraftDestroyed);
     }
     if (SurvivalGame())
         StartReplacementEnemyAircraft(w, aircraft->resourceIndex);
@@ -253,7 +252,7 @@ bool DamageEnemyHelicopter(World& w, EnemyHelicopter* helicopter, double damage,
     if (projectile != nullptr && projectile->owner == Projectile::kProjectileOwnerPlayer)
     {
         AddKillScore(w, helicopter->properties.destructionScore, helicopter->properties.destructionScorePerLevel);
-        combatStatistics.Count(kCombatHelicopterDestroyed);
+        w.statistics.Count(kCombatHelicopterDestroyed);
     }
     if (SurvivalGame())
         StartReplacementEnemyHelicopter(w, helicopter->resourceIndex);
@@ -270,7 +269,7 @@ bool DamageEnemyRogue(World& w, EnemyRogue* rogue, double damage, double x, doub
         w.control.score += score;
         if (w.effects.messages != nullptr)
             w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
-        combatStatistics.Count(kCombatRogueDestroyed);
+        w.statistics.Count(kCombatRogueDestroyed);
     }
     return true;
 }
@@ -282,7 +281,7 @@ bool DamageSnakeBoss(World& w, SnakeBoss* boss, double damage, double x, double 
     if (projectile == nullptr || projectile->owner != Projectile::kProjectileOwnerPlayer)
         return true;
     AddKillScore(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
-    combatStatistics.Count(kCombatSnakeBossDestroyed);
+    w.statistics.Count(kCombatSnakeBossDestroyed);
     // The blast pushes a near player's aircraft away from the point of impact.
     BossBlast(w, x, y);
     return true;
@@ -376,7 +375,7 @@ bool DamageBoss(World& w, Boss* boss, double damage, double x, double y, uint32_
         if (w.effects.messages != nullptr)
             w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
     }
-    combatStatistics.Count(kCombatAirBossDestroyed);
+    w.statistics.Count(kCombatAirBossDestroyed);
     BossBlast(w, x, y);
     ReleaseBossSplit(w, boss);
     return true;
@@ -407,7 +406,7 @@ bool DamageGroundBoss(World& w, GroundBoss* boss, double damage, double x, doubl
         AddKillScore(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
         if (w.effects.messages != nullptr)
             w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
-        combatStatistics.Count(kCombatGroundBossDestroyed);
+        w.statistics.Count(kCombatGroundBossDestroyed);
         BossBlast(w, x, y);
     }
     return true;
@@ -424,7 +423,7 @@ bool DamageGroundUnit(World& w, GroundUnit* unit, double damage, double x, doubl
         AddKillScore(w, unit->DestructionScore(), unit->DestructionScorePerLevel());
         if (w.effects.messages != nullptr)
             w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
-        combatStatistics.Count(kCombatGroundUnitDestroyed);
+        w.statistics.Count(kCombatGroundUnitDestroyed);
     }
     return destroyed;
 }
@@ -457,7 +456,7 @@ bool DamageAirBarrier(World& w, AirBarrier* barrier, double damage, double x, do
         w.control.score += score;
         if (w.effects.messages != nullptr)
             w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
-        combatStatistics.Count(kCombatAirBarrierDestroyed);
+        w.statistics.Count(kCombatAirBarrierDestroyed);
     }
     if (SurvivalGame())
         StartReplacementAirBarrier(w, barrier->recordIndex);

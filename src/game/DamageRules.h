@@ -70,11 +70,12 @@ enum GameCounter : uint32_t
     kGameCounters
 };
 
-// The game's own counts, kept here; the pilots' counters live in the shell,
-// which installs `countPilotEvent` (none: only this game's counts move).
+// The game's own counts, kept by the world (`World::statistics`); the pilots'
+// counters live in the shell, which installs `countPilotEvent` (none: only
+// the world's counts move).
 struct CombatStatistics
 {
-    // Every event of this run, by kind.
+    // Every event of the world's life (the program's run), by kind.
     uint32_t events[kCombatEventCount] = {};
     // This game's counts, shown on the briefing screen and kept in its saved
     // games (by GameCounter).
@@ -90,7 +91,6 @@ struct CombatStatistics
     void BeginGame();
     void ResumeGame(const uint32_t (&saved)[kGameCounters]);
 };
-extern CombatStatistics combatStatistics;
 
 // The game's random replacement of destroyed enemies in the survival game type.
 constexpr uint32_t kSurvivalGameType = 1;
@@ -175,7 +175,7 @@ bool SurvivalGame();
 
 // A teleporter hit by a shot of the player's side: its own damage rule; a
 // teleporter destroyed counts in the statistics, for no score.
-bool DamageTeleporter(Teleporter* teleporter, double damage, double x, double y);
+bool DamageTeleporter(World& w, Teleporter* teleporter, double damage, double x, double y);
 
 // A ground boss hit at (x, y) by a shot of `owner`; a kill by the player's
 // side scores with a floating number, counts and blasts the ship away. True

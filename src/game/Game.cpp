@@ -82,14 +82,8 @@
 #include "WorldTables.h"
 #include "WorldView.h"
 
-uint64_t worldStepsRun = 0;
-uint64_t worldFramesDrawn = 0;
-
-WorldControlsSource worldControlsSource = nullptr;
-namespace {
-
 // The saved-game manager's cached game, as a resumed start reads it.
-bool ManagerCachedGame(ResumedGame* game)
+bool SavedGameManagerCachedGame(ResumedGame* game)
 {
     const SavedGameManager* saved = SavedGameManager::savedGameManager;
     if (saved == nullptr || saved->informationCached == 0)
@@ -102,12 +96,12 @@ bool ManagerCachedGame(ResumedGame* game)
     return true;
 }
 
+namespace {
+
 // The game a resumed start is rebuilt from; kept for the life of the program.
 SavedGame cachedGame;
 
 } // namespace
-
-CachedGameSource cachedGameSource = &ManagerCachedGame;
 
 
 
@@ -416,7 +410,7 @@ void LendFieldToEnemies(World& w, Collisions& field)
 void BuildMapAndField(World& w, const GameLevel& level)
 {
     const MapLayers layers = w.layers.Map();
-    MapManager* maps = WorldTables::Records(&worldTables, &WorldRecords::maps);
+    MapManager* maps = WorldTables::Records(w.tables, &WorldRecords::maps);
     if (maps != nullptr && maps->ExtractMapProperties(static_cast<int32_t>(level.record.mapIndex), layers))
     {
         for (BackgroundLayer* layer : {layers.bottom, layers.middle, layers.top})
@@ -830,7 +824,7 @@ bool InitializeGameMode(World& w)
     w.view.backgroundXOffset = w.view.backgroundYOffset = 0.0;
     SizeGroundDrawBuffers(w);
     ClearHeldButtons(w);
-    lastUpdateTime = VideoTimer::GetCurrentTime();
+    w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
 
     if (field != nullptr)
     {
@@ -874,8 +868,8 @@ bool InitializeGameMode(World& w)
     w.radar.warpPointShown = 0;
     w.radar.SetSources(WorldRadarSources(w));
     // The tutorial looks at the world's pools unless a test has put its own.
-    if (tutorialTargetSources.visit == nullptr)
-        tutorialTargetSources = worldTutorialTargetSources;
+    if (w.sources.tutorialTargets.visit == nullptr)
+        w.sources.tutorialTargets = worldTutorialTargetSources;
     if (control != nullptr)
     {
         double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
@@ -918,11 +912,11 @@ bool InitializeGameMode(World& w)
     return true;
 }
 
-WorldInput ReadWorldControls()
+WorldInput ReadWorldControls(const World& w)
 {
     WorldInput input;
-    if (worldControlsSource != nullptr)
-        worldControlsSource(&input.keyboard, &input.device);
+    if (w.sources.controls != nullptr)
+        w.sources.controls(&input.keyboard, &input.device);
     return input;
 }
 
@@ -981,7 +975,7 @@ void DriveWorldSounds(World& w)
 
 void UpdateGameObjects(World& w)
 {
-    WorldStep(w, ReadWorldControls(), VideoTimer::kStandardStep);
+    WorldStep(w, ReadWorldControls(w), VideoTimer::kStandardStep);
     DriveWorldSounds(w);
 }
 
@@ -1126,13 +1120,14 @@ void WorldStep(World& w, const WorldInput& input, double dt)
 
     // The view and the limits the next step reads; the zoom moves with the frames.
     UpdateWorldView(w);
-    worldStepsRun++;
+    w.counters.stepsRun++;
 }
 
 void DrawGameObjects(World& w)
 {
     AdvanceWorldFrame(w);
     DrawWorldFrame(w);
+    w.counters.framesDrawn++;
 }
 
 void AdvanceWorldFrame(World& w)
@@ -1154,7 +1149,6 @@ void AdvanceWorldFrame(World& w)
 void DrawWorldFrame(const World& w)
 {
     DrawWorld(w);
-    worldFramesDrawn++;
 }
 
 bool BeginNewGame(World& w, int32_t levelIndex)
@@ -1168,15 +1162,16 @@ bool BeginNewGame(World& w, int32_t levelIndex)
     FreshWorld(w, WorldStart::NewGame);
     // The difficulty and complexity chosen since the last game reach every
     // family through the one table, fixed for the whole game.
-    RefreshWorldTables(worldTables);
+    if (w.tables != nullptr)
+        RefreshWorldTables(*w.tables);
     if (w.effects.distortions != nullptr)
         w.effects.distortions->MakeTextures();
-    combatStatistics.BeginGame();
+    w.statistics.BeginGame();
     if (shellServices.installGameControlSets != nullptr)
         shellServices.installGameControlSets();
 
     ResumedGame resumed;
-    const bool hasCachedGame = cachedGameSource != nullptr && cachedGameSource(&resumed);
+    const bool hasCachedGame = w.sources.cachedGame != nullptr && w.sources.cachedGame(&resumed);
     if (!hasCachedGame)
     {
         startFromCachedGame = 0;
@@ -1222,7 +1217,7 @@ bool BeginNewGame(World& w, int32_t levelIndex)
         pool->controlledAircraft = nullptr;
         pool->CountAircraft();
     }
-    if (AircraftProgressionManager* progression = WorldTables::Records(&worldTables, &WorldRecords::aircraftProgression);
+    if (AircraftProgressionManager* progression = WorldTables::Records(w.tables, &WorldRecords::aircraftProgression);
         progression != nullptr)
     {
         if (resumedGame != nullptr)
@@ -1235,9 +1230,9 @@ bool BeginNewGame(World& w, int32_t levelIndex)
         saved->AddGoodiesToInventory(resumedGame);
     // A resumed game goes on counting from where its saved game stood.
     if (resumedGame != nullptr)
-        combatStatistics.ResumeGame(resumedGame->record.gameStatistics);
-    combatStatistics.Count(kCombatGameBegun);
-    combatStatistics.Count(kCombatLevelBegun);
+        w.statistics.ResumeGame(resumedGame->record.gameStatistics);
+    w.statistics.Count(kCombatGameBegun);
+    w.statistics.Count(kCombatLevelBegun);
 
     if (pool != nullptr && pool->SetControlledAircraft(PlayerAircraftList::kNone))
     {
@@ -1260,7 +1255,7 @@ bool BeginNextLevel(World& w)
     TRACE_FUNCTION();
     ClearFrozenFamilies(w);
     w.step.skipShootGoodyWarning = 0;
-    combatStatistics.Count(kCombatLevelBegun);
+    w.statistics.Count(kCombatLevelBegun);
     if (SavedGameManager::savedGameManager != nullptr)
         SavedGameManager::savedGameManager->CacheGameInformation();
     GameControl* control = &w.control;
@@ -1281,7 +1276,7 @@ bool RestartPausedGame(World& w)
         VideoTimer::videoTimer->clock = w.step.gamePauseTime;
     }
     ClearHeldButtons(w);
-    lastUpdateTime = VideoTimer::GetCurrentTime();
+    w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
     if (PlayerAircraft* aircraft = ControlledAircraft(w); aircraft != nullptr)
@@ -1310,7 +1305,7 @@ void RestartGameMode(World& w)
     if (w.effects.particles != nullptr)
         w.effects.particles->Update();
     ClearHeldButtons(w);
-    lastUpdateTime = VideoTimer::GetCurrentTime();
+    w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
     w.requests.gameOverStarted = 0;
@@ -1321,10 +1316,10 @@ void RestartGameMode(World& w)
     UpdateGameObjects(w);
 }
 
-int32_t CachedGameLevelIndex()
+int32_t CachedGameLevelIndex(const World& w)
 {
     ResumedGame game;
-    if (cachedGameSource != nullptr && cachedGameSource(&game))
+    if (w.sources.cachedGame != nullptr && w.sources.cachedGame(&game))
         return static_cast<int32_t>(game.levelIndex);
     return 0;
 }

@@ -6,7 +6,7 @@
 // The world step reads no device and draws nothing: its time is the video
 // timer's fixed-step game clock, its randomness the game's generator (seeded
 // by whoever starts the world), and its controls come through
-// `worldControlsSource`. The same seed, start clock and controls give the
+// the world's `sources.controls`. The same seed, start clock and controls give the
 // same world, bit for bit.
 #pragma once
 
@@ -29,10 +29,9 @@ struct WorldControls
     uint32_t nextGoody = 0;
     uint32_t strafe = 0;
 };
-// Fills the keyboard set's and the device set's commands; installed by the
-// shell (or a test's script). None: no commands.
+// Fills the keyboard set's and the device set's commands; installed on the
+// world by the shell (or a test's script). None: no commands.
 using WorldControlsSource = void (*)(WorldControls* keyboard, WorldControls* device);
-extern WorldControlsSource worldControlsSource;
 
 // The running game as a saved game holds it, for a resumed start.
 struct ResumedGame
@@ -45,7 +44,8 @@ struct ResumedGame
 // The saved-game manager's cached game: true with the game filled in when it
 // holds one. None: no cached game.
 using CachedGameSource = bool (*)(ResumedGame* game);
-extern CachedGameSource cachedGameSource;
+// The cached game of the saved-game manager, the source a world starts with.
+bool SavedGameManagerCachedGame(ResumedGame* game);
 
 // Where teleporter `number` of the level starts: the boss layer's teleporter
 // slot of that number (slots 0 to 19) when it is placed, else a random point
@@ -85,9 +85,5 @@ bool RestartPausedGame(World& w);
 // controls released, the drones on, the level's restart billboard and the
 // tutorial prompts again, then one world step. Nothing in the game calls it.
 void RestartGameMode(World& w);
-// The level index stored in the saved-game manager's cached game.
-int32_t CachedGameLevelIndex();
-
-// World steps run and world frames drawn since the program started.
-extern uint64_t worldStepsRun;
-extern uint64_t worldFramesDrawn;
+// The level index stored in the world's cached game (0 without one).
+int32_t CachedGameLevelIndex(const World& w);

@@ -364,7 +364,7 @@ void SetUpNextGameStage(World& w, int32_t levelIndex)
     GameControl* control = &w.control;
     if (control == nullptr || control->gameActive == 0)
     {
-        if (!BeginNewGame(w, startFromCachedGame == 1 ? CachedGameLevelIndex() : levelIndex))
+        if (!BeginNewGame(w, startFromCachedGame == 1 ? CachedGameLevelIndex(w) : levelIndex))
         {
             // A game whose first level cannot be set up is not played.
             startFromSavedGame = 0;

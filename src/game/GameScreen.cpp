@@ -21,8 +21,6 @@
 #include "PauseHelpMovieScreens.h"
 #include "VideoTimer.h"
 
-double lastUpdateTime = 0.0;
-
 namespace {
 
 constexpr double kWorldStep = 0.01;
@@ -172,16 +170,16 @@ int32_t RunDueWorldSteps(World& w)
 {
     int32_t steps = 0;
     // A comparison with a value that is not a number counts as "less": no step.
-    while (VideoTimer::GetCurrentTime() >= lastUpdateTime)
+    while (VideoTimer::GetCurrentTime() >= w.pace.lastUpdateTime)
     {
-        WorldStep(w, ReadWorldControls(), kWorldStep);
+        WorldStep(w, ReadWorldControls(w), kWorldStep);
         DriveWorldSounds(w);
         steps++;
-        lastUpdateTime += kWorldStep;
+        w.pace.lastUpdateTime += kWorldStep;
         const double now = VideoTimer::GetCurrentTime();
-        if (now >= lastUpdateTime + kBacklogLimit)
+        if (now >= w.pace.lastUpdateTime + kBacklogLimit)
         {
-            lastUpdateTime = now;
+            w.pace.lastUpdateTime = now;
             break;
         }
     }
@@ -211,7 +209,7 @@ void GameScreenStart(World& w)
     w.requests.restartGameWhenPausingGame = 0;
     playerJustWonGame = 0;
     w.requests.restartGameWhenStartingLevel = 0;
-    lastUpdateTime = VideoTimer::GetCurrentTime();
+    w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
 }
 
 void GameScreen(World& w)

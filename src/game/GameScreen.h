@@ -7,10 +7,10 @@
 // game over, the ship selection, the pause screen and the end of the level.
 //
 // The world runs at 100 steps of 0.01 s per second of game time. A step is
-// due when the clock has reached lastUpdateTime; after each step
-// lastUpdateTime moves on by 0.01 s, and when the clock is then 0.1 s or more
-// ahead of it the backlog is given up (lastUpdateTime becomes now) so that a
-// stall never makes a frame run an unbounded number of steps.
+// due when the clock has reached the world's `pace.lastUpdateTime`; after each
+// step it moves on by 0.01 s, and when the clock is then 0.1 s or more ahead
+// of it the backlog is given up (it becomes now) so that a stall never makes
+// a frame run an unbounded number of steps.
 #pragma once
 
 struct World;
@@ -18,9 +18,6 @@ struct World;
 #include <cstdint>
 
 struct World;
-
-// The clock time (VideoTimer::GetCurrentTime) at which the next world step is due.
-extern double lastUpdateTime;
 
 void GameScreenStart(World& w);
 void GameScreen(World& w);

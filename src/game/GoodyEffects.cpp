@@ -1,5 +1,6 @@
 #include "GoodyEffects.h"
 #include "World.h"
+#include "WorldTables.h"
 
 #include <cmath>
 #include <cstring>
@@ -20,7 +21,6 @@
 #include "GoodyPowers.h"
 #include "VideoTimer.h"
 
-GoodyEffectsSettings goodyEffectsSettings;
 
 namespace {
 
@@ -202,17 +202,16 @@ void CountCollected(World& w, const GoodyPropertiesResource& g, uint32_t m)
     {
         if (control != nullptr)
             control->componentsCollected += m * g.componentCount;
-        combatStatistics.Count(kCombatComponentCollected);
+        w.statistics.Count(kCombatComponentCollected);
     }
     else
-        combatStatistics.Count(kCombatGoodyCollected);
+        w.statistics.Count(kCombatGoodyCollected);
 }
 
 // The effects, in their fixed order. `m` doubles the amounts under the cheat.
 void ApplyEffects(World& w, const GoodyPropertiesResource& g, uint32_t goodyIndex, double x, double y)
 {
-    const uint32_t m =
-        goodyEffectsSettings.doubleGoodiesCheat != nullptr && *goodyEffectsSettings.doubleGoodiesCheat != 0 ? 2 : 1;
+    const uint32_t m = w.tables != nullptr && WorldTables::Cheat(w.tables->cheats.doubleGoodies) != 0 ? 2 : 1;
     PlayerAircraft* ship = Ship(w);
     GameControl* control = &w.control;
 

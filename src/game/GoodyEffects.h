@@ -20,16 +20,6 @@
 class Goody;
 struct GoodyPropertiesResource;
 
-// What the effects and the collision passes read of the settings, handed
-// down by the shell: the goody cheats (null reads as off).
-struct GoodyEffectsSettings
-{
-    const int32_t* doubleGoodiesCheat = nullptr;
-    // The cheat that makes goodies invincible: the player's shots fly through them.
-    const int32_t* invincibleGoodiesCheat = nullptr;
-};
-extern GoodyEffectsSettings goodyEffectsSettings;
-
 // The refusal texts, localized into the world's texts when a game begins.
 void FillGoodyRefusalTexts(World::Texts& texts);
 

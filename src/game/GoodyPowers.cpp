@@ -78,7 +78,7 @@ void PlaySpecialSound(int32_t has, uint32_t index)
 void CountSpecialKill(World& w, uint32_t baseScore, uint32_t scorePerLevel, CombatEvent event)
 {
     w.control.score += KillScore(w, baseScore, scorePerLevel);
-    combatStatistics.Count(event);
+    w.statistics.Count(event);
 }
 
 SpriteImage* GoodySpecialImageOf(const GoodyPropertiesResource* goody, GoodySpecialImage which)
@@ -158,7 +158,7 @@ void StartSpecialMegaWeapon(World& w, const GoodyPropertiesResource* goody)
     w.specials.goodyMegaWeaponRandomBearing = goody->megaWeaponRandomBearingFlag == 1 ? 1 : 0;
     w.specials.goodyMegaWeaponRechargeTime = goody->megaWeaponRechargeTime;
     TakeSpecialEndSound(goody, &w.specials.goodyMegaWeaponHasEndSound, &w.specials.goodyMegaWeaponEndSoundIndex);
-    w.goodyMegaWeapon.Initialize(&worldTables);
+    w.goodyMegaWeapon.Initialize(w.tables);
     const PlayerAircraft* ship = Ship(w);
     const double x = ship != nullptr ? ship->x : 0.0, y = ship != nullptr ? ship->y : 0.0;
     const double vx = ship != nullptr ? ship->GetVelocityX() : 0.0, vy = ship != nullptr ? ship->GetVelocityY() : 0.0;

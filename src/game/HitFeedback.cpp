@@ -8,8 +8,6 @@
 #include "VideoTimer.h"
 #include "World.h"
 
-PlayerHitReport playerHitReport;
-
 namespace {
 
 constexpr double kUntouchedShield = 0.95;
@@ -22,9 +20,9 @@ constexpr BillboardEventType kShipGoneEvent = 2;
 void PlayerShipDamaged(World& w, World::Panel& panel, double damage)
 {
     const double now = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
-    playerHitReport.hits++;
-    playerHitReport.lastDamage = damage;
-    playerHitReport.lastTime = now;
+    w.hitReport.hits++;
+    w.hitReport.lastDamage = damage;
+    w.hitReport.lastTime = now;
     const PlayerAircraft* ship = w.playerAircraftList.controlledAircraft;
     if (ship == nullptr)
         return;

@@ -6,19 +6,12 @@
 // shield at 95 % or more shows no flash; a harder one raises what is left of
 // the running flash by the damage weighed against the shield, up to 1.5. Once
 // a lost aircraft has gone, a hit shows the full flash and billboard event 2.
-// The report (the last damage, the time and a count) is kept for the tests.
+// The report (the last damage, the time and a count) is kept in the world
+// (`hitReport`) for the tests.
 #pragma once
 
 #include <cstdint>
 
 #include "World.h"
-
-struct PlayerHitReport
-{
-    uint32_t hits = 0;
-    double lastDamage = 0.0;
-    double lastTime = 0.0;
-};
-extern PlayerHitReport playerHitReport;
 
 void PlayerShipDamaged(World& w, World::Panel& panel, double damage);

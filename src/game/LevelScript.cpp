@@ -1,5 +1,6 @@
 #include "LevelScript.h"
 #include "World.h"
+#include "WorldTables.h"
 
 #include <cmath>
 #include <cstdio>
@@ -27,7 +28,6 @@
 #include "WarpNexus.h"
 #include "WorldView.h"
 
-LevelScriptWorld levelScriptWorld;
 
 
 
@@ -191,7 +191,7 @@ void PlaceEnemy(World& w, double* x, double* y)
 // layer, else a point of the box.
 void PlaceBoss(World& w, uint32_t bossType, uint16_t typeFlag, uint32_t slot, double* x, double* y)
 {
-    if (levelScriptWorld.bossPlacement != nullptr && levelScriptWorld.bossPlacement(w, bossType, slot, x, y))
+    if (w.sources.levelScript.bossPlacement != nullptr && w.sources.levelScript.bossPlacement(w, bossType, slot, x, y))
         return;
     if (!TypeArea(w, typeFlag, x, y))
         RandomBoxPoint(w, x, y);
@@ -201,13 +201,13 @@ void PlaceBoss(World& w, uint32_t bossType, uint16_t typeFlag, uint32_t slot, do
 bool StartEnemyAircraft(World& w, uint32_t kind, double x, double y)
 {
     const double heading = w.random.Angle();
-    return levelScriptWorld.startAircraft != nullptr && levelScriptWorld.startAircraft(w, kind, x, y, heading);
+    return w.sources.levelScript.startAircraft != nullptr && w.sources.levelScript.startAircraft(w, kind, x, y, heading);
 }
 
 bool StartEnemyHelicopter(World& w, uint32_t kind, double x, double y)
 {
     const double heading = w.random.Angle();
-    return levelScriptWorld.startHelicopter != nullptr && levelScriptWorld.startHelicopter(w, kind, x, y, heading);
+    return w.sources.levelScript.startHelicopter != nullptr && w.sources.levelScript.startHelicopter(w, kind, x, y, heading);
 }
 
 // Every aircraft of the groups, each while the level's at-once limit leaves room.
@@ -216,7 +216,7 @@ void StartAircraftGroups(World& w, const GameLevel& level, const GameLevel::Grou
 {
     for (uint32_t g = 0; g < list.number; ++g)
         for (uint32_t k = 0; k < list.groups[g].drawnCount; ++k)
-            if (level.AircraftBelowAtOnceLimit(Count(w, levelScriptWorld.liveAircraft)))
+            if (level.AircraftBelowAtOnceLimit(Count(w, w.sources.levelScript.liveAircraft)))
             {
                 double x = 0.0, y = 0.0;
                 PlaceEnemy(w, &x, &y);
@@ -304,15 +304,15 @@ void StartBosses(World& w, const BossPhase& phase, BossKind kind)
         if (kind == BossKind::Ground || kind == BossKind::SecondGround)
         {
             const double motionSize = 128.0 + w.random.Unit() * 128.0;
-            started = levelScriptWorld.startGroundBoss != nullptr &&
-                      levelScriptWorld.startGroundBoss(w, boss.resourceIndex, x, y, motionSize, &name);
+            started = w.sources.levelScript.startGroundBoss != nullptr &&
+                      w.sources.levelScript.startGroundBoss(w, boss.resourceIndex, x, y, motionSize, &name);
         }
         else if (kind == BossKind::Snake)
-            started = levelScriptWorld.startSnakeBoss != nullptr &&
-                      levelScriptWorld.startSnakeBoss(w, boss.resourceIndex, x, y, &name);
+            started = w.sources.levelScript.startSnakeBoss != nullptr &&
+                      w.sources.levelScript.startSnakeBoss(w, boss.resourceIndex, x, y, &name);
         else
-            started = levelScriptWorld.startAirBoss != nullptr &&
-                      levelScriptWorld.startAirBoss(w, boss.resourceIndex, x, y, &name);
+            started = w.sources.levelScript.startAirBoss != nullptr &&
+                      w.sources.levelScript.startAirBoss(w, boss.resourceIndex, x, y, &name);
         if (started)
             AnnounceBossName(w, name);
     }
@@ -347,13 +347,13 @@ void StartRogues(World& w, const GameLevel& level)
         if (!SlotUsed(rogue))
             continue;
         double x = 0.0, y = 0.0;
-        if (levelScriptWorld.bossPlacement == nullptr ||
-            !levelScriptWorld.bossPlacement(w, kBossLayerRogue, slot, &x, &y))
+        if (w.sources.levelScript.bossPlacement == nullptr ||
+            !w.sources.levelScript.bossPlacement(w, kBossLayerRogue, slot, &x, &y))
             RandomBoxPoint(w, &x, &y);
         const double heading = w.random.Angle();
         const char* name = nullptr;
-        const bool started = levelScriptWorld.startRogue != nullptr &&
-                             levelScriptWorld.startRogue(w, rogue.resourceIndex, x, y, heading,
+        const bool started = w.sources.levelScript.startRogue != nullptr &&
+                             w.sources.levelScript.startRogue(w, rogue.resourceIndex, x, y, heading,
                                                          level.rogueEscapes != 0, &name);
         lastName = started ? name : nullptr;
     }
@@ -389,15 +389,15 @@ void Wait(World& w, uint32_t count, int32_t start, int32_t skip)
 
 uint32_t LiveEnemies(World& w)
 {
-    return Count(w, levelScriptWorld.liveAircraft) + Count(w, levelScriptWorld.liveHelicopters);
+    return Count(w, w.sources.levelScript.liveAircraft) + Count(w, w.sources.levelScript.liveHelicopters);
 }
 
 // State 3: top-ups, the completion test, the waves' permission and the summoned aircraft.
 void RunObjectives(World& w, GameControl& control)
 {
     GameLevel& level = control.level;
-    const uint32_t liveAircraft = Count(w, levelScriptWorld.liveAircraft);
-    const uint32_t liveHelicopters = Count(w, levelScriptWorld.liveHelicopters);
+    const uint32_t liveAircraft = Count(w, w.sources.levelScript.liveAircraft);
+    const uint32_t liveHelicopters = Count(w, w.sources.levelScript.liveHelicopters);
     const bool aircraftRoom =
         level.heldBackAircraft.active != 0 && level.AircraftBelowAtOnceLimit(liveAircraft);
     const bool helicopterRoom = level.heldBackHelicopters.active != 0 &&
@@ -422,10 +422,10 @@ void RunObjectives(World& w, GameControl& control)
     }
     else if (w.step.numberExecutedReinforcementWaves >= level.wavesRequired)
     {
-        const uint32_t groundTargets = Count(w, levelScriptWorld.liveGroundTargets);
+        const uint32_t groundTargets = Count(w, w.sources.levelScript.liveGroundTargets);
         auto destroyed = [&] {
-            return level.GetMinimumDestructionCompleted(Count(w, levelScriptWorld.liveAircraft),
-                                                        Count(w, levelScriptWorld.liveHelicopters), groundTargets);
+            return level.GetMinimumDestructionCompleted(Count(w, w.sources.levelScript.liveAircraft),
+                                                        Count(w, w.sources.levelScript.liveHelicopters), groundTargets);
         };
         auto components = [&] { return control.componentsCollected >= level.componentsRequired; };
         bool complete = false;
@@ -445,7 +445,7 @@ void RunObjectives(World& w, GameControl& control)
         w.step.reinforcementsAllowed = 1;
 
     if (w.step.secondaryAircraftNeeded != 0 && w.step.secondaryAircraftDeployed == 0 &&
-        level.GetSummonSecondaryAircraft(Count(w, levelScriptWorld.liveAircraft), Count(w, levelScriptWorld.liveHelicopters)))
+        level.GetSummonSecondaryAircraft(Count(w, w.sources.levelScript.liveAircraft), Count(w, w.sources.levelScript.liveHelicopters)))
     {
         StartAircraftGroups(w, level, level.secondaryAircraft);
         w.step.secondaryAircraftDeployed = 1;
@@ -519,7 +519,7 @@ void PlaceWarpPoint(World& w, const GameLevel& level)
 void PayTimeBonus(World& w, GameControl& control)
 {
     const GameLevel& level = control.level;
-    const int32_t cheat = levelScriptWorld.timeAllowedCheat != nullptr ? *levelScriptWorld.timeAllowedCheat : 0;
+    const int32_t cheat = w.tables != nullptr ? WorldTables::Cheat(w.tables->cheats.levelTime) : 0;
     const uint32_t bonus =
         LevelTimeBonus(level.timeBonusOn != 0, level.levelTimeLimit, level.timeBonusFactor, control.levelClock, cheat);
     if (bonus == 0)
@@ -649,7 +649,7 @@ void RunState(World& w, GameControl& control)
         w.step.gameLevelMode = StartBossPhase(w, level, BossKind::Ground) ? LevelGroundBossFight : LevelRogueWait;
         break;
     case LevelGroundBossFight:
-        if (Count(w, levelScriptWorld.fightingGroundBosses) == 0)
+        if (Count(w, w.sources.levelScript.fightingGroundBosses) == 0)
         {
             RequestBillboard(w, kBillboardGroundBossesDestroyed);
             w.step.gameLevelEventTime = Now();
@@ -659,7 +659,7 @@ void RunState(World& w, GameControl& control)
     case LevelGroundBossAftermath:
         if (BillboardFree(w) && Waited(w, 3.0))
         {
-            if (Count(w, levelScriptWorld.liveAirBosses) == 0)
+            if (Count(w, w.sources.levelScript.liveAirBosses) == 0)
                 w.step.gameLevelMode = LevelRoguePause;
             else
             {
@@ -682,7 +682,7 @@ void RunState(World& w, GameControl& control)
         }
         break;
     case LevelRogueFight:
-        if (Count(w, levelScriptWorld.liveRogues) == 0)
+        if (Count(w, w.sources.levelScript.liveRogues) == 0)
         {
             RequestBillboard(w, kBillboardRoguesGone);
             w.step.gameLevelMode = LevelRogueEnd;
@@ -699,7 +699,7 @@ void RunState(World& w, GameControl& control)
         w.step.gameLevelMode = StartBossPhase(w, level, BossKind::Snake) ? LevelSnakeBossFight : LevelAirBossWait;
         break;
     case LevelSnakeBossFight:
-        if (Count(w, levelScriptWorld.fightingSnakeBosses) == 0)
+        if (Count(w, w.sources.levelScript.fightingSnakeBosses) == 0)
         {
             RequestBillboard(w, kBillboardSnakeBossesDestroyed);
             w.step.gameLevelMode = LevelSnakeBossEnd;
@@ -716,7 +716,7 @@ void RunState(World& w, GameControl& control)
         w.step.gameLevelMode = StartBossPhase(w, level, BossKind::Air) ? LevelAirBossFight : LevelSecondGroundBossWait;
         break;
     case LevelAirBossFight:
-        if (Count(w, levelScriptWorld.liveAirBosses) == 0)
+        if (Count(w, w.sources.levelScript.liveAirBosses) == 0)
         {
             RequestBillboard(w, kBillboardAirBossesDestroyed);
             w.step.gameLevelEventTime = Now();
@@ -726,7 +726,7 @@ void RunState(World& w, GameControl& control)
     case LevelAirBossCheck:
         if (BillboardFree(w) && Waited(w, 1.0))
         {
-            if (Count(w, levelScriptWorld.liveAirBosses) == 0)
+            if (Count(w, w.sources.levelScript.liveAirBosses) == 0)
                 w.step.gameLevelMode = LevelSecondGroundBossPause;
             else
             {
@@ -746,7 +746,7 @@ void RunState(World& w, GameControl& control)
             StartBossPhase(w, level, BossKind::SecondGround) ? LevelSecondGroundBossFight : LevelComponentsCheck;
         break;
     case LevelSecondGroundBossFight:
-        if (Count(w, levelScriptWorld.fightingGroundBosses) == 0)
+        if (Count(w, w.sources.levelScript.fightingGroundBosses) == 0)
         {
             RequestBillboard(w, kBillboardGroundBossesDestroyed);
             w.step.gameLevelEventTime = Now();
@@ -756,7 +756,7 @@ void RunState(World& w, GameControl& control)
     case LevelSecondGroundBossAftermath:
         if (BillboardFree(w) && Waited(w, 3.0))
             w.step.gameLevelMode =
-                Count(w, levelScriptWorld.liveAirBosses) == 0 ? LevelComponentsPause : LevelSecondGroundBossFight;
+                Count(w, w.sources.levelScript.liveAirBosses) == 0 ? LevelComponentsPause : LevelSecondGroundBossFight;
         break;
 
     case LevelComponentsPause: Pause(w, LevelComponentsCheck); break;
@@ -865,7 +865,7 @@ void RunAircraftLoss(World& w)
     PlayerAircraftList* pool = &w.playerAircraftList;
     GameControl* control = Control(w);
     const double now = Now();
-    const LevelScriptWorld& hooks = levelScriptWorld;
+    const LevelScriptWorld& hooks = w.sources.levelScript;
     const bool speechFree = hooks.speechSlotFree == nullptr || hooks.speechSlotFree(w);
     // No aircraft left to control counts as the controlled aircraft lost.
     const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
@@ -950,8 +950,8 @@ void RunLevelScriptStep(World& w)
         w.tutorial.billboardAircraftDestroyedShown = 1;
     }
     // Without a ground unit family there is nothing to have destroyed.
-    if (w.tutorial.billboardGroundUnitsDestroyedShown == 0 && levelScriptWorld.liveGroundTargets != nullptr &&
-        levelScriptWorld.liveGroundTargets(w) == 0)
+    if (w.tutorial.billboardGroundUnitsDestroyedShown == 0 && w.sources.levelScript.liveGroundTargets != nullptr &&
+        w.sources.levelScript.liveGroundTargets(w) == 0)
     {
         RequestBillboard(w, kBillboardAllGroundUnitsDestroyed);
         w.tutorial.billboardGroundUnitsDestroyedShown = 1;
@@ -985,7 +985,7 @@ void RunReinforcementWaves(World& w)
     w.step.numberExecutedReinforcementWaves++;
     for (uint32_t g = 0; g < level.waves.number; ++g)
         for (uint32_t k = 0; k < level.waves.groups[g].drawnCount; ++k)
-            if (level.AircraftBelowAtOnceLimit(Count(w, levelScriptWorld.liveAircraft)))
+            if (level.AircraftBelowAtOnceLimit(Count(w, w.sources.levelScript.liveAircraft)))
             {
                 double x = 0.0, y = 0.0;
                 RandomBoxPoint(w, &x, &y);
@@ -996,8 +996,8 @@ void RunReinforcementWaves(World& w)
         {
             double x = 0.0, y = 0.0;
             RandomBoxPoint(w, &x, &y);
-            if (levelScriptWorld.startGoody != nullptr)
-                levelScriptWorld.startGoody(w, level.waveGoodies.groups[g].resourceIndex, x, y);
+            if (w.sources.levelScript.startGoody != nullptr)
+                w.sources.levelScript.startGoody(w, level.waveGoodies.groups[g].resourceIndex, x, y);
         }
 }
 

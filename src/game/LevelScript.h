@@ -5,8 +5,8 @@
 // the player's aircraft and the game-over delay; then the reinforcement waves.
 //
 // The script reaches the enemy families, the player's aircraft progression
-// and the HUD's speech slot through `levelScriptWorld`, a table the game fills
-// with the real families (InstallLevelScriptWorld); a test installs its own
+// and the HUD's speech slot through the world's `sources.levelScript`, a table
+// the game fills with the real families (InstallLevelScriptWorld); a test installs its own
 // to kill enemies, refuse starts or make money at will. An empty entry is a
 // family that is not there: it starts nothing and counts nothing alive.
 #pragma once
@@ -127,12 +127,9 @@ struct LevelScriptWorld
     bool (*speechSlotFree)(World& w) = nullptr;
     // Whether the carrier has landed with the controlled aircraft on its deck.
     bool (*carrierLanded)(World& w) = nullptr;
-    // The time-allowed cheat: 0 normal, 1 double, 2 maximum; none: 0. Read live.
-    const int32_t* timeAllowedCheat = nullptr;
 };
-extern LevelScriptWorld levelScriptWorld;
-// Fills `levelScriptWorld` with the game's own families.
-void InstallLevelScriptWorld();
+// Fills the world's `sources.levelScript` with the game's own families.
+void InstallLevelScriptWorld(World& w);
 
 // Resets the script's own flags for a new level (the world build does the rest).
 void ResetLevelScript(World& w);

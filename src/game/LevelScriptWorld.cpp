@@ -106,26 +106,26 @@ bool StartAirBoss(World& w, uint32_t kind, double x, double y, const char** name
 }
 
 // The fleet's plan, as the world's table names it.
-AircraftProgressionManager* Progression()
+AircraftProgressionManager* Progression(const World& w)
 {
-    return WorldTables::Records(&worldTables, &WorldRecords::aircraftProgression);
+    return WorldTables::Records(w.tables, &WorldRecords::aircraftProgression);
 }
 
-void UpdateCurrentAircraft(World& /*w*/)
+void UpdateCurrentAircraft(World& w)
 {
-    if (AircraftProgressionManager* progression = Progression(); progression != nullptr)
+    if (AircraftProgressionManager* progression = Progression(w); progression != nullptr)
         progression->UpdateCurrentAircraft();
 }
 
-bool CanBuyAuthorizedPlane(World& /*w*/)
+bool CanBuyAuthorizedPlane(World& w)
 {
-    AircraftProgressionManager* progression = Progression();
+    AircraftProgressionManager* progression = Progression(w);
     return progression != nullptr && progression->CanBuyAuthorizedPlane();
 }
 
-bool AutomaticallyBuyBestPlane(World& /*w*/)
+bool AutomaticallyBuyBestPlane(World& w)
 {
-    AircraftProgressionManager* progression = Progression();
+    AircraftProgressionManager* progression = Progression(w);
     return progression != nullptr && progression->AutomaticallyBuyBestPlane();
 }
 
@@ -233,7 +233,7 @@ namespace {
 
 } // namespace
 
-void InstallLevelScriptWorld()
+void InstallLevelScriptWorld(World& w)
 {
     LevelScriptWorld hooks;
     hooks.liveAircraft = &LiveEnemyAircraft;
@@ -257,6 +257,5 @@ void InstallLevelScriptWorld()
     hooks.liveRogues = &LiveRogues;
     hooks.startRogue = &StartRogue;
     hooks.carrierLanded = [](World& w) { return CarrierLanded(w.carrier); };
-    hooks.timeAllowedCheat = levelScriptWorld.timeAllowedCheat;
-    levelScriptWorld = hooks;
+    w.sources.levelScript = hooks;
 }

@@ -101,6 +101,8 @@ struct ShellServices
     // Writes the pilots into the preferences, and reads them back from there.
     void (*savePilots)() = nullptr;
     void (*reloadPilots)() = nullptr;
+    // The current pilot's counters (false without a pilot); the running
+    // game's counts are the world's, filled in by the briefing.
     bool (*pilotStatistics)(PilotStatistics* statistics) = nullptr;
     // The texture detail setting, as the briefing reads it.
     uint32_t (*textureDetail)() = nullptr;

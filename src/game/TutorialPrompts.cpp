@@ -11,7 +11,6 @@
 #include "VideoTimer.h"
 
 
-TutorialTargetSources tutorialTargetSources;
 
 namespace {
 
@@ -69,10 +68,10 @@ bool TakeIfOnScreen(void* context, const TutorialTarget& target)
 // whether the billboard takes the request or not.
 void FamilyPrompt(World& w, TutorialPromptType type, int32_t* shown, TutorialTargetFamily family, double margin)
 {
-    if (!PromptDue(w, type, *shown) || tutorialTargetSources.visit == nullptr)
+    if (!PromptDue(w, type, *shown) || w.sources.tutorialTargets.visit == nullptr)
         return;
     FirstOnScreen search{&w.viewTransform, margin, false, {}};
-    tutorialTargetSources.visit(w, family, &TakeIfOnScreen, &search);
+    w.sources.tutorialTargets.visit(w, family, &TakeIfOnScreen, &search);
     if (search.found)
         RequestPrompt(w, type, shown, search.target.highlightX, search.target.highlightY);
 }

@@ -6,7 +6,8 @@
 // prompt, the next may not start until its entry has ended and 2 more seconds
 // have passed. Each prompt shows at most once per level.
 //
-// The objects the prompts look for come through `tutorialTargetSources`: a
+// The objects the prompts look for come through the world's
+// `sources.tutorialTargets`: a
 // family visits, in its pool's order, its objects that are active and have
 // arrived (teleporters only in their states 1 and 2, bosses not destroyed);
 // the prompts decide what is on screen. A family that is not part of the
@@ -56,7 +57,6 @@ struct TutorialTargetSources
 {
     void (*visit)(const World& w, TutorialTargetFamily family, TutorialTargetVisitor visitor, void* visitorContext) = nullptr;
 };
-extern TutorialTargetSources tutorialTargetSources;
 // The world's pools as the prompts see them; the world build installs them.
 extern const TutorialTargetSources worldTutorialTargetSources;
 

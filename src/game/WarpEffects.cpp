@@ -14,8 +14,7 @@
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "VideoTimer.h"
-
-const WorldConversions* warpEffectsComplexity = nullptr;
+#include "WorldTables.h"
 
 namespace {
 
@@ -44,9 +43,9 @@ SpriteImage* Sprite(uint32_t id)
 }
 
 // The base count for the complexity, never more than the array holds.
-int32_t Scaled(int32_t base)
+int32_t Scaled(const World& w, int32_t base)
 {
-    const uint32_t n = ScaledCount(warpEffectsComplexity, static_cast<uint32_t>(base));
+    const uint32_t n = ScaledCount(w.tables != nullptr ? &w.tables->conversions : nullptr, static_cast<uint32_t>(base));
     return static_cast<int32_t>(std::min<uint32_t>(n, static_cast<uint32_t>(base)));
 }
 
@@ -153,7 +152,7 @@ void SetUpParticles(World& w)
     const double now = Now();
     for (int k = 0; k < 4; ++k)
         *DistortionTime(w, k) = now + w.warp.miniDistortionTime * 0.25 * k;
-    w.warp.scaledNumberParticleItems = Scaled(kWarpParticleItems);
+    w.warp.scaledNumberParticleItems = Scaled(w, kWarpParticleItems);
     const int32_t n = w.warp.scaledNumberParticleItems;
     SpriteImage* image = Sprite(kWarpParticleSpriteID);
     for (int32_t i = 0; i < n; ++i)
@@ -215,7 +214,7 @@ void DrawParticles(const World& w)
 void SetUpWarpSquares(World& w)
 {
     const double now = Now();
-    w.warp.scaledNumberWarpSquareItems = Scaled(kWarpSquareItems);
+    w.warp.scaledNumberWarpSquareItems = Scaled(w, kWarpSquareItems);
     const int32_t n = w.warp.scaledNumberWarpSquareItems;
     for (int32_t g = 0; g < kWarpSquareGroups; ++g)
     {
@@ -300,7 +299,7 @@ void DrawWarpSquares(const World& w)
 void SetUpRings(World& w)
 {
     const double now = Now();
-    w.warp.scaledNumberRingItems = Scaled(kWarpRingItems);
+    w.warp.scaledNumberRingItems = Scaled(w, kWarpRingItems);
     const int32_t n = w.warp.scaledNumberRingItems;
     SpriteImage* image = Sprite(kWarpRingSpriteID);
     for (int32_t i = 0; i < n; ++i)
@@ -363,7 +362,7 @@ void SetUpWarp(World& w)
     const double now = Now();
     SpriteImage* image = Sprite(kWarpStreakSpriteID);
     const double frameHeight = image != nullptr && image->frameHeight != 0 ? image->frameHeight : 1.0;
-    w.warp.scaledNumberWarpItems = Scaled(kWarpStreakItems);
+    w.warp.scaledNumberWarpItems = Scaled(w, kWarpStreakItems);
     const int32_t n = w.warp.scaledNumberWarpItems;
     for (int32_t i = 0; i < n; ++i)
     {

@@ -13,17 +13,13 @@
 //
 // Every effect is a fixed array sized for its base count, set up once per
 // warp: nothing is allocated while they run. The counts in use follow the
-// graphical complexity (`warpEffectsComplexity`, handed down by the shell).
+// graphical complexity (the conversions of the world's read-only table).
 // Time is the video timer's game clock, randomness the game's one generator.
 #pragma once
 
 #include <cstdint>
 
-struct WorldConversions;
 class SpriteImage;
-
-// The settings' complexity conversions; none: the base counts.
-extern const WorldConversions* warpEffectsComplexity;
 
 // Base counts and sprites.
 constexpr int32_t kWarpParticleItems = 100;

@@ -1,5 +1,6 @@
 #include "World.h"
 
+#include "GoodyEffects.h"
 #include "IndicatorTargets.h"
 #include "ProgramRandom.h"
 #include "MapManager.h"
@@ -7,10 +8,13 @@
 #include "WorldEffects.h"
 #include "WorldFamilies.h"
 
-World::World()
+World::World(WorldTables* tablesHandedIn)
     : effectPools(std::make_unique<WorldEffectPools>()), effects(effectPools->Table()),
-      indicatorTargets(WorldIndicatorTargets(*this))
+      indicatorTargets(WorldIndicatorTargets(*this)), tables(tablesHandedIn)
 {
+    // The game's own answers until their owner puts others.
+    sources.cachedGame = &SavedGameManagerCachedGame;
+    sources.goodyPickUp = &PickUpGoody;
     // The level raises the at-once limits of this world's enemy pools.
     control.level.enemyAircraftPool = &enemyAircraftList;
     control.level.enemyHelicopterPool = &enemyHelicopterList;

@@ -13,8 +13,9 @@
 // A world is made fresh in one place (FreshWorld): for a new game everything
 // a game changes goes back to how the program starts it, for a new level what
 // belongs to one level only, and on a scenario unload everything that may
-// point into the unloaded data. Settings, the services and sources the
-// start-up hands in, the mode loop and program-wide counters stay outside.
+// point into the unloaded data. What the world is handed (its read-only table
+// and the sources it calls) and what it counts over its whole life are kept
+// by every fresh start; the settings and the mode loop stay outside.
 #pragma once
 
 #include <array>
@@ -29,7 +30,9 @@
 #include "BossList.h"
 #include "Carrier.h"
 #include "CloudList.h"
+#include "CollisionDetection.h"
 #include "Collisions.h"
+#include "DamageRules.h"
 #include "EffectPools.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
@@ -44,6 +47,7 @@
 #include "GroundUnitList.h"
 #include "HudItems.h"
 #include "MapBarrierLayer.h"
+#include "LevelScript.h"
 #include "MapBarrierList.h"
 #include "PlayerAircraftList.h"
 #include "MegaBall.h"
@@ -54,6 +58,7 @@
 #include "TeleporterList.h"
 #include "TileLayer.h"
 #include "TypeLayer.h"
+#include "TutorialPrompts.h"
 #include "ViewTransform.h"
 #include "WarpEffects.h"
 #include "Weapon.h"
@@ -61,7 +66,13 @@
 struct GoodyPropertiesResource;
 struct MapLayers;
 struct WorldEffectPools;
+struct WorldTables;
 class SpriteImage;
+
+// Hears the name of each item of a frame in the order it is drawn: a
+// family's glows and bodies, a layer, an overlay. A diagnostic; none in the
+// game.
+using DrawPassRecorder = void (*)(const char* item);
 
 struct World
 {
@@ -436,6 +447,65 @@ struct World
     // lent them by the start-up).
     IndicatorTargetSources indicatorTargets;
 
+    // What the world is handed once and a fresh world keeps.
+    //
+    // The read-only table (WorldTables.h): the conversions, the level stage,
+    // the cheats and the record managers. The program's is the shell's,
+    // handed in when the world is made; a test lends its own. None: values
+    // as stored, no cheat on, no records.
+    WorldTables* tables = nullptr;
+    // What the world calls through plain functions, installed by whoever
+    // owns it: the shell, the game's own families or a test's stand-ins.
+    struct Sources
+    {
+        // The player's commands of a step: the shell's devices or a test's
+        // script. None: no commands.
+        WorldControlsSource controls = nullptr;
+        // The saved-game manager's cached game, for a resumed start (the
+        // manager's by default). None: no cached game.
+        CachedGameSource cachedGame = nullptr;
+        // The rule a goody contact calls (PickUpGoody by default); a test
+        // puts its own to hear the contacts. None: a contact does nothing.
+        GoodyPickUpRule goodyPickUp = nullptr;
+        // The objects the tutorial prompts point at: the level build puts
+        // the world's pools when there are none.
+        TutorialTargetSources tutorialTargets;
+        // The families the level script starts and counts
+        // (InstallLevelScriptWorld); an empty entry is a family not there.
+        LevelScriptWorld levelScript;
+        // Hears the draw order of each frame (DrawWorld).
+        DrawPassRecorder drawPass = nullptr;
+    };
+    Sources sources;
+    // World steps run and world frames drawn in the world's whole life.
+    struct Counters
+    {
+        uint64_t stepsRun = 0;
+        uint64_t framesDrawn = 0;
+    };
+    Counters counters;
+    // The in-game screen's pace against the real clock: the next step is due
+    // when the clock reaches `lastUpdateTime` (GameScreen.h). Set again to
+    // the clock's time by each game's and level's start and by a resume.
+    struct Pace
+    {
+        double lastUpdateTime = 0.0;
+    };
+    Pace pace;
+    // The hits on the controlled ship (PlayerShipDamaged): how many, the
+    // last one's damage and time. Kept for the world's whole life.
+    struct HitReport
+    {
+        uint32_t hits = 0;
+        double lastDamage = 0.0;
+        double lastTime = 0.0;
+    };
+    HitReport hitReport;
+    // The combat statistics: every event of the world's life by kind and the
+    // running game's six counts, which a new game's start puts back to 0 (or
+    // to a resumed game's). The shell installs the pilots' counters.
+    CombatStatistics statistics;
+
     // The current level's map: the three ground meshes (the bottom one, the
     // middle one of twice its density, the top one of four times), the tile
     // and terrain type grids and the seven placement layers. A scenario load
@@ -466,7 +536,7 @@ struct World
     };
     Layers layers;
 
-    World();
+    explicit World(WorldTables* tables = nullptr);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
@@ -503,8 +573,8 @@ struct WorldInput
     WorldControls keyboard;
     WorldControls device;
 };
-// The commands the installed source gives now (none without a source).
-WorldInput ReadWorldControls();
+// The commands the world's installed source gives now (none without a source).
+WorldInput ReadWorldControls(const World& w);
 
 // The one way into a world step: `dt` seconds of game time (the step of the
 // fixed-step clock; a real-time clock measures its own) with the player's

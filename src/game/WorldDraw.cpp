@@ -45,9 +45,8 @@
 #include "WarpEffects.h"
 #include "WarpNexus.h"
 #include "World.h"
+#include "WorldTables.h"
 #include "WorldView.h"
-
-DrawPassRecorder drawPassRecorder = nullptr;
 
 namespace {
 
@@ -57,14 +56,16 @@ bool Drawing()
     return buffer != nullptr && buffer->CanDraw();
 }
 
-// Whether the frame puts pixels on the screen; set at the start of each pass.
+// Whether the frame puts pixels on the screen, and the recorder of the world
+// drawn; set at the start of each pass.
 bool drawing = false;
+DrawPassRecorder recorder = nullptr;
 
 // Names the item to the recorder; true when it is to be drawn.
 bool Item(const char* name)
 {
-    if (drawPassRecorder != nullptr)
-        drawPassRecorder(name);
+    if (recorder != nullptr)
+        recorder(name);
     return drawing;
 }
 
@@ -108,14 +109,14 @@ void ZoomMargins(double scale, double* extraWidth, double* extraHeight)
     *extraHeight = static_cast<double>(displayAreaHeight) / k - static_cast<double>(displayAreaHeight);
 }
 
-void DrawGround(const World::View& view, const World::Layers& map)
+void DrawGround(const World::View& view, const World::Layers& map, const WorldTables* tables)
 {
     double extraWidth = 0, extraHeight = 0;
     ZoomMargins(view.screenScale, &extraWidth, &extraHeight);
     const double left = view.backgroundXOffset, right = view.backgroundXOffset + view.backgroundAreaWidth;
     const double bottom = view.backgroundYOffset, top = view.backgroundYOffset + view.backgroundAreaHeight;
     // The map detail setting leaves out the upper layers; without it every layer is drawn.
-    const uint32_t detail = mapDetailSetting != nullptr ? *mapDetailSetting : 0;
+    const uint32_t detail = tables != nullptr && tables->mapDetail != nullptr ? *tables->mapDetail : 0;
     struct Layer
     {
         const BackgroundLayer* layer;
@@ -331,7 +332,8 @@ void SizeGroundDrawBuffers(const World& w)
 void DrawWorld(const World& w)
 {
     drawing = Drawing();
-    if (!drawing && drawPassRecorder == nullptr)
+    recorder = w.sources.drawPass;
+    if (!drawing && recorder == nullptr)
         return;
     if (drawing)
         Blending();
@@ -356,7 +358,7 @@ void DrawWorld(const World& w)
         }
     }
     // The ground layers place the map point (left, bottom) at the origin themselves.
-    DrawGround(view, w.layers);
+    DrawGround(view, w.layers, w.tables);
     DrawGroundLevelObjects(w);
     DrawWarpEffects(w);
     DrawDistortions(w, screenScale, true);

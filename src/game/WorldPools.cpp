@@ -99,6 +99,8 @@ void LendWorldPools(World& w)
     w.groundBossList.effects = &w.effects;
     w.snakeBossList.effects = &w.effects;
     w.carrier.effects = &w.effects;
+    // Its losses and landings count into the world's statistics.
+    w.carrier.statistics = &w.statistics;
     w.groundUnitList.effects = &w.effects;
     w.airBarrierList.effects = &w.effects;
     w.playerAircraftList.effects = &w.effects;

@@ -1,7 +1,5 @@
 #include "WorldTables.h"
 
-WorldTables worldTables;
-
 namespace {
 
 constexpr double kDifficultyFactors[WorldConversions::kLevels] = {0.8, 0.9, 1.0, 1.1, 1.2};

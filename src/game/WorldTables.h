@@ -1,6 +1,7 @@
 // The read-only side of the world: what the families read of a game and never
-// change. The start-up hands the one table to every pool once (each pool lends
-// it to the objects it makes); the conversions are worked out again from the
+// change. The shell owns the program's table and hands it to its world when
+// the world is made (`World::tables`) and to every pool once at start-up (each
+// pool lends it to the objects it makes); a test makes its own; the conversions are worked out again from the
 // settings when a game begins (RefreshWorldTables), so a difficulty chosen
 // between games reaches every family through the same place, and nothing
 // writes the table while a game runs.
@@ -15,6 +16,7 @@ class DebrisManager;
 class EmitterManager;
 class ExplosionManager;
 class CloudManager;
+struct CombatStatistics;
 class EnemyAircraftManager;
 class EnemyHelicopterManager;
 class EnemyRogueManager;
@@ -96,18 +98,27 @@ struct WorldCheats
     static constexpr int32_t kOverwhelmingDamage = 2;
     const int32_t* weaponDamage = nullptr; // 1: double damage, 2: overwhelming damage
     const int32_t* rapidFire = nullptr;    // non-zero: the player's weapons refire after 0.01 s
+
+    // The goodies' cheats: picked-up goodies count twice; goodies cannot be shot.
+    const int32_t* doubleGoodies = nullptr;
+    const int32_t* invincibleGoodies = nullptr;
+    // The time a level allows: 0 normal, 1 double, 2 maximum.
+    const int32_t* levelTime = nullptr;
 };
 
-// The pilots' statistics the player's aircraft count into. None: counted on
-// the aircraft only.
+// The pilots' statistics the player's aircraft count into, and the game's
+// counts handed back to the shots and losses counted. None: counted on the
+// aircraft only.
 struct WorldStatistics
 {
+    // The running game's counts (the world's statistics).
+    CombatStatistics* game = nullptr;
     // A shot of weapon slot 0, 1 or 2 (primary, secondary, tertiary).
-    void (*countShot)(uint32_t slot) = nullptr;
+    void (*countShot)(CombatStatistics* game, uint32_t slot) = nullptr;
     // A maneuver of PlayerAircraft::ManeuverCount (full roll to strafe).
     void (*countManeuver)(uint32_t maneuver) = nullptr;
     // The controlled aircraft was destroyed by a hit.
-    void (*countLoss)() = nullptr;
+    void (*countLoss)(CombatStatistics* game) = nullptr;
 };
 
 // The scenario's record managers the families' pools read their kinds from
@@ -177,6 +188,10 @@ struct WorldTables
     // set-up and the level script move it during a level, the enemy families
     // pick their per-stage values by it. Read live; none reads as 0.
     const int32_t* levelStage = nullptr;
+    // The map detail (the settings' background complexity: 0 every ground
+    // layer, 1 without the top one, 2 the bottom one only), read live by the
+    // draw pass; none: every layer is drawn.
+    const uint32_t* mapDetail = nullptr;
     WorldCheats cheats;
     WorldStatistics statistics;
     WorldRecords records;
@@ -190,9 +205,6 @@ struct WorldTables
         return tables != nullptr ? tables->records.*which : nullptr;
     }
 };
-
-// The program's one table, handed to the pools by the start-up.
-extern WorldTables worldTables;
 
 // Works the conversions out again from the settings the table points at
 // (settings it has none of keep the first run's). Called when a game begins

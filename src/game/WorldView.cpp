@@ -12,8 +12,6 @@
 #include "PlayerAircraftList.h"
 #include "VideoTimer.h"
 
-const uint32_t* mapDetailSetting = nullptr;
-
 namespace {
 
 // One axis of the edge curves: a parabola from the free boundary (the normal

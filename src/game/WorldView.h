@@ -35,18 +35,13 @@ double ZoomTarget(const World& w);
 // than the view the level state asks for shows no ground past its edges.
 double MapFillingZoom(const World& w);
 
-// The map detail setting (the settings' background complexity: 0 all ground
-// layers, 1 without the top one, 2 the bottom one only), read live; none:
-// every layer is drawn.
-extern const uint32_t* mapDetailSetting;
-
 // One frame of the world as it stands, changing none of it: from the ground
 // up, under the zoom centred on the ship, the ground layers, ground-level
 // objects, low distortions, the player's aircraft below or above the air
 // objects by its height, debris and particles; then in display coordinates
 // the other distortions, the overlays, the information panel, the black hole
-// and the faders. Without a drawing context nothing is drawn (the recorder,
-// when installed, still hears the order).
+// and the faders. Without a drawing context nothing is drawn (the world's
+// recorder, `sources.drawPass`, when installed, still hears the order).
 void DrawWorld(const World& w);
 
 // The zoom that shows the most of the map (the view's lowest scale).
@@ -56,8 +51,3 @@ constexpr double kWidestZoom = 0.5;
 // its level: called at a level start, so that drawing allocates nothing
 // during play.
 void SizeGroundDrawBuffers(const World& w);
-
-// Hears the name of each item of the frame in the order it is drawn: a
-// family's glows and bodies, a layer, an overlay. For tests; none in the game.
-using DrawPassRecorder = void (*)(const char* item);
-extern DrawPassRecorder drawPassRecorder;

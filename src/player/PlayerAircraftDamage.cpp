@@ -79,7 +79,7 @@ bool PlayerAircraft::DamageAircraft(double damage, double hitX, double hitY, boo
         StartSpeech(properties.destroyedSpeech, kHudKessaWarning, nullptr);
         aircraftLostCount++;
         if (tables != nullptr && tables->statistics.countLoss != nullptr)
-            tables->statistics.countLoss();
+            tables->statistics.countLoss(tables->statistics.game);
         shield = 0;
         if (distortionList != nullptr && properties.destructionDistortionType != 0)
             distortionList->StartDistortion(static_cast<int32_t>(properties.destructionDistortionType), x, y, false);

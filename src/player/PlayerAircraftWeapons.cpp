@@ -31,7 +31,7 @@ bool PlayerAircraft::FireSlot(WeaponSlot slot, bool triggerDown)
     {
         shotCounts[slot]++;
         if (tables != nullptr && tables->statistics.countShot != nullptr)
-            tables->statistics.countShot(slot);
+            tables->statistics.countShot(tables->statistics.game, slot);
     }
     // The escorts' shots count in no statistics.
     FireEscortWeapons(slot, triggerDown);

@@ -14,7 +14,7 @@
 #include "SpriteManager.h"
 #include "TextRenderer.h"
 #include "VideoTimer.h"
-#include "World.h"
+#include "ViewTransform.h"
 
 BackgroundDisplay* BackgroundDisplay::backgroundDisplay = nullptr;
 BackgroundDisplay backgroundDisplay;
@@ -208,10 +208,13 @@ void BackgroundDisplay::StartBackgroundDisplay(BackgroundDisplayShapeTheme shape
     shapeTheme = shape;
     colorTheme = color >= 0 && color < kBackgroundColorThemeCount ? color : 0;
     phase = 0.0;
-    areaLeft = world.viewTransform.visibleAreaLeft;
-    areaBottom = world.viewTransform.visibleAreaBottom;
-    areaRight = world.viewTransform.visibleAreaRight;
-    areaTop = world.viewTransform.visibleAreaTop;
+    if (view != nullptr)
+    {
+        areaLeft = view->visibleAreaLeft;
+        areaBottom = view->visibleAreaBottom;
+        areaRight = view->visibleAreaRight;
+        areaTop = view->visibleAreaTop;
+    }
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     active = 1;

@@ -23,6 +23,7 @@ class SpriteImage;
 class SpriteManager;
 class TextRenderer;
 class VideoTimer;
+struct ViewTransform;
 
 enum BackgroundDisplayShapeTheme : int32_t
 {
@@ -99,6 +100,10 @@ public:
     // Initialize (the start-up lends the world's); without a particle pool
     // the backdrop cannot be made ready.
     const EffectPools* effects = nullptr;
+    // The view whose visible area the backdrop fills when it starts, lent
+    // with the effects (the start-up lends the world's); none: the area it
+    // had.
+    const ViewTransform* view = nullptr;
     TextRenderer* textRenderer = nullptr;
     int32_t initialized = 0;
     int32_t active = 0;

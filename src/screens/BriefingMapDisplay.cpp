@@ -11,7 +11,7 @@
 #include "ScreenProtocol.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
-#include "World.h"
+#include "ViewTransform.h"
 #include "WorldTables.h"
 
 namespace {
@@ -349,14 +349,14 @@ BriefingMapGeometry BriefingMapPlane(double width, double height)
     return plane;
 }
 
-void BriefingMapDisplaySetUp(int32_t mapIndex, double now)
+void BriefingMapDisplaySetUp(const WorldTables* tables, int32_t mapIndex, double now)
 {
     mapImage = nullptr;
     if (mapIndex >= 0 && SpriteManager::spriteManager != nullptr)
         mapImage = SpriteManager::spriteManager->GetSpriteFromResourceID(kFirstMapPictureID +
                                                                          static_cast<uint32_t>(mapIndex));
     double width = 1.0, height = 1.0;
-    const MapManager* maps = WorldTables::Records(&worldTables, &WorldRecords::maps);
+    const MapManager* maps = WorldTables::Records(tables, &WorldRecords::maps);
     if (mapIndex < 0 || maps == nullptr || !maps->GetMapSize(mapIndex, &width, &height))
         width = height = 1.0;
     geometry = BriefingMapPlane(width, height);
@@ -385,7 +385,7 @@ const BriefingMapGeometry& BriefingMapDisplayGeometry()
     return geometry;
 }
 
-void BriefingMapDisplayDraw(double t, double dt)
+void BriefingMapDisplayDraw(const ViewTransform& view, double t, double dt)
 {
     if (mapImage == nullptr)
         return;
@@ -409,8 +409,8 @@ void BriefingMapDisplayDraw(double t, double dt)
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    const auto across = static_cast<float>(world.viewTransform.visibleAreaRight - world.viewTransform.visibleAreaLeft);
-    const auto up = static_cast<float>(world.viewTransform.visibleAreaTop - world.viewTransform.visibleAreaBottom);
+    const auto across = static_cast<float>(view.visibleAreaRight - view.visibleAreaLeft);
+    const auto up = static_cast<float>(view.visibleAreaTop - view.visibleAreaBottom);
     const double aspect = up != 0.0f ? static_cast<double>(across) / static_cast<double>(up) : 1.0;
     glFrustum(-0.1 * aspect, 0.1 * aspect, -0.1, 0.1, 0.1, 10000.0);
     glRotated(10.0, 1.0, 0.0, 0.0);

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+struct ViewTransform;
+struct WorldTables;
+
 constexpr int kMapMeshSize = 49;
 
 // What the set-up computed, for the drawing and for tests.
@@ -19,10 +22,12 @@ struct BriefingMapGeometry
 
 // The plane and texture ranges for a map of `width` x `height` (1 x 1 when it has no size).
 BriefingMapGeometry BriefingMapPlane(double width, double height);
-// Prepares the display for the map at `mapIndex` (none below 0) at time `now`.
-void BriefingMapDisplaySetUp(int32_t mapIndex, double now);
-// One frame at time t with frame time dt; draws nothing without a map picture.
-void BriefingMapDisplayDraw(double t, double dt);
+// Prepares the display for the map at `mapIndex` (none below 0) at time `now`,
+// the map's record found through the table.
+void BriefingMapDisplaySetUp(const WorldTables* tables, int32_t mapIndex, double now);
+// One frame at time t with frame time dt, in the visible area of the view;
+// draws nothing without a map picture.
+void BriefingMapDisplayDraw(const ViewTransform& view, double t, double dt);
 // The display's current phase (0 rolled up ... 4 a wave crossing) and geometry.
 int32_t BriefingMapDisplayPhase();
 const BriefingMapGeometry& BriefingMapDisplayGeometry();

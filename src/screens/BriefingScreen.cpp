@@ -291,8 +291,17 @@ void StartStatisticsTexts(World& w)
         return;
 
     PilotStatistics stats;
-    if (shellServices.pilotStatistics != nullptr)
-        shellServices.pilotStatistics(&stats);
+    if (shellServices.pilotStatistics != nullptr && shellServices.pilotStatistics(&stats))
+    {
+        // The game in progress: the world's counts.
+        const uint32_t* game = w.statistics.game;
+        stats.gameWeaponsFired = game[kGameWeaponsFired];
+        stats.gameCraftLost = game[kGameCraftLost];
+        stats.gameEnemiesDestroyed = game[kGameEnemiesDestroyed];
+        stats.gameBossesDestroyed = game[kGameBossesDestroyed];
+        stats.gameTeleportations = game[kGameTeleportations];
+        stats.gameGoodiesCollected = game[kGameGoodiesCollected];
+    }
     struct Line
     {
         double dy;
@@ -411,7 +420,7 @@ void DrawGrid()
 
 // The map display draws in a projection of its own; the screen's matrices
 // are kept around it, whichever context the drawing buffer knows.
-void DrawMapDisplay()
+void DrawMapDisplay(const World& w)
 {
     const bool draw = ScreenDrawingEnabled();
     if (draw)
@@ -421,7 +430,7 @@ void DrawMapDisplay()
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
     }
-    BriefingMapDisplayDraw(Now(), FrameTime());
+    BriefingMapDisplayDraw(w.viewTransform, Now(), FrameTime());
     if (draw)
     {
         glMatrixMode(GL_PROJECTION);
@@ -884,7 +893,7 @@ void BriefingScreenSetUp(World& w)
     // The pilot's statistics of the level just flown reach the disk with it.
     if (shellServices.savePilots != nullptr)
         shellServices.savePilots();
-    BriefingMapDisplaySetUp(level != nullptr ? static_cast<int32_t>(level->mapIndex) : -1, Now());
+    BriefingMapDisplaySetUp(w.tables, level != nullptr ? static_cast<int32_t>(level->mapIndex) : -1, Now());
     AddSpottedEnemies(w, level);
     StartStatisticsTexts(w);
     if (haveKessaBriefingImages != 0)
@@ -909,7 +918,7 @@ void BriefingScreen(World& w)
         }
         return;
     }
-    DrawMapDisplay();
+    DrawMapDisplay(w);
     BriefingLiveBackgroundStep(w, Now(), GameAreaWidth(), GameAreaHeight(), ScreenDrawingEnabled());
     DrawDimming();
     if (haveKessaBriefingImages != 0 && ScreenDrawingEnabled())

@@ -69,9 +69,9 @@ PlayerAircraftList* Pool(World& w)
     return &w.playerAircraftList;
 }
 
-AircraftProgressionManager* Progression()
+AircraftProgressionManager* Progression(const World& w)
 {
-    return WorldTables::Records(&worldTables, &WorldRecords::aircraftProgression);
+    return WorldTables::Records(w.tables, &WorldRecords::aircraftProgression);
 }
 
 void Localize(const char* key, char* destination, size_t size)
@@ -433,7 +433,7 @@ void ShipSelectScreenStart(World& w)
 {
     TRACE_FUNCTION();
     ExpandDialogControlHorizontally(kAircraftArea);
-    AircraftProgressionManager* progression = Progression();
+    AircraftProgressionManager* progression = Progression(w);
     if (progression != nullptr)
         progression->AutomaticallyBuyBestPlane();
     PlayerAircraft* aircraft = playerAircraft;

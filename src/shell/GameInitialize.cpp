@@ -407,9 +407,9 @@ SoundVolumeFactors SettingsVolumeFactors()
 }
 } // namespace
 
-const GameSettingsAccess& PersistenceSettingsAccess()
+const GameSettingsAccess& PersistenceSettingsAccess(World& w)
 {
-    static const GameSettingsAccess access = [] {
+    static GameSettingsAccess access = [] {
         GameSettingsAccess a;
         a.gameType = &general.gameType;
         a.difficulty = &general.difficulty;
@@ -425,9 +425,9 @@ const GameSettingsAccess& PersistenceSettingsAccess()
         std::copy(std::begin(cheats), std::end(cheats), a.cheatValues);
         a.resetCheats = [] { general.ResetCheats(); };
         a.pilotName = [] { return userInfo.GetUserName(); };
-        a.gameStatistics = combatStatistics.game;
         return a;
     }();
+    access.gameStatistics = w.statistics.game;
     return access;
 }
 
@@ -435,8 +435,9 @@ namespace {
 
 // The world's read-only table: the settings its conversions are worked out
 // from, the level stage, the player's cheats (read live) and the pilots'
-// statistics the player's aircraft count into.
-void InstallWorldTables(WorldTables& t)
+// statistics the player's aircraft count into (and the game's counts of the
+// world `w`).
+void InstallWorldTables(WorldTables& t, World& w)
 {
     t.settings.difficulty = &general.difficulty;
     t.settings.graphicalComplexity = &general.graphicalComplexity;
@@ -450,13 +451,23 @@ void InstallWorldTables(WorldTables& t)
     t.cheats.fastRefuel = &general.fuelRegenerationCheat;
     t.cheats.weaponDamage = &general.weaponDamageCheat;
     t.cheats.rapidFire = &general.unlimitedFireRateCheat;
+    t.cheats.doubleGoodies = &general.doubleGoodiesCheat;
+    t.cheats.invincibleGoodies = &general.invincibleGoodiesCheat;
+    t.cheats.levelTime = &general.levelTimeCheat;
+    // The draw pass leaves out ground layers by the background complexity.
+    t.mapDetail = &general.backgroundComplexity;
     // Shots of the primary, secondary and tertiary weapon are the pilots'
     // statistics counters 3, 4 and 5.
-    t.statistics.countShot = [](uint32_t slot) {
+    t.statistics.game = &w.statistics;
+    t.statistics.countShot = [](CombatStatistics* game, uint32_t slot) {
         userInfo.CountStatistic(3 + slot);
-        combatStatistics.CountShot();
+        if (game != nullptr)
+            game->CountShot();
     };
-    t.statistics.countLoss = [] { combatStatistics.Count(kCombatCraftLost); };
+    t.statistics.countLoss = [](CombatStatistics* game) {
+        if (game != nullptr)
+            game->Count(kCombatCraftLost);
+    };
     t.statistics.countManeuver = &CountPilotManeuver;
     InstallScenarioRecords(t);
     RefreshWorldTables(t);
@@ -486,7 +497,7 @@ bool InitializeGlobals(World& w)
     scenarioName = "Unknown";
     scenarioDefaultIndex = -1;
     scenario.InitializeNewScenario();
-    InstallWorldTables(worldTables);
+    InstallWorldTables(worldTables, w);
     // The game control finds the level and map managers through the table,
     // the placement layers their kinds' managers.
     w.control.tables = &worldTables;
@@ -523,11 +534,8 @@ bool InitializeGlobals(World& w)
     w.goodies.Initialize();
     w.inventory.tables = &worldTables;
     w.inventory.Initialize();
-    goodyEffectsSettings.doubleGoodiesCheat = &general.doubleGoodiesCheat;
-    goodyEffectsSettings.invincibleGoodiesCheat = &general.invincibleGoodiesCheat;
     teleporterManager.Initialize();
     w.teleporterList.complexity = &worldTables.conversions;
-    warpEffectsComplexity = &worldTables.conversions;
     w.teleporterList.collisions = &w.field;
     w.teleporterList.tables = &worldTables;
     w.teleporterList.Initialize();
@@ -595,7 +603,7 @@ bool InitializeGlobals(World& w)
 
     enemyAircraftManager.Initialize();
     w.enemyAircraftList.tables = &worldTables;
-    combatStatistics.countPilotEvent = CountPilotEvent;
+    w.statistics.countPilotEvent = CountPilotEvent;
     enemyHelicopterManager.Initialize();
     w.enemyHelicopterList.tables = &worldTables;
     w.snakeBossList.tables = &worldTables;
@@ -637,10 +645,9 @@ bool InitializeGlobals(World& w)
     dialogList.Initialize();
     thumbnailManager.Initialize();
     w.effects.distortions->Initialize(General::general != nullptr ? &General::general->distortionsOff : nullptr);
-    mapDetailSetting = General::general != nullptr ? &General::general->backgroundComplexity : nullptr;
     stringLocalizer.Initialize();
 
-    savedGameManager.settingsAccess = &PersistenceSettingsAccess();
+    savedGameManager.settingsAccess = &PersistenceSettingsAccess(w);
     savedGameManager.goodyInventory = &w.inventory;
     savedGameManager.gameControl = &w.control;
     savedGameManager.playerAircraftList = &w.playerAircraftList;
@@ -649,7 +656,7 @@ bool InitializeGlobals(World& w)
     SetDisplayParameterDefaults();
     w.viewTransform.SetVisibleArea(displayAreaWidth, displayAreaHeight);
     preferences.Initialize(kPreferencesFileName);
-    scoreTableManager.settingsAccess = &PersistenceSettingsAccess();
+    scoreTableManager.settingsAccess = &PersistenceSettingsAccess(w);
     scoreTableManager.gameControl = &w.control;
     scoreTableManager.Initialize(kHighScoresFileName);
     numberScenarios = 0;
@@ -869,6 +876,7 @@ bool InitializeBackgroundDisplay(World& w)
     TRACE_FUNCTION();
     // The menus' backdrop runs its particles in the world's pool, between games.
     backgroundDisplay.effects = &w.effects;
+    backgroundDisplay.view = &w.viewTransform;
     if (!backgroundDisplay.Initialize(kWhiteSquareSpriteID, 52051, 52052))
     {
         TRACE_FAILURE();

@@ -53,8 +53,9 @@ void CountPilotEvent(CombatEvent event);
 // current pilot's statistics counters 18 to 23 and their totals (the hook
 // InitializeGlobals gives the player's aircraft).
 void CountPilotManeuver(uint32_t maneuver);
-// What the saved games and the score tables read and write of the settings and the pilots.
-const GameSettingsAccess& PersistenceSettingsAccess();
+// What the saved games and the score tables read and write of the settings and
+// the pilots, with the running game's counts of the world handed in.
+const GameSettingsAccess& PersistenceSettingsAccess(World& w);
 
 bool InitializeAudioEffects();
 bool InitializeSplashScreen();

@@ -3,6 +3,11 @@
 // screens. The name is declared in World.h only for the callers not yet
 // handed a world; nothing else in the shell, the screens or the graphics
 // names it.
+#include "ScenarioRecords.h"
 #include "World.h"
+#include "WorldTables.h"
 
-World world;
+// The table is made before the world, in this one file, so the world is
+// handed a table that already stands.
+WorldTables worldTables;
+World world(&worldTables);

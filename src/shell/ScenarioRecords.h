@@ -85,3 +85,8 @@ extern ProjectileManager projectileManager;
 // lends the table itself to the world's placement layers that read their kinds
 // through it.
 void InstallScenarioRecords(WorldTables& tables);
+
+// The program's read-only table (ProgramWorld.cpp): the shell points it at the
+// settings and these managers, and hands it to the program's world when the
+// world is made and to every pool at start-up.
+extern WorldTables worldTables;

@@ -165,14 +165,6 @@ bool PilotStatisticsOf(PilotStatistics* statistics)
     statistics->bossesDestroyed = Counter(*pilot, 11) + Counter(*pilot, 24) + Counter(*pilot, 25) + Counter(*pilot, 26);
     statistics->goodiesCollected = Counter(*pilot, 14);
     statistics->teleportations = Counter(*pilot, 16);
-    // The game in progress.
-    const uint32_t* game = combatStatistics.game;
-    statistics->gameWeaponsFired = game[kGameWeaponsFired];
-    statistics->gameCraftLost = game[kGameCraftLost];
-    statistics->gameEnemiesDestroyed = game[kGameEnemiesDestroyed];
-    statistics->gameBossesDestroyed = game[kGameBossesDestroyed];
-    statistics->gameTeleportations = game[kGameTeleportations];
-    statistics->gameGoodiesCollected = game[kGameGoodiesCollected];
     return true;
 }
 
@@ -471,9 +463,8 @@ void InstallSettingsServices()
 void InstallShellServices(World& w)
 {
     TRACE_FUNCTION();
-    // The level script's families and the time-allowed cheat it reads live.
-    InstallLevelScriptWorld();
-    levelScriptWorld.timeAllowedCheat = &general.levelTimeCheat;
+    // The level script's families.
+    InstallLevelScriptWorld(w);
     shellServices.hideMouse = &HideMouse;
     shellServices.showMouse = &ShowMouse;
     shellServices.anyCheatUsed = &AnyCheatUsed;
@@ -507,7 +498,8 @@ void InstallShellServices(World& w)
     shellServices.cheatSetting = &CheatSetting;
     shellServices.resetCheats = &ResetCheats;
     InstallSettingsServices();
-    worldControlsSource = &ReadWorldControls;
+    // The world's steps read the shell's devices.
+    w.sources.controls = &ReadWorldControls;
     w.control.levelStageSetting = &general.levelStage;
     shellServices.difficulty = &Difficulty;
     shellServices.gameTypeName = &GameTypeName;

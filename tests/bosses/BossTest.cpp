@@ -123,12 +123,12 @@ TEST_F(BossTest, AKilledBossReleasesItsSplitAtItsOffsetsUntilTheGenerationsRunOu
     ASSERT_TRUE(LoadRecords({r}) && MakePool());
     Boss* boss = Start(0, 300, 200, kPi / 2); // flying along +x: its right is -y
     ASSERT_NE(boss, nullptr);
-    saved.Save(combatStatistics);
-    const uint32_t kills = combatStatistics.events[kCombatAirBossDestroyed];
+    saved.Save(world.statistics);
+    const uint32_t kills = world.statistics.events[kCombatAirBossDestroyed];
     EXPECT_FALSE(DamageBoss(world, boss, 10, 300, 200, Projectile::kProjectileOwnerPlayer));
     EXPECT_EQ(pool->numberObjects, 1u) << "a boss that survives releases nothing";
     EXPECT_TRUE(DamageBoss(world, boss, 1000, 300, 200, Projectile::kProjectileOwnerAirEnemy));
-    EXPECT_EQ(combatStatistics.events[kCombatAirBossDestroyed], kills + 1) << "counted whoever shot it";
+    EXPECT_EQ(world.statistics.events[kCombatAirBossDestroyed], kills + 1) << "counted whoever shot it";
     ASSERT_EQ(pool->numberObjects, 3u);
     Boss* pieces[2] = {};
     int n = 0;

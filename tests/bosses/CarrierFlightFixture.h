@@ -34,6 +34,7 @@ protected:
         field->SetCollisionField(0, 8192, 0, 8192);
         world.random.Seed(11);
         deck->collisions = field.get();
+        deck->statistics = &statistics;
         deck->playerAircraftList = pool.get();
         deck->random = &world.random;
         ASSERT_TRUE(deck->Initialize());
@@ -89,7 +90,9 @@ protected:
         *ly = dx * s + dy * c;
     }
 
-    SavedGlobals savedCarrier{world.random, combatStatistics.countPilotEvent};
+    SavedGlobals savedCarrier{world.random};
+    // The statistics the deck is lent: its landings count here.
+    CombatStatistics statistics;
     std::unique_ptr<Collisions> field = std::make_unique<Collisions>();
     std::unique_ptr<Carrier> deck = std::make_unique<Carrier>();
     CarrierPropertiesResource record;

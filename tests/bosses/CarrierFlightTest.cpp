@@ -107,7 +107,7 @@ protected:
 
 TEST_F(CarrierLandingTest, FromBehindOntoTheDeckIntoTheHangarAndOffAgain)
 {
-    const uint32_t landings = combatStatistics.events[kCombatCarrierLanding];
+    ASSERT_EQ(statistics.events[kCombatCarrierLanding], 0u);
     PlaceAircraft(0, -100, 0.3);
     StepWorld();
     EXPECT_EQ(deck->rearLightsOn, 1u);
@@ -129,7 +129,7 @@ TEST_F(CarrierLandingTest, FromBehindOntoTheDeckIntoTheHangarAndOffAgain)
     EXPECT_EQ(world.view.key7Down, 1) << "the view closes in on the touchdown";
     EXPECT_NEAR(RunUntil([&] { return deck->runPhase == C::kRollOutAlong; }, 1.0), 0.64, 0.02);
     EXPECT_EQ(aircraft->onCarrier, 1u);
-    EXPECT_EQ(combatStatistics.events[kCombatCarrierLanding], landings + 1) << "one landing counted";
+    EXPECT_EQ(statistics.events[kCombatCarrierLanding], 1u) << "one landing counted";
     EXPECT_NEAR(RunUntil([&] { return deck->runPhase == C::kParked; }, 2.0), 1.28, 0.02);
     Local(&lx, &ly);
     EXPECT_NEAR(ly, 64, 3.0) << "rolled out to the front end";

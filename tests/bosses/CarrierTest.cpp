@@ -33,6 +33,7 @@ protected:
         Carrier::tables = nullptr;
         deck->collisions = &world.field;
         deck->random = &world.random;
+        deck->statistics = &statistics;
         ASSERT_TRUE(deck->Initialize());
         MakeDefaultCarrierRecord(&record);
         record.hitPointsMinimum = record.hitPointsMaximum = 300;
@@ -48,6 +49,8 @@ protected:
 
     SavedGlobals savedCarrier;
     std::unique_ptr<Carrier> deck = std::make_unique<Carrier>();
+    // The statistics the deck is lent: its losses count here.
+    CombatStatistics statistics;
     CarrierPropertiesResource record;
     CarrierImages images;
 };
@@ -240,13 +243,13 @@ TEST_F(CarrierDamageTest, WarningsComeOnceEachAndUnderAttackEveryTenSeconds)
 
 TEST_F(CarrierDamageTest, AHitToExactlyNothingDestroysItAndCountsTheLoss)
 {
-    const uint32_t lost = combatStatistics.events[kCombatCarrierLost];
+    ASSERT_EQ(statistics.events[kCombatCarrierLost], 0u);
     Start();
     EXPECT_FALSE(deck->DamageCarrier(60, 1000, 2000));
     EXPECT_TRUE(deck->DamageCarrier(40, 1000, 2000));
     EXPECT_EQ(deck->shield, 0.0f);
     EXPECT_EQ(deck->state, uint32_t{Carrier::kDestroyed});
-    EXPECT_EQ(combatStatistics.events[kCombatCarrierLost], lost + 1);
+    EXPECT_EQ(statistics.events[kCombatCarrierLost], 1u);
     EXPECT_FALSE(deck->DamageCarrier(40, 1000, 2000)) << "a wreck takes no more hits";
     // Its safe zone stays where it sank.
     EXPECT_TRUE(deck->InSafeZone(1000, 2000));

@@ -53,8 +53,8 @@ TEST(AirBarrierPicture, APicketLineShowsItsBeamPostsAndHub)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     ASSERT_TRUE(demo_world::Load(true));
     demo_world::UseDisplaySize(kWidth, kHeight);
-    const WorldControlsSource savedSource = worldControlsSource;
-    worldControlsSource = &NoControls;
+    const WorldControlsSource savedSource = world.sources.controls;
+    world.sources.controls = &NoControls;
     ASSERT_TRUE(demo_world::StartLevel(23));
     glBuffer.initialized = 1;
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
@@ -112,7 +112,7 @@ TEST(AirBarrierPicture, APicketLineShowsItsBeamPostsAndHub)
     EXPECT_LT(Change(with, without, ax, ay, 3), 3.0);
 
     glBuffer.initialized = 0;
-    worldControlsSource = savedSource;
+    world.sources.controls = savedSource;
     world.start.worldStartClock = -1.0;
     world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;

@@ -78,9 +78,9 @@ TEST_F(AirBarrierWorld, TheMapsBarriersStandWakeTheirTurretsAndFallToTheGun)
     EXPECT_EQ(gun.state, Turret::kActive);
 
     // Across the ship's nose, the barrier takes the gun's fire until it falls.
-    const uint32_t kills = combatStatistics.events[kCombatAirBarrierDestroyed];
+    const uint32_t kills = world.statistics.events[kCombatAirBarrierDestroyed];
     const uint32_t score = world.control.score;
-    saved.Set(worldControlsSource, &HoldTheGun);
+    saved.Set(world.sources.controls, &HoldTheGun);
     bool destroyed = false;
     for (int i = 0; i < 600 && !destroyed; ++i)
     {
@@ -90,7 +90,7 @@ TEST_F(AirBarrierWorld, TheMapsBarriersStandWakeTheirTurretsAndFallToTheGun)
         destroyed = !target->IsLive();
     }
     EXPECT_TRUE(destroyed) << "the gun brings it down";
-    EXPECT_EQ(combatStatistics.events[kCombatAirBarrierDestroyed], kills + 1);
+    EXPECT_EQ(world.statistics.events[kCombatAirBarrierDestroyed], kills + 1);
     EXPECT_EQ(world.control.score, score + KillScore(world, 150, 25));
     EXPECT_EQ(gun.state, Turret::kDestroyed) << "its only turret goes with the destroying hit";
     Steps(2);

@@ -49,10 +49,10 @@ TEST(AirBossPicture, TheThirdLevelsBomberShowsAndBurnsRed)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     ASSERT_TRUE(demo_world::Load(true));
     demo_world::UseDisplaySize(kWidth, kHeight);
-    const WorldControlsSource savedSource = worldControlsSource;
-    const LevelScriptWorld savedWorld = levelScriptWorld;
-    InstallLevelScriptWorld();
-    worldControlsSource = &NoControls;
+    const WorldControlsSource savedSource = world.sources.controls;
+    const LevelScriptWorld savedWorld = world.sources.levelScript;
+    InstallLevelScriptWorld(world);
+    world.sources.controls = &NoControls;
     world.start.worldStartClock = 1000.0;
     world.start.worldRandomSeed = 31;
     world.control.gameActive = 0;
@@ -113,8 +113,8 @@ TEST(AirBossPicture, TheThirdLevelsBomberShowsAndBurnsRed)
     EXPECT_GT(red[0] - red[1], plain[0] - plain[1] + 21 * 21 * 20.0) << "red stands out";
 
     glBuffer.initialized = 0;
-    worldControlsSource = savedSource;
-    levelScriptWorld = savedWorld;
+    world.sources.controls = savedSource;
+    world.sources.levelScript = savedWorld;
     world.start.worldStartClock = -1.0;
     world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;

@@ -76,9 +76,9 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
     EXPECT_EQ(circles, 4u);
 
     // Held ahead of the ship's nose, it takes the gun's fire.
-    const uint32_t kills = combatStatistics.events[kCombatAirBossDestroyed];
+    const uint32_t kills = world.statistics.events[kCombatAirBossDestroyed];
     const uint32_t score = world.control.score;
-    saved.Set(worldControlsSource, &HoldTheGun);
+    saved.Set(world.sources.controls, &HoldTheGun);
     uint32_t aircraftBefore = 0;
     int steps = 0;
     for (; steps < 3000 && boss->state != Boss::kDying && boss->objectActive; ++steps)
@@ -94,7 +94,7 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
     EXPECT_LT(steps, 2000) << "well inside 20 s of steady fire";
     EXPECT_EQ(boss->targetable, 0u) << "missiles let go of it";
     std::printf("The air boss fell after %.2f s of fire.\n", steps * 0.01);
-    EXPECT_EQ(combatStatistics.events[kCombatAirBossDestroyed], kills + 1);
+    EXPECT_EQ(world.statistics.events[kCombatAirBossDestroyed], kills + 1);
     EXPECT_GE(world.control.score, score + 2000 + 500 * 2) << "base score and two levels' worth";
     EXPECT_EQ(world.enemyAircraftList.numberObjects, aircraftBefore + 2) << "the two escorts break away";
 

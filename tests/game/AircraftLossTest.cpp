@@ -126,7 +126,7 @@ TEST_F(AircraftLossTest, AReserveHandedOutAtTheLastLossFliesOn)
     Own(1);
     PlayerAircraft* first = pool->controlledAircraft;
     LoseControlledAircraft();
-    levelScriptWorld.updateCurrentAircraft = [](World&) {
+    world.sources.levelScript.updateCurrentAircraft = [](World&) {
         if (fake.updates++ == 0)
             BuyOne();
     };

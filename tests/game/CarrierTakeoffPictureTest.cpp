@@ -53,9 +53,9 @@ void BeginThirdLevel(SavedGlobals& saved, int64_t seed)
 {
     ASSERT_TRUE(demo_world::Load(true));
     demo_world::UseDisplaySize(kWidth, kHeight);
-    saved.Save(levelScriptWorld);
-    saved.Set(worldControlsSource, &NoControls);
-    InstallLevelScriptWorld();
+    saved.Save(world.sources.levelScript);
+    saved.Set(world.sources.controls, &NoControls);
+    InstallLevelScriptWorld(world);
     world.start.worldStartClock = 1000.0;
     world.start.worldRandomSeed = seed;
     world.control.gameActive = 0;

@@ -62,11 +62,11 @@ protected:
     static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
-        saved.Set(worldControlsSource, nullptr);
+        saved.Set(world.sources.controls, nullptr);
         saved.Set(world.switches.billboardTutorialModeActive, 0);
-        saved.Save(combatStatistics);
-        saved.Save(levelScriptWorld);
-        InstallLevelScriptWorld();
+        saved.Save(world.statistics);
+        saved.Save(world.sources.levelScript);
+        InstallLevelScriptWorld(world);
         world.start.worldStartClock = 1000.0;
         world.start.worldRandomSeed = 321;
         startFromSavedGame = startFromCachedGame = 0;
@@ -77,7 +77,7 @@ protected:
         world.start.worldStartClock = -1.0;
         world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
-        drawPassRecorder = nullptr;
+        world.sources.drawPass = nullptr;
     }
     // A new game on level `level` (0 the first) with its world built.
     void Begin(uint32_t level)
@@ -109,9 +109,9 @@ TEST_F(CarrierWorld, TheThirdLevelsCarrierSailsAheadOfThePlayerAndIsSeen)
 
     // Drawn after the low distortions, and five circles on the radar.
     drawn.clear();
-    drawPassRecorder = &Record;
+    world.sources.drawPass = &Record;
     DrawGameObjects(world);
-    drawPassRecorder = nullptr;
+    world.sources.drawPass = nullptr;
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), "carrier"), drawn.end());
     carrierPoints = 0;
     ASSERT_NE(world.radar.sources.visit, nullptr);
@@ -119,8 +119,8 @@ TEST_F(CarrierWorld, TheThirdLevelsCarrierSailsAheadOfThePlayerAndIsSeen)
     EXPECT_EQ(carrierPoints, 5);
 
     // An aircraft the level script starts knows where the carrier is.
-    ASSERT_NE(levelScriptWorld.startAircraft, nullptr);
-    ASSERT_TRUE(levelScriptWorld.startAircraft(world, 0, ship->x + 900, ship->y, 0.0));
+    ASSERT_NE(world.sources.levelScript.startAircraft, nullptr);
+    ASSERT_TRUE(world.sources.levelScript.startAircraft(world, 0, ship->x + 900, ship->y, 0.0));
     const EnemyAircraft* newest = nullptr;
     for (const auto* a = world.enemyAircraftList.firstObject; a != nullptr; a = a->nextInList)
         newest = a;
@@ -144,10 +144,10 @@ TEST_F(CarrierWorld, HitsWarnAndTheLastOneSinksIt)
     EXPECT_FALSE(DamageCarrier(world, start * 0.95, world.carrier.x, world.carrier.y));
     EXPECT_EQ(MessagesReading("Carrier shields critical !"), 1);
     EXPECT_EQ(MessagesReading("Carrier is under attack !"), 0);
-    const uint32_t lost = combatStatistics.events[kCombatCarrierLost];
+    const uint32_t lost = world.statistics.events[kCombatCarrierLost];
     EXPECT_TRUE(DamageCarrier(world, start, world.carrier.x, world.carrier.y));
     EXPECT_EQ(MessagesReading("Carrier destroyed !"), 1);
-    EXPECT_EQ(combatStatistics.events[kCombatCarrierLost], lost + 1);
+    EXPECT_EQ(world.statistics.events[kCombatCarrierLost], lost + 1);
     // The wreck takes no more hits.
     EXPECT_FALSE(DamageCarrier(world, 1, world.carrier.x, world.carrier.y));
 }

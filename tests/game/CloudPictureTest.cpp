@@ -60,8 +60,8 @@ TEST(CloudPicture, TheFirstLevelsCloudsLieOverTheShipAndLetTheGroundShowThrough)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     ASSERT_TRUE(demo_world::Load(true));
     demo_world::UseDisplaySize(kWidth, kHeight);
-    const WorldControlsSource savedSource = worldControlsSource;
-    worldControlsSource = &NoControls;
+    const WorldControlsSource savedSource = world.sources.controls;
+    world.sources.controls = &NoControls;
     ASSERT_TRUE(demo_world::StartLevel(23));
     for (int i = 0; i < 250; i++)
         UpdateGameObjects(world);
@@ -123,7 +123,7 @@ TEST(CloudPicture, TheFirstLevelsCloudsLieOverTheShipAndLetTheGroundShowThrough)
     EXPECT_NEAR(farWith.mean, farWithout.mean, 1.0);
 
     glBuffer.initialized = 0;
-    worldControlsSource = savedSource;
+    world.sources.controls = savedSource;
     world.start.worldStartClock = -1.0;
     world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;

@@ -166,14 +166,14 @@ TEST_F(CollisionPassTest, KillsScoreByLevelForThePlayersSideOnly)
         SCOPED_TRACE(c.name);
         world.control.levelIndex = c.levelIndex;
         world.control.score = 0;
-        combatStatistics = CombatStatistics{};
+        world.statistics = CombatStatistics{};
         EnemyAircraft* target = Enemy(0, 300);
         ASSERT_NE(target, nullptr);
         Projectile* shot = Shot(c.owner, Kind::kBullet, 0, 300, 0, 500, 10);
         EXPECT_TRUE(DamageEnemyAircraft(world, target, 1000, 0, 300, shot));
         EXPECT_EQ(world.control.score, c.score);
-        EXPECT_EQ(combatStatistics.events[kCombatEnemyAircraftDestroyed], c.counted);
-        EXPECT_EQ(combatStatistics.game[kGameEnemiesDestroyed], c.counted);
+        EXPECT_EQ(world.statistics.events[kCombatEnemyAircraftDestroyed], c.counted);
+        EXPECT_EQ(world.statistics.game[kGameEnemiesDestroyed], c.counted);
         shot->active = 0;
         target->active = 0;
         target->objectActive = false;
@@ -254,8 +254,8 @@ TEST_F(CollisionPassTest, EnemyFireWearsTheShieldDownToTheAircraftsDeath)
     }
     EXPECT_EQ(shots, 4);
     EXPECT_NE(player.mode, PlayerAircraft::Flying);
-    EXPECT_EQ(playerHitReport.hits, 4u);
-    EXPECT_EQ(playerHitReport.lastDamage, 30);
+    EXPECT_EQ(world.hitReport.hits, 4u);
+    EXPECT_EQ(world.hitReport.lastDamage, 30);
 }
 
 TEST_F(CollisionPassTest, EnemyShotsPassAnAircraftThatCannotBeHurt)

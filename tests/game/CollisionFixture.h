@@ -58,15 +58,15 @@ protected:
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
 
         saved.Save(world.control.levelIndex, world.control.score, shellServices.gameType,
-                   world.hits.nextEnemyAircraftHitTime, world.hud.missilePlacardRequested, combatStatistics,
-                   playerHitReport);
+                   world.hits.nextEnemyAircraftHitTime, world.hud.missilePlacardRequested, world.statistics,
+                   world.hitReport);
         world.control.levelIndex = 0;
         world.control.score = 0;
         shellServices.gameType = nullptr;
         world.hits.nextEnemyAircraftHitTime = 0;
-        combatStatistics = CombatStatistics{};
+        world.statistics = CombatStatistics{};
         // The hits of earlier tests' ships are not this test's.
-        playerHitReport = PlayerHitReport{};
+        world.hitReport = World::HitReport{};
 
         FlyShip();
     }

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(DemoFuelTest, AFullTankOnTheAfterburnerLastsThreeMinutesOfTheFirstLevel)
 {
-    saved.Set(worldControlsSource, &FullThrottle);
+    saved.Set(world.sources.controls, &FullThrottle);
     LogCapture trace;
     float lowest = ship->fuel;
     for (int second = 0; second < 180; ++second)

@@ -56,9 +56,9 @@ protected:
     static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
-        saved.Save(levelScriptWorld, worldControlsSource, world.start.worldStartClock, world.start.worldRandomSeed);
-        InstallLevelScriptWorld();
-        worldControlsSource = nullptr;
+        saved.Save(world.sources.levelScript, world.sources.controls, world.start.worldStartClock, world.start.worldRandomSeed);
+        InstallLevelScriptWorld(world);
+        world.sources.controls = nullptr;
         world.start.worldStartClock = 1000.0;
         world.start.worldRandomSeed = 99;
         world.control.gameActive = 0;
@@ -204,7 +204,7 @@ TEST_F(DemoLevelPlay, TheCampaignRunsFromTheFirstLevelThroughEachWarpToTheEnd)
             return;
     }
     // The third level's air boss was met and brought down on the way.
-    EXPECT_GE(combatStatistics.events[kCombatAirBossDestroyed], 1u);
+    EXPECT_GE(world.statistics.events[kCombatAirBossDestroyed], 1u);
     // After the last level there is no next one: the in-game screen shows the win.
     EXPECT_FALSE(BeginNextLevel(world));
 }

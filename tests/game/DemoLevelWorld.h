@@ -36,11 +36,11 @@ protected:
     static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
-        saved.Set(worldControlsSource, nullptr);
+        saved.Set(world.sources.controls, nullptr);
         saved.Set(world.switches.billboardTutorialModeActive, 0);
-        saved.Save(combatStatistics);
-        saved.Save(levelScriptWorld);
-        InstallLevelScriptWorld();
+        saved.Save(world.statistics);
+        saved.Save(world.sources.levelScript);
+        InstallLevelScriptWorld(world);
         world.start.worldStartClock = 1000.0;
         world.start.worldRandomSeed = seed;
         startFromSavedGame = startFromCachedGame = 0;

@@ -15,7 +15,7 @@ namespace {
 TEST(DemoTraceLog, LoadingTheDemoAndFlyingItsFirstLevelLogNoMissingRecordOrFailure)
 {
     SavedGlobals saved;
-    saved.Set(worldControlsSource, &HoldTheGun);
+    saved.Set(world.sources.controls, &HoldTheGun);
     saved.Set(world.switches.billboardTutorialModeActive, 0);
     std::string content;
     {

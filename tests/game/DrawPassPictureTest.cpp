@@ -75,8 +75,8 @@ TEST(DrawPassPicture, LevelOneQuietAndCrowded)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     ASSERT_TRUE(demo_world::Load(true));
     demo_world::UseDisplaySize(kWidth, kHeight);
-    const WorldControlsSource savedSource = worldControlsSource;
-    worldControlsSource = &Thrust;
+    const WorldControlsSource savedSource = world.sources.controls;
+    world.sources.controls = &Thrust;
     ASSERT_TRUE(demo_world::StartLevel(11));
     for (int i = 0; i < 150; i++)
         UpdateGameObjects(world);
@@ -96,9 +96,9 @@ TEST(DrawPassPicture, LevelOneQuietAndCrowded)
     for (int i = 0; i < 5; i++)
         UpdateGameObjects(world);
     heard.clear();
-    drawPassRecorder = &Hear;
+    world.sources.drawPass = &Hear;
     const std::vector<uint8_t> crowded = DrawFrame();
-    drawPassRecorder = nullptr;
+    world.sources.drawPass = nullptr;
     EXPECT_TRUE(GLCanvas::WritePNG("level1-crowded.png", crowded, kWidth, kHeight));
     auto at = [](const char* item) { return std::find(heard.begin(), heard.end(), item) - heard.begin(); };
     if (world.effects.distortions->initialized && world.effects.distortions->numberObjects > 0)
@@ -121,7 +121,7 @@ TEST(DrawPassPicture, LevelOneQuietAndCrowded)
     world.panel.damageDisplayActive = 0;
 
     glBuffer.initialized = 0;
-    worldControlsSource = savedSource;
+    world.sources.controls = savedSource;
     world.start.worldStartClock = -1.0;
     world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;
@@ -180,8 +180,8 @@ TEST(DrawPassPicture, DrawingAFrameLeavesTheWorldAsItFoundIt)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     ASSERT_TRUE(demo_world::Load(true));
     demo_world::UseDisplaySize(kWidth, kHeight);
-    const WorldControlsSource savedSource = worldControlsSource;
-    worldControlsSource = &Thrust;
+    const WorldControlsSource savedSource = world.sources.controls;
+    world.sources.controls = &Thrust;
     ASSERT_TRUE(demo_world::StartLevel(19));
     for (int i = 0; i < 50; i++)
         UpdateGameObjects(world);
@@ -228,7 +228,7 @@ TEST(DrawPassPicture, DrawingAFrameLeavesTheWorldAsItFoundIt)
 
     world.panel.damageDisplayActive = 0;
     glBuffer.initialized = 0;
-    worldControlsSource = savedSource;
+    world.sources.controls = savedSource;
     world.start.worldStartClock = -1.0;
     world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;

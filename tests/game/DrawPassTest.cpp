@@ -27,6 +27,7 @@
 #include "VideoTimer.h"
 #include "WarpNexus.h"
 #include "World.h"
+#include "WorldTables.h"
 #include "WorldView.h"
 
 namespace {
@@ -45,9 +46,9 @@ std::vector<std::string> FrameOrder()
     // and buffer an earlier test of the process left in place.
     SavedGlobals quiet(glBuffer.contextDisabled);
     glBuffer.contextDisabled = 1;
-    drawPassRecorder = &Hear;
+    world.sources.drawPass = &Hear;
     DrawGameObjects(world);
-    drawPassRecorder = nullptr;
+    world.sources.drawPass = nullptr;
     return heard;
 }
 
@@ -63,15 +64,15 @@ protected:
     static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
-        savedSource = worldControlsSource;
-        worldControlsSource = &ScriptedControls;
+        savedSource = world.sources.controls;
+        world.sources.controls = &ScriptedControls;
         ASSERT_TRUE(demo_world::StartLevel(7));
         for (int i = 0; i < 50; i++)
             UpdateGameObjects(world);
     }
     void TearDown() override
     {
-        worldControlsSource = savedSource;
+        world.sources.controls = savedSource;
         world.start.worldStartClock = -1.0;
         world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
@@ -186,9 +187,10 @@ TEST_F(DrawPass, TheMapDetailSettingLeavesOutTheUpperGroundLayers)
     };
     for (const Case& c : cases)
     {
-        mapDetailSetting = &c.detail;
+        SavedGlobals detail;
+        detail.Set(world.tables->mapDetail, &c.detail);
         std::vector<std::string> order = FrameOrder();
-        mapDetailSetting = nullptr;
+        detail.Restore();
         order.resize(std::min(order.size(), c.ground.size()));
         EXPECT_EQ(order, c.ground) << c.detail;
     }

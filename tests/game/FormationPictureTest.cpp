@@ -56,10 +56,10 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     ASSERT_TRUE(demo_world::Load(true));
     demo_world::UseDisplaySize(kWidth, kHeight);
-    const WorldControlsSource savedSource = worldControlsSource;
-    const LevelScriptWorld savedWorld = levelScriptWorld;
-    InstallLevelScriptWorld();
-    worldControlsSource = &NoControls;
+    const WorldControlsSource savedSource = world.sources.controls;
+    const LevelScriptWorld savedWorld = world.sources.levelScript;
+    InstallLevelScriptWorld(world);
+    world.sources.controls = &NoControls;
     // No tutorial placards: one would outlive the scenario's sheets.
     const int32_t savedTutorial = world.switches.billboardTutorialModeActive;
     world.switches.billboardTutorialModeActive = 0;
@@ -179,8 +179,8 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     glBuffer.initialized = 0;
     world.effects.billboard->state = Billboard::kIdle;
     world.switches.billboardTutorialModeActive = savedTutorial;
-    worldControlsSource = savedSource;
-    levelScriptWorld = savedWorld;
+    world.sources.controls = savedSource;
+    world.sources.levelScript = savedWorld;
     world.start.worldStartClock = -1.0;
     world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;

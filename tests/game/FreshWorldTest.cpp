@@ -22,12 +22,14 @@
 #include "GoodyEffects.h"
 #include "GoodyInventory.h"
 #include "GoodyPowers.h"
+#include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
 #include "WarpEffects.h"
 #include "World.h"
+#include "WorldTables.h"
 #include "WorldView.h"
 
 namespace {
@@ -87,7 +89,7 @@ std::unique_ptr<WorldValues> Values()
 // Turns now and then, the afterburner on and off: a pilot who never shoots.
 void Cruise(WorldControls* keyboard, WorldControls*)
 {
-    const uint64_t step = worldStepsRun;
+    const uint64_t step = world.counters.stepsRun;
     keyboard->turn = (step / 200) % 3 == 0 ? 1.0 : ((step / 200) % 3 == 1 ? -1.0 : 0.0);
     keyboard->thrust = (step / 300) % 2 == 0 ? 1.0 : 0.0;
 }
@@ -154,9 +156,9 @@ protected:
     static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
-        saved.Set(worldControlsSource, nullptr);
+        saved.Set(world.sources.controls, nullptr);
         saved.Set(world.switches.billboardTutorialModeActive, 0);
-        saved.Save(combatStatistics);
+        saved.Save(world.statistics);
     }
     void TearDown() override
     {
@@ -169,12 +171,12 @@ protected:
     // steps under `pilot`; the world's values at the end.
     static std::unique_ptr<WorldValues> Play(int64_t seed, int steps, WorldControlsSource pilot)
     {
-        worldStepsRun = 0;
+        world.counters.stepsRun = 0;
         EXPECT_TRUE(demo_world::StartLevel(seed));
-        worldControlsSource = pilot;
+        world.sources.controls = pilot;
         for (int i = 0; i < steps; ++i)
             UpdateGameObjects(world);
-        worldControlsSource = nullptr;
+        world.sources.controls = nullptr;
         return Values();
     }
     // The whole fleet lost with no money to buy another: the game ends.
@@ -196,12 +198,12 @@ protected:
     {
         triggers = steps;
         triggerStep = 0;
-        worldControlsSource = &Triggers;
+        world.sources.controls = &Triggers;
         // The level build's own step is the game's first: it reads the first entry.
         ASSERT_TRUE(demo_world::StartLevel(seed));
         while (triggerStep < steps.size())
             UpdateGameObjects(world);
-        worldControlsSource = nullptr;
+        world.sources.controls = nullptr;
     }
     // The shots the controlled aircraft's three slots have fired this game.
     static std::vector<uint32_t> Shots()
@@ -326,6 +328,50 @@ TEST_F(WorldFreshness, ATriggerHeldAsTheGameBeforeEndedIsNotHeldInTheNextGamesFi
     PlayPressing(3, {true, true, true});
     PlayPressing(17, opening);
     EXPECT_EQ(Shots(), afterReleased);
+}
+
+// Item names the draw pass hands the recorder this test installs.
+uint32_t itemsHeard = 0;
+void HearItem(const char*)
+{
+    ++itemsHeard;
+}
+
+// What the world is handed (its table and the services it calls) and what it
+// counts over its whole life (its steps, the hits on the ship, every combat
+// event) outlive a new game and a new level; a new game puts back only the
+// running game's own counts.
+TEST_F(WorldFreshness, WhatTheWorldIsHandedAndCountsOverItsLifeOutlivesANewGame)
+{
+    saved.Save(world.sources.levelScript);
+    InstallLevelScriptWorld(world);
+    Play(60, 300, &Shoot);
+    ASSERT_GT(world.statistics.game[kGameWeaponsFired], 0u) << "the game fired";
+    saved.Set(world.sources.drawPass, &HearItem);
+    saved.Save(world.hitReport);
+    world.hitReport.hits = 7;
+    const WorldTables* tables = world.tables;
+    ASSERT_NE(tables, nullptr) << "the program's world is made with the shell's table";
+    const World::Sources sources = world.sources;
+    ASSERT_NE(sources.goodyPickUp, nullptr);
+    const uint32_t gamesBegun = world.statistics.events[kCombatGameBegun];
+    const uint64_t framesDrawn = world.counters.framesDrawn;
+
+    itemsHeard = 0;
+    ASSERT_TRUE(demo_world::StartLevel(61));
+    DrawGameObjects(world);
+
+    EXPECT_EQ(world.tables, tables);
+    EXPECT_EQ(world.sources.drawPass, &HearItem);
+    EXPECT_GT(itemsHeard, 0u) << "the draw pass tells the recorder the world keeps";
+    EXPECT_EQ(world.sources.cachedGame, sources.cachedGame);
+    EXPECT_EQ(world.sources.goodyPickUp, sources.goodyPickUp);
+    EXPECT_EQ(world.sources.tutorialTargets.visit, sources.tutorialTargets.visit);
+    EXPECT_EQ(world.sources.levelScript.liveAircraft, sources.levelScript.liveAircraft);
+    EXPECT_EQ(world.hitReport.hits, 7u);
+    EXPECT_GT(world.counters.framesDrawn, framesDrawn) << "frames go on counting";
+    EXPECT_EQ(world.statistics.events[kCombatGameBegun], gamesBegun + 1);
+    EXPECT_EQ(world.statistics.game[kGameWeaponsFired], 0u) << "a new game counts its own shots";
 }
 
 } // namespace

@@ -26,44 +26,44 @@ protected:
 
 TEST_F(GameCountersTest, AFreshGameStartsAtZeroAndCountsItselfAndEachLevel)
 {
-    std::fill(std::begin(combatStatistics.game), std::end(combatStatistics.game), 7u);
-    const uint32_t games = combatStatistics.events[kCombatGameBegun];
-    const uint32_t levels = combatStatistics.events[kCombatLevelBegun];
+    std::fill(std::begin(world.statistics.game), std::end(world.statistics.game), 7u);
+    const uint32_t games = world.statistics.events[kCombatGameBegun];
+    const uint32_t levels = world.statistics.events[kCombatLevelBegun];
     world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(world, 0));
-    for (uint32_t counter : combatStatistics.game)
+    for (uint32_t counter : world.statistics.game)
         EXPECT_EQ(counter, 0u);
-    EXPECT_EQ(combatStatistics.events[kCombatGameBegun], games + 1);
-    EXPECT_EQ(combatStatistics.events[kCombatLevelBegun], levels + 1);
+    EXPECT_EQ(world.statistics.events[kCombatGameBegun], games + 1);
+    EXPECT_EQ(world.statistics.events[kCombatLevelBegun], levels + 1);
 
     ASSERT_TRUE(BeginNextLevel(world));
-    EXPECT_EQ(combatStatistics.events[kCombatGameBegun], games + 1);
-    EXPECT_EQ(combatStatistics.events[kCombatLevelBegun], levels + 2);
+    EXPECT_EQ(world.statistics.events[kCombatGameBegun], games + 1);
+    EXPECT_EQ(world.statistics.events[kCombatLevelBegun], levels + 2);
 }
 
 TEST_F(GameCountersTest, ShotsAndALostAircraftCountForThisGame)
 {
-    saved.Set(worldControlsSource, &HoldTheGun);
+    saved.Set(world.sources.controls, &HoldTheGun);
     Steps(300);
     const uint32_t shots = ship->shotCounts[0] + ship->shotCounts[1] + ship->shotCounts[2];
     ASSERT_GT(shots, 0u) << "the gun was held for 3 s";
-    EXPECT_EQ(combatStatistics.game[kGameWeaponsFired], shots);
+    EXPECT_EQ(world.statistics.game[kGameWeaponsFired], shots);
 
-    EXPECT_EQ(combatStatistics.game[kGameCraftLost], 0u);
+    EXPECT_EQ(world.statistics.game[kGameCraftLost], 0u);
     ship->invincible = 0;
     ASSERT_TRUE(ship->DamageAircraft(ship->maxShield * 2.0, ship->x, ship->y, true));
-    EXPECT_EQ(combatStatistics.game[kGameCraftLost], 1u);
+    EXPECT_EQ(world.statistics.game[kGameCraftLost], 1u);
     // A wreck is not lost twice.
     ship->DamageAircraft(ship->maxShield * 2.0, ship->x, ship->y, true);
-    EXPECT_EQ(combatStatistics.game[kGameCraftLost], 1u);
+    EXPECT_EQ(world.statistics.game[kGameCraftLost], 1u);
 }
 
 TEST_F(GameCountersTest, AResumedGameGoesOnFromTheCountsItsSavedGameKept)
 {
     const uint32_t kept[kGameCounters] = {40, 1, 12, 2, 5, 3};
-    std::copy(std::begin(kept), std::end(kept), std::begin(combatStatistics.game));
+    std::copy(std::begin(kept), std::end(kept), std::begin(world.statistics.game));
     ASSERT_TRUE(savedGameManager.CacheGameInformation());
-    combatStatistics.BeginGame();
+    world.statistics.BeginGame();
 
     saved.Set(startFromSavedGame, 1);
     saved.Set(startFromCachedGame, 1);
@@ -71,7 +71,7 @@ TEST_F(GameCountersTest, AResumedGameGoesOnFromTheCountsItsSavedGameKept)
     ASSERT_TRUE(BeginNewGame(world, 0));
     EXPECT_EQ(world.control.levelIndex, 1) << "the level after the one saved";
     for (uint32_t n = 0; n < kGameCounters; ++n)
-        EXPECT_EQ(combatStatistics.game[n], kept[n]) << n;
+        EXPECT_EQ(world.statistics.game[n], kept[n]) << n;
 }
 
 } // namespace

@@ -292,14 +292,14 @@ TEST_F(GoodyEffects, CollectedGoodiesCountInTheStatistics)
     uint32_t plain = 0, component = 0;
     NewGoody(&plain).scoreFlag = 1;
     NewGoody(&component).componentFlag = 1;
-    const uint32_t goodies = combatStatistics.game[kGameGoodiesCollected];
-    const uint32_t plainEvents = combatStatistics.events[kCombatGoodyCollected];
-    const uint32_t componentEvents = combatStatistics.events[kCombatComponentCollected];
+    const uint32_t goodies = world.statistics.game[kGameGoodiesCollected];
+    const uint32_t plainEvents = world.statistics.events[kCombatGoodyCollected];
+    const uint32_t componentEvents = world.statistics.events[kCombatComponentCollected];
     ApplyGoody(world, plain);
     ApplyGoody(world, component);
-    EXPECT_EQ(combatStatistics.game[kGameGoodiesCollected], goodies + 2);
-    EXPECT_EQ(combatStatistics.events[kCombatGoodyCollected], plainEvents + 1);
-    EXPECT_EQ(combatStatistics.events[kCombatComponentCollected], componentEvents + 1);
+    EXPECT_EQ(world.statistics.game[kGameGoodiesCollected], goodies + 2);
+    EXPECT_EQ(world.statistics.events[kCombatGoodyCollected], plainEvents + 1);
+    EXPECT_EQ(world.statistics.events[kCombatComponentCollected], componentEvents + 1);
 }
 
 TEST_F(GoodyEffects, AnUnknownGoodyDoesNothing)

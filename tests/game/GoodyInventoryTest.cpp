@@ -163,7 +163,7 @@ TEST_F(Inventory, TheUseCommandAppliesOneGoodyPerPress)
 {
     Add(kindA, 3);
     static bool held = false;
-    saved.Set(worldControlsSource, [](WorldControls* keyboard, WorldControls*) { keyboard->useGoody = held ? 1 : 0; });
+    saved.Set(world.sources.controls, [](WorldControls* keyboard, WorldControls*) { keyboard->useGoody = held ? 1 : 0; });
     const uint32_t score = world.control.score;
     held = true;
     Steps(50);

@@ -36,8 +36,8 @@ TEST(GoodyPicture, EachKindOfTheFirstLevelShowsInItsColour)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     ASSERT_TRUE(demo_world::Load(true));
     demo_world::UseDisplaySize(kWidth, kHeight);
-    const WorldControlsSource savedSource = worldControlsSource;
-    worldControlsSource = &NoControls;
+    const WorldControlsSource savedSource = world.sources.controls;
+    world.sources.controls = &NoControls;
     ASSERT_TRUE(demo_world::StartLevel(17));
     for (int i = 0; i < 250; i++)
         UpdateGameObjects(world);
@@ -93,7 +93,7 @@ TEST(GoodyPicture, EachKindOfTheFirstLevelShowsInItsColour)
     }
 
     glBuffer.initialized = 0;
-    worldControlsSource = savedSource;
+    world.sources.controls = savedSource;
     world.start.worldStartClock = -1.0;
     world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;

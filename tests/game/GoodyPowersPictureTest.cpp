@@ -77,8 +77,8 @@ protected:
             GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
         ASSERT_TRUE(demo_world::Load(true));
         demo_world::UseDisplaySize(kWidth, kHeight);
-        savedSource = worldControlsSource;
-        worldControlsSource = nullptr;
+        savedSource = world.sources.controls;
+        world.sources.controls = nullptr;
         ASSERT_TRUE(demo_world::StartLevel(11));
         ship = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);
@@ -91,7 +91,7 @@ protected:
     void TearDown() override
     {
         glBuffer.initialized = 0;
-        worldControlsSource = savedSource;
+        world.sources.controls = savedSource;
         world.start.worldStartClock = -1.0;
         world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
@@ -119,9 +119,9 @@ TEST_F(GoodyPowersPicture, TheEscortsFlyBesideTheAircraftUnderTheRemainingTime)
     ASSERT_EQ(ship->escortActive, 1u);
 
     heard.clear();
-    drawPassRecorder = &Hear;
+    world.sources.drawPass = &Hear;
     const std::vector<uint8_t> frame = DrawFrame();
-    drawPassRecorder = nullptr;
+    world.sources.drawPass = nullptr;
     EXPECT_TRUE(GLCanvas::WritePNG("goody-escort.png", frame, kWidth, kHeight));
     auto at = [](const char* item) { return std::find(heard.begin(), heard.end(), item) - heard.begin(); };
     EXPECT_LT(at("player aircraft"), at("mega escort"));
@@ -164,9 +164,9 @@ TEST_F(GoodyPowersPicture, AMegaBombAndAMegaBallOpenAtTheAircraft)
     ASSERT_EQ(world.specials.goodyMegaBombActive, 1);
     ASSERT_EQ(world.specials.goodyMegaBallActive, 1);
     heard.clear();
-    drawPassRecorder = &Hear;
+    world.sources.drawPass = &Hear;
     const std::vector<uint8_t> frame = DrawFrame();
-    drawPassRecorder = nullptr;
+    world.sources.drawPass = nullptr;
     EXPECT_TRUE(GLCanvas::WritePNG("goody-bomb-ball.png", frame, kWidth, kHeight));
     auto at = [](const char* item) { return std::find(heard.begin(), heard.end(), item) - heard.begin(); };
     EXPECT_LT(at("player aircraft"), at("mega bomb"));

@@ -10,6 +10,7 @@
 #include "GoodyList.h"
 #include "ProjectileList.h"
 #include "World.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -49,9 +50,9 @@ TEST_F(GoodyShot, OnlyThePlayersOwnShotsHitAGoodyThatCanBeShot)
         {"goodies made invincible", Projectile::kProjectileOwnerPlayer, 1, 1, false},
     };
     int32_t cheat = 0;
-    saved.Set(goodyEffectsSettings.invincibleGoodiesCheat, &cheat);
+    saved.Set(world.tables->cheats.invincibleGoodies, &cheat);
     saved.Set(world.step.skipShootGoodyWarning, 0);
-    saved.Save(combatStatistics);
+    saved.Save(world.statistics);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -66,13 +67,13 @@ TEST_F(GoodyShot, OnlyThePlayersOwnShotsHitAGoodyThatCanBeShot)
         Goody* goody = nullptr;
         ASSERT_TRUE(world.goodies.StartGoody(index, ship->x + 400, ship->y + 400, 32, false, &goody));
         Steps(1); // the goody enters the collision field
-        const uint32_t shotDown = combatStatistics.events[kCombatGoodyShotDown];
+        const uint32_t shotDown = world.statistics.events[kCombatGoodyShotDown];
         Projectile* shot = Bullet(c.owner, goody->x, goody->y);
         ASSERT_NE(shot, nullptr);
         CollisionDetectionShipProjectiles(world);
         EXPECT_EQ(goody->state == Goody::kFadingOut, c.hit);
         EXPECT_EQ(shot->active == 0, c.hit) << "a shot that hits ends; one that flies through goes on";
-        EXPECT_EQ(combatStatistics.events[kCombatGoodyShotDown], shotDown + (c.hit ? 1 : 0));
+        EXPECT_EQ(world.statistics.events[kCombatGoodyShotDown], shotDown + (c.hit ? 1 : 0));
         EXPECT_EQ(world.step.skipShootGoodyWarning, c.hit ? 1 : 0) << "after a hit the warning is not given again";
         shot->active = 0;
         goody->state = Goody::kInactive;

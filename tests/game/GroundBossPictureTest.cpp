@@ -54,8 +54,8 @@ TEST(GroundBossPicture, TheCrawlerFortressShowsWithItsDomeAndSearchlight)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     ASSERT_TRUE(demo_world::Load(true));
     demo_world::UseDisplaySize(kWidth, kHeight);
-    const WorldControlsSource savedSource = worldControlsSource;
-    worldControlsSource = &NoControls;
+    const WorldControlsSource savedSource = world.sources.controls;
+    world.sources.controls = &NoControls;
     ASSERT_TRUE(demo_world::StartLevel(23));
     glBuffer.initialized = 1;
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
@@ -91,7 +91,7 @@ TEST(GroundBossPicture, TheCrawlerFortressShowsWithItsDomeAndSearchlight)
     world.groundBossList.GetFirstLinkedObject()->objectActive = false;
     world.groundBossList.Update();
     glBuffer.initialized = 0;
-    worldControlsSource = savedSource;
+    world.sources.controls = savedSource;
     world.start.worldStartClock = -1.0;
     world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;

@@ -34,14 +34,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(demo_world::Load());
-        savedSource = worldControlsSource;
-        worldControlsSource = &NoControls;
+        savedSource = world.sources.controls;
+        world.sources.controls = &NoControls;
         ASSERT_TRUE(demo_world::StartLevel(31));
     }
     void TearDown() override
     {
         EmptyBosses();
-        worldControlsSource = savedSource;
+        world.sources.controls = savedSource;
         world.start.worldStartClock = -1.0;
         world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;

@@ -65,9 +65,9 @@ TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)
     }
 
     // Put it ahead of the ship's nose and hold the gun.
-    const uint32_t kills = combatStatistics.events[kCombatGroundBossDestroyed];
+    const uint32_t kills = world.statistics.events[kCombatGroundBossDestroyed];
     const uint32_t score = world.control.score;
-    saved.Set(worldControlsSource, &HoldTheGun);
+    saved.Set(world.sources.controls, &HoldTheGun);
     bool destroyed = false;
     for (int i = 0; i < 3000 && !destroyed; ++i)
     {
@@ -81,7 +81,7 @@ TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)
         destroyed = boss->state == GroundBoss::kDying || boss->state == GroundBoss::kDestroyed;
     }
     ASSERT_TRUE(destroyed) << "the gun brings it down; hit points left " << boss->hitPoints;
-    EXPECT_EQ(combatStatistics.events[kCombatGroundBossDestroyed], kills + 1);
+    EXPECT_EQ(world.statistics.events[kCombatGroundBossDestroyed], kills + 1);
     EXPECT_GT(world.control.score, score);
     Steps(300); // its dying phase
     EXPECT_EQ(boss->state, GroundBoss::kDestroyed);

@@ -47,8 +47,8 @@ TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     ASSERT_TRUE(demo_world::Load(true));
     demo_world::UseDisplaySize(kWidth, kHeight);
-    const WorldControlsSource savedSource = worldControlsSource;
-    worldControlsSource = &NoControls;
+    const WorldControlsSource savedSource = world.sources.controls;
+    world.sources.controls = &NoControls;
     world.start.worldStartClock = 1000.0;
     world.start.worldRandomSeed = 31;
     startFromSavedGame = startFromCachedGame = 0;
@@ -102,7 +102,7 @@ TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
     EXPECT_LT(Difference(with, without, fx, fy, 3), atSite / 4.0) << atSite;
 
     glBuffer.initialized = 0;
-    worldControlsSource = savedSource;
+    world.sources.controls = savedSource;
     world.start.worldStartClock = -1.0;
     world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;

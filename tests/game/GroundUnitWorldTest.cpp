@@ -42,10 +42,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(demo_world::Load());
-        savedSource = worldControlsSource;
-        worldControlsSource = &HoldTheGuns;
-        savedWorld = levelScriptWorld;
-        InstallLevelScriptWorld();
+        savedSource = world.sources.controls;
+        world.sources.controls = &HoldTheGuns;
+        savedWorld = world.sources.levelScript;
+        InstallLevelScriptWorld(world);
         // The second level: its map has the flak site.
         world.start.worldStartClock = 1000.0;
         world.start.worldRandomSeed = 4242;
@@ -56,8 +56,8 @@ protected:
     }
     void TearDown() override
     {
-        worldControlsSource = savedSource;
-        levelScriptWorld = savedWorld;
+        world.sources.controls = savedSource;
+        world.sources.levelScript = savedWorld;
         world.start.worldStartClock = -1.0;
         world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
@@ -84,8 +84,8 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
         EXPECT_EQ(u->awarenessOverride, 0);
     EXPECT_EQ(world.tutorial.billboardGroundUnitsDestroyedShown, 0);
     EXPECT_EQ(OnTheRadar(), 4u);
-    ASSERT_NE(levelScriptWorld.liveGroundTargets, nullptr);
-    EXPECT_EQ(levelScriptWorld.liveGroundTargets(world), 4u);
+    ASSERT_NE(world.sources.levelScript.liveGroundTargets, nullptr);
+    EXPECT_EQ(world.sources.levelScript.liveGroundTargets(world), 4u);
 
     // A tank drives its patrol.
     GroundUnit* tank = nullptr;
@@ -105,7 +105,7 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     const uint32_t scoreBefore = world.control.score;
-    const uint32_t killsBefore = combatStatistics.events[kCombatGroundUnitDestroyed];
+    const uint32_t killsBefore = world.statistics.events[kCombatGroundUnitDestroyed];
     bool destroyed = false;
     for (int i = 0; i < 1500 && !destroyed; i++)
     {
@@ -120,9 +120,9 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
     }
     ASSERT_TRUE(destroyed) << "the guns did not destroy the flak site";
     EXPECT_EQ(world.control.score - scoreBefore, KillScore(world, 200, 20));
-    EXPECT_EQ(combatStatistics.events[kCombatGroundUnitDestroyed], killsBefore + 1);
+    EXPECT_EQ(world.statistics.events[kCombatGroundUnitDestroyed], killsBefore + 1);
     EXPECT_EQ(world.groundUnitList.LiveCount(), 3u);
-    EXPECT_EQ(levelScriptWorld.liveGroundTargets(world), 3u) << "a wreck is no target the level counts";
+    EXPECT_EQ(world.sources.levelScript.liveGroundTargets(world), 3u) << "a wreck is no target the level counts";
     EXPECT_EQ(OnTheRadar(), 3u) << "nor does the radar show it";
     // The wreck stays in play and is no target any more.
     for (int i = 0; i < 10; i++)
@@ -137,7 +137,7 @@ TEST_F(GroundUnitWorld, FlakBurstsHurtTheShipInsideThem)
     ASSERT_NE(site, nullptr);
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
-    worldControlsSource = nullptr;
+    world.sources.controls = nullptr;
     const float shield = aircraft->shield;
     bool burst = false, hitInBurst = false;
     for (int i = 0; i < 1500; i++)

@@ -51,9 +51,9 @@ TEST_F(HelicopterWorld, TheLevelsHelicoptersArriveFlyAndAreShotDownByTheGun)
     EXPECT_EQ(seen, pool.numberObjects);
 
     // Held in front of the ship's nose, the helicopter takes the gun's fire.
-    const uint32_t kills = combatStatistics.events[kCombatHelicopterDestroyed];
+    const uint32_t kills = world.statistics.events[kCombatHelicopterDestroyed];
     const uint32_t score = world.control.score;
-    saved.Set(worldControlsSource, &HoldTheGun);
+    saved.Set(world.sources.controls, &HoldTheGun);
     bool destroyed = false;
     for (int i = 0; i < 600 && !destroyed; ++i)
     {
@@ -70,7 +70,7 @@ TEST_F(HelicopterWorld, TheLevelsHelicoptersArriveFlyAndAreShotDownByTheGun)
         destroyed = target->mode != EnemyHelicopter::kHelicopterFlying;
     }
     EXPECT_TRUE(destroyed) << "the gun brings it down";
-    EXPECT_EQ(combatStatistics.events[kCombatHelicopterDestroyed], kills + 1);
+    EXPECT_EQ(world.statistics.events[kCombatHelicopterDestroyed], kills + 1);
     EXPECT_GT(world.control.score, score);
     Steps(400);
     EXPECT_FALSE(target->objectActive) << "it burns out and frees its slot";

@@ -26,7 +26,7 @@ protected:
     }
 
     SavedGlobals saved{VideoTimer::videoTimer, world.playerAircraftList.controlledAircraft,
-                       world.effects.billboard, playerHitReport};
+                       world.effects.billboard, world.hitReport};
     // The panel the flash is raised on.
     World::Panel panel;
     VideoTimer timer;
@@ -101,7 +101,7 @@ TEST_F(HitFeedbackTest, AGoneAircraftShowsTheHardestFlashAndNoShipNone)
     PlayerShipDamaged(world, panel, 0.5);
     EXPECT_EQ(panel.damageDisplayActive, 1);
     EXPECT_EQ(panel.damageDisplaySeverity, 1.5);
-    EXPECT_EQ(playerHitReport.lastDamage, 0.5);
+    EXPECT_EQ(world.hitReport.lastDamage, 0.5);
 }
 
 } // namespace

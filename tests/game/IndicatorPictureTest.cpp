@@ -57,10 +57,10 @@ protected:
         ASSERT_TRUE(demo_world::Load(true));
         demo_world::UseDisplaySize(kWidth, kHeight);
         saved.Save(glBuffer.initialized, displayControl.chosenGameWidth, displayControl.chosenGameHeight,
-                   worldControlsSource);
+                   world.sources.controls);
         displayControl.chosenGameWidth = kWidth;
         displayControl.chosenGameHeight = kHeight;
-        worldControlsSource = &game_frame::NoControls;
+        world.sources.controls = &game_frame::NoControls;
         world.start.worldStartClock = 1000.0;
         world.start.worldRandomSeed = 47;
         startFromSavedGame = startFromCachedGame = 0;

@@ -122,7 +122,7 @@ public:
     {
         fake = FakeFamilies{};
         gameTypeForTest = 0;
-        saved.Save(levelScriptWorld, world.step.gameLevelMode, world.step.gameLevelEventTime, world.step.reinforcementsAllowed,
+        saved.Save(world.sources.levelScript, world.step.gameLevelMode, world.step.gameLevelEventTime, world.step.reinforcementsAllowed,
                    world.step.numberRemainingReinforcementWaves, world.step.numberExecutedReinforcementWaves, world.step.nextReinforcementWaveTime,
                    world.step.nextMinimumReinforcementWaveTime, world.step.hasEarlyReinforcementTrigger, world.step.secondaryAircraftNeeded,
                    world.step.secondaryAircraftDeployed, world.tutorial.billboardAircraftDestroyedShown, world.specials.warpIsReady, world.specials.warpIsActive,
@@ -132,7 +132,7 @@ public:
                    world.control.level, world.control.levelStageSetting, world.control.componentsCollected,
                    world.control.score, world.control.gameActive, world.control.gameOver, world.control.levelClock,
                    world.random.currentSeed, world.script.billboardNoComponmentsShown, world.script.billboardLandOnCarrierShown);
-        levelScriptWorld = FakeWorld();
+        world.sources.levelScript = FakeWorld();
         shellServices.gameType = [] { return gameTypeForTest; };
         world.effects.billboard->currentTables = [](const void*) { return static_cast<const BillboardTables*>(&silentTables); };
         world.effects.billboard->state = Billboard::kIdle;

@@ -31,11 +31,11 @@ protected:
     static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
-        savedSource = worldControlsSource;
-        worldControlsSource = &NoControls;
+        savedSource = world.sources.controls;
+        world.sources.controls = &NoControls;
         ASSERT_TRUE(demo_world::StartLevel(31));
     }
-    void TearDown() override { worldControlsSource = savedSource; }
+    void TearDown() override { world.sources.controls = savedSource; }
 
     static std::vector<MapBarrier*> Live()
     {

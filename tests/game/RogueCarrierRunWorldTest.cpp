@@ -30,8 +30,8 @@ TEST_F(RogueCarrierRunWorld, ARogueBombsAimPointsInsideTheCarriersRectangle)
 {
     ASSERT_EQ(world.carrier.active, 1);
     ASSERT_TRUE(world.carrier.present);
-    ASSERT_NE(levelScriptWorld.startRogue, nullptr);
-    ASSERT_TRUE(levelScriptWorld.startRogue(world, 0, world.carrier.x + 500, world.carrier.y - 300, 0.0, false, nullptr));
+    ASSERT_NE(world.sources.levelScript.startRogue, nullptr);
+    ASSERT_TRUE(world.sources.levelScript.startRogue(world, 0, world.carrier.x + 500, world.carrier.y - 300, 0.0, false, nullptr));
     EnemyRogue* rogue = nullptr;
     for (auto* r = world.enemyRogueList.firstObject; r != nullptr; r = r->nextInList)
         rogue = r;

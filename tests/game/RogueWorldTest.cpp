@@ -35,14 +35,14 @@ TEST_F(RogueWorld, TheLevelsRogueStartsAtItsPlacementAndIsShotDownByTheGun)
     ASSERT_EQ(level.rogues.number, 1u);
     const uint32_t kind = level.rogues.bosses[0].resourceIndex;
     double x = 0, y = 0;
-    ASSERT_TRUE(levelScriptWorld.bossPlacement(world, BossLayer::kRogue, 0, &x, &y));
+    ASSERT_TRUE(world.sources.levelScript.bossPlacement(world, BossLayer::kRogue, 0, &x, &y));
     EXPECT_EQ(x, 1088.0);
     EXPECT_EQ(y, 2900.0);
     const char* name = nullptr;
-    ASSERT_TRUE(levelScriptWorld.startRogue(world, kind, x, y, 0.0, false, &name));
+    ASSERT_TRUE(world.sources.levelScript.startRogue(world, kind, x, y, 0.0, false, &name));
     ASSERT_NE(name, nullptr);
     EXPECT_STREQ(name, "Red Kestrel");
-    ASSERT_EQ(levelScriptWorld.liveRogues(world), 1u);
+    ASSERT_EQ(world.sources.levelScript.liveRogues(world), 1u);
     EnemyRogue* rogue = world.enemyRogueList.GetFirstLinkedObject();
     ASSERT_NE(rogue, nullptr);
     EXPECT_EQ(rogue->arrived, 0u) << "it fades in";
@@ -56,9 +56,9 @@ TEST_F(RogueWorld, TheLevelsRogueStartsAtItsPlacementAndIsShotDownByTheGun)
     EXPECT_EQ(seen, 1u);
 
     // Held in front of the ship's nose, the rogue takes the gun's fire.
-    const uint32_t kills = combatStatistics.events[kCombatRogueDestroyed];
+    const uint32_t kills = world.statistics.events[kCombatRogueDestroyed];
     const uint32_t score = world.control.score;
-    saved.Set(worldControlsSource, &HoldTheGun);
+    saved.Set(world.sources.controls, &HoldTheGun);
     bool destroyed = false;
     for (int i = 0; i < 600 && !destroyed; ++i)
     {
@@ -75,15 +75,15 @@ TEST_F(RogueWorld, TheLevelsRogueStartsAtItsPlacementAndIsShotDownByTheGun)
         destroyed = rogue->mode != EnemyRogue::kRogueFlying;
     }
     ASSERT_TRUE(destroyed) << "the gun brings it down";
-    EXPECT_EQ(combatStatistics.events[kCombatRogueDestroyed], kills + 1);
+    EXPECT_EQ(world.statistics.events[kCombatRogueDestroyed], kills + 1);
     EXPECT_GE(world.control.score, score + 1000) << "its destruction score";
     EXPECT_EQ(rogue->parachute.active, 1u) << "its pilot bails out";
-    saved.Set(worldControlsSource, nullptr);
+    saved.Set(world.sources.controls, nullptr);
     for (int i = 0; i < 2000 && rogue->objectActive; ++i)
         Steps(1);
     EXPECT_EQ(rogue->parachute.active, 0u) << "the canopy comes down";
     EXPECT_FALSE(rogue->objectActive) << "and the slot is free";
-    EXPECT_EQ(levelScriptWorld.liveRogues(world), 0u);
+    EXPECT_EQ(world.sources.levelScript.liveRogues(world), 0u);
 }
 
 } // namespace

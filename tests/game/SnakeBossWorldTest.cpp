@@ -95,9 +95,9 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
     EXPECT_EQ(seen, 8u);
 
     // Held across the ship's nose, the serpent takes the gun's fire.
-    const uint32_t kills = combatStatistics.events[kCombatSnakeBossDestroyed];
+    const uint32_t kills = world.statistics.events[kCombatSnakeBossDestroyed];
     const uint32_t score = world.control.score;
-    saved.Set(worldControlsSource, &HoldTheGun);
+    saved.Set(world.sources.controls, &HoldTheGun);
     bool destroyed = false, turretWoke = false;
     for (int i = 0; i < 3000 && !destroyed; ++i)
     {
@@ -117,7 +117,7 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
     ASSERT_TRUE(destroyed) << "the gun brings it down; hit points left " << boss->hitPoints;
     EXPECT_TRUE(turretWoke) << "near the player the head's turret wakes";
     EXPECT_EQ(boss->headTurrets[0].state, Turret::kDestroyed) << "the turret falls with the head";
-    EXPECT_EQ(combatStatistics.events[kCombatSnakeBossDestroyed], kills + 1);
+    EXPECT_EQ(world.statistics.events[kCombatSnakeBossDestroyed], kills + 1);
     EXPECT_GT(world.control.score, score);
     EXPECT_EQ(world.step.gameLevelMode, LevelSnakeBossFight) << "the fight lasts while it dies";
     Steps(400);
@@ -145,7 +145,7 @@ TEST_F(SnakeBossWorld, ALiveTentacleShieldsTheBodyUntilItIsShotDown)
     EXPECT_EQ(boss->GetXPointer(boss->firstHeadTentacleTarget), &boss->headTentacles[0].tipX);
 
     // The gun's fire at the arm's circles brings it down.
-    saved.Set(worldControlsSource, &HoldTheGun);
+    saved.Set(world.sources.controls, &HoldTheGun);
     Tentacle& arm = boss->headTentacles[0];
     ASSERT_GT(arm.hitPoints, 0.0f);
     int steps = 0;

@@ -42,8 +42,8 @@ TEST(TeleporterPicture, TheSecondLevelsPortalsShowOpenAndClosed)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     ASSERT_TRUE(demo_world::Load(true));
     demo_world::UseDisplaySize(kWidth, kHeight);
-    const WorldControlsSource savedSource = worldControlsSource;
-    worldControlsSource = &NoControls;
+    const WorldControlsSource savedSource = world.sources.controls;
+    world.sources.controls = &NoControls;
     world.start.worldStartClock = 1000.0;
     world.start.worldRandomSeed = 23;
     world.control.gameActive = 0;
@@ -97,7 +97,7 @@ TEST(TeleporterPicture, TheSecondLevelsPortalsShowOpenAndClosed)
     EXPECT_GT(added[1][0], added[0][0] + 81 * 81 * 10.0);
 
     glBuffer.initialized = 0;
-    worldControlsSource = savedSource;
+    world.sources.controls = savedSource;
     world.start.worldStartClock = -1.0;
     world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;

@@ -62,12 +62,12 @@ protected:
         ASSERT_TRUE(demo_world::StartLevel(4));
         goodies.clear();
         teleporters.clear();
-        saved.Save(tutorialTargetSources, world.step.gameLevelMode, world.script.warpPointX, world.script.warpPointY, world.tutorial.billboardTutorialNextShowTime);
+        saved.Save(world.sources.tutorialTargets, world.step.gameLevelMode, world.script.warpPointX, world.script.warpPointY, world.tutorial.billboardTutorialNextShowTime);
         for (BillboardTableEntry& entry : world.control.level.billboards.tutorials)
             saved.Save(entry);
         for (int32_t& active : world.tutorial.billboardTutorialActive)
             saved.Save(active);
-        tutorialTargetSources.visit = &VisitTargets;
+        world.sources.tutorialTargets.visit = &VisitTargets;
         board = world.effects.billboard;
         ASSERT_NE(board, nullptr);
     }
@@ -133,10 +133,10 @@ TEST_F(TutorialPromptsTest, TheShipsPromptFreezesTheWorldUntilACommandDismissesI
 {
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
-    SavedGlobals controls(worldControlsSource);
+    SavedGlobals controls(world.sources.controls);
     static bool turning = false;
     turning = false;
-    worldControlsSource = [](WorldControls* keyboard, WorldControls*) { keyboard->turn = turning ? 1.0 : 0.0; };
+    world.sources.controls = [](WorldControls* keyboard, WorldControls*) { keyboard->turn = turning ? 1.0 : 0.0; };
     int steps = 0;
     while (world.step.freezeAction == 0 && steps++ < 1000)
         UpdateGameObjects(world);

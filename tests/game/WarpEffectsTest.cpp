@@ -24,14 +24,17 @@
 #include "SpriteManager.h"
 #include "WarpEffects.h"
 #include "World.h"
+#include "WorldTables.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kWarpX = 1500.0, kWarpY = 900.0;
 
-// The table's conversions at a complexity's quantity factor (rounded to nearest).
-WorldConversions testComplexity;
+// The test's own table, lent to the world: its conversions at a complexity's
+// quantity factor (rounded to nearest).
+WorldTables testTables;
+WorldConversions& testComplexity = testTables.conversions;
 
 class WarpEffectsTest : public ::testing::Test
 {
@@ -39,13 +42,13 @@ protected:
     void SetUp() override
     {
         saved.Save(world.script.warpPointX, world.script.warpPointY, world.specials.warpIsReady, world.specials.warpIsActive,
-                   world.specials.playerSpinActive, warpEffectsComplexity, testComplexity,
+                   world.specials.playerSpinActive, world.tables, testComplexity,
                    world.warp.scaledNumberParticleItems, world.warp.scaledNumberWarpSquareItems,
                    world.warp.scaledNumberRingItems, world.warp.scaledNumberWarpItems, world.random.currentSeed);
         saved.Save(world.effects.distortions, world.playerAircraftList.controlledAircraft);
         world.script.warpPointX = kWarpX;
         world.script.warpPointY = kWarpY;
-        warpEffectsComplexity = &testComplexity;
+        world.tables = &testTables;
         world.specials.warpIsReady = world.specials.warpIsActive = world.specials.playerSpinActive = 0;
         world.random.Seed(4242);
         state.timer.clock = 500.0;

@@ -196,9 +196,9 @@ TEST_F(WarpOutWorld, RestartGameModeResumesTheLevelWithoutRebuildingIt)
         world.requests.gameOverStart = before;
         world.step.weapon1KeyPressed = world.step.useGoodyPressed = 1;
         piece->startTime = static_cast<float>(before - 100.0);
-        const uint64_t steps = worldStepsRun;
+        const uint64_t steps = world.counters.stepsRun;
         RestartGameMode(world);
-        EXPECT_EQ(worldStepsRun, steps + 1);
+        EXPECT_EQ(world.counters.stepsRun, steps + 1);
         const double resumedFrom = c.selected == 1 ? before - 40.0 : before;
         EXPECT_NEAR(Now(), resumedFrom + 0.01, 1e-9);
         EXPECT_EQ(videoTimer.clockOffset, c.selected == 1 ? 0.0 : 3.0);

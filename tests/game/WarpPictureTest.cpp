@@ -55,10 +55,10 @@ protected:
             GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
         ASSERT_TRUE(demo_world::Load(true));
         demo_world::UseDisplaySize(kWidth, kHeight);
-        saved.Save(world.script.warpPointX, world.script.warpPointY, world.specials.warpIsReady, world.specials.warpIsActive, world.specials.playerSpinActive, worldControlsSource,
+        saved.Save(world.script.warpPointX, world.script.warpPointY, world.specials.warpIsReady, world.specials.warpIsActive, world.specials.playerSpinActive, world.sources.controls,
                    glBuffer.initialized, world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
                    world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY);
-        worldControlsSource = &game_frame::NoControls;
+        world.sources.controls = &game_frame::NoControls;
     }
     void TearDown() override
     {

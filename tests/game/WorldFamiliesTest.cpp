@@ -88,7 +88,7 @@ class WorldFamilies : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved.Set(worldControlsSource, nullptr);
+        saved.Set(world.sources.controls, nullptr);
         saved.Set(world.switches.billboardTutorialModeActive, 0);
     }
     void TearDown() override

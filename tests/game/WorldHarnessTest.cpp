@@ -75,7 +75,7 @@ constexpr int kSteps = 10000;
 // command never: the controls a player could give in 100 s of flight.
 void ScriptedControls(WorldControls* keyboard, WorldControls* device)
 {
-    const uint64_t step = worldStepsRun;
+    const uint64_t step = world.counters.stepsRun;
     keyboard->turn = (step / 250) % 3 == 0 ? 1.0 : ((step / 250) % 3 == 1 ? -1.0 : 0.0);
     keyboard->thrust = (step / 700) % 2 == 0 ? 1.0 : 0.0;
     device->thrust = (step / 1100) % 2 == 0 ? 0.0 : 0.5;
@@ -170,20 +170,20 @@ protected:
     }
     void SetUp() override
     {
-        savedSource = worldControlsSource;
-        worldControlsSource = &ScriptedControls;
+        savedSource = world.sources.controls;
+        world.sources.controls = &ScriptedControls;
         // No tutorial entry holds the world still, whether or not an earlier
         // suite set up the billboard.
         saved.Set(world.switches.billboardTutorialModeActive, 0);
         // Tests here install their own resumed-game source; the program's own comes back after.
-        saved.Save(cachedGameSource);
+        saved.Save(world.sources.cachedGame);
         world.start.worldStartClock = 1000.0;
         startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
     }
     void TearDown() override
     {
-        worldControlsSource = savedSource;
+        world.sources.controls = savedSource;
         world.start.worldStartClock = -1.0;
         world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
@@ -195,7 +195,7 @@ protected:
         demo_world::SoundPlayerAtStart();
         world.start.worldRandomSeed = seed;
         EXPECT_TRUE(BeginNewGame(world, 0));
-        worldStepsRun = 0;
+        world.counters.stepsRun = 0;
         EXPECT_TRUE(InitializeGameMode(world));
         // The level's music streams from its own decoding thread: when a song
         // ends, and the next is drawn from the shared random numbers, follows
@@ -261,8 +261,8 @@ TEST_F(WorldHarness, TheSameSeedPlaysTheSameWorldAfterAnotherGameAtAnotherSoundP
     world.start.worldRandomSeed = 778;
     world.start.worldStartClock = 5000.0;
     ASSERT_TRUE(BeginNewGame(world, 0) && InitializeGameMode(world));
-    worldControlsSource = [](WorldControls* keyboard, WorldControls*) {
-        keyboard->firePrimary = keyboard->fireSecondary = keyboard->fireTertiary = (worldStepsRun / 20) % 2;
+    world.sources.controls = [](WorldControls* keyboard, WorldControls*) {
+        keyboard->firePrimary = keyboard->fireSecondary = keyboard->fireTertiary = (world.counters.stepsRun / 20) % 2;
         keyboard->turn = 1.0;
         keyboard->thrust = 1.0;
     };
@@ -272,7 +272,7 @@ TEST_F(WorldHarness, TheSameSeedPlaysTheSameWorldAfterAnotherGameAtAnotherSoundP
         for (int pace = 0; pace < (i < 450 ? 3 : 0); ++pace)
             RenderSoundOfOneStep();
     }
-    worldControlsSource = &ScriptedControls;
+    world.sources.controls = &ScriptedControls;
     world.start.worldStartClock = 1000.0;
 
     EXPECT_EQ(RunWorld(777, 1500), first);
@@ -466,7 +466,7 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
     EXPECT_EQ(world.control.levelIndex, 0);
 
     // A resumed game continues after the level its saved game records.
-    cachedGameSource = [](ResumedGame* game) {
+    world.sources.cachedGame = [](ResumedGame* game) {
         game->levelIndex = 0;
         game->score = 4200;
         game->money = 77;
@@ -484,7 +484,7 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
     ASSERT_NE(world.playerAircraftList.controlledAircraft, nullptr);
 
     // Asking to resume without a cached game starts a fresh game at the level asked for.
-    cachedGameSource = nullptr;
+    world.sources.cachedGame = nullptr;
     startFromSavedGame = startFromCachedGame = 1;
     world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(world, 1));
@@ -536,7 +536,7 @@ TEST_F(WorldHarness, WithoutAControlledAircraftTheStepSkipsTheShip)
 TEST_F(WorldHarness, APauseCommandEndsTheFreezeAndAsksForThePauseScreen)
 {
     RunWorld(5, 10);
-    worldControlsSource = [](WorldControls* keyboard, WorldControls*) { keyboard->secondPause = 1; };
+    world.sources.controls = [](WorldControls* keyboard, WorldControls*) { keyboard->secondPause = 1; };
     world.step.freezeAction = world.step.freezeStarted = 1;
     world.step.freezeStartTime = videoTimer.clock - 2.0;
     world.effects.billboard->tutorial = 1;
@@ -584,12 +584,12 @@ TEST_F(WorldHarness, TheLevelsGoodiesArePlacedAndTheShipPicksOneUp)
 
     static std::vector<std::pair<Goody*, bool>> contacts;
     contacts.clear();
-    SavedGlobals rule(goodyPickUpRule);
-    goodyPickUpRule = [](World&, bool byShip, Goody* goody, double, double) {
+    SavedGlobals rule(world.sources.goodyPickUp);
+    world.sources.goodyPickUp = [](World&, bool byShip, Goody* goody, double, double) {
         contacts.emplace_back(goody, byShip);
         return false;
     };
-    worldControlsSource = [](WorldControls*, WorldControls*) {};
+    world.sources.controls = [](WorldControls*, WorldControls*) {};
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     Goody* target = world.goodies.GetFirstLinkedObject();
@@ -709,7 +709,7 @@ TEST_F(WorldHarness, TheRadarAndTheTutorialSeeTheLevelsGoodies)
 TEST_F(WorldHarness, TheAircraftIsTurnedBackAndClampedAtTheEdges)
 {
     RunWorld(9, 1);
-    worldControlsSource = [](WorldControls*, WorldControls*) {};
+    world.sources.controls = [](WorldControls*, WorldControls*) {};
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     struct Case
@@ -752,7 +752,7 @@ TEST_F(WorldHarness, TheAircraftIsTurnedBackAndClampedAtTheEdges)
 TEST_F(WorldHarness, TheEdgeLoopBringsTheAircraftBackFlyingInward)
 {
     RunWorld(9, 1);
-    worldControlsSource = [](WorldControls*, WorldControls*) {};
+    world.sources.controls = [](WorldControls*, WorldControls*) {};
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     constexpr double kPi = 3.14159265358979323846;
@@ -805,7 +805,7 @@ TEST_F(WorldHarness, TheEdgeLoopBringsTheAircraftBackFlyingInward)
 TEST_F(WorldHarness, TheKeyboardsTurnWins)
 {
     RunWorld(13, 1);
-    worldControlsSource = [](WorldControls* keyboard, WorldControls* device) {
+    world.sources.controls = [](WorldControls* keyboard, WorldControls* device) {
         keyboard->turn = -1.0;
         device->turn = 1.0;
         keyboard->thrust = 1.0;
@@ -927,7 +927,7 @@ TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
     RunWorld(21, 1);
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
-    worldControlsSource = &HoldSlots;
+    world.sources.controls = &HoldSlots;
     Weapon* weapons[3] = {&aircraft->primaryWeapon, &aircraft->secondaryWeapon, &aircraft->tertiaryWeapon};
     for (uint32_t slot = 0; slot < 3; slot++)
     {
@@ -986,7 +986,7 @@ TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
 TEST_F(WorldHarness, AnEnemyInTheWorldFliesAndFiresAtThePlayer)
 {
     RunWorld(2, 1);
-    worldControlsSource = [](WorldControls*, WorldControls*) {};
+    world.sources.controls = [](WorldControls*, WorldControls*) {};
     const EnemyFlightField& field = world.enemyAircraftList.field;
     EXPECT_TRUE(field.set);
     EXPECT_DOUBLE_EQ(field.maxX, world.field.mapMaxX);
@@ -1075,10 +1075,10 @@ TEST_F(WorldCombat, ThePlayersShotsDestroyAnEnemyAircraft)
     enemy->properties.canInvert = enemy->properties.canBank = 0;
     enemy->maneuver = EnemyAircraft::kManeuverCruise;
     enemy->roll = enemy->loop = 0;
-    worldControlsSource = &HoldSlots;
+    world.sources.controls = &HoldSlots;
     heldSlots = 1;
     const uint32_t scoreBefore = world.control.score;
-    const uint32_t killsBefore = combatStatistics.events[kCombatEnemyAircraftDestroyed];
+    const uint32_t killsBefore = world.statistics.events[kCombatEnemyAircraftDestroyed];
     const double startHitPoints = enemy->hitPoints;
     int steps = 0;
     for (; steps < 2000 && enemy->mode == EnemyAircraft::kAircraftFlying; ++steps)
@@ -1090,7 +1090,7 @@ TEST_F(WorldCombat, ThePlayersShotsDestroyAnEnemyAircraft)
     EXPECT_NE(enemy->mode, EnemyAircraft::kAircraftFlying);
     EXPECT_EQ(world.control.score - scoreBefore,
               KillScore(world, enemy->properties.destructionScore, enemy->properties.destructionScorePerLevel));
-    EXPECT_EQ(combatStatistics.events[kCombatEnemyAircraftDestroyed], killsBefore + 1);
+    EXPECT_EQ(world.statistics.events[kCombatEnemyAircraftDestroyed], killsBefore + 1);
 }
 
 TEST_F(WorldCombat, EnemyFireTakesTheShieldsDownToTheAircraftsDeath)
@@ -1104,15 +1104,15 @@ TEST_F(WorldCombat, EnemyFireTakesTheShieldsDownToTheAircraftsDeath)
     ASSERT_NE(bullet, ProjectilePropertiesResource::kNone);
     static uint32_t firedKind = 0;
     firedKind = bullet;
-    worldControlsSource = [](WorldControls*, WorldControls*) {
+    world.sources.controls = [](WorldControls*, WorldControls*) {
         PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
-        if (ship == nullptr || worldStepsRun % 10 != 0)
+        if (ship == nullptr || world.counters.stepsRun % 10 != 0)
             return;
         world.effects.projectiles->StartAimedProjectile(firedKind, ship->x, ship->y + 120, ship->x, ship->y, 0, 15,
                                                         0, 0, nullptr, Projectile::kProjectileOwnerAirEnemy, false,
                                                         1.0);
     };
-    const uint32_t hitsBefore = playerHitReport.hits;
+    const uint32_t hitsBefore = world.hitReport.hits;
     float lowest = aircraft->shield;
     bool neverRose = true;
     int steps = 0;
@@ -1128,7 +1128,7 @@ TEST_F(WorldCombat, EnemyFireTakesTheShieldsDownToTheAircraftsDeath)
     EXPECT_NE(aircraft->mode, PlayerAircraft::Flying);
     EXPECT_LE(aircraft->shield, 0.0f);
     EXPECT_TRUE(neverRose);
-    EXPECT_GT(playerHitReport.hits, hitsBefore);
+    EXPECT_GT(world.hitReport.hits, hitsBefore);
 }
 
 } // namespace
@@ -1197,7 +1197,7 @@ TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
 
     PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(ship, nullptr);
-    const uint32_t teleports = combatStatistics.game[kGameTeleportations];
+    const uint32_t teleports = world.statistics.game[kGameTeleportations];
     // The step moves everything before the collision pass: the ship is put
     // where the portal is, step after step, until it is taken.
     bool taken = false;
@@ -1206,10 +1206,10 @@ TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
         ship->x = first->x;
         ship->y = first->y;
         UpdateGameObjects(world);
-        taken = combatStatistics.game[kGameTeleportations] > teleports;
+        taken = world.statistics.game[kGameTeleportations] > teleports;
     }
     ASSERT_TRUE(taken);
-    EXPECT_EQ(combatStatistics.game[kGameTeleportations], teleports + 1);
+    EXPECT_EQ(world.statistics.game[kGameTeleportations], teleports + 1);
     EXPECT_EQ(second->armed, 0u);
     EXPECT_EQ(second->shipInside, 1u);
     EXPECT_LT(std::hypot(ship->x - second->x, ship->y - second->y), 40.0) << "the ship came out of the other portal";

@@ -92,7 +92,7 @@ void StartUpThenTwoGamePreparations()
         check(pool.slots != nullptr, "no slots after the first game's preparation", pool.name);
     }
     // The world's table the start-up handed the pool reaches the slots made later.
-    check(world.groundUnitList.GetObject(0)->tables == &worldTables, "slot table", "ground units");
+    check(world.groundUnitList.GetObject(0)->tables == world.tables, "slot table", "ground units");
     // So do the world's own messages and distortions, through its effects
     // table: a family shows them in the world it was lent, no other.
     const DistortionList* distortions = world.effects.distortions;

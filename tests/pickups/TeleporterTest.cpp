@@ -126,14 +126,14 @@ TEST_F(TeleporterTest, HitsPutItInTheHitStateAndTheLastDestroysIt)
     EXPECT_FLOAT_EQ(t->damageThreshold[0], 200.0f / 3.0f);
     EXPECT_FLOAT_EQ(t->damageThreshold[1], 100.0f / 3.0f);
     EXPECT_EQ(t->damageThreshold[2], -1.0f);
-    const uint32_t destroyedBefore = combatStatistics.events[kCombatTeleporterDestroyed];
-    EXPECT_FALSE(DamageTeleporter(t, 10, 5, 5));
+    const uint32_t destroyedBefore = world.statistics.events[kCombatTeleporterDestroyed];
+    EXPECT_FALSE(DamageTeleporter(world, t, 10, 5, 5));
     EXPECT_EQ(t->state, Teleporter::kHit);
     EXPECT_FALSE(t->CanTakeShip()) << "a teleporter that was hit no longer takes the ship";
-    EXPECT_TRUE(DamageTeleporter(t, 90, 0, 0)) << "exactly 0 destroys it";
+    EXPECT_TRUE(DamageTeleporter(world, t, 90, 0, 0)) << "exactly 0 destroys it";
     EXPECT_EQ(t->state, Teleporter::kDestroyed);
-    EXPECT_EQ(combatStatistics.events[kCombatTeleporterDestroyed], destroyedBefore + 1);
-    EXPECT_FALSE(DamageTeleporter(t, 10, 0, 0)) << "nothing more to destroy";
+    EXPECT_EQ(world.statistics.events[kCombatTeleporterDestroyed], destroyedBefore + 1);
+    EXPECT_FALSE(DamageTeleporter(world, t, 10, 0, 0)) << "nothing more to destroy";
     EXPECT_TRUE(t->objectActive) << "drawn once more";
     Step();
     EXPECT_FALSE(t->objectActive);
@@ -143,7 +143,7 @@ TEST_F(TeleporterTest, HitsPutItInTheHitStateAndTheLastDestroysIt)
     r.damageable = 0;
     Teleporter* solid = Start(0, 1, 0, 0);
     solid->properties.damageable = 0;
-    EXPECT_FALSE(DamageTeleporter(solid, 1000, 0, 0));
+    EXPECT_FALSE(DamageTeleporter(world, solid, 1000, 0, 0));
     EXPECT_EQ(solid->state, Teleporter::kReady);
 }
 
@@ -187,9 +187,9 @@ protected:
     {
         PlacePlayer(x, y);
         player.teleported = 0;
-        const uint32_t before = combatStatistics.game[kGameTeleportations];
+        const uint32_t before = world.statistics.game[kGameTeleportations];
         CollisionDetectionShip(world);
-        return combatStatistics.game[kGameTeleportations] > before && player.teleported == 1;
+        return world.statistics.game[kGameTeleportations] > before && player.teleported == 1;
     }
     // The ship pass walks the world's teleporters: the test's stand there,
     // and the pool goes back to how the test found it.

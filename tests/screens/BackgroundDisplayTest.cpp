@@ -95,6 +95,7 @@ TEST_F(BackgroundDisplayTest, NothingHappensBeforeInitializeAndAMissingImageRefu
 {
     BackgroundDisplay display;
     display.effects = &world.effects;
+    display.view = &world.viewTransform;
     display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     display.Update();
     display.Draw();
@@ -113,6 +114,7 @@ TEST_F(BackgroundDisplayTest, TheBackdropPulsesAndShapeZeroHasNoLines)
 {
     BackgroundDisplay display;
     display.effects = &world.effects;
+    display.view = &world.viewTransform;
     ASSERT_TRUE(display.Initialize(51001, 52051, 52052));
     display.StartBackgroundDisplay(kBackgroundShapePlain, 1);
     Run(display, 1);
@@ -134,6 +136,7 @@ TEST_F(BackgroundDisplayTest, AStartPlacesTheTitleAndTheRestRespawns)
 {
     BackgroundDisplay display;
     display.effects = &world.effects;
+    display.view = &world.viewTransform;
     ASSERT_TRUE(display.Initialize(51001, 52051, 52052));
     int segments = 0;
     BackgroundDisplay::TitleSegments(&segments);
@@ -170,6 +173,7 @@ TEST_F(BackgroundDisplayTest, APendingSweepWaitsForMoreThanFiftyFreeLines)
 {
     BackgroundDisplay display;
     display.effects = &world.effects;
+    display.view = &world.viewTransform;
     ASSERT_TRUE(display.Initialize(51001, 52051, 52052));
     display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     Run(display, 1);
@@ -203,6 +207,7 @@ TEST_F(BackgroundDisplayTest, ALineEasesHalfWayAndFadesOutAtItsEnd)
 {
     BackgroundDisplay display;
     display.effects = &world.effects;
+    display.view = &world.viewTransform;
     ASSERT_TRUE(display.Initialize(51001, 52051, 52052));
     display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     BackgroundDisplayLine& line = display.lines[0];
@@ -275,6 +280,7 @@ TEST_F(BackgroundDisplayTest, TheFrameLooksAsDrawnLayerByLayer)
         world.viewTransform.visibleAreaTop = size;
         BackgroundDisplay display;
         display.effects = &world.effects;
+        display.view = &world.viewTransform;
         ASSERT_TRUE(display.Initialize(51001, 52051, 52052));
         ASSERT_NE(display.lineImage->textureID, 0u);
         display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 3);

@@ -831,8 +831,8 @@ TEST_F(FlowScreensTest, PauseResumesEndsOrRestarts)
     TestLevels levels(3);
     ASSERT_TRUE(levels.ok);
     // The game cached when level 2 began (after level index 1 was finished).
-    const CachedGameSource savedSource = cachedGameSource;
-    cachedGameSource = [](ResumedGame* game) {
+    const CachedGameSource savedSource = world.sources.cachedGame;
+    world.sources.cachedGame = [](ResumedGame* game) {
         game->levelIndex = 1;
         return true;
     };
@@ -879,7 +879,7 @@ TEST_F(FlowScreensTest, PauseResumesEndsOrRestarts)
         }
         EXPECT_EQ(Settle(PausedScreenMode), c.coming);
     }
-    cachedGameSource = savedSource;
+    world.sources.cachedGame = savedSource;
 }
 
 // The step-wise loading decision: the first level not loaded, if it is not

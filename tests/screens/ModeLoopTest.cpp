@@ -370,29 +370,29 @@ TEST_F(ModeLoopTest, TheGameScreenRunsTheDueStepsAndDropsABacklog)
     {
         SCOPED_TRACE(c.name);
         testClock = 2000.0;
-        lastUpdateTime = testClock - c.behind;
-        const uint64_t stepsBefore = worldStepsRun;
-        const uint64_t drawsBefore = worldFramesDrawn;
+        world.pace.lastUpdateTime = testClock - c.behind;
+        const uint64_t stepsBefore = world.counters.stepsRun;
+        const uint64_t drawsBefore = world.counters.framesDrawn;
         GameLoop(world);
-        EXPECT_EQ(worldStepsRun - stepsBefore, c.steps);
-        EXPECT_EQ(worldFramesDrawn - drawsBefore, 1u);
-        EXPECT_NEAR(lastUpdateTime - testClock, c.dueAfter, 1e-9);
+        EXPECT_EQ(world.counters.stepsRun - stepsBefore, c.steps);
+        EXPECT_EQ(world.counters.framesDrawn - drawsBefore, 1u);
+        EXPECT_NEAR(world.pace.lastUpdateTime - testClock, c.dueAfter, 1e-9);
     }
     // After a stall the following fires step normally.
     testClock = 3000.0;
-    lastUpdateTime = testClock - 0.5;
+    world.pace.lastUpdateTime = testClock - 0.5;
     GameLoop(world);
-    const uint64_t before = worldStepsRun;
+    const uint64_t before = world.counters.stepsRun;
     testClock += 0.01;
     GameLoop(world);
     testClock += 0.02;
     GameLoop(world);
-    EXPECT_EQ(worldStepsRun - before, 3u);
+    EXPECT_EQ(world.counters.stepsRun - before, 3u);
     // A due time that is not a number never compares as reached.
-    lastUpdateTime = std::numeric_limits<double>::quiet_NaN();
-    const uint64_t nanBefore = worldStepsRun;
+    world.pace.lastUpdateTime = std::numeric_limits<double>::quiet_NaN();
+    const uint64_t nanBefore = world.counters.stepsRun;
     GameLoop(world);
-    EXPECT_EQ(worldStepsRun, nanBefore);
+    EXPECT_EQ(world.counters.stepsRun, nanBefore);
 }
 
 // Each world step is one fixed step of game time, however many run in a fire.
@@ -402,7 +402,7 @@ TEST_F(ModeLoopTest, EachWorldStepAdvancesTheGameClockByOneFixedStep)
     videoTimer.ResetTiming(videoTimerFixedStep);
     const double clockBefore = videoTimer.clock;
     testClock = 4000.0;
-    lastUpdateTime = testClock - 0.0505;
+    world.pace.lastUpdateTime = testClock - 0.0505;
     GameLoop(world);
     EXPECT_NEAR(videoTimer.clock - clockBefore, 0.06, 1e-9);
 }

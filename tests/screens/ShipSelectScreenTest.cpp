@@ -94,7 +94,7 @@ protected:
         globals.Save(world.control.money, world.control.levelIndex, world.control.score, playerAircraft,
                      world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
                      world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY,
-                     worldTables.records.aircraftProgression);
+                     world.tables->records.aircraftProgression);
         ResetGameModes();
         world.control.money = 0;
         world.control.levelIndex = 0;
@@ -173,7 +173,7 @@ protected:
         progression->playerAircraftList = pool;
         ASSERT_TRUE(progression->Initialize());
         // The screen finds the fleet's plan through the program's table.
-        worldTables.records.aircraftProgression = progression.get();
+        world.tables->records.aircraftProgression = progression.get();
         for (size_t i = 0; i < fleet.size(); ++i)
         {
             PlayerAircraft* a = nullptr;
