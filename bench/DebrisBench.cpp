@@ -22,6 +22,7 @@
 #include "ParticleManager.h"
 #include "RandomNumber.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"

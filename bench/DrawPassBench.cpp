@@ -37,6 +37,7 @@
 #include "InterleavedRatio.h"
 #include "ParticleList.h"
 #include "ProjectileList.h"
+#include "SharedWorld.h"
 #include "WorldView.h"
 #include "World.h"
 

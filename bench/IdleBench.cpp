@@ -68,6 +68,7 @@
 #include "PlatformGLContext.h"
 #include "RandomNumber.h"
 #include "ScreenProtocol.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "TempFolder.h"
 #include "VideoTimer.h"

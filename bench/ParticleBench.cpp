@@ -27,6 +27,7 @@
 #include "ParticleManager.h"
 #include "PlatformGLContext.h"
 #include "RandomNumber.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"
 #include "ViewTransform.h"

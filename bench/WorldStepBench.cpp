@@ -30,6 +30,7 @@
 #include "GameControl.h"
 #include "InterleavedRatio.h"
 #include "ParticleList.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

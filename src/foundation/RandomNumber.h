@@ -1,11 +1,12 @@
-// The game's one pseudo-random generator: a 32-bit linear congruential step.
+// The game's pseudo-random numbers: a 32-bit linear congruential step.
 // Every draw steps the seed once; users scale the new seed by range / 2^32,
 // so a value is at least 0 and below its range. The order of draws is part
 // of the game: levels set their layers up from a fresh seed each.
-// The generator's state (the seed and the draws since it was seeded) is the
-// game world's: `currentSeed` and `numberCranks` name the world's values
-// (bound where the world is defined), so a fresh world seeded from its start
-// seed draws the same numbers whatever drew before it.
+// `RandomNumber` holds the step's constants; a generator's state (the seed
+// and the draws since it was seeded) is a `RandomGenerator` value: the
+// world's (`World::random`), handed to whatever draws in it, so a fresh world
+// seeded from its start seed draws the same numbers whatever drew before it,
+// and the program's (`programRandom`), for the menus.
 // Draws run in the world step, so nothing here writes to the log.
 #pragma once
 
@@ -20,39 +21,14 @@ public:
     static constexpr double kUnitScale = 1.0 / 4294967296.0;
     static constexpr double kAngleScale = 6.283185307179586 / 4294967296.0;
 
-    // The world's seed and its draws since it was seeded.
-    static uint32_t& currentSeed;
-    static uint32_t& numberCranks;
-
-    // One step of the generator; returns the new seed.
-    static uint32_t Crank()
-    {
-        currentSeed = currentSeed * kMultiplier + kIncrement;
-        ++numberCranks;
-        return currentSeed;
-    }
-    // A value in [0, 1).
-    static double Unit() { return static_cast<double>(Crank()) * kUnitScale; }
-    // An angle in [0, 2 pi).
-    static double Angle() { return static_cast<double>(Crank()) * kAngleScale; }
-    // A value in [0, range) for a positive range.
-    static double Range(double range) { return static_cast<double>(Crank()) * (range * kUnitScale); }
-
-    // Starts a new sequence: the seed, and no draws since.
-    static void Seed(uint32_t seed)
-    {
-        currentSeed = seed;
-        numberCranks = 0;
-    }
     // The start-up seed from the game clock: clock x 1024 truncated to 32 bits,
     // 2^32 or more giving 2^32 - 1 (and a negative or unreadable clock 0).
     static uint32_t SeedFromClock(double clock);
 };
 
-// A generator's state, stepping as `RandomNumber` does (same multiplier,
-// increment and scaling): the world's (`World::random`, which `RandomNumber`
-// names) and the program's (`programRandom`) are two of these. What draws
-// from one never moves the other's numbers.
+// A generator's state, stepping by `RandomNumber`'s constants: the world's
+// (`World::random`) and the program's (`programRandom`) are two of these.
+// What draws from one never moves the other's numbers.
 struct RandomGenerator
 {
     uint32_t currentSeed = RandomNumber::kInitialSeed;

@@ -40,10 +40,6 @@ MapLayers World::Layers::Map()
             &airBarrierLayer,  &typeLayer,        &particleLayer,    &bossLayer,      &ambientSoundLayer, &mapBarrierLayer};
 }
 
-// The generator's state is the world's.
-uint32_t& RandomNumber::currentSeed = world.random.currentSeed;
-uint32_t& RandomNumber::numberCranks = world.random.numberCranks;
-
 namespace {
 
 // One level's part of the world: what the level build starts afresh.

@@ -542,10 +542,6 @@ struct World
     World& operator=(const World&) = delete;
 };
 
-// The one world of the program, owned by the shell (ProgramWorld.cpp);
-// declared here only for the callers not yet handed a world.
-extern World world;
-
 // What a fresh world is made for.
 enum class WorldStart
 {

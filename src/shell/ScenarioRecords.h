@@ -86,7 +86,7 @@ extern ProjectileManager projectileManager;
 // through it.
 void InstallScenarioRecords(WorldTables& tables);
 
-// The program's read-only table (ProgramWorld.cpp): the shell points it at the
-// settings and these managers, and hands it to the program's world when the
-// world is made and to every pool at start-up.
+// The program's read-only table (ProgramTables.cpp): the shell points it at
+// the settings and these managers, and hands it to the program's world when
+// the world is made and to every pool at start-up.
 extern WorldTables worldTables;

@@ -28,6 +28,7 @@
 #include "PlatformVideo.h"
 #include "Preferences.h"
 #include "ScenarioLoading.h"
+#include "ScenarioRecords.h"
 #include "ScoreLibraryLog.h"
 #include "ShellServicesInstall.h"
 #include "World.h"
@@ -177,9 +178,11 @@ int main(int argc, char* argv[])
         General::IsModeloomAvailable();
 
         StartUpEnd end = StartUpEnd::normal;
-        // The program's one world (ProgramWorld.cpp), handed from here to the
-        // start-up, the event handlers and the mode loop, and by it to the screens.
-        World& programWorld = world;
+        // The program's one world, handed from here to the start-up, the
+        // event handlers and the mode loop, and by it to the screens; nothing
+        // else names it. It lives to the program's end, as the event handlers
+        // and the timer it is lent may still run while the program quits.
+        static World programWorld(&worldTables);
         if (!PrimaryInitialization(programWorld))
         {
             end = StartUpEnd::primaryFailed;

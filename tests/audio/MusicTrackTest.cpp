@@ -15,6 +15,7 @@
 #include "MResourceFile.h"
 #include "MusicTrackPlayer.h"
 #include "PlatformClock.h"
+#include "SharedWorld.h"
 #include "World.h"
 #include "SoundHeader.h"
 #include "SoundRecordFixture.h"

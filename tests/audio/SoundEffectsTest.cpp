@@ -17,6 +17,7 @@
 #include "ProgramRandom.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "SoundRecordFixture.h"
 #include "TempFolder.h"
 #include "VideoTimer.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AudioProbe.h"
+#include "SharedWorld.h"
 #include "SoundLoops.h"
 #include "SoundRecordFixture.h"
 #include "VideoTimer.h"

@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 #include "BossFixture.h"
 #include "DamageRules.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "DamageRules.h"
 #include "HudItems.h"
 #include "RandomNumber.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace carrier_test {

@@ -6,6 +6,7 @@
 
 #include "CarrierFlightFixture.h"
 #include "CarrierLanding.h"
+#include "SharedWorld.h"
 #include "WorldView.h"
 
 namespace {

@@ -27,6 +27,7 @@
 #include "RandomNumber.h"
 #include "RecordTables.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "ViewTransform.h"
 #include "Trigonometry.h"
 #include "TurretManager.h"

@@ -19,6 +19,7 @@
 #include "MPath.h"
 #include "MResourceFile.h"
 #include "RecordTables.h"
+#include "SharedWorld.h"
 #include "ViewTransform.h"
 #include "World.h"
 

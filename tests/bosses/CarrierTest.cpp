@@ -9,6 +9,7 @@
 #include "DamageRules.h"
 #include "EnemyAircraftList.h"
 #include "Collisions.h"
+#include "SharedWorld.h"
 #include "SpriteImage.h"
 #include "World.h"
 

@@ -21,6 +21,7 @@
 #include "RandomNumber.h"
 #include "RecordTables.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "StandInPlayer.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"

@@ -11,6 +11,7 @@
 #include "GroundBossFixture.h"
 #include "World.h"
 #include "RecordTables.h"
+#include "SharedWorld.h"
 
 namespace {
 

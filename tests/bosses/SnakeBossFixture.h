@@ -19,6 +19,7 @@
 #include "RandomNumber.h"
 #include "RecordTables.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "SnakeBossList.h"
 #include "SnakeBossManager.h"
 #include "SpriteManager.h"

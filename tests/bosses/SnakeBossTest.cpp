@@ -6,6 +6,7 @@
 
 #include "AllocationCounter.h"
 #include "RecordTables.h"
+#include "SharedWorld.h"
 #include "SnakeBossFixture.h"
 #include "World.h"
 

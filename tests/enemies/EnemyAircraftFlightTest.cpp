@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EnemyAircraftFixture.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

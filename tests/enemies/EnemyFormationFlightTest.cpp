@@ -8,6 +8,7 @@
 
 #include "EnemyAircraftFixture.h"
 #include "FormationShapes.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

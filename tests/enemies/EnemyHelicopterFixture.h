@@ -19,6 +19,7 @@
 #include "PlayerAircraftList.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
 #include "SpriteRecordBuilder.h"

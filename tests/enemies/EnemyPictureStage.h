@@ -33,6 +33,7 @@
 #include "ParticleManager.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "ViewTransform.h"
 #include "Trigonometry.h"
 #include "World.h"

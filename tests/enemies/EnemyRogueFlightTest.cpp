@@ -7,6 +7,7 @@
 #include "AllocationCounter.h"
 #include "EnemyRogueFixture.h"
 #include "HudItems.h"
+#include "SharedWorld.h"
 #include "ViewTransform.h"
 #include "World.h"
 

@@ -18,6 +18,7 @@
 #include "PlayerAircraftList.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "WorldTables.h"
 #include "World.h"
 

@@ -1,4 +1,5 @@
 #include "RandomNumber.h"
+#include "SharedWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,7 @@
 #include "PlayerAircraftList.h"
 #include "PlayerAircraftManager.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "World.h"
 #include "WorldTables.h"

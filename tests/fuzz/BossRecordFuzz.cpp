@@ -26,6 +26,7 @@
 #include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "EffectPools.h"
+#include "SharedWorld.h"
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"

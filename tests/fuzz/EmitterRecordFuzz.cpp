@@ -4,6 +4,7 @@
 // (and one aim that does not exist), armed and run through its timed cycle,
 // and fired on demand with a charge. Nothing may crash or read out of bounds.
 #include "Emitter.h"
+#include "SharedWorld.h"
 #include "WeaponFuzzWorld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

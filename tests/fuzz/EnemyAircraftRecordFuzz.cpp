@@ -20,6 +20,7 @@
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"

@@ -22,6 +22,7 @@
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"

@@ -22,6 +22,7 @@
 #include "OpenedContainer.h"
 #include "RecordTables.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
 #include "VersionedRecordHeader.h"

@@ -29,6 +29,7 @@
 #include "OpenedContainer.h"
 #include "RecordTables.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "TextRenderer.h"
 #include "Trigonometry.h"

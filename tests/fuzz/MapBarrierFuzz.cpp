@@ -29,6 +29,7 @@
 #include "OpenedContainer.h"
 #include "RecordTables.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"

@@ -17,6 +17,7 @@
 #include "ParticleList.h"
 #include "ParticleManager.h"
 #include "PreferencesFolder.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"

@@ -20,6 +20,7 @@
 #include "PlayerAircraftList.h"
 #include "PlayerAircraftManager.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"

@@ -17,6 +17,7 @@
 #include "PreferencesFolder.h"
 #include "SavedGame.h"
 #include "SavedGameManager.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "ScenarioDiscovery.h"
 #include "ScenarioFolder.h"
 #include "ScenarioLoading.h"
+#include "SharedWorld.h"
 #include "UserInfo.h"
 #include "World.h"
 

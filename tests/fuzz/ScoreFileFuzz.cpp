@@ -16,6 +16,7 @@
 #include "SavedGame.h"
 #include "Scenario.h"
 #include "ScoreTableManager.h"
+#include "SharedWorld.h"
 #include "ThumbnailManager.h"
 #include "VersionedRecordHeader.h"
 #include "World.h"

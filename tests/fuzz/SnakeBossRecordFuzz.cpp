@@ -20,6 +20,7 @@
 #include "OpenedContainer.h"
 #include "RecordTables.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SnakeBoss.h"
 #include "SnakeBossManager.h"
 #include "SpriteManager.h"

@@ -21,6 +21,7 @@
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "TeleporterList.h"
 #include "TeleporterManager.h"

@@ -19,6 +19,7 @@
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "Tentacle.h"
 #include "TentacleManager.h"

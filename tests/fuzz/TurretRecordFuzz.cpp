@@ -17,6 +17,7 @@
 #include "ContainerBuilder.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
 #include "Turret.h"

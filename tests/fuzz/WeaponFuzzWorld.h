@@ -24,6 +24,7 @@
 #include "ScenarioRecords.h"
 #include "ProjectileList.h"
 #include "ProjectileManager.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"

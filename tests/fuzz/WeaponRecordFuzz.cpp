@@ -4,6 +4,7 @@
 // a bay dropping bombs); every weapon kept is started, armed, moved and
 // fired in the three trigger modes and in the plain form, and its kind and
 // status tests asked. Nothing may crash or read out of bounds.
+#include "SharedWorld.h"
 #include "Weapon.h"
 #include "WeaponFuzzWorld.h"
 

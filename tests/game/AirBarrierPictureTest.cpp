@@ -20,6 +20,7 @@
 #include "GameFramePicture.h"
 #include "GameLoop.h"
 #include "PlayerAircraftList.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "GameLoop.h"
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
+#include "SharedWorld.h"
 #include "WorldFrame.h"
 #include "World.h"
 

@@ -5,6 +5,7 @@
 // nothing. The aircraft is lost as the player's death sequence leaves it.
 #include "../player/PlayerAircraftFixture.h"
 #include "LevelScriptFixture.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

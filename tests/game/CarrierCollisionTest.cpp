@@ -3,6 +3,7 @@
 // anything during a takeoff or landing run leave it alone.
 #include "Carrier.h"
 #include "CollisionFixture.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "WorldFrame.h"
 #include "WorldView.h"
 #include "World.h"

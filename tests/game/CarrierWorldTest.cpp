@@ -26,6 +26,7 @@
 #include "Radar.h"
 #include "SavedGlobals.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "WorldView.h"
 #include "World.h"
 

@@ -3,6 +3,7 @@
 // kill score and the survival replacement, enemy fire and rams on the
 // controlled aircraft, and the aim of homing missiles of both sides.
 #include "CollisionFixture.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 #include <limits>

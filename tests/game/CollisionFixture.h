@@ -19,6 +19,7 @@
 #include "HudItems.h"
 #include "ProjectileList.h"
 #include "ProjectileTargeting.h"
+#include "SharedWorld.h"
 #include "ShellServices.h"
 #include "World.h"
 

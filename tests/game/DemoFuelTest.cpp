@@ -7,6 +7,7 @@
 #include "DemoLevelWorld.h"
 #include "LogCapture.h"
 #include "PlayerAircraft.h"
+#include "SharedWorld.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "SavedGlobals.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
+#include "SharedWorld.h"
 #include "SnakeBossList.h"
 #include "SoundEffects.h"
 #include "SoundLoops.h"

@@ -17,6 +17,7 @@
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 // A controls source that holds the primary trigger down.

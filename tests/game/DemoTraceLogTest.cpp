@@ -8,6 +8,7 @@
 
 #include "DemoLevelWorld.h"
 #include "LogCapture.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

@@ -25,6 +25,7 @@
 #include "GameLoop.h"
 #include "InformationPanel.h"
 #include "PlayerAircraftList.h"
+#include "SharedWorld.h"
 #include "ShellServices.h"
 #include "VideoTimer.h"
 #include "World.h"

@@ -24,6 +24,7 @@
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "VideoTimer.h"
 #include "WarpNexus.h"
 #include "World.h"

@@ -25,6 +25,7 @@
 #include "MResource.h"
 #include "MapBarrierLayer.h"
 #include "ParticleLayer.h"
+#include "SharedWorld.h"
 #include "TileLayer.h"
 #include "TypeLayer.h"
 #include "World.h"

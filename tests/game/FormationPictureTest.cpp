@@ -23,6 +23,7 @@
 #include "GameLoop.h"
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
+#include "SharedWorld.h"
 #include "VideoTimer.h"
 #include "World.h"
 #include "WorldFrame.h"

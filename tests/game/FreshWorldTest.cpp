@@ -27,6 +27,7 @@
 #include "ProjectileList.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "WarpEffects.h"
 #include "World.h"
 #include "WorldTables.h"

@@ -8,6 +8,7 @@
 #include "DamageRules.h"
 #include "DemoLevelWorld.h"
 #include "SavedGameManager.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

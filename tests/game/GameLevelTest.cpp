@@ -9,6 +9,7 @@
 #include "GameControl.h"
 #include "GameLevel.h"
 #include "RandomNumber.h"
+#include "SharedWorld.h"
 #include "TestLevels.h"
 #include "World.h"
 

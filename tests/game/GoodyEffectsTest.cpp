@@ -14,6 +14,7 @@
 #include "Goody.h"
 #include "GoodyList.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "Weapon.h"
 #include "World.h"
 

@@ -16,6 +16,7 @@
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SoundEffects.h"
 #include "VideoTimer.h"
 #include "World.h"

@@ -9,6 +9,7 @@
 #include "GoodyInventory.h"
 #include "GoodyList.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

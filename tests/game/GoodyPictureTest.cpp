@@ -20,6 +20,7 @@
 #include "GameLoop.h"
 #include "GoodyList.h"
 #include "PlayerAircraftList.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

@@ -29,6 +29,7 @@
 #include "PlayerAircraftList.h"
 #include "GoodyPowers.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "WorldView.h"
 #include "World.h"
 

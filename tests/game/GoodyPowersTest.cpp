@@ -20,6 +20,7 @@
 #include "ProjectileList.h"
 #include "GoodyPowers.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "Tentacle.h"
 #include "Turret.h"
 #include "World.h"

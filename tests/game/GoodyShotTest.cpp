@@ -9,6 +9,7 @@
 #include "GoodyFixture.h"
 #include "GoodyList.h"
 #include "ProjectileList.h"
+#include "SharedWorld.h"
 #include "World.h"
 #include "WorldTables.h"
 

@@ -21,6 +21,7 @@
 #include "GameLoop.h"
 #include "GroundBossList.h"
 #include "PlayerAircraftList.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

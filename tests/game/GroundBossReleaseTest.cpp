@@ -16,6 +16,7 @@
 #include "GroundBossManager.h"
 #include "PlayerAircraftList.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SnakeBossList.h"
 #include "SnakeBossManager.h"
 #include "VideoTimer.h"

@@ -4,6 +4,7 @@
 // releasing the snake boss its record names; the script then leaves the fight. Its wreck stays until the level ends.
 #include <gtest/gtest.h>
 
+#include "SharedWorld.h"
 #include "World.h"
 
 #include <cmath>

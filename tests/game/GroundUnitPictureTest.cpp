@@ -20,6 +20,7 @@
 #include "GameLoop.h"
 #include "GroundUnitList.h"
 #include "PlayerAircraftList.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

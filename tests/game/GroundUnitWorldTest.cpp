@@ -17,6 +17,7 @@
 #include "MessageList.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "VideoTimer.h"
 #include "World.h"
 

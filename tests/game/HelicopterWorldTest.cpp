@@ -19,6 +19,7 @@
 #include "Radar.h"
 #include "SavedGlobals.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "VideoTimer.h"
 #include "World.h"
 

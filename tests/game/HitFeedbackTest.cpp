@@ -8,6 +8,7 @@
 #include "InformationPanel.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "VideoTimer.h"
 #include "World.h"
 

@@ -15,6 +15,7 @@
 #include "HudItems.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "SpriteImage.h"
 #include "VideoTimer.h"
 #include "World.h"

@@ -33,6 +33,7 @@
 #include "PlayerAircraftList.h"
 #include "Radar.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "Weapon.h"
 #include "World.h"
 

@@ -7,6 +7,7 @@
 #include "EnemyHelicopterList.h"
 #include "GoodyList.h"
 #include "GroundUnitList.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace indicator_reach {

@@ -20,6 +20,7 @@
 #include "IndicatorReach.h"
 #include "IndicatorTargets.h"
 #include "ItemIndicator.h"
+#include "SharedWorld.h"
 #include "SpriteImage.h"
 #include "World.h"
 

@@ -4,6 +4,7 @@
 // the final wave and the warp-out up to the level end; the time bonus; the
 // reinforcement waves.
 #include "LevelScriptFixture.h"
+#include "SharedWorld.h"
 
 #include "Collisions.h"
 #include "GameLevel.h"

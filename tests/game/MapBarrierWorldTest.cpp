@@ -18,6 +18,7 @@
 #include "ProjectileList.h"
 #include "CollisionDetection.h"
 #include "Radar.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

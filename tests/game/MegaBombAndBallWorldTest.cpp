@@ -17,6 +17,7 @@
 #include "SnakeBoss.h"
 #include "SnakeBossList.h"
 #include "GoodyPowers.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

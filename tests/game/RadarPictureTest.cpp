@@ -25,6 +25,7 @@
 #include "MString.h"
 #include "Radar.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "VideoTimer.h"
 #include "World.h"
 

@@ -17,6 +17,7 @@
 #include "PlayerAircraftList.h"
 #include "Radar.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "VideoTimer.h"

@@ -9,6 +9,7 @@
 #include "DamageRules.h"
 #include "DemoLevelWorld.h"
 #include "EnemyRogueList.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

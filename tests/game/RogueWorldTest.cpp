@@ -19,6 +19,7 @@
 #include "PlayerAircraftList.h"
 #include "Radar.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "VideoTimer.h"
 #include "World.h"
 

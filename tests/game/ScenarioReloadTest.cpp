@@ -13,6 +13,7 @@
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "DemoLevelWorld.h"
 #include "LogCapture.h"
 #include "MFile.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

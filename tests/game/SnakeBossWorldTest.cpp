@@ -18,6 +18,7 @@
 #include "Radar.h"
 #include "SavedGlobals.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SnakeBossList.h"
 #include "SnakeBossManager.h"
 #include "World.h"

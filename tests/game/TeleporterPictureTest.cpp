@@ -16,6 +16,7 @@
 #include "GameControl.h"
 #include "GameLoop.h"
 #include "PlayerAircraftList.h"
+#include "SharedWorld.h"
 #include "TeleporterList.h"
 #include "World.h"
 #include "WorldFrame.h"

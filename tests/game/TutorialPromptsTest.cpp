@@ -17,6 +17,7 @@
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "ShellServices.h"
 #include "TutorialPrompts.h"
 #include "VideoTimer.h"

@@ -21,6 +21,7 @@
 #include "PlayerAircraftList.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "WarpEffects.h"
 #include "World.h"

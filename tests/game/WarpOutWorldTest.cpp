@@ -14,6 +14,7 @@
 #include "DebrisList.h"
 #include "DemoLevelWorld.h"
 #include "DemoWorld.h"
+#include "SharedWorld.h"
 #include "VideoTimer.h"
 #include "WorldView.h"
 #include "WarpEffects.h"

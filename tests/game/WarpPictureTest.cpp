@@ -18,6 +18,7 @@
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "VideoTimer.h"
 #include "WarpEffects.h"
 #include "World.h"

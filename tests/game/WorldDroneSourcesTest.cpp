@@ -18,6 +18,7 @@
 #include "MusicTrackPlayer.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "SnakeBossList.h"
 #include "SoundLoops.h"
 #include "TeleporterList.h"

@@ -44,6 +44,7 @@
 #include "ProjectileList.h"
 #include "SavedGlobals.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SnakeBoss.h"
 #include "SnakeBossList.h"
 #include "SpriteImage.h"

@@ -66,6 +66,7 @@
 #include "World.h"
 #include "WorldView.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "MessageList.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "SnakeBossList.h"
 #include "World.h"
 #include "WorldPools.h"

@@ -20,6 +20,7 @@
 #include "ProjectileManager.h"
 #include "SavedGlobals.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SnakeBossList.h"
 #include "World.h"
 #include "WorldTables.h"

@@ -12,6 +12,7 @@
 #include "MessageList.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "VideoTimer.h"
 #include "World.h"
 #include "WorldView.h"

@@ -8,6 +8,7 @@
 #include "AirBarrierFixture.h"
 #include "AirBarrierLayer.h"
 #include "MResource.h"
+#include "SharedWorld.h"
 
 namespace {
 

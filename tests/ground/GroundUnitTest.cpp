@@ -7,6 +7,7 @@
 #include "AllocationCounter.h"
 #include "EnemyAircraftList.h"
 #include "GroundUnitFixture.h"
+#include "SharedWorld.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Collisions.h"
+#include "SharedWorld.h"
 #include "Tentacle.h"
 #include "TentacleManager.h"
 #include "TurretFixture.h"

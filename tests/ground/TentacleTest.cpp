@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "AllocationCounter.h"
+#include "SharedWorld.h"
 #include "TentacleFixture.h"
 #include "World.h"
 

@@ -16,6 +16,7 @@
 #include "OpenedContainer.h"
 #include "ParticleManager.h"
 #include "RandomNumber.h"
+#include "SharedWorld.h"
 #include "Turret.h"
 #include "TurretManager.h"
 #include "WeaponFixture.h"

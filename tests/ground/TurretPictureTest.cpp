@@ -34,6 +34,7 @@
 #include "ProjectileManager.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "ViewTransform.h"
 #include "Tentacle.h"
 #include "TentacleManager.h"

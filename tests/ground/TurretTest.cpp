@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "AllocationCounter.h"
+#include "SharedWorld.h"
 #include "TurretFixture.h"
 #include "WorldTables.h"
 

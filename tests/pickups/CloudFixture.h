@@ -18,6 +18,7 @@
 #include "RandomNumber.h"
 #include "RecordTables.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
 #include "SpriteRecordBuilder.h"

@@ -5,6 +5,7 @@
 #include "AllocationCounter.h"
 #include "CloudFixture.h"
 #include "Logger.h"
+#include "SharedWorld.h"
 #include "SpriteImage.h"
 #include "World.h"
 

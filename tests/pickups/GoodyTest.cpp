@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 #include "GoodyFixture.h"
 #include "Logger.h"
+#include "SharedWorld.h"
 #include "SpriteImage.h"
 #include "World.h"
 

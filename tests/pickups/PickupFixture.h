@@ -24,6 +24,7 @@
 #include "RecordTables.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
 #include "SpriteRecordBuilder.h"

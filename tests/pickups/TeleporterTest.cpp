@@ -9,6 +9,7 @@
 #include "CollisionDetection.h"
 #include "DamageRules.h"
 #include "Logger.h"
+#include "SharedWorld.h"
 #include "TeleporterFixture.h"
 #include "World.h"
 

@@ -19,6 +19,7 @@
 #include "PlayerAircraftFixture.h"
 #include "PreferencesFolder.h"
 #include "SavedGame.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "AllocationCounter.h"
 #include "PlayerAircraftRulesFixture.h"
+#include "SharedWorld.h"
 #include "SpriteImage.h"
 #include "World.h"
 

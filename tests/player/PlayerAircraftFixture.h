@@ -16,6 +16,7 @@
 #include "PlayerAircraftList.h"
 #include "PlayerAircraftManager.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
 #include "SpriteImage.h"

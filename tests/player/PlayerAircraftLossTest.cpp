@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "PlayerAircraftRulesFixture.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

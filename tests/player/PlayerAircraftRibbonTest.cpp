@@ -6,6 +6,7 @@
 #include "PlayerAircraftFixture.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "PlayerAircraftFixture.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace player_test {

@@ -11,6 +11,7 @@
 #include "DistortionList.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftFixture.h"
+#include "SharedWorld.h"
 #include "WeaponFixture.h"
 
 namespace {

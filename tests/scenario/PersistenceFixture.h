@@ -22,6 +22,7 @@
 #include "SavedGame.h"
 #include "SavedGlobals.h"
 #include "Scenario.h"
+#include "SharedWorld.h"
 #include "TempFolder.h"
 #include "World.h"
 

@@ -21,6 +21,7 @@
 #include "PlayerAircraftList.h"
 #include "SavedGameManager.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "World.h"
 #include "WorldTables.h"
 

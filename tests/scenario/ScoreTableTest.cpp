@@ -18,6 +18,7 @@
 #include "PersistenceFixture.h"
 #include "PersistenceFixtures.h"
 #include "ScoreTableManager.h"
+#include "SharedWorld.h"
 #include "Thumbnail.h"
 #include "ThumbnailManager.h"
 #include "World.h"

@@ -20,6 +20,7 @@
 #include "MResourceFile.h"
 #include "ProgramRandom.h"
 #include "ScreenProtocol.h"
+#include "SharedWorld.h"
 #include "SpriteImage.h"
 #include "VideoTimer.h"
 #include "World.h"

@@ -34,6 +34,7 @@
 #include "SavedGlobals.h"
 #include "ScenarioRecords.h"
 #include "ScreenPicture.h"
+#include "SharedWorld.h"
 #include "VideoTimer.h"
 #include "World.h"
 

@@ -18,6 +18,7 @@
 #include "GameLoop.h"
 #include "PlatformClock.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "ShellServices.h"
 #include "VideoTimer.h"
 #include "World.h"

@@ -1,4 +1,5 @@
 #include "DialogTestFixture.h"
+#include "SharedWorld.h"
 
 #include "ContainerBuilder.h"
 #include "DialogControls.h"

@@ -34,6 +34,7 @@
 #include "Scenario.h"
 #include "ScoreTableManager.h"
 #include "ScoresScreen.h"
+#include "SharedWorld.h"
 #include "ShellServices.h"
 #include "SilentScoreServer.h"
 #include "Tallyhold.h"

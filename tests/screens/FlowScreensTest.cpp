@@ -39,6 +39,7 @@
 #include "TestLevels.h"
 #include "World.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 
 namespace {
 

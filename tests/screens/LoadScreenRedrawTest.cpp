@@ -2,6 +2,7 @@
 // record only when a display refresh has passed since the last frame, since
 // the screen would look the same.
 #include "LoadScreen.h"
+#include "SharedWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -19,6 +19,7 @@
 #include "SavedGlobals.h"
 #include "ScoreTableManager.h"
 #include "ScreenPicture.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace {

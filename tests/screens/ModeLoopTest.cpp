@@ -28,6 +28,7 @@
 #include "SavedGame.h"
 #include "SavedGameScreens.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "ShellServices.h"
 #include "TestLevels.h"
 #include "VideoTimer.h"

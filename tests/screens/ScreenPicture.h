@@ -27,6 +27,7 @@
 #include "PlatformClock.h"
 #include "PlatformFolders.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "World.h"
 
 namespace screen_picture {

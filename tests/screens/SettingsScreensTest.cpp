@@ -31,6 +31,7 @@
 #include "PreferencesFolder.h"
 #include "PreferencesScreen.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "ShellServices.h"
 #include "ShellServicesInstall.h"
 #include "TestEvents.h"

@@ -27,6 +27,7 @@
 #include "SavedGlobals.h"
 #include "ScenarioRecords.h"
 #include "ScreenPicture.h"
+#include "SharedWorld.h"
 #include "ShipSelectScreen.h"
 #include "VideoTimer.h"
 #include "World.h"

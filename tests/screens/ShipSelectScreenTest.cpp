@@ -27,6 +27,7 @@
 #include "PlayerAircraftList.h"
 #include "PlayerAircraftManager.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "ShipSelectScreen.h"
 #include "SpriteRecord.h"
 #include "SpriteRecordBuilder.h"

@@ -20,6 +20,7 @@
 #include "PlatformWindow.h"
 #include "PlatformGLContext.h"
 #include "PreferencesFolder.h"
+#include "SharedWorld.h"
 #include "TestEvents.h"
 #include "World.h"
 

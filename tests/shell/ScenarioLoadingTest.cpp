@@ -25,6 +25,7 @@
 #include "ScenarioDiscovery.h"
 #include "ScenarioFolder.h"
 #include "ScenarioLoading.h"
+#include "SharedWorld.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"

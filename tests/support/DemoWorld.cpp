@@ -1,4 +1,5 @@
 #include "DemoWorld.h"
+#include "SharedWorld.h"
 
 #include <GL/gl.h>
 

@@ -1,4 +1,5 @@
 #include "EffectsTestState.h"
+#include "SharedWorld.h"
 
 #include "DisplayControl.h"
 #include "General.h"

@@ -1,4 +1,5 @@
 #include "TestLevels.h"
+#include "SharedWorld.h"
 
 #include <cstdio>
 #include <cstring>

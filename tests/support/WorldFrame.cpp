@@ -1,4 +1,5 @@
 #include "WorldFrame.h"
+#include "SharedWorld.h"
 
 #include <cstdlib>
 

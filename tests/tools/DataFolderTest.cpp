@@ -46,6 +46,7 @@
 #include "SpriteRecord.h"
 #include "TempFolder.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "TextRenderer.h"
 #include "UserInfo.h"
 #include "World.h"

@@ -21,6 +21,7 @@
 #include "ScenarioDiscovery.h"
 #include "ScenarioLoading.h"
 #include "ScenarioRecords.h"
+#include "SharedWorld.h"
 #include "SoundCategoryManager.h"
 #include "SoundEffectManager.h"
 #include "SpriteManager.h"

@@ -24,6 +24,7 @@
 #include "MResource.h"
 #include "ParticleList.h"
 #include "ParticleManager.h"
+#include "SharedWorld.h"
 #include "SoundRecordFixture.h"
 
 class ExplosionFixture : public SoundRecordFixture

@@ -1,0 +1,5 @@
+#include "SharedWorld.h"
+
+#include "ScenarioRecords.h"
+
+World world(&worldTables);
