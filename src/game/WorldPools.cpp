@@ -5,7 +5,6 @@
 #include "BossList.h"
 #include "Carrier.h"
 #include "DebrisList.h"
-#include "ExplosionManager.h"
 #include "GroundBossList.h"
 #include "GroundUnitLayer.h"
 #include "GroundUnitList.h"
@@ -81,7 +80,7 @@ void LendWorldPools(World& w)
     // The radar reads the level's clock of its world's game control.
     w.radar.gameControl = &w.control;
     // The effects' table, to every pool whose objects start particles or throw
-    // debris, and to the explosions' manager.
+    // debris (the start-up lends it to the explosions' manager).
     w.enemyAircraftList.effects = &w.effects;
     w.enemyHelicopterList.effects = &w.effects;
     w.enemyRogueList.effects = &w.effects;
@@ -98,7 +97,6 @@ void LendWorldPools(World& w)
     w.airBarrierList.effects = &w.effects;
     w.playerAircraftList.effects = &w.effects;
     particleLayer.effects = &w.effects;
-    explosionManager.effects = &w.effects;
 }
 
 bool PrepareWorldPools(World& w)

@@ -32,6 +32,7 @@ class ParticleList;
 class PlayerAircraftList;
 class SoundEffects;
 class VideoTimer;
+struct WorldTables;
 
 class Goody
 {
@@ -100,6 +101,9 @@ public:
     // particles, debris, messages and distortions from it; a missing entry
     // starts nothing of that effect.
     const EffectPools* effects = nullptr;
+    // The pool's table, lent before Initialize, which takes the explosions'
+    // manager from it (without it the goody is not made ready).
+    const WorldTables* tables = nullptr;
     ExplosionManager* explosionManager = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;

@@ -32,6 +32,8 @@ protected:
         ASSERT_TRUE(pool->SetControlledAircraft(0));
         field->SetCollisionField(0, 8192, 0, 8192);
         RandomNumber::Seed(11);
+        // The carrier carries no turrets here: their kinds are empty.
+        saved.Set(Carrier::tables, EmptyRecordTables());
         deck->collisions = field.get();
         deck->playerAircraftList = pool.get();
         ASSERT_TRUE(deck->Initialize());

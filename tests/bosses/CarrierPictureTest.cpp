@@ -49,7 +49,15 @@ protected:
             GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
         ASSERT_TRUE(trigonometry.Initialize());
         RandomNumber::Seed(7);
-        carriers->tables = EmptyRecordTables();
+        // The kinds the carrier's records name are the test's own; it
+        // launches no aircraft (their kinds are empty).
+        tables = *EmptyRecordTables();
+        tables.records.particles = particles.get();
+        tables.records.explosions = explosions.get();
+        tables.records.weapons = weapons.get();
+        tables.records.turrets = turrets.get();
+        carriers->tables = projectiles->tables = debris->tables = turrets->tables = &tables;
+        Carrier::tables = &tables;
         tables.records.emitters = emitters.get();
         tables.records.projectiles = projectiles.get();
         emitters->tables = &tables;
@@ -100,10 +108,7 @@ protected:
         return GLCanvas::Read();
     }
 
-    SavedGlobals saved{ParticleManager::particleManager, ExplosionManager::explosionManager,
-                       Turret::tables,
-                       WeaponManager::weaponManager, TurretManager::turretManager,
-                       RandomNumber::currentSeed, MFile::currentEndianness,
+    SavedGlobals saved{Turret::tables, Carrier::tables, RandomNumber::currentSeed, MFile::currentEndianness,
                        Transformation::shipTargetX, Transformation::shipTargetY, Transformation::shipTargetDisplayX,
                        Transformation::shipTargetDisplayY, Transformation::visibleAreaLeft,
                        Transformation::visibleAreaRight, Transformation::visibleAreaBottom,

@@ -40,6 +40,8 @@ protected:
                    Transformation::visibleAreaTop);
         field->SetCollisionField(-4096, 4096, -4096, 4096);
         RandomNumber::Seed(5);
+        // The demo carrier's turrets find no kinds: they are not loaded here.
+        saved.Set(Carrier::tables, EmptyRecordTables());
     }
 
     bool LoadData()

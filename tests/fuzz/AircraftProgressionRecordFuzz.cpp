@@ -45,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         aircraftProgressionManager.allAircraftCheat = &allAircraftCheat;
         aircraftProgressionManager.collisions = &world.field;
         aircraftProgressionManager.playerAircraftList = &world.playerAircraftList;
+        aircraftProgressionManager.gameControl = &world.control;
+        aircraftProgressionManager.fleet = &world.fleet;
         return kinds && aircraftProgressionManager.Initialize();
     }();
     if (!ready || size == 0)

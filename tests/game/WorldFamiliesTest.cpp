@@ -204,7 +204,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
 
     EXPECT_EQ(world.playerAircraftList.controlledAircraft, nullptr);
     EXPECT_EQ(world.playerAircraftList.totalAircraft, 0u);
-    for (const PlayerAircraft* owned : aircraftProgressionManager.entryAircraft)
+    for (const PlayerAircraft* owned : world.fleet.entryAircraft)
         EXPECT_EQ(owned, nullptr);
 
     // The wiring stays: the next game builds its world on the same families.

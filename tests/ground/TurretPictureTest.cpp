@@ -56,10 +56,7 @@ class DemoGroundWorld : public ::testing::Test
 {
 protected:
     DemoGroundWorld()
-        : saved(ParticleManager::particleManager,
-                ExplosionManager::explosionManager,
-                WeaponManager::weaponManager, Turret::tables,
-                TurretManager::turretManager, RandomNumber::currentSeed,
+        : saved(Turret::tables, RandomNumber::currentSeed,
                 MFile::currentEndianness, Transformation::shipTargetX, Transformation::shipTargetY,
                 Transformation::shipTargetDisplayX, Transformation::shipTargetDisplayY,
                 Transformation::visibleAreaLeft, Transformation::visibleAreaRight, Transformation::visibleAreaBottom,
@@ -87,6 +84,12 @@ protected:
         shots->tables = emitters->tables = &tables;
         weapons->tables = &tables;
         Turret::tables = &tables;
+        tables.records.particles = particles.get();
+        tables.records.explosions = explosions.get();
+        tables.records.weapons = weapons.get();
+        tables.records.turrets = turrets.get();
+        particlePool->tables = debris->tables = projectiles->tables = &tables;
+        turrets->tables = tentacles->tables = &tables;
         for (bool ready : {particles->Initialize(), particlePool->InitializeParticles(), debris->Initialize(),
                            debrisPool->Initialize(), explosions->Initialize(), projectiles->Initialize(),
                            shots->Initialize(&shotServices), emitters->Initialize(), weapons->Initialize(), turrets->Initialize(),

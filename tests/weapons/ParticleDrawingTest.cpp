@@ -21,6 +21,7 @@
 #include "ParticleManager.h"
 #include "SavedGlobals.h"
 #include "SpriteImage.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -58,11 +59,13 @@ TEST(ParticleDrawing, DemoClustersDrawAroundTheirPoint)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager);
     EffectsTestState state(256, 256);
     auto manager = std::make_unique<ParticleManager>();
     ASSERT_TRUE(manager->Initialize());
+    WorldTables tables;
+    tables.records.particles = manager.get();
     auto list = std::make_unique<ParticleList>();
+    list->tables = &tables;
     ASSERT_TRUE(list->InitializeParticles());
 
     ASSERT_NO_FATAL_FAILURE(ReadDemoParticles(state, *manager));
@@ -109,11 +112,13 @@ TEST(ParticleDrawing, QuadsThatCannotChangeAPixelAreLeftOutAndThePictureStays)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager);
     EffectsTestState state(256, 256);
     auto manager = std::make_unique<ParticleManager>();
     ASSERT_TRUE(manager->Initialize());
+    WorldTables tables;
+    tables.records.particles = manager.get();
     auto list = std::make_unique<ParticleList>();
+    list->tables = &tables;
     ASSERT_TRUE(list->InitializeParticles());
     ASSERT_NO_FATAL_FAILURE(ReadDemoParticles(state, *manager));
 

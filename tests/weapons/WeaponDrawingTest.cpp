@@ -34,13 +34,17 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager, WeaponManager::weaponManager);
     EffectsTestState state(256, 256);
+    // The test's managers, through a table of its own.
+    WorldTables tables;
     auto particles = std::make_unique<ParticleManager>();
     ASSERT_TRUE(particles->Initialize());
+    tables.records.particles = particles.get();
     auto particleList = std::make_unique<ParticleList>();
+    particleList->tables = &tables;
     ASSERT_TRUE(particleList->InitializeParticles());
     auto projectiles = std::make_unique<ProjectileManager>();
+    projectiles->tables = &tables;
     ASSERT_TRUE(projectiles->Initialize());
     // The shots and the muzzles start their particles in the test's pool; the
     // guns fire into the test's own projectiles.
@@ -48,7 +52,6 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     effects.particles = particleList.get();
     ProjectileServices services;
     services.effects = &effects;
-    WorldTables tables;
     tables.records.projectiles = projectiles.get();
     auto list = std::make_unique<ProjectileList>();
     list->tables = &tables;
@@ -59,6 +62,7 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     ASSERT_TRUE(emitters->Initialize());
     auto weapons = std::make_unique<WeaponManager>();
     tables.records.emitters = emitters.get();
+    tables.records.weapons = weapons.get();
     weapons->tables = &tables;
     ASSERT_TRUE(weapons->Initialize());
 

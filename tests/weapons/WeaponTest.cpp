@@ -357,6 +357,7 @@ TEST_F(WeaponTest, EachWeaponFiresIntoThePoolOfTheTableItWasLent)
 {
     Arm(Shot(), Gun(1000), Mount(1000));
     ProjectileList other;
+    other.tables = &tables;
     ASSERT_TRUE(other.Initialize(&projectileServices));
     EffectPools otherEffects = effects;
     otherEffects.projectiles = &other;
