@@ -1,8 +1,9 @@
 // The scenario's aircraft plan, and the rules by which it hands out the fleet
 // of the world it is lent: at the start of a game (new or restored from a
-// saved game) the manager rebuilds the player's fleet in the pool, and whenever it is asked it starts every aircraft whose
-// condition has come true and notes the ones lost. It also holds the two
-// buying rules and the rule that puts the next parked aircraft into the air.
+// saved game) the manager rebuilds the player's fleet in the pool, and
+// whenever it is asked it starts every aircraft whose condition has come true
+// and notes the ones lost. It also holds the two buying rules and the rule
+// that puts the next parked aircraft into the air.
 //
 // The manager keeps exactly one plan, in host order: the default one until a
 // scenario brings its own. The shell owns the one instance
