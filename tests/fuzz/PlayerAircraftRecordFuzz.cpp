@@ -21,6 +21,7 @@
 #include "PlayerAircraftManager.h"
 #include "ScenarioRecords.h"
 #include "SpriteManager.h"
+#include "Turret.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
 #include "World.h"
@@ -30,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace PlayerAircraftLayout;
     static const bool ready = [] {
+        // The shell's managers through the program's table, as the start-up
+        // installs them; the turrets read their kinds through it too.
+        InstallScenarioRecords(worldTables);
+        Turret::tables = &worldTables;
         worldTables.records.playerAircraft = &playerAircraftManager;
         world.playerAircraftList.tables = &worldTables;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && playerAircraftManager.Initialize() &&
