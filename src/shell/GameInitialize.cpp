@@ -504,6 +504,7 @@ bool InitializeGlobals(World& w)
     w.layers.groundUnitLayer.tables = &worldTables;
     w.layers.airBarrierLayer.tables = &worldTables;
     w.layers.mapBarrierLayer.tables = &worldTables;
+    w.layers.particleLayer.tables = &worldTables;
     w.control.Initialize();
     LendWorldPools(w);
     LendLoadScreenWorld(&w);

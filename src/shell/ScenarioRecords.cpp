@@ -130,5 +130,4 @@ void InstallScenarioRecords(WorldTables& tables)
     enemyAircraftManager.tables = &tables;
     enemyHelicopterManager.tables = &tables;
     enemyRogueManager.tables = &tables;
-    particleLayer.tables = &tables;
 }

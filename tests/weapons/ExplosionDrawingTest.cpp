@@ -26,6 +26,7 @@
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
 #include "SpriteImage.h"
+#include "World.h"
 
 namespace {
 
