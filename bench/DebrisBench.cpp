@@ -59,7 +59,10 @@ bool SetUpWorld()
     // The records they start from, through a table of the benchmark's own.
     static WorldTables tables;
     tables.records.debris = &debrisManager;
+    tables.records.particles = &particleManager;
+    tables.records.explosions = &explosionManager;
     explosionManager.tables = world.effects.debris->tables = &tables;
+    debrisManager.tables = world.effects.particles->tables = &tables;
     if (!spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), kSheetID) ||
         !particleManager.Initialize() || !world.effects.particles->InitializeParticles() || !debrisManager.Initialize() ||
         !world.effects.debris->Initialize() || !explosionManager.Initialize())

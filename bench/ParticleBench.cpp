@@ -27,6 +27,7 @@
 #include "ParticleManager.h"
 #include "PlatformGLContext.h"
 #include "RandomNumber.h"
+#include "ScenarioRecords.h"
 #include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"
@@ -34,6 +35,7 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 #include "World.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -73,6 +75,10 @@ bool FillPool(double screenWidth, double screenHeight)
                                                .FrameRate(12)
                                                .Fill({255, 255, 255, 128})
                                                .Build();
+        // The pool's kinds, through a table of the benchmark's own.
+        static WorldTables tables;
+        tables.records.particles = &particleManager;
+        Pool().tables = &tables;
         if (!spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), kSheetID) ||
             !particleManager.Initialize() || !Pool().InitializeParticles())
             return false;

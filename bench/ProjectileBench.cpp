@@ -55,6 +55,8 @@ bool FillPool(ProjectileList& pool)
                                                .Build();
         // The shots' kinds, through a table of the benchmark's own.
         tables.records.projectiles = &projectileManager;
+        tables.records.particles = &particleManager;
+        projectileManager.tables = &tables;
         if (!spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), kSheetID) ||
             !particleManager.Initialize() || !projectileManager.Initialize())
             return false;

@@ -58,8 +58,8 @@ bool Boss::Initialize()
     objectActive = false;
     initialized = 0;
     videoTimer = VideoTimer::videoTimer;
-    turretManager = TurretManager::turretManager;
-    explosionManager = ExplosionManager::explosionManager;
+    turretManager = WorldTables::Records(tables, &WorldRecords::turrets);
+    explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     distortionList = effects != nullptr ? effects->distortions : nullptr;

@@ -44,7 +44,7 @@ bool Carrier::Initialize()
     active = 0;
     initialized = 0;
     videoTimer = VideoTimer::videoTimer;
-    turretManager = TurretManager::turretManager;
+    turretManager = WorldTables::Records(tables, &WorldRecords::turrets);
     if (videoTimer == nullptr || turretManager == nullptr || random == nullptr)
         return false;
     for (uint32_t i = 0; i < kTurrets; i++)

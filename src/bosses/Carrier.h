@@ -55,9 +55,10 @@ public:
     static constexpr uint32_t kOverlays = CarrierLayout::kOverlays;
     static constexpr uint32_t kGlows = CarrierLayout::kMostGlows;
 
-    // The world's read-only table, handed in by the start-up: the smoke rate
-    // passes through its graphical-complexity conversion. Unset, it stays as
-    // stored.
+    // The world's read-only table, handed in by the start-up: the turret
+    // kinds (unset, or without them, the carrier is not made ready) and the
+    // explosions it bursts into; the smoke rate passes through its
+    // graphical-complexity conversion.
     static const WorldTables* tables;
     // The world's collision field, lent by whoever makes the carrier ready:
     // the hull enters its sectors and the edges turn it back. None: it enters

@@ -21,6 +21,7 @@
 #include "RandomNumber.h"
 #include "SoundEffects.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -109,9 +110,9 @@ void Carrier::StartImpactExplosion(double atX, double atY)
     // The sound goes with the explosion: no explosion, no sound.
     if (p.impactExplosion.enabled == 0)
         return;
-    if (ExplosionManager::explosionManager != nullptr)
-        ExplosionManager::explosionManager->StartExplosion(p.impactExplosion.index, images.hull, atX, atY, height,
-                                                           heading, speed * sinHeading, speed * cosHeading);
+    if (ExplosionManager* explosions = WorldTables::Records(tables, &WorldRecords::explosions); explosions != nullptr)
+        explosions->StartExplosion(p.impactExplosion.index, images.hull, atX, atY, height, heading, speed * sinHeading,
+                                   speed * cosHeading);
     if (p.impactSound.enabled != 0 && SoundEffects::soundEffects != nullptr)
         SoundEffects::soundEffects->PlayLocalizedSound(p.impactSound.index, atX, atY, soundEffectsPriorityHigh, nullptr,
                                                        0.0, nullptr, false);
@@ -127,7 +128,7 @@ void Carrier::StartDeathExplosion()
     const CarrierPropertiesResource& p = properties;
     if (p.deathExplosion.enabled == 0)
         return;
-    ExplosionManager* explosions = ExplosionManager::explosionManager;
+    ExplosionManager* explosions = WorldTables::Records(tables, &WorldRecords::explosions);
     auto explodeAt = [&](double atX, double atY) {
         if (explosions != nullptr)
             explosions->StartExplosion(p.deathExplosion.index, images.hull, atX, atY, height, heading,

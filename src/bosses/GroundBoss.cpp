@@ -116,7 +116,7 @@ bool GroundBoss::Initialize()
     initialized = 0;
     objectActive = false;
     videoTimer = VideoTimer::videoTimer;
-    explosionManager = ExplosionManager::explosionManager;
+    explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);

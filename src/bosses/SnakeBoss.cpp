@@ -144,7 +144,7 @@ bool SnakeBoss::Initialize()
     initialized = active = 0;
     objectActive = false;
     videoTimer = VideoTimer::videoTimer;
-    explosionManager = ExplosionManager::explosionManager;
+    explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);

@@ -80,8 +80,8 @@ bool EnemyAircraft::Initialize()
     initialized = active = 0;
     objectActive = false;
     videoTimer = VideoTimer::videoTimer;
-    weaponManager = WeaponManager::weaponManager;
-    explosionManager = ExplosionManager::explosionManager;
+    weaponManager = WorldTables::Records(tables, &WorldRecords::weapons);
+    explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     textRenderer = TextRenderer::textRenderer;

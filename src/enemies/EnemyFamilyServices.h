@@ -7,11 +7,17 @@ class ParticleManager;
 class SoundCategoryManager;
 class SpriteManager;
 class WeaponManager;
+struct WorldTables;
 
 struct EnemyFamilyServices
 {
-    // Takes the five singletons; false (logged) at the first that is missing.
+    // Takes the five managers (the weapons', explosions' and particles' from
+    // the table); false (logged) at the first that is missing.
     bool BindEnemyServices();
+
+    // The world's table the record managers among them are taken from, set
+    // before the manager's Initialize.
+    const WorldTables* tables = nullptr;
 
     SpriteManager* spriteManager = nullptr;
     WeaponManager* weaponManager = nullptr;

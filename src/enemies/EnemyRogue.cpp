@@ -94,8 +94,8 @@ bool EnemyRogue::Initialize()
     initialized = active = 0;
     objectActive = false;
     videoTimer = VideoTimer::videoTimer;
-    weaponManager = WeaponManager::weaponManager;
-    explosionManager = ExplosionManager::explosionManager;
+    weaponManager = WorldTables::Records(tables, &WorldRecords::weapons);
+    explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     distortionList = effects != nullptr ? effects->distortions : nullptr;

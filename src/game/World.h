@@ -27,6 +27,7 @@
 #include "AmbientSoundLayer.h"
 #include "BackgroundLayer.h"
 #include "BossLayer.h"
+#include "AircraftFleet.h"
 #include "BossList.h"
 #include "Carrier.h"
 #include "CloudList.h"
@@ -424,6 +425,10 @@ struct World
     // once to every family that reads them (LendWorldPools), before their
     // pools are made ready; emptied by a fresh world.
     PlayerAircraftList playerAircraftList;
+    // The fleet the scenario's aircraft plan has handed out in this game
+    // (given, lost and reserve entries): lent by the start-up to the plan's
+    // manager, which keeps only the plan; emptied by a fresh world.
+    AircraftFleet fleet;
 
     // The view the world is drawn through: the visible area and the point the
     // view follows with the screen point it is shown at. Worked out once per

@@ -3,7 +3,6 @@
 #include "AirBarrier.h"
 #include "AirBarrierLayer.h"
 #include "AirBarrierList.h"
-#include "AircraftProgressionManager.h"
 #include "Billboard.h"
 #include "Boss.h"
 #include "BossList.h"
@@ -134,10 +133,9 @@ void ResetPlacement(World::Layers& map)
     map.particleLayer.DeleteAllEmitters();
 }
 
-void ResetPlayer(PlayerAircraftList& pool)
+void ResetPlayer(PlayerAircraftList& pool, AircraftFleet& fleet)
 {
-    // The fleet of the pool's game is the plan's its table names.
-    ResetOverlay(WorldTables::Records(pool.tables, &WorldRecords::aircraftProgression));
+    fleet.ResetPlay();
     pool.Clear();
     pool.controlledAircraft = nullptr;
     pool.CountAircraft();
@@ -171,5 +169,5 @@ void ResetWorldFamilies(World& w)
     ResetPickups(w);
     ResetWeapons(w.effects);
     ResetPlacement(w.layers);
-    ResetPlayer(w.playerAircraftList);
+    ResetPlayer(w.playerAircraftList, w.fleet);
 }

@@ -7,7 +7,6 @@
 #include "BossList.h"
 #include "Carrier.h"
 #include "DebrisList.h"
-#include "ExplosionManager.h"
 #include "ExtraLayer.h"
 #include "GroundBossList.h"
 #include "GroundUnitLayer.h"
@@ -86,7 +85,7 @@ void LendWorldPools(World& w)
     // The radar reads the level's clock of its world's game control.
     w.radar.gameControl = &w.control;
     // The effects' table, to every pool whose objects start particles or throw
-    // debris, and to the explosions' manager.
+    // debris (the start-up lends it to the explosions' manager).
     w.enemyAircraftList.effects = &w.effects;
     w.enemyHelicopterList.effects = &w.effects;
     w.enemyRogueList.effects = &w.effects;
@@ -105,7 +104,6 @@ void LendWorldPools(World& w)
     w.airBarrierList.effects = &w.effects;
     w.playerAircraftList.effects = &w.effects;
     w.layers.particleLayer.effects = &w.effects;
-    explosionManager.effects = &w.effects;
     // The world's generator, to every pool whose objects draw (and by them to
     // their turrets and tentacles) and to the carrier: a family draws from the
     // world it plays in.

@@ -154,8 +154,8 @@ struct WorldRecords
     GoodyManager* goodies = nullptr;
 
     // The player's aircraft's, the levels' and the maps' record managers, and
-    // the map's layer managers. The aircraft plan keeps the fleet it hands out
-    // beside its record (a game's start and the level script move it).
+    // the map's layer managers. The aircraft plan holds only the plan: the
+    // fleet it hands out is the world's (World::fleet).
     PlayerAircraftManager* playerAircraft = nullptr;
     AircraftProgressionManager* aircraftProgression = nullptr;
     GameLevelManager* levels = nullptr;

@@ -61,8 +61,8 @@ bool AirBarrier::Initialize()
     active = initialized = 0;
     objectActive = false;
     videoTimer = VideoTimer::videoTimer;
-    turretManager = TurretManager::turretManager;
-    explosionManager = ExplosionManager::explosionManager;
+    turretManager = WorldTables::Records(tables, &WorldRecords::turrets);
+    explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);

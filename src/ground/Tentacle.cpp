@@ -94,7 +94,7 @@ bool Tentacle::Initialize()
     active = 0;
     videoTimer = VideoTimer::videoTimer;
     tentacleManager = WorldTables::Records(tables, &WorldRecords::tentacles);
-    explosionManager = ExplosionManager::explosionManager;
+    explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
     turret.effects = effects;
     turret.random = random;

@@ -17,6 +17,7 @@
 #include "SpriteManager.h"
 #include "TurretManager.h"
 #include "VersionedRecordHeader.h"
+#include "WorldTables.h"
 
 using namespace TentacleLayout;
 using properties_references::ListThrough;
@@ -49,13 +50,13 @@ bool TentacleManager::Initialize()
     }
     if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(turretManager, TurretManager::turretManager,
+        !ObtainSingleton(turretManager, WorldTables::Records(tables, &WorldRecords::turrets),
                          "The TurretManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
+        !ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
                          "The ExplosionManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                          "The SoundCategoryManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
                          "The ParticleManager singleton pointer could not be obtained."))
     {
         TRACE_FAILURE();

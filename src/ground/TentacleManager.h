@@ -27,6 +27,7 @@ class ParticleManager;
 class SoundCategoryManager;
 class SpriteManager;
 class TurretManager;
+struct WorldTables;
 
 class TentacleManager : public ResourceManager
 {
@@ -84,6 +85,9 @@ public:
     SoundCategoryManager* soundCategoryManager = nullptr;
     ParticleManager* particleManager = nullptr;
     int32_t managerInitialized = 0;
+    // Lent before Initialize: the turrets', explosions' and particles'
+    // records the tentacles name.
+    const WorldTables* tables = nullptr;
 
 private:
     bool ResolveRecord(TentaclePropertiesResource* record, TentacleImages* images) const;

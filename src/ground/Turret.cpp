@@ -65,8 +65,8 @@ bool Turret::Initialize()
     initialized = 0;
     active = 0;
     videoTimer = VideoTimer::videoTimer;
-    turretManager = TurretManager::turretManager;
-    explosionManager = ExplosionManager::explosionManager;
+    turretManager = WorldTables::Records(tables, &WorldRecords::turrets);
+    explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
     weapon.effects = effects;
     soundEffects = SoundEffects::soundEffects;
@@ -96,7 +96,8 @@ bool Turret::StartTurret(uint32_t id, double startX, double startY, double start
     resourceID = id;
     owner = startOwner;
 
-    TurretManager* manager = turretManager != nullptr ? turretManager : TurretManager::turretManager;
+    TurretManager* manager =
+        turretManager != nullptr ? turretManager : WorldTables::Records(tables, &WorldRecords::turrets);
     uint32_t index = kNone;
     if (manager == nullptr || !manager->GetResourceIndex(id, &index))
     {

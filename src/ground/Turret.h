@@ -57,9 +57,10 @@ public:
     // Set by the time-stop special: no turret turns on its own, fires,
     // recoils, animates or smokes while it is set.
     static bool enemyUnitsFrozen;
-    // The world's read-only table, handed in by the start-up: the enemies'
-    // turrets pass their turning rates (degrees per second) through its
-    // difficulty conversion. Unset, rates stay as stored.
+    // The world's read-only table, handed in by the start-up: the turret,
+    // explosion and weapon kinds (unset, or without them, no turret is made
+    // ready), and the enemies' turrets pass their turning rates (degrees per
+    // second) through its difficulty conversion.
     static const WorldTables* tables;
 
     Turret() = default;

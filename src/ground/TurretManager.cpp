@@ -17,14 +17,13 @@
 #include "SpriteManager.h"
 #include "VersionedRecordHeader.h"
 #include "WeaponManager.h"
+#include "WorldTables.h"
 
 using namespace TurretLayout;
 using properties_references::ListThrough;
 using properties_references::LoadSprite;
 using properties_references::Resolve;
 
-TurretManager* TurretManager::turretManager = nullptr;
-TurretManager turretManager;
 
 namespace {
 
@@ -33,16 +32,11 @@ const char kExternalReferencesMessage[] = "There were problems finding all the e
 
 } // namespace
 
-TurretManager::TurretManager()
-{
-    turretManager = this;
-}
+TurretManager::TurretManager() {}
 
 TurretManager::~TurretManager()
 {
     managerInitialized = 0;
-    if (turretManager == this)
-        turretManager = nullptr;
 }
 
 bool TurretManager::Initialize()
@@ -56,13 +50,13 @@ bool TurretManager::Initialize()
     }
     if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(weaponManager, WeaponManager::weaponManager,
+        !ObtainSingleton(weaponManager, WorldTables::Records(tables, &WorldRecords::weapons),
                          "The WeaponManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
+        !ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
                          "The ExplosionManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                          "The SoundCategoryManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
                          "The ParticleManager singleton pointer could not be obtained."))
     {
         TRACE_FAILURE();

@@ -9,8 +9,10 @@
 // (ground units, air barriers, bosses, tentacles, the carrier) ask it whether
 // a kind has a weapon and list what a kind uses in a level's resource list.
 //
-// One instance, the global `turretManager`, reached through
-// `TurretManager::turretManager`.
+// The shell owns the one the game reads (ScenarioRecords); the carriers of
+// turrets and their managers reach it through the world's table, and it
+// reaches the weapons', explosions' and particles' managers through the
+// table it is lent.
 #pragma once
 
 #include <array>
@@ -27,14 +29,13 @@ class ParticleManager;
 class SoundCategoryManager;
 class SpriteManager;
 class WeaponManager;
+struct WorldTables;
 
 class TurretManager : public ResourceManager
 {
 public:
     static constexpr uint32_t kNone = TurretLayout::kNone;
     static constexpr uint32_t kRecordSize = sizeof(TurretPropertiesResource);
-
-    static TurretManager* turretManager;
 
     TurretManager();
     ~TurretManager();
@@ -86,6 +87,10 @@ public:
     SoundCategoryManager* soundCategoryManager = nullptr;
     ParticleManager* particleManager = nullptr;
     int32_t managerInitialized = 0;
+    // Lent before Initialize: the weapons', explosions' and particles'
+    // records the turrets name (without it, or without one of them, the
+    // manager is not made ready).
+    const WorldTables* tables = nullptr;
 
 private:
     bool ResolveRecord(TurretPropertiesResource* record, TurretImages* images) const;
@@ -95,5 +100,3 @@ private:
 
     std::array<TurretImages, TurretLayout::kCapacity> images{};
 };
-
-extern TurretManager turretManager;

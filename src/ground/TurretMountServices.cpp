@@ -14,13 +14,13 @@ bool TurretMountServices::BindMountServices()
 {
     return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                            "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(turretManager, TurretManager::turretManager,
+           ObtainSingleton(turretManager, WorldTables::Records(tables, &WorldRecords::turrets),
                            "The TurretManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
+           ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
                            "The ExplosionManager singleton pointer could not be obtained.") &&
            ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
                            "The EnemyAircraftManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, ParticleManager::particleManager,
+           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
                            "The ParticleManager singleton pointer could not be obtained.") &&
            ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                            "The SoundCategoryManager singleton pointer could not be obtained.") &&

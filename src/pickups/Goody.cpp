@@ -17,6 +17,7 @@
 #include "SoundEffects.h"
 #include "SpriteImage.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ bool Goody::Initialize()
     initialized = 0;
     videoTimer = VideoTimer::videoTimer;
     particleList = effects != nullptr ? effects->particles : nullptr;
-    explosionManager = ExplosionManager::explosionManager;
+    explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     soundEffects = SoundEffects::soundEffects;
     messageList = effects != nullptr ? effects->messages : nullptr;
     if (videoTimer == nullptr || explosionManager == nullptr || soundEffects == nullptr ||

@@ -32,6 +32,7 @@ class ParticleList;
 class PlayerAircraftList;
 class SoundEffects;
 class VideoTimer;
+struct WorldTables;
 
 class Goody
 {
@@ -104,6 +105,9 @@ public:
     // own when it is lent none.
     RandomGenerator& Draws() { return EffectDraws(effects, ownDraws); }
     RandomGenerator ownDraws;
+    // The pool's table, lent before Initialize, which takes the explosions'
+    // manager from it (without it the goody is not made ready).
+    const WorldTables* tables = nullptr;
     ExplosionManager* explosionManager = nullptr;
     SoundEffects* soundEffects = nullptr;
     Collisions* collisions = nullptr;

@@ -41,6 +41,7 @@ bool GoodyList::Initialize()
         goody->playerAircraftList = playerAircraftList;
         goody->hudItems = hud;
         goody->effects = effects;
+        goody->tables = tables;
         if (!goody->Initialize())
         {
             LOG_FORMAT("There was an error allocating goody %d.", static_cast<int>(i));

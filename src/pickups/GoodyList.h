@@ -50,7 +50,8 @@ public:
     VideoTimer* videoTimer = nullptr;
     GoodyManager* goodyManager = nullptr;
     // The world's table the records are read from, set by the start-up before
-    // Initialize; without one the pool cannot be made ready.
+    // Initialize and lent to every object; without one the pool cannot be
+    // made ready.
     const WorldTables* tables = nullptr;
     Trigonometry trigonometry;
     // The carrier link: when set, every goody started follows the carrier.

@@ -51,15 +51,15 @@ bool GoodyManager::Initialize()
     }
     if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
                          "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
+        !ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
                          "The ExplosionManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                          "The SoundCategoryManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(playerAircraftManager, WorldTables::Records(tables, &WorldRecords::playerAircraft),
                          "The PlayerAircraftManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(weaponManager, WeaponManager::weaponManager,
+        !ObtainSingleton(weaponManager, WorldTables::Records(tables, &WorldRecords::weapons),
                          "The WeaponManager singleton pointer could not be obtained."))
     {
         TRACE_FAILURE();

@@ -67,7 +67,7 @@ bool MapBarrier::Initialize()
     initialized = 0;
     particleList = effects != nullptr ? effects->particles : nullptr;
     if ((videoTimer = VideoTimer::videoTimer) == nullptr ||
-        (explosionManager = ExplosionManager::explosionManager) == nullptr ||
+        (explosionManager = WorldTables::Records(tables, &WorldRecords::explosions)) == nullptr ||
         (soundEffects = SoundEffects::soundEffects) == nullptr ||
         collisions == nullptr ||
         playerAircraftList == nullptr ||

@@ -17,6 +17,7 @@
 #include "SpriteImage.h"
 #include "ViewTransform.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ bool Teleporter::Initialize()
     initialized = 0;
     objectActive = false;
     videoTimer = VideoTimer::videoTimer;
-    explosionManager = ExplosionManager::explosionManager;
+    explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;
     distortionList = effects != nullptr ? effects->distortions : nullptr;

@@ -28,6 +28,7 @@ class ParticleList;
 class PlayerAircraftList;
 class SoundEffects;
 class VideoTimer;
+struct WorldTables;
 
 class Teleporter
 {
@@ -80,6 +81,9 @@ public:
     // The settings' graphical-complexity conversions (none: counts and rates as stored).
     const WorldConversions* complexity = nullptr;
     VideoTimer* videoTimer = nullptr;
+    // The pool's table, lent before Initialize, which takes the explosions'
+    // manager from it (without it the teleporter is not made ready).
+    const WorldTables* tables = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
     // The world's effects, lent by the pool before Initialize, which takes its

@@ -36,6 +36,7 @@ bool TeleporterList::Initialize()
         teleporter->collisions = collisions;
         teleporter->playerAircraftList = playerAircraftList;
         teleporter->effects = effects;
+        teleporter->tables = tables;
         if (!teleporter->Initialize())
         {
             LOG_FORMAT("There was an error allocating teleporter %d.", static_cast<int>(i));

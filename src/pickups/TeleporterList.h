@@ -45,7 +45,8 @@ public:
     VideoTimer* videoTimer = nullptr;
     TeleporterManager* teleporterManager = nullptr;
     // The world's table the records are read from, set by the start-up before
-    // Initialize; without one the pool cannot be made ready.
+    // Initialize and lent to every object; without one the pool cannot be
+    // made ready.
     const WorldTables* tables = nullptr;
     // Handed to every teleporter by Initialize; set by the start-up before it.
     const WorldConversions* complexity = nullptr;

@@ -16,6 +16,7 @@
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "VersionedRecordHeader.h"
+#include "WorldTables.h"
 
 using namespace TeleporterLayout;
 using properties_references::ListThrough;
@@ -51,9 +52,9 @@ bool TeleporterManager::Initialize()
     }
     if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
+        !ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
                          "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
                          "The ParticleManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                          "The SoundCategoryManager singleton pointer could not be obtained."))

@@ -24,6 +24,7 @@ class MResourceFile;
 class ParticleManager;
 class SoundCategoryManager;
 class SpriteManager;
+struct WorldTables;
 
 class TeleporterManager : public ResourceManager
 {
@@ -72,6 +73,9 @@ public:
     ParticleManager* particleManager = nullptr;
     SoundCategoryManager* soundCategoryManager = nullptr;
     int32_t managerInitialized = 0;
+    // Lent before Initialize: the explosions' and particles' records the
+    // teleporters name.
+    const WorldTables* tables = nullptr;
 
 private:
     bool ResolveRecord(TeleporterPropertiesResource* record, TeleporterImages* images) const;

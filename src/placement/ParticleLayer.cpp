@@ -8,6 +8,7 @@
 #include "RandomNumber.h"
 #include "TextRenderer.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace ParticleLayerRecord {
 
@@ -43,7 +44,8 @@ bool ParticleLayer::InitializeLayer()
         const char* message;
     };
     const Bound bound[] = {
-        {ParticleManager::particleManager != nullptr, "The ParticleManager singleton pointer could not be obtained."},
+        {WorldTables::Records(tables, &WorldRecords::particles) != nullptr,
+         "The ParticleManager singleton pointer could not be obtained."},
         {VideoTimer::videoTimer != nullptr, "The VideoTimer singleton pointer could not be obtained."},
         {TextRenderer::textRenderer != nullptr, "The TextRenderer singleton pointer could not be obtained."},
     };
@@ -53,7 +55,7 @@ bool ParticleLayer::InitializeLayer()
             LOG_MESSAGE(b.message);
             return false;
         }
-    particleManager = ParticleManager::particleManager;
+    particleManager = WorldTables::Records(tables, &WorldRecords::particles);
     particleList = effects != nullptr ? effects->particles : nullptr;
     videoTimer = VideoTimer::videoTimer;
     textRenderer = TextRenderer::textRenderer;

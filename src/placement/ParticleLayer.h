@@ -20,6 +20,7 @@ class ParticleList;
 class ParticleManager;
 class TextRenderer;
 class VideoTimer;
+struct WorldTables;
 
 namespace ParticleLayerRecord {
 
@@ -147,6 +148,9 @@ public:
 
     uint32_t initialized = 0;
     ParticleManager* particleManager = nullptr;
+    // Lent before InitializeLayer: the particle kinds the emitters start
+    // (without them the layer is not made ready).
+    const WorldTables* tables = nullptr;
     ParticleList* particleList = nullptr;
     // The world's effects, lent before Initialize (none: no particles are started).
     const EffectPools* effects = nullptr;

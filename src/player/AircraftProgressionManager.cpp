@@ -71,13 +71,13 @@ bool AircraftProgressionManager::Initialize()
         // The fleet names its aircraft by the records of the pool it starts them in.
         !ObtainSingleton(playerAircraftManager, playerAircraftList->playerAircraftManager,
                          "The PlayerAircraftManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(collisions, collisions, "The world's collision field was not lent to the fleet."))
+        !ObtainSingleton(collisions, collisions, "The world's collision field was not lent to the fleet.") ||
+        !ObtainSingleton(fleet, fleet, "The world's fleet was not lent to the aircraft plan."))
     {
         TRACE_FAILURE();
         return false;
     }
-    ClearFleet();
-    usableAircraft = 0;
+    fleet->ResetPlay();
     CreateNewDefaultAircraftProgression();
     initialized = 1;
     return true;
@@ -237,21 +237,12 @@ bool AircraftProgressionManager::SaveAircraftProgressionPropertiesResource(MReso
 
 // ---- The fleet -------------------------------------------------------------------
 
-void AircraftProgressionManager::ClearFleet()
-{
-    std::fill(std::begin(entryGiven), std::end(entryGiven), 0u);
-    std::fill(std::begin(entryLost), std::end(entryLost), 0u);
-    std::fill(std::begin(entryFromStart), std::end(entryFromStart), 0u);
-    std::fill(std::begin(entryReserve), std::end(entryReserve), 0u);
-    std::fill(std::begin(entryAircraft), std::end(entryAircraft), nullptr);
-}
-
 void AircraftProgressionManager::CountUsableAircraft()
 {
-    usableAircraft = 0;
+    fleet->usableAircraft = 0;
     for (PlayerAircraft* a = playerAircraftList->GetFirstLinkedObject(); a != nullptr;
          a = playerAircraftList->GetNextLinkedObject())
-        usableAircraft += Usable(a) ? 1 : 0;
+        fleet->usableAircraft += Usable(a) ? 1 : 0;
 }
 
 bool AircraftProgressionManager::StartAircraft(uint32_t number, uint32_t recordIndex, PlayerAircraft** started)
@@ -286,13 +277,13 @@ bool AircraftProgressionManager::InitializeStartingAircraft()
     if (initialized == 0)
         return false;
     EmptyPool(playerAircraftList);
-    givenAircraft = 0;
-    usableAircraft = 0;
-    ClearFleet();
+    fleet->givenAircraft = 0;
+    fleet->usableAircraft = 0;
+    fleet->ClearEntries();
     for (uint32_t k = 0; k < kMaxEntries; k++)
     {
-        entryFromStart[k] = progression.availableFromStart[k] != 0;
-        entryReserve[k] = progression.reserveOnly[k] != 0;
+        fleet->entryFromStart[k] = progression.availableFromStart[k] != 0;
+        fleet->entryReserve[k] = progression.reserveOnly[k] != 0;
     }
     UpdateCurrentAircraft();
     return playerAircraftList->SetControlledAircraft(0);
@@ -304,8 +295,8 @@ bool AircraftProgressionManager::InitializeStartingAircraft(const SavedGame* sav
     if (initialized == 0 || saved == nullptr)
         return false;
     EmptyPool(playerAircraftList);
-    usableAircraft = 0;
-    ClearFleet();
+    fleet->usableAircraft = 0;
+    fleet->ClearEntries();
     const SavedGamePropertiesResource& r = saved->record;
     const uint32_t count = std::min(r.aircraftCount, kMaxEntries);
     uint32_t firstSurvivor = PlayerAircraftList::kNone;
@@ -316,11 +307,11 @@ bool AircraftProgressionManager::InitializeStartingAircraft(const SavedGame* sav
         PlayerAircraft* a = nullptr;
         if (!playerAircraftManager->GetResourceIndex(entry.aircraftID, &index) || !StartAircraft(e, index, &a))
             continue;
-        entryAircraft[e] = a;
-        entryGiven[e] = 1;
+        fleet->entryAircraft[e] = a;
+        fleet->entryGiven[e] = 1;
         if (entry.destroyed == 1)
         {
-            entryLost[e] = 1;
+            fleet->entryLost[e] = 1;
             a->destroyed = 1;
         }
         else if (firstSurvivor == PlayerAircraftList::kNone)
@@ -350,15 +341,15 @@ bool AircraftProgressionManager::InitializeStartingAircraft(const SavedGame* sav
         a->secondaryTriggerMode = entry.secondaryTriggerMode;
         a->tertiaryTriggerMode = entry.tertiaryTriggerMode;
         if (entry.owned == 1)
-            usableAircraft++;
+            fleet->usableAircraft++;
     }
     UpdateCurrentAircraft();
     // With no survivor the number names no aircraft and the pool takes its first usable one.
     bool controlled = playerAircraftList->SetControlledAircraft(
         firstSurvivor != PlayerAircraftList::kNone ? firstSurvivor : kMaxEntries);
     const uint32_t wanted = r.controlledAircraftIndex;
-    if (wanted < kMaxEntries && entryAircraft[wanted] != nullptr && entryAircraft[wanted]->active != 0 &&
-        entryAircraft[wanted]->destroyed == 0)
+    const PlayerAircraft* chosen = wanted < kMaxEntries ? fleet->entryAircraft[wanted] : nullptr;
+    if (chosen != nullptr && chosen->active != 0 && chosen->destroyed == 0)
         controlled = playerAircraftList->SetControlledAircraft(wanted);
     return controlled;
 }
@@ -369,11 +360,11 @@ bool AircraftProgressionManager::Qualifies(uint32_t k, bool rescue, uint32_t lev
     const AircraftProgressionPropertiesResource& p = progression;
     if (k != 0 && p.entryUsed[k] != 1)
         return false;
-    if (entryReserve[k] != 0 && !rescue)
+    if (fleet->entryReserve[k] != 0 && !rescue)
         return false;
     if (levelIndex != 0 && p.firstLevelOnly[k] == 1 && attempt != 2)
         return false;
-    return cheat || entryFromStart[k] == 1 || (p.fromScoreEnabled[k] == 1 && score >= p.fromScore[k]) ||
+    return cheat || fleet->entryFromStart[k] == 1 || (p.fromScoreEnabled[k] == 1 && score >= p.fromScore[k]) ||
            (p.fromLevelEnabled[k] == 1 && p.fromLevel[k] != 0 && levelIndex >= p.fromLevel[k] - 1);
 }
 
@@ -382,37 +373,37 @@ void AircraftProgressionManager::UpdateCurrentAircraft()
     if (initialized == 0)
         return;
     CountUsableAircraft();
-    bool rescue = usableAircraft == 0 && givenAircraft >= 1;
+    bool rescue = fleet->usableAircraft == 0 && fleet->givenAircraft >= 1;
     const auto levelIndex = static_cast<uint32_t>(gameControl->levelIndex);
     const uint32_t score = gameControl->score;
     const bool cheat = allAircraftCheat != nullptr && *allAircraftCheat != 0;
     const uint32_t count = std::min(progression.entryCount, kMaxEntries);
     for (uint32_t attempt = 0; attempt < 3; attempt++)
     {
-        givenAircraft = 0;
+        fleet->givenAircraft = 0;
         for (uint32_t k = 0; k < count; k++)
         {
-            if (entryGiven[k] == 1 && entryLost[k] == 0)
-                givenAircraft++;
-            if (entryGiven[k] == 0 && Qualifies(k, rescue, levelIndex, score, cheat, attempt))
+            if (fleet->entryGiven[k] == 1 && fleet->entryLost[k] == 0)
+                fleet->givenAircraft++;
+            if (fleet->entryGiven[k] == 0 && Qualifies(k, rescue, levelIndex, score, cheat, attempt))
             {
                 PlayerAircraft* a = nullptr;
                 if (StartAircraft(playerAircraftList->numberObjects, progression.entryShipIndex[k], &a))
                 {
-                    entryAircraft[k] = a;
-                    entryGiven[k] = 1;
-                    entryLost[k] = 0;
+                    fleet->entryAircraft[k] = a;
+                    fleet->entryGiven[k] = 1;
+                    fleet->entryLost[k] = 0;
                     a->owned = 1;
-                    entryReserve[k] = 0;
-                    givenAircraft++;
+                    fleet->entryReserve[k] = 0;
+                    fleet->givenAircraft++;
                 }
             }
-            if (entryGiven[k] == 1 && entryLost[k] == 0 && entryAircraft[k] != nullptr &&
-                entryAircraft[k]->destroyed != 0)
-                entryLost[k] = 1;
+            if (fleet->entryGiven[k] == 1 && fleet->entryLost[k] == 0 && fleet->entryAircraft[k] != nullptr &&
+                fleet->entryAircraft[k]->destroyed != 0)
+                fleet->entryLost[k] = 1;
         }
         CountUsableAircraft();
-        if (usableAircraft != 0)
+        if (fleet->usableAircraft != 0)
             break;
         rescue = true;
     }
@@ -420,7 +411,7 @@ void AircraftProgressionManager::UpdateCurrentAircraft()
 
 void AircraftProgressionManager::StartNextAvailableAircraft()
 {
-    if (initialized == 0 || usableAircraft < 1)
+    if (initialized == 0 || fleet->usableAircraft < 1)
         return;
     uint32_t position = 0;
     for (PlayerAircraft* a = playerAircraftList->GetFirstLinkedObject(); a != nullptr;

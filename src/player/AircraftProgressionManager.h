@@ -1,17 +1,20 @@
-// The scenario's aircraft plan and the fleet it hands out: at the start of a
-// game (new or restored from a saved game) the manager rebuilds the player's
-// fleet in the pool, and whenever it is asked it starts every aircraft whose
-// condition has come true and notes the ones lost. It also holds the two
-// buying rules and the rule that puts the next parked aircraft into the air.
+// The scenario's aircraft plan, and the rules by which it hands out the fleet
+// of the world it is lent: at the start of a game (new or restored from a
+// saved game) the manager rebuilds the player's fleet in the pool, and
+// whenever it is asked it starts every aircraft whose condition has come true
+// and notes the ones lost. It also holds the two buying rules and the rule
+// that puts the next parked aircraft into the air.
 //
 // The manager keeps exactly one plan, in host order: the default one until a
 // scenario brings its own. The shell owns the one instance
 // (ScenarioRecords.h); the game and the screens reach it through the world's
-// table (`WorldRecords::aircraftProgression`).
+// table (`WorldRecords::aircraftProgression`). What it has handed out is the
+// world's (`World::fleet`), lent before Initialize.
 #pragma once
 
 #include <cstdint>
 
+#include "AircraftFleet.h"
 #include "AircraftProgressionRecord.h"
 
 class Collisions;
@@ -79,26 +82,14 @@ public:
     Collisions* collisions = nullptr;
     AircraftProgressionPropertiesResource progression{};
 
-    uint32_t entryGiven[kMaxEntries] = {};
-    uint32_t entryLost[kMaxEntries] = {};
-    uint32_t entryFromStart[kMaxEntries] = {};
-    uint32_t entryReserve[kMaxEntries] = {};
-    PlayerAircraft* entryAircraft[kMaxEntries] = {};
-    uint32_t usableAircraft = 0;
-    uint32_t givenAircraft = 0;
-
-    // No aircraft given, lost or in reserve: the fleet of no game, as before
-    // the first one (the plan of the scenario stays).
-    void ResetPlay()
-    {
-        ClearFleet();
-        usableAircraft = 0;
-    }
+    // The world's fleet the plan hands out into (given, lost and reserve
+    // entries, the counts), lent by whoever makes the manager ready before
+    // Initialize.
+    AircraftFleet* fleet = nullptr;
 
 private:
     // The plan as a stored resource, in the byte order being written.
     bool MakeProgressionResource(MResource* resource) const;
-    void ClearFleet();
     void CountUsableAircraft();
     bool Qualifies(uint32_t k, bool rescue, uint32_t levelIndex, uint32_t score, bool cheat, uint32_t attempt) const;
     bool StartAircraft(uint32_t number, uint32_t recordIndex, PlayerAircraft** started);

@@ -20,6 +20,7 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 #include "WeaponManager.h"
+#include "WorldTables.h"
 
 using namespace PlayerAircraftLayout;
 
@@ -91,9 +92,9 @@ bool PlayerAircraft::Initialize()
     if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained.") ||
         !ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(weaponManager, WeaponManager::weaponManager,
+        !ObtainSingleton(weaponManager, WorldTables::Records(tables, &WorldRecords::weapons),
                          "The WeaponManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
+        !ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
                          "The ExplosionManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundEffects, SoundEffects::soundEffects,
                          "The SoundEffects singleton pointer could not be obtained.") ||

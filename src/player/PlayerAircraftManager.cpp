@@ -16,6 +16,7 @@
 #include "SpriteManager.h"
 #include "VersionedRecordHeader.h"
 #include "WeaponManager.h"
+#include "WorldTables.h"
 
 using namespace PlayerAircraftLayout;
 using properties_references::LoadSprite;
@@ -49,11 +50,11 @@ bool PlayerAircraftManager::Initialize()
     }
     if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(weaponManager, WeaponManager::weaponManager,
+        !ObtainSingleton(weaponManager, WorldTables::Records(tables, &WorldRecords::weapons),
                          "The WeaponManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, ExplosionManager::explosionManager,
+        !ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
                          "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
                          "The ParticleManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                          "The SoundCategoryManager singleton pointer could not be obtained."))
@@ -233,6 +234,6 @@ void PlayerAircraftManager::AddResourceListInfo(uint32_t level, uint32_t shipID)
     if (ResourceListManager::resourceListManager == nullptr)
         return;
     ForEachListedReference(shipID, kRecordSize, kReferences, [&](uint32_t type, uint32_t id, const char* label) {
-        ListReferencedResource(level, type, id, label, shipID);
+        ListReferencedResource(tables, level, type, id, label, shipID);
     });
 }

@@ -24,6 +24,7 @@ class ParticleManager;
 class SoundCategoryManager;
 class SpriteManager;
 class WeaponManager;
+struct WorldTables;
 
 class PlayerAircraftManager : public ResourceManager
 {
@@ -81,6 +82,10 @@ public:
     ParticleManager* particleManager = nullptr;
     SoundCategoryManager* soundCategoryManager = nullptr;
     int32_t managerInitialized = 0;
+    // Lent before Initialize: the weapons', explosions' and particles'
+    // records the aircraft name, and the table their resource list is
+    // built through.
+    const WorldTables* tables = nullptr;
 
 private:
     // A status check: `passes(record, index)` over every record with data.

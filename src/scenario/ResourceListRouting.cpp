@@ -38,15 +38,15 @@ void ListReferencedResource(const WorldTables* tables, uint32_t level, uint32_t 
     case FourCharCode("SCAT"):
         return Through(SoundCategoryManager::soundCategoryManager, level, id);
     case FourCharCode("PART"):
-        return Through(ParticleManager::particleManager, level, id);
+        return Through(WorldTables::Records(tables, &WorldRecords::particles), level, id);
     case FourCharCode("PROJ"):
         return Through(WorldTables::Records(tables, &WorldRecords::projectiles), level, id);
     case FourCharCode("EMIT"):
         return Through(WorldTables::Records(tables, &WorldRecords::emitters), level, id);
     case FourCharCode("WEAP"):
-        return Through(WeaponManager::weaponManager, level, id);
+        return Through(WorldTables::Records(tables, &WorldRecords::weapons), level, id);
     case FourCharCode("EXPL"):
-        return Through(ExplosionManager::explosionManager, level, id);
+        return Through(WorldTables::Records(tables, &WorldRecords::explosions), level, id);
     case FourCharCode("SHIP"):
         return Through(WorldTables::Records(tables, &WorldRecords::playerAircraft), level, id);
     case FourCharCode("EGND"):

@@ -15,7 +15,8 @@ struct WorldTables;
 // world's table, which only the form below reaches.
 void ListReferencedResource(uint32_t level, uint32_t type, uint32_t id, const char* label, uint32_t owner);
 // The same, for a caller handed the world's table: the record kinds the table
-// holds (ground units, air and map barriers, emitters) are listed through its managers;
-// without a table, or without the manager, they list nothing.
+// holds (particles, projectiles, emitters, weapons, explosions, the player's
+// aircraft, ground units, air and map barriers) are listed through its
+// managers; without a table, or without the manager, they list nothing.
 void ListReferencedResource(const WorldTables* tables, uint32_t level, uint32_t type, uint32_t id, const char* label,
                             uint32_t owner);

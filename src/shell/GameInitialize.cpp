@@ -504,6 +504,7 @@ bool InitializeGlobals(World& w)
     w.layers.groundUnitLayer.tables = &worldTables;
     w.layers.airBarrierLayer.tables = &worldTables;
     w.layers.mapBarrierLayer.tables = &worldTables;
+    w.layers.particleLayer.tables = &worldTables;
     w.control.Initialize();
     LendWorldPools(w);
     LendLoadScreenWorld(&w);
@@ -514,6 +515,7 @@ bool InitializeGlobals(World& w)
     w.field.Initialize();
 
     particleManager.Initialize();
+    w.effects.particles->tables = &worldTables;
     w.effects.particles->InitializeParticles();
     w.effects.particles->probeStep = 31;
     w.effects.particles->advanceStep = 32;
@@ -523,6 +525,8 @@ bool InitializeGlobals(World& w)
     debrisManager.Initialize();
     w.effects.debris->tables = &worldTables;
     w.effects.debris->Initialize(&worldTables.conversions);
+    // The explosions go off in the world's effects.
+    explosionManager.effects = &w.effects;
     explosionManager.Initialize(&worldTables.conversions);
     emitterManager.Initialize();
     weaponManager.Initialize();
@@ -599,6 +603,7 @@ bool InitializeGlobals(World& w)
     aircraftProgressionManager.collisions = &w.field;
     aircraftProgressionManager.gameControl = &w.control;
     aircraftProgressionManager.playerAircraftList = &w.playerAircraftList;
+    aircraftProgressionManager.fleet = &w.fleet;
     aircraftProgressionManager.Initialize();
 
     enemyAircraftManager.Initialize();

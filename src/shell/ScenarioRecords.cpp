@@ -7,6 +7,7 @@
 #include "MapBarrierLayerManager.h"
 #include "GroundUnitManager.h"
 #include "MapBarrierManager.h"
+#include "ParticleLayer.h"
 #include "WeaponManager.h"
 #include "WorldTables.h"
 
@@ -48,6 +49,10 @@ BossLayerManager bossLayerManager;
 // table (the emitters' and tentacles' are above).
 DebrisManager debrisManager;
 ProjectileManager projectileManager;
+ParticleManager particleManager;
+ExplosionManager explosionManager;
+WeaponManager weaponManager;
+TurretManager turretManager;
 
 void InstallScenarioRecords(WorldTables& tables)
 {
@@ -111,4 +116,18 @@ void InstallScenarioRecords(WorldTables& tables)
     r.projectiles = &projectileManager;
     projectileManager.tables = &tables;
     emitterManager.tables = &tables;
+    r.particles = &particleManager;
+    r.explosions = &explosionManager;
+    r.weapons = &weaponManager;
+    r.turrets = &turretManager;
+    // The managers and the layer that reach the particles', explosions',
+    // weapons' or turrets' records through the table.
+    debrisManager.tables = &tables;
+    turretManager.tables = &tables;
+    tentacleManager.tables = &tables;
+    teleporterManager.tables = &tables;
+    playerAircraftManager.tables = &tables;
+    enemyAircraftManager.tables = &tables;
+    enemyHelicopterManager.tables = &tables;
+    enemyRogueManager.tables = &tables;
 }

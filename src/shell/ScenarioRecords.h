@@ -12,6 +12,7 @@
 #include "CloudManager.h"
 #include "DebrisManager.h"
 #include "EnemyAircraftManager.h"
+#include "ExplosionManager.h"
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
 #include "GameLevelManager.h"
@@ -20,11 +21,14 @@
 #include "GroundUnitManager.h"
 #include "MapBarrierManager.h"
 #include "MapManager.h"
+#include "ParticleManager.h"
 #include "PlayerAircraftManager.h"
 #include "ProjectileManager.h"
 #include "SnakeBossManager.h"
 #include "TentacleManager.h"
 #include "TeleporterManager.h"
+#include "TurretManager.h"
+#include "WeaponManager.h"
 #include "TypeLayerManager.h"
 #include "TileLayerManager.h"
 #include "BackgroundLayerManager.h"
@@ -78,6 +82,10 @@ extern BossLayerManager bossLayerManager;
 // table (the emitters' and tentacles' are above).
 extern DebrisManager debrisManager;
 extern ProjectileManager projectileManager;
+extern ParticleManager particleManager;
+extern ExplosionManager explosionManager;
+extern WeaponManager weaponManager;
+extern TurretManager turretManager;
 
 // Points the table's records at the shell's managers and lends the table to
 // every manager that resolves the references of its records through it (before

@@ -11,6 +11,7 @@
 #include "ResourceListManager.h"
 #include "SingletonLookup.h"
 #include "SpriteManager.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ bool DebrisManager::Initialize()
     }
     if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
                          "The ParticleManager singleton pointer could not be obtained."))
     {
         TRACE_FAILURE();

@@ -24,6 +24,7 @@ class MResourceFile;
 class ParticleManager;
 class SpriteImage;
 class SpriteManager;
+struct WorldTables;
 
 class DebrisManager : public ResourceManager
 {
@@ -67,6 +68,8 @@ public:
     int32_t managerInitialized = 0;
     SpriteManager* spriteManager = nullptr;
     ParticleManager* particleManager = nullptr;
+    // Lent before Initialize: the particle records the debris trails name.
+    const WorldTables* tables = nullptr;
 
 private:
     ResourceReadingRules Rules() const;

@@ -62,7 +62,7 @@ bool EmitterManager::Initialize()
                          "The SpriteManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(projectileManager, WorldTables::Records(tables, &WorldRecords::projectiles),
                          "The ProjectileManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
                          "The ParticleManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                          "The SoundCategoryManager singleton pointer could not be obtained."))

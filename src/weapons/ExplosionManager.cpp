@@ -16,9 +16,8 @@
 #include "SoundCategoryManager.h"
 #include "SoundEffects.h"
 #include "SpriteManager.h"
+#include "WorldTables.h"
 
-ExplosionManager* ExplosionManager::explosionManager = nullptr;
-ExplosionManager explosionManager;
 
 namespace {
 
@@ -85,16 +84,11 @@ void CopyEntries(ExplosionProperties::Entry (&out)[kEntries], const uint32_t (&u
 
 } // namespace
 
-ExplosionManager::ExplosionManager()
-{
-    explosionManager = this;
-}
+ExplosionManager::ExplosionManager() {}
 
 ExplosionManager::~ExplosionManager()
 {
     managerInitialized = 0;
-    if (explosionManager == this)
-        explosionManager = nullptr;
 }
 
 bool ExplosionManager::Initialize(const WorldConversions* complexityOperations)
@@ -109,7 +103,7 @@ bool ExplosionManager::Initialize(const WorldConversions* complexityOperations)
     complexity = complexityOperations;
     if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
                          "The ParticleManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(debrisManager, WorldTables::Records(tables, &WorldRecords::debris),
                          "The DebrisManager singleton pointer could not be obtained.") ||

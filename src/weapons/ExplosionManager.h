@@ -8,8 +8,9 @@
 // At load every entry's flag is worked out again from its ID, its resolved
 // index and its count, so the stored flags do not matter.
 //
-// One instance, the global `explosionManager`, reached through
-// `ExplosionManager::explosionManager`.
+// The shell owns the one the game reads (ScenarioRecords); whatever blows up,
+// and the managers whose records name explosions, reach it through the
+// world's table.
 #pragma once
 
 #include <cstdint>
@@ -38,8 +39,6 @@ public:
     static constexpr uint32_t kLastID = 1100;
     static constexpr uint32_t kCapacity = 100;
     static constexpr uint32_t kRecordSize = sizeof(ExplosionPropertiesResource);
-
-    static ExplosionManager* explosionManager;
 
     ExplosionManager();
     ~ExplosionManager();
@@ -96,5 +95,3 @@ private:
     ResourceReadingRules Rules() const;
     ResourceReadingHooks Hooks();
 };
-
-extern ExplosionManager explosionManager;

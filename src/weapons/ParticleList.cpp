@@ -12,6 +12,7 @@
 #include "SpriteImage.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ bool ParticleList::InitializeParticles()
     initialized = false;
     if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
                          "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
                          "The ParticleManager singleton pointer could not be obtained."))
     {
         TRACE_FAILURE();

@@ -32,6 +32,7 @@
 
 class ParticleManager;
 class VideoTimer;
+struct WorldTables;
 
 class ParticleList : public LinkedObjectList<Particle>
 {
@@ -75,6 +76,9 @@ public:
     // child and turbulence of the pool's particles draws from it.
     LentGenerator random;
     ParticleManager* particleManager = nullptr;
+    // Lent before Initialize: the particle kinds the pool starts (none, or
+    // none of its entry: the pool cannot be made ready).
+    const WorldTables* tables = nullptr;
     // This pool as the overlay effects start particles in it (StartParticle
     // and StartParticleCluster with a world particle's arguments).
     const ParticleOperations operations;

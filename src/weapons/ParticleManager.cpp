@@ -16,8 +16,6 @@
 #include "SingletonLookup.h"
 #include "SpriteManager.h"
 
-ParticleManager* ParticleManager::particleManager = nullptr;
-ParticleManager particleManager;
 
 namespace {
 
@@ -44,16 +42,11 @@ bool IsWholeNumber(size_t offset)
 
 } // namespace
 
-ParticleManager::ParticleManager()
-{
-    particleManager = this;
-}
+ParticleManager::ParticleManager() {}
 
 ParticleManager::~ParticleManager()
 {
     managerInitialized = 0;
-    if (particleManager == this)
-        particleManager = nullptr;
 }
 
 bool ParticleManager::Initialize()

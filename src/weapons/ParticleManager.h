@@ -9,8 +9,9 @@
 // up in the sprite manager by its image ID when a particle starts, so no
 // pointer outlives the sheet it names or sits in a 32-bit record word.
 //
-// One instance, the global `particleManager`, reached through
-// `ParticleManager::particleManager`.
+// The shell owns the one the game reads (ScenarioRecords); the particle pool
+// and the managers whose records name particles reach it through the world's
+// table.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +32,6 @@ public:
     static constexpr uint32_t kLastID = 1300;
     static constexpr uint32_t kCapacity = 300;
     static constexpr uint32_t kRecordSize = sizeof(ParticlePropertiesResource);
-
-    static ParticleManager* particleManager;
 
     ParticleManager();
     ~ParticleManager();
@@ -71,5 +70,3 @@ private:
     ResourceReadingRules Rules() const;
     ResourceReadingHooks Hooks();
 };
-
-extern ParticleManager particleManager;

@@ -14,6 +14,7 @@
 #include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
+#include "WorldTables.h"
 
 
 namespace {
@@ -155,7 +156,7 @@ bool ProjectileManager::Initialize()
     }
     if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, ParticleManager::particleManager,
+        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
                          "The ParticleManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
                          "The SoundCategoryManager singleton pointer could not be obtained."))

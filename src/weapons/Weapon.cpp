@@ -25,10 +25,9 @@ bool Weapon::Initialize(const WorldTables* given)
 {
     initialized = started = 0;
     tables = given;
-    if (WeaponManager::weaponManager == nullptr || VideoTimer::videoTimer == nullptr ||
-        SoundEffects::soundEffects == nullptr)
+    weaponManager = WorldTables::Records(tables, &WorldRecords::weapons);
+    if (weaponManager == nullptr || VideoTimer::videoTimer == nullptr || SoundEffects::soundEffects == nullptr)
         return false;
-    weaponManager = WeaponManager::weaponManager;
     videoTimer = VideoTimer::videoTimer;
     soundEffects = SoundEffects::soundEffects;
     for (Emitter& emitter : emitters)

@@ -13,8 +13,6 @@
 #include "SoundCategoryManager.h"
 #include "WorldTables.h"
 
-WeaponManager* WeaponManager::weaponManager = nullptr;
-WeaponManager weaponManager;
 
 namespace {
 
@@ -63,16 +61,11 @@ bool AtLeast(float& value, double floor)
 
 } // namespace
 
-WeaponManager::WeaponManager()
-{
-    weaponManager = this;
-}
+WeaponManager::WeaponManager() {}
 
 WeaponManager::~WeaponManager()
 {
     managerInitialized = 0;
-    if (weaponManager == this)
-        weaponManager = nullptr;
 }
 
 bool WeaponManager::Initialize()

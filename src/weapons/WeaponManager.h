@@ -6,8 +6,9 @@
 // a sound category, the validation rules, the kind tests (through the
 // emitters of the used slots) and the editor's status checks.
 //
-// One instance, the global `weaponManager`, reached through
-// `WeaponManager::weaponManager`.
+// The shell owns the one the game reads (ScenarioRecords); the families that
+// fire and the managers whose records name weapons reach it through the
+// world's table.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +30,6 @@ public:
     static constexpr uint32_t kLastID = 1500;
     static constexpr uint32_t kCapacity = 500;
     static constexpr uint32_t kRecordSize = sizeof(WeaponPropertiesResource);
-
-    static WeaponManager* weaponManager;
 
     WeaponManager();
     ~WeaponManager();
@@ -83,5 +82,3 @@ private:
     ResourceReadingRules Rules() const;
     ResourceReadingHooks Hooks();
 };
-
-extern WeaponManager weaponManager;

@@ -68,11 +68,15 @@ protected:
     {
         ASSERT_TRUE(trigonometry.Initialize());
         ASSERT_TRUE(sprites->Initialize());
+        // The turret kinds are the test's own, every other kind empty; the
+        // turrets' weapons find their (empty) emitter kinds there too.
+        kinds = *EmptyRecordTables();
+        kinds.records.turrets = turretKinds.get();
+        turretKinds->tables = manager->tables = Turret::tables = &kinds;
+        tables.records.turrets = turretKinds.get();
+        tables.records.explosions = kinds.records.explosions;
         ASSERT_TRUE(turretKinds->Initialize());
-        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
-        // The turrets' weapons find their (empty) emitter kinds in a table.
-        Turret::tables = EmptyRecordTables();
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
         world.random.Seed(4242);
@@ -183,7 +187,6 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       TurretManager::turretManager,
                        Turret::tables,
                        VideoTimer::videoTimer,
                        world.random};
@@ -197,6 +200,8 @@ protected:
     StandInPlayers players;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<TurretManager> turretKinds = std::make_unique<TurretManager>();
+    // The kinds the manager, the turret manager and the turrets read.
+    WorldTables kinds;
     OpenedContainer turretContainer;
     std::unique_ptr<BossManager> manager = std::make_unique<BossManager>();
     // The world's table the pool reads its records from (values as stored).

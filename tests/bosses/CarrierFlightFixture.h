@@ -34,6 +34,8 @@ protected:
         ASSERT_TRUE(pool->SetControlledAircraft(0));
         field->SetCollisionField(0, 8192, 0, 8192);
         world.random.Seed(11);
+        // The carrier carries no turrets here: their kinds are empty.
+        saved.Set(Carrier::tables, EmptyRecordTables());
         deck->collisions = field.get();
         deck->statistics = &statistics;
         deck->playerAircraftList = pool.get();

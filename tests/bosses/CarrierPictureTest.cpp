@@ -50,7 +50,15 @@ protected:
             GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
         ASSERT_TRUE(trigonometry.Initialize());
         world.random.Seed(7);
-        carriers->tables = EmptyRecordTables();
+        // The kinds the carrier's records name are the test's own; it
+        // launches no aircraft (their kinds are empty).
+        tables = *EmptyRecordTables();
+        tables.records.particles = particles.get();
+        tables.records.explosions = explosions.get();
+        tables.records.weapons = weapons.get();
+        tables.records.turrets = turrets.get();
+        carriers->tables = projectiles->tables = debris->tables = turrets->tables = &tables;
+        Carrier::tables = &tables;
         tables.records.emitters = emitters.get();
         tables.records.projectiles = projectiles.get();
         emitters->tables = &tables;
@@ -103,10 +111,7 @@ protected:
         return GLCanvas::Read();
     }
 
-    SavedGlobals saved{ParticleManager::particleManager, ExplosionManager::explosionManager,
-                       Turret::tables,
-                       WeaponManager::weaponManager, TurretManager::turretManager,
-                       world.random, MFile::currentEndianness};
+    SavedGlobals saved{Turret::tables, Carrier::tables, world.random, MFile::currentEndianness};
     EffectsTestState state{256, 256};
     std::unique_ptr<ParticleManager> particles = std::make_unique<ParticleManager>();
     std::unique_ptr<DebrisManager> debris = std::make_unique<DebrisManager>();

@@ -55,7 +55,11 @@ protected:
             ASSERT_TRUE(state.AddSheet(id, 1, 0.0, 0, 32));
         ASSERT_TRUE(LoadRecords({TrackingRecord()}));
         carriers = std::make_unique<CarrierManager>();
-        carriers->tables = EmptyRecordTables();
+        // The turret and particle kinds are the fixture's; the rest are empty.
+        carrierTables = *EmptyRecordTables();
+        carrierTables.records.turrets = manager.get();
+        carrierTables.records.particles = particles.get();
+        carriers->tables = &carrierTables;
         ASSERT_TRUE(carriers->Initialize());
     }
     void TearDown() override
@@ -80,6 +84,7 @@ protected:
         return read;
     }
 
+    WorldTables carrierTables;
     std::unique_ptr<CarrierManager> carriers;
     std::unique_ptr<OpenedContainer> carrierFile;
 };
@@ -93,7 +98,7 @@ TEST_F(CarrierRecordTest, ReadsTheSameValuesFromEitherByteOrderAndKeepsOnlyWhole
     {
         SCOPED_TRACE(order == ResourceLayout::kBigEndian ? "big-endian" : "little-endian");
         carriers = std::make_unique<CarrierManager>();
-        carriers->tables = EmptyRecordTables();
+        carriers->tables = &carrierTables;
         ASSERT_TRUE(carriers->Initialize());
         std::vector<uint8_t> shortRecord = CarrierBytes(written, order), longRecord = shortRecord;
         shortRecord.resize(shortRecord.size() - 1);

@@ -38,6 +38,8 @@ protected:
         PlayerAircraftFixture::SetUp();
         field->SetCollisionField(-4096, 4096, -4096, 4096);
         world.random.Seed(5);
+        // The demo carrier's turrets find no kinds: they are not loaded here.
+        saved.Set(Carrier::tables, EmptyRecordTables());
     }
 
     bool LoadData()

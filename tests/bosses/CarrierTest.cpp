@@ -31,7 +31,8 @@ protected:
     {
         TurretFixture::SetUp();
         ASSERT_TRUE(LoadRecords({TrackingRecord()}));
-        Carrier::tables = nullptr;
+        // The fixture's table: its turret kinds, values as stored.
+        Carrier::tables = &tables;
         deck->collisions = &world.field;
         deck->random = &world.random;
         deck->statistics = &statistics;

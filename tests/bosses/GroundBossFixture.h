@@ -63,6 +63,8 @@ protected:
     {
         ASSERT_TRUE(trigonometry.Initialize());
         ASSERT_TRUE(sprites->Initialize());
+        // The tentacles' turret, explosion and particle kinds are empty.
+        tentacles.tables = &tables;
         ASSERT_TRUE(tentacles.Initialize());
         tables.records.tentacles = &tentacles;
         manager->tables = &tables;

@@ -222,9 +222,12 @@ TEST_F(GroundBossRecordTest, ANewDefaultRecordAndTheConsistencyChecks)
 // resolved slots name: a turret must carry a weapon, a tentacle a tip turret.
 TEST_F(GroundBossRecordTest, TheWeaponChecksAskTheKindsOfTheUsedSlots)
 {
-    SavedGlobals kinds{TurretManager::turretManager};
     TurretManager turrets;
     TentacleManager tentacles;
+    // The tentacles find the test's turret kinds through a table of its own.
+    WorldTables kindTables = *EmptyRecordTables();
+    kindTables.records.turrets = &turrets;
+    turrets.tables = tentacles.tables = &kindTables;
     ASSERT_TRUE(turrets.Initialize());
     ASSERT_TRUE(tentacles.Initialize());
     TurretPropertiesResource turret;

@@ -45,10 +45,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager,
-                       ExplosionManager::explosionManager,
-                       world.random, MFile::currentEndianness, SnakeBoss::enemyUnitsFrozen,
-                       TurretManager::turretManager);
+    SavedGlobals saved(world.random, MFile::currentEndianness, SnakeBoss::enemyUnitsFrozen, Turret::tables);
     // The view of one tile, the world's origin at its middle: the poses are
     // drawn through it, and the pool is lent it.
     ViewTransform view;
@@ -56,11 +53,17 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     view.shipTargetDisplayX = view.shipTargetDisplayY = kTile / 2;
     ASSERT_TRUE(trigonometry.Initialize());
     EffectsTestState state(256, 256);
+    // The kinds the serpent's records name are the test's own (its turret's
+    // weapon is not loaded: an empty manager), through a table of its own.
+    WorldTables effectTables = *EmptyRecordTables();
     auto particles = std::make_unique<ParticleManager>();
     ASSERT_TRUE(particles->Initialize());
+    effectTables.records.particles = particles.get();
     auto particlePool = std::make_unique<ParticleList>();
+    particlePool->tables = &effectTables;
     ASSERT_TRUE(particlePool->InitializeParticles());
     auto debris = std::make_unique<DebrisManager>();
+    debris->tables = &effectTables;
     ASSERT_TRUE(debris->Initialize());
     auto debrisPool = std::make_unique<DebrisList>();
     EffectPools pools;
@@ -68,18 +71,20 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     pools.debris = debrisPool.get();
     pools.view = &view;
     debrisPool->effects = &pools;
-    WorldTables effectTables;
     effectTables.records.debris = debris.get();
     debrisPool->tables = &effectTables;
     ASSERT_TRUE(debrisPool->Initialize());
     auto explosions = std::make_unique<ExplosionManager>();
+    effectTables.records.explosions = explosions.get();
     explosions->effects = &pools;
     explosions->tables = &effectTables;
     ASSERT_TRUE(explosions->Initialize());
     auto turrets = std::make_unique<TurretManager>();
+    effectTables.records.turrets = turrets.get();
+    turrets->tables = Turret::tables = &effectTables;
     ASSERT_TRUE(turrets->Initialize());
     auto manager = std::make_unique<SnakeBossManager>();
-    manager->tables = EmptyRecordTables();
+    manager->tables = &effectTables;
     ASSERT_TRUE(manager->Initialize());
 
     MPath folder;
@@ -105,7 +110,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
 
     world.field.Initialize();
     world.field.SetCollisionField(-4000, 4000, -4000, 4000);
-    WorldTables tables = *EmptyRecordTables();
+    WorldTables tables = effectTables;
     tables.records.snakeBosses = manager.get();
     auto pool = std::make_unique<SnakeBossList>();
     pool->collisions = &world.field;

@@ -28,6 +28,7 @@
 #include "WorldTables.h"
 #include "StandInPlayer.h"
 #include "World.h"
+#include "RecordTables.h"
 
 namespace enemy_test {
 
@@ -77,6 +78,8 @@ protected:
     {
         ASSERT_TRUE(trigonometry.Initialize()); // the tables stay filled for the process
         ASSERT_TRUE(sprites->Initialize());
+        // The weapons, explosions and particles the records name are empty kinds.
+        manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
@@ -190,7 +193,7 @@ protected:
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<EnemyAircraftManager> manager = std::make_unique<EnemyAircraftManager>();
     // The world's table the pool reads its records from (values as stored).
-    WorldTables tables;
+    WorldTables tables = *EmptyRecordTables();
     // The pool the test's aircraft fly in: the fixture's own, unless a test
     // of the game's passes over them hands it the world's.
     virtual EnemyAircraftList* NewPool()

@@ -37,6 +37,7 @@ TEST(EnemyAircraftPicture, TheDemoKindsInTheirPoses)
     ASSERT_NO_FATAL_FAILURE(stage.Open(22000, 22099));
     SavedGlobals saved(EnemyAircraft::enemyUnitsFrozen);
     auto manager = std::make_unique<EnemyAircraftManager>();
+    manager->tables = &stage.tables;
     ASSERT_TRUE(manager->Initialize());
     manager->ReadEnemyAircraftResources(&stage.scenario, nullptr); // the weapons are not there yet
     stage.Close();
@@ -45,7 +46,7 @@ TEST(EnemyAircraftPicture, TheDemoKindsInTheirPoses)
     EXPECT_TRUE(manager->StatusAircraftHaveNormalImages(&count));
     EXPECT_TRUE(manager->StatusAircraftHaveDeathExplosions(&count));
 
-    WorldTables tables;
+    WorldTables tables = stage.tables;
     tables.records.enemyAircraft = manager.get();
     auto pool = std::make_unique<EnemyAircraftList>();
     pool->tables = &tables;

@@ -55,6 +55,7 @@ TEST_F(EnemyAircraftRecordTest, ReadsTheSameValuesFromEitherByteOrder)
         manager = std::make_unique<EnemyAircraftManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         ASSERT_TRUE(Load({RecordBytes(written, order)}, order)) << log.Content();
         const EnemyAircraftPropertiesResource* read = manager->GetAircraftRecord(0);

@@ -28,6 +28,7 @@
 #include "WorldTables.h"
 #include "StandInPlayer.h"
 #include "World.h"
+#include "RecordTables.h"
 
 namespace helicopter_test {
 
@@ -78,6 +79,8 @@ protected:
     {
         ASSERT_TRUE(trigonometry.Initialize());
         ASSERT_TRUE(sprites->Initialize());
+        // The weapons, explosions and particles the records name are empty kinds.
+        manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
@@ -184,7 +187,7 @@ protected:
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<EnemyHelicopterManager> manager = std::make_unique<EnemyHelicopterManager>();
     // The world's table the pool reads its records from (values as stored).
-    WorldTables tables;
+    WorldTables tables = *EmptyRecordTables();
     std::unique_ptr<EnemyHelicopterList> pool;
     OpenedContainer opened;
 };

@@ -32,6 +32,7 @@ TEST(EnemyHelicopterPicture, TheDemoKindsInTheirPoses)
     ASSERT_NO_FATAL_FAILURE(stage.Open(22600, 22699));
     SavedGlobals saved(EnemyHelicopter::enemyUnitsFrozen);
     auto manager = std::make_unique<EnemyHelicopterManager>();
+    manager->tables = &stage.tables;
     ASSERT_TRUE(manager->Initialize());
     manager->ReadEnemyHelicopterResources(&stage.scenario, nullptr); // the weapons are not there yet
     stage.Close();
@@ -40,7 +41,7 @@ TEST(EnemyHelicopterPicture, TheDemoKindsInTheirPoses)
     EXPECT_TRUE(manager->StatusHelicopterHaveNormalImages(&count));
     EXPECT_TRUE(manager->StatusHelicopterHaveDeathExplosions(&count));
 
-    WorldTables tables;
+    WorldTables tables = stage.tables;
     tables.records.enemyHelicopters = manager.get();
     auto pool = std::make_unique<EnemyHelicopterList>();
     pool->tables = &tables;

@@ -54,6 +54,7 @@ TEST_F(EnemyHelicopterRecordTest, ReadsTheSameValuesFromEitherByteOrderAndLeaves
         manager = std::make_unique<EnemyHelicopterManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         std::vector<uint8_t> shortRecord = RecordBytes(written, order);
         shortRecord.resize(sizeof(written) - 4);
@@ -157,6 +158,7 @@ TEST_F(EnemyHelicopterRecordTest, ADefaultRecordNamesNoneLoadsWithoutALookUpAndD
     manager = std::make_unique<EnemyHelicopterManager>();
     sprites = std::make_unique<SpriteManager>();
     ASSERT_TRUE(sprites->Initialize());
+    manager->tables = &tables;
     ASSERT_TRUE(manager->Initialize());
     ASSERT_TRUE(LoadRecords({glowing}));
     EXPECT_EQ(manager->GetHelicopterRecord(0)->glowImageID, EnemyHelicopterLayout::kNone);

@@ -32,6 +32,7 @@
 #include "ParticleList.h"
 #include "ParticleManager.h"
 #include "RandomNumber.h"
+#include "RecordTables.h"
 #include "SavedGlobals.h"
 #include "SharedWorld.h"
 #include "ViewTransform.h"
@@ -50,6 +51,9 @@ public:
     {
         ASSERT_TRUE(trigonometry.Initialize());
         state = std::make_unique<EffectsTestState>(256, 256);
+        tables.records.particles = particles.get();
+        tables.records.explosions = explosions.get();
+        particlePool->tables = debris->tables = &tables;
         ASSERT_TRUE(particles->Initialize());
         ASSERT_TRUE(particlePool->InitializeParticles());
         ASSERT_TRUE(debris->Initialize());
@@ -149,10 +153,8 @@ public:
         EXPECT_TRUE(GLCanvas::WritePNG(name, picture, width, kTile));
     }
 
-    // First: the managers and pools below replace these singletons.
-    SavedGlobals saved{ParticleManager::particleManager,
-                       ExplosionManager::explosionManager, world.random,
-                       MFile::currentEndianness};
+    // First: what the stage changes of the program's, put back last.
+    SavedGlobals saved{world.random, MFile::currentEndianness};
     // The view of one tile: the world's origin at its middle. The poses are
     // drawn through it, and the pools are lent it.
     static ViewTransform TileView()
@@ -170,8 +172,10 @@ public:
     std::unique_ptr<DebrisList> debrisPool = std::make_unique<DebrisList>();
     // The pools above, as the families are lent them.
     EffectPools pools;
-    // The effects' records above, as the pools and the explosions are lent them.
-    WorldTables tables;
+    // The effects' records above, as the pools, the explosions and the
+    // families' managers are lent them (the other kinds, weapons among them,
+    // are empty).
+    WorldTables tables = *EmptyRecordTables();
     std::unique_ptr<ExplosionManager> explosions = std::make_unique<ExplosionManager>();
     MResourceFile scenario;
     std::vector<std::vector<uint8_t>> tiles;

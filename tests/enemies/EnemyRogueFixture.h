@@ -30,6 +30,7 @@
 #include "WorldTables.h"
 #include "StandInPlayer.h"
 #include "World.h"
+#include "RecordTables.h"
 
 namespace rogue_test {
 
@@ -88,6 +89,8 @@ protected:
     {
         ASSERT_TRUE(trigonometry.Initialize());
         ASSERT_TRUE(sprites->Initialize());
+        // The weapons, explosions and particles the records name are empty kinds.
+        manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
@@ -198,7 +201,7 @@ protected:
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<EnemyRogueManager> manager = std::make_unique<EnemyRogueManager>();
     // The world's table the pool reads its records from (values as stored).
-    WorldTables tables;
+    WorldTables tables = *EmptyRecordTables();
     std::unique_ptr<EnemyRogueList> pool;
     OpenedContainer opened;
 };

@@ -34,6 +34,7 @@ TEST(EnemyRoguePicture, TheDemoAceInItsPoses)
     ASSERT_NO_FATAL_FAILURE(stage.Open(23800, 23999));
     SavedGlobals saved(EnemyRogue::enemyUnitsFrozen);
     auto manager = std::make_unique<EnemyRogueManager>();
+    manager->tables = &stage.tables;
     ASSERT_TRUE(manager->Initialize());
     manager->ReadEnemyRogueResources(&stage.scenario, nullptr); // the weapons and sounds are not read here
     stage.Close();
@@ -43,7 +44,7 @@ TEST(EnemyRoguePicture, TheDemoAceInItsPoses)
     EXPECT_TRUE(manager->StatusRoguesHaveNames(&count));
     ASSERT_NE(manager->GetRogueImages(0)->parachuteImage, nullptr);
 
-    WorldTables tables;
+    WorldTables tables = stage.tables;
     tables.records.enemyRogues = manager.get();
     auto pool = std::make_unique<EnemyRogueList>();
     pool->tables = &tables;

@@ -46,6 +46,7 @@ TEST_F(EnemyRogueRecordTest, ReadsTheSameValuesFromEitherByteOrderAndLeavesOutBa
         manager = std::make_unique<EnemyRogueManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         std::vector<uint8_t> shortRecord = RecordBytes(written, order);
         shortRecord.resize(sizeof(written) - 4);

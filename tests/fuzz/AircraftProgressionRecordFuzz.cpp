@@ -19,6 +19,7 @@
 #include "ScenarioRecords.h"
 #include "SharedWorld.h"
 #include "SpriteManager.h"
+#include "Turret.h"
 #include "World.h"
 #include "WorldTables.h"
 
@@ -26,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static int32_t allAircraftCheat = 0;
     static const bool ready = [] {
+        // The shell's managers through the program's table, as the start-up
+        // installs them; the turrets read their kinds through it too.
+        InstallScenarioRecords(worldTables);
+        Turret::tables = &worldTables;
         worldTables.records.playerAircraft = &playerAircraftManager;
         world.playerAircraftList.tables = &worldTables;
         if ((spriteManager.initialized == 0 && !spriteManager.Initialize()) || !playerAircraftManager.Initialize() ||
@@ -46,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         aircraftProgressionManager.allAircraftCheat = &allAircraftCheat;
         aircraftProgressionManager.collisions = &world.field;
         aircraftProgressionManager.playerAircraftList = &world.playerAircraftList;
+        aircraftProgressionManager.gameControl = &world.control;
+        aircraftProgressionManager.fleet = &world.fleet;
         return kinds && aircraftProgressionManager.Initialize();
     }();
     if (!ready || size == 0)

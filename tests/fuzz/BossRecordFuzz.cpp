@@ -28,6 +28,7 @@
 #include "EffectPools.h"
 #include "SharedWorld.h"
 #include "Trigonometry.h"
+#include "Turret.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
 #include "WorldTables.h"
@@ -38,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace BossLayout;
     static PlayerAircraft player;
     static const bool ready = [] {
+        // The shell's managers through the program's table, as the start-up
+        // installs them; the turrets read their kinds through it too.
+        InstallScenarioRecords(worldTables);
+        Turret::tables = &worldTables;
         worldTables.records = EmptyRecordTables()->records;
         bossManager.tables = &worldTables;
         trigonometry.Initialize();

@@ -29,8 +29,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace CarrierLayout;
+    // The carriers name the shell's turret kinds; every other kind is empty.
+    static WorldTables tables = *EmptyRecordTables();
     static const bool ready = [] {
-        carrierManager.tables = EmptyRecordTables();
+        tables.records.turrets = &turretManager;
+        carrierManager.tables = turretManager.tables = &tables;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) &&
                (turretManager.managerInitialized != 0 || turretManager.Initialize()) && carrierManager.Initialize();
     }();

@@ -49,6 +49,9 @@ struct World
             spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), id);
         }
         particleManager.Initialize();
+        tables.records.particles = &particleManager;
+        tables.records.explosions = &explosionManager;
+        particles.tables = debrisManager.tables = &tables;
         particles.InitializeParticles();
         effects.particles = &particles;
         ParticlePropertiesResource spark;

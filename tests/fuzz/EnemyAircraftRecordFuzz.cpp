@@ -23,14 +23,21 @@
 #include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
+#include "Turret.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
 #include "World.h"
+#include "WorldTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace EnemyAircraftLayout;
     static const bool ready = [] {
+        // The shell's managers through the program's table, as the start-up
+        // installs them; the turrets read their kinds through it too.
+        InstallScenarioRecords(worldTables);
+        Turret::tables = &worldTables;
+        world.enemyAircraftList.tables = &worldTables;
         trigonometry.Initialize();
         EnemyFlightField& f = world.enemyAircraftList.field;
         f.set = true;

@@ -25,6 +25,7 @@
 #include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
+#include "Turret.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
 #include "World.h"
@@ -37,6 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static int32_t carrierActive = 1;
     static double carrierX = 200, carrierY = 100;
     static const bool ready = [] {
+        // The shell's managers through the program's table, as the start-up
+        // installs them; the turrets read their kinds through it too.
+        InstallScenarioRecords(worldTables);
+        Turret::tables = &worldTables;
         trigonometry.Initialize();
         world.field.Initialize();
         world.goodies.collisions = &world.field;

@@ -25,6 +25,7 @@
 #include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
+#include "Turret.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
 #include "World.h"
@@ -34,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace GroundBossLayout;
     static const bool ready = [] {
+        // The shell's managers through the program's table, as the start-up
+        // installs them; the turrets read their kinds through it too.
+        InstallScenarioRecords(worldTables);
+        Turret::tables = &worldTables;
         worldTables.records = EmptyRecordTables()->records;
         worldTables.records.groundBosses = &groundBossManager;
         groundBossManager.tables = &worldTables;

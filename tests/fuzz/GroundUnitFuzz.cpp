@@ -33,6 +33,7 @@
 #include "SpriteManager.h"
 #include "TextRenderer.h"
 #include "Trigonometry.h"
+#include "Turret.h"
 #include "VideoTimer.h"
 #include "WorldTables.h"
 #include "World.h"
@@ -127,6 +128,10 @@ void Layer(int order, const std::vector<uint8_t>& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = [] {
+        // The shell's managers through the program's table, as the start-up
+        // installs them; the turrets read their kinds through it too.
+        InstallScenarioRecords(worldTables);
+        Turret::tables = &worldTables;
         worldTables.records = EmptyRecordTables()->records;
         groundUnitManager.tables = &worldTables;
         trigonometry.Initialize();

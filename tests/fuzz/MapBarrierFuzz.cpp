@@ -32,8 +32,10 @@
 #include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
+#include "Turret.h"
 #include "VideoTimer.h"
 #include "World.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -123,6 +125,10 @@ void Layer(int order, const std::vector<uint8_t>& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const bool ready = [] {
+        // The shell's managers through the program's table, as the start-up
+        // installs them; the turrets read their kinds through it too.
+        InstallScenarioRecords(worldTables);
+        Turret::tables = &worldTables;
         worldTables.records = EmptyRecordTables()->records;
         worldTables.records.mapBarriers = &mapBarrierManager;
         mapBarrierManager.tables = &worldTables;

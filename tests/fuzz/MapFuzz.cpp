@@ -105,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         BossLayer boss;
         AmbientSoundLayer ambientSound;
         MapBarrierLayer mapBarrier;
-        for (const WorldTables** tables : {&groundUnit.tables, &airBarrier.tables, &mapBarrier.tables})
+        for (const WorldTables** tables :
+             {&groundUnit.tables, &airBarrier.tables, &mapBarrier.tables, &particle.tables})
             *tables = &worldTables;
         mapManager.ExtractMapProperties(0, {&bottom, &middle, &top, &tile, &extra, &groundUnit, &airBarrier, &type,
                                             &particle, &boss, &ambientSound, &mapBarrier});

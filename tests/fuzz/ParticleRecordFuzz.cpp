@@ -17,11 +17,13 @@
 #include "ParticleList.h"
 #include "ParticleManager.h"
 #include "PreferencesFolder.h"
+#include "ScenarioRecords.h"
 #include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -39,8 +41,12 @@ struct World
                                                .Build();
         spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000);
         particleManager.Initialize();
+        // The pool reads its kinds through a table of the target's own.
+        tables.records.particles = &particleManager;
+        particles.tables = &tables;
         particles.InitializeParticles();
     }
+    WorldTables tables;
     ParticleList particles;
     PreferencesFolder folder;
 };

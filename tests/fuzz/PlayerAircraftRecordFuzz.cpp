@@ -22,6 +22,7 @@
 #include "ScenarioRecords.h"
 #include "SharedWorld.h"
 #include "SpriteManager.h"
+#include "Turret.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
 #include "World.h"
@@ -31,6 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace PlayerAircraftLayout;
     static const bool ready = [] {
+        // The shell's managers through the program's table, as the start-up
+        // installs them; the turrets read their kinds through it too.
+        InstallScenarioRecords(worldTables);
+        Turret::tables = &worldTables;
         worldTables.records.playerAircraft = &playerAircraftManager;
         world.playerAircraftList.tables = &worldTables;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && playerAircraftManager.Initialize() &&

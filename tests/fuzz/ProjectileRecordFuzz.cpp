@@ -46,6 +46,8 @@ struct World
                                                .Build();
         spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000);
         particleManager.Initialize();
+        tables.records.particles = &particleManager;
+        particles.tables = projectileManager.tables = &tables;
         particles.InitializeParticles();
         doodads.Initialize(view);
         effects.particles = &particles;

@@ -26,6 +26,7 @@
 #include "TeleporterList.h"
 #include "TeleporterManager.h"
 #include "Trigonometry.h"
+#include "Turret.h"
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
 #include "World.h"
@@ -36,6 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace TeleporterLayout;
     static PlayerAircraft player;
     static const bool ready = [] {
+        // The shell's managers through the program's table, as the start-up
+        // installs them; the turrets read their kinds through it too.
+        InstallScenarioRecords(worldTables);
+        Turret::tables = &worldTables;
         trigonometry.Initialize();
         world.field.Initialize();
         world.teleporterList.collisions = &world.field;

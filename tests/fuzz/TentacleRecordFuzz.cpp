@@ -41,7 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tentacle.collisions = &world.field;
         tentacle.random = &world.random;
         tables.records.tentacles = &tentacleManager;
-        tentacle.tables = &tables;
+        tables.records.turrets = &turretManager;
+        tables.records.weapons = &weaponManager;
+        tables.records.explosions = &explosionManager;
+        tables.records.particles = &particleManager;
+        tentacle.tables = turretManager.tables = tentacleManager.tables = Turret::tables = &tables;
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) &&
                (turretManager.managerInitialized != 0 || turretManager.Initialize()) &&

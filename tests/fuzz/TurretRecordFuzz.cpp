@@ -17,6 +17,7 @@
 #include "ContainerBuilder.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
+#include "ScenarioRecords.h"
 #include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "Trigonometry.h"
@@ -25,14 +26,22 @@
 #include "VersionedRecordHeader.h"
 #include "VideoTimer.h"
 #include "World.h"
+#include "WorldTables.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace TurretLayout;
     static Turret turret;
+    // The shell's managers, through a table of the target's own.
+    static WorldTables tables;
     static const bool ready = [] {
         trigonometry.Initialize();
         turret.random = &world.random;
+        tables.records.turrets = &turretManager;
+        tables.records.weapons = &weaponManager;
+        tables.records.explosions = &explosionManager;
+        tables.records.particles = &particleManager;
+        turretManager.tables = Turret::tables = &tables;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && turretManager.Initialize() &&
                turret.Initialize();
     }();

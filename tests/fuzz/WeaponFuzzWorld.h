@@ -48,6 +48,9 @@ struct WeaponWorld
                                                .Build();
         spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000);
         particleManager.Initialize();
+        tables.records.particles = &particleManager;
+        tables.records.weapons = &weaponManager;
+        particles.tables = projectileManager.tables = &tables;
         particles.InitializeParticles();
         doodads.Initialize(view);
         effects.particles = &particles;

@@ -206,7 +206,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
 
     EXPECT_EQ(world.playerAircraftList.controlledAircraft, nullptr);
     EXPECT_EQ(world.playerAircraftList.totalAircraft, 0u);
-    for (const PlayerAircraft* owned : aircraftProgressionManager.entryAircraft)
+    for (const PlayerAircraft* owned : world.fleet.entryAircraft)
         EXPECT_EQ(owned, nullptr);
 
     // The wiring stays: the next game builds its world on the same families.
@@ -270,6 +270,69 @@ TEST_F(WorldFamilies, EveryFamilyStartsItsParticlesAndDebrisInTheWorldsPools)
     EXPECT_EQ(world.layers.particleLayer.particleList, particles);
     EXPECT_EQ(explosionManager.particleList, particles);
     EXPECT_EQ(explosionManager.debrisList, world.effects.debris);
+}
+
+// The particles', explosions', weapons' and turrets' kinds are the shell's
+// managers, which the program's table names: every family's objects, their
+// weapons and turrets, and the managers that resolve their records' references
+// reach those managers through it, and no other.
+TEST_F(WorldFamilies, EveryFamilyReadsTheParticleExplosionWeaponAndTurretKindsOfTheProgramsTable)
+{
+    ASSERT_TRUE(GLTestContext::Acquire());
+    ASSERT_TRUE(demo_world::Load(true));
+    ASSERT_TRUE(PrepareWorldPools(world));
+    const WorldRecords& r = worldTables.records;
+    ASSERT_EQ(r.particles, &particleManager);
+    ASSERT_EQ(r.explosions, &explosionManager);
+    ASSERT_EQ(r.weapons, &weaponManager);
+    ASSERT_EQ(r.turrets, &turretManager);
+
+    const EnemyAircraft& aircraft = *world.enemyAircraftList.GetObject(0);
+    const EnemyHelicopter& helicopter = *world.enemyHelicopterList.GetObject(0);
+    const EnemyRogue& rogue = *world.enemyRogueList.GetObject(0);
+    const Boss& boss = *world.bossList.GetObject(0);
+    const GroundBoss& groundBoss = *world.groundBossList.GetObject(0);
+    const SnakeBoss& snake = *world.snakeBossList.GetObject(0);
+    const GroundUnit& unit = *world.groundUnitList.GetObject(0);
+    const AirBarrier& barrier = *world.airBarrierList.GetObject(0);
+    const PlayerAircraft& player = *world.playerAircraftList.GetObject(0);
+    const struct
+    {
+        const char* who;
+        const void* reached;
+        const void* named;
+    } reads[] = {
+        {"the particle pool", world.effects.particles->particleManager, r.particles},
+        {"an enemy aircraft's explosions", aircraft.explosionManager, r.explosions},
+        {"an enemy aircraft's weapons", aircraft.weaponManager, r.weapons},
+        {"an enemy aircraft's gun", aircraft.primaryWeapon.weaponManager, r.weapons},
+        {"a helicopter's explosions", helicopter.explosionManager, r.explosions},
+        {"a rogue's weapons", rogue.weaponManager, r.weapons},
+        {"an air boss's turrets", boss.turretManager, r.turrets},
+        {"an air boss's turret", boss.turrets[0].turretManager, r.turrets},
+        {"an air boss's turret's gun", boss.turrets[0].weapon.weaponManager, r.weapons},
+        {"a ground boss's explosions", groundBoss.explosionManager, r.explosions},
+        {"a ground boss's tentacle", groundBoss.mounts.tentacles[0].explosionManager, r.explosions},
+        {"a snake boss's explosions", snake.explosionManager, r.explosions},
+        {"the carrier's turrets", world.carrier.turretManager, r.turrets},
+        {"a ground unit's turrets", unit.turretManager, r.turrets},
+        {"an air barrier's explosions", barrier.explosionManager, r.explosions},
+        {"a map barrier's explosions", world.mapBarrierList.GetObject(0)->explosionManager, r.explosions},
+        {"a teleporter's explosions", world.teleporterList.GetObject(0)->explosionManager, r.explosions},
+        {"a goody's explosions", world.goodies.GetObject(0)->explosionManager, r.explosions},
+        {"the player's aircraft's weapons", player.weaponManager, r.weapons},
+        {"the player's aircraft's explosions", player.explosionManager, r.explosions},
+        {"the explosions' particles", explosionManager.particleManager, r.particles},
+        {"the debris' particles", debrisManager.particleManager, r.particles},
+        {"the turrets' weapons", turretManager.weaponManager, r.weapons},
+        {"the tentacles' turrets", tentacleManager.turretManager, r.turrets},
+        {"the enemy aircraft's weapons", enemyAircraftManager.weaponManager, r.weapons},
+        {"the ground units' turrets", groundUnitManager.turretManager, r.turrets},
+        {"the teleporters' explosions", teleporterManager.explosionManager, r.explosions},
+        {"the player's aircraft's records' weapons", playerAircraftManager.weaponManager, r.weapons},
+    };
+    for (const auto& read : reads)
+        EXPECT_EQ(read.reached, read.named) << read.who;
 }
 
 } // namespace

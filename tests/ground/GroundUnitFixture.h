@@ -65,7 +65,9 @@ protected:
     {
         ASSERT_TRUE(trigonometry.Initialize());
         ASSERT_TRUE(sprites->Initialize());
-        manager->tables = EmptyRecordTables();
+        // The turret kinds are the test's own, through the fixture's table.
+        tables.records.turrets = turretManager.get();
+        manager->tables = turretManager->tables = Turret::tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         ASSERT_TRUE(turretManager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
@@ -161,7 +163,7 @@ protected:
                        VideoTimer::videoTimer,
                        world.random,
                        GroundUnit::enemyUnitsFrozen,
-                       TurretManager::turretManager};
+                       Turret::tables};
     // The pool of the player's craft the test's objects are lent (none controlled).
     StandInPlayers players;
     LogCapture log;

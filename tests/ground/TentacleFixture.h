@@ -59,8 +59,7 @@ protected:
         for (uint32_t id : {kRootSheet, kSegmentSheet, kTipSheet})
             ASSERT_TRUE(state.AddSheet(id, 1, 0.0, 0, 16));
         ASSERT_TRUE(LoadRecords({TrackingRecord()}));
-        tentacles = std::make_unique<TentacleManager>();
-        ASSERT_TRUE(tentacles->Initialize());
+        ASSERT_TRUE(NewTentacles());
         world.field.Initialize();
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         Tentacle::enemyUnitsFrozen = false;
@@ -72,6 +71,16 @@ protected:
         tentacleFile.reset();
         tentacles.reset();
         TurretFixture::TearDown();
+    }
+
+    // A new tentacle manager of the test's own, made ready on the fixture's
+    // table (its turrets, explosions and particles).
+    ::testing::AssertionResult NewTentacles()
+    {
+        tentacles = std::make_unique<TentacleManager>();
+        tentacles->tables = &tables;
+        return tentacles->Initialize() ? ::testing::AssertionSuccess()
+                                       : ::testing::AssertionFailure() << "the tentacle manager was not made ready";
     }
 
     // Writes the records (IDs from 1000) in `order` and reads them.
@@ -99,6 +108,7 @@ protected:
     void Start(Tentacle& tentacle, uint32_t id = 1000, double heading = 0.0)
     {
         tentacle.collisions = &world.field;
+        tentacleTables = tables;
         tentacleTables.records.tentacles = tentacles.get();
         tentacle.tables = &tentacleTables;
         tentacle.effects = &effects;
@@ -120,7 +130,7 @@ protected:
 
     SavedGlobals savedTentacles;
     std::unique_ptr<TentacleManager> tentacles;
-    // Lent to every tentacle started: its kinds are the fixture's.
+    // Lent to every tentacle started: the fixture's table with its tentacle kinds.
     WorldTables tentacleTables;
     std::unique_ptr<OpenedContainer> tentacleFile;
 };

@@ -23,8 +23,7 @@ TEST_F(TentacleRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRecor
     for (int order : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
     {
         SCOPED_TRACE(order == ResourceLayout::kBigEndian ? "big-endian" : "little-endian");
-        tentacles = std::make_unique<TentacleManager>();
-        ASSERT_TRUE(tentacles->Initialize());
+        ASSERT_TRUE(NewTentacles());
         std::vector<uint8_t> shortRecord = TentacleBytes(written, order);
         shortRecord.resize(shortRecord.size() - 4);
         TentaclePropertiesResource otherKind = written;
@@ -100,11 +99,9 @@ TEST_F(TentacleRecordTest, ATipTurretWithoutAWorkingWeaponFailsTheTurretCheck)
     // Turret 1001 has no weapon; tentacle 1000 carries the armed 1000, 1001 the unarmed one.
     TurretPropertiesResource unarmed = TrackingRecord();
     unarmed.weaponFlag = 0;
-    manager = std::make_unique<TurretManager>();
-    ASSERT_TRUE(manager->Initialize());
+    ASSERT_TRUE(NewManager());
     ASSERT_TRUE(LoadRecords({TrackingRecord(), unarmed}));
-    tentacles = std::make_unique<TentacleManager>();
-    ASSERT_TRUE(tentacles->Initialize());
+    ASSERT_TRUE(NewTentacles());
     TentaclePropertiesResource armed = ArmRecord(), carrying = ArmRecord();
     armed.turretFlag = 1, armed.turretID = 1000;
     carrying.turretFlag = 1, carrying.turretID = 1001;

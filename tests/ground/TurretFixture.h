@@ -2,7 +2,8 @@
 // two emitters 1000 firing a bullet every few steps, the fire sound category
 // 1000), a smoke particle kind 1000, the turret sheets 23200-23203 in the
 // test's sprite manager, and 'TURR' records written in a chosen byte order
-// and read by a turret manager of the test's own.
+// and read by a turret manager of the test's own, which the fixture's table
+// holds.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "OpenedContainer.h"
 #include "ParticleManager.h"
 #include "RandomNumber.h"
+#include "RecordTables.h"
 #include "SharedWorld.h"
 #include "Turret.h"
 #include "TurretManager.h"
@@ -57,8 +59,8 @@ inline std::vector<uint8_t> RecordBytes(const TurretPropertiesResource& record, 
 class TurretFixture : public WeaponFixture
 {
 protected:
-    TurretFixture() : savedTurrets(TurretManager::turretManager, MFile::currentEndianness, world.random,
-                                   Turret::enemyUnitsFrozen, Turret::tables)
+    TurretFixture()
+        : savedTurrets(MFile::currentEndianness, world.random, Turret::enemyUnitsFrozen, Turret::tables)
     {
     }
 
@@ -79,8 +81,7 @@ protected:
                 r.mountY[0] = r.mountY[1] = 2;
             }));
         particles->UpdateImageReferences();
-        manager = std::make_unique<TurretManager>();
-        ASSERT_TRUE(manager->Initialize());
+        ASSERT_TRUE(NewManager());
         world.random.Seed(777);
         Turret::enemyUnitsFrozen = false;
         Turret::tables = &tables;
@@ -92,6 +93,18 @@ protected:
         opened.reset();
         manager.reset();
         WeaponFixture::TearDown();
+    }
+
+    // A new turret manager of the test's own, made ready: the fixture's table
+    // holds it, and lends it the weapons and particles (and the empty
+    // explosions' manager: the turrets name no explosion).
+    ::testing::AssertionResult NewManager()
+    {
+        manager = std::make_unique<TurretManager>();
+        tables.records.turrets = manager.get();
+        manager->tables = &tables;
+        return manager->Initialize() ? ::testing::AssertionSuccess()
+                                     : ::testing::AssertionFailure() << "the turret manager was not made ready";
     }
 
     // Writes the records (IDs from 1000) in `order` and reads them.

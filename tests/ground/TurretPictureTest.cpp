@@ -57,11 +57,7 @@ class DemoGroundWorld : public ::testing::Test
 {
 protected:
     DemoGroundWorld()
-        : saved(ParticleManager::particleManager,
-                ExplosionManager::explosionManager,
-                WeaponManager::weaponManager, Turret::tables,
-                TurretManager::turretManager, world.random,
-                MFile::currentEndianness, Turret::enemyUnitsFrozen, Tentacle::enemyUnitsFrozen)
+        : saved(Turret::tables, world.random, MFile::currentEndianness, Turret::enemyUnitsFrozen, Tentacle::enemyUnitsFrozen)
     {
         // The view of one tile, centred on the origin: every pose is drawn through it.
         view.SetVisibleArea(kTile, kTile);
@@ -88,6 +84,12 @@ protected:
         shots->tables = emitters->tables = &tables;
         weapons->tables = &tables;
         Turret::tables = &tables;
+        tables.records.particles = particles.get();
+        tables.records.explosions = explosions.get();
+        tables.records.weapons = weapons.get();
+        tables.records.turrets = turrets.get();
+        particlePool->tables = debris->tables = projectiles->tables = &tables;
+        turrets->tables = tentacles->tables = &tables;
         for (bool ready : {particles->Initialize(), particlePool->InitializeParticles(), debris->Initialize(),
                            debrisPool->Initialize(), explosions->Initialize(), projectiles->Initialize(),
                            shots->Initialize(&shotServices), emitters->Initialize(), weapons->Initialize(), turrets->Initialize(),

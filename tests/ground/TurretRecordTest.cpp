@@ -36,8 +36,7 @@ TEST_F(TurretRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRecords
     for (int order : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
     {
         SCOPED_TRACE(order == ResourceLayout::kBigEndian ? "big-endian" : "little-endian");
-        manager = std::make_unique<TurretManager>();
-        ASSERT_TRUE(manager->Initialize());
+        ASSERT_TRUE(NewManager());
         // 1001 is one word short, 1002 has another kind's header, 1003 one word long.
         std::vector<uint8_t> shortRecord = RecordBytes(written, order);
         shortRecord.resize(shortRecord.size() - 4);

@@ -92,8 +92,7 @@ TEST_F(TurretTest, FollowingSpinningAndFixedGuns)
         TurretPropertiesResource r = TrackingRecord();
         r.aimMode = c.mode;
         r.turningSpeed = c.speed;
-        manager = std::make_unique<TurretManager>();
-        ASSERT_TRUE(manager->Initialize());
+        ASSERT_TRUE(NewManager());
         Turret turret;
         Start(turret, r, 0.5);
         const double dt = state.timer.FrameDuration();
@@ -135,8 +134,7 @@ TEST_F(TurretTest, TrackingTurnsTheShorterWayWithinItsRateAndBrakesInProportion)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        manager = std::make_unique<TurretManager>();
-        ASSERT_TRUE(manager->Initialize());
+        ASSERT_TRUE(NewManager());
         Turret turret;
         Start(turret, TrackingRecord(), 0);
         ASSERT_NEAR(turret.brakingAngle, D, 1e-6);
@@ -296,8 +294,7 @@ TEST_F(TurretTest, ABarrelRecoilsByItsDistanceAndReturns)
         SCOPED_TRACE(distance);
         TurretPropertiesResource r = TrackingRecord();
         r.recoilDistance = distance;
-        manager = std::make_unique<TurretManager>();
-        ASSERT_TRUE(manager->Initialize());
+        ASSERT_TRUE(NewManager());
         Turret turret;
         Start(turret, r, 0);
         turret.SetTarget(0, 100, 0, 0);
@@ -435,8 +432,7 @@ TEST_F(TurretTest, AFailedStartLeavesAnIdleTurret)
     // A turret whose record has no weapon aims but has no barrels and never fires.
     TurretPropertiesResource unarmed = TrackingRecord();
     unarmed.weaponID = TurretLayout::kNone;
-    manager = std::make_unique<TurretManager>();
-    ASSERT_TRUE(manager->Initialize());
+    ASSERT_TRUE(NewManager());
     Turret aimer;
     Start(aimer, unarmed, 0);
     aimer.SetTarget(100, 0, 0, 0);

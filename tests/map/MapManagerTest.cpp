@@ -71,7 +71,8 @@ protected:
         maps = std::make_unique<MapManager>();
         tables.records.groundUnits = &groundUnitKinds;
         tables.records.airBarriers = &airBarrierKinds;
-        for (const WorldTables** lent : {&groundUnitLayer.tables, &airBarrierLayer.tables, &mapBarrierLayer.tables})
+        for (const WorldTables** lent :
+             {&groundUnitLayer.tables, &airBarrierLayer.tables, &mapBarrierLayer.tables, &particleLayer.tables})
             *lent = &tables;
         // The map manager finds the test's layer managers through the table.
         WorldRecords& r = tables.records;

@@ -43,6 +43,7 @@ TEST_F(TeleporterRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRec
         manager = std::make_unique<TeleporterManager>();
         sprites = std::make_unique<SpriteManager>();
         ASSERT_TRUE(sprites->Initialize());
+        manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         // 1001 is one word short, 1002 has another kind's header, 1003 one word long.
         std::vector<uint8_t> shortRecord = RecordBytes(written, order);

@@ -25,6 +25,7 @@ protected:
         // Particles that live long enough to be counted.
         kind = Add(1001, Kind([](ParticlePropertiesResource& r) { r.lifetimeMin = r.lifetimeMax = 100.0f; }));
         layer.effects = &effects;
+        layer.tables = &tables;
         ASSERT_TRUE(layer.InitializeLayer());
     }
     // Steps the layer and the pool `steps` times; the particles started.

@@ -29,6 +29,7 @@ protected:
     {
         ParticleFixture::SetUp();
         Add(1001, Kind([](ParticlePropertiesResource&) {}));
+        layer.tables = &tables;
         ASSERT_TRUE(layer.InitializeLayer());
     }
     std::vector<float> Xs() const

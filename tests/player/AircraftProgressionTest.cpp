@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AircraftFleet.h"
 #include "AircraftProgressionManager.h"
 #include "Collisions.h"
 #include "GameControl.h"
@@ -18,6 +19,7 @@
 #include "MResourceFile.h"
 #include "PlayerAircraftFixture.h"
 #include "PreferencesFolder.h"
+#include "RandomNumber.h"
 #include "SavedGame.h"
 #include "SharedWorld.h"
 #include "World.h"
@@ -55,6 +57,7 @@ protected:
         progression->collisions = &world.field;
         progression->gameControl = &world.control;
         progression->playerAircraftList = pool.get();
+        progression->fleet = &fleet;
         ASSERT_TRUE(progression->Initialize());
     }
     void TearDown() override
@@ -100,13 +103,15 @@ protected:
     {
         std::string given;
         for (uint32_t k = 0; k < progression->progression.entryCount; k++)
-            given += progression->entryGiven[k] != 0 ? 'G' : '-';
+            given += fleet.entryGiven[k] != 0 ? 'G' : '-';
         return given;
     }
 
     static constexpr uint32_t kPrices[4] = {0, 800, 1200, 800};
     SavedGlobals more;
     int32_t cheat = 0;
+    // The test's own fleet, lent to the plan as the start-up lends the world's.
+    AircraftFleet fleet;
     std::unique_ptr<AircraftProgressionManager> progression;
 };
 
@@ -207,13 +212,13 @@ TEST_F(AircraftProgressionTest, HandOutRules)
         world.control.score = c.laterScore;
         if (c.loseAll)
             for (uint32_t k = 0; k < AircraftProgressionManager::kMaxEntries; k++)
-                if (progression->entryAircraft[k] != nullptr)
-                    progression->entryAircraft[k]->destroyed = 1;
+                if (fleet.entryAircraft[k] != nullptr)
+                    fleet.entryAircraft[k]->destroyed = 1;
         progression->UpdateCurrentAircraft();
         EXPECT_EQ(Given(), c.later) << c.what;
         if (c.loseAll)
         {
-            EXPECT_EQ(progression->entryLost[0], 1u) << c.what;
+            EXPECT_EQ(fleet.entryLost[0], 1u) << c.what;
         }
     }
 }
@@ -249,7 +254,7 @@ TEST_F(AircraftProgressionTest, ASavedFleetIsRestored)
     EXPECT_EQ(pool->numberObjects, 3);
     for (uint32_t e = 0; e < 3; e++)
     {
-        const PlayerAircraft* a = progression->entryAircraft[e];
+        const PlayerAircraft* a = fleet.entryAircraft[e];
         ASSERT_NE(a, nullptr) << e;
         EXPECT_EQ(a->aircraftNumber, e);
         EXPECT_EQ(a->primaryLevel, e);
@@ -258,11 +263,11 @@ TEST_F(AircraftProgressionTest, ASavedFleetIsRestored)
         EXPECT_FLOAT_EQ(a->fuel, std::min(3.5f, a->maxFuel));
         EXPECT_FLOAT_EQ(a->shield, a->maxShield);
     }
-    EXPECT_EQ(progression->entryAircraft[3], nullptr);
-    EXPECT_EQ(progression->entryLost[0], 1u);
-    EXPECT_EQ(progression->entryAircraft[0]->destroyed, 1u);
-    EXPECT_EQ(progression->entryAircraft[2]->owned, 0u);
-    EXPECT_EQ(progression->usableAircraft, 1u); // entry 1 only
+    EXPECT_EQ(fleet.entryAircraft[3], nullptr);
+    EXPECT_EQ(fleet.entryLost[0], 1u);
+    EXPECT_EQ(fleet.entryAircraft[0]->destroyed, 1u);
+    EXPECT_EQ(fleet.entryAircraft[2]->owned, 0u);
+    EXPECT_EQ(fleet.usableAircraft, 1u); // entry 1 only
     // The first survivor flies: the saved index 3 names no aircraft.
     ASSERT_NE(pool->controlledAircraft, nullptr);
     EXPECT_EQ(pool->controlledAircraft->aircraftNumber, 1u);
@@ -322,10 +327,44 @@ TEST_F(AircraftProgressionTest, TheNextParkedAircraftFliesAfterALoss)
     ASSERT_EQ(pool->controlledAircraft->aircraftNumber, 0u);
     pool->controlledAircraft->destroyed = 1;
     progression->UpdateCurrentAircraft();
-    EXPECT_EQ(progression->usableAircraft, 2u);
+    EXPECT_EQ(fleet.usableAircraft, 2u);
     progression->StartNextAvailableAircraft();
     ASSERT_NE(pool->controlledAircraft, nullptr);
     EXPECT_EQ(pool->controlledAircraft->aircraftNumber, 1u);
+}
+
+// The plan keeps no fleet of its own: without the world's lent it is not made
+// ready, and what it hands out is found in the fleet it was lent.
+TEST_F(AircraftProgressionTest, ThePlanHandsOutIntoTheFleetItIsLent)
+{
+    // Starting aircraft draws from the program's generator: what follows finds it as it was.
+    SavedGlobals generator(RandomNumber::currentSeed, RandomNumber::numberCranks);
+    AircraftProgressionManager unlent;
+    unlent.allAircraftCheat = &cheat;
+    unlent.collisions = &world.field;
+    unlent.gameControl = &world.control;
+    unlent.playerAircraftList = pool.get();
+    EXPECT_FALSE(unlent.Initialize());
+    EXPECT_TRUE(log.Contains("The world's fleet was not lent to the aircraft plan."));
+
+    AircraftProgressionPropertiesResource plan = Plan(3);
+    plan.availableFromStart[2] = 1;
+    plan.reserveOnly[1] = 1;
+    ReadPlan(plan, ResourceLayout::kBigEndian);
+    ASSERT_TRUE(progression->InitializeStartingAircraft());
+    EXPECT_EQ(Given(), "G-G");
+    EXPECT_EQ(fleet.entryReserve[1], 1u);
+    EXPECT_NE(fleet.entryAircraft[2], nullptr);
+    EXPECT_EQ(fleet.entryAircraft[1], nullptr);
+    EXPECT_EQ(fleet.givenAircraft, 2u);
+
+    // A fresh fleet forgets the game; the next start counts it again.
+    fleet.ResetPlay();
+    EXPECT_EQ(Given(), "---");
+    EXPECT_EQ(fleet.entryAircraft[2], nullptr);
+    EXPECT_EQ(fleet.usableAircraft, 0u);
+    ASSERT_TRUE(progression->InitializeStartingAircraft());
+    EXPECT_EQ(Given(), "G-G");
 }
 
 } // namespace
@@ -350,10 +389,10 @@ TEST_F(AircraftProgressionTest, TheDemoScenarioPlan)
     progression->UpdateCurrentAircraft();
     EXPECT_EQ(Given(), "GG-");
     for (uint32_t k = 0; k < 2; k++)
-        progression->entryAircraft[k]->destroyed = 1;
+        fleet.entryAircraft[k]->destroyed = 1;
     progression->UpdateCurrentAircraft();
     EXPECT_EQ(Given(), "GGG");
-    EXPECT_EQ(progression->usableAircraft, 1u);
+    EXPECT_EQ(fleet.usableAircraft, 1u);
 }
 
 TEST_F(AircraftProgressionTest, TheEditorChecksLookAtTheLeadingUsedEntriesWithLoadedAircraft)

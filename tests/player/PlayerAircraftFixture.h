@@ -15,6 +15,7 @@
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
 #include "PlayerAircraftManager.h"
+#include "RecordTables.h"
 #include "SavedGlobals.h"
 #include "SharedWorld.h"
 #include "SpriteManager.h"
@@ -76,6 +77,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sprites->Initialize());
+        // The weapons, explosions and particles the records name are empty kinds.
+        manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
@@ -121,11 +124,19 @@ protected:
 
     // A pool lending `lent` to its aircraft (none: a table of the fixture's
     // records alone: values as stored, no cheat); the pool reads the
-    // fixture's records through it.
+    // fixture's records through it, and the aircraft their weapons',
+    // explosions' and particles' kinds (empty ones where it names none).
     bool MakePool(WorldTables* lent = nullptr)
     {
         WorldTables* table = lent != nullptr ? lent : &recordsOnly;
         table->records.playerAircraft = manager.get();
+        const WorldRecords& empty = EmptyRecordTables()->records;
+        if (table->records.weapons == nullptr)
+            table->records.weapons = empty.weapons;
+        if (table->records.explosions == nullptr)
+            table->records.explosions = empty.explosions;
+        if (table->records.particles == nullptr)
+            table->records.particles = empty.particles;
         pool = std::make_unique<PlayerAircraftList>();
         pool->tables = table;
         pool->hud = &world.hud;
@@ -146,8 +157,8 @@ protected:
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<PlayerAircraftManager> manager = std::make_unique<PlayerAircraftManager>();
     std::unique_ptr<PlayerAircraftList> pool;
-    // The table of a pool made without one of the test's.
-    WorldTables recordsOnly;
+    // The table of a pool made without one of the test's (the other kinds empty).
+    WorldTables recordsOnly = *EmptyRecordTables();
     OpenedContainer opened;
 };
 

@@ -99,7 +99,7 @@ protected:
     void SetUp() override
     {
         PlayerAircraftFixture::SetUp();
-        globals.Save(ParticleManager::particleManager, world.random);
+        globals.Save(world.random);
         globals.Set(world.hud.initialized, 1);
         globals.Set(world.hud.speechRequests, 0u);
         globals.Set(world.hud.speechPhase, 1u);
@@ -115,7 +115,10 @@ protected:
         ASSERT_TRUE(resource->CreateResource(ParticlePropertiesResource::kType, kSmokeKindID, "smoke", sizeof(smoke),
                                              &smoke));
         ASSERT_TRUE(particleManager->AddResource(resource));
+        // The aircraft's particles start from the test's smoke kind.
+        particleTables.records.particles = particleManager.get();
         particles = std::make_unique<ParticleList>();
+        particles->tables = &particleTables;
         ASSERT_TRUE(particles->InitializeParticles());
     }
     void TearDown() override
@@ -164,6 +167,7 @@ protected:
     SavedGlobals globals;
     std::unique_ptr<MessageList> messages;
     std::unique_ptr<ParticleManager> particleManager;
+    WorldTables particleTables;
     std::unique_ptr<ParticleList> particles;
 };
 

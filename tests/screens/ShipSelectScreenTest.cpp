@@ -26,6 +26,7 @@
 #include "PlatformClock.h"
 #include "PlayerAircraftList.h"
 #include "PlayerAircraftManager.h"
+#include "RecordTables.h"
 #include "SavedGlobals.h"
 #include "SharedWorld.h"
 #include "ShipSelectScreen.h"
@@ -143,6 +144,7 @@ protected:
     void MakeFleet(const std::vector<Craft>& fleet, int controlled)
     {
         aircraftManager = std::make_unique<PlayerAircraftManager>();
+        aircraftManager->tables = &fleetTables;
         ASSERT_TRUE(aircraftManager->Initialize());
         ContainerBuilder builder(ResourceLayout::HostByteOrder());
         builder.Add(SpriteRecord::kResourceType, kSheet,
@@ -163,7 +165,7 @@ protected:
         // pool gets back what it was lent once the test ends.
         pool = &world.playerAircraftList;
         globals.Save(pool->videoTimer, pool->playerAircraftManager, pool->controlledAircraft, pool->tables,
-                     pool->hud, pool->initialized);
+                     pool->hud, pool->initialized, world.fleet);
         fleetTables.records.playerAircraft = aircraftManager.get();
         pool->tables = &fleetTables;
         ASSERT_TRUE(pool->Initialize());
@@ -172,6 +174,7 @@ protected:
         progression->collisions = &world.field;
         progression->gameControl = &world.control;
         progression->playerAircraftList = pool;
+        progression->fleet = &world.fleet;
         ASSERT_TRUE(progression->Initialize());
         // The screen finds the fleet's plan through the program's table.
         world.tables->records.aircraftProgression = progression.get();
@@ -263,8 +266,9 @@ protected:
     int32_t allAircraft = 0;
     std::unique_ptr<OpenedContainer> aircraftFile;
     std::unique_ptr<PlayerAircraftManager> aircraftManager;
-    // The table the world's pool reads the test's records through.
-    WorldTables fleetTables;
+    // The table the world's pool reads the test's records through (the
+    // weapons', explosions' and particles' kinds are empty).
+    WorldTables fleetTables = *EmptyRecordTables();
     PlayerAircraftList* pool = nullptr;
     std::unique_ptr<AircraftProgressionManager> progression;
     std::vector<PlayerAircraft*> aircraft;

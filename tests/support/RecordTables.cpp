@@ -7,14 +7,18 @@
 #include "EnemyAircraftManager.h"
 #include "EnemyHelicopterManager.h"
 #include "EnemyRogueManager.h"
+#include "ExplosionManager.h"
 #include "GoodyManager.h"
 #include "GroundBossManager.h"
 #include "MapBarrierManager.h"
 #include "MapManager.h"
+#include "ParticleManager.h"
 #include "PlayerAircraftManager.h"
 #include "SnakeBossManager.h"
 #include "TentacleManager.h"
 #include "TeleporterManager.h"
+#include "TurretManager.h"
+#include "WeaponManager.h"
 
 namespace {
 
@@ -42,6 +46,12 @@ struct EmptyRecords
         // map's layer managers.
         tables.records.playerAircraft = &playerAircraft;
         tables.records.maps = &maps;
+
+        // The particles', explosions', weapons' and turrets' managers.
+        tables.records.particles = &particles;
+        tables.records.explosions = &explosions;
+        tables.records.weapons = &weapons;
+        tables.records.turrets = &turrets;
     }
 
     EnemyAircraftManager enemyAircraft;
@@ -61,6 +71,11 @@ struct EmptyRecords
 
     PlayerAircraftManager playerAircraft;
     MapManager maps;
+
+    ParticleManager particles;
+    ExplosionManager explosions;
+    WeaponManager weapons;
+    TurretManager turrets;
     WorldTables tables;
 };
 

@@ -2,10 +2,10 @@
 // sound records and player of SoundRecordFixture (one fire-sound category,
 // ID 1000, index 0, with one tone), a fixed-step timer and sprite manager
 // (EffectsTestState) with a 16-unit sheet 20000, and particle, doodad,
-// projectile, emitter and weapon managers and pools of the test's own. The
-// program's singletons are put back afterwards; the weapons are lent the
-// fixture's table (`tables`). Records are added in host
-// order, as the readers leave them.
+// projectile, emitter and weapon managers and pools of the test's own, which
+// the fixture's table (`tables`) holds (with an empty explosions' manager) and
+// lends to the pools, the managers and the weapons. Records are added in host order, as the readers leave
+// them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "ParticleManager.h"
 #include "ProjectileList.h"
 #include "ProjectileManager.h"
+#include "RecordTables.h"
 #include "SavedGlobals.h"
 #include "SoundRecordFixture.h"
 #include "Trigonometry.h"
@@ -35,12 +36,6 @@ public:
     static constexpr uint32_t kSheet = 20000;
     static constexpr uint32_t kFireSound = 1000;
     static constexpr uint32_t kFireSoundIndex = 0;
-
-    WeaponFixture()
-        : savedWorld(ParticleManager::particleManager,
-                     WeaponManager::weaponManager)
-    {
-    }
 
     void SetUp() override
     {
@@ -56,8 +51,12 @@ public:
         tables.Initialize();
         particles = std::make_unique<ParticleManager>();
         ASSERT_TRUE(particles->Initialize());
+        this->tables.records.particles = particles.get();
+        // What carries the weapons blows up into no kind of the fixture's.
+        this->tables.records.explosions = EmptyRecordTables()->records.explosions;
         particleList = std::make_unique<ParticleList>();
         particleList->random.lent = &state.random;
+        particleList->tables = &this->tables;
         ASSERT_TRUE(particleList->InitializeParticles());
         doodads = std::make_unique<DoodadList>();
         ASSERT_TRUE(doodads->Initialize(state.view));
@@ -66,6 +65,7 @@ public:
         effects.doodads = doodads.get();
         projectileServices.effects = &effects;
         projectiles = std::make_unique<ProjectileManager>();
+        projectiles->tables = &this->tables;
         ASSERT_TRUE(projectiles->Initialize());
         this->tables.records.projectiles = projectiles.get();
         list = std::make_unique<ProjectileList>();
@@ -156,7 +156,9 @@ protected:
     // manager (again after a test makes new managers).
     void LendTables()
     {
+        tables.records.particles = particles.get();
         tables.records.emitters = emitters.get();
+        tables.records.weapons = weapons.get();
         weapons->tables = &tables;
     }
     void Resolve()
@@ -187,7 +189,6 @@ protected:
     void Tick() { state.timer.clock += state.timer.FrameDuration(); }
 
     EffectsTestState state;
-    SavedGlobals savedWorld;
     EffectPools effects;
     ProjectileServices projectileServices;
     // The table the weapons are lent: the fixture's managers, the weapons'

@@ -53,16 +53,20 @@ TEST(DemoWeapons, TheDemoAircraftAreArmedFromTheScenario)
     Ready(spriteManager);
     Ready(soundEffectManager);
     Ready(soundCategoryManager);
-    Ready(particleManager);
-    Ready(projectileManager);
-    // The emitters find their projectiles and the weapons their emitters
-    // through a table; the shell's start-up lends the world's, this test one
-    // of its own for its time.
+    // The managers find the records theirs name through a table; the shell's
+    // start-up lends the world's, this test one of its own for its time.
     WorldTables tables;
+    tables.records.particles = &particleManager;
     tables.records.projectiles = &projectileManager;
     tables.records.emitters = &emitterManager;
-    SavedGlobals savedTables(weaponManager.tables, emitterManager.tables);
-    weaponManager.tables = emitterManager.tables = &tables;
+    tables.records.weapons = &weaponManager;
+    tables.records.explosions = &explosionManager;
+    SavedGlobals savedTables(weaponManager.tables, emitterManager.tables, projectileManager.tables,
+                             playerAircraftManager.tables, enemyAircraftManager.tables);
+    weaponManager.tables = emitterManager.tables = projectileManager.tables = &tables;
+    playerAircraftManager.tables = enemyAircraftManager.tables = &tables;
+    Ready(particleManager);
+    Ready(projectileManager);
     Ready(emitterManager);
     Ready(weaponManager);
     Ready(playerAircraftManager);

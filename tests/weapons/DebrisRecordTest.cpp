@@ -77,9 +77,11 @@ TEST_F(DebrisRecordTest, RecordsLoadAlikeFromEitherByteOrderWithExplosionFlagsWo
     {
         SCOPED_TRACE(order == ResourceLayout::kBigEndian ? "big-endian" : "little-endian");
         debris = std::make_unique<DebrisManager>();
+        debris->tables = &tables;
         ASSERT_TRUE(debris->Initialize());
         tables.records.debris = debris.get();
         explosions = std::make_unique<ExplosionManager>();
+        tables.records.explosions = explosions.get();
         explosions->effects = &pools;
         explosions->tables = &tables;
         ASSERT_TRUE(explosions->Initialize(&complexity));

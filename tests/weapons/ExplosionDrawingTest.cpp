@@ -26,6 +26,7 @@
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
 #include "SpriteImage.h"
+#include "World.h"
 
 namespace {
 
@@ -48,14 +49,19 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager, ExplosionManager::explosionManager);
+    SavedGlobals saved(world.random);
     EffectsTestState state(256, 256);
+    // The test's managers, through a table of its own.
+    WorldTables tables;
     auto particles = std::make_unique<ParticleManager>();
     ASSERT_TRUE(particles->Initialize());
+    tables.records.particles = particles.get();
     auto particlePool = std::make_unique<ParticleList>();
     particlePool->random.lent = &state.random;
+    particlePool->tables = &tables;
     ASSERT_TRUE(particlePool->InitializeParticles());
     auto debris = std::make_unique<DebrisManager>();
+    debris->tables = &tables;
     ASSERT_TRUE(debris->Initialize());
     auto debrisPool = std::make_unique<DebrisList>();
     EffectPools pools;
@@ -63,11 +69,11 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
     pools.random = &state.random;
     pools.debris = debrisPool.get();
     debrisPool->effects = &pools;
-    WorldTables tables;
     tables.records.debris = debris.get();
     debrisPool->tables = &tables;
     ASSERT_TRUE(debrisPool->Initialize());
     auto explosions = std::make_unique<ExplosionManager>();
+    tables.records.explosions = explosions.get();
     explosions->effects = &pools;
     explosions->tables = &tables;
     ASSERT_TRUE(explosions->Initialize());

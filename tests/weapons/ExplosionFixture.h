@@ -3,8 +3,8 @@
 // sprite manager holding sheets 20000 (particles), 20001 (debris, 4 frames)
 // and 20002 (glow), and a sound player on a null mixer with sound category
 // 1000 of one tone. The settings' graphical complexity scales counts as the
-// program's start-up hands it down. The program's singletons are put back
-// afterwards.
+// program's start-up hands it down. The fixture's table holds the managers
+// and is lent to the pools and managers that read through it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,11 +35,7 @@ public:
     static constexpr uint32_t kGlowSheet = 20002;
     static constexpr uint32_t kSoundCategory = 1000;
 
-    ExplosionFixture()
-        : world(ParticleManager::particleManager,
-                ExplosionManager::explosionManager, general.graphicalComplexity)
-    {
-    }
+    ExplosionFixture() : world(general.graphicalComplexity) {}
 
     void SetUp() override
     {
@@ -56,10 +52,13 @@ public:
 
         particles = std::make_unique<ParticleManager>();
         ASSERT_TRUE(particles->Initialize());
+        tables.records.particles = particles.get();
         particlePool = std::make_unique<ParticleList>();
         particlePool->random.lent = &state.random;
+        particlePool->tables = &tables;
         ASSERT_TRUE(particlePool->InitializeParticles());
         debris = std::make_unique<DebrisManager>();
+        debris->tables = &tables;
         ASSERT_TRUE(debris->Initialize());
         debrisPool = std::make_unique<DebrisList>();
         pools.particles = particlePool.get();
@@ -70,6 +69,7 @@ public:
         debrisPool->tables = &tables;
         ASSERT_TRUE(debrisPool->Initialize(&complexity));
         explosions = std::make_unique<ExplosionManager>();
+        tables.records.explosions = explosions.get();
         explosions->effects = &pools;
         explosions->tables = &tables;
         ASSERT_TRUE(explosions->Initialize(&complexity));

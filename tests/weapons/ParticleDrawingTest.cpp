@@ -21,6 +21,7 @@
 #include "ParticleManager.h"
 #include "SavedGlobals.h"
 #include "SpriteImage.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -58,12 +59,14 @@ TEST(ParticleDrawing, DemoClustersDrawAroundTheirPoint)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager);
     EffectsTestState state(256, 256);
     auto manager = std::make_unique<ParticleManager>();
     ASSERT_TRUE(manager->Initialize());
+    WorldTables tables;
+    tables.records.particles = manager.get();
     auto list = std::make_unique<ParticleList>();
     list->random.lent = &state.random;
+    list->tables = &tables;
     ASSERT_TRUE(list->InitializeParticles());
 
     ASSERT_NO_FATAL_FAILURE(ReadDemoParticles(state, *manager));
@@ -110,12 +113,14 @@ TEST(ParticleDrawing, QuadsThatCannotChangeAPixelAreLeftOutAndThePictureStays)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager);
     EffectsTestState state(256, 256);
     auto manager = std::make_unique<ParticleManager>();
     ASSERT_TRUE(manager->Initialize());
+    WorldTables tables;
+    tables.records.particles = manager.get();
     auto list = std::make_unique<ParticleList>();
     list->random.lent = &state.random;
+    list->tables = &tables;
     ASSERT_TRUE(list->InitializeParticles());
     ASSERT_NO_FATAL_FAILURE(ReadDemoParticles(state, *manager));
 

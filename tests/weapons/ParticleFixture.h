@@ -1,6 +1,7 @@
 // A particle manager and pool of the test's own over a fixed-step timer and
-// a sprite manager holding sheet 20000, the program's singletons put back
-// afterwards; records are added in host order as the reader leaves them.
+// a sprite manager holding sheet 20000; the fixture's table holds the manager
+// and is lent to the pool. Records are added in host order as the reader
+// leaves them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,22 +16,22 @@
 #include "MResource.h"
 #include "ParticleList.h"
 #include "ParticleManager.h"
-#include "SavedGlobals.h"
+#include "WorldTables.h"
 
 class ParticleFixture : public ::testing::Test
 {
 public:
     static constexpr uint32_t kSheetID = 20000;
 
-    ParticleFixture() : saved(ParticleManager::particleManager) {}
-
     void SetUp() override
     {
         ASSERT_TRUE(state.AddSheet(kSheetID, 8, 20.0, 0, 16));
         manager = std::make_unique<ParticleManager>();
         ASSERT_TRUE(manager->Initialize());
+        tables.records.particles = manager.get();
         list = std::make_unique<ParticleList>();
         list->random.lent = &state.random;
+        list->tables = &tables;
         ASSERT_TRUE(list->InitializeParticles());
         effects.particles = list.get();
         effects.random = &state.random;
@@ -84,7 +85,8 @@ protected:
     }
 
     EffectsTestState state;
-    SavedGlobals saved;
+    // The test's table: its particle manager.
+    WorldTables tables;
     std::unique_ptr<ParticleManager> manager;
     std::unique_ptr<ParticleList> list;
     // The pool above, as a family is lent it.

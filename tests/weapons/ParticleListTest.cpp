@@ -161,6 +161,7 @@ TEST_F(ParticleListTest, ThePoolsOperationsStartInThatPoolAlone)
 {
     const uint32_t kind = Add(1000, Kind([](Record& r) { r.lifetimeMin = r.lifetimeMax = 100; }));
     ParticleList other;
+    other.tables = &tables;
     ASSERT_TRUE(other.InitializeParticles());
     const ParticleOperations& ops = list->operations;
     ASSERT_EQ(ops.pool, list.get());

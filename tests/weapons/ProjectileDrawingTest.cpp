@@ -23,7 +23,6 @@
 #include "ProjectileList.h"
 #include "WorldTables.h"
 #include "ProjectileManager.h"
-#include "SavedGlobals.h"
 #include "SpriteImage.h"
 
 namespace {
@@ -52,12 +51,13 @@ protected:
     {
         if (!GLCanvas::Begin())
             GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-        saved.Save(ParticleManager::particleManager);
         state = std::make_unique<EffectsTestState>(256, 256);
         particles = std::make_unique<ParticleManager>();
         particleList = std::make_unique<ParticleList>();
         manager = std::make_unique<ProjectileManager>();
         list = std::make_unique<ProjectileList>();
+        tables.records.particles = particles.get();
+        particleList->tables = manager->tables = &tables;
         ASSERT_TRUE(particles->Initialize());
         particleList->random.lent = &state->random;
         ASSERT_TRUE(particleList->InitializeParticles());
@@ -81,7 +81,6 @@ protected:
         MFile::currentEndianness = MFile::hostEndianness;
     }
 
-    SavedGlobals saved;
     std::unique_ptr<EffectsTestState> state;
     std::unique_ptr<ParticleManager> particles;
     std::unique_ptr<ParticleList> particleList;

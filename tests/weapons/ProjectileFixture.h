@@ -30,11 +30,6 @@ public:
     static constexpr uint32_t kSplashSheet = 20002;
     static constexpr uint32_t kSparkSheet = 20003;
 
-    ProjectileFixture()
-        : saved(ParticleManager::particleManager)
-    {
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(state.AddSheet(kBodySheet, 4, 10.0, 0, 16));
@@ -43,8 +38,10 @@ public:
         ASSERT_TRUE(state.AddSheet(kSparkSheet));
         particles = std::make_unique<ParticleManager>();
         ASSERT_TRUE(particles->Initialize());
+        tables.records.particles = particles.get();
         particleList = std::make_unique<ParticleList>();
         particleList->random.lent = &state.random;
+        particleList->tables = &tables;
         ASSERT_TRUE(particleList->InitializeParticles());
         doodads = std::make_unique<DoodadList>();
         ASSERT_TRUE(doodads->Initialize(state.view));
@@ -53,9 +50,9 @@ public:
         effects.doodads = doodads.get();
         services.effects = &effects;
         manager = std::make_unique<ProjectileManager>();
+        manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         tables.records.projectiles = manager.get();
-        manager->tables = &tables;
         list = std::make_unique<ProjectileList>();
         list->tables = &tables;
         ASSERT_TRUE(list->Initialize(&services));

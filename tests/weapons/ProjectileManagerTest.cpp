@@ -69,6 +69,7 @@ TEST_F(ProjectileManagerTest, RecordsLoadAlikeFromEitherByteOrderAndBadOnesAreDr
     {
         SCOPED_TRACE(order == ResourceLayout::kBigEndian ? "big-endian" : "little-endian");
         manager = std::make_unique<ProjectileManager>();
+        manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         Record noTerminator = Distinct();
         noTerminator.header[7] = FourCharCode("-- -");

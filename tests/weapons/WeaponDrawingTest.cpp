@@ -34,14 +34,18 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(ParticleManager::particleManager, WeaponManager::weaponManager);
     EffectsTestState state(256, 256);
+    // The test's managers, through a table of its own.
+    WorldTables tables;
     auto particles = std::make_unique<ParticleManager>();
     ASSERT_TRUE(particles->Initialize());
+    tables.records.particles = particles.get();
     auto particleList = std::make_unique<ParticleList>();
     particleList->random.lent = &state.random;
+    particleList->tables = &tables;
     ASSERT_TRUE(particleList->InitializeParticles());
     auto projectiles = std::make_unique<ProjectileManager>();
+    projectiles->tables = &tables;
     ASSERT_TRUE(projectiles->Initialize());
     // The shots and the muzzles start their particles in the test's pool; the
     // guns fire into the test's own projectiles.
@@ -50,7 +54,6 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     effects.random = &state.random;
     ProjectileServices services;
     services.effects = &effects;
-    WorldTables tables;
     tables.records.projectiles = projectiles.get();
     auto list = std::make_unique<ProjectileList>();
     list->tables = &tables;
@@ -61,6 +64,7 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     ASSERT_TRUE(emitters->Initialize());
     auto weapons = std::make_unique<WeaponManager>();
     tables.records.emitters = emitters.get();
+    tables.records.weapons = weapons.get();
     weapons->tables = &tables;
     ASSERT_TRUE(weapons->Initialize());
 
