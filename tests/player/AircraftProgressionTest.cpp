@@ -338,7 +338,7 @@ TEST_F(AircraftProgressionTest, TheNextParkedAircraftFliesAfterALoss)
 TEST_F(AircraftProgressionTest, ThePlanHandsOutIntoTheFleetItIsLent)
 {
     // Starting aircraft draws from the program's generator: what follows finds it as it was.
-    SavedGlobals generator(RandomNumber::currentSeed, RandomNumber::numberCranks);
+    SavedGlobals generator(world.random);
     AircraftProgressionManager unlent;
     unlent.allAircraftCheat = &cheat;
     unlent.collisions = &world.field;

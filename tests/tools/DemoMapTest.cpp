@@ -102,7 +102,7 @@ protected:
             InstallScenarioRecords(worldTables);
         own = std::make_unique<World>();
         for (const WorldTables** lent : {&own->layers.groundUnitLayer.tables, &own->layers.airBarrierLayer.tables,
-                                         &own->layers.mapBarrierLayer.tables})
+                                         &own->layers.mapBarrierLayer.tables, &own->layers.particleLayer.tables})
             *lent = &worldTables;
         Ready(gameLevelManager, gameLevelManager.managerInitialized);
         Ready(mapManager, mapManager.managerInitialized);

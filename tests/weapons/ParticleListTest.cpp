@@ -83,6 +83,7 @@ TEST_F(ParticleListTest, APoolLentNoGeneratorDrawsAlikeFromItsOwnAndMovesNoOther
     for (int run = 0; run < 2; run++)
     {
         ParticleList own;
+        own.tables = &tables;
         ASSERT_TRUE(own.InitializeParticles());
         own.StartParticleCluster(kind, 3, 0, 0, 0, 0, 0);
         // The cluster's draw, then for each particle the default kind's 15
