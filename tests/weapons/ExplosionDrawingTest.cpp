@@ -25,6 +25,7 @@
 #include "ParticleManager.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
+#include "SharedWorld.h"
 #include "SpriteImage.h"
 #include "World.h"
 
