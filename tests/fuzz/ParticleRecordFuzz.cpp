@@ -18,7 +18,6 @@
 #include "ParticleManager.h"
 #include "PreferencesFolder.h"
 #include "ScenarioRecords.h"
-#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"

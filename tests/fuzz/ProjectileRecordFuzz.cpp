@@ -22,7 +22,6 @@
 #include "ProjectileList.h"
 #include "ProjectileManager.h"
 #include "ScenarioRecords.h"
-#include "SharedWorld.h"
 #include "SpriteManager.h"
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"

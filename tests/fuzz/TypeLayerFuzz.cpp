@@ -1,5 +1,6 @@
 // The 'LYRW' type layer reader on any bytes, with a placement and a water
 // test on what it loads.
+#include "RandomNumber.h"
 #include "TerrainLayerFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -10,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (!l.InitializeLayerFromResource(r))
                 return false;
             double x = 0, y = 0;
-            l.GetRandomAvailableTypeArea(TypeLayer::kOutsideEnemyArea, &x, &y);
+            RandomGenerator random;
+            l.GetRandomAvailableTypeArea(random, TypeLayer::kOutsideEnemyArea, &x, &y);
             l.IsWaterLocation(x, y);
             return true;
         },
