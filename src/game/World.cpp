@@ -30,6 +30,14 @@ World::World(WorldTables* tablesHandedIn)
     effectPools->LendGenerators(&random, &programRandom);
     control.level.random.lent = &random;
     clouds.random.lent = &random;
+    // Every pool whose objects draw (and by them their turrets and
+    // tentacles) and the carrier draw from it from the world's making, so a
+    // pool of this world is never made ready on another's numbers.
+    for (RandomGenerator** lent :
+         {&enemyAircraftList.random, &enemyHelicopterList.random, &enemyRogueList.random, &bossList.random,
+          &groundBossList.random, &snakeBossList.random, &carrier.random, &groundUnitList.random,
+          &airBarrierList.random, &playerAircraftList.random})
+        *lent = &random;
 }
 
 World::~World() = default;

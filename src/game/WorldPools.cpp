@@ -104,19 +104,6 @@ void LendWorldPools(World& w)
     w.airBarrierList.effects = &w.effects;
     w.playerAircraftList.effects = &w.effects;
     w.layers.particleLayer.effects = &w.effects;
-    // The world's generator, to every pool whose objects draw (and by them to
-    // their turrets and tentacles) and to the carrier: a family draws from the
-    // world it plays in.
-    w.enemyAircraftList.random = &w.random;
-    w.enemyHelicopterList.random = &w.random;
-    w.enemyRogueList.random = &w.random;
-    w.bossList.random = &w.random;
-    w.groundBossList.random = &w.random;
-    w.snakeBossList.random = &w.random;
-    w.carrier.random = &w.random;
-    w.groundUnitList.random = &w.random;
-    w.airBarrierList.random = &w.random;
-    w.playerAircraftList.random = &w.random;
     // The generator the map's layers reseed when they are set up and draw
     // their random starts (decorations' frames, emitters' phases) from.
     const MapLayers layers = w.layers.Map();
