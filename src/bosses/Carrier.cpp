@@ -69,6 +69,13 @@ bool Carrier::StartCarrier(const CarrierPropertiesResource* record, const Carrie
                            double startY, double bearing, uint32_t difficultyLevel)
 {
     TRACE_FUNCTION();
+    // Its shield and turrets draw on the generator it is lent: without one
+    // it does not sail.
+    if (random == nullptr)
+    {
+        LOG_MESSAGE("The carrier was lent no generator; it does not start.");
+        return false;
+    }
     x = startX;
     y = startY;
     heading = bearing;

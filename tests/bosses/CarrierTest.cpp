@@ -9,6 +9,7 @@
 #include "DamageRules.h"
 #include "EnemyAircraftList.h"
 #include "Collisions.h"
+#include "LogCapture.h"
 #include "SharedWorld.h"
 #include "SpriteImage.h"
 #include "World.h"
@@ -65,6 +66,13 @@ TEST_F(CarrierTest, ACarrierLentNoGeneratorIsNotMadeReady)
     bare.collisions = &world.field;
     EXPECT_FALSE(bare.Initialize());
     EXPECT_EQ(bare.initialized, 0);
+    // Nor does it sail: it would draw its shield on no generator.
+    LogCapture log;
+    CarrierPropertiesResource props;
+    MakeDefaultCarrierRecord(&props);
+    EXPECT_FALSE(bare.StartCarrier(&props, nullptr, 0, 0, 0, 0));
+    EXPECT_EQ(bare.active, 0);
+    EXPECT_TRUE(log.Contains("The carrier was lent no generator; it does not start."));
     bare.random = &world.random;
     EXPECT_TRUE(bare.Initialize());
     EXPECT_EQ(bare.initialized, 1);
