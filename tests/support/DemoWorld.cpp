@@ -17,6 +17,7 @@
 #include "GameGlobals.h"
 #include "GameInitialize.h"
 #include "GameLoop.h"
+#include "GLTestContext.h"
 #include "HudItems.h"
 #include "MFile.h"
 #include "MusicTrackPlayer.h"
@@ -63,9 +64,13 @@ bool Load(bool interface)
     platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
     bool ok = true;
     // What the start-up sets up for drawing is set up once per process, as
-    // the program does, whichever suite asks for it first.
+    // the program does, whichever suite asks for it first: on the shared
+    // drawing context, so that its sheets and fonts get their textures even
+    // when the first suite to ask draws nothing itself (the pictures drawn
+    // later would otherwise find none).
     if (interface && !interfaceReady)
     {
+        GLTestContext::Acquire();
         ok = InitializeGraphics() && InitializeTextRenderer();
         for (bool (*step)(World&) : {&InitializeFaderList, &InitializeItemIndicator, &InitializeWarpNexus,
                                      &InitializeBillboard})
