@@ -51,6 +51,15 @@ void AddKillScore(World& w, uint32_t baseScore, uint32_t scorePerLevel)
     w.control.score += KillScore(w, baseScore, scorePerLevel);
 }
 
+// Adds a kill's score and shows it where the kill was.
+void AddKillScoreShown(World& w, uint32_t baseScore, uint32_t scorePerLevel, double x, double y)
+{
+    const uint32_t score = KillScore(w, baseScore, scorePerLevel);
+    w.control.score += score;
+    if (w.effects.messages != nullptr)
+        w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
+}
+
 } // namespace
 
 void CombatStatistics::Count(CombatEvent event)
@@ -265,10 +274,7 @@ bool DamageEnemyRogue(World& w, EnemyRogue* rogue, double damage, double x, doub
         return false;
     if (projectile != nullptr && projectile->owner == Projectile::kProjectileOwnerPlayer)
     {
-        const uint32_t score = KillScore(w, rogue->properties.destructionScore, rogue->properties.destructionScorePerLevel);
-        w.control.score += score;
-        if (w.effects.messages != nullptr)
-            w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
+        AddKillScoreShown(w, rogue->properties.destructionScore, rogue->properties.destructionScorePerLevel, x, y);
         w.statistics.Count(kCombatRogueDestroyed);
     }
     return true;
@@ -370,10 +376,7 @@ bool DamageBoss(World& w, Boss* boss, double damage, double x, double y, uint32_
         return false;
     if (owner == Projectile::kProjectileOwnerPlayer)
     {
-        const uint32_t score = KillScore(w, boss->properties.baseScore, boss->properties.scorePerLevel);
-        AddKillScore(w, boss->properties.baseScore, boss->properties.scorePerLevel);
-        if (w.effects.messages != nullptr)
-            w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
+        AddKillScoreShown(w, boss->properties.baseScore, boss->properties.scorePerLevel, x, y);
     }
     w.statistics.Count(kCombatAirBossDestroyed);
     BossBlast(w, x, y);
@@ -402,10 +405,7 @@ bool DamageGroundBoss(World& w, GroundBoss* boss, double damage, double x, doubl
         return false;
     if (owner == Projectile::kProjectileOwnerPlayer)
     {
-        const uint32_t score = KillScore(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
-        AddKillScore(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel);
-        if (w.effects.messages != nullptr)
-            w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
+        AddKillScoreShown(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel, x, y);
         w.statistics.Count(kCombatGroundBossDestroyed);
         BossBlast(w, x, y);
     }
@@ -419,10 +419,7 @@ bool DamageGroundUnit(World& w, GroundUnit* unit, double damage, double x, doubl
     const bool destroyed = unit->DamageGroundUnit(damage, x, y);
     if (destroyed && owner == Projectile::kProjectileOwnerPlayer)
     {
-        const uint32_t score = KillScore(w, unit->DestructionScore(), unit->DestructionScorePerLevel());
-        AddKillScore(w, unit->DestructionScore(), unit->DestructionScorePerLevel());
-        if (w.effects.messages != nullptr)
-            w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
+        AddKillScoreShown(w, unit->DestructionScore(), unit->DestructionScorePerLevel(), x, y);
         w.statistics.Count(kCombatGroundUnitDestroyed);
     }
     return destroyed;
@@ -452,10 +449,7 @@ bool DamageAirBarrier(World& w, AirBarrier* barrier, double damage, double x, do
         return false;
     if (owner == Projectile::kProjectileOwnerPlayer)
     {
-        const uint32_t score = KillScore(w, barrier->record.score, barrier->record.scorePerLevel);
-        w.control.score += score;
-        if (w.effects.messages != nullptr)
-            w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
+        AddKillScoreShown(w, barrier->record.score, barrier->record.scorePerLevel, x, y);
         w.statistics.Count(kCombatAirBarrierDestroyed);
     }
     if (SurvivalGame())
