@@ -27,6 +27,7 @@ class ParticleList;
 class WarpNexus;
 class WeatherEffects;
 struct ViewTransform;
+class VideoTimer;
 
 struct EffectPools
 {
@@ -56,6 +57,9 @@ struct EffectPools
     // table draws (a shot's spread, a piece of debris's throw, a parachute's
     // drift) comes from it, so a world's numbers are its own.
     RandomGenerator* random = nullptr;
+    // The clock of the world the effects run in: what a family lent the
+    // table times by and moves by. None: the family is not made ready.
+    const VideoTimer* timer = nullptr;
 };
 
 // The generator a family lent `effects` draws from: the table's, or `own`

@@ -982,15 +982,11 @@ void UpdateGameObjects(World& w)
 void WorldStep(World& w, const WorldInput& input, double dt)
 {
     const WorldSoundDraws draws(w);
-    VideoTimer* timer = VideoTimer::videoTimer;
-    if (timer != nullptr)
-    {
-        // A fixed-step clock moves by the step's time; a real-time one
-        // measures its own.
-        if (timer->mode == videoTimerFixedStep)
-            timer->fixedStep = dt;
-        timer->TimeFrame();
-    }
+    // A fixed-step clock moves by the step's time; a real-time one measures
+    // its own.
+    if (w.timer.mode == videoTimerFixedStep)
+        w.timer.fixedStep = dt;
+    w.timer.TimeFrame();
     const double now = GameClock();
     if (now > w.step.lastIdleTimeUpdate)
     {

@@ -107,10 +107,13 @@ bool startUpMovieChecked = false;
 // When the frame being run began (the pacer counts from it).
 double frameStart = 0.0;
 
-void ResetVideoTimerFor(GameMode mode)
+// The program's clock always measures the frames; the world's moves by the
+// world step's time in a game and by the frames outside one.
+void ResetVideoTimerFor(World& w, GameMode mode)
 {
     if (VideoTimer::videoTimer != nullptr)
-        VideoTimer::videoTimer->ResetTiming(mode == GameScreenMode ? videoTimerFixedStep : videoTimerRealTime);
+        VideoTimer::videoTimer->ResetTiming(videoTimerRealTime);
+    w.timer.ResetTiming(mode == GameScreenMode ? videoTimerFixedStep : videoTimerRealTime);
 }
 
 void UpdateMusic()
@@ -155,7 +158,7 @@ void SwitchMode(World& w)
 {
     TRACE_FUNCTION();
     const GameMode leaving = currentMode;
-    ResetVideoTimerFor(requestedMode);
+    ResetVideoTimerFor(w, requestedMode);
     if (leaving == GameScreenMode)
         ResetViewToWholeDisplay(w);
 
@@ -262,7 +265,7 @@ bool StartGameTimer(World& w)
         TRACE_FAILURE();
         return false;
     }
-    ResetVideoTimerFor(currentMode);
+    ResetVideoTimerFor(w, currentMode);
     if (MEventQueue::eventQueue != nullptr)
         MEventQueue::eventQueue->StartEventQueue();
     gameLoopFramePacer.Reset();
@@ -316,10 +319,11 @@ void GameLoop(World& w)
         return;
     }
     // Runs every frame: traced only when it switches.
+    if (VideoTimer::videoTimer != nullptr)
+        VideoTimer::videoTimer->TimeFrame();
     if (currentMode != GameScreenMode)
     {
-        if (VideoTimer::videoTimer != nullptr)
-            VideoTimer::videoTimer->TimeFrame();
+        w.timer.TimeFrame();
         UpdateMusic();
     }
     if (switching)

@@ -27,6 +27,7 @@ World::World(WorldTables* tablesHandedIn)
     // group sizes and the clouds. The faders, driven by the screens, draw
     // from the program's.
     effects.random = &random;
+    effects.timer = &timer;
     effectPools->LendGenerators(&random, &programRandom);
     control.level.random.lent = &random;
     clouds.random.lent = &random;
@@ -75,8 +76,8 @@ void FreshLevel(World& w)
 // once the map's layers are built).
 void StartClockAndGenerator(World& w)
 {
-    if (w.start.worldStartClock >= 0.0 && VideoTimer::videoTimer != nullptr)
-        VideoTimer::videoTimer->clock = w.start.worldStartClock;
+    if (w.start.worldStartClock >= 0.0)
+        w.timer.clock = w.start.worldStartClock;
     if (w.start.worldRandomSeed >= 0)
         w.random.Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
 }

@@ -59,6 +59,7 @@
 #include "TeleporterList.h"
 #include "TileLayer.h"
 #include "TypeLayer.h"
+#include "VideoTimer.h"
 #include "TutorialPrompts.h"
 #include "ViewTransform.h"
 #include "WarpEffects.h"
@@ -436,6 +437,15 @@ struct World
     // handed it. A fresh world keeps it: the visible area is the screen's, and
     // the next view update sets the point followed.
     ViewTransform viewTransform;
+    // The world's clock: what every family of the world times by (its
+    // `clock`) and moves by (its FrameDuration). In a game only the world
+    // step moves it, by the step's time, so a pause stops it; outside a game
+    // the loop times it by the frames, for the screens that run pieces of
+    // the world (the briefing's flight, the ship choice, the flying texts).
+    // The screens, the sounds and the movies keep the program's own clock.
+    // Lent with the effects' table (`EffectPools::timer`) and by
+    // LendWorldPools; a fresh world with a start clock sets it.
+    VideoTimer timer;
     // The bosses: pools made ready once (PrepareWorldPools) and handed down
     // by LendWorldPools to the families that start or aim at them (a ground
     // boss is lent the other two for what it releases, the carrier the air
