@@ -26,6 +26,11 @@ public:
     static VideoTimer* videoTimer;
 
     VideoTimer();
+    // A clock of its own that does not become the program's (the world's).
+    struct OwnClock
+    {
+    };
+    explicit VideoTimer(OwnClock) {}
     ~VideoTimer();
     // Copies carry the timing state, not the mode or the fixed step.
     VideoTimer(VideoTimer& other);
