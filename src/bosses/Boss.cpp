@@ -114,10 +114,10 @@ bool Boss::ReloadBossProperties(const BossPropertiesResource* record, const Boss
     images = recordImages != nullptr ? *recordImages : BossImages{};
     altitude = startAltitude = p.altitude;
 
-    baseReady = p.baseImageFlag == 1 && base.Initialize(images.base, altitude, 0.0) ? 1 : 0;
+    baseReady = p.baseImageFlag == 1 && base.Initialize(images.base, altitude, 0.0, videoTimer) ? 1 : 0;
     for (uint32_t i = 0; i < BossLayout::kOverlays; i++)
         overlayReady[i] = p.overlaysPresent == 1 && p.overlayFlag[i] == 1 &&
-                                  overlay[i].Initialize(images.overlay[i], p.overlayAltitude[i], 0.0)
+                                  overlay[i].Initialize(images.overlay[i], p.overlayAltitude[i], 0.0, videoTimer)
                               ? 1
                               : 0;
 

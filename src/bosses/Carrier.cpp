@@ -25,9 +25,9 @@ constexpr auto kTurretOwner = static_cast<Projectile::ProjectileOwner>(1);
 // The additive glow of the glow ring.
 constexpr auto kGlowTransform = static_cast<PlayFieldTransform>(23);
 
-uint32_t BindSprite(BaseSprite& sprite, SpriteImage* image, double height)
+uint32_t BindSprite(BaseSprite& sprite, SpriteImage* image, double height, const VideoTimer* clock)
 {
-    if (image == nullptr || !sprite.Initialize(image, height, 0.0))
+    if (image == nullptr || !sprite.Initialize(image, height, 0.0, clock))
         return 0;
     sprite.animating = image->firstFrame < image->lastFrame ? 1 : 0;
     return 1;
@@ -125,10 +125,10 @@ bool Carrier::ReloadCarrierProperties(const CarrierPropertiesResource* record, c
     CarrierPropertiesResource& p = properties;
     shadowOffset = height = p.hullHeight;
 
-    hullBound = p.hullImageEnabled == 1 ? BindSprite(hull, images.hull, 0.0) : 0;
+    hullBound = p.hullImageEnabled == 1 ? BindSprite(hull, images.hull, 0.0, videoTimer) : 0;
     for (uint32_t i = 0; i < kOverlays; i++)
         overlayBound[i] = p.overlaysEnabled == 1 && p.overlayEnabled[i] == 1
-                              ? BindSprite(overlays[i], images.overlay[i], p.overlayHeight[i])
+                              ? BindSprite(overlays[i], images.overlay[i], p.overlayHeight[i], videoTimer)
                               : 0;
 
     maximumShield = static_cast<float>(p.hitPointsMinimum +

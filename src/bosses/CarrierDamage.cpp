@@ -217,7 +217,7 @@ bool Carrier::DamageCarrier(double damage, double hitX, double hitY)
         damagePointWorldY[n] = hitY;
     }
     if (decalsOn == 1 && decalCount < kDamagePoints && decalCount < damagePointCount &&
-        decals[decalCount].Initialize(images.damageDecal, 0.0, 0.0))
+        decals[decalCount].Initialize(images.damageDecal, 0.0, 0.0, videoTimer))
     {
         const uint32_t n = decalCount++;
         decalRotation[n] = static_cast<float>(random->Unit() * kTwoPi);

@@ -171,8 +171,8 @@ bool GroundBoss::ReloadGroundBossProperties(const GroundBossPropertiesResource* 
     const double now = Now();
     // 1, 2. Heights and sprites.
     hullHeight = explosionHeight = r.height;
-    auto ready = [](uint32_t flag, SpriteImage* image, BaseSprite& sprite, double height) -> uint32_t {
-        return flag == 1 && image != nullptr && sprite.Initialize(image, height, 0.0) ? 1 : 0;
+    auto ready = [this](uint32_t flag, SpriteImage* image, BaseSprite& sprite, double height) -> uint32_t {
+        return flag == 1 && image != nullptr && sprite.Initialize(image, height, 0.0, videoTimer) ? 1 : 0;
     };
     hullReady = ready(r.hullImageFlag, images.hull, hull, hullHeight);
     hullWreckReady = ready(r.hullWreckImageFlag, images.hullWreck, hullWreck, hullHeight);

@@ -224,7 +224,7 @@ bool SnakeBoss::ReloadSnakeBossProperties(const SnakeBossPropertiesResource* rec
     auto sprite = [&](const SnakeBossReference& reference, SpriteImage* image, BaseSprite& out) -> uint32_t {
         if (reference.used != 1 || image == nullptr)
             return 0;
-        if (!out.Initialize(image, height, 0.0))
+        if (!out.Initialize(image, height, 0.0, videoTimer))
             return 0;
         out.animating = image->firstFrame < image->lastFrame ? 1 : 0;
         return 1;

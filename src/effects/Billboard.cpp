@@ -40,9 +40,14 @@ bool Billboard::Initialize(const ControlledAircraftOperations* aircraftOperation
     TRACE_FUNCTION();
     initialized = 0;
     if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained."))
+                         "The SpriteManager singleton pointer could not be obtained."))
     {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (videoTimer == nullptr)
+    {
+        LOG_MESSAGE("No clock was lent to the billboard.");
         TRACE_FAILURE();
         return false;
     }

@@ -138,7 +138,8 @@ public:
     double SlideOutX(double s) const { return (slideOutA * s + slideOutB) * s + slideOutC; }
 
     SpriteManager* spriteManager = nullptr;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, lent before Initialize (none: not made ready).
+    const VideoTimer* videoTimer = nullptr;
     CurrentBillboardTables currentTables = nullptr;
     const void* tablesOwner = nullptr;
     DisplayControl* displayControl = nullptr;

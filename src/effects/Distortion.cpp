@@ -98,13 +98,19 @@ double Distortion::LifetimeOf(DistortionSize kind)
     return kind >= kSmall && kind <= kLarge ? kSizes[kind].lifetime : kSizes[kMedium].lifetime;
 }
 
-bool Distortion::Initialize()
+bool Distortion::Initialize(const VideoTimer* clock)
 {
     TRACE_FUNCTION();
     if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained."))
+                         "The SpriteManager singleton pointer could not be obtained."))
     {
+        TRACE_FAILURE();
+        return false;
+    }
+    videoTimer = clock;
+    if (videoTimer == nullptr)
+    {
+        LOG_MESSAGE("The distortion was lent no clock.");
         TRACE_FAILURE();
         return false;
     }
@@ -121,7 +127,7 @@ bool Distortion::Initialize()
 bool Distortion::SetUpDistortion(DistortionSize wanted)
 {
     TRACE_FUNCTION();
-    if (initialized == 0 && !Initialize())
+    if (initialized == 0 && !Initialize(videoTimer))
     {
         TRACE_FAILURE();
         return false;

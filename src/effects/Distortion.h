@@ -38,7 +38,10 @@ public:
 
     Distortion();
 
-    bool Initialize();
+    // `clock` is the pool's: what the distortion times by and moves by;
+    // without it the slot is not made ready.
+    bool Initialize(const VideoTimer* clock);
+    // Makes the slot ready first, on the clock it was handed, if it is not yet.
     bool SetUpDistortion(DistortionSize size);
     // Makes the slot's black copy texture once it is set up; true when it has
     // one (false without a drawing context).
@@ -58,7 +61,7 @@ public:
     void ResetFields();
 
     SpriteManager* spriteManager = nullptr;
-    VideoTimer* videoTimer = nullptr;
+    const VideoTimer* videoTimer = nullptr;
     GLBuffer* glBuffer = nullptr;
     MGLProperties* glProperties = nullptr;
     int32_t initialized = 0;

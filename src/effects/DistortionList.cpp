@@ -15,9 +15,14 @@ DistortionList::~DistortionList() = default;
 bool DistortionList::Initialize(const int32_t* distortionsOffSetting)
 {
     TRACE_FUNCTION();
-    if (!ObtainSingleton(distortionsOff, distortionsOffSetting, "The General singleton pointer could not be obtained.") ||
-        !ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained."))
+    if (!ObtainSingleton(distortionsOff, distortionsOffSetting, "The General singleton pointer could not be obtained."))
     {
+        TRACE_FAILURE();
+        return false;
+    }
+    if (videoTimer == nullptr)
+    {
+        LOG_MESSAGE("No clock was lent to the pool of the distortions.");
         TRACE_FAILURE();
         return false;
     }
@@ -35,7 +40,7 @@ bool DistortionList::Initialize(const int32_t* distortionsOffSetting)
     }
     for (uint16_t i = 0; i < numberAllocated; ++i)
     {
-        if (!objects[i].Initialize())
+        if (!objects[i].Initialize(videoTimer))
         {
             LOG_FORMAT("There was an error allocating distortion %d.", static_cast<int>(i));
             TRACE_FAILURE();

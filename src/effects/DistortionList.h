@@ -58,7 +58,9 @@ public:
     // 0 richest to 3 plainest.
     int32_t detailLevel = 0;
     const int32_t* distortionsOff = nullptr;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, lent before Initialize and handed to every slot
+    // (none: the pool is not made ready).
+    const VideoTimer* videoTimer = nullptr;
 
 private:
     bool DistortionsOff() const;

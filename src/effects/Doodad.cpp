@@ -22,12 +22,12 @@ void Doodad::ResetFields()
     view = nullptr;
 }
 
-bool Doodad::Initialize(const ViewTransform& shownBy)
+bool Doodad::Initialize(const ViewTransform& shownBy, const VideoTimer* clock)
 {
     objectActive = false;
     initialized = 0;
     view = &shownBy;
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = clock;
     if (videoTimer == nullptr)
         return false;
     initialized = 1;
@@ -50,7 +50,7 @@ bool Doodad::StartDoodad(SpriteImage* image, double atX, double atY, bool keep, 
     startX = static_cast<float>(atX);
     startY = static_cast<float>(atY);
     startAngle = static_cast<float>(2.0 * M_PI * random.Draws().Unit());
-    BaseSprite::Initialize(image, 0.0, 0.0);
+    BaseSprite::Initialize(image, 0.0, 0.0, videoTimer);
     x = startX;
     y = startY;
     angle = startAngle;

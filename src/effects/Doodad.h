@@ -24,8 +24,9 @@ public:
 
     Doodad();
 
-    // The view the doodad's stay is measured against (kept, not copied).
-    bool Initialize(const ViewTransform& shownBy);
+    // The view the doodad's stay is measured against (kept, not copied) and
+    // the clock it lives by (the pool's); without a clock it is not made ready.
+    bool Initialize(const ViewTransform& shownBy, const VideoTimer* clock);
     void InitializeScreenSize(double width, double height);
     bool StartDoodad(SpriteImage* image, double atX, double atY, bool keep, double life);
     void Update();
@@ -36,7 +37,7 @@ public:
     // Pool contract: back to the constructed state.
     void ResetFields();
 
-    VideoTimer* videoTimer = nullptr;
+    const VideoTimer* videoTimer = nullptr;
     // The generator a start draws its angle and frame from; the pool lends
     // its own to each doodad as it makes them ready.
     LentGenerator random;

@@ -1,7 +1,6 @@
 #include "DoodadList.h"
 
 #include "Logger.h"
-#include "SingletonLookup.h"
 #include "VideoTimer.h"
 
 DoodadList::DoodadList()
@@ -18,8 +17,9 @@ bool DoodadList::Initialize(const ViewTransform& view)
 {
     TRACE_FUNCTION();
     initialized = 0;
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained."))
+    if (videoTimer == nullptr)
     {
+        LOG_MESSAGE("No clock was lent to the pool of the doodads.");
         TRACE_FAILURE();
         return false;
     }
@@ -37,7 +37,7 @@ bool DoodadList::Initialize(const ViewTransform& view)
     }
     for (uint16_t i = 0; i < numberAllocated; ++i)
     {
-        if (!objects[i].Initialize(view))
+        if (!objects[i].Initialize(view, videoTimer))
         {
             LOG_FORMAT("There was an error allocating doodad %d.", static_cast<int>(i));
             TRACE_FAILURE();

@@ -36,7 +36,9 @@ public:
     void ClearDoodads();
 
     int32_t initialized = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, lent before Initialize and handed to every doodad
+    // (none: the pool is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     // The world's generator, lent before Initialize (none: the pool's own).
     LentGenerator random;
     Trigonometry trigonometry;

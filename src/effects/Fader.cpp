@@ -37,7 +37,7 @@ bool Fader::Initialize(SpriteImage* tileImage)
         TRACE_FAILURE();
         return false;
     }
-    if (!sprite.Initialize(tileImage, 0.0, 0.0))
+    if (!sprite.Initialize(tileImage, 0.0, 0.0, videoTimer))
     {
         LOG_MESSAGE("Could not successfully initialize the base sprite.");
         TRACE_FAILURE();

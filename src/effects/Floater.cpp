@@ -24,13 +24,13 @@ void Floater::ResetFields()
     holdStartTime = startTime = 0.0;
 }
 
-bool Floater::Initialize()
+bool Floater::Initialize(const VideoTimer* clock)
 {
     ResetFields();
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = clock;
     if (videoTimer == nullptr)
     {
-        LOG_MESSAGE("The VideoTimer singleton pointer could not be obtained.");
+        LOG_MESSAGE("The floater was lent no clock.");
         return false;
     }
     initialized = 1;

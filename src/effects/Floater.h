@@ -25,7 +25,9 @@ public:
 
     Floater();
 
-    bool Initialize();
+    // `clock` is the pool's: what the floater times by and moves by; without
+    // it the floater is not made ready.
+    bool Initialize(const VideoTimer* clock);
     void StartFloater(SpriteImage* image, double x, double y, double accelerationX, double accelerationY,
                       double fadeInTime, double fadeOutTime, double holdTime, double delay);
     void Update();
@@ -35,7 +37,7 @@ public:
     // Pool contract: back to the constructed state.
     void ResetFields();
 
-    VideoTimer* videoTimer = nullptr;
+    const VideoTimer* videoTimer = nullptr;
     int32_t initialized = 0;
     bool objectActive = false;
     int32_t state = kIdle;

@@ -22,8 +22,13 @@ bool FloaterList::Initialize(const ParticleOperations* particleOperations)
 {
     TRACE_FUNCTION();
     initialized = 0;
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+    if (videoTimer == nullptr)
+    {
+        LOG_MESSAGE("No clock was lent to the pool of the floaters.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained."))
     {
         TRACE_FAILURE();
@@ -56,7 +61,7 @@ bool FloaterList::Initialize(const ParticleOperations* particleOperations)
     }
     for (uint16_t i = 0; i < numberAllocated; ++i)
     {
-        if (!objects[i].Initialize())
+        if (!objects[i].Initialize(videoTimer))
         {
             LOG_FORMAT("Could not initialize floater object number %d.", static_cast<int>(i));
             TRACE_FAILURE();

@@ -47,7 +47,9 @@ public:
     bool IsInactive() const;
 
     int32_t initialized = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, lent before Initialize and handed to every floater
+    // (none: the pool is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     // The world's generator: a burst's particles are scattered by it (none:
     // the pool's own).
     LentGenerator random;

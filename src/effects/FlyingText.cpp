@@ -47,13 +47,14 @@ void FlyingText::ResetFields()
     particleAccumulator = 0.0;
 }
 
-bool FlyingText::Initialize(const ParticleOperations* particleOperations, const ViewTransform& view)
+bool FlyingText::Initialize(const ParticleOperations* particleOperations, const ViewTransform& view,
+                            const VideoTimer* clock)
 {
     ResetFields();
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = clock;
     if (videoTimer == nullptr)
     {
-        LOG_MESSAGE("The VideoTimer singleton pointer could not be obtained.");
+        LOG_MESSAGE("The flying text was lent no clock.");
         return false;
     }
     textRenderer = TextRenderer::textRenderer;

@@ -50,8 +50,9 @@ public:
 
     FlyingText();
 
-    // `particles` stands for the particle pool.
-    bool Initialize(const ParticleOperations* particles, const ViewTransform& view);
+    // `particles` stands for the particle pool; `clock` is the pool's, what
+    // the text times by and moves by (without it the text is not made ready).
+    bool Initialize(const ParticleOperations* particles, const ViewTransform& view, const VideoTimer* clock);
     // The short form: picks the starting point and velocity for the type.
     void StartFlyingText(FlyingTextType type, const char* text, double targetX, double targetY,
                          TextRendererFontType font, TextRendererJustification justification, double red,
@@ -69,7 +70,7 @@ public:
     // Pool contract: back to the constructed state.
     void ResetFields();
 
-    VideoTimer* videoTimer = nullptr;
+    const VideoTimer* videoTimer = nullptr;
     // The generator a text's start, spring and creep draw from; the pool
     // lends its own to each text as it makes them ready.
     LentGenerator random;

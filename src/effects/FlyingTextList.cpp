@@ -16,6 +16,12 @@ bool FlyingTextList::Initialize(const ParticleOperations* particles, const ViewT
 {
     TRACE_FUNCTION();
     initialized = 0;
+    if (videoTimer == nullptr)
+    {
+        LOG_MESSAGE("No clock was lent to the pool of the flying texts.");
+        TRACE_FAILURE();
+        return false;
+    }
     if (!Allocate(kFlyingTextCount))
     {
         LOG_FORMAT("Could not allocate space for %d flying text items.", static_cast<int>(kFlyingTextCount));
@@ -30,7 +36,7 @@ bool FlyingTextList::Initialize(const ParticleOperations* particles, const ViewT
     }
     for (uint16_t i = 0; i < numberAllocated; ++i)
     {
-        if (!objects[i].Initialize(particles, view))
+        if (!objects[i].Initialize(particles, view, videoTimer))
         {
             TRACE_FAILURE();
             return false;

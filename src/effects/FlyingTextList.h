@@ -12,6 +12,8 @@
 #include "LinkedObjectList.h"
 #include "OverlayServices.h"
 
+class VideoTimer;
+
 class FlyingTextList : public LinkedObjectList<FlyingText>
 {
 public:
@@ -27,6 +29,10 @@ public:
     bool Initialize(const ParticleOperations* particles, const ViewTransform& view);
     // The world's generator, lent before Initialize (none: the pool's own).
     LentGenerator random;
+    // The world's clock, lent before Initialize and handed to every text
+    // (none: the pool is not made ready). Between games the loop moves it by
+    // the frames, so a screen's texts fly on.
+    const VideoTimer* videoTimer = nullptr;
     // False when the list is not ready or no slot is free.
     bool StartFlyingText(FlyingTextType type, const char* text, double targetX, double targetY,
                          TextRendererFontType font, TextRendererJustification justification, double red,

@@ -61,12 +61,17 @@ bool ItemIndicator::Initialize(const ControlledAircraftOperations* aircraftOpera
     started = 0;
     initialized = 0;
     // The settings are not read by the indicator, so they are not bound here.
-    videoTimer = VideoTimer::videoTimer;
+    if (videoTimer == nullptr)
+    {
+        LOG_MESSAGE("No clock was lent to the item indicator.");
+        TRACE_FAILURE();
+        return false;
+    }
     textRenderer = TextRenderer::textRenderer;
     displayControl = DisplayControl::displayControl;
     aircraft = aircraftOperations;
     targets = targetSources;
-    if (videoTimer == nullptr || textRenderer == nullptr || displayControl == nullptr || aircraft == nullptr ||
+    if (textRenderer == nullptr || displayControl == nullptr || aircraft == nullptr ||
         targets == nullptr || targets->visitTargets == nullptr)
     {
         TRACE_FAILURE();

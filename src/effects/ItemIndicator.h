@@ -114,7 +114,8 @@ public:
                                   double* arrowBearing, double* labelX, double* labelY,
                                   TextRendererJustification* justification, bool halfScreenBounds);
 
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, lent before Initialize (none: not made ready).
+    const VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
     DisplayControl* displayControl = nullptr;
     const ControlledAircraftOperations* aircraft = nullptr;

@@ -40,15 +40,15 @@ void Message::ResetFields()
     fadeStartTime = endTime = fade = 0.0;
 }
 
-bool Message::Initialize()
+bool Message::Initialize(const VideoTimer* clock)
 {
     TRACE_FUNCTION();
     ResetFields();
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = clock;
     textRenderer = TextRenderer::textRenderer;
     if (videoTimer == nullptr || textRenderer == nullptr)
     {
-        LOG_MESSAGE("The VideoTimer or TextRenderer singleton pointer could not be obtained.");
+        LOG_MESSAGE("The message was lent no clock, or the TextRenderer singleton pointer could not be obtained.");
         TRACE_FAILURE();
         return false;
     }

@@ -42,7 +42,9 @@ public:
 
     Message();
 
-    bool Initialize();
+    // `clock` is the pool's: what the message times by and moves by; without
+    // it the message is not made ready.
+    bool Initialize(const VideoTimer* clock);
     void StartMessage(const char* text, TextRendererFontType font, double x, double y, double red, double green,
                       double blue, double driftSpeed, double driftBearing, bool letterMode, double* rowEndTime);
     void Update();
@@ -54,7 +56,7 @@ public:
 
     int32_t initialized = 0;
     bool objectActive = false;
-    VideoTimer* videoTimer = nullptr;
+    const VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
     // The generator a start draws its sparks from; the pool lends its own to
     // each message as it makes them ready.

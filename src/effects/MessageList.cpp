@@ -27,9 +27,14 @@ bool MessageList::Initialize()
 {
     TRACE_FUNCTION();
     initialized = 0;
-    videoTimer = VideoTimer::videoTimer;
+    if (videoTimer == nullptr)
+    {
+        LOG_MESSAGE("No clock was lent to the pool of the messages.");
+        TRACE_FAILURE();
+        return false;
+    }
     textRenderer = TextRenderer::textRenderer;
-    if (videoTimer == nullptr || textRenderer == nullptr)
+    if (textRenderer == nullptr)
     {
         TRACE_FAILURE();
         return false;
@@ -41,7 +46,7 @@ bool MessageList::Initialize()
     }
     for (uint16_t i = 0; i < numberAllocated; ++i)
     {
-        if (!objects[i].Initialize())
+        if (!objects[i].Initialize(videoTimer))
         {
             TRACE_FAILURE();
             return false;

@@ -58,7 +58,9 @@ public:
     int ChooseRow(double now, bool fillFromBottom) const;
 
     int32_t initialized = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, lent before Initialize and handed to every message
+    // (none: the pool is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
     // The world's generator, lent before Initialize (the messages' sparks and
     // a number's bearing draw from it; none: the pool's own).

@@ -34,12 +34,17 @@ bool WarpNexus::Initialize()
 {
     TRACE_FUNCTION();
     // The settings are not read by the nexus, so they are not bound here.
-    videoTimer = VideoTimer::videoTimer;
     textRenderer = TextRenderer::textRenderer;
     displayControl = DisplayControl::displayControl;
     visible = 0;
     initialized = 0;
-    if (videoTimer == nullptr || textRenderer == nullptr || displayControl == nullptr)
+    if (videoTimer == nullptr)
+    {
+        LOG_MESSAGE("No clock was lent to the warp nexus.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (textRenderer == nullptr || displayControl == nullptr)
     {
         TRACE_FAILURE();
         return false;

@@ -76,7 +76,8 @@ public:
     void Draw(const ViewTransform& view);
     void DrawBlackHole(const ViewTransform& view);
 
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, lent before Initialize (none: not made ready).
+    const VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
     DisplayControl* displayControl = nullptr;
     int32_t initialized = 0;

@@ -22,12 +22,16 @@ WeatherEffects::~WeatherEffects()
 bool WeatherEffects::Initialize()
 {
     TRACE_FUNCTION();
-    videoTimer = nullptr;
     spriteManager = nullptr;
     setUp = 0;
     running = 0;
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+    if (videoTimer == nullptr)
+    {
+        LOG_MESSAGE("No clock was lent to the weather effects.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained."))
     {
         TRACE_FAILURE();

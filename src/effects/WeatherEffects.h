@@ -77,7 +77,8 @@ public:
     void ComputeQuad(double aX, double aY, double bX, double bY, double offsetX, double offsetY, double zoom,
                      double vertices[4], double texture[4]) const;
 
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, lent before Initialize (none: not made ready).
+    const VideoTimer* videoTimer = nullptr;
     // The world's generator: the flicker's segments draw from it (none: the
     // effect's own).
     LentGenerator random;

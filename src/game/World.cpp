@@ -29,6 +29,7 @@ World::World(WorldTables* tablesHandedIn)
     effects.random = &random;
     effects.timer = &timer;
     effectPools->LendGenerators(&random, &programRandom);
+    effectPools->LendClock(&timer);
     control.level.random.lent = &random;
     clouds.random.lent = &random;
     // Every pool whose objects draw (and by them their turrets and

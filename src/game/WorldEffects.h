@@ -63,6 +63,22 @@ struct WorldEffectPools
         particles.random.lent = random;
     }
 
+    // The clock every pool and overlay a game step or a screen's use of the
+    // world moves times by: the world's. The faders, driven by the screens,
+    // keep the program's.
+    void LendClock(const VideoTimer* world)
+    {
+        billboard.videoTimer = world;
+        indicator.videoTimer = world;
+        warpNexus.videoTimer = world;
+        flyingTexts.videoTimer = world;
+        floaters.videoTimer = world;
+        doodads.videoTimer = world;
+        weather.videoTimer = world;
+        messages.videoTimer = world;
+        distortions.videoTimer = world;
+    }
+
     // The table of these pools, as the families are lent it.
     EffectPools Table()
     {

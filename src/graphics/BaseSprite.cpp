@@ -19,10 +19,9 @@ double FrameStep(const VideoTimer* timer)
 
 BaseSprite::BaseSprite() = default;
 
-bool BaseSprite::Initialize(SpriteImage* image, double startHeight, double startFallSpeed)
+bool BaseSprite::Initialize(SpriteImage* image, double startHeight, double startFallSpeed, const VideoTimer* clock)
 {
     TRACE_FUNCTION();
-    videoTimer = nullptr;
     spriteImage = nullptr;
     active = 0;
     x = y = angle = height = fallSpeed = 0.0;
@@ -31,11 +30,10 @@ bool BaseSprite::Initialize(SpriteImage* image, double startHeight, double start
     framePosition = 0.0;
     currentFrame = 0;
 
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = clock;
     if (videoTimer == nullptr || image == nullptr)
     {
-        LOG_MESSAGE(videoTimer == nullptr ? "The video timer singleton pointer is NULL."
-                                          : "The sprite image pointer is NULL.");
+        LOG_MESSAGE(videoTimer == nullptr ? "The sprite was handed no clock." : "The sprite image pointer is NULL.");
         TRACE_FAILURE();
         return false;
     }
@@ -63,9 +61,9 @@ bool BaseSprite::Initialize(SpriteImage* image, double startHeight, double start
 
 void BaseSprite::Update()
 {
-    // The owner may have changed the timer singleton since Initialize; the
-    // step is read through it at each use.
-    const double step = FrameStep(VideoTimer::videoTimer);
+    // The step is read at each use: the clock's mode or fixed step may have
+    // changed since Initialize.
+    const double step = FrameStep(videoTimer);
     if (animating == 1 && spriteImage != nullptr)
         Animate(step);
     if (falling)

@@ -2,8 +2,11 @@
 // an angle, a height above the ground, an animation state and a simple fall.
 //
 // Owners (effects, projectiles, ground units, pick-ups, bosses ...) embed it,
-// set the position, angle and height every world step, call Update() for the
-// animation and the fall, and call one of the draws from their own draw. The
+// hand it the clock they run on when they make it ready (a world family the
+// clock of its world, a screen's sprite the program's), set the position,
+// angle and height every world step, call Update() for the animation and the
+// fall, which move by that clock's step, and call one of the draws from their
+// own draw. The
 // play-field draws convert the world position by the view they are handed and
 // cull against its visible area; the on-screen draws take screen points as
 // they stand. All fields are open to the owner. Nothing here allocates.
@@ -27,7 +30,8 @@ public:
 
     BaseSprite();
 
-    bool Initialize(SpriteImage* image, double startHeight, double startFallSpeed);
+    // Without a clock or an image the sprite is not made ready.
+    bool Initialize(SpriteImage* image, double startHeight, double startFallSpeed, const VideoTimer* clock);
     void Update();
 
     void Draw(const ViewTransform& view);
@@ -52,7 +56,8 @@ public:
     // view's visible area (touching an edge is not enough).
     static bool IsVisible(const ViewTransform& view, double screenX, double screenY, double cullRadius);
 
-    VideoTimer* videoTimer = nullptr;
+    // The clock handed to Initialize; none: the sprite stands still.
+    const VideoTimer* videoTimer = nullptr;
     SpriteImage* spriteImage = nullptr;
     int32_t active = 0;
     double x = 0.0, y = 0.0;

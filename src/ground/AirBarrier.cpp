@@ -176,8 +176,8 @@ bool AirBarrier::ReloadAirBarrierProperties(const AirBarrierPropertiesResource* 
     images = loaded != nullptr ? *loaded : AirBarrierImages{};
     altitude = record.altitude;
 
-    auto bind = [](BaseSprite& sprite, int32_t& bound, uint32_t flag, SpriteImage* image, double height) {
-        bound = flag == 1 && image != nullptr && sprite.Initialize(image, height, 0.0) ? 1 : 0;
+    auto bind = [this](BaseSprite& sprite, int32_t& bound, uint32_t flag, SpriteImage* image, double height) {
+        bound = flag == 1 && image != nullptr && sprite.Initialize(image, height, 0.0, videoTimer) ? 1 : 0;
         if (bound == 1)
             sprite.animating = image->firstFrame < image->lastFrame ? 1 : 0;
         else

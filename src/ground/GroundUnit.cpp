@@ -160,8 +160,8 @@ bool GroundUnit::ReloadGroundUnitProperties(const GroundUnitPropertiesResource* 
     images = loaded != nullptr ? *loaded : GroundUnitImages{};
     height = record.bodyHeight;
 
-    auto bind = [](BaseSprite& sprite, int32_t& bound, uint32_t flag, SpriteImage* image, double spriteHeight) {
-        bound = flag == 1 && image != nullptr && sprite.Initialize(image, spriteHeight, 0.0) ? 1 : 0;
+    auto bind = [this](BaseSprite& sprite, int32_t& bound, uint32_t flag, SpriteImage* image, double spriteHeight) {
+        bound = flag == 1 && image != nullptr && sprite.Initialize(image, spriteHeight, 0.0, videoTimer) ? 1 : 0;
     };
     bind(body, bodyBound, record.bodyImageFlag, images.body, record.bodyHeight);
     bind(top, topBound, record.topImageFlag, images.top, record.topHeight);

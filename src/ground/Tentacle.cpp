@@ -61,9 +61,9 @@ double OneTurnInto(double angle)
     return angle;
 }
 
-uint32_t BindSprite(BaseSprite& sprite, uint32_t flag, SpriteImage* image, double height)
+uint32_t BindSprite(BaseSprite& sprite, uint32_t flag, SpriteImage* image, double height, const VideoTimer* clock)
 {
-    if (flag != 1 || image == nullptr || !sprite.Initialize(image, height, 0.0))
+    if (flag != 1 || image == nullptr || !sprite.Initialize(image, height, 0.0, clock))
         return 0;
     sprite.animating = image->lastFrame > image->firstFrame ? 1 : 0;
     return 1;
@@ -148,9 +148,9 @@ bool Tentacle::StartTentacle(uint32_t id, double startX, double startY, double s
     properties = *record;
     images = *manager->GetTentacleImages(index);
     const TentaclePropertiesResource& p = properties;
-    rootBound = BindSprite(root, p.rootImageFlag, images.root, height);
-    segmentBound = BindSprite(segmentSprite, p.segmentImageFlag, images.segment, height);
-    tipBound = BindSprite(tip, p.tipImageFlag, images.tip, height);
+    rootBound = BindSprite(root, p.rootImageFlag, images.root, height, videoTimer);
+    segmentBound = BindSprite(segmentSprite, p.segmentImageFlag, images.segment, height, videoTimer);
+    tipBound = BindSprite(tip, p.tipImageFlag, images.tip, height, videoTimer);
 
     for (Segment& segment : segments)
         segment = Segment{};

@@ -38,9 +38,9 @@ double OneTurnInto(double angle)
 
 // A sprite bound to its image when the record's flag asks for it; it
 // animates when its sheet has more than one frame.
-uint32_t BindSprite(BaseSprite& sprite, uint32_t flag, SpriteImage* image, double height)
+uint32_t BindSprite(BaseSprite& sprite, uint32_t flag, SpriteImage* image, double height, const VideoTimer* clock)
 {
-    if (flag != 1 || image == nullptr || !sprite.Initialize(image, height, 0.0))
+    if (flag != 1 || image == nullptr || !sprite.Initialize(image, height, 0.0, clock))
         return 0;
     sprite.animating = image->lastFrame > image->firstFrame ? 1 : 0;
     return 1;
@@ -122,9 +122,9 @@ bool Turret::StartTurret(uint32_t id, double startX, double startY, double start
     const TurretPropertiesResource& r = *record;
     const TurretImages& images = *manager->GetTurretImages(index);
 
-    baseBound = BindSprite(base, r.baseImageFlag, images.base, height);
-    gunBound = BindSprite(gun, r.gunImageFlag, images.gun, height);
-    wreckBound = BindSprite(wreck, r.wreckImageFlag, images.wreck, height);
+    baseBound = BindSprite(base, r.baseImageFlag, images.base, height, videoTimer);
+    gunBound = BindSprite(gun, r.gunImageFlag, images.gun, height, videoTimer);
+    wreckBound = BindSprite(wreck, r.wreckImageFlag, images.wreck, height, videoTimer);
     baseImage = r.baseImageFlag == 1 ? images.base : nullptr;
 
     hasWeapon = r.weaponFlag != 0 ? 1 : 0;
@@ -148,7 +148,8 @@ bool Turret::StartTurret(uint32_t id, double startX, double startY, double start
         {
             Barrel& barrel = barrels[i];
             barrel.recoil = barrel.recoilVelocity = 0;
-            barrel.bound = weapon.hasEmitter[i] == 1 ? BindSprite(barrel.sprite, 1, barrelImage, height) : 0;
+            barrel.bound =
+                weapon.hasEmitter[i] == 1 ? BindSprite(barrel.sprite, 1, barrelImage, height, videoTimer) : 0;
         }
     }
     else

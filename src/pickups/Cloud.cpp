@@ -82,7 +82,7 @@ bool Cloud::ReloadCloudProperties(const CloudPropertiesResource* record, SpriteI
 
     if (image != nullptr)
     {
-        sprite.Initialize(image, 0.0, 0.0);
+        sprite.Initialize(image, 0.0, 0.0, videoTimer);
         sprite.x = x;
         sprite.y = y;
         sprite.angle = 0.0;

@@ -172,7 +172,7 @@ bool Goody::StartGoody(uint32_t index, const GoodyPropertiesResource* record, co
 
 void Goody::StartSpriteAnimation(BaseSprite& target, SpriteImage* image, float angle)
 {
-    target.Initialize(image, height, 0.0);
+    target.Initialize(image, height, 0.0, videoTimer);
     target.x = x;
     target.y = y;
     target.angle = 0.0;

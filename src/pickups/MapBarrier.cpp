@@ -115,10 +115,10 @@ bool MapBarrier::ReloadMapBarrierProperties(const MapBarrierPropertiesResource* 
         return false;
     record = *newRecord;
     images = newImages != nullptr ? *newImages : MapBarrierImages{};
-    auto bind = [](BaseSprite& sprite, uint32_t flag, SpriteImage* image) -> int32_t {
+    auto bind = [this](BaseSprite& sprite, uint32_t flag, SpriteImage* image) -> int32_t {
         if (flag != 1)
             return 0;
-        return sprite.Initialize(image, kImageHeight, 0.0) ? 1 : 0;
+        return sprite.Initialize(image, kImageHeight, 0.0, videoTimer) ? 1 : 0;
     };
     baseMiddleBound = bind(baseMiddle, record.baseMiddleFlag, images.baseMiddle);
     overlayMiddleBound = bind(overlayMiddle, record.overlayMiddleFlag, images.overlayMiddle);

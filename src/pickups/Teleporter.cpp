@@ -43,9 +43,9 @@ float OneTurnInto(double angle)
 }
 
 // A sprite ready from its image flag and loaded image, placed at its height.
-uint32_t ReadySprite(BaseSprite& sprite, uint32_t flag, SpriteImage* image, double height)
+uint32_t ReadySprite(BaseSprite& sprite, uint32_t flag, SpriteImage* image, double height, const VideoTimer* clock)
 {
-    if (flag != 1 || image == nullptr || !sprite.Initialize(image, height, 0.0))
+    if (flag != 1 || image == nullptr || !sprite.Initialize(image, height, 0.0, clock))
         return 0;
     sprite.animating = image->firstFrame < image->lastFrame ? 1 : 0;
     return 1;
@@ -113,9 +113,9 @@ bool Teleporter::ReloadTeleporterProperties(const TeleporterPropertiesResource* 
     images = loaded != nullptr ? *loaded : TeleporterImages{};
     const TeleporterPropertiesResource& p = properties;
 
-    bodyReady = ReadySprite(body, p.bodyImageFlag, images.body, height);
-    secondReady = ReadySprite(second, p.secondImageFlag, images.second, height);
-    disarmedReady = ReadySprite(disarmed, p.disarmedImageFlag, images.disarmed, height);
+    bodyReady = ReadySprite(body, p.bodyImageFlag, images.body, height, videoTimer);
+    secondReady = ReadySprite(second, p.secondImageFlag, images.second, height, videoTimer);
+    disarmedReady = ReadySprite(disarmed, p.disarmedImageFlag, images.disarmed, height, videoTimer);
 
     startingHitPoints = static_cast<float>(Between(Draws(), p.minimumHitPoints, p.maximumHitPoints));
     hitPoints = startingHitPoints;

@@ -59,7 +59,7 @@ bool Debris::StartDebris(SpriteImage* startImage, SpriteImage* source, const Deb
     const DebrisProperties& p = *properties;
     RandomGenerator& random = EffectDraws(effects, ownDraws);
     image = startImage;
-    if (!BaseSprite::Initialize(startImage, height, 0.0))
+    if (!BaseSprite::Initialize(startImage, height, 0.0, timer))
         return false;
     sourceImage = source;
     objectActive = true;

@@ -56,7 +56,7 @@ void Parachute::StartParachute(SpriteImage* startImage, bool startCluster, uint3
     if (climbRate == 0.0)
         climbRate = 0.01;
     // Without a canopy image it still drifts and lands; it is only not drawn.
-    if (image != nullptr && sprite.Initialize(image, height, -climbRate))
+    if (image != nullptr && sprite.Initialize(image, height, -climbRate, videoTimer))
         sprite.animating = image->lastFrame > image->firstFrame ? 1 : 0;
     sprite.x = x;
     sprite.y = y;

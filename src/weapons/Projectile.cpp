@@ -194,7 +194,7 @@ bool Projectile::StartProjectile(SpriteImage* image, const ProjectileProperties*
     if (p == nullptr || generation > static_cast<int64_t>(p->maxSplitDepth))
         return false;
     bodyImage = image;
-    if (!BaseSprite::Initialize(image, height_, 0.0))
+    if (!BaseSprite::Initialize(image, height_, 0.0, videoTimer))
     {
         LOG_MESSAGE("Could not initialize base sprite.");
         active = 0;

@@ -33,6 +33,8 @@ protected:
         highlight = EffectsTestState::MakeSheet(1, 0.0, 0, 16);
         ASSERT_NE(picture, nullptr);
         board = std::make_unique<Billboard>();
+        aircraft.clock = &state.timer;
+        board->videoTimer = &state.timer;
         ASSERT_TRUE(board->Initialize(&aircraft.operations, &CurrentTables));
         board->highlightImage = highlight.get();
     }
@@ -306,6 +308,7 @@ TEST_F(BillboardTest, StartsThatAreRefusedChangeNothing)
     Billboard idle;
     EXPECT_FALSE(idle.StartBillboardEntry(picture.get(), kBillboardRightHoldRight, Billboard::kNoSound, 0, 100, 0,
                                           nullptr));
+    idle.videoTimer = &state.timer;
     EXPECT_FALSE(idle.Initialize(nullptr, &CurrentTables)) << "without the aircraft";
     EXPECT_FALSE(idle.Initialize(&aircraft.operations, nullptr)) << "without the level";
 }

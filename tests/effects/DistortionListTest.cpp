@@ -22,6 +22,7 @@ protected:
     DistortionList& MakeList(int32_t detail)
     {
         list = std::make_unique<DistortionList>();
+        list->videoTimer = &state.timer;
         EXPECT_TRUE(list->Initialize(&general.distortionsOff));
         list->detailLevel = detail;
         EXPECT_TRUE(list->SetUpDistortions());
@@ -122,6 +123,7 @@ TEST_F(DistortionListTest, RefusesToStartWithoutTheSetting)
 {
     LogCapture log;
     list = std::make_unique<DistortionList>();
+    list->videoTimer = &state.timer;
     EXPECT_FALSE(list->Initialize(nullptr));
     EXPECT_TRUE(log.Contains("The General singleton pointer could not be obtained."));
     EXPECT_EQ(list->initialized, 0);

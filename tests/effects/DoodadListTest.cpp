@@ -20,6 +20,7 @@ protected:
     {
         list = std::make_unique<DoodadList>();
         list->random.lent = &state.random;
+        list->videoTimer = &state.timer;
         ASSERT_TRUE(list->Initialize(state.view));
         list->InitializeScreenSize(state.view);
     }

@@ -272,6 +272,7 @@ TEST_F(EffectsPictureTest, Messages)
     auto messages = std::make_unique<MessageList>();
     messages->view = &state->view;
     messages->random.lent = &state->random;
+    messages->videoTimer = &state->timer;
     ASSERT_TRUE(messages->Initialize());
     messages->StartMessage("WARP READY", kMessageGreen, 1, 1, 0, true, false);
     messages->StartMessage("BOSS APPROACHING", kMessageRed, 1, 1, 0, true, false);
@@ -308,6 +309,7 @@ TEST_F(EffectsPictureTest, Distortions)
     saved.Set(glBuffer.drawableWidth, kTile);
     saved.Set(glBuffer.drawableHeight, kTile);
     auto distortions = std::make_unique<DistortionList>();
+    distortions->videoTimer = &state->timer;
     ASSERT_TRUE(distortions->Initialize(&general.distortionsOff));
     distortions->detailLevel = 2; // every slot small: 128-pixel radius
     ASSERT_TRUE(distortions->SetUpDistortions());
@@ -357,6 +359,7 @@ TEST_F(EffectsPictureTest, Doodads)
     ASSERT_TRUE(crater.InitializeFromMemory(record.data(), static_cast<uint32_t>(record.size())));
     auto doodads = std::make_unique<DoodadList>();
     doodads->random.lent = &state->random;
+    doodads->videoTimer = &state->timer;
     ASSERT_TRUE(doodads->Initialize(state->view));
     doodads->InitializeScreenSize(state->view);
     Doodad* fading = nullptr;
@@ -417,6 +420,7 @@ TEST_F(EffectsPictureTest, TutorialBillboardWithItsHighlight)
     aircraft.x = 300;
     aircraft.y = 200;
     auto board = std::make_unique<Billboard>();
+    board->videoTimer = &state->timer;
     ASSERT_TRUE(board->Initialize(&aircraft.operations, &PictureTables));
     board->highlightImage = state->sprites->GetSpriteFromResourceID(53065);
     BillboardTableEntry& entry = pictureTables.tutorials[3];
@@ -454,6 +458,7 @@ TEST_F(EffectsPictureTest, WarpNexusFieldReadyAndCollapsed)
     state = std::make_unique<EffectsTestState>(512, 512);
     ASSERT_TRUE(LoadData("Graphics.orvx", 53000, 53067));
     auto nexus = std::make_unique<WarpNexus>();
+    nexus->videoTimer = &state->timer;
     ASSERT_TRUE(nexus->Initialize());
     nexus->StartStandyMode(state->sprites->GetSpriteFromResourceID(53002),
                            state->sprites->GetSpriteFromResourceID(53003));
@@ -500,6 +505,7 @@ TEST_F(EffectsPictureTest, ItemIndicatorArrowsAndLabels)
     FakeAircraft aircraft;
     FakePools pools;
     auto indicator = std::make_unique<ItemIndicator>();
+    indicator->videoTimer = &state->timer;
     ASSERT_TRUE(indicator->Initialize(&aircraft.operations, &pools.sources));
     ASSERT_TRUE(indicator->StartIndicator(state->sprites->GetSpriteFromResourceID(53000)));
     // One target per category, each in its own direction far off the screen.
@@ -564,6 +570,7 @@ TEST_F(EffectsPictureTest, FlyingTextsSpringSlideAndLeave)
     FakeParticles particles;
     auto texts = std::make_unique<FlyingTextList>();
     texts->random.lent = &state->random;
+    texts->videoTimer = &state->timer;
     ASSERT_TRUE(texts->Initialize(&particles.operations, state->view));
     ASSERT_TRUE(texts->StartFlyingText(kFlyingTextSpring, "CREDITS", 384, 440, kBoldFont, kJustifyCenter, 1, 1, 1, 0,
                                        1, 3, 0));
@@ -599,6 +606,7 @@ TEST_F(EffectsPictureTest, FloatersFadingInHoldingAndFadingOut)
     FakeParticles particles;
     auto floaters = std::make_unique<FloaterList>();
     floaters->random.lent = &state->random;
+    floaters->videoTimer = &state->timer;
     ASSERT_TRUE(floaters->Initialize(&particles.operations));
     // A wing nut that drifts up, one held at its start, one fading out; started so that all three show at once.
     ASSERT_TRUE(floaters->StartVerticalFloater(52007, 48, 60, false, true));
@@ -649,6 +657,7 @@ TEST_F(EffectsPictureTest, WeatherLayerTiledWithFlickeringCorners)
     }
     auto weather = std::make_unique<WeatherEffects>();
     weather->random.lent = &state->random;
+    weather->videoTimer = &state->timer;
     ASSERT_TRUE(weather->Initialize());
     ASSERT_TRUE(weather->SetUpWeatherEffect(57000, 2, true, 1.0, 0.9, 0.5, 1.0, 1.0, 256, 256));
     GLCanvas::Begin(0, 0, 0.05, 0.05, 0.1);

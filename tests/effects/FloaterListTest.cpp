@@ -20,6 +20,7 @@ protected:
         ASSERT_TRUE(state.AddSheet(kSprite, 1, 0.0, 0, 32));
         list = std::make_unique<FloaterList>();
         list->random.lent = &state.random;
+        list->videoTimer = &state.timer;
         ASSERT_TRUE(list->Initialize(&particles.operations));
     }
     void TearDown() override { list.reset(); }
@@ -154,6 +155,7 @@ TEST_F(FloaterListTest, StartsWithoutAnImageAreRefusedBeforeTakingASlot)
     EXPECT_EQ(started, FloaterList::kFloaterCount - 1);
     FloaterList unready;
     EXPECT_FALSE(unready.StartHorizontalFloater(kSprite, 0, 0, true, false));
+    unready.videoTimer = &state.timer;
     EXPECT_FALSE(unready.Initialize(nullptr));
 }
 

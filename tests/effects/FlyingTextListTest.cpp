@@ -26,6 +26,7 @@ protected:
         ASSERT_TRUE(renderer->Initialize());
         list = std::make_unique<FlyingTextList>();
         list->random.lent = &state.random;
+        list->videoTimer = &state.timer;
         ASSERT_TRUE(list->Initialize(&particles.operations, state.view));
     }
     void TearDown() override

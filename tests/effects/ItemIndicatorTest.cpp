@@ -36,6 +36,7 @@ protected:
     {
         arrow = EffectsTestState::MakeSheet(1, 0.0, 0, 32);
         indicator = std::make_unique<ItemIndicator>();
+        indicator->videoTimer = &state.timer;
         ASSERT_TRUE(indicator->Initialize(&aircraft.operations, &pools.sources));
         ASSERT_TRUE(indicator->StartIndicator(arrow.get()));
     }
@@ -232,6 +233,7 @@ TEST_F(ItemIndicatorTest, StartsOnlyWhenReady)
     EXPECT_FALSE(fresh.StartIndicator(arrow.get()));
     EXPECT_EQ(fresh.started, 0);
     fresh.Update(); // nothing before a start
+    fresh.videoTimer = &state.timer;
     EXPECT_FALSE(fresh.Initialize(nullptr, &pools.sources));
     EXPECT_FALSE(fresh.Initialize(&aircraft.operations, nullptr));
     // A new level clears what the last one showed.

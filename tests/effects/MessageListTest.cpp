@@ -24,6 +24,7 @@ protected:
         list = std::make_unique<MessageList>();
         list->view = &state.view;
         list->random.lent = &state.random;
+        list->videoTimer = &state.timer;
         ASSERT_TRUE(list->Initialize());
     }
     // The message started last (the tail of the chain).

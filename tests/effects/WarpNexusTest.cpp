@@ -17,6 +17,7 @@ protected:
     void SetUp() override
     {
         nexus = std::make_unique<WarpNexus>();
+        nexus->videoTimer = &state.timer;
         ASSERT_TRUE(nexus->Initialize());
         nexus->StartStandyMode(nullptr, nullptr);
     }

@@ -20,6 +20,7 @@ protected:
             ASSERT_TRUE(state.AddSheet(id, 1, 0.0, 0, 64));
         weather = std::make_unique<WeatherEffects>();
         weather->random.lent = &state.random;
+        weather->videoTimer = &state.timer;
         ASSERT_TRUE(weather->Initialize());
     }
     void TearDown() override { weather.reset(); }

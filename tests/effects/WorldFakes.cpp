@@ -23,7 +23,7 @@ FakeAircraft::FakeAircraft()
               FakeAircraft* aircraft = static_cast<FakeAircraft*>(owner);
               if (aircraft->present)
                   aircraft->invincibilities.push_back(
-                      {seconds, force, VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0});
+                      {seconds, force, aircraft->clock != nullptr ? aircraft->clock->clock : 0.0});
           },
           [](void* owner, int32_t flag) {
               FakeAircraft* aircraft = static_cast<FakeAircraft*>(owner);

@@ -9,6 +9,8 @@
 
 #include "OverlayServices.h"
 
+class VideoTimer;
+
 struct FakeAircraft
 {
     FakeAircraft();
@@ -23,6 +25,8 @@ struct FakeAircraft
         double at; // game clock of the call
     };
     std::vector<Invincibility> invincibilities;
+    // The clock of the world it flies in, which the calls are timed by.
+    const VideoTimer* clock = nullptr;
     int32_t groundTarget = -1; // -1: never written
 
     const ControlledAircraftOperations operations;

@@ -48,6 +48,7 @@ struct World
         tables.records.particles = &particleManager;
         particles.tables = projectileManager.tables = &tables;
         particles.InitializeParticles();
+        doodads.videoTimer = &videoTimer;
         doodads.Initialize(view);
         effects.particles = &particles;
         effects.doodads = &doodads;

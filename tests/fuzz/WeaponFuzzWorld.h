@@ -52,6 +52,7 @@ struct WeaponWorld
         tables.records.weapons = &weaponManager;
         particles.tables = projectileManager.tables = &tables;
         particles.InitializeParticles();
+        doodads.videoTimer = &videoTimer;
         doodads.Initialize(view);
         effects.particles = &particles;
         effects.doodads = &doodads;

@@ -84,6 +84,7 @@ protected:
     {
         general.distortionsOff = 0;
         distortions = std::make_unique<DistortionList>();
+        distortions->videoTimer = &state.timer;
         EXPECT_TRUE(distortions->Initialize(&general.distortionsOff));
         distortions->detailLevel = 0;
         EXPECT_TRUE(distortions->SetUpDistortions());

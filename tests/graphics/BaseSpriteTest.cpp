@@ -17,8 +17,9 @@
 
 namespace {
 
-// Saves and restores the statics a sprite reads: the timer and the byte
-// order the sheets are read in.
+// Saves and restores the statics the tests change: the program's clock (the
+// step timer stands in for it; the sprites are handed it as their clock) and
+// the byte order the sheets are read in.
 class ViewState
 {
 public:
@@ -79,17 +80,39 @@ protected:
     ViewTransform view = WholeSurface();
 };
 
-TEST_F(BaseSpriteTest, StartsWithoutASheetOrTimerAreRefused)
+TEST_F(BaseSpriteTest, StartsWithoutASheetOrClockAreRefused)
 {
     BaseSprite sprite;
-    EXPECT_FALSE(sprite.Initialize(nullptr, 10.0, 0.0));
+    EXPECT_FALSE(sprite.Initialize(nullptr, 10.0, 0.0, &state.stepTimer));
     EXPECT_EQ(sprite.active, 0);
 
     std::unique_ptr<SpriteImage> sheet = AnimatedSheet(0, 0, 3, 10.0);
     ASSERT_TRUE(sheet);
-    VideoTimer::videoTimer = nullptr;
-    EXPECT_FALSE(sprite.Initialize(sheet.get(), 10.0, 0.0));
+    ASSERT_NE(VideoTimer::videoTimer, nullptr) << "the program's clock is there, but it is not the sprite's";
+    EXPECT_FALSE(sprite.Initialize(sheet.get(), 10.0, 0.0, nullptr));
     EXPECT_EQ(sprite.active, 0);
+}
+
+// The animation and the fall move by the clock the owner handed, whatever
+// the program's clock's step is.
+TEST_F(BaseSpriteTest, MovesByTheClockItWasHandedNotTheProgramsClock)
+{
+    std::unique_ptr<SpriteImage> sheet = AnimatedSheet(0, 0, 7, 10.0);
+    ASSERT_TRUE(sheet);
+    VideoTimer worldClock(VideoTimer::OwnClock{});
+    worldClock.ResetTiming(videoTimerFixedStep);
+    worldClock.fixedStep = 0.02;
+    state.stepTimer.fixedStep = 0.25;
+    ASSERT_EQ(VideoTimer::videoTimer, &state.stepTimer);
+    BaseSprite sprite;
+    ASSERT_TRUE(sprite.Initialize(sheet.get(), 64.0, 10.0, &worldClock));
+    sprite.animating = 1;
+    sprite.Update();
+    EXPECT_NEAR(sprite.framePosition, 0.2, 1e-12) << "10 frames a second for 0.02 s";
+    EXPECT_NEAR(sprite.fallSpeed, 10.0 + 0.02 * BaseSprite::kFallAcceleration, 1e-12);
+    worldClock.fixedStep = 0.05;
+    sprite.Update();
+    EXPECT_NEAR(sprite.framePosition, 0.7, 1e-12) << "the step is read at each update";
 }
 
 TEST_F(BaseSpriteTest, StartStates)
@@ -116,7 +139,7 @@ TEST_F(BaseSpriteTest, StartStates)
     {
         SCOPED_TRACE(testing::Message() << c.height << " " << c.fallSpeed);
         BaseSprite sprite;
-        ASSERT_TRUE(sprite.Initialize(sheet.get(), c.height, c.fallSpeed));
+        ASSERT_TRUE(sprite.Initialize(sheet.get(), c.height, c.fallSpeed, &state.stepTimer));
         EXPECT_EQ(sprite.active, 1);
         EXPECT_DOUBLE_EQ(sprite.height, c.expectHeight);
         EXPECT_DOUBLE_EQ(sprite.baseHeight, c.height);
@@ -135,7 +158,7 @@ TEST_F(BaseSpriteTest, HeightScaleFollowsTheHeight)
     std::unique_ptr<SpriteImage> sheet = AnimatedSheet(0, 0, 3, 10.0);
     ASSERT_TRUE(sheet);
     BaseSprite sprite;
-    ASSERT_TRUE(sprite.Initialize(sheet.get(), 64.0, 0.0));
+    ASSERT_TRUE(sprite.Initialize(sheet.get(), 64.0, 0.0, &state.stepTimer));
     sprite.height = 32.0;
     EXPECT_DOUBLE_EQ(sprite.HeightScale(), 0.75);
     sprite.height = 192.0;
@@ -149,7 +172,7 @@ TEST_F(BaseSpriteTest, LoopingAdvancesByRateAndStartsAgainAtTheFirstFrame)
     std::unique_ptr<SpriteImage> sheet = AnimatedSheet(0, 0, 3, 10.0);
     ASSERT_TRUE(sheet);
     BaseSprite sprite;
-    ASSERT_TRUE(sprite.Initialize(sheet.get(), 0.0, 0.0));
+    ASSERT_TRUE(sprite.Initialize(sheet.get(), 0.0, 0.0, &state.stepTimer));
     sprite.animating = 1;
     sprite.Update();
     EXPECT_NEAR(sprite.framePosition, 0.1, 1e-12);
@@ -189,7 +212,7 @@ TEST_F(BaseSpriteTest, LoopFormatsTurnAtTheEndsOfTheirRange)
         std::unique_ptr<SpriteImage> sheet = AnimatedSheet(c.loop, c.first, c.last, 10.0);
         ASSERT_TRUE(sheet);
         BaseSprite sprite;
-        ASSERT_TRUE(sprite.Initialize(sheet.get(), 0.0, 0.0));
+        ASSERT_TRUE(sprite.Initialize(sheet.get(), 0.0, 0.0, &state.stepTimer));
         sprite.animating = 1;
         sprite.framePosition = c.position;
         sprite.frameDirection = c.direction;
@@ -207,7 +230,7 @@ TEST_F(BaseSpriteTest, AnimatesOnlyWhileAnimatingIsOne)
     for (int32_t flag : {0, 2, -1})
     {
         BaseSprite sprite;
-        ASSERT_TRUE(sprite.Initialize(sheet.get(), 0.0, 0.0));
+        ASSERT_TRUE(sprite.Initialize(sheet.get(), 0.0, 0.0, &state.stepTimer));
         sprite.animating = flag;
         sprite.framePosition = 1.5;
         sprite.currentFrame = 1;
@@ -225,7 +248,7 @@ TEST_F(BaseSpriteTest, RealTimeStepsUseTheFrameTime)
     state.stepTimer.mode = videoTimerRealTime;
     state.stepTimer.frameTime = 0.05;
     BaseSprite sprite;
-    ASSERT_TRUE(sprite.Initialize(sheet.get(), 0.0, 0.0));
+    ASSERT_TRUE(sprite.Initialize(sheet.get(), 0.0, 0.0, &state.stepTimer));
     sprite.animating = 1;
     sprite.Update();
     EXPECT_NEAR(sprite.framePosition, 0.5, 1e-12);
@@ -236,7 +259,7 @@ TEST_F(BaseSpriteTest, FallAcceleratesAndLandingEndsTheSprite)
     std::unique_ptr<SpriteImage> sheet = AnimatedSheet(0, 0, 3, 10.0);
     ASSERT_TRUE(sheet);
     BaseSprite sprite;
-    ASSERT_TRUE(sprite.Initialize(sheet.get(), 64.0, 10.0));
+    ASSERT_TRUE(sprite.Initialize(sheet.get(), 64.0, 10.0, &state.stepTimer));
     sprite.Update();
     EXPECT_NEAR(sprite.fallSpeed, 10.48, 1e-12);
     EXPECT_NEAR(sprite.height, 64.0 - 0.1048, 1e-12);
@@ -313,7 +336,7 @@ protected:
 TEST_F(BaseSpriteDrawTest, DrawsAtTheViewPointAndHeightScale)
 {
     BaseSprite sprite;
-    ASSERT_TRUE(sprite.Initialize(sheet.get(), 64.0, 0.0));
+    ASSERT_TRUE(sprite.Initialize(sheet.get(), 64.0, 0.0, &state.stepTimer));
     sprite.x = 1000 + 32;
     sprite.y = 2000 + 32;
     view.shipTargetX = 1000;
@@ -329,7 +352,7 @@ TEST_F(BaseSpriteDrawTest, DrawsAtTheViewPointAndHeightScale)
 TEST_F(BaseSpriteDrawTest, ShadowLiesRightAndBelowAtGroundSize)
 {
     BaseSprite sprite;
-    ASSERT_TRUE(sprite.Initialize(sheet.get(), 32.0, 0.0));
+    ASSERT_TRUE(sprite.Initialize(sheet.get(), 32.0, 0.0, &state.stepTimer));
     sprite.x = 20;
     sprite.y = 44;
     sprite.height = 16.0;
@@ -349,7 +372,7 @@ TEST_F(BaseSpriteDrawTest, ShadowLiesRightAndBelowAtGroundSize)
 TEST_F(BaseSpriteDrawTest, NothingIsDrawnWhenInactiveGroundedOffScreenOrLanded)
 {
     BaseSprite sprite;
-    ASSERT_TRUE(sprite.Initialize(sheet.get(), 0.0, 0.0));
+    ASSERT_TRUE(sprite.Initialize(sheet.get(), 0.0, 0.0, &state.stepTimer));
     sprite.x = 32;
     sprite.y = 32;
     sprite.DrawShadow(view); // height 0: no shadow
@@ -378,7 +401,7 @@ TEST_F(BaseSpriteDrawTest, NothingIsDrawnWhenInactiveGroundedOffScreenOrLanded)
 TEST_F(BaseSpriteDrawTest, ScaledAndColourModeDraws)
 {
     BaseSprite sprite;
-    ASSERT_TRUE(sprite.Initialize(sheet.get(), 0.0, 0.0));
+    ASSERT_TRUE(sprite.Initialize(sheet.get(), 0.0, 0.0, &state.stepTimer));
     sprite.x = 32;
     sprite.y = 32;
     sprite.DrawScaled(view, 2.0, 0.5); // 32 x 8

@@ -105,6 +105,7 @@ protected:
         globals.Set(world.hud.speechPhase, 1u);
         world.random.Seed(20261214u);
         messages = std::make_unique<MessageList>();
+        messages->videoTimer = &timer;
         ASSERT_TRUE(messages->Initialize());
         particleManager = std::make_unique<ParticleManager>();
         ASSERT_TRUE(particleManager->Initialize());

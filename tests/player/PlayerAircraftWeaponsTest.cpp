@@ -273,6 +273,7 @@ TEST_F(PlayerAircraftWeaponsTest, OnlyAFullChargeReleasedStartsADistortion)
 {
     int32_t distortionsOff = 0;
     DistortionList distortions;
+    distortions.videoTimer = &state.timer;
     ASSERT_TRUE(distortions.Initialize(&distortionsOff));
     ASSERT_TRUE(distortions.SetUpDistortions());
     aircraft.distortionList = &distortions;

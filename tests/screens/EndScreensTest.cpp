@@ -402,6 +402,7 @@ TEST_F(EndScreensTest, TheCreditsStartTheirLinesAndReturnToTheMainScreen)
 {
     ParticleOperations particles{};
     auto texts = std::make_unique<FlyingTextList>();
+    texts->videoTimer = &world.timer;
     ASSERT_TRUE(texts->Initialize(&particles, world.viewTransform));
     saved.Set(world.effects.flyingTexts, texts.get());
     ASSERT_TRUE(texts->StartFlyingText(kFlyingTextSpring, "left over", 10, 10, kBoldFont, kJustifyLeft, 1, 1, 1, 0,

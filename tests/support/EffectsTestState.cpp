@@ -35,6 +35,7 @@ EffectsTestState::EffectsTestState(uint32_t gameWidth, uint32_t gameHeight)
     trigonometry.Initialize();
     timer.ResetTiming(videoTimerFixedStep);
     timer.clock = 100.0;
+    // The program's clock too, for the faders the screens drive on it.
     VideoTimer::videoTimer = &timer;
     sprites = std::make_unique<SpriteManager>();
     sprites->Initialize();
@@ -51,6 +52,12 @@ EffectsTestState::EffectsTestState(uint32_t gameWidth, uint32_t gameHeight)
 
 // The manager and the timer go first, then `saved` puts the singletons back.
 EffectsTestState::~EffectsTestState() = default;
+
+void EffectsTestState::Lend(EffectPools& table)
+{
+    table.timer = &timer;
+    table.random = &random;
+}
 
 void EffectsTestState::Advance(double seconds)
 {

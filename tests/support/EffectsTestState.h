@@ -4,6 +4,12 @@
 // distortion switch, and a generator of its own seeded alike every time (the
 // program's world's is seeded the same and put back); and a view of the game
 // area the test hands its effects.
+//
+// The timer is the clock the test's effects are lent, as a world lends its
+// own: a pool or overlay of the effects takes it in its `videoTimer` before
+// it is made ready, a family lent a table of effects through the table
+// (`Lend`). It is also put in as the program's clock while the test runs,
+// for the faders, which the screens drive on that clock.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "EffectPools.h"
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
 #include "SpriteManager.h"
@@ -31,6 +38,9 @@ public:
     EffectsTestState(const EffectsTestState&) = delete;
     EffectsTestState& operator=(const EffectsTestState&) = delete;
 
+    // Lends the test's clock and generator to a table of effects, as a world
+    // lends its own to its table.
+    void Lend(EffectPools& table);
     // Advances the game clock by whole fixed steps covering `seconds`.
     void Advance(double seconds);
     // Advances the clock one step at a time, running `step` after each, for `seconds`.

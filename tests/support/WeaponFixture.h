@@ -59,6 +59,7 @@ public:
         particleList->tables = &this->tables;
         ASSERT_TRUE(particleList->InitializeParticles());
         doodads = std::make_unique<DoodadList>();
+        doodads->videoTimer = &state.timer;
         ASSERT_TRUE(doodads->Initialize(state.view));
         effects.particles = particleList.get();
         effects.random = &state.random;
