@@ -145,6 +145,12 @@ bool PlayerAircraft::StartPlayerAircraft(uint32_t number, uint32_t resourceID,
         used = 0;
     parachute.active = 0;
     escortActive = escortLeaving = 0;
+    // Nor does the invincibility of the aircraft that flew the slot before
+    // (a goody's or a warp's, still running when its game ended): its times
+    // are on that game's clock.
+    invincible = 0;
+    invincibleEndTime = invincibleFadeEndTime = 0;
+    invincibilityPulsePhase = invincibilityImageAngle = invincibilityPulse = invincibilityFade = 0;
     ReloadAircraftProperties(record, loadedImages);
 
     x = startX;

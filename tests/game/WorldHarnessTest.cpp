@@ -279,6 +279,31 @@ TEST_F(WorldHarness, TheSameSeedPlaysTheSameWorldAfterAnotherGameAtAnotherSoundP
     EXPECT_EQ(RunWorld(777, 1500), first);
 }
 
+// A ship the game before left invincible (a goody's or a warp's invincibility
+// still running when it ended) hands none of it to the ship of the next game
+// flown from the same slot: on the same clock and seed, the next game plays
+// as the first did.
+TEST_F(WorldHarness, InvincibilityLeftByTheGameBeforeDoesNotReachTheNext)
+{
+    SavedGlobals noBurn;
+    noBurn.Set(general.fuelCheat, 2);
+    const uint64_t first = RunWorld(777, 1500);
+    PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
+    ASSERT_NE(ship, nullptr);
+    // Invincible for far longer than the next run lasts on its clock.
+    ship->StartInvincibility(60.0, true);
+    ASSERT_EQ(ship->invincible, 1u);
+
+    world.control.gameActive = 0;
+    world.start.worldRandomSeed = 777;
+    ASSERT_TRUE(BeginNewGame(world, 0) && InitializeGameMode(world));
+    ship = world.playerAircraftList.controlledAircraft;
+    ASSERT_NE(ship, nullptr);
+    EXPECT_EQ(ship->invincible, 0u);
+    EXPECT_EQ(ship->invincibleEndTime, 0.0);
+    EXPECT_EQ(RunWorld(777, 1500), first);
+}
+
 // A sound picked between two games (a menu's) draws from the program's
 // generator and leaves the world's seed and draws where the game left them;
 // within a world step the same picks draw from the world's, as every other
