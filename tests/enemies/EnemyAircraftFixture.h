@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "EffectPools.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
 #include "LogCapture.h"
@@ -82,6 +83,7 @@ protected:
         manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
+        effects.timer = &timer;
         timer.clock = 100.0;
         world.random.Seed(12345);
         EnemyAircraft::enemyUnitsFrozen = 0;
@@ -154,6 +156,7 @@ protected:
         f.gridOriginX = f.gridOriginY = 0;
         pool->playerAircraftList = players.pool;
         pool->random = &world.random;
+        pool->effects = &effects;
         if (!pool->Initialize())
             return false;
         pool->RaiseActiveLimit(100);
@@ -187,6 +190,8 @@ protected:
                        EnemyAircraft::canHuntPlayer};
     LogCapture log;
     VideoTimer timer;
+    // The effects' table the pool is lent: the test's clock, and no effect.
+    EffectPools effects;
     PlayerAircraft player;
     // The pool of the player's craft the test's pool is lent, `player` its controlled one.
     StandInPlayers players;
