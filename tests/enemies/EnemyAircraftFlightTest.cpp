@@ -395,7 +395,7 @@ TEST_F(EnemyAircraftFlightTest, ThePoolsLimitsAndHunters)
     pool->tables = &tables;
     pool->playerAircraftList = players.pool;
     pool->random = &world.random;
-    pool->effects = &effects;
+    LendEffects();
     ASSERT_TRUE(pool->Initialize());
     EXPECT_EQ(pool->activeLimit, 1u);
     EnemyAircraft* first = Start(0, 0, 0, 0);
@@ -450,7 +450,7 @@ TEST_F(EnemyAircraftFlightTest, AircraftDrawFromTheGeneratorTheirPoolWasLent)
     tables.records.enemyAircraft = manager.get();
     pool->tables = &tables;
     pool->playerAircraftList = players.pool;
-    pool->effects = &effects;
+    LendEffects();
     EXPECT_FALSE(pool->Initialize());
     EXPECT_EQ(pool->initialized, 0);
     EXPECT_TRUE(log.Contains("No generator was lent to the pool of the enemy aircraft."));
