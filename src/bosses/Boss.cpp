@@ -57,7 +57,7 @@ bool Boss::Initialize()
 {
     objectActive = false;
     initialized = 0;
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = effects != nullptr ? effects->timer : nullptr;
     turretManager = WorldTables::Records(tables, &WorldRecords::turrets);
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;

@@ -128,7 +128,9 @@ public:
 
     // The world's read-only table the pool lends (none: values as stored).
     const WorldTables* tables = nullptr;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects' table the pool lends (none:
+    // not made ready).
+    const VideoTimer* videoTimer = nullptr;
     TurretManager* turretManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;

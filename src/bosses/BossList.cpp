@@ -1,9 +1,9 @@
 #include "BossList.h"
 
 #include "BossManager.h"
+#include "EffectPools.h"
 #include "Logger.h"
 #include "SingletonLookup.h"
-#include "VideoTimer.h"
 #include "WorldTables.h"
 
 bool BossList::Initialize()
@@ -14,8 +14,8 @@ bool BossList::Initialize()
         LOG_MESSAGE("ERROR: Function ended unsuccessfully.");
         return false;
     };
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
-                         "The VideoTimer singleton pointer could not be obtained.") ||
+    if (!ObtainSingleton(videoTimer, effects != nullptr ? effects->timer : nullptr,
+                         "No clock was lent to the pool of the bosses.") ||
         !ObtainSingleton(bossManager, WorldTables::Records(tables, &WorldRecords::bosses),
                          "The world's table holds no boss records."))
         return failed();

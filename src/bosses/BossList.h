@@ -47,7 +47,9 @@ public:
     void EmptyPool();
 
     int32_t initialized = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The clock of the world the pool runs in, taken from its effects' table
+    // by Initialize (none: the pool is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     BossManager* bossManager = nullptr;
     // The world's read-only table, lent to every boss by Initialize; set by
     // the start-up before it.

@@ -43,9 +43,15 @@ bool Carrier::Initialize()
 {
     active = 0;
     initialized = 0;
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = effects != nullptr ? effects->timer : nullptr;
     turretManager = WorldTables::Records(tables, &WorldRecords::turrets);
-    if (videoTimer == nullptr || turretManager == nullptr || random == nullptr)
+    if (videoTimer == nullptr)
+    {
+        // Its run, its turrets and its messages time by the world's clock.
+        LOG_MESSAGE("The carrier was lent no clock; it is not made ready.");
+        return false;
+    }
+    if (turretManager == nullptr || random == nullptr)
         return false;
     for (uint32_t i = 0; i < kTurrets; i++)
     {

@@ -180,7 +180,9 @@ public:
     char criticalShieldsMessage[kMessageSize] = {}, destroyedMessage[kMessageSize] = {};
     // --- end of damage and death ---
 
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects' table it is lent (none: not
+    // made ready).
+    const VideoTimer* videoTimer = nullptr;
     TurretManager* turretManager = nullptr;
     int32_t initialized = 0;
     int32_t active = 0;

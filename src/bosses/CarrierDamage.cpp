@@ -20,7 +20,6 @@
 #include "PlayerAircraftList.h"
 #include "RandomNumber.h"
 #include "SoundEffects.h"
-#include "VideoTimer.h"
 #include "WorldTables.h"
 
 namespace {
@@ -30,11 +29,6 @@ constexpr double kTwoPi = 2.0 * kPi;
 // Messages about the carrier appear this far from the player towards it.
 constexpr double kMessageDistance = 400.0;
 constexpr double kUnderAttackInterval = 10.0;
-
-double Now()
-{
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
-}
 
 const PlayerAircraft* Controlled(const PlayerAircraftList* pool)
 {
@@ -240,7 +234,7 @@ bool Carrier::DamageCarrier(double damage, double hitX, double hitY)
         }
     }
 
-    const double now = Now();
+    const double now = RunNow();
     if (shield < criticalThreshold && criticalAnnounced == 0)
     {
         criticalAnnounced = 1;

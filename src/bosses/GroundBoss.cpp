@@ -115,7 +115,7 @@ bool GroundBoss::Initialize()
     alive = false;
     initialized = 0;
     objectActive = false;
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = effects != nullptr ? effects->timer : nullptr;
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;

@@ -117,7 +117,9 @@ public:
     // and the deck its launches know of. None: no zone, no deck.
     Carrier* carrier = nullptr;
 
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects' table the pool lends (none:
+    // not made ready).
+    const VideoTimer* videoTimer = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
     // The world's effects, lent by the pool before Initialize, which takes its

@@ -1,6 +1,7 @@
 #include "GroundBossList.h"
 
 #include "BossList.h"
+#include "EffectPools.h"
 #include "GroundBossManager.h"
 #include "Logger.h"
 #include "SingletonLookup.h"
@@ -16,8 +17,8 @@ bool GroundBossList::Initialize()
         LOG_MESSAGE("ERROR: Function ended unsuccessfully.");
         return false;
     };
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
-                         "The VideoTimer singleton pointer could not be obtained.") ||
+    if (!ObtainSingleton(videoTimer, effects != nullptr ? effects->timer : nullptr,
+                         "No clock was lent to the pool of the ground bosses.") ||
         !ObtainSingleton(groundBossManager, WorldTables::Records(tables, &WorldRecords::groundBosses),
                          "The GroundBossManager singleton pointer could not be obtained."))
         return failed();
@@ -127,9 +128,11 @@ uint32_t GroundBossList::FightingCount() const
 
 namespace {
 
-double ReleaseTime()
+// A released boss's arrival is timed by the clock it runs on: its pool's,
+// the world's.
+double ReleaseTime(const VideoTimer* clock)
 {
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    return clock != nullptr ? clock->clock : 0.0;
 }
 
 } // namespace
@@ -139,7 +142,7 @@ bool StartReleasedAirBoss(BossList& pool, uint32_t index, double x, double y, do
     Boss* started = nullptr;
     if (!pool.StartBoss(index, x, y, heading, nullptr, &started) || started == nullptr)
         return false;
-    started->BeginArrival(ReleaseTime());
+    started->BeginArrival(ReleaseTime(pool.videoTimer));
     return true;
 }
 
@@ -148,6 +151,6 @@ bool StartReleasedSnakeBoss(SnakeBossList& pool, uint32_t index, double x, doubl
     SnakeBoss* started = nullptr;
     if (!pool.StartSnakeBoss(index, x, y, heading, &started) || started == nullptr)
         return false;
-    started->BeginArrival(ReleaseTime());
+    started->BeginArrival(ReleaseTime(pool.videoTimer));
     return true;
 }

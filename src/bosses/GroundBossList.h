@@ -51,7 +51,9 @@ public:
     uint32_t FightingCount() const;
 
     int32_t initializedList = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The clock of the world the pool runs in, taken from its effects' table
+    // by Initialize (none: the pool is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     GroundBossManager* groundBossManager = nullptr;
     // Handed to every boss by Initialize; set by the start-up before it.
     const WorldTables* tables = nullptr;

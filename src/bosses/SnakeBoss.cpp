@@ -143,7 +143,7 @@ bool SnakeBoss::Initialize()
 {
     initialized = active = 0;
     objectActive = false;
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = effects != nullptr ? effects->timer : nullptr;
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;

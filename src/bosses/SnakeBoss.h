@@ -192,7 +192,9 @@ public:
     Tentacle* TentacleOfNumber(uint32_t number);
 
     // Bound services.
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects' table the pool lends (none:
+    // not made ready).
+    const VideoTimer* videoTimer = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
     // The world's effects, lent by the pool before Initialize, which takes its

@@ -1,9 +1,9 @@
 #include "SnakeBossList.h"
 
+#include "EffectPools.h"
 #include "Logger.h"
 #include "SingletonLookup.h"
 #include "SnakeBossManager.h"
-#include "VideoTimer.h"
 #include "WorldTables.h"
 
 bool SnakeBossList::Initialize()
@@ -14,8 +14,8 @@ bool SnakeBossList::Initialize()
         LOG_MESSAGE("ERROR: Function ended unsuccessfully.");
         return false;
     };
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
-                         "The VideoTimer singleton pointer could not be obtained.") ||
+    if (!ObtainSingleton(videoTimer, effects != nullptr ? effects->timer : nullptr,
+                         "No clock was lent to the pool of the snake bosses.") ||
         !ObtainSingleton(snakeBossManager, WorldTables::Records(tables, &WorldRecords::snakeBosses),
                          "The SnakeBossManager singleton pointer could not be obtained."))
         return failed();

@@ -56,7 +56,9 @@ public:
     void Empty();
 
     int32_t initialized = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The clock of the world the pool runs in, taken from its effects' table
+    // by Initialize (none: the pool is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     SnakeBossManager* snakeBossManager = nullptr;
     Trigonometry trigonometry;
 

@@ -79,7 +79,7 @@ bool EnemyAircraft::Initialize()
 {
     initialized = active = 0;
     objectActive = false;
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = effects != nullptr ? effects->timer : nullptr;
     weaponManager = WorldTables::Records(tables, &WorldRecords::weapons);
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;

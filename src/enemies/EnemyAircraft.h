@@ -177,7 +177,9 @@ public:
     void DropBomb();
 
     // Bound services.
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects' table the pool lends (none:
+    // not made ready).
+    const VideoTimer* videoTimer = nullptr;
     WeaponManager* weaponManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;

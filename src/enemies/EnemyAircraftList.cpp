@@ -1,10 +1,10 @@
 #include "EnemyAircraftList.h"
 
+#include "EffectPools.h"
 #include "EnemyAircraftManager.h"
 #include "Logger.h"
 #include "RandomNumber.h"
 #include "SingletonLookup.h"
-#include "VideoTimer.h"
 #include "WorldTables.h"
 
 bool EnemyAircraftList::Initialize()
@@ -15,8 +15,8 @@ bool EnemyAircraftList::Initialize()
         LOG_MESSAGE("ERROR: Function ended unsuccessfully.");
         return false;
     };
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
-                         "The VideoTimer singleton pointer could not be obtained.") ||
+    if (!ObtainSingleton(videoTimer, effects != nullptr ? effects->timer : nullptr,
+                         "No clock was lent to the pool of the enemy aircraft.") ||
         !ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
                          "The EnemyAircraftManager singleton pointer could not be obtained."))
         return failed();

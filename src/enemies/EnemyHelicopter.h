@@ -131,7 +131,9 @@ public:
     void DrawShadow(const ViewTransform& view);
 
     // Bound services.
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects' table the pool lends (none:
+    // not made ready).
+    const VideoTimer* videoTimer = nullptr;
     WeaponManager* weaponManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;

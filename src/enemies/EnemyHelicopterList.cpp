@@ -1,9 +1,9 @@
 #include "EnemyHelicopterList.h"
 
+#include "EffectPools.h"
 #include "EnemyHelicopterManager.h"
 #include "Logger.h"
 #include "SingletonLookup.h"
-#include "VideoTimer.h"
 #include "WorldTables.h"
 
 bool EnemyHelicopterList::Initialize()
@@ -14,8 +14,8 @@ bool EnemyHelicopterList::Initialize()
         LOG_MESSAGE("ERROR: Function ended unsuccessfully.");
         return false;
     };
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
-                         "The VideoTimer singleton pointer could not be obtained.") ||
+    if (!ObtainSingleton(videoTimer, effects != nullptr ? effects->timer : nullptr,
+                         "No clock was lent to the pool of the enemy helicopters.") ||
         !ObtainSingleton(enemyHelicopterManager, WorldTables::Records(tables, &WorldRecords::enemyHelicopters),
                          "The EnemyHelicopterManager singleton pointer could not be obtained."))
         return failed();

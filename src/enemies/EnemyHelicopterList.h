@@ -55,7 +55,9 @@ public:
     void DrawShadows(const ViewTransform& view);
 
     int32_t initialized = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The clock of the world the pool runs in, taken from its effects' table
+    // by Initialize (none: the pool is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     EnemyHelicopterManager* enemyHelicopterManager = nullptr;
     uint32_t activeLimit = kPoolSize;
 

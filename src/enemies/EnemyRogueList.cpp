@@ -1,9 +1,9 @@
 #include "EnemyRogueList.h"
 
+#include "EffectPools.h"
 #include "EnemyRogueManager.h"
 #include "Logger.h"
 #include "SingletonLookup.h"
-#include "VideoTimer.h"
 #include "WorldTables.h"
 
 bool EnemyRogueList::Initialize()
@@ -14,8 +14,8 @@ bool EnemyRogueList::Initialize()
         LOG_MESSAGE("ERROR: Function ended unsuccessfully.");
         return false;
     };
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
-                         "The VideoTimer singleton pointer could not be obtained.") ||
+    if (!ObtainSingleton(videoTimer, effects != nullptr ? effects->timer : nullptr,
+                         "No clock was lent to the pool of the enemy rogues.") ||
         !ObtainSingleton(enemyRogueManager, WorldTables::Records(tables, &WorldRecords::enemyRogues),
                          "The EnemyRogueManager singleton pointer could not be obtained."))
         return failed();

@@ -49,7 +49,9 @@ public:
     void Update();
 
     int32_t initialized = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The clock of the world the pool runs in, taken from its effects' table
+    // by Initialize (none: the pool is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     EnemyRogueManager* enemyRogueManager = nullptr;
 
     // What the rogues read of the layers above: the world's read-only table,

@@ -78,6 +78,7 @@ protected:
         ASSERT_TRUE(turretKinds->Initialize());
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
+        effects.timer = &timer;
         timer.clock = 100.0;
         world.random.Seed(4242);
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
@@ -190,7 +191,8 @@ protected:
                        Turret::tables,
                        VideoTimer::videoTimer,
                        world.random};
-    // The view the bosses see the screen through, and the table that lends it.
+    // The view the bosses see the screen through and the clock they time by,
+    // and the table that lends them.
     ViewTransform view;
     EffectPools effects;
     LogCapture log;

@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 #include "BossFixture.h"
 #include "DamageRules.h"
+#include "GroundBossList.h"
 #include "SharedWorld.h"
 #include "World.h"
 
@@ -91,6 +92,58 @@ TEST_F(BossTest, ABossDrawsFromTheGeneratorItsPoolWasLentAndNoneIsNotMadeReady)
     EXPECT_FALSE(pool->Initialize());
     EXPECT_EQ(pool->initialized, 0);
     EXPECT_TRUE(log.Contains("No generator was lent to the pool of the bosses."));
+    EXPECT_EQ(Start(0, 0, 0), nullptr) << "nothing starts in a pool not made ready";
+}
+
+// A boss times by the clock its pool was lent (the world's), not by the
+// program's: its start, its heading-mode draw, its move and a release from a
+// destroyed ground boss follow the lent clock's time and step, while the
+// fixture's clock stands elsewhere. A pool lent no clock is not made ready.
+TEST_F(BossTest, ABossTimesByTheClockItsPoolWasLentAndNoneIsNotMadeReady)
+{
+    ASSERT_TRUE(LoadRecords({PlainRecord()}));
+    VideoTimer lent{VideoTimer::OwnClock{}};
+    lent.ResetTiming(videoTimerFixedStep);
+    lent.fixedStep = 0.05;
+    lent.clock = 700.0;
+    ASSERT_NE(timer.clock, lent.clock);
+    ASSERT_NE(timer.FrameDuration(), lent.FrameDuration());
+    effects.timer = &lent;
+    ASSERT_TRUE(MakePool());
+    Boss* boss = Start(0, 0, 0);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->arrivalStart, 700.0f);
+
+    // The first step draws the next heading mode 5 to 10 s after the lent time.
+    lent.clock += lent.FrameDuration();
+    pool->Update();
+    EXPECT_GE(boss->nextHeadingModeTime, lent.clock + 5.0);
+    EXPECT_LT(boss->nextHeadingModeTime, lent.clock + 10.0);
+
+    // Straight on: one step moves it by its speed times the lent step.
+    boss->headingMode = Boss::kStraight;
+    boss->targetHeading = boss->heading;
+    boss->turnRate = 0;
+    ASSERT_GT(boss->speed, 0.0f);
+    const double x0 = boss->x, y0 = boss->y;
+    lent.clock += lent.FrameDuration();
+    pool->Update();
+    EXPECT_NEAR(std::hypot(boss->x - x0, boss->y - y0), boss->speed * 0.05, 1e-3);
+
+    Boss* released = nullptr;
+    ASSERT_TRUE(StartReleasedAirBoss(*pool, 0, 300, 300, 0));
+    for (Boss* b = pool->GetFirstLinkedObject(); b != nullptr; b = pool->GetNextLinkedObject())
+        if (b != boss)
+            released = b;
+    ASSERT_NE(released, nullptr);
+    EXPECT_EQ(released->arrived, 0);
+    EXPECT_EQ(released->arrivalStart, static_cast<float>(lent.clock)) << "its arrival starts at the lent time";
+
+    EffectPools clockless;
+    pool->effects = &clockless;
+    EXPECT_FALSE(pool->Initialize());
+    EXPECT_EQ(pool->initialized, 0);
+    EXPECT_TRUE(log.Contains("No clock was lent to the pool of the bosses."));
     EXPECT_EQ(Start(0, 0, 0), nullptr) << "nothing starts in a pool not made ready";
 }
 

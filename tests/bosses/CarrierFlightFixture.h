@@ -40,6 +40,8 @@ protected:
         deck->statistics = &statistics;
         deck->playerAircraftList = pool.get();
         deck->random = &world.random;
+        deckEffects.timer = &timer;
+        deck->effects = &deckEffects;
         ASSERT_TRUE(deck->Initialize());
         MakeDefaultCarrierRecord(&record);
         record.hitPointsMinimum = record.hitPointsMaximum = 100;
@@ -97,6 +99,8 @@ protected:
     // The statistics the deck is lent: its landings count here.
     CombatStatistics statistics;
     std::unique_ptr<Collisions> field = std::make_unique<Collisions>();
+    // The effects' table the deck is lent: the test's clock, and no effect.
+    EffectPools deckEffects;
     std::unique_ptr<Carrier> deck = std::make_unique<Carrier>();
     CarrierPropertiesResource record;
     PlayerAircraft* aircraft = nullptr;

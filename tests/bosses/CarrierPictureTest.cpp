@@ -88,6 +88,8 @@ protected:
         ASSERT_EQ(carriers->ResourceCount(), 1u);
         deck->collisions = &world.field;
         deck->random = &world.random;
+        deckEffects.timer = &state.timer;
+        deck->effects = &deckEffects;
         ASSERT_TRUE(deck->Initialize());
         ASSERT_TRUE(deck->StartCarrier(carriers->GetCarrierRecord(0), carriers->GetCarrierImages(0), 0, 0, 0, 1));
     }
@@ -123,6 +125,8 @@ protected:
     std::unique_ptr<CarrierManager> carriers = std::make_unique<CarrierManager>();
     // The table the test's weapons and turrets are lent: the managers above.
     WorldTables tables;
+    // The effects' table the deck is lent: the test's clock, and no effect.
+    EffectPools deckEffects;
     std::unique_ptr<Carrier> deck = std::make_unique<Carrier>();
 };
 

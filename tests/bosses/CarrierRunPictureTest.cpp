@@ -97,6 +97,8 @@ TEST_F(CarrierRunPictureTest, TheKestrelTakesOffFromTheDemoCarrierAndLandsOnIt)
     ASSERT_TRUE(pool->SetControlledAircraft(0));
     deck->playerAircraftList = pool.get();
     deck->random = &world.random;
+    deckEffects.timer = &timer;
+    deck->effects = &deckEffects;
     ASSERT_TRUE(deck->Initialize());
     ASSERT_TRUE(deck->StartCarrier(carriers->GetCarrierRecord(0), carriers->GetCarrierImages(0), 0, 0, 0, 1));
     const CarrierPropertiesResource& p = deck->properties;

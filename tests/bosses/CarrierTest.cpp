@@ -36,6 +36,8 @@ protected:
         Carrier::tables = &tables;
         deck->collisions = &world.field;
         deck->random = &world.random;
+        deckEffects.timer = &state.timer;
+        deck->effects = &deckEffects;
         deck->statistics = &statistics;
         ASSERT_TRUE(deck->Initialize());
         MakeDefaultCarrierRecord(&record);
@@ -51,6 +53,8 @@ protected:
     }
 
     SavedGlobals savedCarrier;
+    // The effects' table the deck is lent: the test's clock, and no effect.
+    EffectPools deckEffects;
     std::unique_ptr<Carrier> deck = std::make_unique<Carrier>();
     // The statistics the deck is lent: its losses count here.
     CombatStatistics statistics;
@@ -58,12 +62,13 @@ protected:
     CarrierImages images;
 };
 
-// The carrier and its turrets draw from the generator the world lends it:
-// without one it is not made ready, and starts nothing.
+// The carrier and its turrets draw from the generator the world lends it and
+// time by its clock: without either it is not made ready, and starts nothing.
 TEST_F(CarrierTest, ACarrierLentNoGeneratorIsNotMadeReady)
 {
     Carrier bare;
     bare.collisions = &world.field;
+    bare.effects = &deckEffects;
     EXPECT_FALSE(bare.Initialize());
     EXPECT_EQ(bare.initialized, 0);
     // Nor does it sail: it would draw its shield on no generator.
@@ -74,6 +79,18 @@ TEST_F(CarrierTest, ACarrierLentNoGeneratorIsNotMadeReady)
     EXPECT_EQ(bare.active, 0);
     EXPECT_TRUE(log.Contains("The carrier was lent no generator; it does not start."));
     bare.random = &world.random;
+    // A table without a clock, or none at all: not made ready either.
+    EffectPools clockless;
+    size_t refusals = 0;
+    const EffectPools* const refusing[] = {&clockless, nullptr};
+    for (const EffectPools* lent : refusing)
+    {
+        bare.effects = lent;
+        EXPECT_FALSE(bare.Initialize());
+        EXPECT_EQ(bare.initialized, 0);
+        EXPECT_EQ(log.Count("The carrier was lent no clock; it is not made ready."), ++refusals);
+    }
+    bare.effects = &deckEffects;
     EXPECT_TRUE(bare.Initialize());
     EXPECT_EQ(bare.initialized, 1);
     for (const Turret& turret : bare.turrets)

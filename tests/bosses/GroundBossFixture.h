@@ -11,6 +11,7 @@
 
 #include "Collisions.h"
 #include "ContainerBuilder.h"
+#include "EffectPools.h"
 #include "EnemyAircraftList.h"
 #include "GroundBossList.h"
 #include "GroundBossManager.h"
@@ -72,6 +73,7 @@ protected:
         // The turrets' weapons find their (empty) emitter kinds in a table.
         Turret::tables = &tables;
         timer.ResetTiming(videoTimerFixedStep);
+        effects.timer = &timer;
         timer.clock = 100.0;
         world.random.Seed(4242);
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
@@ -130,6 +132,7 @@ protected:
         pool->enemyAircraftList = &launches;
         pool->playerAircraftList = players.pool;
         pool->random = &world.random;
+        pool->effects = &effects;
         pool->carrier = &world.carrier;
         return pool->Initialize();
     }
@@ -182,6 +185,8 @@ protected:
     LogCapture log;
     Trigonometry trigonometry;
     VideoTimer timer;
+    // The effects' table the pool is lent: the test's clock, and no effect.
+    EffectPools effects;
     double targetX = 0, targetY = 0;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<GroundBossManager> manager = std::make_unique<GroundBossManager>();

@@ -12,6 +12,7 @@
 
 #include "Collisions.h"
 #include "ContainerBuilder.h"
+#include "EffectPools.h"
 #include "LogCapture.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
@@ -79,6 +80,7 @@ protected:
         manager->tables = EmptyRecordTables();
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
+        effects.timer = &timer;
         timer.clock = 100.0;
         world.random.Seed(12345);
         SnakeBoss::enemyUnitsFrozen = 0;
@@ -142,6 +144,7 @@ protected:
         pool->tables = &tables;
         pool->playerAircraftList = players.pool;
         pool->random = &world.random;
+        pool->effects = &effects;
         pool->carrier = &world.carrier;
         return pool->Initialize();
     }
@@ -170,6 +173,8 @@ protected:
                        SnakeBoss::enemyUnitsFrozen};
     LogCapture log;
     VideoTimer timer;
+    // The effects' table the pool is lent: the test's clock, and no effect.
+    EffectPools effects;
     PlayerAircraft player;
     // The pool of the player's craft the test's pool is lent, `player` its controlled one.
     StandInPlayers players;

@@ -70,6 +70,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     pools.particles = particlePool.get();
     pools.debris = debrisPool.get();
     pools.view = &view;
+    pools.timer = &state.timer;
     debrisPool->effects = &pools;
     effectTables.records.debris = debris.get();
     debrisPool->tables = &effectTables;

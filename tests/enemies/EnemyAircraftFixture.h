@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "EffectPools.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
 #include "LogCapture.h"
@@ -82,6 +83,7 @@ protected:
         manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
+        effects.timer = &timer;
         timer.clock = 100.0;
         world.random.Seed(12345);
         EnemyAircraft::enemyUnitsFrozen = 0;
@@ -91,6 +93,7 @@ protected:
     }
     void TearDown() override
     {
+        lentEffects.Restore();
         pool = nullptr;
         owned.reset();
         manager.reset();
@@ -154,6 +157,7 @@ protected:
         f.gridOriginX = f.gridOriginY = 0;
         pool->playerAircraftList = players.pool;
         pool->random = &world.random;
+        LendEffects();
         if (!pool->Initialize())
             return false;
         pool->RaiseActiveLimit(100);
@@ -187,6 +191,8 @@ protected:
                        EnemyAircraft::canHuntPlayer};
     LogCapture log;
     VideoTimer timer;
+    // The effects' table the pool is lent: the test's clock, and no effect.
+    EffectPools effects;
     PlayerAircraft player;
     // The pool of the player's craft the test's pool is lent, `player` its controlled one.
     StandInPlayers players;
@@ -194,6 +200,15 @@ protected:
     std::unique_ptr<EnemyAircraftManager> manager = std::make_unique<EnemyAircraftManager>();
     // The world's table the pool reads its records from (values as stored).
     WorldTables tables = *EmptyRecordTables();
+    // Lends the pool the fixture's effects' table (its clock) for the test;
+    // a pool the fixture does not own gets back what it was lent before.
+    void LendEffects()
+    {
+        if (pool == owned.get())
+            pool->effects = &effects;
+        else
+            lentEffects.Set(pool->effects, &effects);
+    }
     // The pool the test's aircraft fly in: the fixture's own, unless a test
     // of the game's passes over them hands it the world's.
     virtual EnemyAircraftList* NewPool()
@@ -203,6 +218,9 @@ protected:
     }
     EnemyAircraftList* pool = nullptr;
     std::unique_ptr<EnemyAircraftList> owned;
+    // What a pool not the fixture's own was lent before `effects`, put back
+    // at the end.
+    SavedGlobals lentEffects;
     OpenedContainer opened;
 };
 

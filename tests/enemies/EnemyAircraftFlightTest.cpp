@@ -395,6 +395,7 @@ TEST_F(EnemyAircraftFlightTest, ThePoolsLimitsAndHunters)
     pool->tables = &tables;
     pool->playerAircraftList = players.pool;
     pool->random = &world.random;
+    LendEffects();
     ASSERT_TRUE(pool->Initialize());
     EXPECT_EQ(pool->activeLimit, 1u);
     EnemyAircraft* first = Start(0, 0, 0, 0);
@@ -449,6 +450,7 @@ TEST_F(EnemyAircraftFlightTest, AircraftDrawFromTheGeneratorTheirPoolWasLent)
     tables.records.enemyAircraft = manager.get();
     pool->tables = &tables;
     pool->playerAircraftList = players.pool;
+    LendEffects();
     EXPECT_FALSE(pool->Initialize());
     EXPECT_EQ(pool->initialized, 0);
     EXPECT_TRUE(log.Contains("No generator was lent to the pool of the enemy aircraft."));
@@ -487,6 +489,43 @@ TEST_F(EnemyAircraftFlightTest, AircraftDrawFromTheGeneratorTheirPoolWasLent)
     EXPECT_EQ(onWorld.x, onOwn.x);
     EXPECT_EQ(onWorld.y, onOwn.y);
     EXPECT_EQ(onWorld.bearing, onOwn.bearing);
+}
+
+// An aircraft times by the clock its pool was lent (the world's), not by the
+// program's: its arrival and its move follow the lent clock's time and step,
+// while the fixture's clock stands elsewhere. A pool lent no clock is not
+// made ready.
+TEST_F(EnemyAircraftFlightTest, AircraftTimeByTheClockTheirPoolWasLent)
+{
+    ASSERT_TRUE(LoadRecords({AgileRecord()})) << log.Content();
+    VideoTimer lent{VideoTimer::OwnClock{}};
+    lent.ResetTiming(videoTimerFixedStep);
+    lent.fixedStep = 0.05;
+    lent.clock = 700.0;
+    ASSERT_NE(timer.clock, lent.clock);
+    ASSERT_NE(timer.FrameDuration(), lent.FrameDuration());
+    effects.timer = &lent;
+    ASSERT_TRUE(MakePool()) << log.Content();
+    EnemyAircraft* a = Start(0, 0, 0, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->arrivalTime, 700.0);
+    // Straight on, no decision due: one step moves it by its speed times the lent step.
+    a->nextDecisionTime = 1e9;
+    a->maneuver = EnemyAircraft::kManeuverWander;
+    a->wanderTime = 1e9;
+    a->targetBearing = a->bearing;
+    ASSERT_GT(a->speed, 0.0);
+    const double x0 = a->x, y0 = a->y;
+    lent.clock += lent.FrameDuration();
+    a->Update();
+    EXPECT_NEAR(std::hypot(a->x - x0, a->y - y0), a->speed * 0.05, 1e-6);
+
+    EffectPools clockless;
+    pool->effects = &clockless;
+    EXPECT_FALSE(pool->Initialize());
+    EXPECT_EQ(pool->initialized, 0);
+    EXPECT_TRUE(log.Contains("No clock was lent to the pool of the enemy aircraft."));
+    EXPECT_EQ(Start(0, 0, 0, 0), nullptr) << "nothing starts in a pool not made ready";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "EffectPools.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyHelicopterManager.h"
 #include "LogCapture.h"
@@ -83,6 +84,7 @@ protected:
         manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
+        effects.timer = &timer;
         timer.clock = 100.0;
         world.random.Seed(12345);
         EnemyHelicopter::enemyUnitsFrozen = 0;
@@ -153,6 +155,7 @@ protected:
         f.centring = {-400, 400, -400, 400};
         pool->playerAircraftList = players.pool;
         pool->random = &world.random;
+        pool->effects = &effects;
         return pool->Initialize();
     }
 
@@ -181,6 +184,8 @@ protected:
                        EnemyHelicopter::canHuntPlayer};
     LogCapture log;
     VideoTimer timer;
+    // The effects' table the pool is lent: the test's clock, and no effect.
+    EffectPools effects;
     PlayerAircraft player;
     // The pool of the player's craft the test's pool is lent, `player` its controlled one.
     StandInPlayers players;

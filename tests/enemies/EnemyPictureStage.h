@@ -60,6 +60,7 @@ public:
         pools.particles = particlePool.get();
         pools.debris = debrisPool.get();
         pools.view = &view;
+        pools.timer = &state->timer;
         debrisPool->effects = &pools;
         tables.records.debris = debris.get();
         debrisPool->tables = &tables;

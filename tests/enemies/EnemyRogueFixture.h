@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "EffectPools.h"
 #include "EnemyRogueList.h"
 #include "EnemyRogueManager.h"
 #include "HudItems.h"
@@ -93,6 +94,7 @@ protected:
         manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
+        effects.timer = &timer;
         timer.clock = 100.0;
         world.random.Seed(12345);
         EnemyRogue::enemyUnitsFrozen = 0;
@@ -168,6 +170,7 @@ protected:
         };
         pool->playerAircraftList = players.pool;
         pool->random = &world.random;
+        pool->effects = &effects;
         return pool->Initialize();
     }
 
@@ -195,6 +198,8 @@ protected:
                        EnemyRogue::enemyUnitsFrozen};
     LogCapture log;
     VideoTimer timer;
+    // The effects' table the pool is lent: the test's clock, and no effect.
+    EffectPools effects;
     PlayerAircraft player;
     // The pool of the player's craft the test's pool is lent, `player` its controlled one.
     StandInPlayers players;

@@ -53,9 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.field.SetCollisionField(-3000, 3000, -3000, 3000);
         world.bossList.playerAircraftList = &world.playerAircraftList;
         world.bossList.random = &world.random;
-        // The bosses see the world's view (their radio calls), and start no effect.
+        // The bosses see the world's view (their radio calls) and time by its
+        // clock, and start no effect.
         static EffectPools viewOnly;
         viewOnly.view = &world.viewTransform;
+        viewOnly.timer = &world.timer;
         world.bossList.effects = &viewOnly;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && bossManager.Initialize() &&
                world.bossList.Initialize();
@@ -95,11 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         world.bossList.StartBoss(index, 100, 0, 1.0, boss, nullptr);
         if (bytes[0] & 1)
-            boss->BeginArrival(videoTimer.clock);
+            boss->BeginArrival(world.timer.clock);
         for (int step = 0; step < 3000 && boss->objectActive; step++)
         {
             const uint8_t command = bytes[static_cast<size_t>(step) % bytes.size()];
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             player.x = (command & 0x10) ? boss->x + 5 : 2900;
             player.y = (command & 0x20) ? boss->y - 5 : -2900;
             world.viewTransform.shipTargetX = player.x, world.viewTransform.shipTargetY = player.y;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "EffectPools.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
 #include "MFile.h"
@@ -47,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         f.reentry = {-300, 300, -300, 300};
         f.centring = {-200, 200, -200, 200};
         world.enemyAircraftList.playerAircraftList = &world.playerAircraftList;
+        // The aircraft time by the world's clock, and start no effect.
+        static EffectPools clockOnly;
+        clockOnly.timer = &world.timer;
+        world.enemyAircraftList.effects = &clockOnly;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && enemyAircraftManager.Initialize() &&
                world.enemyAircraftList.Initialize();
     }();
@@ -88,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int step = 0; step < 1500 && aircraft->active != 0; step++)
         {
             const uint8_t command = bytes[static_cast<size_t>(step) % bytes.size()];
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             if ((command & 0x0f) == 1)
                 aircraft->DamageAircraft(command * 0.05, aircraft->x, aircraft->y);
             if ((command & 0x0f) == 2)
@@ -103,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         aircraft->DamageAircraft(1e9, aircraft->x, aircraft->y);
         for (int step = 0; step < 1500 && aircraft->active != 0; step++)
         {
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             world.enemyAircraftList.Update();
         }
     }

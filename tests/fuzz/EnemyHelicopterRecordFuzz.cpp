@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "EffectPools.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyHelicopterManager.h"
 #include "MFile.h"
@@ -47,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         f.reentry = {-300, 300, -300, 300};
         f.centring = {-200, 200, -200, 200};
         world.enemyHelicopterList.playerAircraftList = &world.playerAircraftList;
+        // The helicopters time by the world's clock, and start no effect.
+        static EffectPools clockOnly;
+        clockOnly.timer = &world.timer;
+        world.enemyHelicopterList.effects = &clockOnly;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && enemyHelicopterManager.Initialize() &&
                world.enemyHelicopterList.Initialize();
     }();
@@ -88,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int step = 0; step < 1500 && helicopter->active != 0; step++)
         {
             const uint8_t command = bytes[static_cast<size_t>(step) % bytes.size()];
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             if ((command & 0x0f) == 1)
                 helicopter->DamageHelicopter(command * 0.05, helicopter->x, helicopter->y);
             if ((command & 0x0f) == 2)
@@ -103,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         helicopter->DamageHelicopter(1e9, helicopter->x, helicopter->y);
         for (int step = 0; step < 1500 && helicopter->active != 0; step++)
         {
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             world.enemyHelicopterList.Update();
         }
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "EffectPools.h"
 #include "EnemyRogueList.h"
 #include "EnemyRogueManager.h"
 #include "MFile.h"
@@ -47,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         f.reentry = {-300, 300, -300, 300};
         f.centring = {-200, 200, -200, 200};
         world.enemyRogueList.playerAircraftList = &world.playerAircraftList;
+        // The rogues time by the world's clock, and start no effect.
+        static EffectPools clockOnly;
+        clockOnly.timer = &world.timer;
+        world.enemyRogueList.effects = &clockOnly;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && enemyRogueManager.Initialize() &&
                world.enemyRogueList.Initialize();
     }();
@@ -87,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int step = 0; step < 1500 && rogue->active != 0; step++)
         {
             const uint8_t command = bytes[static_cast<size_t>(step) % bytes.size()];
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             if ((command & 0x0f) == 1)
                 rogue->DamageRogue(command * 0.05, rogue->x, rogue->y);
             if ((command & 0x0f) == 2)
@@ -104,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         rogue->DamageRogue(1e9, rogue->x, rogue->y);
         for (int step = 0; step < 3000 && rogue->active != 0; step++)
         {
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             world.enemyRogueList.Update();
         }
     }

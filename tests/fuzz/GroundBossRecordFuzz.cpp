@@ -16,6 +16,7 @@
 
 #include "Collisions.h"
 #include "ContainerBuilder.h"
+#include "EffectPools.h"
 #include "GroundBossList.h"
 #include "GroundBossManager.h"
 #include "MFile.h"
@@ -48,6 +49,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.groundBossList.collisions = &world.field;
         world.field.SetCollisionField(-500, 500, -500, 500);
         world.groundBossList.playerAircraftList = &world.playerAircraftList;
+        // The bosses time by the world's clock, and start no effect.
+        static EffectPools clockOnly;
+        clockOnly.timer = &world.timer;
+        world.groundBossList.effects = &clockOnly;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && groundBossManager.Initialize() &&
                world.groundBossList.Initialize();
     }();
@@ -87,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int step = 0; step < 3000 && boss->state != GroundBoss::kDestroyed; step++)
         {
             const uint8_t command = bytes[static_cast<size_t>(step) % bytes.size()];
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             for (GroundBossList::Slot* slot = world.groundBossList.firstObject; slot != nullptr; slot = slot->nextInList)
             {
                 slot->targetX = (command & 0x10) ? boss->x + 40 : 450;

@@ -16,6 +16,7 @@
 
 #include "Collisions.h"
 #include "ContainerBuilder.h"
+#include "EffectPools.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "RecordTables.h"
@@ -45,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         trigonometry.Initialize();
         world.field.Initialize();
         boss.collisions = &world.field;
+        // The boss times by the world's clock, and starts no effect.
+        static EffectPools clockOnly;
+        clockOnly.timer = &world.timer;
+        boss.effects = &clockOnly;
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && snakeBossManager.Initialize() &&
                boss.Initialize();
@@ -85,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int step = 0; step < 1500 && boss.active != 0; step++)
         {
             const uint8_t command = bytes[static_cast<size_t>(step) % bytes.size()];
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             world.field.ClearSectors();
             boss.playerX = static_cast<float>(command * 4 - 512);
             boss.playerY = static_cast<float>((command >> 2) * 8 - 256);
