@@ -29,6 +29,8 @@ World::World(WorldTables* tablesHandedIn)
     effects.random = &random;
     effects.timer = &timer;
     effectPools->LendGenerators(&random, &programRandom);
+    // The particles are lent no table: their pool takes the clock itself.
+    effectPools->particles.videoTimer = &timer;
     control.level.random.lent = &random;
     clouds.random.lent = &random;
     // Every pool whose objects draw (and by them their turrets and

@@ -52,7 +52,7 @@ public:
     // view's visible area (touching an edge is not enough).
     static bool IsVisible(const ViewTransform& view, double screenX, double screenY, double cullRadius);
 
-    VideoTimer* videoTimer = nullptr;
+    const VideoTimer* videoTimer = nullptr;
     SpriteImage* spriteImage = nullptr;
     int32_t active = 0;
     double x = 0.0, y = 0.0;

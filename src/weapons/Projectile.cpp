@@ -80,7 +80,7 @@ bool Projectile::Initialize(const ProjectileServices* given)
     initialized = 0;
     active = 0;
     services = given;
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = given != nullptr && given->effects != nullptr ? given->effects->timer : nullptr;
     particleList = given != nullptr && given->effects != nullptr ? given->effects->particles : nullptr;
     doodadList = given != nullptr && given->effects != nullptr ? given->effects->doodads : nullptr;
     // Sounds are optional: a game without an audio device still shoots.
@@ -194,12 +194,17 @@ bool Projectile::StartProjectile(SpriteImage* image, const ProjectileProperties*
     if (p == nullptr || generation > static_cast<int64_t>(p->maxSplitDepth))
         return false;
     bodyImage = image;
+    // The sprite's set-up binds a clock of its own choosing; the shot keeps
+    // timing by the world's it was lent.
+    const VideoTimer* const clock = videoTimer;
     if (!BaseSprite::Initialize(image, height_, 0.0))
     {
         LOG_MESSAGE("Could not initialize base sprite.");
+        videoTimer = clock;
         active = 0;
         return false;
     }
+    videoTimer = clock;
     positionX = startX = x;
     positionY = startY = y;
     damage = damage_;
