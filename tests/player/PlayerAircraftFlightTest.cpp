@@ -443,6 +443,10 @@ TEST_F(PlayerAircraftFlightTest, TheAircraftMoveAndTimeByTheWorldsClockNotThePro
     program.clock = 5000.0;
     SavedGlobals programClock{VideoTimer::videoTimer};
     VideoTimer::videoTimer = &program;
+    // A pool made ready while the program's clock is another.
+    ASSERT_TRUE(MakePool(&tables));
+    ASSERT_TRUE(pool->StartPlayerAircraft(0, 0, 0, 0, 0, 32, &aircraft));
+    ASSERT_TRUE(pool->SetControlledAircraft(0));
 
     const double startY = aircraft->y;
     Step(*aircraft);

@@ -456,6 +456,9 @@ TEST_F(WeaponTest, AWeaponItsShotsAndTheirParticlesTimeByTheWorldsClockNotThePro
     program.clock = 5000.0;
     SavedGlobals programClock{VideoTimer::videoTimer};
     VideoTimer::videoTimer = &program;
+    // The pools made ready again while the program's clock is another.
+    ASSERT_TRUE(particleList->InitializeParticles());
+    ASSERT_TRUE(list->Initialize(&projectileServices));
 
     Weapon weapon;
     Start(weapon, Weapon::kWeaponTriggerSingleShot);
