@@ -33,7 +33,7 @@ namespace {
 
 constexpr uint32_t kSheetID = 20000;
 
-// The global timer, sheet, managers and pools with one particle kind, one
+// The world's clock, the sheet, managers and pools with one particle kind, one
 // debris kind and one explosion; false when any cannot be set up.
 bool SetUpWorld()
 {
@@ -43,7 +43,7 @@ bool SetUpWorld()
         return good;
     ready = true;
     trigonometry.Initialize();
-    videoTimer.ResetTiming(videoTimerFixedStep);
+    world.timer.ResetTiming(videoTimerFixedStep);
     spriteManager.Initialize();
     const std::vector<uint8_t> sheet = SpriteRecordBuilder(ResourceLayout::HostByteOrder())
                                            .Format(SpriteRecord::kRGBA)
@@ -118,7 +118,7 @@ void DebrisUpdate(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kStepsPerRound; i++)
         {
-            videoTimer.TimeFrame();
+            world.timer.TimeFrame();
             world.effects.debris->Update();
         }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

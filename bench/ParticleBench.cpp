@@ -57,7 +57,7 @@ double ThreadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The global timer, sprite, particle manager and pool, with one busy kind and
+// The world's clock, the sprite, particle manager and pool, with one busy kind and
 // the pool filled. False when any of them cannot be set up.
 bool FillPool(double screenWidth, double screenHeight)
 {
@@ -65,7 +65,7 @@ bool FillPool(double screenWidth, double screenHeight)
     if (!ready)
     {
         trigonometry.Initialize();
-        videoTimer.ResetTiming(videoTimerFixedStep);
+        world.timer.ResetTiming(videoTimerFixedStep);
         spriteManager.Initialize();
         const std::vector<uint8_t> sheet = SpriteRecordBuilder(ResourceLayout::HostByteOrder())
                                                .Format(SpriteRecord::kRGBA)
@@ -125,7 +125,7 @@ void ParticleUpdate(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kStepsPerRound; i++)
         {
-            videoTimer.TimeFrame();
+            world.timer.TimeFrame();
             Pool().Update();
         }
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -176,7 +176,7 @@ void ParticleDraw(benchmark::State& state)
     // The whole surface, the world's origin at the screen's.
     ViewTransform view;
     view.SetVisibleArea(1024, 768);
-    videoTimer.TimeFrame();
+    world.timer.TimeFrame();
     Pool().Update();
 
     // The clock of each side stops once the frames are finished (glFinish).

@@ -39,11 +39,16 @@ double targetX = 500, targetY = 400;
 bool FillPool(ProjectileList& pool)
 {
     static WorldTables tables;
+    // The clock the steps move, lent to the shots through a table of it alone.
+    static EffectPools effects;
+    static ProjectileServices services;
     static bool ready = false;
     if (!ready)
     {
         trigonometry.Initialize();
         videoTimer.ResetTiming(videoTimerFixedStep);
+        effects.timer = &videoTimer;
+        services.effects = &effects;
         spriteManager.Initialize();
         const std::vector<uint8_t> sheet = SpriteRecordBuilder(ResourceLayout::HostByteOrder())
                                                .Format(SpriteRecord::kRGBA)
@@ -77,7 +82,7 @@ bool FillPool(ProjectileList& pool)
         ready = true;
     }
     pool.tables = &tables;
-    if (pool.initialized == 0 && !pool.Initialize())
+    if (pool.initialized == 0 && !pool.Initialize(&services))
         return false;
     pool.TerminateAll();
     pool.Draws().Seed(1);

@@ -77,6 +77,8 @@ struct WorldEffectPools
         weather.videoTimer = world;
         messages.videoTimer = world;
         distortions.videoTimer = world;
+        // The particles are lent no table: their pool takes the clock itself.
+        particles.videoTimer = world;
     }
 
     // The table of these pools, as the families are lent it.

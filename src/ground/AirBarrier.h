@@ -126,7 +126,9 @@ public:
     double PostSpacing() const { return barrierLength - frontPostLength / 2.0 - rearPostLength / 2.0; }
     double Extent() const { return 2.0 * collisionRadius; }
 
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects it is lent by Initialize
+    // (none: the object is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     TurretManager* turretManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;

@@ -48,7 +48,9 @@ public:
     void Empty();
 
     int32_t listInitialized = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects' table by Initialize (none:
+    // the pool is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     AirBarrierManager* manager = nullptr;
     // The world's read-only table, set by the start-up before Initialize,
     // which lends it to every barrier.

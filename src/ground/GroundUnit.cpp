@@ -76,7 +76,7 @@ bool GroundUnit::Initialize()
 {
     initialized = active = alive = 0;
     objectActive = false;
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = effects != nullptr ? effects->timer : nullptr;
     turretManager = WorldTables::Records(tables, &WorldRecords::turrets);
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;

@@ -150,7 +150,9 @@ public:
     bool InsideCarrierZone(double x, double y) const;
 
     // Singletons.
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects it is lent by Initialize
+    // (none: the object is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     TurretManager* turretManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;

@@ -14,8 +14,8 @@ bool GroundUnitList::Initialize()
         LOG_MESSAGE("ERROR: Function ended unsuccessfully.");
         return false;
     };
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
-                         "The VideoTimer singleton pointer could not be obtained.") ||
+    if (!ObtainSingleton(videoTimer, effects != nullptr ? effects->timer : nullptr,
+                         "No clock was lent to the pool of the ground units.") ||
         !ObtainSingleton(manager, WorldTables::Records(tables, &WorldRecords::groundUnits),
                          "The world's table holds no ground unit records."))
         return failed();

@@ -92,7 +92,7 @@ bool Tentacle::Initialize()
 {
     initialized = 0;
     active = 0;
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = effects != nullptr ? effects->timer : nullptr;
     tentacleManager = WorldTables::Records(tables, &WorldRecords::tentacles);
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;

@@ -119,7 +119,9 @@ public:
     }
     uint32_t SegmentCount() const { return segmentCount; }
 
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects it is lent by Initialize
+    // (none: the object is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     TentacleManager* tentacleManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;

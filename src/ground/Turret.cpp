@@ -64,7 +64,7 @@ bool Turret::Initialize()
 {
     initialized = 0;
     active = 0;
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = effects != nullptr ? effects->timer : nullptr;
     turretManager = WorldTables::Records(tables, &WorldRecords::turrets);
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;

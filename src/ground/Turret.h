@@ -103,7 +103,9 @@ public:
         targetVelocityY = static_cast<float>(velocityY);
     }
 
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects it is lent by Initialize
+    // (none: the object is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     TurretManager* turretManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;

@@ -89,7 +89,8 @@ bool PlayerAircraft::Initialize()
     objectActive = false;
     messageList = effects != nullptr ? effects->messages : nullptr;
     distortionList = effects != nullptr ? effects->distortions : nullptr;
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained.") ||
+    if (!ObtainSingleton(videoTimer, effects != nullptr ? effects->timer : nullptr,
+                         "No clock was lent to the player's aircraft.") ||
         !ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(weaponManager, WorldTables::Records(tables, &WorldRecords::weapons),

@@ -205,7 +205,9 @@ public:
     void DrawStolenAircraft(const ViewTransform& view, double sx, double sy, double scale);
 
     // Bound services.
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects it is lent by Initialize
+    // (none: the object is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     SpriteManager* spriteManager = nullptr;
     WeaponManager* weaponManager = nullptr;
     ExplosionManager* explosionManager = nullptr;

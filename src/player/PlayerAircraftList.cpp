@@ -47,7 +47,8 @@ bool PlayerAircraftList::Initialize()
 {
     TRACE_FUNCTION();
     initialized = 0;
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained.") ||
+    if (!ObtainSingleton(videoTimer, effects != nullptr ? effects->timer : nullptr,
+                         "No clock was lent to the pool of the player's aircraft.") ||
         !ObtainSingleton(playerAircraftManager, WorldTables::Records(tables, &WorldRecords::playerAircraft),
                          "The PlayerAircraftManager singleton pointer could not be obtained."))
     {

@@ -45,7 +45,9 @@ public:
                                            double height, PlayerAircraft** started);
 
     int32_t initialized = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects' table by Initialize (none:
+    // the pool is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     PlayerAircraftManager* playerAircraftManager = nullptr;
     PlayerAircraft* controlledAircraft = nullptr;
     uint32_t totalAircraft = 0;

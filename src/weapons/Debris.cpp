@@ -20,7 +20,7 @@ void Debris::ResetFields()
 {
     // Keeps the bindings of Initialize; every per-piece value back to a new piece's.
     const WorldConversions* keptComplexity = complexity;
-    VideoTimer* keptTimer = timer;
+    const VideoTimer* keptTimer = timer;
     const EffectPools* keptEffects = effects;
     ParticleList* keptParticles = particleList;
     const uint32_t keptReady = ready;
@@ -37,7 +37,7 @@ bool Debris::Initialize(const WorldConversions* complexityOperations)
     objectActive = false;
     ready = 0;
     complexity = complexityOperations;
-    timer = VideoTimer::videoTimer;
+    timer = effects != nullptr ? effects->timer : nullptr;
     particleList = effects != nullptr ? effects->particles : nullptr;
     if (timer == nullptr)
         return false;

@@ -47,9 +47,10 @@ public:
     bool objectActive = false;
 
     const WorldConversions* complexity = nullptr;
-    VideoTimer* timer = nullptr;
+    const VideoTimer* timer = nullptr;
     ParticleList* particleList = nullptr;
-    // The world's effects, lent before Initialize (none: no particles are started).
+    // The world's effects, lent before Initialize: the clock the piece flies
+    // by (none: not made ready) and its particles (none: none are started).
     const EffectPools* effects = nullptr;
     // What a start draws from when the effects lend no generator.
     RandomGenerator ownDraws;

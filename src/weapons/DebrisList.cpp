@@ -26,8 +26,8 @@ bool DebrisList::Initialize(const WorldConversions* complexity)
 {
     TRACE_FUNCTION();
     listInitialized = 0;
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
-                         "The VideoTimer singleton pointer could not be obtained.") ||
+    if (!ObtainSingleton(videoTimer, effects != nullptr ? effects->timer : nullptr,
+                         "No clock was lent to the pool of the debris.") ||
         !ObtainSingleton(debrisManager, WorldTables::Records(tables, &WorldRecords::debris),
                          "The DebrisManager singleton pointer could not be obtained."))
     {

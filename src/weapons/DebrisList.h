@@ -57,10 +57,11 @@ public:
     RandomGenerator& Draws() { return EffectDraws(effects, ownDraws); }
 
     int32_t listInitialized = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects' table by Initialize.
+    const VideoTimer* videoTimer = nullptr;
     DebrisManager* debrisManager = nullptr;
-    // The world's effects, lent before Initialize to every piece (none: the
-    // pieces start no particles).
+    // The world's effects, lent before Initialize to every piece: the clock
+    // they fly by (none: the pool is not made ready) and their particles.
     const EffectPools* effects = nullptr;
     // Lent before Initialize: the debris kinds the pieces are started from
     // (none, or none of its entry: the pool cannot be made ready).

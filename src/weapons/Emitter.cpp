@@ -55,10 +55,9 @@ bool Emitter::Initialize(const WorldTables* given)
     emitterManager = WorldTables::Records(tables, &WorldRecords::emitters);
     if (emitterManager == nullptr)
         return false;
-    if (VideoTimer::videoTimer == nullptr ||
-        SoundEffects::soundEffects == nullptr)
+    videoTimer = effects != nullptr ? effects->timer : nullptr;
+    if (videoTimer == nullptr || SoundEffects::soundEffects == nullptr)
         return false;
-    videoTimer = VideoTimer::videoTimer;
     projectileList = effects != nullptr ? effects->projectiles : nullptr;
     particleList = effects != nullptr ? effects->particles : nullptr;
     soundEffects = SoundEffects::soundEffects;

@@ -65,13 +65,15 @@ public:
                      bool showChargeGlow, double charge);
 
     // Singletons cached by Initialize.
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, from the effects it is lent (none: not made ready).
+    const VideoTimer* videoTimer = nullptr;
     EmitterManager* emitterManager = nullptr;
     const WorldTables* tables = nullptr;
     ProjectileList* projectileList = nullptr;
     ParticleList* particleList = nullptr;
-    // The world's effects, lent before Initialize: the projectiles it fires
-    // into and the particles it starts (none: it fires and starts nothing).
+    // The world's effects, lent before Initialize: the clock it times by, the
+    // projectiles it fires into and the particles it starts (none, or no
+    // clock: it is not made ready; no pool: it fires or starts none).
     const EffectPools* effects = nullptr;
     // What the emitter draws from when the effects lend no generator.
     RandomGenerator ownDraws;

@@ -22,7 +22,7 @@ bool Parachute::Initialize()
 {
     initialized = active = 0;
     starts = 0;
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = effects != nullptr ? effects->timer : nullptr;
     particleList = effects != nullptr ? effects->particles : nullptr;
     if (videoTimer == nullptr)
         return false;

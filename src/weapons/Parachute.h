@@ -21,7 +21,8 @@ class VideoTimer;
 class Parachute
 {
 public:
-    // Binds the timer and the particle pool; false when one is missing.
+    // Binds the world's clock and particle pool of the effects it is lent;
+    // false without a clock.
     bool Initialize();
     void StartParachute(SpriteImage* image, bool startCluster, uint32_t startParticleIndex, uint32_t startParticleCount,
                         bool landingCluster, uint32_t landingParticleIndex, uint32_t landingParticleCount, double x,
@@ -34,9 +35,10 @@ public:
     void Draw(const ViewTransform& view);
     void DrawShadow(const ViewTransform& view);
 
-    VideoTimer* videoTimer = nullptr;
+    const VideoTimer* videoTimer = nullptr;
     ParticleList* particleList = nullptr;
-    // The world's effects, lent before Initialize (none: no particles are started).
+    // The world's effects, lent before Initialize: the clock it drifts by
+    // (none: not made ready) and its particles (none: none are started).
     const EffectPools* effects = nullptr;
     // What a start draws from when the effects lend no generator.
     RandomGenerator ownDraws;

@@ -23,12 +23,12 @@ void Particle::ResetFields()
     *this = Particle();
 }
 
-bool Particle::Initialize()
+bool Particle::Initialize(const VideoTimer* clock)
 {
     initialized = 0;
     objectActive = false;
     holdForChildren = 0;
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = clock;
     if (videoTimer == nullptr)
         return false;
     initialized = 1;

@@ -27,7 +27,8 @@ public:
 
     // The pool's reset of a slot: the values of a new particle.
     void ResetFields();
-    bool Initialize();
+    // `clock` is the pool's, the world's (none: the particle is not made ready).
+    bool Initialize(const VideoTimer* clock);
     // `random` is the pool's generator: the start and the turbulence draw from it.
     void StartParticle(RandomGenerator& random, SpriteImage* image, const ParticleProperties* properties, double x,
                        double y, double velocityX, double velocityY, long parentGeneration, bool* parentActive,
@@ -48,7 +49,7 @@ public:
     // The particle is live (the pool's `active` word).
     bool objectActive = false;
 
-    VideoTimer* videoTimer = nullptr;
+    const VideoTimer* videoTimer = nullptr;
     // The generator of the pool that started it.
     RandomGenerator* random = nullptr;
     SpriteImage* image = nullptr;

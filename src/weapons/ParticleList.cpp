@@ -104,9 +104,13 @@ bool ParticleList::InitializeParticles()
 {
     TRACE_FUNCTION();
     initialized = false;
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
-                         "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
+    if (videoTimer == nullptr)
+    {
+        LOG_MESSAGE("No clock was lent to the pool of the particles.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (!ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
                          "The ParticleManager singleton pointer could not be obtained."))
     {
         TRACE_FAILURE();
@@ -131,7 +135,7 @@ bool ParticleList::InitializeParticles()
     }
     for (uint16_t i = 0; i < numberAllocated; i++)
     {
-        if (!objects[i].Initialize())
+        if (!objects[i].Initialize(videoTimer))
         {
             initialized = false;
             LOG_FORMAT("There was an error allocating particle %d.", static_cast<int>(i));

@@ -71,7 +71,9 @@ public:
     static void SetParticleProperties(RandomGenerator& random, ParticleProperties* out,
                                       const ParticlePropertiesResource* record, double bearing);
 
-    VideoTimer* videoTimer = nullptr;
+    // The clock of the world the pool runs in, lent before Initialize, which
+    // hands it to every particle (none: the pool is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     // The world's generator (none: the pool's own): every start, cluster,
     // child and turbulence of the pool's particles draws from it.
     LentGenerator random;

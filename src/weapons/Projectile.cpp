@@ -80,7 +80,7 @@ bool Projectile::Initialize(const ProjectileServices* given)
     initialized = 0;
     active = 0;
     services = given;
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = given != nullptr && given->effects != nullptr ? given->effects->timer : nullptr;
     particleList = given != nullptr && given->effects != nullptr ? given->effects->particles : nullptr;
     doodadList = given != nullptr && given->effects != nullptr ? given->effects->doodads : nullptr;
     // Sounds are optional: a game without an audio device still shoots.

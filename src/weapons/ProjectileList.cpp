@@ -27,6 +27,13 @@ bool ProjectileList::Initialize(const ProjectileServices* given)
         TRACE_FAILURE();
         return false;
     }
+    // Every shot times by the clock of the world whose effects it is lent.
+    if (services->effects == nullptr || services->effects->timer == nullptr)
+    {
+        LOG_MESSAGE("No clock was lent to the pool of the projectiles.");
+        TRACE_FAILURE();
+        return false;
+    }
     if (!Allocate(kCapacity))
     {
         LOG_FORMAT("Could not allocate space for %d projectiles.", static_cast<int>(kCapacity));

@@ -39,7 +39,9 @@ public:
     ProjectileList(const ProjectileList&) = delete;
     ProjectileList& operator=(const ProjectileList&) = delete;
 
-    // Makes the pool; `given` (kept, may change later) hands down the settings and the collision field.
+    // Makes the pool; `given` (kept, may change later) hands down the settings,
+    // the collision field and the world's effects, whose clock every shot
+    // times by (none: the pool is not made ready).
     bool Initialize(const ProjectileServices* given = nullptr);
     bool Allocate(uint16_t slots);
     bool InitializeSlots();

@@ -26,9 +26,9 @@ bool Weapon::Initialize(const WorldTables* given)
     initialized = started = 0;
     tables = given;
     weaponManager = WorldTables::Records(tables, &WorldRecords::weapons);
-    if (weaponManager == nullptr || VideoTimer::videoTimer == nullptr || SoundEffects::soundEffects == nullptr)
+    videoTimer = effects != nullptr ? effects->timer : nullptr;
+    if (weaponManager == nullptr || videoTimer == nullptr || SoundEffects::soundEffects == nullptr)
         return false;
-    videoTimer = VideoTimer::videoTimer;
     soundEffects = SoundEffects::soundEffects;
     for (Emitter& emitter : emitters)
     {

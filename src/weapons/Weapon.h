@@ -57,8 +57,9 @@ public:
 
     // `tables` (kept): the weapon and emitter records and the weapons' cheats.
     bool Initialize(const WorldTables* tables);
-    // The world's effects, lent before Initialize to its emitters: the
-    // projectiles they fire into and their muzzle particles (none: no shot).
+    // The world's effects, lent before Initialize to it and its emitters: the
+    // clock they time by (none: not made ready), the projectiles they fire
+    // into and their muzzle particles (none: no shot).
     const EffectPools* effects = nullptr;
     bool StartWeapon(uint32_t weaponID, Projectile::ProjectileOwner owner, Emitter::EmitterAim aim, double x,
                      double y, double velocityX, double velocityY, double bearing, double height, double targetX,
@@ -83,7 +84,8 @@ public:
     // Singletons cached by Initialize.
     WeaponManager* weaponManager = nullptr;
     const WorldTables* tables = nullptr;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, from the effects it is lent (none: not made ready).
+    const VideoTimer* videoTimer = nullptr;
     SoundEffects* soundEffects = nullptr;
 
     uint32_t initialized = 0, started = 0, active = 0;

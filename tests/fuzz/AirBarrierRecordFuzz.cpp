@@ -34,6 +34,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace AirBarrierLayout;
+    // The world's clock alone: the objects start no effects of the world.
+    static EffectPools clockOnly;
     static const bool ready = [] {
         // The shell's managers through the program's table, as the start-up
         // installs them; the turrets read their kinds through it too.
@@ -48,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.airBarrierList.tables = &worldTables;
         world.field.SetCollisionField(-500, 500, -500, 500);
         world.airBarrierList.playerAircraftList = &world.playerAircraftList;
+        clockOnly.timer = &world.timer;
+        world.airBarrierList.effects = &clockOnly;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && airBarrierManager.Initialize() &&
                world.airBarrierList.Initialize();
     }();
@@ -86,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int step = 0; step < 2000 && barrier->objectActive; step++)
         {
             const uint8_t command = bytes[static_cast<size_t>(step) % bytes.size()];
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             barrier->targetX = (command & 0x10) ? 40.0 : -300.0;
             barrier->targetY = (command & 0x20) ? -40.0 : 300.0;
             const double px = barrier->bodyX + (command & 0x0f) - 8, py = barrier->bodyY + (command >> 4) - 8;

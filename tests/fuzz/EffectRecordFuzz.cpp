@@ -51,7 +51,10 @@ struct World
         tables.records.particles = &particleManager;
         tables.records.explosions = &explosionManager;
         particles.tables = debrisManager.tables = &tables;
+        // The clock the steps move, lent to the pools.
+        particles.videoTimer = &videoTimer;
         particles.InitializeParticles();
+        effects.timer = &videoTimer;
         effects.particles = &particles;
         ParticlePropertiesResource spark;
         ParticleManager::FillDefaultRecord(&spark);

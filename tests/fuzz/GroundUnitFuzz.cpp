@@ -76,7 +76,7 @@ void Records(int order, const std::vector<uint8_t>& bytes)
             unit->IsColliding(Value(bytes, step + 4), Value(bytes, step + 5), 0.0);
             if (step % 50 == 49)
                 unit->DamageGroundUnit(bytes[step % bytes.size()] / 16.0, unit->x, unit->y);
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             world.field.ClearSectors();
             world.groundUnitList.Update();
         }
@@ -127,6 +127,8 @@ void Layer(int order, const std::vector<uint8_t>& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // The world's clock alone: the objects start no effects of the world.
+    static EffectPools clockOnly;
     static const bool ready = [] {
         // The shell's managers through the program's table, as the start-up
         // installs them; the turrets read their kinds through it too.
@@ -141,6 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.groundUnitList.tables = &worldTables;
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
         world.groundUnitList.playerAircraftList = &world.playerAircraftList;
+        clockOnly.timer = &world.timer;
+        world.groundUnitList.effects = &clockOnly;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && groundUnitManager.Initialize() &&
                world.groundUnitList.Initialize();
     }();

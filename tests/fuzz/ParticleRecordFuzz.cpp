@@ -43,6 +43,8 @@ struct World
         // The pool reads its kinds through a table of the target's own.
         tables.records.particles = &particleManager;
         particles.tables = &tables;
+        // The clock the steps move.
+        particles.videoTimer = &videoTimer;
         particles.InitializeParticles();
     }
     WorldTables tables;

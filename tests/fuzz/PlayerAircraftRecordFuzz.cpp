@@ -31,6 +31,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace PlayerAircraftLayout;
+    // The world's clock alone: the objects start no effects of the world.
+    static EffectPools clockOnly;
     static const bool ready = [] {
         // The shell's managers through the program's table, as the start-up
         // installs them; the turrets read their kinds through it too.
@@ -38,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Turret::tables = &worldTables;
         worldTables.records.playerAircraft = &playerAircraftManager;
         world.playerAircraftList.tables = &worldTables;
+        clockOnly.timer = &world.timer;
+        world.playerAircraftList.effects = &clockOnly;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && playerAircraftManager.Initialize() &&
                world.playerAircraftList.Initialize();
     }();
@@ -76,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int step = 0; step < 600; step++)
         {
             const uint8_t command = bytes[static_cast<size_t>(step) % bytes.size()];
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             aircraft->TurnAircraft((command & 3) == 1 ? 1.0 : (command & 3) == 2 ? -1.0 : 0.0);
             aircraft->ActivateAfterburner((command & 4) ? 1.0 : 0.0);
             if (command & 8)

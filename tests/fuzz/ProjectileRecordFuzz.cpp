@@ -47,9 +47,12 @@ struct World
         particleManager.Initialize();
         tables.records.particles = &particleManager;
         particles.tables = projectileManager.tables = &tables;
+        // The clock the steps move, lent to the pools.
+        particles.videoTimer = &videoTimer;
         particles.InitializeParticles();
         doodads.videoTimer = &videoTimer;
         doodads.Initialize(view);
+        effects.timer = &videoTimer;
         effects.particles = &particles;
         effects.doodads = &doodads;
         services.effects = &effects;

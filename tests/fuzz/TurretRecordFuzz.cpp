@@ -34,9 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Turret turret;
     // The shell's managers, through a table of the target's own.
     static WorldTables tables;
+    // The world's clock alone: the objects start no effects of the world.
+    static EffectPools clockOnly;
     static const bool ready = [] {
         trigonometry.Initialize();
         turret.random = &world.random;
+        clockOnly.timer = &world.timer;
+        turret.effects = &clockOnly;
         tables.records.turrets = &turretManager;
         tables.records.weapons = &weaponManager;
         tables.records.explosions = &explosionManager;
@@ -82,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int step = 0; step < 2000; step++)
         {
             const uint8_t command = bytes[static_cast<size_t>(step) % bytes.size()];
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             heading += (command & 0x0f) * 0.01 - 0.07;
             x += (command & 0x10) ? 1 : -1;
             y += (command & 0x20) ? 1 : -1;

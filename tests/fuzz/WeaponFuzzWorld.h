@@ -51,9 +51,12 @@ struct WeaponWorld
         tables.records.particles = &particleManager;
         tables.records.weapons = &weaponManager;
         particles.tables = projectileManager.tables = &tables;
+        // The clock the steps move, lent to the pools and the guns.
+        particles.videoTimer = &videoTimer;
         particles.InitializeParticles();
         doodads.videoTimer = &videoTimer;
         doodads.Initialize(view);
+        effects.timer = &videoTimer;
         effects.particles = &particles;
         effects.doodads = &doodads;
         services.effects = &effects;

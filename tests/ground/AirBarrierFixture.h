@@ -14,6 +14,7 @@
 #include "AirBarrierManager.h"
 #include "Collisions.h"
 #include "ContainerBuilder.h"
+#include "EffectPools.h"
 #include "LogCapture.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
@@ -83,6 +84,7 @@ protected:
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
         VideoTimer::videoTimer = &timer;
+        effects.timer = &timer;
         ASSERT_TRUE(field.Initialize());
         field.SetCollisionField(-1000, 1000, -1000, 1000);
         AirBarrier::enemyUnitsFrozen = 0;
@@ -131,6 +133,7 @@ protected:
         pool->collisions = &field;
         pool->playerAircraftList = players.pool;
         pool->random = &world.random;
+        pool->effects = &effects;
         return pool->Initialize();
     }
 
@@ -167,6 +170,8 @@ protected:
     StandInPlayers players;
     LogCapture log;
     VideoTimer timer;
+    // The effects the pool is lent: the test's clock alone.
+    EffectPools effects;
     Collisions field;
     Trigonometry trigonometry;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();

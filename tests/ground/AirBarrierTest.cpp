@@ -25,6 +25,7 @@ TEST_F(AirBarrierTest, APoolIsReadyOnlyWithTheBarrierRecordsOfTheWorldsTable)
     {
         AirBarrierList bare;
         bare.tables = lent;
+        bare.effects = &effects;
         EXPECT_FALSE(bare.Initialize());
         EXPECT_EQ(bare.listInitialized, 0);
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "EffectPools.h"
 #include "GroundUnit.h"
 #include "GroundUnitList.h"
 #include "GroundUnitManager.h"
@@ -72,6 +73,7 @@ protected:
         ASSERT_TRUE(turretManager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
+        effects.timer = &timer;
         world.random.Seed(12345);
         GroundUnit::enemyUnitsFrozen = 0;
     }
@@ -129,6 +131,7 @@ protected:
         pool->playerAircraftList = players.pool;
         pool->random = &world.random;
         pool->carrier = &world.carrier;
+        pool->effects = &effects;
         return pool->Initialize();
     }
 
@@ -143,6 +146,7 @@ protected:
         unit->random = &world.random;
         unit->carrier = &world.carrier;
         unit->tables = &tables;
+        unit->effects = &effects;
         unit->goodyList = &world.goodies; // drops go to the world's goodies, as the start-up lends them
         EXPECT_TRUE(unit->Initialize());
         unit->StartGroundUnit(&record, nullptr, x, y, heading, length, width, angle);
@@ -168,6 +172,8 @@ protected:
     StandInPlayers players;
     LogCapture log;
     VideoTimer timer;
+    // The effects the pool and units are lent: the test's clock alone.
+    EffectPools effects;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<GroundUnitManager> manager = std::make_unique<GroundUnitManager>();
     std::unique_ptr<TurretManager> turretManager = std::make_unique<TurretManager>();

@@ -73,6 +73,7 @@ TEST_F(GroundUnitTest, AUnitDrawsFromTheGeneratorItWasLentAndNoneIsNotMadeReady)
     EXPECT_EQ(onWorld, onOwn) << "the same numbers, whichever generator holds the seed";
 
     GroundUnit bare;
+    bare.effects = &effects;
     bare.collisions = &world.field;
     bare.playerAircraftList = players.pool;
     bare.tables = &tables;

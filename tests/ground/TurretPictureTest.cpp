@@ -72,6 +72,8 @@ protected:
         world.random.Seed(2024);
         Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = false;
         pools.particles = particlePool.get();
+        pools.timer = &state.timer;
+        particlePool->videoTimer = &state.timer;
         shotServices.effects = &pools;
         debrisPool->effects = &pools;
         pools.debris = debrisPool.get();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "EffectPools.h"
 #include "LogCapture.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
@@ -82,6 +83,7 @@ protected:
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
+        effects.timer = &timer;
     }
     void TearDown() override
     {
@@ -141,6 +143,7 @@ protected:
         pool->tables = table;
         pool->hud = &world.hud;
         pool->random = &world.random;
+        pool->effects = &effects;
         return pool->Initialize();
     }
 
@@ -154,6 +157,8 @@ protected:
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, VideoTimer::videoTimer};
     LogCapture log;
     VideoTimer timer;
+    // The effects the pool is lent: the test's clock alone.
+    EffectPools effects;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<PlayerAircraftManager> manager = std::make_unique<PlayerAircraftManager>();
     std::unique_ptr<PlayerAircraftList> pool;

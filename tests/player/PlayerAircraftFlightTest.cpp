@@ -432,4 +432,42 @@ TEST_F(PlayerAircraftFlightTest, AbsurdTurnRatesKeepTheHeadingInOneTurn)
     }
 }
 
+// The aircraft move and time by the clock of the world whose effects their
+// pool was lent; the program's clock (the screens'), here standing still far
+// from it and with a step of its own, moves nothing of theirs.
+TEST_F(PlayerAircraftFlightTest, TheAircraftMoveAndTimeByTheWorldsClockNotTheProgramsOne)
+{
+    VideoTimer program{VideoTimer::OwnClock{}};
+    program.ResetTiming(videoTimerFixedStep);
+    program.fixedStep = 0.05;
+    program.clock = 5000.0;
+    SavedGlobals programClock{VideoTimer::videoTimer};
+    VideoTimer::videoTimer = &program;
+    // A pool made ready while the program's clock is another.
+    ASSERT_TRUE(MakePool(&tables));
+    ASSERT_TRUE(pool->StartPlayerAircraft(0, 0, 0, 0, 0, 32, &aircraft));
+    ASSERT_TRUE(pool->SetControlledAircraft(0));
+
+    const double startY = aircraft->y;
+    Step(*aircraft);
+    ASSERT_GT(aircraft->velocityY, 0.0);
+    EXPECT_NEAR(aircraft->y - startY, aircraft->velocityY * timer.FrameDuration(), 1e-3)
+        << "one step of the world's clock";
+
+    Overlay().startInvincibility(Overlay().owner, 1.0, true);
+    EXPECT_DOUBLE_EQ(aircraft->invincibleEndTime, timer.clock + 1.0);
+    const double over = aircraft->invincibleFadeEndTime;
+    int steps = 0, invincibleSteps = 0;
+    for (; timer.clock < over - 1e-9; steps++)
+    {
+        invincibleSteps += aircraft->invincible == 1u;
+        Step(*aircraft);
+    }
+    EXPECT_GE(steps, 100);
+    EXPECT_EQ(invincibleSteps, steps) << "invincible until the world's clock reaches the end of the fade";
+    Step(*aircraft);
+    EXPECT_EQ(aircraft->invincible, 0u) << "over once the world's clock has passed its end";
+    EXPECT_EQ(program.clock, 5000.0);
+}
+
 } // namespace

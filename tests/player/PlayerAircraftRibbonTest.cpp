@@ -64,6 +64,7 @@ TEST_F(PlayerAircraftRibbonTest, RibbonsAreLaidOnTheSameNumbersWithoutTheirImage
     bare->contrailSpriteID = bare->swooshSpriteID = 29999; // no such sheet
     bare->tables = pool->tables;
     bare->random = pool->random;
+    bare->effects = pool->effects;
     ASSERT_TRUE(bare->Initialize());
     PlayerAircraft* plain = nullptr;
     ASSERT_TRUE(bare->StartPlayerAircraft(0, 0, 0, 0, 0, 32, &plain));

@@ -120,6 +120,7 @@ protected:
         particleTables.records.particles = particleManager.get();
         particles = std::make_unique<ParticleList>();
         particles->tables = &particleTables;
+        particles->videoTimer = &timer;
         ASSERT_TRUE(particles->InitializeParticles());
     }
     void TearDown() override

@@ -56,6 +56,7 @@ public:
         this->tables.records.explosions = EmptyRecordTables()->records.explosions;
         particleList = std::make_unique<ParticleList>();
         particleList->random.lent = &state.random;
+        particleList->videoTimer = &state.timer;
         particleList->tables = &this->tables;
         ASSERT_TRUE(particleList->InitializeParticles());
         doodads = std::make_unique<DoodadList>();
@@ -63,6 +64,7 @@ public:
         ASSERT_TRUE(doodads->Initialize(state.view));
         effects.particles = particleList.get();
         effects.random = &state.random;
+        effects.timer = &state.timer;
         effects.doodads = doodads.get();
         projectileServices.effects = &effects;
         projectiles = std::make_unique<ProjectileManager>();

@@ -59,6 +59,7 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
     tables.records.particles = particles.get();
     auto particlePool = std::make_unique<ParticleList>();
     particlePool->random.lent = &state.random;
+    particlePool->videoTimer = &state.timer;
     particlePool->tables = &tables;
     ASSERT_TRUE(particlePool->InitializeParticles());
     auto debris = std::make_unique<DebrisManager>();
@@ -68,6 +69,7 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
     EffectPools pools;
     pools.particles = particlePool.get();
     pools.random = &state.random;
+    pools.timer = &state.timer;
     pools.debris = debrisPool.get();
     debrisPool->effects = &pools;
     tables.records.debris = debris.get();

@@ -55,6 +55,7 @@ public:
         tables.records.particles = particles.get();
         particlePool = std::make_unique<ParticleList>();
         particlePool->random.lent = &state.random;
+        particlePool->videoTimer = &state.timer;
         particlePool->tables = &tables;
         ASSERT_TRUE(particlePool->InitializeParticles());
         debris = std::make_unique<DebrisManager>();
@@ -63,6 +64,7 @@ public:
         debrisPool = std::make_unique<DebrisList>();
         pools.particles = particlePool.get();
         pools.random = &state.random;
+        pools.timer = &state.timer;
         pools.debris = debrisPool.get();
         debrisPool->effects = &pools;
         tables.records.debris = debris.get();

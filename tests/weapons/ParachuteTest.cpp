@@ -19,6 +19,7 @@ protected:
     {
         effects.particles = &particles;
         effects.random = &state.random;
+        effects.timer = &state.timer;
         parachute.effects = &effects;
         state.random.Seed(77);
         ASSERT_TRUE(parachute.Initialize());

@@ -66,6 +66,7 @@ TEST(ParticleDrawing, DemoClustersDrawAroundTheirPoint)
     tables.records.particles = manager.get();
     auto list = std::make_unique<ParticleList>();
     list->random.lent = &state.random;
+    list->videoTimer = &state.timer;
     list->tables = &tables;
     ASSERT_TRUE(list->InitializeParticles());
 
@@ -120,6 +121,7 @@ TEST(ParticleDrawing, QuadsThatCannotChangeAPixelAreLeftOutAndThePictureStays)
     tables.records.particles = manager.get();
     auto list = std::make_unique<ParticleList>();
     list->random.lent = &state.random;
+    list->videoTimer = &state.timer;
     list->tables = &tables;
     ASSERT_TRUE(list->InitializeParticles());
     ASSERT_NO_FATAL_FAILURE(ReadDemoParticles(state, *manager));

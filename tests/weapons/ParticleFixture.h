@@ -31,10 +31,12 @@ public:
         tables.records.particles = manager.get();
         list = std::make_unique<ParticleList>();
         list->random.lent = &state.random;
+        list->videoTimer = &state.timer;
         list->tables = &tables;
         ASSERT_TRUE(list->InitializeParticles());
         effects.particles = list.get();
         effects.random = &state.random;
+        effects.timer = &state.timer;
     }
     void TearDown() override
     {

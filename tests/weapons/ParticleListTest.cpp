@@ -84,6 +84,7 @@ TEST_F(ParticleListTest, APoolLentNoGeneratorDrawsAlikeFromItsOwnAndMovesNoOther
     {
         ParticleList own;
         own.tables = &tables;
+        own.videoTimer = &state.timer;
         ASSERT_TRUE(own.InitializeParticles());
         own.StartParticleCluster(kind, 3, 0, 0, 0, 0, 0);
         // The cluster's draw, then for each particle the default kind's 15
@@ -163,6 +164,7 @@ TEST_F(ParticleListTest, ThePoolsOperationsStartInThatPoolAlone)
     const uint32_t kind = Add(1000, Kind([](Record& r) { r.lifetimeMin = r.lifetimeMax = 100; }));
     ParticleList other;
     other.tables = &tables;
+    other.videoTimer = &state.timer;
     ASSERT_TRUE(other.InitializeParticles());
     const ParticleOperations& ops = list->operations;
     ASSERT_EQ(ops.pool, list.get());

@@ -60,10 +60,12 @@ protected:
         particleList->tables = manager->tables = &tables;
         ASSERT_TRUE(particles->Initialize());
         particleList->random.lent = &state->random;
+        particleList->videoTimer = &state->timer;
         ASSERT_TRUE(particleList->InitializeParticles());
         ASSERT_TRUE(manager->Initialize());
         effects.particles = particleList.get();
         effects.random = &state->random;
+        effects.timer = &state->timer;
         services.effects = &effects;
         tables.records.projectiles = manager.get();
         list->tables = &tables;

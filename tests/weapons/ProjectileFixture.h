@@ -41,6 +41,7 @@ public:
         tables.records.particles = particles.get();
         particleList = std::make_unique<ParticleList>();
         particleList->random.lent = &state.random;
+        particleList->videoTimer = &state.timer;
         particleList->tables = &tables;
         ASSERT_TRUE(particleList->InitializeParticles());
         doodads = std::make_unique<DoodadList>();
@@ -48,6 +49,7 @@ public:
         ASSERT_TRUE(doodads->Initialize(state.view));
         effects.particles = particleList.get();
         effects.random = &state.random;
+        effects.timer = &state.timer;
         effects.doodads = doodads.get();
         services.effects = &effects;
         manager = std::make_unique<ProjectileManager>();

@@ -42,6 +42,7 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     tables.records.particles = particles.get();
     auto particleList = std::make_unique<ParticleList>();
     particleList->random.lent = &state.random;
+    particleList->videoTimer = &state.timer;
     particleList->tables = &tables;
     ASSERT_TRUE(particleList->InitializeParticles());
     auto projectiles = std::make_unique<ProjectileManager>();
@@ -52,6 +53,7 @@ TEST(WeaponDrawing, EveryDemoWeaponFiresItsVolley)
     EffectPools effects;
     effects.particles = particleList.get();
     effects.random = &state.random;
+    effects.timer = &state.timer;
     ProjectileServices services;
     services.effects = &effects;
     tables.records.projectiles = projectiles.get();

@@ -2,7 +2,8 @@
 // trigger modes (single shot, machine-gun repeat, power charge with its
 // lost charge), the volley's sound, the muzzle placement, the emitters' own
 // timed cycle (default delay, an empty burst, the burst draw), aimed and
-// predictive timed shots, the owner's damage rules and a failed start.
+// predictive timed shots, the owner's damage rules, a failed start, and the
+// clock of the world they time by.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,8 +11,11 @@
 
 #include "Emitter.h"
 #include "LogCapture.h"
+#include "ParticleList.h"
 #include "ProjectileList.h"
 #include "RandomNumber.h"
+#include "SavedGlobals.h"
+#include "VideoTimer.h"
 #include "Weapon.h"
 #include "WeaponFixture.h"
 
@@ -419,6 +423,7 @@ TEST_F(WeaponTest, MuzzleParticlesStartWithEachShotAndAHugeCountStopsAtAFullPool
     {
         SCOPED_TRACE(::testing::Message() << c.alongShot << " " << c.count);
         particleList->random.lent = &state.random;
+        particleList->videoTimer = &state.timer;
         particleList->InitializeParticles();
         Weapon weapon;
         Start(weapon, Weapon::kWeaponTriggerSingleShot);
@@ -428,6 +433,62 @@ TEST_F(WeaponTest, MuzzleParticlesStartWithEachShotAndAHugeCountStopsAtAFullPool
         EXPECT_EQ(particleList->numberObjects, c.expected);
         state.Advance(1.0);
     }
+}
+
+
+// A weapon, its emitters, its shots and their muzzle particles time by the
+// clock of the world whose effects they were lent, whatever the program's
+// clock (the screens') reads: here it stands still, far from the world's.
+TEST_F(WeaponTest, AWeaponItsShotsAndTheirParticlesTimeByTheWorldsClockNotTheProgramsOne)
+{
+    ParticlePropertiesResource spark;
+    ParticleManager::FillDefaultRecord(&spark);
+    spark.imageID = kSheet;
+    spark.lifetimeMin = spark.lifetimeMax = 1.0f;
+    spark.delayMin = spark.delayMax = 0.0f;
+    ASSERT_TRUE(AddTo(*particles, 1000, spark));
+    Arm(Shot(), Gun(1000, [](EmitterPropertiesResource& r) {
+            r.hasMuzzleParticles = 1, r.muzzleParticleID = 1000, r.muzzleParticleCount = 2;
+        }),
+        Mount(1000, [](WeaponPropertiesResource& r) { r.refireDelay = 0.5f; }));
+    VideoTimer program{VideoTimer::OwnClock{}};
+    program.ResetTiming(videoTimerFixedStep);
+    program.clock = 5000.0;
+    SavedGlobals programClock{VideoTimer::videoTimer};
+    VideoTimer::videoTimer = &program;
+    // The pools made ready again while the program's clock is another.
+    ASSERT_TRUE(particleList->InitializeParticles());
+    ASSERT_TRUE(list->Initialize(&projectileServices));
+
+    Weapon weapon;
+    Start(weapon, Weapon::kWeaponTriggerSingleShot);
+    const double fired = Now();
+    ASSERT_TRUE(weapon.FireWeapon(0, 0, 0, 0, 0, 0));
+    EXPECT_DOUBLE_EQ(weapon.lastFireTime, fired);
+    ASSERT_EQ(Live().size(), 1u);
+    EXPECT_DOUBLE_EQ(Live()[0]->startTime, fired);
+    ASSERT_EQ(particleList->numberObjects, 2u);
+    for (Particle* p = particleList->GetFirstLinkedObject(); p != nullptr; p = particleList->GetNextLinkedObject())
+        EXPECT_FLOAT_EQ(p->endTime, static_cast<float>(fired + 1.0));
+
+    // The refire delay runs on the world's clock alone.
+    state.Advance(0.3);
+    EXPECT_FALSE(weapon.FireWeapon(0, 0, 0, 0, 0, 0));
+    state.Advance(0.3);
+    EXPECT_TRUE(weapon.FireWeapon(0, 0, 0, 0, 0, 0));
+    EXPECT_EQ(Live().size(), 2u);
+
+    // The particles' second and the shots' five pass on the world's clock,
+    // the program's standing still: every one of them ends.
+    const auto step = [&] {
+        particleList->Update();
+        list->Update();
+    };
+    state.Run(1.0, step);
+    EXPECT_EQ(particleList->numberObjects, 0u) << "a particle's life of 1 s is over";
+    state.Run(5.0, step);
+    EXPECT_TRUE(Live().empty()) << "a shot's life of 5 s is over";
+    EXPECT_EQ(program.clock, 5000.0);
 }
 
 } // namespace
