@@ -32,6 +32,13 @@ World::World(WorldTables* tablesHandedIn)
     effectPools->LendClock(&timer);
     control.level.random.lent = &random;
     clouds.random.lent = &random;
+    // The clouds and the map's layers that animate, emit or reseed by the
+    // clock time by the world's from its making: the level build sets the
+    // layers up whether or not the start-up lent them the rest.
+    clouds.videoTimer = &timer;
+    for (const VideoTimer** clock :
+         {&layers.extraLayer.videoTimer, &layers.particleLayer.videoTimer, &layers.ambientSoundLayer.videoTimer})
+        *clock = &timer;
     // Every pool whose objects draw (and by them their turrets and
     // tentacles) and the carrier draw from it from the world's making, so a
     // pool of this world is never made ready on another's numbers.

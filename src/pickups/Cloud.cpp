@@ -39,7 +39,6 @@ bool Cloud::Initialize()
 {
     objectActive = false;
     initialized = 0;
-    videoTimer = VideoTimer::videoTimer;
     if (videoTimer == nullptr || collisions == nullptr)
         return false;
     initialized = 1;

@@ -36,7 +36,7 @@ public:
     // The pool's reset of a slot: every field back to its constructed value.
     void ResetFields();
 
-    // Binds the frame timer and the collision field; false (silently) when either is missing.
+    // False (silently) when the clock or the collision field was not lent.
     bool Initialize();
     // Starts the cloud at (x, y) from a record and its loaded sprite (null
     // when the image was not found: the cloud then moves but draws nothing).
@@ -51,7 +51,8 @@ public:
     void DrawGlow(const ViewTransform&) {}
 
     BaseSprite sprite;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock it moves by, lent by the pool before Initialize.
+    const VideoTimer* videoTimer = nullptr;
     Collisions* collisions = nullptr;
     // The generator its speed, heading, spin and wander draw from; the pool
     // lends its own.

@@ -18,9 +18,12 @@ bool CloudList::Initialize()
         LOG_MESSAGE("ERROR: Function ended unsuccessfully.");
         return false;
     };
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
-                         "The VideoTimer singleton pointer could not be obtained.") ||
-        !ObtainSingleton(cloudManager, WorldTables::Records(tables, &WorldRecords::clouds),
+    if (videoTimer == nullptr)
+    {
+        LOG_MESSAGE("No clock was lent to the pool of the clouds.");
+        return failed();
+    }
+    if (!ObtainSingleton(cloudManager, WorldTables::Records(tables, &WorldRecords::clouds),
                          "The CloudManager singleton pointer could not be obtained."))
         return failed();
     // The slots are allocated once; a second initialization only frees them all.
@@ -38,6 +41,7 @@ bool CloudList::Initialize()
     {
         Cloud* cloud = GetObject(static_cast<uint16_t>(i));
         cloud->collisions = collisions;
+        cloud->videoTimer = videoTimer;
         if (!cloud->Initialize())
         {
             LOG_FORMAT("There was an error allocating cloud %d.", static_cast<int>(i));

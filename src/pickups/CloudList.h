@@ -38,7 +38,9 @@ public:
     bool StartCloudWithResourceID(uint32_t resourceID, double x, double y, Cloud** started);
 
     int32_t initialized = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, lent before Initialize to every cloud (lent none,
+    // the pool is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     CloudManager* cloudManager = nullptr;
     // The world's table the records are read from, set by the start-up before
     // Initialize; without one the pool cannot be made ready.

@@ -131,7 +131,7 @@ bool Goody::Initialize()
 {
     objectActive = false;
     initialized = 0;
-    videoTimer = VideoTimer::videoTimer;
+    videoTimer = effects != nullptr ? effects->timer : nullptr;
     particleList = effects != nullptr ? effects->particles : nullptr;
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     soundEffects = SoundEffects::soundEffects;

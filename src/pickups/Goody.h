@@ -95,7 +95,9 @@ public:
     };
 
     BaseSprite sprite;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects' table by Initialize (none:
+    // the goody is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     ParticleList* particleList = nullptr;
     // The world's effects, lent by the pool before Initialize, which takes its
     // particles, debris, messages and distortions from it; a missing entry

@@ -18,8 +18,8 @@ bool GoodyList::Initialize()
         LOG_MESSAGE("ERROR: Function ended unsuccessfully.");
         return false;
     };
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
-                         "The VideoTimer singleton pointer could not be obtained.") ||
+    if (!ObtainSingleton(videoTimer, effects != nullptr ? effects->timer : nullptr,
+                         "No clock was lent to the pool of the goodies.") ||
         !ObtainSingleton(goodyManager, WorldTables::Records(tables, &WorldRecords::goodies),
                          "The GoodyManager singleton pointer could not be obtained."))
         return failed();

@@ -47,7 +47,9 @@ public:
                                   Goody** started);
 
     int32_t initialized = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects' table by Initialize (lent
+    // none, the pool is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     GoodyManager* goodyManager = nullptr;
     // The world's table the records are read from, set by the start-up before
     // Initialize and lent to every object; without one the pool cannot be

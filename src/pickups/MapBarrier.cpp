@@ -66,7 +66,7 @@ bool MapBarrier::Initialize()
     objectActive = false;
     initialized = 0;
     particleList = effects != nullptr ? effects->particles : nullptr;
-    if ((videoTimer = VideoTimer::videoTimer) == nullptr ||
+    if ((videoTimer = effects != nullptr ? effects->timer : nullptr) == nullptr ||
         (explosionManager = WorldTables::Records(tables, &WorldRecords::explosions)) == nullptr ||
         (soundEffects = SoundEffects::soundEffects) == nullptr ||
         collisions == nullptr ||

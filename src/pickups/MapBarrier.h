@@ -81,7 +81,9 @@ public:
 
     bool IsLive() const { return active != 0 && activated != 0; }
 
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects' table by Initialize (none:
+    // the barrier is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleList* particleList = nullptr;
     // The world's effects, lent before Initialize (none: no particles are started).

@@ -14,8 +14,8 @@ bool MapBarrierList::Initialize()
         LOG_MESSAGE("ERROR: Function ended unsuccessfully.");
         return false;
     };
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
-                         "The VideoTimer singleton pointer could not be obtained.") ||
+    if (!ObtainSingleton(videoTimer, effects != nullptr ? effects->timer : nullptr,
+                         "No clock was lent to the pool of the map barriers.") ||
         !ObtainSingleton(manager, WorldTables::Records(tables, &WorldRecords::mapBarriers),
                          "The MapBarrierManager singleton pointer could not be obtained."))
         return failed();

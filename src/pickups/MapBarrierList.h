@@ -50,7 +50,9 @@ public:
     void Empty();
 
     int32_t listInitialized = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects' table by Initialize (lent
+    // none, the pool is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     MapBarrierManager* manager = nullptr;
     Trigonometry trigonometry;
     // The world's collision field, set by whoever makes the pool ready before

@@ -80,7 +80,9 @@ public:
 
     // The settings' graphical-complexity conversions (none: counts and rates as stored).
     const WorldConversions* complexity = nullptr;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects' table by Initialize (none:
+    // the teleporter is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     // The pool's table, lent before Initialize, which takes the explosions'
     // manager from it (without it the teleporter is not made ready).
     const WorldTables* tables = nullptr;

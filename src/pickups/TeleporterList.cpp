@@ -14,8 +14,8 @@ bool TeleporterList::Initialize()
         LOG_MESSAGE("ERROR: Function ended unsuccessfully.");
         return false;
     };
-    if (!ObtainSingleton(videoTimer, VideoTimer::videoTimer,
-                         "The VideoTimer singleton pointer could not be obtained.") ||
+    if (!ObtainSingleton(videoTimer, effects != nullptr ? effects->timer : nullptr,
+                         "No clock was lent to the pool of the teleporters.") ||
         !ObtainSingleton(teleporterManager, WorldTables::Records(tables, &WorldRecords::teleporters),
                          "The TeleporterManager singleton pointer could not be obtained."))
         return failed();

@@ -42,7 +42,9 @@ public:
     uint32_t LinkedCount() const;
 
     int32_t initialized = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, taken from the effects' table by Initialize (lent
+    // none, the pool is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     TeleporterManager* teleporterManager = nullptr;
     // The world's table the records are read from, set by the start-up before
     // Initialize and lent to every object; without one the pool cannot be

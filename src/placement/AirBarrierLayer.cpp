@@ -15,7 +15,6 @@
 #include "SingletonLookup.h"
 #include "TextRenderer.h"
 #include "VersionedRecordHeader.h"
-#include "VideoTimer.h"
 #include "WorldTables.h"
 
 using namespace AirBarrierLayerRecord;
@@ -42,8 +41,6 @@ bool AirBarrierLayer::InitializeLayer()
     TRACE_FUNCTION();
     if (!ObtainSingleton(airBarrierManager, WorldTables::Records(tables, &WorldRecords::airBarriers),
                          "The AirBarrierManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(videoTimer, VideoTimer::videoTimer,
-                         "The VideoTimer singleton pointer could not be obtained.") ||
         !ObtainSingleton(textRenderer, TextRenderer::textRenderer,
                          "The TextRenderer singleton pointer could not be obtained."))
     {

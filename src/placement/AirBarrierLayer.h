@@ -35,7 +35,6 @@ class AirBarrier;
 class AirBarrierList;
 class AirBarrierManager;
 class TextRenderer;
-class VideoTimer;
 struct WorldTables;
 
 namespace AirBarrierLayerRecord {
@@ -166,7 +165,6 @@ public:
 
     uint32_t initialized = 0;
     AirBarrierManager* airBarrierManager = nullptr;
-    VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
     // The pool the placements start their barriers in, lent once by the
     // world; without one nothing is placed.

@@ -49,7 +49,7 @@ bool AmbientSoundLayer::InitializeLayer()
         {SoundEffectManager::soundEffectManager != nullptr,
          "The SoundEffectManager singleton pointer could not be obtained."},
         {SoundEffects::soundEffects != nullptr, "The SoundEffects singleton pointer could not be obtained."},
-        {VideoTimer::videoTimer != nullptr, "The VideoTimer singleton pointer could not be obtained."},
+        {videoTimer != nullptr, "No clock was lent to the ambient sounds' layer."},
         {TextRenderer::textRenderer != nullptr, "The TextRenderer singleton pointer could not be obtained."},
     };
     for (const Bound& b : bound)
@@ -61,10 +61,9 @@ bool AmbientSoundLayer::InitializeLayer()
         }
     soundEffectManager = SoundEffectManager::soundEffectManager;
     soundEffects = SoundEffects::soundEffects;
-    videoTimer = VideoTimer::videoTimer;
     textRenderer = TextRenderer::textRenderer;
     DeleteAllEmitters();
-    PointLayerRecord::ReseedGenerator(random.Draws());
+    PointLayerRecord::ReseedGenerator(random.Draws(), *videoTimer);
     initialized = 1;
     return true;
 }

@@ -160,7 +160,9 @@ public:
     // The world's generator (none: the layer's own): setting the layer up
     // reseeds it from the clock.
     LentGenerator random;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock the set-up reseeds from, lent when the world is made
+    // (none: the layer is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
 
 private:

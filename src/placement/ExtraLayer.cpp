@@ -123,10 +123,9 @@ bool ExtraLayer::InitializeLayer(uint32_t base)
         LOG_MESSAGE("The SpriteManager singleton pointer could not be obtained.");
         return false;
     }
-    VideoTimer* timer = VideoTimer::videoTimer;
-    if (timer == nullptr)
+    if (videoTimer == nullptr)
     {
-        LOG_MESSAGE("The VideoTimer singleton pointer could not be obtained.");
+        LOG_MESSAGE("No clock was lent to the decorations' layer.");
         return false;
     }
     TextRenderer* text = TextRenderer::textRenderer;
@@ -136,11 +135,10 @@ bool ExtraLayer::InitializeLayer(uint32_t base)
         return false;
     }
     spriteManager = sprites;
-    videoTimer = timer;
     textRenderer = text;
     DeleteAllSprites();
     spriteIDBase = base;
-    PointLayerRecord::ReseedGenerator(random.Draws());
+    PointLayerRecord::ReseedGenerator(random.Draws(), *videoTimer);
     initialized = 1;
     return true;
 }

@@ -123,8 +123,8 @@ public:
     ExtraLayer(const ExtraLayer&) = delete;
     ExtraLayer& operator=(const ExtraLayer&) = delete;
 
-    // Binds the sprite manager, video timer and text renderer and empties
-    // the layer; reseeds its generator from the clock.
+    // Binds the sprite manager and text renderer and empties the layer;
+    // reseeds its generator from the clock it was lent.
     bool InitializeLayer(uint32_t spriteIDBase = kSpriteIDBase);
     // Rebuilds the layer from a stored 'LYRX' record (either byte order). A
     // record that runs past its data is refused whole, the layer unchanged.
@@ -210,7 +210,9 @@ public:
     // The world's generator (none: the layer's own): setting the layer up
     // reseeds it from the clock, and the layer's random starts draw from it.
     LentGenerator random;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock the decorations animate by and the set-up reseeds
+    // from, lent when the world is made (none: the layer is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
     uint32_t spriteIDBase = kSpriteIDBase;
 

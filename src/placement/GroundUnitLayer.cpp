@@ -13,7 +13,6 @@
 #include "PointLayerRecord.h"
 #include "SingletonLookup.h"
 #include "TextRenderer.h"
-#include "VideoTimer.h"
 #include "WorldTables.h"
 
 using namespace GroundUnitLayerRecord;
@@ -36,8 +35,6 @@ bool GroundUnitLayer::InitializeLayer()
     TRACE_FUNCTION();
     if (!ObtainSingleton(groundUnitManager, WorldTables::Records(tables, &WorldRecords::groundUnits),
                          "The GroundUnitManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(videoTimer, VideoTimer::videoTimer,
-                         "The VideoTimer singleton pointer could not be obtained.") ||
         !ObtainSingleton(textRenderer, TextRenderer::textRenderer,
                          "The TextRenderer singleton pointer could not be obtained."))
     {

@@ -36,7 +36,6 @@ class GroundUnit;
 class GroundUnitList;
 class GroundUnitManager;
 class TextRenderer;
-class VideoTimer;
 struct WorldTables;
 
 namespace GroundUnitLayerRecord {
@@ -202,7 +201,6 @@ public:
 
     uint32_t initialized = 0;
     GroundUnitManager* groundUnitManager = nullptr;
-    VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
     // The pool the placements start their units in, lent once by the world;
     // without one nothing is placed.

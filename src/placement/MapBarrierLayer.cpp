@@ -15,7 +15,6 @@
 #include "SingletonLookup.h"
 #include "TextRenderer.h"
 #include "VersionedRecordHeader.h"
-#include "VideoTimer.h"
 #include "WorldTables.h"
 
 using namespace MapBarrierLayerRecord;
@@ -25,8 +24,6 @@ bool MapBarrierLayer::InitializeLayer()
     TRACE_FUNCTION();
     if (!ObtainSingleton(mapBarrierManager, WorldTables::Records(tables, &WorldRecords::mapBarriers),
                          "The MapBarrierManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(videoTimer, VideoTimer::videoTimer,
-                         "The VideoTimer singleton pointer could not be obtained.") ||
         !ObtainSingleton(textRenderer, TextRenderer::textRenderer,
                          "The TextRenderer singleton pointer could not be obtained."))
         return false;

@@ -28,7 +28,6 @@ class MapBarrier;
 class MapBarrierList;
 class MapBarrierManager;
 class TextRenderer;
-class VideoTimer;
 struct WorldTables;
 
 namespace MapBarrierLayerRecord {
@@ -180,7 +179,6 @@ public:
 
     uint32_t initialized = 0;
     MapBarrierManager* mapBarrierManager = nullptr;
-    VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
     // The pool the placements start their barriers in, lent once by the
     // world; without one nothing is placed.

@@ -46,7 +46,7 @@ bool ParticleLayer::InitializeLayer()
     const Bound bound[] = {
         {WorldTables::Records(tables, &WorldRecords::particles) != nullptr,
          "The ParticleManager singleton pointer could not be obtained."},
-        {VideoTimer::videoTimer != nullptr, "The VideoTimer singleton pointer could not be obtained."},
+        {videoTimer != nullptr, "No clock was lent to the particle emitters' layer."},
         {TextRenderer::textRenderer != nullptr, "The TextRenderer singleton pointer could not be obtained."},
     };
     for (const Bound& b : bound)
@@ -57,10 +57,9 @@ bool ParticleLayer::InitializeLayer()
         }
     particleManager = WorldTables::Records(tables, &WorldRecords::particles);
     particleList = effects != nullptr ? effects->particles : nullptr;
-    videoTimer = VideoTimer::videoTimer;
     textRenderer = TextRenderer::textRenderer;
     DeleteAllEmitters();
-    PointLayerRecord::ReseedGenerator(random.Draws());
+    PointLayerRecord::ReseedGenerator(random.Draws(), *videoTimer);
     initialized = 1;
     return true;
 }

@@ -84,8 +84,8 @@ public:
     ParticleLayer(const ParticleLayer&) = delete;
     ParticleLayer& operator=(const ParticleLayer&) = delete;
 
-    // Binds the particle kinds, the particle pool, the video timer and the
-    // text renderer and empties the layer; reseeds its generator.
+    // Binds the particle kinds, the particle pool and the text renderer and
+    // empties the layer; reseeds its generator from the clock it was lent.
     bool InitializeLayer();
     // Rebuilds the layer from a stored 'LYRP' record (either byte order); a
     // record shorter than its count is refused, the layer unchanged.
@@ -157,7 +157,9 @@ public:
     // The world's generator (none: the layer's own): setting the layer up
     // reseeds it from the clock, and the layer's random starts draw from it.
     LentGenerator random;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock the emitters emit by and the set-up reseeds from,
+    // lent when the world is made (none: the layer is not made ready).
+    const VideoTimer* videoTimer = nullptr;
     TextRenderer* textRenderer = nullptr;
 
 private:

@@ -7,7 +7,6 @@
 
 #include "Logger.h"
 #include "MFile.h"
-#include "PlatformClock.h"
 #include "RandomNumber.h"
 #include "VideoTimer.h"
 
@@ -127,10 +126,9 @@ bool ResourceReady(const MResource* resource)
     return true;
 }
 
-void ReseedGenerator(RandomGenerator& random)
+void ReseedGenerator(RandomGenerator& random, const VideoTimer& clock)
 {
-    const VideoTimer* timer = VideoTimer::videoTimer;
-    random.Seed(timer != nullptr ? RandomNumber::SeedFromClock(timer->clock) : platform::TickCount());
+    random.Seed(RandomNumber::SeedFromClock(clock.clock));
 }
 
 } // namespace PointLayerRecord

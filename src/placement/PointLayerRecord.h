@@ -21,6 +21,8 @@
 #include "RecordLayout.h"
 #include "VersionedRecordHeader.h"
 
+class VideoTimer;
+
 namespace PointLayerRecord {
 
 struct Header
@@ -135,9 +137,9 @@ bool ResourceReady(const MResource* resource);
 
 // Reseeds the layer's generator when a layer is set up, so that the random
 // starts the layer draws (animation frames, emission phases) differ from run
-// to run. The seed follows the game clock: in the running game that is the
-// system clock, and a world built from a fixed clock and seed comes out the
-// same every time.
-void ReseedGenerator(RandomGenerator& random);
+// to run. The seed follows `clock`, the clock of the world the layer is in:
+// in the running game that is the system clock, and a world built from a
+// fixed clock and seed comes out the same every time.
+void ReseedGenerator(RandomGenerator& random, const VideoTimer& clock);
 
 } // namespace PointLayerRecord

@@ -283,6 +283,11 @@ TEST_F(GroundBossTest, ADeathDropsWhatTheGoodyPoolTakesAndStopsAtItsFirstRefusal
 
     // The boss is lent the goody pool when its own pool is made.
     GoodyList drops;
+    // The goodies time by the test's clock, lent through an effects' table
+    // that holds nothing else.
+    EffectPools dropsClock;
+    dropsClock.timer = &timer;
+    drops.effects = &dropsClock;
     drops.collisions = &world.field;
     drops.playerAircraftList = players.pool;
     drops.tables = &goodyTables;

@@ -55,6 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.goodies.carrierX = &carrierX;
         world.goodies.carrierY = &carrierY;
         world.goodies.playerAircraftList = &world.playerAircraftList;
+        // The world's clock, lent through an effects' table that holds
+        // nothing else.
+        static EffectPools worldClock;
+        worldClock.timer = &world.timer;
+        world.goodies.effects = &worldClock;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && goodyManager.Initialize() &&
                world.goodies.Initialize();
     }();
@@ -94,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int step = 0; step < 3000 && goody->objectActive; step++)
         {
             const uint8_t command = bytes[static_cast<size_t>(step) % bytes.size()];
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             player.x = (command & 0x10) ? goody->x + 20 : 900;
             player.y = (command & 0x20) ? goody->y - 30 : -900;
             if ((command & 0x0f) == 1)

@@ -79,7 +79,7 @@ void Records(int order, const std::vector<uint8_t>& bytes)
             barrier->IsPlayerShipColliding(x, y, vx, vy, r, &a, &b, &c, &d);
             barrier->IsPlayerShipClose(x, y, r, &a, &b);
             barrier->IsProjectileColliding(x, y, vx, vy, r, &a, &b, &c);
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             world.field.ClearSectors();
             world.mapBarrierList.Update();
         }
@@ -138,6 +138,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.mapBarrierList.collisions = &world.field;
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
         world.mapBarrierList.playerAircraftList = &world.playerAircraftList;
+        // The world's clock, lent through an effects' table that holds
+        // nothing else.
+        static EffectPools worldClock;
+        worldClock.timer = &world.timer;
+        world.mapBarrierList.effects = &worldClock;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && mapBarrierManager.Initialize() &&
                world.mapBarrierList.Initialize();
     }();

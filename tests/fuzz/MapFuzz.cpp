@@ -32,6 +32,7 @@
 #include "TileLayerManager.h"
 #include "TypeLayer.h"
 #include "TypeLayerManager.h"
+#include "VideoTimer.h"
 #include "WorldTables.h"
 
 namespace {
@@ -108,6 +109,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const WorldTables** tables :
              {&groundUnit.tables, &airBarrier.tables, &mapBarrier.tables, &particle.tables})
             *tables = &worldTables;
+        // The clock of the world the layers would be in.
+        static VideoTimer clock{VideoTimer::OwnClock{}};
+        for (const VideoTimer** lent : {&extra.videoTimer, &particle.videoTimer, &ambientSound.videoTimer})
+            *lent = &clock;
         mapManager.ExtractMapProperties(0, {&bottom, &middle, &top, &tile, &extra, &groundUnit, &airBarrier, &type,
                                             &particle, &boss, &ambientSound, &mapBarrier});
     }

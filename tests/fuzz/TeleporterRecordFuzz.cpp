@@ -51,6 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         player.collisionRadiusSquared = 100;
         player.active = 1;
         world.teleporterList.playerAircraftList = &world.playerAircraftList;
+        // The world's clock, lent through an effects' table that holds
+        // nothing else.
+        static EffectPools worldClock;
+        worldClock.timer = &world.timer;
+        world.teleporterList.effects = &worldClock;
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && teleporterManager.Initialize() &&
                world.teleporterList.Initialize();
     }();
@@ -92,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (int step = 0; step < 3000 && teleporter->objectActive; step++)
         {
             const uint8_t command = bytes[static_cast<size_t>(step) % bytes.size()];
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             player.x = (command & 0x10) ? teleporter->x + 5 : 450;
             player.y = (command & 0x20) ? teleporter->y - 5 : -450;
             if ((command & 0x0f) == 2)

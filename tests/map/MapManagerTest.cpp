@@ -33,6 +33,7 @@
 #include "TileLayerManager.h"
 #include "TypeLayer.h"
 #include "TypeLayerManager.h"
+#include "VideoTimer.h"
 
 namespace {
 
@@ -74,6 +75,9 @@ protected:
         for (const WorldTables** lent :
              {&groundUnitLayer.tables, &airBarrierLayer.tables, &mapBarrierLayer.tables, &particleLayer.tables})
             *lent = &tables;
+        for (const VideoTimer** lentClock :
+             {&extraLayer.videoTimer, &particleLayer.videoTimer, &ambientSoundLayer.videoTimer})
+            *lentClock = &clock;
         // The map manager finds the test's layer managers through the table.
         WorldRecords& r = tables.records;
         r.backgroundLayers = background.get();
@@ -162,6 +166,8 @@ protected:
     GroundUnitManager groundUnitKinds;
     AirBarrierManager airBarrierKinds;
     WorldTables tables = *EmptyRecordTables();
+    // The clock the layers that reseed or move by it are lent.
+    VideoTimer clock{VideoTimer::OwnClock{}};
 };
 
 TEST_F(MapManagerTest, ReadingKeepsSoundAndOlderMapsAndDeletesBrokenOnes)

@@ -100,6 +100,7 @@ protected:
         pool = std::make_unique<CloudList>();
         pool->collisions = &world.field;
         pool->random.lent = &random;
+        pool->videoTimer = &timer;
         tables.records.clouds = manager.get();
         pool->tables = &tables;
         ASSERT_TRUE(pool->Initialize());

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "AllocationCounter.h"
 #include "GoodyFixture.h"
 #include "Logger.h"
 #include "SharedWorld.h"
 #include "SpriteImage.h"
+#include "VideoTimer.h"
 #include "World.h"
 
 namespace {
@@ -171,6 +173,47 @@ TEST_F(GoodyTest, MovesOnItsHeadingAndTurnsBackAtTheWanderBounds)
     goody->x = 1300;
     Step();
     EXPECT_NEAR(goody->heading, 2 * kPi - h, 1e-5);
+}
+
+// A goody times and moves by the clock of the world it is lent through the
+// effects' table, whatever the program's clock says; a pool lent a table
+// without a clock is not made ready.
+TEST_F(GoodyTest, TimesAndMovesByTheClockItIsLentNotTheProgramsOne)
+{
+    // The program's clock far from the lent one and at five times its step;
+    // it stands still while the lent one moves.
+    VideoTimer program;
+    program.clock = 5000.0;
+    program.fixedStep = 0.05;
+    VideoTimer::videoTimer = &program;
+
+    GoodyPropertiesResource r = PlainRecord();
+    r.minimumSpeed = r.maximumSpeed = 100;
+    r.hitCount = 5;
+    Prepare(r);
+    Goody* goody = Start(0, 0, 0);
+    ASSERT_NE(goody, nullptr);
+    goody->heading = goody->targetHeading = static_cast<float>(kPi / 2); // along +x
+    Step(100);
+    EXPECT_NEAR(goody->x, 100.0, 0.1) << "a hundred steps of 0.01 s at 100 units a second";
+    EXPECT_EQ(goody->arrivalDone, 0u) << "the arrival lasts two seconds of the lent clock";
+    Step(101);
+    EXPECT_EQ(goody->arrivalDone, 1u);
+    goody->DamageGoody(0, 0, true);
+    EXPECT_NEAR(goody->nextMessageTime, timer.clock + 1.0, 1e-3);
+
+    GoodyList unlent;
+    const EffectPools noClock = [this] {
+        EffectPools table;
+        table.random = &random;
+        return table;
+    }();
+    unlent.collisions = &world.field;
+    unlent.playerAircraftList = players.pool;
+    unlent.effects = &noClock;
+    unlent.tables = &tables;
+    EXPECT_FALSE(unlent.Initialize());
+    EXPECT_NE(log.Content().find("No clock was lent to the pool of the goodies."), std::string::npos);
 }
 
 TEST_F(GoodyTest, ANearPlayerPullsItWithAtLeastTheMinimumOffset)

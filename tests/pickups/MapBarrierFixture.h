@@ -100,6 +100,7 @@ protected:
         tables.records.mapBarriers = manager.get();
         pool->playerAircraftList = players.pool;
         pool->tables = &tables;
+        pool->effects = &effects;
         return pool->Initialize();
     }
 
@@ -127,6 +128,13 @@ protected:
     StandInPlayers players;
     LogCapture log;
     VideoTimer timer;
+    // The clock the barriers time by, lent through an effects' table that
+    // holds nothing else.
+    const EffectPools effects = [this] {
+        EffectPools table;
+        table.timer = &timer;
+        return table;
+    }();
     Collisions field;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<MapBarrierManager> manager = std::make_unique<MapBarrierManager>();

@@ -123,12 +123,13 @@ protected:
     void PlacePlayer(double x, double y, double heading = 0) { players.Place(player, x, y, heading); }
 
     SavedGlobals saved{MFile::currentEndianness, SpriteManager::spriteManager, VideoTimer::videoTimer};
-    // The generator the pool's objects draw from, lent through an effects'
-    // table that holds nothing else.
+    // The generator the pool's objects draw from and the clock they time by,
+    // lent through an effects' table that holds nothing else.
     RandomGenerator random;
     const EffectPools effects = [this] {
         EffectPools table;
         table.random = &random;
+        table.timer = &timer;
         return table;
     }();
     // What of the pool's family is process-wide, taken with the rest.

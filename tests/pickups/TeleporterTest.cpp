@@ -177,6 +177,7 @@ protected:
         live.playerAircraftList = players.pool;
         tables.records.teleporters = manager.get();
         live.tables = &tables;
+        live.effects = &liveClock;
         ASSERT_TRUE(live.Initialize());
         started.clear();
         for (const auto& p : placed)
@@ -216,7 +217,15 @@ protected:
     TeleporterList& live = world.teleporterList;
     SavedGlobals livePool{live.initialized, live.LinkedObjectList<Teleporter>::initialized, live.videoTimer,
                           live.teleporterManager, live.complexity, live.collisions, live.playerAircraftList,
-                          live.tables};
+                          live.tables, live.effects};
+    // The world's pool times by the test's clock, lent through an effects'
+    // table that holds nothing else (its teleporters draw from their own
+    // generators, as the world's pool lent no table did).
+    const EffectPools liveClock = [this] {
+        EffectPools table;
+        table.timer = &timer;
+        return table;
+    }();
     std::vector<Teleporter*> started;
 };
 

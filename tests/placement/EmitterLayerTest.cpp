@@ -13,6 +13,7 @@
 #include "ContainerBuilder.h"
 #include "ParticleLayer.h"
 #include "SoundRecordFixture.h"
+#include "VideoTimer.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ protected:
         kind = Add(1001, Kind([](ParticlePropertiesResource& r) { r.lifetimeMin = r.lifetimeMax = 100.0f; }));
         layer.effects = &effects;
         layer.tables = &tables;
+        layer.videoTimer = &state.timer;
         ASSERT_TRUE(layer.InitializeLayer());
     }
     // Steps the layer and the pool `steps` times; the particles started.
@@ -123,8 +125,10 @@ protected:
                     SoundRecords::Effect({1000}, 1.0f, SoundRecords::Tone(22050, 441), order));
         Load(builder);
         ASSERT_TRUE(effects.GetResourceIndex(20003, &surfIndex));
+        layer.videoTimer = &clock;
     }
     uint32_t surfIndex = 0;
+    VideoTimer clock{VideoTimer::OwnClock{}};
     AmbientSoundLayer layer;
 };
 

@@ -13,7 +13,9 @@
 #include "ExtraLayer.h"
 #include "LogCapture.h"
 #include "MResource.h"
+#include "RandomNumber.h"
 #include "SpriteImage.h"
+#include "VideoTimer.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ protected:
         ASSERT_TRUE(state.AddSheet(kStill, 1, 0.0, 0, 32));
         ASSERT_TRUE(state.AddSheet(kLooping, 4, 10.0, 0, 16));
         ASSERT_TRUE(state.AddSheet(kSwinging, 4, 10.0, 1, 16));
+        layer.videoTimer = &state.timer;
     }
     // A stored layer of `entries` in `order`, as a resource.
     static std::unique_ptr<MResource> Stored(const std::vector<ExtraLayerRecord::Entry>& entries, int order)
@@ -96,6 +99,7 @@ TEST_F(ExtraLayerTest, WritesBackWhatItRead)
         std::unique_ptr<MResource> written(layer.GetExtraLayerResource(50000, "Extra layer: Index 0", order));
         ASSERT_NE(written, nullptr);
         ExtraLayer again;
+        again.videoTimer = &state.timer;
         ASSERT_TRUE(again.InitializeLayerFromResource(written.get()));
         ASSERT_EQ(again.placementCount(), 2u);
         EXPECT_EQ(again.Sprites()[1].alpha, 100);
@@ -133,6 +137,39 @@ TEST_F(ExtraLayerTest, AnimationModes)
     const float still = sprites[2].currentFrame;
     layer.Update();
     EXPECT_EQ(sprites[2].currentFrame, still);
+}
+
+// The decorations animate by the step of the clock the layer is lent and its
+// set-up reseeds from that clock's time, whatever the program's clock says;
+// a layer lent none is not made ready.
+TEST_F(ExtraLayerTest, AnimatesAndReseedsByTheClockItIsLent)
+{
+    // The program's clock far from the lent one and at five times its step.
+    VideoTimer program;
+    program.clock = 5000.0;
+    program.fixedStep = 0.05;
+    VideoTimer::videoTimer = &program;
+    VideoTimer other{VideoTimer::OwnClock{}};
+    other.clock = 250.0;
+    ExtraLayer second;
+    second.videoTimer = &other;
+
+    ASSERT_TRUE(layer.InitializeLayer());
+    ASSERT_TRUE(second.InitializeLayer());
+    EXPECT_EQ(layer.random.Draws().currentSeed, RandomNumber::SeedFromClock(state.timer.clock));
+    EXPECT_EQ(second.random.Draws().currentSeed, RandomNumber::SeedFromClock(other.clock));
+
+    ASSERT_TRUE(layer.AddNewSpriteWithProperties(0, 0, 0, kLooping, 255, 255, 255, 255, 0, 0));
+    auto& sprites = const_cast<std::vector<ExtraLayer::ExtraLayerSprite>&>(layer.Sprites());
+    sprites[0].currentFrame = 0;
+    for (int step = 0; step < 15; step++)
+        layer.Update();
+    EXPECT_NEAR(sprites[0].currentFrame, 1.5f, 1e-4) << "15 steps of 0.01 s at 10 frames a second";
+
+    LogCapture log;
+    ExtraLayer unlent;
+    EXPECT_FALSE(unlent.InitializeLayer());
+    EXPECT_NE(log.Content().find("No clock was lent to the decorations' layer."), std::string::npos);
 }
 
 // The stored number 0x7FFF names sprite 65535 whatever the base.

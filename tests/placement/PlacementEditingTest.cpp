@@ -14,6 +14,7 @@
 #include "ExtraLayer.h"
 #include "ParticleLayer.h"
 #include "SoundRecordFixture.h"
+#include "VideoTimer.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ protected:
         ParticleFixture::SetUp();
         Add(1001, Kind([](ParticlePropertiesResource&) {}));
         layer.tables = &tables;
+        layer.videoTimer = &state.timer;
         ASSERT_TRUE(layer.InitializeLayer());
     }
     std::vector<float> Xs() const
@@ -150,8 +152,10 @@ protected:
         builder.Add(SoundEffectPropertiesResource::kType, 20003,
                     SoundRecords::Effect({1000}, 1.0f, SoundRecords::Tone(22050, 441), order));
         Load(builder);
+        layer.videoTimer = &clock;
         ASSERT_TRUE(layer.InitializeLayer());
     }
+    VideoTimer clock{VideoTimer::OwnClock{}};
     AmbientSoundLayer layer;
 };
 
@@ -212,6 +216,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(state.AddSheet(kSquare, 1, 0.0, 0, 32));
+        layer.videoTimer = &state.timer;
         ASSERT_TRUE(layer.InitializeLayer());
     }
     EffectsTestState state;
