@@ -122,6 +122,7 @@ protected:
             faders->Update();
         }
         videoTimer.ResetTiming(videoTimerRealTime);
+        world.timer.ResetTiming(videoTimerRealTime);
         programQuitting = 0;
         ResetGameModes();
         progression.reset();
@@ -213,6 +214,7 @@ protected:
     {
         testClock += 0.02;
         videoTimer.TimeFrame();
+        world.timer.TimeFrame();
         ShipSelectScreen(world);
     }
     // Fires until the screen asks for another mode (at most `limit` frames).
