@@ -24,7 +24,10 @@ protected:
         // there, from the fixture's records; the pool gets back what it was
         // lent once the test ends.
         livePool.Save(pool->videoTimer, pool->playerAircraftManager, pool->controlledAircraft, pool->tables,
-                      pool->initialized);
+                      pool->initialized, pool->effects);
+        // The world's table, as the start-up lends it: its clock is the
+        // one the pool and its aircraft time by.
+        pool->effects = &world.effects;
         recordsOnly.records.playerAircraft = manager.get();
         pool->tables = &recordsOnly;
         ASSERT_TRUE(pool->Initialize());

@@ -166,7 +166,10 @@ protected:
         // pool gets back what it was lent once the test ends.
         pool = &world.playerAircraftList;
         globals.Save(pool->videoTimer, pool->playerAircraftManager, pool->controlledAircraft, pool->tables,
-                     pool->hud, pool->initialized, world.fleet);
+                     pool->hud, pool->initialized, world.fleet, pool->effects);
+        // The world's table, as the start-up lends it: the fleet keeps the
+        // world's time.
+        pool->effects = &world.effects;
         fleetTables.records.playerAircraft = aircraftManager.get();
         pool->tables = &fleetTables;
         ASSERT_TRUE(pool->Initialize());
