@@ -49,9 +49,10 @@ constexpr double kBossRamPushShare = 2.0;
 
 using Kind = ProjectilePropertiesResource;
 
-double Now()
+// The time on the clock of the world the contact happens in.
+double Now(const World& w)
 {
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    return w.timer.clock;
 }
 
 // A bearing in the game's convention (0 along +y) of the direction (dx, dy).
@@ -297,7 +298,7 @@ void ProjectileMeetsAirBoss(World& w, Projectile& projectile, uint16_t index)
 void ShipRammedByAirBoss(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
     Boss* boss = LiveAirBoss(w, index);
-    const double now = Now();
+    const double now = Now(w);
     if (!(now > w.hits.nextAirBossHitTime) || boss == nullptr)
         return;
     const double r = ship.collisionRadius, r2 = ship.collisionRadiusSquared;
@@ -438,7 +439,7 @@ void ProjectileMeetsSnakeBoss(World& w, Projectile& projectile, uint16_t index)
 void ShipRammedBySnakeBoss(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
     SnakeBoss* boss = LiveSnakeBoss(w, index);
-    const double now = Now();
+    const double now = Now(w);
     if (!(now > w.hits.nextSnakeBossHitTime) || boss == nullptr)
         return;
     const double r2 = ship.collisionRadiusSquared;
@@ -517,7 +518,7 @@ Tentacle* TentacleOfEntry(World& w, uint16_t index)
 void ShipStruckByTentacle(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
     Tentacle* tentacle = TentacleOfEntry(w, index);
-    const double now = Now();
+    const double now = Now(w);
     if (!(now > w.hits.nextTentacleHitTime) || tentacle == nullptr || tentacle->shipCollides != 1)
         return;
     // The bounding test takes the ship's radius in, so a ship grazing the
@@ -715,7 +716,7 @@ void ShipMeetsAirBarrier(World& w, PlayerAircraft& ship, double x, double y, uin
         return;
     ship.x = nx;
     ship.y = ny;
-    const double now = Now();
+    const double now = Now(w);
     if (now > w.hits.nextAirBarrierDamageTime)
     {
         if (PlayerAircraftVulnerable(ship))
@@ -762,7 +763,7 @@ template <typename Craft>
 void ShipRammedBy(World& w, PlayerAircraft& ship, double x, double y, Craft* craft, double* nextHitTime,
                   double pushShare = kAircraftRamPushShare)
 {
-    const double now = Now();
+    const double now = Now(w);
     if (!(now > *nextHitTime) || craft == nullptr)
         return;
     const double r = ship.collisionRadius, r2 = ship.collisionRadiusSquared;
@@ -794,9 +795,9 @@ void ShipMeetsFlak(World& w, PlayerAircraft& ship, double x, double y, uint16_t 
     const double r2 = static_cast<double>(ship.collisionRadiusSquared) + flak.radiusSquared;
     if (!WithinBounds(x, y, flak.x, flak.y, r, r2))
         return;
-    const double frame = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : 0.0;
+    const double frame = w.timer.FrameDuration();
     const double damage = frame * flak.damagePerSecond;
-    const double now = Now();
+    const double now = Now(w);
     const bool shown = now > w.hits.nextFlakHitTime;
     DamagePlayerAircraft(w, damage, flak.x, flak.y, shown);
     if (shown)
@@ -1121,7 +1122,7 @@ void CollisionDetectionBarriers(World& w)
                 {
                     ship->x = nx;
                     ship->y = ny;
-                    const double now = Now();
+                    const double now = Now(w);
                     if (now > w.hits.nextMapBarrierDamageTime && PlayerAircraftVulnerable(*ship))
                     {
                         if (barrier->damageFlag != 0)

@@ -41,9 +41,10 @@ constexpr double kPi = 3.14159265358979323846;
 // A surviving aircraft is knocked back by this share of the projectile's speed.
 constexpr double kKnockBackShare = 0.1;
 
-double Now()
+// The time on the clock of the world it happens in.
+double Now(const World& w)
 {
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    return w.timer.clock;
 }
 
 void AddKillScore(World& w, uint32_t baseScore, uint32_t scorePerLevel)
@@ -166,7 +167,7 @@ bool StartReplacementEnemyAircraft(World& w, uint32_t resourceIndex)
         started == nullptr)
         return false;
     started->arrived = 0;
-    started->arrivalTime = Now();
+    started->arrivalTime = Now(w);
     started->arrivalFade = 1.0;
     started->arrivalJitterX = started->arrivalJitterY = 0.0;
     return true;
@@ -189,7 +190,7 @@ bool StartReplacementEnemyHelicopter(World& w, uint32_t resourceIndex)
         started == nullptr)
         return false;
     started->arrived = 0;
-    started->arrivalTime = Now();
+    started->arrivalTime = Now(w);
     started->arrivalFade = 1.0;
     started->arrivalJitterX = started->arrivalJitterY = 0.0;
     return true;
@@ -303,7 +304,7 @@ void DamageParachute(World& w, EnemyRogue* rogue, double x, double y, const Proj
         rogue->parachute.InitiateExtraPush(0.25 * std::sqrt(vx * vx + vy * vy), kPi / 2.0 - std::atan2(vy, vx));
     }
     rogue->DamageParachute(x, y);
-    const double now = Now();
+    const double now = Now(w);
     if (now > w.hits.nextEnemyRogueOuchTime)
     {
         const uint32_t i = w.random.Crank() >> 29;
@@ -362,7 +363,7 @@ void ReleaseBossSplit(World& w, Boss* boss)
             started == nullptr)
             continue;
         started->arrived = 0;
-        started->arrivalTime = Now();
+        started->arrivalTime = Now(w);
         started->arrivalFade = 1.0;
         started->arrivalJitterX = started->arrivalJitterY = 0.0;
     }
@@ -438,7 +439,7 @@ bool StartReplacementAirBarrier(World& w, uint32_t resourceIndex)
     if (!pool->StartAirBarrier(resourceIndex, x, y, heading, &started) || started == nullptr)
         return false;
     started->appeared = 0;
-    started->appearanceStart = Now();
+    started->appearanceStart = Now(w);
     started->appearanceFade = 1.0;
     return true;
 }

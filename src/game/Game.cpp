@@ -169,14 +169,15 @@ void FillLocalizedTexts(World& w)
         LocalizeText((w.texts.*text.buffers)[text.index], text.key);
 }
 
-double GameClock()
+// The time on the world's clock, and the step it moves by.
+double GameClock(const World& w)
 {
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    return w.timer.clock;
 }
 
-double FrameTime()
+double FrameTime(const World& w)
 {
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : VideoTimer::kStandardStep;
+    return w.timer.FrameDuration();
 }
 
 PlayerAircraft* ControlledAircraft(World& w)
@@ -200,12 +201,11 @@ void EndFreeze(World& w)
 {
     if (w.step.freezeStarted == 0 && w.step.freezeAction == 0)
         return;
-    const double now = GameClock();
+    const double now = GameClock(w);
     w.step.freezeStarted = 0;
     w.step.freezeAction = 0;
     w.step.freezeEndTime = now;
-    if (VideoTimer::videoTimer != nullptr)
-        VideoTimer::videoTimer->clockOffset += now - w.step.freezeStartTime;
+    w.timer.clockOffset += now - w.step.freezeStartTime;
 }
 
 void DropBillboardEntry(World& w)
@@ -325,7 +325,7 @@ void RetimeDebris(World& w)
     if (w.effects.debris == nullptr)
         return;
     DebrisList& debris = *w.effects.debris;
-    const double now = GameClock();
+    const double now = GameClock(w);
     for (Debris* piece = debris.GetFirstLinkedObject(); piece != nullptr; piece = debris.GetNextLinkedObject())
         if (piece->objectActive && piece->state != Debris::kDebrisStateLanded)
         {
@@ -560,7 +560,7 @@ void ScheduleFirstWave(World& w, const GameLevel& level)
     w.step.hasEarlyReinforcementTrigger = level.earlyTriggerOn;
     w.step.numberRemainingReinforcementWaves = level.numberWaves;
     w.step.numberExecutedReinforcementWaves = 0;
-    const double now = GameClock();
+    const double now = GameClock(w);
     w.step.nextReinforcementWaveTime =
         now + ReinforcementWaveInterval(w.random, level.minimumWaveInterval, level.maximumWaveInterval);
     w.step.nextMinimumReinforcementWaveTime = now + 2.0;
@@ -778,14 +778,10 @@ bool InitializeGameMode(World& w)
     // level's clock would spare the ship (or hide the flak's impacts) for as
     // long, and a special or warp-out of the last level must not run on.
     FreshWorld(w, WorldStart::NewLevel);
-    VideoTimer* timer = VideoTimer::videoTimer;
-    if (timer != nullptr)
-    {
-        timer->ResetTiming(videoTimerFixedStep);
-        if (w.start.worldStartClock >= 0.0)
-            timer->clock = w.start.worldStartClock;
-    }
-    w.step.gameLevelEventTime = GameClock();
+    w.timer.ResetTiming(videoTimerFixedStep);
+    if (w.start.worldStartClock >= 0.0)
+        w.timer.clock = w.start.worldStartClock;
+    w.step.gameLevelEventTime = GameClock(w);
     w.step.gameLevelMode = 0;
     ResetLevelScript(w);
     GameControl* control = &w.control;
@@ -887,7 +883,7 @@ bool InitializeGameMode(World& w)
     w.requests.gameOverStarted = 0;
 
     const double messageAngle = w.random.Angle();
-    w.step.lastIdleTimeUpdate = GameClock();
+    w.step.lastIdleTimeUpdate = GameClock(w);
     if (control != nullptr)
         control->levelClock = 0.0;
     if (control != nullptr)
@@ -938,9 +934,39 @@ template <typename Player> void GiveBackSoundDraws(Player* player, RandomGenerat
         player->random = kept;
 }
 
+// Lends the world's clock to the player's clock pointer and keeps what it held.
+template <typename Player> void LendSoundClock(Player* player, VideoTimer* given, Player** lentTo, VideoTimer** kept)
+{
+    if (player == nullptr)
+        return;
+    *lentTo = player;
+    *kept = player->videoTimer;
+    player->videoTimer = given;
+}
+
+template <typename Player> void GiveBackSoundClock(Player* lentTo, VideoTimer* kept)
+{
+    if (lentTo != nullptr)
+        lentTo->videoTimer = kept;
+}
+
 } // namespace
 
-WorldSoundDraws::WorldSoundDraws(World& w, SongDraws songs)
+WorldSoundClock::WorldSoundClock(World& w)
+{
+    LendSoundClock(SoundEffects::soundEffects, &w.timer, &soundEffects, &soundEffectsClock);
+    LendSoundClock(SoundLoops::soundLoops, &w.timer, &soundLoops, &soundLoopsClock);
+    LendSoundClock(Music::music, &w.timer, &music, &musicClock);
+}
+
+WorldSoundClock::~WorldSoundClock()
+{
+    GiveBackSoundClock(soundEffects, soundEffectsClock);
+    GiveBackSoundClock(soundLoops, soundLoopsClock);
+    GiveBackSoundClock(music, musicClock);
+}
+
+WorldSoundDraws::WorldSoundDraws(World& w, SongDraws songs) : clock(w)
 {
     LendSoundDraws(SoundEffects::soundEffects, &w.random, &soundEffects);
     LendSoundDraws(AudioManager::audioManager, &w.random, &audioManager);
@@ -987,7 +1013,7 @@ void WorldStep(World& w, const WorldInput& input, double dt)
     if (w.timer.mode == videoTimerFixedStep)
         w.timer.fixedStep = dt;
     w.timer.TimeFrame();
-    const double now = GameClock();
+    const double now = GameClock(w);
     if (now > w.step.lastIdleTimeUpdate)
     {
         w.step.lastIdleTimeUpdate += kIdleReportInterval;
@@ -1095,7 +1121,7 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         if (showing && w.step.freezeStarted == 0)
         {
             w.step.freezeAction = w.step.freezeStarted = 1;
-            w.step.freezeStartTime = GameClock();
+            w.step.freezeStartTime = GameClock(w);
         }
         else if (!showing)
             EndFreeze(w);
@@ -1106,7 +1132,7 @@ void WorldStep(World& w, const WorldInput& input, double dt)
     if (w.step.freezeAction == 0)
         UpdateSpecials(w);
 
-    w.control.levelClock += FrameTime();
+    w.control.levelClock += FrameTime(w);
     if (w.step.freezeAction == 0)
         CollisionDetection(w);
 
@@ -1137,9 +1163,7 @@ void AdvanceWorldFrame(World& w)
     // a zoom moving out would show a strip past the map's edge.
     if (w.view.screenScale != zoomBefore)
         UpdateWorldView(w);
-    const VideoTimer* timer = VideoTimer::videoTimer;
-    AdvanceInformationPanel(w.panel, timer != nullptr ? timer->clock : 0.0,
-                            timer != nullptr ? timer->FrameDuration() : 0.0);
+    AdvanceInformationPanel(w.panel, w.timer.clock, w.timer.FrameDuration());
 }
 
 void DrawWorldFrame(const World& w)
@@ -1266,11 +1290,8 @@ bool BeginNextLevel(World& w)
 bool RestartPausedGame(World& w)
 {
     TRACE_FUNCTION();
-    if (VideoTimer::videoTimer != nullptr)
-    {
-        VideoTimer::videoTimer->ResetTiming(videoTimerFixedStep);
-        VideoTimer::videoTimer->clock = w.step.gamePauseTime;
-    }
+    w.timer.ResetTiming(videoTimerFixedStep);
+    w.timer.clock = w.step.gamePauseTime;
     ClearHeldButtons(w);
     w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
     if (SoundLoops::soundLoops != nullptr)
@@ -1285,15 +1306,11 @@ bool RestartPausedGame(World& w)
 void RestartGameMode(World& w)
 {
     TRACE_FUNCTION();
-    VideoTimer* timer = VideoTimer::videoTimer;
     if (w.step.shipSelected == 1)
     {
         w.step.shipSelected = 0;
-        if (timer != nullptr)
-        {
-            timer->clock = w.step.shipSelectStartTime;
-            timer->clockOffset = 0.0;
-        }
+        w.timer.clock = w.step.shipSelectStartTime;
+        w.timer.clockOffset = 0.0;
         w.step.shipSelectStartTime = 0.0;
     }
     EndProjectiles(w);

@@ -30,10 +30,9 @@ GameControl::~GameControl() = default;
 bool GameControl::Initialize()
 {
     TRACE_FUNCTION();
-    videoTimer = VideoTimer::videoTimer;
     if (videoTimer == nullptr)
     {
-        LOG_MESSAGE("The VideoTimer singleton pointer could not be obtained.");
+        LOG_MESSAGE("No clock was lent to the game control.");
         TRACE_FAILURE();
         return false;
     }

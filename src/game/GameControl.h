@@ -57,7 +57,9 @@ public:
     const GameLevelPropertiesResource* CurrentLevelRecord() const { return levelRecord; }
 
     int32_t initialized = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, lent by the world that holds the game control;
+    // without one it is not made ready.
+    const VideoTimer* videoTimer = nullptr;
     GameLevelManager* levelManager = nullptr;
     MapManager* mapManager = nullptr;
     // The world's table the level and map managers are found through, lent

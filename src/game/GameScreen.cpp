@@ -65,9 +65,9 @@ bool DoneFading(World& w)
     return w.effects.faders == nullptr || w.effects.faders->IsDoneFading();
 }
 
-double GameClock()
+double GameClock(const World& w)
 {
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    return w.timer.clock;
 }
 
 // Case 1 of leaving: the closing fade is done; hand over to comingMode.
@@ -84,7 +84,7 @@ void FinishLeaving(World& w)
     }
     if (SoundEffects::soundEffects != nullptr)
         SoundEffects::soundEffects->Silence();
-    w.step.gamePauseTime = GameClock();
+    w.step.gamePauseTime = GameClock(w);
     if (requestedMode == ExitRequestMode)
         ShowMouseInFullScreen();
 }
@@ -189,6 +189,8 @@ int32_t RunDueWorldSteps(World& w)
 void GameScreenStart(World& w)
 {
     TRACE_FUNCTION();
+    // In the game the sounds keep the game's time.
+    const WorldSoundClock soundClock(w);
     isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->active = 0;
@@ -214,6 +216,7 @@ void GameScreenStart(World& w)
 
 void GameScreen(World& w)
 {
+    const WorldSoundClock soundClock(w);
     RunDueWorldSteps(w);
     GLBuffer* buffer = GLBuffer::glBuffer;
     const bool drawing = buffer != nullptr && buffer->CanDraw();
@@ -238,8 +241,8 @@ void GameScreenEnd(World& w)
     w.control.EndCurrentGame();
     if (shellServices.updateCurrentAircraft != nullptr)
         shellServices.updateCurrentAircraft();
-    if (VideoTimer::videoTimer != nullptr)
-        VideoTimer::videoTimer->ResetTiming(videoTimerRealTime);
+    // Out of the game the world's clock runs with the frames again.
+    w.timer.ResetTiming(videoTimerRealTime);
     EndGame();
 }
 

@@ -51,9 +51,10 @@ const RefusalText kRefusalTexts[] = {
     {&World::Texts::shieldsMaxedString, "Shields already at maximum !"},
 };
 
-double Now()
+// The time on the clock of the world it happens in.
+double Now(const World& w)
 {
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    return w.timer.clock;
 }
 
 PlayerAircraft* Ship(World& w)
@@ -115,7 +116,7 @@ bool Refused(World& w, const GoodyPropertiesResource& g, double x, double y, Goo
     double& nextUngrabbableGoodyTime = w.hits.nextUngrabbableGoodyTime;
     if (text == nullptr)
         return false;
-    const double now = Now();
+    const double now = Now(w);
     if (toucher != nullptr)
     {
         const bool stillTouching =

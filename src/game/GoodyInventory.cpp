@@ -51,10 +51,9 @@ bool GoodyInventory::Initialize()
 {
     TRACE_FUNCTION();
     initialized = 0;
-    videoTimer = VideoTimer::videoTimer;
     if (videoTimer == nullptr)
     {
-        LOG_MESSAGE("The VideoTimer singleton pointer could not be obtained.");
+        LOG_MESSAGE("No clock was lent to the goody inventory.");
         return false;
     }
     spriteManager = SpriteManager::spriteManager;
@@ -210,7 +209,7 @@ void GoodyInventory::Update()
         return;
     const double distance = std::fabs(target - scrollPosition);
     const double speed = std::fmax(1.0 / scrollTime, distance / scrollTime);
-    const double frameTime = videoTimer != nullptr ? videoTimer->FrameDuration() : VideoTimer::kStandardStep;
+    const double frameTime = videoTimer != nullptr ? videoTimer->FrameDuration() : 0.0;
     const double move = speed * frameTime;
     if (move >= distance)
         scrollPosition = target;

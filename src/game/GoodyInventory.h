@@ -75,7 +75,9 @@ public:
     void UpdateExternalReferences();
 
     int32_t initialized = 0;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock the strip glides by, lent by the world that holds
+    // the inventory; without one the inventory is not made ready.
+    const VideoTimer* videoTimer = nullptr;
     SpriteManager* spriteManager = nullptr;
     GoodyManager* goodyManager = nullptr;
     // The world's table the records are read from, set by the start-up before

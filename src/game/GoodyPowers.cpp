@@ -39,14 +39,16 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-double Now()
+// The time on the clock of the world it happens in.
+double Now(const World& w)
 {
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    return w.timer.clock;
 }
 
-double FrameTime()
+// The step the world's clock moves by.
+double FrameTime(const World& w)
 {
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : VideoTimer::kStandardStep;
+    return w.timer.FrameDuration();
 }
 
 PlayerAircraft* Ship(World& w)
@@ -56,9 +58,9 @@ PlayerAircraft* Ship(World& w)
 
 // The countdown every timed special shares: true while it still runs; at
 // its end the special is switched off and its end sound plays.
-bool CountDown(int32_t* active, double* remaining, int32_t hasEndSound, uint32_t endSoundIndex)
+bool CountDown(const World& w, int32_t* active, double* remaining, int32_t hasEndSound, uint32_t endSoundIndex)
 {
-    *remaining -= FrameTime();
+    *remaining -= FrameTime(w);
     if (*remaining > 0.0)
         return true;
     *remaining = 0.0;
@@ -143,7 +145,7 @@ void StartSpecialTimeStop(World& w, const GoodyPropertiesResource* goody)
 
 void UpdateSpecialTimeStop(World& w)
 {
-    if (!CountDown(&w.specials.goodyTimeStopActive, &w.specials.goodyTimeStopTimeRemaining, w.specials.goodyTimeStopHasEndSound,
+    if (!CountDown(w, &w.specials.goodyTimeStopActive, &w.specials.goodyTimeStopTimeRemaining, w.specials.goodyTimeStopHasEndSound,
                    w.specials.goodyTimeStopEndSoundIndex))
         SetEnemyFamiliesFrozen(0);
 }
@@ -153,7 +155,7 @@ void StartSpecialMegaWeapon(World& w, const GoodyPropertiesResource* goody)
     TRACE_FUNCTION();
     w.specials.goodyMegaWeaponActive = 1;
     w.specials.goodyMegaWeaponProperties = goody;
-    w.specials.goodyMegaWeaponLastFireTime = Now();
+    w.specials.goodyMegaWeaponLastFireTime = Now(w);
     w.specials.goodyMegaWeaponActiveTime = w.specials.goodyMegaWeaponTimeRemaining = goody->megaWeaponTime;
     w.specials.goodyMegaWeaponRandomBearing = goody->megaWeaponRandomBearingFlag == 1 ? 1 : 0;
     w.specials.goodyMegaWeaponRechargeTime = goody->megaWeaponRechargeTime;
@@ -173,7 +175,7 @@ void StartSpecialMegaWeapon(World& w, const GoodyPropertiesResource* goody)
 
 void UpdateSpecialMegaWeapon(World& w)
 {
-    if (!CountDown(&w.specials.goodyMegaWeaponActive, &w.specials.goodyMegaWeaponTimeRemaining, w.specials.goodyMegaWeaponHasEndSound,
+    if (!CountDown(w, &w.specials.goodyMegaWeaponActive, &w.specials.goodyMegaWeaponTimeRemaining, w.specials.goodyMegaWeaponHasEndSound,
                    w.specials.goodyMegaWeaponEndSoundIndex))
         return; // the weapon keeps its state and is simply no longer fired
     const PlayerAircraft* ship = Ship(w);
@@ -183,7 +185,7 @@ void UpdateSpecialMegaWeapon(World& w)
     w.goodyMegaWeapon.UpdateProperties(ship->x, ship->y, vx, vy, ship->heading, ship->cruiseHeight, ship->x, ship->y, vx,
                                      vy);
     w.goodyMegaWeapon.Update();
-    const double now = Now();
+    const double now = Now(w);
     if (now > w.specials.goodyMegaWeaponLastFireTime + w.specials.goodyMegaWeaponRechargeTime)
     {
         // Whole recharge periods, not "now": a late shot does not push back the next.
@@ -206,7 +208,7 @@ void StartSpecialMegaEscort(World& w, const GoodyPropertiesResource* goody)
 
 void UpdateSpecialMegaEscort(World& w)
 {
-    if (CountDown(&w.specials.goodyMegaEscortActive, &w.specials.goodyMegaEscortTimeRemaining, w.specials.goodyMegaEscortHasEndSound,
+    if (CountDown(w, &w.specials.goodyMegaEscortActive, &w.specials.goodyMegaEscortTimeRemaining, w.specials.goodyMegaEscortHasEndSound,
                   w.specials.goodyMegaEscortEndSoundIndex))
         return;
     // The wingmen leave by their own time; the aircraft's end of the mode changes nothing.

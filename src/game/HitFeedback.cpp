@@ -19,7 +19,7 @@ constexpr BillboardEventType kShipGoneEvent = 2;
 
 void PlayerShipDamaged(World& w, World::Panel& panel, double damage)
 {
-    const double now = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    const double now = w.timer.clock;
     w.hitReport.hits++;
     w.hitReport.lastDamage = damage;
     w.hitReport.lastTime = now;

@@ -47,17 +47,21 @@ HudItems::~HudItems() = default;
 
 double HudItems::Now() const
 {
-    const VideoTimer* timer = videoTimer != nullptr ? videoTimer : VideoTimer::videoTimer;
-    return timer != nullptr ? timer->clock : 0.0;
+    return videoTimer != nullptr ? videoTimer->clock : 0.0;
 }
 
 bool HudItems::Initialize(uint32_t placardSpriteID)
 {
     TRACE_FUNCTION();
     initialized = 0;
+    if (videoTimer == nullptr)
+    {
+        LOG_MESSAGE("No clock was lent to the HUD.");
+        TRACE_FAILURE();
+        return false;
+    }
     if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(videoTimer, VideoTimer::videoTimer, "The VideoTimer singleton pointer could not be obtained.") ||
         !ObtainSingleton(displayControl, DisplayControl::displayControl,
                          "The DisplayControl singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundEffects, SoundEffects::soundEffects,

@@ -12,7 +12,8 @@
 // requests are asked for on every world step, so each is a cheap no-op where
 // it changes nothing.
 //
-// Every time is the video timer's game clock. Nothing is reset between games
+// Every time is the clock of the world the HUD belongs to (lent by the
+// world; without one the HUD is not made ready and its time stands at 0). Nothing is reset between games
 // or levels: a running speech or slide goes on with its stored times.
 #pragma once
 
@@ -92,7 +93,8 @@ public:
     void Draw() const;
 
     SpriteManager* spriteManager = nullptr;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock, lent by the world that holds the HUD.
+    const VideoTimer* videoTimer = nullptr;
     DisplayControl* displayControl = nullptr;
     SoundEffects* soundEffects = nullptr;
     TextRenderer* textRenderer = nullptr;

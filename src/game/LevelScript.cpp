@@ -50,9 +50,10 @@ constexpr uint32_t kBossChunk = 3, kEscortChunk = 4;
 constexpr uint32_t kBossLayerGroundBoss = 1, kBossLayerAirBoss = 2, kBossLayerSnakeBoss = 3, kBossLayerRogue = 4,
                    kBossLayerSecondGroundBoss = 5;
 
-double Now()
+// The time on the clock of the world it happens in.
+double Now(const World& w)
 {
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    return w.timer.clock;
 }
 
 uint32_t Count(World& w, uint32_t (*count)(World&))
@@ -77,7 +78,7 @@ uint32_t GameType()
 
 bool Waited(World& w, double seconds)
 {
-    return Now() > w.step.gameLevelEventTime + seconds;
+    return Now(w) > w.step.gameLevelEventTime + seconds;
 }
 
 bool BillboardFree(World& w)
@@ -373,7 +374,7 @@ void StartRogues(World& w, const GameLevel& level)
 void Pause(World& w, int32_t next)
 {
     SetLevelStage(w, 2);
-    w.step.gameLevelEventTime = Now();
+    w.step.gameLevelEventTime = Now(w);
     w.step.gameLevelMode = next;
 }
 
@@ -467,7 +468,7 @@ void RunComponentsCheck(World& w, const GameControl& control)
         }
         return;
     }
-    w.step.gameLevelEventTime = Now();
+    w.step.gameLevelEventTime = Now(w);
     SetMusicChunk(kEscortChunk);
     if (level.numberComponents != 0)
         RequestBillboard(w, kBillboardComponentsComplete);
@@ -513,7 +514,7 @@ void PlaceWarpPoint(World& w, const GameLevel& level)
     if (w.effects.warpNexus != nullptr)
         w.effects.warpNexus->StartWarpField(w.script.warpPointX, w.script.warpPointY);
     PulseIndicator(w, kHighlightWarpPoint);
-    w.step.gameLevelEventTime = Now();
+    w.step.gameLevelEventTime = Now(w);
 }
 
 void PayTimeBonus(World& w, GameControl& control)
@@ -571,7 +572,7 @@ void ActivateWarp(World& w)
     w.specials.warpIsActive = 1;
     SetUpRings(w);
     SetUpWarp(w);
-    w.step.gameLevelEventTime = Now();
+    w.step.gameLevelEventTime = Now(w);
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->FadeDroneSounds();
     if (w.effects.distortions != nullptr)
@@ -590,7 +591,7 @@ void RaiseGameOver(GameControl* control)
 
 void EndLevel(World& w, GameControl* control)
 {
-    w.requests.gameOverStart = Now();
+    w.requests.gameOverStart = Now(w);
     w.requests.gameOverStarted = 1;
     if (GameType() != 0)
     {
@@ -615,7 +616,7 @@ void RunState(World& w, GameControl& control)
         if (Waited(w, 3.0))
         {
             w.step.gameLevelMode = LevelArrivalAnnounce;
-            w.step.gameLevelEventTime = Now();
+            w.step.gameLevelEventTime = Now(w);
         }
         break;
     case LevelArrivalAnnounce:
@@ -652,7 +653,7 @@ void RunState(World& w, GameControl& control)
         if (Count(w, w.sources.levelScript.fightingGroundBosses) == 0)
         {
             RequestBillboard(w, kBillboardGroundBossesDestroyed);
-            w.step.gameLevelEventTime = Now();
+            w.step.gameLevelEventTime = Now(w);
             w.step.gameLevelMode = LevelGroundBossAftermath;
         }
         break;
@@ -719,7 +720,7 @@ void RunState(World& w, GameControl& control)
         if (Count(w, w.sources.levelScript.liveAirBosses) == 0)
         {
             RequestBillboard(w, kBillboardAirBossesDestroyed);
-            w.step.gameLevelEventTime = Now();
+            w.step.gameLevelEventTime = Now(w);
             w.step.gameLevelMode = LevelAirBossCheck;
         }
         break;
@@ -749,7 +750,7 @@ void RunState(World& w, GameControl& control)
         if (Count(w, w.sources.levelScript.fightingGroundBosses) == 0)
         {
             RequestBillboard(w, kBillboardGroundBossesDestroyed);
-            w.step.gameLevelEventTime = Now();
+            w.step.gameLevelEventTime = Now(w);
             w.step.gameLevelMode = LevelSecondGroundBossAftermath;
         }
         break;
@@ -775,13 +776,13 @@ void RunState(World& w, GameControl& control)
                 StartAircraftGroups(w, level, level.finalWave);
             }
             w.step.gameLevelMode = LevelWarpPrepare;
-            w.step.gameLevelEventTime = Now();
+            w.step.gameLevelEventTime = Now(w);
             SetLevelStage(w, 3);
         }
         break;
 
     case LevelWarpPrepare:
-        w.step.gameLevelEventTime = Now();
+        w.step.gameLevelEventTime = Now(w);
         w.step.gameLevelMode = LevelWarpPointPlace;
         break;
     case LevelWarpPointPlace:
@@ -796,7 +797,7 @@ void RunState(World& w, GameControl& control)
         {
             if (w.effects.warpNexus != nullptr)
                 w.effects.warpNexus->StartReadyPhase();
-            w.step.gameLevelEventTime = Now();
+            w.step.gameLevelEventTime = Now(w);
             w.step.gameLevelMode = LevelWarpPointReady;
         }
         break;
@@ -808,7 +809,7 @@ void RunState(World& w, GameControl& control)
                 RequestBillboard(w, kBillboardWarpReady);
                 w.script.billboardLandOnCarrierShown = 1;
             }
-            w.step.gameLevelEventTime = Now();
+            w.step.gameLevelEventTime = Now(w);
             PulseIndicator(w, kHighlightCarrier);
             w.step.gameLevelMode = LevelWarpApproach;
         }
@@ -818,7 +819,7 @@ void RunState(World& w, GameControl& control)
         if (BillboardFree(w))
         {
             AnnounceWarp(w, control);
-            w.step.gameLevelEventTime = Now();
+            w.step.gameLevelEventTime = Now(w);
             w.step.gameLevelMode = LevelWarpActivate;
         }
         break;
@@ -835,7 +836,7 @@ void RunState(World& w, GameControl& control)
         // level end for good.
         if (w.effects.warpNexus == nullptr || w.effects.warpNexus->phase != WarpNexus::kActivation)
         {
-            w.step.gameLevelEventTime = Now();
+            w.step.gameLevelEventTime = Now(w);
             w.step.gameLevelMode = LevelEnd;
         }
         break;
@@ -864,7 +865,7 @@ void RunAircraftLoss(World& w)
 {
     PlayerAircraftList* pool = &w.playerAircraftList;
     GameControl* control = Control(w);
-    const double now = Now();
+    const double now = Now(w);
     const LevelScriptWorld& hooks = w.sources.levelScript;
     const bool speechFree = hooks.speechSlotFree == nullptr || hooks.speechSlotFree(w);
     // No aircraft left to control counts as the controlled aircraft lost.
@@ -970,7 +971,7 @@ void RunReinforcementWaves(World& w)
     if (control == nullptr || w.step.reinforcementsAllowed != 1 || w.step.numberRemainingReinforcementWaves == 0)
         return;
     const GameLevel& level = control->level;
-    const double now = Now();
+    const double now = Now(w);
     const bool due = now > w.step.nextReinforcementWaveTime ||
                      (w.step.hasEarlyReinforcementTrigger == 1 && now > w.step.nextMinimumReinforcementWaveTime &&
                       level.earlyTriggerOn != 0 && LiveEnemies(w) <= level.earlyTriggerCount);

@@ -51,7 +51,7 @@ bool StartEnemyAircraft(World& w, uint32_t kind, double x, double y, double head
         return false;
     // The newcomer shakes into place.
     started->arrived = 0;
-    started->arrivalTime = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    started->arrivalTime = w.timer.clock;
     started->arrivalFade = 1.0;
     started->arrivalJitterX = started->arrivalJitterY = 0.0;
     return true;
@@ -77,7 +77,7 @@ bool StartEnemyHelicopter(World& w, uint32_t kind, double x, double y, double he
         started == nullptr)
         return false;
     started->arrived = 0;
-    started->arrivalTime = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    started->arrivalTime = w.timer.clock;
     started->arrivalFade = 1.0;
     started->arrivalJitterX = started->arrivalJitterY = 0.0;
     return true;
@@ -99,7 +99,7 @@ bool StartAirBoss(World& w, uint32_t kind, double x, double y, const char** name
     Boss* started = nullptr;
     if (pool == nullptr || !pool->StartBoss(kind, x, y, 0.0, nullptr, &started) || started == nullptr)
         return false;
-    started->BeginArrival(VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0);
+    started->BeginArrival(w.timer.clock);
     if (name != nullptr)
         *name = started->pilotNamed == 1 ? started->pilotName : nullptr;
     return true;
@@ -158,7 +158,7 @@ bool StartGroundBoss(World& w, uint32_t kind, double x, double y, double motionS
     if (pool == nullptr || !pool->StartGroundBoss(kind, x, y, 0.0, motionSize, 0.0, &started) || started == nullptr)
         return false;
     started->arrived = 0;
-    started->arrivalStart = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    started->arrivalStart = w.timer.clock;
     started->arrivalFactor = 1.0;
     started->shakeX = started->shakeY = 0.0;
     if (started->hasName != 0)
@@ -191,7 +191,7 @@ bool StartRogue(World& w, uint32_t kind, double x, double y, double heading, boo
         started == nullptr)
         return false;
     started->arrived = 0;
-    started->arrivalTime = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    started->arrivalTime = w.timer.clock;
     started->arrivalFade = 1.0;
     started->jitterX = started->jitterY = 0.0;
     if (escapes)
@@ -215,7 +215,7 @@ bool StartLevelSnakeBoss(World& w, uint32_t kind, double x, double y, const char
     SnakeBoss* started = nullptr;
     if (pool == nullptr || !pool->StartSnakeBoss(kind, x, y, 0.0, &started) || started == nullptr)
         return false;
-    started->BeginArrival(VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0);
+    started->BeginArrival(w.timer.clock);
     if (started->hasName == 1)
         *name = started->displayName;
     return true;

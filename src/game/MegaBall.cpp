@@ -36,14 +36,16 @@ constexpr double kBeamStagger = 0.25;
 constexpr uint16_t kNoUnit = 0xE0FF; // the low 16 bits of 99999999
 constexpr int kRimSteps = 32;
 
-double Now()
+// The time on the clock of the world it happens in.
+double Now(const World& w)
 {
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    return w.timer.clock;
 }
 
-double FrameTime()
+// The step the world's clock moves by.
+double FrameTime(const World& w)
 {
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : VideoTimer::kStandardStep;
+    return w.timer.FrameDuration();
 }
 
 bool Held(World& w, uint16_t type, uint16_t unit)
@@ -412,7 +414,7 @@ void DrawBeams(const World& w, double cx, double cy)
 void StartSpecialMegaBall(World& w, const GoodyPropertiesResource* goody)
 {
     const PlayerAircraft* ship = w.playerAircraftList.controlledAircraft;
-    const double now = Now(), lifetime = goody->megaBallTime;
+    const double now = Now(w), lifetime = goody->megaBallTime;
     w.specials.goodyMegaBallActive = 1;
     w.megaBall.goodyMegaBallX = ship != nullptr ? ship->x : 0.0;
     w.megaBall.goodyMegaBallY = ship != nullptr ? ship->y : 0.0;
@@ -456,7 +458,7 @@ void StartSpecialMegaBall(World& w, const GoodyPropertiesResource* goody)
 
 void UpdateSpecialMegaBall(World& w)
 {
-    w.megaBall.goodyMegaBallTimeRemaining -= FrameTime();
+    w.megaBall.goodyMegaBallTimeRemaining -= FrameTime(w);
     if (w.megaBall.goodyMegaBallTimeRemaining <= 0.0)
     {
         // The beams simply vanish.
@@ -465,7 +467,7 @@ void UpdateSpecialMegaBall(World& w)
         PlaySpecialSound(w.megaBall.goodyMegaBallHasEndSound, w.megaBall.goodyMegaBallEndSoundIndex);
         return;
     }
-    const double now = Now();
+    const double now = Now(w);
     const double R = w.megaBall.goodyMegaBallMaximumRadius;
     if (now > w.megaBall.goodyMegaBallFadeTime)
     {
@@ -491,7 +493,7 @@ void UpdateSpecialMegaBall(World& w)
     TakeAirBarrierTargets(w, now);
     TakeBossTargets(w, now);
     RunBeams(w, now);
-    w.megaBall.goodyMegaBallPulsePhase += FrameTime() * 4.0 * kPi;
+    w.megaBall.goodyMegaBallPulsePhase += FrameTime(w) * 4.0 * kPi;
     if (w.megaBall.goodyMegaBallPulsePhase >= 2.0 * kPi)
         w.megaBall.goodyMegaBallPulsePhase -= 2.0 * kPi;
 }

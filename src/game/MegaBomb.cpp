@@ -35,9 +35,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kPushMagnitude = 256.0;
 constexpr int kRimSteps = 32;
 
-double Now()
+// The time on the clock of the world it happens in.
+double Now(const World& w)
 {
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    return w.timer.clock;
 }
 
 // Where the survival game's replacement of a boss the bomb destroyed comes
@@ -138,7 +139,7 @@ void StrikeSnakeBosses(World& w)
         if (pool->StartSnakeBoss(boss->resourceIndex, startX, startY, heading, &started) && started != nullptr)
         {
             started->arrived = 0;
-            started->arrivalStartTime = static_cast<float>(Now());
+            started->arrivalStartTime = static_cast<float>(Now(w));
             started->fadeFactor = 1.0f;
             started->shakeX = started->shakeY = 0.0f;
         }
@@ -154,7 +155,7 @@ void StartReplacementAirBoss(World& w, uint32_t recordIndex)
         return;
     Boss* started = nullptr;
     if (w.bossList.StartBoss(recordIndex, x, y, heading, nullptr, &started) && started != nullptr)
-        started->BeginArrival(Now());
+        started->BeginArrival(Now(w));
 }
 
 // Air bosses are struck by their centre and damaged directly: no blast, no split.
@@ -210,7 +211,7 @@ void StrikeGroundBosses(World& w)
             started != nullptr)
         {
             started->arrived = 0;
-            started->arrivalStart = Now();
+            started->arrivalStart = Now(w);
             started->arrivalFactor = 1.0;
             started->shakeX = started->shakeY = 0.0;
         }
@@ -240,7 +241,7 @@ void StartSpecialMegaBomb(World& w, const GoodyPropertiesResource* goody)
     w.megaBomb.goodyMegaBombX = shipX;
     w.megaBomb.goodyMegaBombY = shipY;
     w.megaBomb.goodyMegaBombProperties = goody;
-    w.megaBomb.goodyMegaBombStartTime = Now();
+    w.megaBomb.goodyMegaBombStartTime = Now(w);
     w.megaBomb.goodyMegaBombLifeTime = goody->megaBombTime;
     w.megaBomb.goodyMegaBombEndTime = w.megaBomb.goodyMegaBombStartTime + w.megaBomb.goodyMegaBombLifeTime;
     w.megaBomb.goodyMegaBombSpriteImage = GoodySpecialImageOf(goody, kMegaBombImage);
@@ -266,7 +267,7 @@ void StartSpecialMegaBomb(World& w, const GoodyPropertiesResource* goody)
 
 void UpdateSpecialMegaBomb(World& w)
 {
-    const double now = Now();
+    const double now = Now(w);
     if (now >= w.megaBomb.goodyMegaBombEndTime)
     {
         w.specials.goodyMegaBombActive = 0;

@@ -109,9 +109,13 @@ bool Radar::Initialize(uint32_t blipSpriteID, uint32_t gridSpriteID, double widt
 {
     initialized = 0;
     spriteManager = SpriteManager::spriteManager;
-    videoTimer = VideoTimer::videoTimer;
+    if (videoTimer == nullptr)
+    {
+        LOG_MESSAGE("No clock was lent to the radar.");
+        return false;
+    }
     textRenderer = TextRenderer::textRenderer;
-    if (spriteManager == nullptr || videoTimer == nullptr || playerAircraftList == nullptr ||
+    if (spriteManager == nullptr || playerAircraftList == nullptr ||
         textRenderer == nullptr || gameControl == nullptr)
         return false;
     blipSprite = spriteManager->GetSpriteFromResourceID(blipSpriteID);

@@ -152,7 +152,9 @@ public:
     void PingFamilies();
 
     SpriteManager* spriteManager = nullptr;
-    VideoTimer* videoTimer = nullptr;
+    // The world's clock the sweep and the pings run on, lent by the world
+    // that holds the radar; without one the radar is not made ready.
+    const VideoTimer* videoTimer = nullptr;
     // The world's pool of the player's aircraft, lent before Initialize: the
     // radar is centred on its controlled aircraft.
     PlayerAircraftList* playerAircraftList = nullptr;

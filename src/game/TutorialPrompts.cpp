@@ -18,16 +18,17 @@ namespace {
 constexpr double kBossMargin = 64.0;
 constexpr uint32_t kTutorialTypes = 10;
 
-double Now()
+// The time on the clock of the world it happens in.
+double Now(const World& w)
 {
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    return w.timer.clock;
 }
 
 // The gate every prompt passes before it is tried.
 bool PromptDue(World& w, TutorialPromptType type, int32_t shown)
 {
     if (w.switches.billboardTutorialModeActive != 1 || w.tutorial.billboardTutorialActive[type] != 1 || w.tutorial.billboardTutorialShipsShown != 1 ||
-        shown != 0 || !(Now() > w.tutorial.billboardTutorialNextShowTime))
+        shown != 0 || !(Now(w) > w.tutorial.billboardTutorialNextShowTime))
         return false;
     return type == kTutorialWeapons || w.tutorial.billboardTutorialWeaponsShown == 1;
 }

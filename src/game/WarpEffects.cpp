@@ -21,14 +21,16 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 
-double Now()
+// The time on the clock of the world it happens in.
+double Now(const World& w)
 {
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
+    return w.timer.clock;
 }
 
-double FrameTime()
+// The step the world's clock moves by.
+double FrameTime(const World& w)
 {
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : VideoTimer::kStandardStep;
+    return w.timer.FrameDuration();
 }
 
 double U(RandomGenerator& random)
@@ -149,7 +151,7 @@ double LifeProgress(Item& item, double now)
 
 void SetUpParticles(World& w)
 {
-    const double now = Now();
+    const double now = Now(w);
     for (int k = 0; k < 4; ++k)
         *DistortionTime(w, k) = now + w.warp.miniDistortionTime * 0.25 * k;
     w.warp.scaledNumberParticleItems = Scaled(w, kWarpParticleItems);
@@ -167,7 +169,7 @@ void SetUpParticles(World& w)
 
 void UpdateParticles(World& w)
 {
-    const double now = Now(), dt = FrameTime();
+    const double now = Now(w), dt = FrameTime(w);
     for (int32_t i = 0; i < w.warp.scaledNumberParticleItems; ++i)
     {
         WarpParticleItem& p = w.warp.particleItems[i];
@@ -213,7 +215,7 @@ void DrawParticles(const World& w)
 
 void SetUpWarpSquares(World& w)
 {
-    const double now = Now();
+    const double now = Now(w);
     w.warp.scaledNumberWarpSquareItems = Scaled(w, kWarpSquareItems);
     const int32_t n = w.warp.scaledNumberWarpSquareItems;
     for (int32_t g = 0; g < kWarpSquareGroups; ++g)
@@ -254,7 +256,7 @@ void SetUpWarpSquares(World& w)
 
 void UpdateWarpSquares(World& w)
 {
-    const double now = Now(), dt = FrameTime();
+    const double now = Now(w), dt = FrameTime(w);
     const int32_t n = w.warp.scaledNumberWarpSquareItems;
     if (n <= 0)
         return;
@@ -298,7 +300,7 @@ void DrawWarpSquares(const World& w)
 
 void SetUpRings(World& w)
 {
-    const double now = Now();
+    const double now = Now(w);
     w.warp.scaledNumberRingItems = Scaled(w, kWarpRingItems);
     const int32_t n = w.warp.scaledNumberRingItems;
     SpriteImage* image = Sprite(kWarpRingSpriteID);
@@ -332,7 +334,7 @@ void SetUpRings(World& w)
 
 void UpdateRings(World& w)
 {
-    const double now = Now();
+    const double now = Now(w);
     for (int32_t i = 0; i < w.warp.scaledNumberRingItems; ++i)
     {
         WarpRingItem& r = w.warp.ringItems[i];
@@ -359,7 +361,7 @@ void DrawRings(const World& w)
 
 void SetUpWarp(World& w)
 {
-    const double now = Now();
+    const double now = Now(w);
     SpriteImage* image = Sprite(kWarpStreakSpriteID);
     const double frameHeight = image != nullptr && image->frameHeight != 0 ? image->frameHeight : 1.0;
     w.warp.scaledNumberWarpItems = Scaled(w, kWarpStreakItems);
@@ -398,7 +400,7 @@ void SetUpWarp(World& w)
 
 void UpdateWarp(World& w)
 {
-    const double now = Now(), dt = FrameTime();
+    const double now = Now(w), dt = FrameTime(w);
     for (int32_t i = 0; i < w.warp.scaledNumberWarpItems; ++i)
     {
         WarpStreakItem& s = w.warp.warpItems[i];
@@ -446,12 +448,12 @@ void SetUpPlayerSpin(World& w)
     w.warp.playerSpinEndDistance = 0.1 * d;
     w.warp.playerSpinAngle = std::atan2(dy, dx);
     w.warp.playerSpinAngleRate = kPi / 16.0;
-    w.warp.playerSpinStartTime = Now();
+    w.warp.playerSpinStartTime = Now(w);
 }
 
 void UpdatePlayerSpin(World& w)
 {
-    const double now = Now(), dt = FrameTime();
+    const double now = Now(w), dt = FrameTime(w);
     w.warp.playerSpinAngleRate += dt * kPi;
     w.warp.playerSpinAngle -= dt * w.warp.playerSpinAngleRate;
     w.warp.playerSpinBearingRate += dt * 1.5 * kPi;

@@ -28,6 +28,11 @@ World::World(WorldTables* tablesHandedIn)
     // from the program's.
     effects.random = &random;
     effects.timer = &timer;
+    // The world's own objects that keep time read its clock.
+    control.videoTimer = &timer;
+    hud.videoTimer = &timer;
+    inventory.videoTimer = &timer;
+    radar.videoTimer = &timer;
     effectPools->LendGenerators(&random, &programRandom);
     effectPools->LendClock(&timer);
     control.level.random.lent = &random;

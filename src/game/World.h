@@ -70,6 +70,9 @@ struct MapLayers;
 struct WorldEffectPools;
 struct WorldTables;
 class SpriteImage;
+class SoundEffects;
+class SoundLoops;
+class Music;
 
 // Hears the name of each item of a frame in the order it is drawn: a
 // family's glows and bodies, a layer, an overlay. A diagnostic; none in the
@@ -594,6 +597,30 @@ void WorldStep(World& w, const WorldInput& input, double dt);
 // What the mode loop drives around the world's steps: the songs, the music
 // track player, the drones and the faders.
 void DriveWorldSounds(World& w);
+// While it lives, the sound effects, the drones and the songs keep time by the
+// world's clock, as the families whose sounds they play do: whether a sound
+// may play again (the repeat guard), which channel it takes and when a fade
+// ends are on the game's time, so a seeded game draws the same numbers however
+// fast the frames come. The in-game screen opens one for its frames and its
+// start, and every WorldSoundDraws holds one. Outside them (menus, between
+// games) they keep the program's clock. Nested scopes give back what they
+// found.
+class WorldSoundClock
+{
+public:
+    explicit WorldSoundClock(World& w);
+    ~WorldSoundClock();
+    WorldSoundClock(const WorldSoundClock&) = delete;
+    WorldSoundClock& operator=(const WorldSoundClock&) = delete;
+
+private:
+    SoundEffects* soundEffects = nullptr;
+    SoundLoops* soundLoops = nullptr;
+    Music* music = nullptr;
+    VideoTimer* soundEffectsClock = nullptr;
+    VideoTimer* soundLoopsClock = nullptr;
+    VideoTimer* musicClock = nullptr;
+};
 // While it lives, the random picks of the sounds and the music (members of a
 // category, songs, chunks of a music track) draw from the world's generator,
 // as the game's other numbers do: the step, the level build and the sounds'
@@ -619,6 +646,8 @@ public:
     WorldSoundDraws& operator=(const WorldSoundDraws&) = delete;
 
 private:
+    // The sounds keep the world's time while they draw its numbers.
+    WorldSoundClock clock;
     RandomGenerator* soundEffects = nullptr;
     RandomGenerator* audioManager = nullptr;
     RandomGenerator* music = nullptr;

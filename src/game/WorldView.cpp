@@ -207,7 +207,7 @@ void MoveZoom(World& w)
 {
     World::View& view = w.view;
     view.screenScaleTarget = std::max(ZoomTarget(w), MapFillingZoom(w));
-    const double dt = VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : 0.01;
+    const double dt = w.timer.FrameDuration();
     const double t = view.screenScaleTarget;
     double s = view.screenScale;
     if (t > s)

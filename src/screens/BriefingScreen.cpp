@@ -900,7 +900,8 @@ void BriefingScreenSetUp(World& w)
         kessaMainX = static_cast<int32_t>(
             BriefingGuidePictureX(GameAreaWidth(), gridX2, kessaBriefingNormalImage->halfScaledFrameWidth));
     ReadLevelTexts(w);
-    BriefingLiveBackgroundSetUp(w, level, GameAreaWidth(), GameAreaHeight(), Now());
+    // The live background's craft fly in the world: they arrive and move by its clock.
+    BriefingLiveBackgroundSetUp(w, level, GameAreaWidth(), GameAreaHeight(), w.timer.clock);
 }
 
 void BriefingScreen(World& w)
@@ -919,7 +920,7 @@ void BriefingScreen(World& w)
         return;
     }
     DrawMapDisplay(w);
-    BriefingLiveBackgroundStep(w, Now(), GameAreaWidth(), GameAreaHeight(), ScreenDrawingEnabled());
+    BriefingLiveBackgroundStep(w, w.timer.clock, GameAreaWidth(), GameAreaHeight(), ScreenDrawingEnabled());
     DrawDimming();
     if (haveKessaBriefingImages != 0 && ScreenDrawingEnabled())
         kessaBriefingNormalImage->Draw(kessaMainX, kessaMainY, 0.0);

@@ -21,7 +21,6 @@
 #include "ScreenProtocol.h"
 #include "ShellServices.h"
 #include "TextRenderer.h"
-#include "VideoTimer.h"
 #include "World.h"
 
 namespace {
@@ -102,11 +101,6 @@ void StartMenuBackground()
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
 }
 
-double Now()
-{
-    return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
-}
-
 void FadeOutLevelTracks()
 {
     MusicTrackPlayer* tracks = MusicTrackPlayer::musicTrackPlayer;
@@ -126,7 +120,8 @@ void StartClosingFade(World& w)
 void EndPausedGame(World& w)
 {
     w.requests.gameOverStarted = 1;
-    w.requests.gameOverStart = Now();
+    // The game's end is the world's: on its clock, as the level script's.
+    w.requests.gameOverStart = w.timer.clock;
     GameControl* control = &w.control;
     if (control != nullptr && control->gameActive != 0)
     {

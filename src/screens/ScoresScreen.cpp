@@ -379,7 +379,8 @@ void ScoresScreenGetInfo(World& w, int32_t gameType, int32_t difficulty, int32_t
         if (text->objectActive)
         {
             text->leaving = 1;
-            text->leaveStartTime = ScreenNow();
+            // The flying texts are the world's: they leave by its clock.
+            text->leaveStartTime = w.timer.clock;
         }
 }
 

@@ -187,7 +187,9 @@ void ChooseBestAircraft(World& w)
 }
 
 // Between levels: the veil's fades, the replacement's move to the carrier and
-// the frozen world around the controlled aircraft.
+// the frozen world around the controlled aircraft. The veil is the screen's
+// and fades by `now`, the screen's time; the replacement is the world's
+// aircraft and moves by the world's clock.
 void RunWorldBackdrop(World& w, double now)
 {
     if (S.darkeningScreen != 0)
@@ -223,11 +225,13 @@ void RunWorldBackdrop(World& w, double now)
     PlayerAircraft* aircraft = playerAircraft;
     if (S.shipMoving != 0)
     {
-        if (now < S.shipMovementEndTime)
+        const double worldNow = w.timer.clock;
+        if (worldNow < S.shipMovementEndTime)
         {
-            if (now >= S.shipMovementStartTime && aircraft != nullptr)
+            if (worldNow >= S.shipMovementStartTime && aircraft != nullptr)
             {
-                const double f = (1.0 - std::cos(kPi * (now - S.shipMovementStartTime) / S.shipMovementTotalTime)) / 2.0;
+                const double f =
+                    (1.0 - std::cos(kPi * (worldNow - S.shipMovementStartTime) / S.shipMovementTotalTime)) / 2.0;
                 aircraft->x = S.currentPlayerShipX + f * S.shipMovementDeltaX;
                 aircraft->y = S.currentPlayerShipY + f * S.shipMovementDeltaY;
             }
@@ -460,7 +464,7 @@ void ShipSelectScreenStart(World& w)
     }
     S.shipMovementDeltaX = S.desiredPlayerShipX - S.currentPlayerShipX;
     S.shipMovementDeltaY = S.desiredPlayerShipY - S.currentPlayerShipY;
-    S.shipMovementStartTime = Now();
+    S.shipMovementStartTime = w.timer.clock;
     S.shipMovementEndTime = S.shipMovementStartTime + S.shipMovementTotalTime;
     isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)

@@ -482,6 +482,8 @@ bool InitializeGlobals(World& w)
     programQuitting = 0;
     programInitialized = 0;
     videoTimer.ResetTiming(videoTimerRealTime);
+    // The world's clock runs with the frames too until a game sets it.
+    w.timer.ResetTiming(videoTimerRealTime);
     general.Initialize();
     userInfo.Initialize();
     trigonometry.Initialize();

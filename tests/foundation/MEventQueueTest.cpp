@@ -19,6 +19,8 @@ protected:
     {
         saved.Save(MEventQueue::eventQueue, VideoTimer::videoTimer);
         timer = std::make_unique<VideoTimer>();
+        // The queue stamps its events on the program's clock: this one.
+        VideoTimer::videoTimer = timer.get();
         timer->clock = 7.25;
         queue = std::make_unique<MEventQueue>();
         ASSERT_TRUE(queue->Initialize());

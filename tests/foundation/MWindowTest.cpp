@@ -84,6 +84,8 @@ protected:
     {
         saved.Save(MEventQueue::eventQueue, VideoTimer::videoTimer);
         timer = std::make_unique<VideoTimer>();
+        // The program's clock the queue stamps its events on: this one.
+        VideoTimer::videoTimer = timer.get();
         timer->clock = 42.5;
         queue = std::make_unique<MEventQueue>();
         ASSERT_TRUE(queue->Initialize());

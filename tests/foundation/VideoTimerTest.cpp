@@ -47,6 +47,24 @@ TEST_F(VideoTimerTest, ConstructionRegistersAndStartsInFixedStep)
     EXPECT_EQ(VideoTimer::videoTimer, nullptr);
 }
 
+// A clock of its own (a world's) starts as any other but never becomes the
+// program's, nor stops being it when it goes.
+TEST_F(VideoTimerTest, AClockOfItsOwnLeavesTheProgramsClockAlone)
+{
+    VideoTimer program;
+    VideoTimer::videoTimer = &program;
+    {
+        VideoTimer own{VideoTimer::OwnClock{}};
+        EXPECT_EQ(VideoTimer::videoTimer, &program);
+        EXPECT_EQ(own.mode, videoTimerFixedStep);
+        EXPECT_DOUBLE_EQ(own.FrameDuration(), 0.01);
+        own.TimeFrame();
+        EXPECT_DOUBLE_EQ(own.clock, 0.01);
+        EXPECT_DOUBLE_EQ(program.clock, 0.0);
+    }
+    EXPECT_EQ(VideoTimer::videoTimer, &program);
+}
+
 TEST_F(VideoTimerTest, FixedStepStartsOnWholeStepsAndIgnoresRealTime)
 {
     VideoTimer timer;

@@ -24,11 +24,17 @@ protected:
         // there, from the fixture's records; the pool gets back what it was
         // lent once the test ends.
         livePool.Save(pool->videoTimer, pool->playerAircraftManager, pool->controlledAircraft, pool->tables,
-                      pool->initialized);
+                      pool->initialized, pool->effects);
+        // The world's table, as the start-up lends it: its clock is the
+        // one the pool and its aircraft time by.
+        pool->effects = &world.effects;
         recordsOnly.records.playerAircraft = manager.get();
         pool->tables = &recordsOnly;
         ASSERT_TRUE(pool->Initialize());
-        sandbox.Enter(timer);
+        sandbox.Enter();
+        // The aircraft keep time with the world's clock the loss rules read.
+        timer.ResetTiming(videoTimerFixedStep);
+        timer.clock = world.timer.clock;
         poolForBuying = pool;
     }
     void TearDown() override
@@ -69,7 +75,8 @@ protected:
     }
     void Step()
     {
-        timer.clock += 0.01;
+        world.timer.clock += 0.01;
+        timer.clock = world.timer.clock;
         RunAircraftLoss(world);
     }
 
@@ -99,7 +106,7 @@ TEST_F(AircraftLossTest, ASecondAircraftTakesOverOnceTheSpeechEndsInvincibleForT
     ASSERT_EQ(fake.invincible.size(), 1u);
     EXPECT_EQ(fake.invincible[0].first, second);
     EXPECT_EQ(fake.invincible[0].second, 3.0);
-    EXPECT_EQ(world.step.gamePauseTime, timer.clock);
+    EXPECT_EQ(world.step.gamePauseTime, world.timer.clock);
     EXPECT_EQ(fake.purchases, 1u) << "one usable left: a spare is bought";
     EXPECT_EQ(world.control.gameOver, 0);
 }
@@ -149,7 +156,7 @@ TEST_F(AircraftLossTest, WithoutAircraftOrMoneyTheGameEndsFourSecondsLater)
     Step();
     EXPECT_EQ(world.requests.gameOverStarted, 1);
     const double start = world.requests.gameOverStart;
-    while (timer.clock <= start + 4.0)
+    while (world.timer.clock <= start + 4.0)
     {
         EXPECT_EQ(world.control.gameOver, 0);
         Step();
@@ -170,7 +177,7 @@ TEST_F(AircraftLossTest, NoAircraftLeftToControlEndsTheGameLikeALoss)
     Step();
     ASSERT_EQ(world.requests.gameOverStarted, 1);
     const double start = world.requests.gameOverStart;
-    while (timer.clock <= start + 4.0)
+    while (world.timer.clock <= start + 4.0)
     {
         EXPECT_EQ(world.control.gameOver, 0);
         Step();

@@ -222,7 +222,7 @@ TEST_F(CollisionPassTest, SurvivalReplacesADestroyedAircraftInItsArrivalFade)
             EnemyAircraft* newcomer = pool->firstObject;
             EXPECT_EQ(newcomer->resourceIndex, target->resourceIndex);
             EXPECT_EQ(newcomer->arrived, 0u);
-            EXPECT_EQ(newcomer->arrivalTime, timer.clock);
+            EXPECT_EQ(newcomer->arrivalTime, world.timer.clock) << "the world's time";
             EXPECT_EQ(newcomer->arrivalFade, 1.0);
             EXPECT_TRUE(newcomer->x >= -1000 && newcomer->x <= 1000 && newcomer->y >= -1000 && newcomer->y <= 1000);
             newcomer->active = 0;

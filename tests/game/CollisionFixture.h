@@ -2,13 +2,15 @@
 // scenario of the enemy tests (a pool over [-1000, 1000]), a projectile pool
 // of the test's own whose shots are written field by field, the program's
 // collision field over the same map, and the fixture's player aircraft as the
-// controlled one, flying north at (0, 0) with one collision circle.
+// controlled one, flying north at (0, 0) with one collision circle. The
+// world's clock, which the game's passes read, keeps time with the fixture's.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "../enemies/EnemyAircraftFixture.h"
 #include "CollisionDetection.h"
@@ -45,6 +47,7 @@ protected:
         record.destructionScorePerLevel = 50;
         record.collisionDamage = 20;
         ASSERT_TRUE(LoadRecords({record}));
+        worldClock.emplace(timer.clock, timer.FrameDuration());
         ASSERT_TRUE(MakePool());
         pool->field.addLargeUnit = AddUnitToCollisionField;
         pool->field.owner = &world.field;
@@ -74,6 +77,7 @@ protected:
 
     void TearDown() override
     {
+        worldClock.reset();
         world.field.ClearSectors();
         projectiles.reset();
         // The world's pool leaves with nothing of the test's: empty, and made
@@ -189,7 +193,9 @@ protected:
     {
         world.field.ClearSectors();
         timer.clock += timer.FrameDuration();
+        world.timer.clock = timer.clock;
     }
+    std::optional<HeldWorldClock> worldClock;
 
     // The world's pool, put back after the test's stood in for it.
     SavedGlobals savedPool{world.effects.projectiles};

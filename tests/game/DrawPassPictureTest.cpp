@@ -114,7 +114,7 @@ TEST(DrawPassPicture, LevelOneQuietAndCrowded)
     // A hit: the whole frame turns red and darker for two seconds.
     world.panel.damageDisplayActive = 1;
     world.panel.damageDisplaySeverity = 1.0;
-    world.panel.damageDisplayStartTime = videoTimer.clock;
+    world.panel.damageDisplayStartTime = world.timer.clock;
     const std::vector<uint8_t> hurt = DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("level1-hurt.png", hurt, kWidth, kHeight));
     EXPECT_GT(MeanChannel(hurt, 0), MeanChannel(crowded, 0) + 40);
@@ -191,7 +191,7 @@ TEST(DrawPassPicture, DrawingAFrameLeavesTheWorldAsItFoundIt)
     world.view.screenScale = 1.0;
     world.panel.damageDisplayActive = 1;
     world.panel.damageDisplaySeverity = 1.0;
-    world.panel.damageDisplayStartTime = videoTimer.clock;
+    world.panel.damageDisplayStartTime = world.timer.clock;
 
     const double startScale = world.view.screenScale;
     for (int frame = 0; frame < 24; frame++)

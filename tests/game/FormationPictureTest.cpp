@@ -41,7 +41,7 @@ void AircraftSteps(int n)
 {
     for (int i = 0; i < n; i++)
     {
-        VideoTimer::videoTimer->clock += VideoTimer::videoTimer->FrameDuration();
+        world.timer.clock += world.timer.FrameDuration();
         world.enemyAircraftList.Update();
     }
 }

@@ -165,7 +165,7 @@ TEST_F(GoodyEffects, WastedGoodiesAreRefusedWithTheirMessageOnce)
         Steps(100);
         ApplyGoody(world, index);
         EXPECT_EQ(MessagesReading(r.text), shown + 1) << "within 5 s nothing more";
-        EXPECT_NEAR(world.hits.nextUngrabbableGoodyTime - videoTimer.clock, 4.0, 0.02);
+        EXPECT_NEAR(world.hits.nextUngrabbableGoodyTime - world.timer.clock, 4.0, 0.02);
     }
 }
 
@@ -178,10 +178,10 @@ TEST_F(GoodyEffects, ARefusalLimitFromAClockStartedAgainIsStale)
     goody.shieldFlag = 1;
     ship->shield = ship->maxShield;
     const int shown = MessagesReading(world.texts.shieldsMaxedString);
-    world.hits.nextUngrabbableGoodyTime = videoTimer.clock + 500.0;
+    world.hits.nextUngrabbableGoodyTime = world.timer.clock + 500.0;
     ApplyGoody(world, index);
     EXPECT_EQ(MessagesReading(world.texts.shieldsMaxedString), shown + 1);
-    EXPECT_NEAR(world.hits.nextUngrabbableGoodyTime, videoTimer.clock + 5.0, 1e-9);
+    EXPECT_NEAR(world.hits.nextUngrabbableGoodyTime, world.timer.clock + 5.0, 1e-9);
 }
 
 TEST_F(GoodyEffects, TheDoubleCheatDoublesAmountsAndUpgradesTwice)

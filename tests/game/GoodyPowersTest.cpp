@@ -357,13 +357,13 @@ TEST_F(GoodyPowers, AMegaBallGrowsFadesAndSendsItsBeamsInTurn)
         for (uint32_t b = 0; b < kMegaBallBeams; ++b)
         {
             if (world.megaBall.goodyMegaBallBeamActive[b] == 1 && firstActive[b] < 0)
-                firstActive[b] = videoTimer.clock - start;
+                firstActive[b] = world.timer.clock - start;
             if (world.megaBall.goodyMegaBallBeamActive[b] == 1)
             {
                 EXPECT_NE(world.megaBall.goodyMegaBallTargetX[b], &outside->x) << "out of range";
             }
         }
-        if (videoTimer.clock - start > 0.295 && videoTimer.clock - start < 0.305)
+        if (world.timer.clock - start > 0.295 && world.timer.clock - start < 0.305)
         {
             EXPECT_NEAR(world.megaBall.goodyMegaBallCurrentRadius, 400.0 * (0.5 * (2 - 0.5)), 8.0)
                 << "halfway through the growth";

@@ -126,7 +126,7 @@ TEST_F(GroundBossRelease, ADestroyedBossStartsWhatItsRecordNamesWithTheirArrival
             r.releaseSnakeBossIndex[5 + i] = c.snakeIndex;
         }
         const uint16_t airBefore = world.bossList.numberObjects, snakesBefore = world.snakeBossList.numberObjects;
-        const double now = VideoTimer::videoTimer->clock;
+        const double now = world.timer.clock;
 
         boss->Destroy();
 

@@ -149,7 +149,7 @@ TEST_F(GroundUnitWorld, FlakBurstsHurtTheShipInsideThem)
         aircraft->speed = 0;
         aircraft->invincible = 0;
         UpdateGameObjects(world);
-        const bool firing = site->flak.active != 0 && videoTimer.clock > site->flak.startTime;
+        const bool firing = site->flak.active != 0 && world.timer.clock > site->flak.startTime;
         burst |= firing;
         if (aircraft->shield < shield)
         {

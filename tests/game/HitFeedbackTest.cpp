@@ -19,18 +19,19 @@ class HitFeedbackTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        timer.clock = 50.0;
         ship.mode = PlayerAircraft::Flying;
         ship.maxShield = 100.0f;
         ship.inverseMaxShield = 0.01f;
         ship.shield = 100.0f;
     }
 
-    SavedGlobals saved{VideoTimer::videoTimer, world.playerAircraftList.controlledAircraft,
+    SavedGlobals saved{world.playerAircraftList.controlledAircraft,
                        world.effects.billboard, world.hitReport};
     // The panel the flash is raised on.
     World::Panel panel;
-    VideoTimer timer;
+    // The hits come on the world's clock.
+    HeldWorldClock held{50.0};
+    VideoTimer& timer = held.timer;
     PlayerAircraft ship;
     void Control() { world.playerAircraftList.controlledAircraft = &ship; }
 };

@@ -34,7 +34,7 @@ protected:
         // test before played, which the effect player's repeat guard remembers.
         static double later = 0.0;
         later += 100.0;
-        videoTimer.clock += later;
+        world.timer.clock += later;
         saved.Save(displayControl.chosenGameWidth, displayControl.chosenGameHeight, world.hud.initialized,
                    world.hud.speechPhase, world.hud.placardState, world.hud.missilePlacardRequested);
         displayControl.chosenGameWidth = 1024;
@@ -51,7 +51,7 @@ protected:
     {
         for (int i = static_cast<int>(std::lround(seconds / 0.01)); i > 0; --i)
         {
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             world.hud.Update();
         }
     }
@@ -63,7 +63,7 @@ protected:
 TEST_F(HudItemsTest, ASpeechHoldsTheSlotForItsSoundAndFixedPhasesThenSettles)
 {
     double length = -1.0;
-    const double start = videoTimer.clock;
+    const double start = world.timer.clock;
     ASSERT_TRUE(world.hud.StartKessaEntry(kHudKessaWarning, speech, &length, 1.0));
     ASSERT_GT(length, 0.0);
     EXPECT_EQ(world.hud.speechPhase, 2u);
@@ -84,13 +84,13 @@ TEST_F(HudItemsTest, ASpeechHoldsTheSlotForItsSoundAndFixedPhasesThenSettles)
     for (uint32_t phase = 2; phase <= 7; ++phase)
     {
         EXPECT_EQ(world.hud.speechPhase, phase);
-        while (videoTimer.clock + 0.01 < t[phase - 1] - 1e-9)
+        while (world.timer.clock + 0.01 < t[phase - 1] - 1e-9)
         {
-            videoTimer.clock += 0.01;
+            world.timer.clock += 0.01;
             world.hud.Update();
             ASSERT_EQ(world.hud.speechPhase, phase) << "before boundary " << phase - 1;
         }
-        videoTimer.clock = t[phase - 1];
+        world.timer.clock = t[phase - 1];
         world.hud.Update();
     }
     EXPECT_EQ(world.hud.speechPhase, HudItems::kPhaseFree);
@@ -110,7 +110,7 @@ TEST_F(HudItemsTest, ASettlingSlotTakesTheNextSpeechAndStartsTheSequenceOver)
     EXPECT_EQ(world.hud.speechPhase, 2u);
     EXPECT_EQ(world.hud.speakerKind, 1u);
     EXPECT_EQ(world.hud.enemyType, 7u);
-    EXPECT_NEAR(world.hud.phaseTime[0], videoTimer.clock, 1e-12);
+    EXPECT_NEAR(world.hud.phaseTime[0], world.timer.clock, 1e-12);
 }
 
 TEST_F(HudItemsTest, ASoundThatCannotPlayStartsNothing)
@@ -175,9 +175,9 @@ TEST_F(HudItemsTest, ThePlacardFlashesBrightForAShortWhileThenDimsInACycle)
     int brightSteps = 0, dimSteps = 0;
     for (int i = 0; i < 350; ++i) // 3.5 s: ten cycles of 0.35 s
     {
-        videoTimer.clock += 0.01;
+        world.timer.clock += 0.01;
         world.hud.Update();
-        (videoTimer.clock <= world.hud.brightEnd ? brightSteps : dimSteps)++;
+        (world.timer.clock <= world.hud.brightEnd ? brightSteps : dimSteps)++;
     }
     EXPECT_NEAR(brightSteps, 150, 12);
     EXPECT_NEAR(dimSteps, 200, 12);
@@ -203,7 +203,7 @@ TEST_F(HudItemsTest, InTheDemosFirstLevelAHitThatLeavesTheShieldLowMakesTheGuide
     while (world.hud.speechPhase != HudItems::kPhaseFree && steps++ < 2000)
         UpdateGameObjects(world);
     EXPECT_EQ(world.hud.speechPhase, HudItems::kPhaseFree);
-    EXPECT_GE(videoTimer.clock, end);
+    EXPECT_GE(world.timer.clock, end);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "Billboard.h"
@@ -115,11 +116,12 @@ inline LevelScriptWorld FakeWorld()
 inline uint32_t gameTypeForTest = 0;
 
 // The script's globals taken for a test and put back after it, and the
-// test's families, billboard and level installed.
+// test's families, billboard and level installed. The script runs on the
+// world's clock: held at 500 for the test.
 class LevelScriptSandbox
 {
 public:
-    void Enter(VideoTimer& timer)
+    void Enter()
     {
         fake = FakeFamilies{};
         gameTypeForTest = 0;
@@ -143,13 +145,12 @@ public:
         world.control.componentsCollected = 0;
         world.control.gameActive = 1;
         world.control.gameOver = 0;
-        timer.ResetTiming(videoTimerFixedStep);
-        timer.clock = 500.0;
+        clock.emplace(500.0);
         world.random.Seed(4321);
         world.step.gameLevelMode = 0;
         // As a level's start leaves it, whatever an earlier test's level showed.
         world.tutorial.billboardAircraftDestroyedShown = 0;
-        world.step.gameLevelEventTime = timer.clock;
+        world.step.gameLevelEventTime = world.timer.clock;
         world.step.reinforcementsAllowed = 0;
         world.step.numberRemainingReinforcementWaves = world.step.numberExecutedReinforcementWaves = 0;
         world.step.secondaryAircraftNeeded = world.step.secondaryAircraftDeployed = 0;
@@ -158,16 +159,21 @@ public:
         world.script.nextAircraftUpdateTime = 0.0;
         ResetLevelScript(world);
     }
-    void Leave() { saved.Restore(); }
+    void Leave()
+    {
+        saved.Restore();
+        clock.reset();
+    }
 
     SavedGlobals saved;
+    std::optional<HeldWorldClock> clock;
     int32_t stage = 1;
 };
 
 class LevelScriptFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override { sandbox.Enter(timer); }
+    void SetUp() override { sandbox.Enter(); }
     void TearDown() override { sandbox.Leave(); }
 
     // One world step's worth of time, then the state machine's case.
@@ -211,9 +217,9 @@ protected:
         list.number++;
     }
 
-    SavedGlobals saved{VideoTimer::videoTimer};
-    VideoTimer timer;
     LevelScriptSandbox sandbox;
+    // The clock the script runs on: the world's.
+    VideoTimer& timer = world.timer;
     int32_t& stage = sandbox.stage;
 };
 

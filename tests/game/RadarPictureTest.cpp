@@ -87,7 +87,7 @@ TEST(RadarPicture, TheRadarDarkensItsBoxSweepsAndBlipsAndThePlacardShowsOnlyWhil
     world.hud.placardState = HudItems::kPlacardShown;
     world.hud.placardX = world.hud.shownX;
     world.hud.placardY = world.hud.shownY;
-    world.hud.brightEnd = videoTimer.clock + 1.0; // in a bright interval of its flash
+    world.hud.brightEnd = world.timer.clock + 1.0; // in a bright interval of its flash
     const std::vector<uint8_t> up = DrawHud();
     EXPECT_TRUE(GLCanvas::WritePNG("radar-and-placard.png", up, kWidth, kHeight));
 
@@ -115,7 +115,7 @@ TEST(RadarPicture, TheRadarDarkensItsBoxSweepsAndBlipsAndThePlacardShowsOnlyWhil
         return difference;
     };
     EXPECT_GT(placardDifference(up), 60.0);
-    world.hud.brightEnd = videoTimer.clock - 1.0;
+    world.hud.brightEnd = world.timer.clock - 1.0;
     const double dimmed = placardDifference(DrawHud());
     EXPECT_GT(dimmed, 10.0);
     EXPECT_LT(dimmed, placardDifference(up) - 20.0) << "dimmed between its bright intervals";

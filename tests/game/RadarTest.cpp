@@ -89,7 +89,7 @@ protected:
     }
     static void Step()
     {
-        videoTimer.clock += videoTimer.FrameDuration();
+        world.timer.clock += world.timer.FrameDuration();
         world.radar.Update();
     }
 
@@ -301,12 +301,12 @@ TEST_F(RadarTest, BlipsFadeOverOneSecondAndAFullTableDropsTheRest)
     world.radar.PingPoint(100, 100, Radar::kBlipGoody);
     for (int i = 0; i < 50; ++i)
     {
-        videoTimer.clock += 0.01;
+        world.timer.clock += 0.01;
         world.radar.UpdateNewRadar();
     }
     ASSERT_TRUE(world.radar.pings[0].active);
     EXPECT_NEAR(world.radar.pings[0].intensity, 0.5, 0.011);
-    videoTimer.clock = world.radar.pings[0].endTime;
+    world.timer.clock = world.radar.pings[0].endTime;
     world.radar.UpdateNewRadar();
     EXPECT_EQ(world.radar.pings[0].active, 0);
 

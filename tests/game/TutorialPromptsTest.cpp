@@ -78,7 +78,7 @@ protected:
     void ClearBoard()
     {
         DropWorldBillboardEntry(world);
-        world.tutorial.billboardTutorialNextShowTime = videoTimer.clock - 1.0;
+        world.tutorial.billboardTutorialNextShowTime = world.timer.clock - 1.0;
     }
     // Gives the level a prompt of `type` with the ships prompt's picture.
     void UsePrompt(TutorialPromptType type, int32_t* shown)
@@ -110,7 +110,7 @@ TEST_F(TutorialPromptsTest, TheLevelStartPicksTheLevelsPromptsAndShowsTheShipsPr
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(world.tutorial.billboardTutorialActive[i], expected[i]) << "prompt " << i;
     EXPECT_TRUE(Showing(kTutorialShips));
-    EXPECT_GT(world.tutorial.billboardTutorialNextShowTime, videoTimer.clock + 2.0) << "its end plus the gap";
+    EXPECT_GT(world.tutorial.billboardTutorialNextShowTime, world.timer.clock + 2.0) << "its end plus the gap";
     EXPECT_EQ(world.tutorial.billboardTutorialShipsShown, 1);
     EXPECT_EQ(world.tutorial.billboardTutorialWeaponsShown, 0);
     EXPECT_EQ(world.tutorial.billboardTutorialWarpOutShown, 0);
@@ -202,12 +202,12 @@ TEST_F(TutorialPromptsTest, AFamilyPromptPointsAtTheFirstObjectOnScreenAndSpaces
     EXPECT_EQ(world.tutorial.billboardTutorialGoodiesShown, 1);
     EXPECT_EQ(world.tutorial.billboardTutorialTeleportersShown, 0) << "refused while the goody prompt shows";
     const double gapEnd = world.tutorial.billboardTutorialNextShowTime;
-    EXPECT_GT(gapEnd, videoTimer.clock + 2.0);
+    EXPECT_GT(gapEnd, world.timer.clock + 2.0);
 
     DropWorldBillboardEntry(world);
     RunTutorialPrompts(world);
     EXPECT_EQ(world.tutorial.billboardTutorialTeleportersShown, 0) << "the gap runs";
-    videoTimer.clock = gapEnd + 0.01;
+    world.timer.clock = gapEnd + 0.01;
     RunTutorialPrompts(world);
     EXPECT_TRUE(Showing(kTutorialTeleporters));
     EXPECT_EQ(board->highlightTargetY, cy - 80);
@@ -241,7 +241,7 @@ TEST_F(TutorialPromptsTest, ABarrierApproachWaitsOutARefusalButIsForgottenWhileT
     world.tutorial.billboardTutorialBarriersDisplayY = 60;
 
     // Within the gap the approach is dropped.
-    world.tutorial.billboardTutorialNextShowTime = videoTimer.clock + 5.0;
+    world.tutorial.billboardTutorialNextShowTime = world.timer.clock + 5.0;
     world.tutorial.billboardTutorialBarriersShowNow = 1;
     RunTutorialPrompts(world);
     EXPECT_EQ(world.tutorial.billboardTutorialBarriersShowNow, 0);

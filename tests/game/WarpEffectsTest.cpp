@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -53,6 +55,7 @@ protected:
         world.specials.warpIsReady = world.specials.warpIsActive = world.specials.playerSpinActive = 0;
         world.random.Seed(4242);
         state.timer.clock = 500.0;
+        worldClock.emplace(state.timer.clock);
         // The effects' sprites, so that every item has an image (the streak's frame 64 high).
         for (uint32_t id = kWarpStreakSpriteID; id <= kWarpSquareFirstSpriteID + 5; ++id)
             ASSERT_TRUE(state.AddSheet(id, id == kWarpParticleSpriteID ? 4 : 1, 0.0, 0,
@@ -93,11 +96,20 @@ protected:
     }
     void Step(double seconds)
     {
-        state.Run(seconds, [] { UpdateWarpEffects(world); });
+        Run(seconds, [] { UpdateWarpEffects(world); });
+    }
+    // The effects run on the world's clock, which keeps time with the test's.
+    void Run(double seconds, const std::function<void()>& step)
+    {
+        state.Run(seconds, [&] {
+            world.timer.clock = state.timer.clock;
+            step();
+        });
     }
 
     SavedGlobals saved;
     EffectsTestState state;
+    std::optional<HeldWorldClock> worldClock;
     SavedGlobals distortionsOff{general.distortionsOff};
     std::unique_ptr<DistortionList> distortions;
     PlayerAircraft ship;
@@ -200,7 +212,7 @@ TEST_F(WarpEffectsTest, ADormantParticleWaitsForItsDelayThenSwirlsIn)
     const double bornAt = p.startTime;
     std::vector<double> distances;
     double peak = 0.0;
-    state.Run(2.0, [&] {
+    Run(2.0, [&] {
         UpdateParticles(world);
         if (p.startTime != bornAt)
             return;
@@ -228,7 +240,7 @@ TEST_F(WarpEffectsTest, TheMiniDistortionsLieUpAndRightOfTheWarpPoint)
     SetUpParticles(world);
     world.specials.warpIsReady = 1;
     std::vector<double> starts;
-    state.Run(9.0, [&] {
+    Run(9.0, [&] {
         UpdateWarpEffects(world);
         for (int i = 0; i < DistortionList::kDistortionCount; ++i)
         {
@@ -308,14 +320,14 @@ TEST_F(WarpEffectsTest, TheSpinCarriesTheShipInAndHoldsItAtTheEndDistance)
         EXPECT_NE(ship.heading, headings[k]) << "the ship itself spins";
         EXPECT_FLOAT_EQ(ship.trackHeading, static_cast<float>(ship.heading));
         double turned = 0.0;
-        state.Run(5.0, [&] {
+        Run(5.0, [&] {
             UpdateWarpEffects(world);
             turned += std::remainder(around() - lastAround, 2 * kPi);
             lastAround = around();
         });
         EXPECT_LT(turned, -2 * kPi) << "clockwise, more than once round";
         EXPECT_NEAR(radius(), 40.0, 0.01);
-        state.Run(4.0, [&] {
+        Run(4.0, [&] {
             UpdateWarpEffects(world);
             EXPECT_NEAR(radius(), 40.0, 1e-6);
         });

@@ -38,7 +38,7 @@ protected:
         }
         return false;
     }
-    static double Now() { return videoTimer.clock; }
+    static double Now() { return world.timer.clock; }
     double FromWarp() const { return std::hypot(ship->x - world.script.warpPointX, ship->y - world.script.warpPointY); }
     static int32_t LiveParticles()
     {
@@ -192,7 +192,7 @@ TEST_F(WarpOutWorld, RestartGameModeResumesTheLevelWithoutRebuildingIt)
         const double before = Now();
         world.step.shipSelected = c.selected;
         world.step.shipSelectStartTime = before - 40.0;
-        videoTimer.clockOffset = 3.0;
+        world.timer.clockOffset = 3.0;
         world.requests.gameOverStarted = 1;
         world.requests.gameOverStart = before;
         world.step.weapon1KeyPressed = world.step.useGoodyPressed = 1;
@@ -202,7 +202,7 @@ TEST_F(WarpOutWorld, RestartGameModeResumesTheLevelWithoutRebuildingIt)
         EXPECT_EQ(world.counters.stepsRun, steps + 1);
         const double resumedFrom = c.selected == 1 ? before - 40.0 : before;
         EXPECT_NEAR(Now(), resumedFrom + 0.01, 1e-9);
-        EXPECT_EQ(videoTimer.clockOffset, c.selected == 1 ? 0.0 : 3.0);
+        EXPECT_EQ(world.timer.clockOffset, c.selected == 1 ? 0.0 : 3.0);
         EXPECT_EQ(world.step.shipSelected, 0);
         EXPECT_EQ(world.step.shipSelectStartTime, c.selected == 1 ? 0.0 : before - 40.0);
         EXPECT_EQ(demo_world::LiveProjectiles(), 0u);

@@ -147,7 +147,7 @@ TEST_F(WarpPicture, ADormantParticleIsNeverDrawn)
     const auto run = [](int steps) {
         for (int i = 0; i < steps; ++i)
         {
-            videoTimer.TimeFrame();
+            world.timer.TimeFrame();
             UpdateParticles(world);
         }
     };
@@ -160,7 +160,7 @@ TEST_F(WarpPicture, ADormantParticleIsNeverDrawn)
     SetUpParticles(world);
     run(300);
     for (int32_t i = 0; i < world.warp.scaledNumberParticleItems; ++i)
-        world.warp.particleItems[i].endTime = videoTimer.clock + 1000.0;
+        world.warp.particleItems[i].endTime = world.timer.clock + 1000.0;
     EXPECT_GT(drawn(), 0);
 
     // The next warp's particles all wait for their delays: nothing is drawn.

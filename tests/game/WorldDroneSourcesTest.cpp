@@ -296,7 +296,7 @@ TEST_F(WorldDroneSourcesTest, AGoodyWithALoopingSoundHumsUntilItFadesOut)
         ASSERT_NE(channel, nullptr) << "a drone channel for the goody";
         EXPECT_EQ(channel->state, soundLoopsPlaying);
         goody->state = Goody::kFadingOut; // a fade of one second begins
-        goody->fadeStart = static_cast<float>(VideoTimer::videoTimer->clock);
+        goody->fadeStart = static_cast<float>(world.timer.clock);
         goody->fadeEnd = goody->fadeStart + 1.0f;
         UpdateGameObjects(world);
         EXPECT_EQ(channel->state, soundLoopsFadingOut) << "fading out ends its drone";

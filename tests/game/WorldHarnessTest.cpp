@@ -125,7 +125,7 @@ uint64_t WorldChecksum()
     sum.Add(world.viewTransform.shipTargetDisplayX);
     sum.Add(world.viewTransform.shipTargetDisplayY);
     sum.Add(world.control.levelClock);
-    sum.Add(videoTimer.clock);
+    sum.Add(world.timer.clock);
     return sum.hash;
 }
 
@@ -564,28 +564,28 @@ TEST_F(WorldHarness, APauseCommandEndsTheFreezeAndAsksForThePauseScreen)
     RunWorld(5, 10);
     world.sources.controls = [](WorldControls* keyboard, WorldControls*) { keyboard->secondPause = 1; };
     world.step.freezeAction = world.step.freezeStarted = 1;
-    world.step.freezeStartTime = videoTimer.clock - 2.0;
+    world.step.freezeStartTime = world.timer.clock - 2.0;
     world.effects.billboard->tutorial = 1;
     world.effects.billboard->state = Billboard::kHolding;
-    const double offset = videoTimer.clockOffset;
-    const double clock = videoTimer.clock;
+    const double offset = world.timer.clockOffset;
+    const double clock = world.timer.clock;
     world.requests.restartGameWhenPausingGame = 0;
     UpdateGameObjects(world);
     EXPECT_EQ(world.requests.restartGameWhenPausingGame, 1);
     EXPECT_EQ(world.step.freezeAction, 0);
     EXPECT_EQ(world.effects.billboard->state, Billboard::kIdle);
-    EXPECT_NEAR(videoTimer.clockOffset - offset, 2.01, 1e-9);
-    EXPECT_NEAR(videoTimer.clock - clock, 0.01, 1e-9);
+    EXPECT_NEAR(world.timer.clockOffset - offset, 2.01, 1e-9);
+    EXPECT_NEAR(world.timer.clock - clock, 0.01, 1e-9);
     world.requests.restartGameWhenPausingGame = 0;
     UpdateGameObjects(world);
     EXPECT_EQ(world.requests.restartGameWhenPausingGame, 1) << "a held pause command asks again";
     world.requests.restartGameWhenPausingGame = 0;
 
     // Back from the pause screen, the game clock is where the game was left.
-    world.step.gamePauseTime = videoTimer.clock;
-    videoTimer.clock += 50.0;
+    world.step.gamePauseTime = world.timer.clock;
+    world.timer.clock += 50.0;
     EXPECT_TRUE(RestartPausedGame(world));
-    EXPECT_DOUBLE_EQ(videoTimer.clock, world.step.gamePauseTime);
+    EXPECT_DOUBLE_EQ(world.timer.clock, world.step.gamePauseTime);
     EXPECT_EQ(world.requests.gameOverStarted, 0);
 }
 
@@ -756,7 +756,7 @@ TEST_F(WorldHarness, TheAircraftIsTurnedBackAndClampedAtTheEdges)
         aircraft->x = c.x;
         aircraft->y = c.y;
         world.step.freezeAction = world.step.freezeStarted = c.frozen ? 1 : 0;
-        world.step.freezeStartTime = videoTimer.clock;
+        world.step.freezeStartTime = world.timer.clock;
         world.effects.billboard->tutorial = c.frozen ? 1 : 0;
         world.effects.billboard->state = c.frozen ? Billboard::kHolding : Billboard::kIdle;
         UpdateGameObjects(world);
@@ -967,7 +967,7 @@ TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
         aircraft->maneuver = PlayerAircraft::kNoManeuver;
         world.effects.projectiles->TerminateAll();
         world.effects.projectiles->Update();
-        for (heldSlots = 0; heldSlots == 0 && weapon.lastFireTime + 2.0 > videoTimer.clock;)
+        for (heldSlots = 0; heldSlots == 0 && weapon.lastFireTime + 2.0 > world.timer.clock;)
             UpdateGameObjects(world);
         const uint32_t before[3] = {aircraft->shotCounts[0], aircraft->shotCounts[1], aircraft->shotCounts[2]};
         const uint32_t shots = before[slot];

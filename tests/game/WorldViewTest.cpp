@@ -108,7 +108,6 @@ protected:
         saved.Set(world.playerAircraftList.controlledAircraft, &ship);
         saved.Set(world.step.gameLevelMode, 0);
         saved.Set(world.view.key7Down, 0);
-        saved.Set(VideoTimer::videoTimer, nullptr); // the zoom moves by the fixed step of 0.01 s
         fieldBefore[0] = world.field.mapMinX;
         fieldBefore[1] = world.field.mapMaxX;
         fieldBefore[2] = world.field.mapMinY;
@@ -163,6 +162,8 @@ protected:
                        world.viewTransform.visibleAreaHalfHeight};
     double fieldBefore[4] = {};
     PlayerAircraft ship;
+    // The zoom moves by the world's clock, in fixed steps of 0.01 s.
+    HeldWorldClock clock;
 };
 
 struct GameSize

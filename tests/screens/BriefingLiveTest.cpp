@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,15 +67,16 @@ protected:
         ASSERT_TRUE(BeginNewGame(world, static_cast<int32_t>(kSecondLevel)));
         level = world.control.CurrentLevelRecord();
         ASSERT_NE(level, nullptr);
-        timer = VideoTimer::videoTimer;
-        timer->ResetTiming(videoTimerFixedStep);
-        timer->clock = 500.0;
+        // The live background's craft fly in the world, on its clock.
+        clock.emplace(500.0);
+        timer = &clock->timer;
     }
     void TearDown() override
     {
         EmptyFlyingObjects(world);
         numberSpottedEnemies = 0;
         world.control.gameActive = 0;
+        clock.reset();
     }
 
     void Step(bool draw = false)
@@ -89,6 +91,7 @@ protected:
                        world.viewTransform.shipTargetX,      world.viewTransform.shipTargetY,
                        world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY};
     const GameLevelPropertiesResource* level = nullptr;
+    std::optional<HeldWorldClock> clock;
     VideoTimer* timer = nullptr;
 };
 

@@ -119,6 +119,7 @@ protected:
             faders->Update();
         }
         videoTimer.ResetTiming(videoTimerRealTime);
+        world.timer.ResetTiming(videoTimerRealTime);
         programQuitting = 0;
         ResetGameModes();
         globals.Restore();

@@ -194,6 +194,7 @@ protected:
         ScoresScreenEnd();
         numberOverlayControls = 0;
         videoTimer.ResetTiming(videoTimerRealTime);
+        world.timer.ResetTiming(videoTimerRealTime);
         platform::SetClockOverride(nullptr);
         SetCalendarClockOverride(nullptr);
         ResetGameModes();

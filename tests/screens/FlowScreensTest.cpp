@@ -324,6 +324,7 @@ protected:
             faders->Update();
         }
         videoTimer.ResetTiming(videoTimerRealTime);
+        world.timer.ResetTiming(videoTimerRealTime);
         world.requests.gameOverStarted = 0;
         world.requests.startNextLevel = 0;
         world.requests.restartGameWhenPausingGame = 0;

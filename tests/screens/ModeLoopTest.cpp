@@ -201,6 +201,7 @@ TEST_F(ModeLoopTest, LeavingTheGameResetsTheViewToTheDisplay)
     EXPECT_EQ(world.viewTransform.visibleAreaRight, static_cast<double>(displayAreaWidth));
     EXPECT_EQ(world.viewTransform.visibleAreaTop, static_cast<double>(displayAreaHeight));
     EXPECT_EQ(world.viewTransform.visibleAreaHalfWidth, displayAreaWidth / 2.0);
+    EXPECT_EQ(world.timer.mode, videoTimerRealTime) << "out of the game the world's clock runs with the frames";
     EXPECT_EQ(videoTimer.mode, videoTimerRealTime);
 }
 
@@ -366,7 +367,7 @@ TEST_F(ModeLoopTest, TheGameScreenRunsTheDueStepsAndDropsABacklog)
         {"0.12 s behind: one step leaves it over 0.1 s behind, dropped", 0.12, 1, 0.0},
     };
     Current(GameScreenMode);
-    videoTimer.ResetTiming(videoTimerFixedStep);
+    world.timer.ResetTiming(videoTimerFixedStep);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -400,12 +401,12 @@ TEST_F(ModeLoopTest, TheGameScreenRunsTheDueStepsAndDropsABacklog)
 TEST_F(ModeLoopTest, EachWorldStepAdvancesTheGameClockByOneFixedStep)
 {
     Current(GameScreenMode);
-    videoTimer.ResetTiming(videoTimerFixedStep);
-    const double clockBefore = videoTimer.clock;
+    world.timer.ResetTiming(videoTimerFixedStep);
+    const double clockBefore = world.timer.clock;
     testClock = 4000.0;
     world.pace.lastUpdateTime = testClock - 0.0505;
     GameLoop(world);
-    EXPECT_NEAR(videoTimer.clock - clockBefore, 0.06, 1e-9);
+    EXPECT_NEAR(world.timer.clock - clockBefore, 0.06, 1e-9);
 }
 
 // The game screen of a new game, its first frame run.

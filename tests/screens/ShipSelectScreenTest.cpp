@@ -122,6 +122,7 @@ protected:
             faders->Update();
         }
         videoTimer.ResetTiming(videoTimerRealTime);
+        world.timer.ResetTiming(videoTimerRealTime);
         programQuitting = 0;
         ResetGameModes();
         progression.reset();
@@ -165,7 +166,10 @@ protected:
         // pool gets back what it was lent once the test ends.
         pool = &world.playerAircraftList;
         globals.Save(pool->videoTimer, pool->playerAircraftManager, pool->controlledAircraft, pool->tables,
-                     pool->hud, pool->initialized, world.fleet);
+                     pool->hud, pool->initialized, world.fleet, pool->effects);
+        // The world's table, as the start-up lends it: the fleet keeps the
+        // world's time.
+        pool->effects = &world.effects;
         fleetTables.records.playerAircraft = aircraftManager.get();
         pool->tables = &fleetTables;
         ASSERT_TRUE(pool->Initialize());
@@ -213,6 +217,7 @@ protected:
     {
         testClock += 0.02;
         videoTimer.TimeFrame();
+        world.timer.TimeFrame();
         ShipSelectScreen(world);
     }
     // Fires until the screen asks for another mode (at most `limit` frames).

@@ -1,0 +1,157 @@
+// The game's rules keep the time of the world they run in: with the
+// program's clock, the shared world's and a world of the test's own each
+// standing at another time and moving by another step, what one world does
+// is stamped, moved and set on its own clock alone; what is lent no clock is
+// not made ready; and the sounds keep a world's time only while they play
+// for it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "Game.h"
+#include "GameControl.h"
+#include "GoodyInventory.h"
+#include "HitFeedback.h"
+#include "HudItems.h"
+#include "LogCapture.h"
+#include "Music.h"
+#include "Radar.h"
+#include "SavedGlobals.h"
+#include "SharedWorld.h"
+#include "SoundEffects.h"
+#include "SoundLoops.h"
+#include "VideoTimer.h"
+#include "World.h"
+
+namespace {
+
+constexpr double kProgramTime = 5.0, kSharedTime = 300.0, kOwnTime = 700.0;
+constexpr double kProgramStep = 0.01, kSharedStep = 0.02, kOwnStep = 0.05;
+
+class WorldClockTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VideoTimer::videoTimer = &program;
+        program.ResetTiming(videoTimerFixedStep);
+        program.clock = kProgramTime;
+        own.timer.ResetTiming(videoTimerFixedStep);
+        own.timer.fixedStep = kOwnStep;
+        own.timer.clock = kOwnTime;
+    }
+
+    // Taken first: the program's clock below stands in for the program's
+    // own only for the test.
+    SavedGlobals saved{VideoTimer::videoTimer};
+    VideoTimer program;
+    HeldWorldClock shared{kSharedTime, kSharedStep};
+    std::unique_ptr<World> ownWorld = std::make_unique<World>();
+    World& own = *ownWorld;
+};
+
+TEST_F(WorldClockTest, AWorldsHitsGlidesAndResumeFollowItsOwnClock)
+{
+    // A hit is stamped with its world's time.
+    const uint32_t sharedHits = world.hitReport.hits;
+    PlayerShipDamaged(own, own.panel, 1.0);
+    EXPECT_EQ(own.hitReport.lastTime, kOwnTime);
+    EXPECT_EQ(world.hitReport.hits, sharedHits);
+
+    // The goody strip glides one of its world's steps.
+    own.inventory.selectedEntry = 1;
+    own.inventory.scrollPosition = 0.0;
+    own.inventory.scrollTime = 1.0;
+    own.inventory.Update();
+    EXPECT_DOUBLE_EQ(own.inventory.scrollPosition, kOwnStep);
+
+    // A resumed game sets its world's clock back to the pause, on fixed steps.
+    own.timer.ResetTiming(videoTimerRealTime);
+    own.step.gamePauseTime = 321.0;
+    ASSERT_TRUE(RestartPausedGame(own));
+    EXPECT_EQ(own.timer.clock, 321.0);
+    EXPECT_EQ(own.timer.mode, videoTimerFixedStep);
+
+    // Nothing of it moved or set another clock.
+    EXPECT_EQ(program.clock, kProgramTime);
+    EXPECT_EQ(program.FrameDuration(), kProgramStep);
+    EXPECT_EQ(shared.timer.clock, kSharedTime);
+    EXPECT_EQ(shared.timer.mode, videoTimerFixedStep);
+}
+
+// A step moves its world's clock and counts the level's time by its world's
+// step, whatever step the other clocks keep.
+TEST_F(WorldClockTest, AStepOfOneWorldMovesItsClockAlone)
+{
+    const double ownBefore = own.timer.clock;
+    own.control.levelClock = 0.0;
+    WorldStep(own, WorldInput{}, kOwnStep);
+    EXPECT_DOUBLE_EQ(own.timer.clock, ownBefore + kOwnStep);
+    EXPECT_DOUBLE_EQ(own.control.levelClock, kOwnStep);
+    EXPECT_EQ(shared.timer.clock, kSharedTime);
+    EXPECT_EQ(program.clock, kProgramTime);
+}
+
+TEST_F(WorldClockTest, WhatIsLentNoClockIsNotMadeReady)
+{
+    struct Case
+    {
+        const char* what;
+        bool (*initialize)();
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"the game control", [] { return GameControl().Initialize(); }, "No clock was lent to the game control."},
+        {"the HUD", [] { return HudItems().Initialize(53005); }, "No clock was lent to the HUD."},
+        {"the goody inventory", [] { return GoodyInventory().Initialize(); },
+         "No clock was lent to the goody inventory."},
+        {"the radar",
+         [] {
+             Radar radar;
+             return radar.Initialize(53006, 53066, 1600, 1200, 192, 192, 0, 4000, 0, 4000, 0);
+         },
+         "No clock was lent to the radar."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        EXPECT_FALSE(c.initialize());
+        EXPECT_TRUE(log.Contains(c.logged)) << log.Content();
+    }
+    // A world lends its own.
+    EXPECT_EQ(own.control.videoTimer, &own.timer);
+    EXPECT_EQ(own.hud.videoTimer, &own.timer);
+    EXPECT_EQ(own.inventory.videoTimer, &own.timer);
+    EXPECT_EQ(own.radar.videoTimer, &own.timer);
+    EXPECT_EQ(own.effects.timer, &own.timer);
+}
+
+// Whether a sound may play again, the channel it takes and a drone's fade are
+// on the time of the world it plays for; between games the program's.
+TEST_F(WorldClockTest, TheSoundsKeepAWorldsTimeOnlyWhileTheyPlayForIt)
+{
+    SavedGlobals players{SoundEffects::soundEffects, SoundLoops::soundLoops,   Music::music,
+                         soundEffects.videoTimer,    soundLoops.videoTimer,    music.videoTimer};
+    SoundEffects::soundEffects = &soundEffects;
+    SoundLoops::soundLoops = &soundLoops;
+    Music::music = &music;
+    soundEffects.videoTimer = soundLoops.videoTimer = music.videoTimer = &program;
+    {
+        const WorldSoundDraws draws(own);
+        EXPECT_EQ(soundEffects.videoTimer, &own.timer);
+        EXPECT_EQ(soundLoops.videoTimer, &own.timer);
+        EXPECT_EQ(music.videoTimer, &own.timer);
+        {
+            const WorldSoundClock inner(world);
+            EXPECT_EQ(soundEffects.videoTimer, &world.timer);
+        }
+        EXPECT_EQ(soundEffects.videoTimer, &own.timer) << "a nested scope gives back what it found";
+    }
+    EXPECT_EQ(soundEffects.videoTimer, &program);
+    EXPECT_EQ(soundLoops.videoTimer, &program);
+    EXPECT_EQ(music.videoTimer, &program);
+}
+
+} // namespace
