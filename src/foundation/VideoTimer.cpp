@@ -4,13 +4,12 @@
 
 #include <cmath>
 
-VideoTimer* VideoTimer::videoTimer = nullptr;
+// The program's clock is the one global timer; every other (a world's, a
+// test's) is a clock of its own, reached only by what it is lent to.
 VideoTimer videoTimer;
+VideoTimer* VideoTimer::videoTimer = &::videoTimer;
 
-VideoTimer::VideoTimer()
-{
-    videoTimer = this;
-}
+VideoTimer::VideoTimer() = default;
 
 VideoTimer::~VideoTimer()
 {

@@ -1,6 +1,9 @@
 // Frame timing and the game clock.
 //
-// One instance, the global `videoTimer`, reached through `VideoTimer::videoTimer`.
+// The program's clock is the global `videoTimer`, reached through
+// `VideoTimer::videoTimer`: the screens, sounds, movies and events time by it.
+// A world keeps a clock of its own (`World::timer`) and lends it to what it
+// runs; a timer constructed anywhere else is a clock of its own too.
 // The main loop calls TimeFrame() once per frame; everything that moves advances by
 // FrameDuration(): the fixed step in fixed-step mode, the running average of the last
 // four frames in real-time mode. Times are seconds. Nothing here writes to the log:
@@ -26,11 +29,6 @@ public:
     static VideoTimer* videoTimer;
 
     VideoTimer();
-    // A clock of its own that does not become the program's (the world's).
-    struct OwnClock
-    {
-    };
-    explicit VideoTimer(OwnClock) {}
     ~VideoTimer();
     // Copies carry the timing state, not the mode or the fixed step.
     VideoTimer(VideoTimer& other);

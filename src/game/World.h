@@ -448,7 +448,7 @@ struct World
     // The screens, the sounds and the movies keep the program's own clock.
     // Lent with the effects' table (`EffectPools::timer`) and by
     // LendWorldPools; a fresh world with a start clock sets it.
-    VideoTimer timer{VideoTimer::OwnClock{}};
+    VideoTimer timer;
     // The bosses: pools made ready once (PrepareWorldPools) and handed down
     // by LendWorldPools to the families that start or aim at them (a ground
     // boss is lent the other two for what it releases, the carrier the air

@@ -102,7 +102,7 @@ TEST_F(BossTest, ABossDrawsFromTheGeneratorItsPoolWasLentAndNoneIsNotMadeReady)
 TEST_F(BossTest, ABossTimesByTheClockItsPoolWasLentAndNoneIsNotMadeReady)
 {
     ASSERT_TRUE(LoadRecords({PlainRecord()}));
-    VideoTimer lent{VideoTimer::OwnClock{}};
+    VideoTimer lent;
     lent.ResetTiming(videoTimerFixedStep);
     lent.fixedStep = 0.05;
     lent.clock = 700.0;

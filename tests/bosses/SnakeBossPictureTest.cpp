@@ -61,6 +61,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     effectTables.records.particles = particles.get();
     auto particlePool = std::make_unique<ParticleList>();
     particlePool->tables = &effectTables;
+    particlePool->videoTimer = &state.timer;
     ASSERT_TRUE(particlePool->InitializeParticles());
     auto debris = std::make_unique<DebrisManager>();
     debris->tables = &effectTables;

@@ -55,7 +55,7 @@ protected:
     EffectsTestState state;
     SavedGlobals saved;
     std::unique_ptr<TextRenderer> renderer;
-    VideoTimer worldClock{VideoTimer::OwnClock{}};
+    VideoTimer worldClock;
     FakeParticles particles;
 };
 

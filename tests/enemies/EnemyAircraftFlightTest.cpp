@@ -498,7 +498,7 @@ TEST_F(EnemyAircraftFlightTest, AircraftDrawFromTheGeneratorTheirPoolWasLent)
 TEST_F(EnemyAircraftFlightTest, AircraftTimeByTheClockTheirPoolWasLent)
 {
     ASSERT_TRUE(LoadRecords({AgileRecord()})) << log.Content();
-    VideoTimer lent{VideoTimer::OwnClock{}};
+    VideoTimer lent;
     lent.ResetTiming(videoTimerFixedStep);
     lent.fixedStep = 0.05;
     lent.clock = 700.0;

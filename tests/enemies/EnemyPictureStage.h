@@ -54,6 +54,7 @@ public:
         tables.records.particles = particles.get();
         tables.records.explosions = explosions.get();
         particlePool->tables = debris->tables = &tables;
+        particlePool->videoTimer = &state->timer;
         ASSERT_TRUE(particles->Initialize());
         ASSERT_TRUE(particlePool->InitializeParticles());
         ASSERT_TRUE(debris->Initialize());

@@ -32,37 +32,36 @@ protected:
     VideoTimer* saved = nullptr;
 };
 
-TEST_F(VideoTimerTest, ConstructionRegistersAndStartsInFixedStep)
-{
-    {
-        VideoTimer timer;
-        EXPECT_EQ(VideoTimer::videoTimer, &timer);
-        EXPECT_EQ(timer.mode, videoTimerFixedStep);
-        EXPECT_DOUBLE_EQ(timer.frameTime, 1.0 / 30.0);
-        EXPECT_DOUBLE_EQ(timer.FrameDuration(), 0.01);
-        EXPECT_EQ(timer.GetMaxFrameTime(), 0.0);
-        EXPECT_EQ(timer.GetMinFrameTime(), 1e9);
-    }
-    // A timer that is gone is no longer reachable.
-    EXPECT_EQ(VideoTimer::videoTimer, nullptr);
-}
-
-// A clock of its own (a world's) starts as any other but never becomes the
-// program's, nor stops being it when it goes.
-TEST_F(VideoTimerTest, AClockOfItsOwnLeavesTheProgramsClockAlone)
+// The program's clock is the global timer; a timer made anywhere else (a
+// world's, a test's) starts as any other but never becomes the program's,
+// nor stops being it when it goes.
+TEST_F(VideoTimerTest, AClockOfItsOwnStartsInFixedStepAndLeavesTheProgramsClockAlone)
 {
     VideoTimer program;
     VideoTimer::videoTimer = &program;
     {
-        VideoTimer own{VideoTimer::OwnClock{}};
+        VideoTimer own;
         EXPECT_EQ(VideoTimer::videoTimer, &program);
         EXPECT_EQ(own.mode, videoTimerFixedStep);
+        EXPECT_DOUBLE_EQ(own.frameTime, 1.0 / 30.0);
         EXPECT_DOUBLE_EQ(own.FrameDuration(), 0.01);
+        EXPECT_EQ(own.GetMaxFrameTime(), 0.0);
+        EXPECT_EQ(own.GetMinFrameTime(), 1e9);
         own.TimeFrame();
         EXPECT_DOUBLE_EQ(own.clock, 0.01);
         EXPECT_DOUBLE_EQ(program.clock, 0.0);
     }
     EXPECT_EQ(VideoTimer::videoTimer, &program);
+}
+
+// A program's clock that is gone is no longer reachable.
+TEST_F(VideoTimerTest, AProgramsClockThatIsGoneIsNoLongerReachable)
+{
+    {
+        VideoTimer program;
+        VideoTimer::videoTimer = &program;
+    }
+    EXPECT_EQ(VideoTimer::videoTimer, nullptr);
 }
 
 TEST_F(VideoTimerTest, FixedStepStartsOnWholeStepsAndIgnoresRealTime)

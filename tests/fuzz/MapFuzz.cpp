@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
              {&groundUnit.tables, &airBarrier.tables, &mapBarrier.tables, &particle.tables})
             *tables = &worldTables;
         // The clock of the world the layers would be in.
-        static VideoTimer clock{VideoTimer::OwnClock{}};
+        static VideoTimer clock;
         for (const VideoTimer** lent : {&extra.videoTimer, &particle.videoTimer, &ambientSound.videoTimer})
             *lent = &clock;
         mapManager.ExtractMapProperties(0, {&bottom, &middle, &top, &tile, &extra, &groundUnit, &airBarrier, &type,

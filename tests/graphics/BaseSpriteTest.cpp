@@ -99,7 +99,7 @@ TEST_F(BaseSpriteTest, MovesByTheClockItWasHandedNotTheProgramsClock)
 {
     std::unique_ptr<SpriteImage> sheet = AnimatedSheet(0, 0, 7, 10.0);
     ASSERT_TRUE(sheet);
-    VideoTimer worldClock(VideoTimer::OwnClock{});
+    VideoTimer worldClock;
     worldClock.ResetTiming(videoTimerFixedStep);
     worldClock.fixedStep = 0.02;
     state.stepTimer.fixedStep = 0.25;

@@ -167,7 +167,7 @@ protected:
     AirBarrierManager airBarrierKinds;
     WorldTables tables = *EmptyRecordTables();
     // The clock the layers that reseed or move by it are lent.
-    VideoTimer clock{VideoTimer::OwnClock{}};
+    VideoTimer clock;
 };
 
 TEST_F(MapManagerTest, ReadingKeepsSoundAndOlderMapsAndDeletesBrokenOnes)

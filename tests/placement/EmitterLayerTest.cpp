@@ -128,7 +128,7 @@ protected:
         layer.videoTimer = &clock;
     }
     uint32_t surfIndex = 0;
-    VideoTimer clock{VideoTimer::OwnClock{}};
+    VideoTimer clock;
     AmbientSoundLayer layer;
 };
 

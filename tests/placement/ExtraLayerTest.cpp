@@ -149,7 +149,7 @@ TEST_F(ExtraLayerTest, AnimatesAndReseedsByTheClockItIsLent)
     program.clock = 5000.0;
     program.fixedStep = 0.05;
     VideoTimer::videoTimer = &program;
-    VideoTimer other{VideoTimer::OwnClock{}};
+    VideoTimer other;
     other.clock = 250.0;
     ExtraLayer second;
     second.videoTimer = &other;

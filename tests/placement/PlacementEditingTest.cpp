@@ -155,7 +155,7 @@ protected:
         layer.videoTimer = &clock;
         ASSERT_TRUE(layer.InitializeLayer());
     }
-    VideoTimer clock{VideoTimer::OwnClock{}};
+    VideoTimer clock;
     AmbientSoundLayer layer;
 };
 

@@ -84,6 +84,10 @@ protected:
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
         effects.timer = &timer;
+        // The aircraft draw from the world's generator: every test starts it
+        // where a process's first test finds it, whatever ran before.
+        saved.Save(world.random.currentSeed, world.random.numberCranks);
+        world.random.Seed(RandomNumber::kInitialSeed);
     }
     void TearDown() override
     {

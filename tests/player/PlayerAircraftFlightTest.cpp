@@ -437,7 +437,7 @@ TEST_F(PlayerAircraftFlightTest, AbsurdTurnRatesKeepTheHeadingInOneTurn)
 // from it and with a step of its own, moves nothing of theirs.
 TEST_F(PlayerAircraftFlightTest, TheAircraftMoveAndTimeByTheWorldsClockNotTheProgramsOne)
 {
-    VideoTimer program{VideoTimer::OwnClock{}};
+    VideoTimer program;
     program.ResetTiming(videoTimerFixedStep);
     program.fixedStep = 0.05;
     program.clock = 5000.0;

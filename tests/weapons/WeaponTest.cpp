@@ -451,7 +451,7 @@ TEST_F(WeaponTest, AWeaponItsShotsAndTheirParticlesTimeByTheWorldsClockNotThePro
             r.hasMuzzleParticles = 1, r.muzzleParticleID = 1000, r.muzzleParticleCount = 2;
         }),
         Mount(1000, [](WeaponPropertiesResource& r) { r.refireDelay = 0.5f; }));
-    VideoTimer program{VideoTimer::OwnClock{}};
+    VideoTimer program;
     program.ResetTiming(videoTimerFixedStep);
     program.clock = 5000.0;
     SavedGlobals programClock{VideoTimer::videoTimer};
