@@ -7,6 +7,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 #include "Logger.h"
 #include "MFile.h"
 #include "MPath.h"
@@ -251,11 +255,159 @@ bool ResourceManager::AddResourceFromFile(MResourceFile* file, uint32_t resource
 bool ResourceManager::AddResourcesFromFile(MResourceFile* file, uint32_t firstID, uint32_t lastID,
                                            ProgressCallback callback)
 {
-    return LoadRange(file, firstID, lastID, callback, true);
+    return LoadRange(file, firstID, lastID, callback);
 }
 
+namespace {
+
+// A stretch of words of one width that a record's conversion swaps.
+struct SwapRun
+{
+    uint32_t offset;
+    uint32_t count;
+    uint32_t width;
+};
+
+// Swaps `count` words of `width` bytes (2 or 4) at `at`, one at a time.
+void SwapWordsInPlace(uint8_t* at, uint32_t count, uint32_t width)
+{
+    for (uint32_t i = 0; i < count; i++, at += width)
+    {
+        if (width == 4)
+        {
+            uint32_t value;
+            std::memcpy(&value, at, sizeof value);
+            value = __builtin_bswap32(value);
+            std::memcpy(at, &value, sizeof value);
+        }
+        else
+        {
+            uint16_t value;
+            std::memcpy(&value, at, sizeof value);
+            value = __builtin_bswap16(value);
+            std::memcpy(at, &value, sizeof value);
+        }
+    }
+}
+
+// Converts the runs of a record whose data start at `data`.
+void SwapRunsPortable(uint8_t* data, const SwapRun* runs, size_t count)
+{
+    for (size_t r = 0; r < count; r++)
+        SwapWordsInPlace(data + runs[r].offset, runs[r].count, runs[r].width);
+}
+
+#if defined(__x86_64__)
+// The same sixteen bytes at a time with the processor's byte shuffle: it
+// runs once for every record of a load, and a word at a time costs several
+// times as much.
+[[gnu::target("ssse3")]] void SwapRunsShuffled(uint8_t* data, const SwapRun* runs, size_t count)
+{
+    const __m128i words = _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
+    const __m128i halves = _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
+    for (size_t r = 0; r < count; r++)
+    {
+        const SwapRun& run = runs[r];
+        uint8_t* at = data + run.offset;
+        const uint32_t perVector = 16 / run.width;
+        const __m128i order = run.width == 4 ? words : halves;
+        uint32_t i = 0;
+        for (; i + perVector <= run.count; i += perVector, at += 16)
+        {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_shuffle_epi8(bytes, order));
+        }
+        SwapWordsInPlace(at, run.count - i, run.width);
+    }
+}
+#endif
+
+// The conversion of runs this processor does fastest.
+using SwapRuns = void (*)(uint8_t* data, const SwapRun* runs, size_t count);
+SwapRuns FastestSwapRuns()
+{
+#if defined(__x86_64__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    if (shuffles)
+        return SwapRunsShuffled;
+#endif
+    return SwapRunsPortable;
+}
+
+} // namespace
+
+struct ResourceManager::ReadingStep
+{
+    ReadingStep(const ResourceReadingRules& rules, const ResourceReadingHooks& hooks, uint32_t type)
+        : rules(rules), hooks(hooks), type(type), plan(rules.fields, ResourceLayout::kSwapAlways),
+          convert(!rules.fields.empty() && MFile::currentEndianness != MFile::hostEndianness)
+    {
+        // What a record set aside converts: the versioned header's words,
+        // then the fields that swap, each stretch of neighbours of one width
+        // as one run (the header and fields right after it join).
+        runs.push_back({0, VersionedRecordHeader::kSize / 4, 4});
+        for (const ResourceLayout::LayoutField& field : rules.fields)
+        {
+            if ((field.role & ResourceLayout::kSwapAlways) == 0 || (field.width != 2 && field.width != 4) ||
+                field.count == 0)
+                continue;
+            SwapRun& last = runs.back();
+            if (last.width == field.width && last.offset + last.count * last.width == field.offset)
+                last.count += field.count;
+            else
+                runs.push_back({field.offset, field.count, field.width});
+        }
+        // Without conversion of the fields, the header alone.
+        if (!convert)
+            runs.resize(1);
+    }
+
+    const ResourceReadingRules& rules;
+    const ResourceReadingHooks& hooks;
+    // The manager's type, which every record's versioned header names.
+    uint32_t type;
+    // The field table folded into runs once for the whole load.
+    ResourceLayout::SwapPlan plan;
+    // Whether the fields need converting: a record in the host's order needs none.
+    bool convert;
+    // The header's words and the swapped fields, for a record set aside,
+    // and the way they are swapped.
+    std::vector<SwapRun> runs;
+    SwapRuns swapRuns = FastestSwapRuns();
+
+    // The whole check and conversion of a record that needs nothing else:
+    // a versioned header of the type at the current version or later, the
+    // exact record size, room for every field. Such a record's header and
+    // fields are converted in place (by the byte order `foreign`) and it is
+    // accepted; any other is refused untouched, for CheckReadRecord to go
+    // through with its hooks and log lines.
+    bool Vet(uint8_t* data, uint32_t length, bool foreign) const
+    {
+        if (length < VersionedRecordHeader::kSize || (rules.recordSize != 0 && length != rules.recordSize) ||
+            length < plan.Extent())
+            return false;
+        const auto word = [data, foreign](size_t i) {
+            uint32_t value;
+            std::memcpy(&value, data + 4 * i, sizeof value);
+            return foreign ? __builtin_bswap32(value) : value;
+        };
+        if (word(0) != type || word(1) != VersionedRecordHeader::kVersionTag ||
+            word(7) != VersionedRecordHeader::kTerminator || word(2) < rules.currentVersion)
+            return false;
+        if (foreign)
+            swapRuns(data, runs.data(), runs.size());
+        return true;
+    }
+    // The manager's own conversion of a record accepted by Vet.
+    void Flip(uint32_t index) const
+    {
+        if (hooks.flipNecessaryBytes != nullptr)
+            hooks.flipNecessaryBytes(hooks.owner, index);
+    }
+};
+
 bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t lastID, ProgressCallback callback,
-                                bool setAside, const ReadingStep* step)
+                                const ReadingStep* step)
 {
     TRACE_FUNCTION();
     if (!CheckReadyForFile(file))
@@ -296,7 +448,13 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
         read.emplace(file, locations, &span);
     MResourceFile::RangeRead& range = *read;
     const auto total = asRun ? runCount : static_cast<uint32_t>(locations.size());
-    MResourceBlock* block = setAside && step == nullptr ? range.Block() : nullptr;
+    MResourceBlock* block = range.Block();
+    // With the reading pattern's step, a record is set aside only when its
+    // data pass the step's checks, converted as they pass; any other is
+    // made now and goes through the step's checks with their log lines.
+    const auto vet = [step](uint8_t* data, uint32_t length, bool foreign) {
+        return step == nullptr || step->Vet(data, length, foreign);
+    };
     if (block != nullptr)
         table.ReservedEntries().Hold(block);
     // The end of the table, kept at hand.
@@ -327,7 +485,11 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
             if (!taken)
                 return;
         }
-        if (step != nullptr && !CheckReadRecord(index, *step))
+        if (step == nullptr)
+            return;
+        if (reserved)
+            step->Flip(index);
+        else if (!CheckReadRecord(index, *step))
             atEnd();
     };
     constexpr uint32_t kRun = 64;
@@ -344,27 +506,34 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
                 // one by one below.
                 uint32_t lastID = 0;
                 const uint32_t room = table.Capacity() - held;
-                const uint32_t run = range.ReserveAscending(number, std::min(total - number, room), lowestFree, &lastID);
+                const uint32_t run =
+                    range.ReserveAscending(number, std::min(total - number, room), lowestFree, &lastID, vet);
                 if (run > 0)
                 {
                     table.AppendReservedRun(block->Slot(number), run);
+                    if (step != nullptr && step->hooks.flipNecessaryBytes != nullptr)
+                        for (uint32_t k = 0; k < run; k++)
+                            step->Flip(held + k);
                     held += run;
                     lowestFree = uint64_t(lastID) + 1;
                     number += run;
                     continue;
                 }
-                const uint32_t one =
-                    range.ReserveEach(number, 1, [&](uint32_t, MResource* slot, uint32_t id) { place(slot, id, true); });
+                const uint32_t one = range.ReserveEach(
+                    number, 1, [&](uint32_t, MResource* slot, uint32_t id) { place(slot, id, true); }, vet);
                 number += one;
                 if (one > 0)
                     continue;
             }
             else
             {
-                number += range.ReserveEach(number, total - number, [&](uint32_t at, MResource* slot, uint32_t id) {
-                    place(slot, id, true);
-                    callback(at, range.LocationID(at), true);
-                });
+                number += range.ReserveEach(
+                    number, total - number,
+                    [&](uint32_t at, MResource* slot, uint32_t id) {
+                        place(slot, id, true);
+                        callback(at, range.LocationID(at), true);
+                    },
+                    vet);
                 if (number == total)
                     continue;
             }
@@ -816,16 +985,6 @@ bool InRange(const MResource* resource, const ResourceReadingRules& rules)
 }
 } // namespace
 
-struct ResourceManager::ReadingStep
-{
-    const ResourceReadingRules& rules;
-    const ResourceReadingHooks& hooks;
-    // The field table folded into runs once for the whole load.
-    ResourceLayout::SwapPlan plan;
-    // Whether the fields need converting: a record in the host's order needs none.
-    bool convert;
-};
-
 bool ResourceManager::CheckReadRecord(uint32_t index, const ReadingStep& step)
 {
     const ResourceReadingRules& rules = step.rules;
@@ -910,9 +1069,8 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
     // for damaged ones or turn them back into the file's order. The log
     // changes nothing of the way: no walk over the records writes a line per
     // record when it is on.
-    const ReadingStep step{rules, hooks, ResourceLayout::SwapPlan(rules.fields, ResourceLayout::kSwapAlways),
-                           !rules.fields.empty() && MFile::currentEndianness != MFile::hostEndianness};
-    if (!LoadRange(file, rules.firstID, rules.lastID, callback, false, &step))
+    const ReadingStep step(rules, hooks, resourceType);
+    if (!LoadRange(file, rules.firstID, rules.lastID, callback, &step))
     {
         LOG_MESSAGE(rules.loadFailureMessage);
         TRACE_FAILURE();

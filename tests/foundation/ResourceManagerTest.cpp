@@ -767,6 +767,100 @@ TEST_P(ResourceManagerFileTest, ASecondReadLeavesTheRecordsAlreadyHeldAsTheyWere
     EXPECT_EQ(sample.Field(1, 36), 9u);
 }
 
+// Every swapped field comes out in the host's order, whatever its width, its
+// place or the length of its stretch, and the bytes outside the field table
+// (or in it without a swapping role) as stored: alike for a record that
+// passes every check at once (current version) and for one taken through
+// the checks one by one (an older version, kept as it is without an upgrade
+// hook), with or without a progress callback.
+TEST_P(ResourceManagerFileTest, TheReadingPatternConvertsEveryFieldOfMixedWidths)
+{
+    const int order = GetParam();
+    // 96 bytes, so the data of each record lies aligned in the file.
+    constexpr uint32_t kSize = 96;
+    constexpr ResourceLayout::LayoutField kMixed[] = {
+        {32, 4, ResourceLayout::kSwapAlways, 5}, // joins the header's words
+        {52, 2, ResourceLayout::kSwapAlways, 9},
+        {72, 4, 0},                              // listed, never swapped
+        {76, 2, ResourceLayout::kSwapAlways},
+        {80, 4, ResourceLayout::kSwapAlways, 4},
+    };
+    const auto record = [order](uint32_t version, uint32_t seed) {
+        RecordBuilder builder(order);
+        builder.Header(kTest, version);
+        for (uint32_t i = 0; i < 5; i++)
+            builder.U32(seed + 0x01020304u * (i + 1));
+        for (uint16_t i = 0; i < 9; i++)
+            builder.U16(static_cast<uint16_t>(0x0102 * (i + 1) + seed));
+        const uint8_t loose[] = {0xA1, 0xA2, 0xB1, 0xB2, 0xB3, 0xB4};
+        builder.Bytes(loose, sizeof loose).U16(0x7788).Zeros(2);
+        for (uint32_t i = 0; i < 4; i++)
+            builder.U32(seed + 0x11223344u * (i + 1));
+        return builder.Data();
+    };
+    constexpr uint32_t kOlder = VersionedRecordHeader::kCurrentVersion - 1;
+    ContainerBuilder container(order);
+    container.Add(kTest, 1000, record(VersionedRecordHeader::kCurrentVersion, 0))
+        .Add(kTest, 1001, record(kOlder, 0))
+        .Add(kTest, 1002, record(VersionedRecordHeader::kCurrentVersion, 5));
+    ASSERT_TRUE(Write(container));
+    ASSERT_EQ(record(kOlder, 0).size(), kSize);
+
+    for (const ResourceManager::ProgressCallback callback : {ResourceManager::ProgressCallback{nullptr},
+                                                             ResourceManager::ProgressCallback{RecordCallback}})
+    {
+        SCOPED_TRACE(callback == nullptr ? "without a callback" : "with a callback");
+        callbackCalls.clear();
+        ASSERT_TRUE(Open());
+        ResourceManager loading;
+        ASSERT_TRUE(loading.Initialize(kTest, 1000, 10));
+        ResourceReadingRules rules;
+        rules.firstID = 1000;
+        rules.lastID = 1999;
+        rules.recordSize = kSize;
+        rules.fields = kMixed;
+        ASSERT_TRUE(loading.ReadManagedResources(true, &file, rules, ResourceReadingHooks{}, callback));
+        file.CloseResourceFile();
+        ASSERT_EQ(loading.ResourceCount(), 3u);
+        if (callback != nullptr)
+        {
+            EXPECT_EQ(callbackCalls, (std::vector<CallbackCall>{{0, 1000, true}, {1, 1001, true}, {2, 1002, true}}));
+        }
+        for (uint32_t index = 0; index < 3; index++)
+        {
+            SCOPED_TRACE(index);
+            const uint32_t seed = index == 2 ? 5 : 0;
+            const uint8_t* data = loading.GetResourceDataPointer(index);
+            ASSERT_NE(data, nullptr);
+            ASSERT_EQ(loading.GetResourceDataLength(index), kSize);
+            VersionedRecordHeader header{};
+            ASSERT_TRUE(VersionedRecordHeader::Read(data, kSize, false, &header));
+            EXPECT_TRUE(header.IsValidFor(kTest));
+            EXPECT_EQ(header.version, index == 1 ? kOlder : VersionedRecordHeader::kCurrentVersion);
+            const auto u32 = [data](uint32_t at) {
+                uint32_t value;
+                std::memcpy(&value, data + at, sizeof value);
+                return value;
+            };
+            const auto u16 = [data](uint32_t at) {
+                uint16_t value;
+                std::memcpy(&value, data + at, sizeof value);
+                return value;
+            };
+            for (uint32_t i = 0; i < 5; i++)
+                EXPECT_EQ(u32(32 + 4 * i), seed + 0x01020304u * (i + 1)) << "word " << i;
+            for (uint32_t i = 0; i < 9; i++)
+                EXPECT_EQ(u16(52 + 2 * i), 0x0102 * (i + 1) + seed) << "half " << i;
+            const uint8_t loose[] = {0xA1, 0xA2, 0xB1, 0xB2, 0xB3, 0xB4};
+            EXPECT_EQ(std::memcmp(data + 70, loose, sizeof loose), 0);
+            EXPECT_EQ(u16(76), 0x7788);
+            EXPECT_EQ(u16(78), 0);
+            for (uint32_t i = 0; i < 4; i++)
+                EXPECT_EQ(u32(80 + 4 * i), seed + 0x11223344u * (i + 1)) << "last word " << i;
+        }
+    }
+}
+
 TEST(ResourceManagerFields, RefusesAFieldTableLongerThanTheRecord)
 {
     uint8_t bytes[40] = {};
