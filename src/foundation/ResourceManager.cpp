@@ -290,48 +290,77 @@ void SwapWordsInPlace(uint8_t* at, uint32_t count, uint32_t width)
     }
 }
 
-// Converts the runs of a record whose data start at `data`.
+// Converts the runs of a record whose data start at `data`, word by word.
 void SwapRunsPortable(uint8_t* data, const SwapRun* runs, size_t count)
 {
     for (size_t r = 0; r < count; r++)
         SwapWordsInPlace(data + runs[r].offset, runs[r].count, runs[r].width);
 }
 
-#if defined(__x86_64__)
-// The same sixteen bytes at a time with the processor's byte shuffle: it
-// runs once for every record of a load, and a word at a time costs several
-// times as much.
-[[gnu::target("ssse3")]] void SwapRunsShuffled(uint8_t* data, const SwapRun* runs, size_t count)
+// Sixteen bytes of a record at `offset` and where each of their bytes
+// comes from after the conversion (byte i from order[i]).
+struct ShuffledBytes
 {
-    const __m128i words = _mm_setr_epi8(3, 2, 1, 0, 7, 6, 5, 4, 11, 10, 9, 8, 15, 14, 13, 12);
-    const __m128i halves = _mm_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14);
-    for (size_t r = 0; r < count; r++)
-    {
-        const SwapRun& run = runs[r];
-        uint8_t* at = data + run.offset;
-        const uint32_t perVector = 16 / run.width;
-        const __m128i order = run.width == 4 ? words : halves;
-        uint32_t i = 0;
-        for (; i + perVector <= run.count; i += perVector, at += 16)
+    uint8_t order[16];
+    uint32_t offset;
+};
+
+// The runs' conversion as the byte orders of the sixteen-byte pieces of a
+// record that hold a swapped word, in ascending order of offset; empty when
+// a word lies across two pieces. Words swapped twice come out as the runs
+// leave them.
+std::vector<ShuffledBytes> ShufflesOf(const std::vector<SwapRun>& runs)
+{
+    std::vector<ShuffledBytes> pieces;
+    for (const SwapRun& run : runs)
+        for (uint32_t n = 0; n < run.count; n++)
         {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_shuffle_epi8(bytes, order));
+            const uint32_t at = run.offset + n * run.width;
+            if (at / 16 != (at + run.width - 1) / 16)
+                return {};
+            const uint32_t offset = at - at % 16;
+            auto piece = std::find_if(pieces.begin(), pieces.end(),
+                                      [offset](const ShuffledBytes& p) { return p.offset == offset; });
+            if (piece == pieces.end())
+            {
+                ShuffledBytes fresh{{}, offset};
+                for (uint8_t i = 0; i < 16; i++)
+                    fresh.order[i] = i;
+                pieces.push_back(fresh);
+                piece = pieces.end() - 1;
+            }
+            // Reversing the word's bytes of what the piece holds by now.
+            uint8_t* word = piece->order + at % 16;
+            std::reverse(word, word + run.width);
         }
-        SwapWordsInPlace(at, run.count - i, run.width);
+    std::sort(pieces.begin(), pieces.end(),
+              [](const ShuffledBytes& a, const ShuffledBytes& b) { return a.offset < b.offset; });
+    return pieces;
+}
+
+#if defined(__x86_64__)
+// The conversion sixteen bytes at a time with the processor's byte shuffle:
+// it runs once for every record of a load, and a word at a time costs
+// several times as much.
+[[gnu::target("ssse3")]] void ShuffleInPlace(uint8_t* data, const ShuffledBytes* pieces, size_t count)
+{
+    for (size_t c = 0; c < count; c++)
+    {
+        const __m128i order = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pieces[c].order));
+        auto* at = reinterpret_cast<__m128i*>(data + pieces[c].offset);
+        _mm_storeu_si128(at, _mm_shuffle_epi8(_mm_loadu_si128(at), order));
     }
 }
 #endif
 
-// The conversion of runs this processor does fastest.
-using SwapRuns = void (*)(uint8_t* data, const SwapRun* runs, size_t count);
-SwapRuns FastestSwapRuns()
+bool CanShuffle()
 {
 #if defined(__x86_64__)
     static const bool shuffles = __builtin_cpu_supports("ssse3");
-    if (shuffles)
-        return SwapRunsShuffled;
+    return shuffles;
+#else
+    return false;
 #endif
-    return SwapRunsPortable;
 }
 
 } // namespace
@@ -360,6 +389,9 @@ struct ResourceManager::ReadingStep
         // Without conversion of the fields, the header alone.
         if (!convert)
             runs.resize(1);
+        if (CanShuffle())
+            pieces = ShufflesOf(runs);
+        piecesEnd = pieces.empty() ? 0 : pieces.back().offset + 16;
     }
 
     const ResourceReadingRules& rules;
@@ -373,7 +405,11 @@ struct ResourceManager::ReadingStep
     // The header's words and the swapped fields, for a record set aside,
     // and the way they are swapped.
     std::vector<SwapRun> runs;
-    SwapRuns swapRuns = FastestSwapRuns();
+    // The same as byte shuffles, where the processor has them and no word
+    // lies across two pieces; a record shorter than their end is converted
+    // word by word.
+    std::vector<ShuffledBytes> pieces;
+    uint32_t piecesEnd = 0;
 
     // The whole check and conversion of a record that needs nothing else:
     // a versioned header of the type at the current version or later, the
@@ -395,8 +431,20 @@ struct ResourceManager::ReadingStep
             word(7) != VersionedRecordHeader::kTerminator || word(2) < rules.currentVersion)
             return false;
         if (foreign)
-            swapRuns(data, runs.data(), runs.size());
+            Convert(data, length);
         return true;
+    }
+    void Convert(uint8_t* data, uint32_t length) const
+    {
+#if defined(__x86_64__)
+        if (!pieces.empty() && length >= piecesEnd)
+        {
+            ShuffleInPlace(data, pieces.data(), pieces.size());
+            return;
+        }
+#endif
+        (void)length;
+        SwapRunsPortable(data, runs.data(), runs.size());
     }
     // The manager's own conversion of a record accepted by Vet.
     void Flip(uint32_t index) const

@@ -861,6 +861,66 @@ TEST_P(ResourceManagerFileTest, TheReadingPatternConvertsEveryFieldOfMixedWidths
     }
 }
 
+// A field that lies across a sixteen-byte boundary of the record (an odd
+// place for it, but a table may have it) is converted like any other.
+TEST_P(ResourceManagerFileTest, TheReadingPatternConvertsAFieldAcrossSixteenBytes)
+{
+    const int order = GetParam();
+    constexpr uint32_t kSize = 64;
+    constexpr ResourceLayout::LayoutField kOdd[] = {
+        {32, 4, ResourceLayout::kSwapAlways},
+        {46, 4, ResourceLayout::kSwapAlways}, // bytes 46 to 49
+        {50, 2, ResourceLayout::kSwapAlways},
+        {52, 4, ResourceLayout::kSwapAlways, 3},
+    };
+    const uint8_t loose[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    ContainerBuilder container(order);
+    for (uint32_t id : {1000u, 1001u})
+        container.Add(kTest, id,
+                      RecordBuilder(order)
+                          .Header(kTest)
+                          .U32(0x01020304u + id)
+                          .Bytes(loose, sizeof loose)
+                          .U32(0x05060708u + id)
+                          .U16(0x090A)
+                          .U32(0x0B0C0D0Eu)
+                          .U32(0x0F101112u)
+                          .U32(id)
+                          .Data());
+    ASSERT_TRUE(Write(container));
+    ASSERT_TRUE(Open());
+    ResourceManager loading;
+    ASSERT_TRUE(loading.Initialize(kTest, 1000, 10));
+    ResourceReadingRules rules;
+    rules.firstID = 1000;
+    rules.lastID = 1999;
+    rules.recordSize = kSize;
+    rules.fields = kOdd;
+    ASSERT_TRUE(loading.ReadManagedResources(true, &file, rules, ResourceReadingHooks{}, nullptr));
+    file.CloseResourceFile();
+    ASSERT_EQ(loading.ResourceCount(), 2u);
+    for (uint32_t index = 0; index < 2; index++)
+    {
+        SCOPED_TRACE(index);
+        const uint32_t id = 1000 + index;
+        const uint8_t* data = loading.GetResourceDataPointer(index);
+        ASSERT_NE(data, nullptr);
+        uint32_t words[5];
+        uint16_t half = 0;
+        std::memcpy(&words[0], data + 32, 4);
+        std::memcpy(&words[1], data + 46, 4);
+        std::memcpy(&half, data + 50, 2);
+        std::memcpy(&words[2], data + 52, 12);
+        EXPECT_EQ(words[0], 0x01020304u + id);
+        EXPECT_EQ(std::memcmp(data + 36, loose, sizeof loose), 0);
+        EXPECT_EQ(words[1], 0x05060708u + id);
+        EXPECT_EQ(half, 0x090A);
+        EXPECT_EQ(words[2], 0x0B0C0D0Eu);
+        EXPECT_EQ(words[3], 0x0F101112u);
+        EXPECT_EQ(words[4], id);
+    }
+}
+
 TEST(ResourceManagerFields, RefusesAFieldTableLongerThanTheRecord)
 {
     uint8_t bytes[40] = {};
