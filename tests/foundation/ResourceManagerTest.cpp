@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -772,7 +773,7 @@ TEST_P(ResourceManagerFileTest, ASecondReadLeavesTheRecordsAlreadyHeldAsTheyWere
 // (or in it without a swapping role) as stored: alike for a record that
 // passes every check at once (current version) and for one taken through
 // the checks one by one (an older version, kept as it is without an upgrade
-// hook), with or without a progress callback.
+// hook), with or without a progress callback, the log on or off.
 TEST_P(ResourceManagerFileTest, TheReadingPatternConvertsEveryFieldOfMixedWidths)
 {
     const int order = GetParam();
@@ -806,10 +807,16 @@ TEST_P(ResourceManagerFileTest, TheReadingPatternConvertsEveryFieldOfMixedWidths
     ASSERT_TRUE(Write(container));
     ASSERT_EQ(record(kOlder, 0).size(), kSize);
 
-    for (const ResourceManager::ProgressCallback callback : {ResourceManager::ProgressCallback{nullptr},
-                                                             ResourceManager::ProgressCallback{RecordCallback}})
+    for (const auto& [callback, logged] :
+         {std::pair{ResourceManager::ProgressCallback{nullptr}, false},
+          std::pair{ResourceManager::ProgressCallback{RecordCallback}, false},
+          std::pair{ResourceManager::ProgressCallback{nullptr}, true}})
     {
         SCOPED_TRACE(callback == nullptr ? "without a callback" : "with a callback");
+        SCOPED_TRACE(logged ? "the log on" : "the log off");
+        std::optional<LogCapture> log;
+        if (logged)
+            log.emplace();
         callbackCalls.clear();
         ASSERT_TRUE(Open());
         ResourceManager loading;
