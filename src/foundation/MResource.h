@@ -312,8 +312,8 @@ public:
     // until one is refused, then FinishReserving with the number reserved.
     // A reservation kept claims its record's bytes (Claim) before the next
     // record is looked at.
-    // `vet` as for ReserveAscendingRun.
     bool StartReserving();
+    // `vet` as for ReserveAscendingRun.
     template <class Vet = AsTheyLie>
     bool ReserveRegular(uint32_t slot, uint64_t offset, uint32_t length, MResource** out, uint32_t* id, Vet&& vet = {})
     {
