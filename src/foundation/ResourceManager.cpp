@@ -500,8 +500,16 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
     // With the reading pattern's step, a record is set aside only when its
     // data pass the step's checks, converted as they pass; any other is
     // made now and goes through the step's checks with their log lines.
-    const auto vet = [step](uint8_t* data, uint32_t length, bool foreign) {
-        return step == nullptr || step->Vet(data, length, foreign);
+    // Without it, the records are set aside as they lie: each loop over the
+    // records is built once with the step's checks and once without, so a
+    // plain load asks nothing more of a record than before.
+    const auto vet = [step](uint8_t* data, uint32_t length, bool foreign) { return step->Vet(data, length, foreign); };
+    const auto reserveAscending = [&](uint32_t n, uint32_t count, uint64_t lowest, uint32_t* lastID) {
+        return step == nullptr ? range.ReserveAscending(n, count, lowest, lastID)
+                               : range.ReserveAscending(n, count, lowest, lastID, vet);
+    };
+    const auto reserveEach = [&](uint32_t n, uint32_t count, auto&& accept) {
+        return step == nullptr ? range.ReserveEach(n, count, accept) : range.ReserveEach(n, count, accept, vet);
     };
     if (block != nullptr)
         table.ReservedEntries().Hold(block);
@@ -554,8 +562,7 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
                 // one by one below.
                 uint32_t lastID = 0;
                 const uint32_t room = table.Capacity() - held;
-                const uint32_t run =
-                    range.ReserveAscending(number, std::min(total - number, room), lowestFree, &lastID, vet);
+                const uint32_t run = reserveAscending(number, std::min(total - number, room), lowestFree, &lastID);
                 if (run > 0)
                 {
                     table.AppendReservedRun(block->Slot(number), run);
@@ -567,21 +574,18 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
                     number += run;
                     continue;
                 }
-                const uint32_t one = range.ReserveEach(
-                    number, 1, [&](uint32_t, MResource* slot, uint32_t id) { place(slot, id, true); }, vet);
+                const uint32_t one =
+                    reserveEach(number, 1, [&](uint32_t, MResource* slot, uint32_t id) { place(slot, id, true); });
                 number += one;
                 if (one > 0)
                     continue;
             }
             else
             {
-                number += range.ReserveEach(
-                    number, total - number,
-                    [&](uint32_t at, MResource* slot, uint32_t id) {
-                        place(slot, id, true);
-                        callback(at, range.LocationID(at), true);
-                    },
-                    vet);
+                number += reserveEach(number, total - number, [&](uint32_t at, MResource* slot, uint32_t id) {
+                    place(slot, id, true);
+                    callback(at, range.LocationID(at), true);
+                });
                 if (number == total)
                     continue;
             }
