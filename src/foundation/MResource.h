@@ -256,12 +256,22 @@ public:
         taken += k;
         return k;
     }
+    // What a reader that sets records aside as they lie asks of their data:
+    // nothing.
+    struct AsTheyLie
+    {
+        bool operator()(uint8_t*, uint32_t, bool) const { return true; }
+    };
     // The same for reserving (StartReserving first, FinishReserving after):
-    // records are set aside while each is regular and its ID lies at or
-    // above `*floor`, which moves past each one's ID. Returns how many.
-    template <class EntryOf>
+    // records are set aside while each is regular, its ID lies at or above
+    // `*floor`, which moves past each one's ID, and `vet(data, length,
+    // foreign)` accepts its data. The vetting is the reader's own pass over
+    // each record's data while they are in the processor's cache: it may
+    // convert them in place when it accepts, and must leave them untouched
+    // when it refuses. Returns how many.
+    template <class EntryOf, class Vet = AsTheyLie>
     uint32_t ReserveAscendingRun(uint32_t first, uint32_t count, EntryOf&& entryOf, uint64_t start, uint64_t readable,
-                                 uint64_t* floor)
+                                 uint64_t* floor, Vet&& vet = {})
     {
         if (byteCount > UINT32_MAX)
             return 0;
@@ -282,7 +292,7 @@ public:
             if (entry.offset < start || offset < claimed || end > limit || !RegularAt(base + offset, entry.length, foreign))
                 break;
             const uint32_t id = WordAt(base + offset + offsetof(ResourceLayout::RecordHeader, id), foreign);
-            if (id < lowest)
+            if (id < lowest || !vet(base + offset + sizeof(ResourceLayout::RecordHeader), entry.length, foreign))
                 break;
             into[k] = {static_cast<uint32_t>(offset), id, entry.length};
             claimed = end;
@@ -303,9 +313,12 @@ public:
     // A reservation kept claims its record's bytes (Claim) before the next
     // record is looked at.
     bool StartReserving();
-    bool ReserveRegular(uint32_t slot, uint64_t offset, uint32_t length, MResource** out, uint32_t* id)
+    // `vet` as for ReserveAscendingRun.
+    template <class Vet = AsTheyLie>
+    bool ReserveRegular(uint32_t slot, uint64_t offset, uint32_t length, MResource** out, uint32_t* id, Vet&& vet = {})
     {
-        if (slot >= slotCount || !IsRegular(offset, length, reservedForeign))
+        if (slot >= slotCount || !IsRegular(offset, length, reservedForeign) ||
+            !vet(bytes + offset + sizeof(ResourceLayout::RecordHeader), length, reservedForeign))
             return false;
         *id = WordAt(bytes + offset + offsetof(ResourceLayout::RecordHeader, id), reservedForeign);
         reservations[slot] = {static_cast<uint32_t>(offset), *id, length};

@@ -780,43 +780,6 @@ MResourceFile::RangeRead::~RangeRead()
         block->Release();
 }
 
-template <class Run>
-uint32_t MResourceFile::RangeRead::RunPieces(uint32_t n, uint32_t count, Run run)
-{
-    uint32_t done = 0;
-    while (done < count)
-    {
-        // Straight from the table in memory: this runs for every record of a load.
-        done += WithEntries(n + done, [&](auto entryOf) { return run(n + done, count - done, entryOf); });
-        if (done == count)
-            break;
-        // Stopped before a record: one beyond the bytes read so far has its
-        // piece read and is tried again; any other is not regular.
-        const TOCEntry& next = file->tableOfContents[IndexOf(n + done)];
-        const uint64_t end = next.offset - start + kRecordHeaderSize + next.length;
-        if (next.offset < start || end <= readEnd || !ReadThrough(end))
-            break;
-    }
-    nextSlot = n + done;
-    return done;
-}
-
-uint32_t MResourceFile::RangeRead::ReserveAscending(uint32_t n, uint32_t count, uint64_t lowest, uint32_t* lastID)
-{
-    if (block == nullptr || n < nextSlot || n >= total || readFailed || lastID == nullptr ||
-        !block->StartReserving())
-        return 0;
-    const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, total - n));
-    uint64_t floor = lowest;
-    const uint32_t walked = RunPieces(n, inRange, [&](uint32_t first, uint32_t length, auto entryOf) {
-        return block->ReserveAscendingRun(first, length, entryOf, start, readEnd, &floor);
-    });
-    if (walked > 0)
-        *lastID = static_cast<uint32_t>(floor - 1);
-    block->FinishReserving(walked);
-    return walked;
-}
-
 void MResourceFile::RangeRead::TakeRun(uint32_t n, uint32_t count, MResource** out)
 {
     const uint64_t size = total;

@@ -15,6 +15,7 @@
 // to the file's; closing a written container sets it back to the host's.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -132,8 +133,10 @@ public:
         // still in the processor's cache. Stops before the first record that
         // is not so; returns how many were reserved (0 when the records are
         // not read into one block). The next record is Take's.
-        template <class Accept>
-        uint32_t ReserveEach(uint32_t n, uint32_t count, Accept&& accept);
+        // With `vet`, a record is reserved only when vet(data, length,
+        // foreign) accepts its data (MResourceBlock::ReserveAscendingRun).
+        template <class Accept, class Vet = MResourceBlock::AsTheyLie>
+        uint32_t ReserveEach(uint32_t n, uint32_t count, Accept&& accept, Vet&& vet = {});
         // ReserveEach for a reader that only appends: from locations[n] on,
         // up to `count` records are reserved while each is one ReserveEach
         // would reserve and its ID lies above the one before (the first's
@@ -141,7 +144,9 @@ public:
         // many; the last one's ID goes to `lastID`. Reserved record n + k
         // lies in slot Block()->Slot(n + k). The next record, which
         // stopped the run, is ReserveEach's or Take's.
-        uint32_t ReserveAscending(uint32_t n, uint32_t count, uint64_t lowest, uint32_t* lastID);
+        // `vet` as for ReserveEach.
+        template <class Vet = MResourceBlock::AsTheyLie>
+        uint32_t ReserveAscending(uint32_t n, uint32_t count, uint64_t lowest, uint32_t* lastID, Vet&& vet = {});
         // The ID of locations[n] (n below the number of locations).
         uint32_t LocationID(uint32_t n) const
         {
@@ -358,8 +363,8 @@ private:
     std::vector<char> temporaryName;
 };
 
-template <class Accept>
-uint32_t MResourceFile::RangeRead::ReserveEach(uint32_t n, uint32_t count, Accept&& accept)
+template <class Accept, class Vet>
+uint32_t MResourceFile::RangeRead::ReserveEach(uint32_t n, uint32_t count, Accept&& accept, Vet&& vet)
 {
     const uint64_t size = total;
     if (block == nullptr || n < nextSlot || n >= size || readFailed || !block->StartReserving())
@@ -378,7 +383,7 @@ uint32_t MResourceFile::RangeRead::ReserveEach(uint32_t n, uint32_t count, Accep
             MResource* slot;
             uint32_t id;
             if ((end > readEnd && !ReadThrough(end)) ||
-                !block->ReserveRegular(n + k, offset, entry.length, &slot, &id))
+                !block->ReserveRegular(n + k, offset, entry.length, &slot, &id, vet))
                 break;
             block->Claim(offset, entry.length);
             accept(n + k, slot, id);
@@ -402,4 +407,43 @@ uint32_t MResourceFile::RangeRead::WithEntries(uint32_t n, Walk&& walk) const
     const ResourceLocation* location = list + n;
     return walk(
         [table, location](uint32_t i) -> const ResourceLayout::TOCEntry& { return table[location[i].index]; });
+}
+
+template <class Run>
+uint32_t MResourceFile::RangeRead::RunPieces(uint32_t n, uint32_t count, Run run)
+{
+    uint32_t done = 0;
+    while (done < count)
+    {
+        // Straight from the table in memory: this runs for every record of a load.
+        done += WithEntries(n + done, [&](auto entryOf) { return run(n + done, count - done, entryOf); });
+        if (done == count)
+            break;
+        // Stopped before a record: one beyond the bytes read so far has its
+        // piece read and is tried again; any other is not regular.
+        const ResourceLayout::TOCEntry& next = file->tableOfContents[IndexOf(n + done)];
+        const uint64_t end = next.offset - start + sizeof(ResourceLayout::RecordHeader) + next.length;
+        if (next.offset < start || end <= readEnd || !ReadThrough(end))
+            break;
+    }
+    nextSlot = n + done;
+    return done;
+}
+
+template <class Vet>
+uint32_t MResourceFile::RangeRead::ReserveAscending(uint32_t n, uint32_t count, uint64_t lowest, uint32_t* lastID,
+                                                   Vet&& vet)
+{
+    if (block == nullptr || n < nextSlot || n >= total || readFailed || lastID == nullptr ||
+        !block->StartReserving())
+        return 0;
+    const auto inRange = static_cast<uint32_t>(std::min<uint64_t>(count, total - n));
+    uint64_t floor = lowest;
+    const uint32_t walked = RunPieces(n, inRange, [&](uint32_t first, uint32_t length, auto entryOf) {
+        return block->ReserveAscendingRun(first, length, entryOf, start, readEnd, &floor, vet);
+    });
+    if (walked > 0)
+        *lastID = static_cast<uint32_t>(floor - 1);
+    block->FinishReserving(walked);
+    return walked;
 }

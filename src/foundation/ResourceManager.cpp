@@ -7,6 +7,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <tmmintrin.h>
+#endif
+
 #include "Logger.h"
 #include "MFile.h"
 #include "MPath.h"
@@ -251,11 +255,207 @@ bool ResourceManager::AddResourceFromFile(MResourceFile* file, uint32_t resource
 bool ResourceManager::AddResourcesFromFile(MResourceFile* file, uint32_t firstID, uint32_t lastID,
                                            ProgressCallback callback)
 {
-    return LoadRange(file, firstID, lastID, callback, true);
+    return LoadRange(file, firstID, lastID, callback);
 }
 
+namespace {
+
+// A stretch of words of one width that a record's conversion swaps.
+struct SwapRun
+{
+    uint32_t offset;
+    uint32_t count;
+    uint32_t width;
+};
+
+// Swaps `count` words of `width` bytes (2 or 4) at `at`, one at a time.
+void SwapWordsInPlace(uint8_t* at, uint32_t count, uint32_t width)
+{
+    for (uint32_t i = 0; i < count; i++, at += width)
+    {
+        if (width == 4)
+        {
+            uint32_t value;
+            std::memcpy(&value, at, sizeof value);
+            value = __builtin_bswap32(value);
+            std::memcpy(at, &value, sizeof value);
+        }
+        else
+        {
+            uint16_t value;
+            std::memcpy(&value, at, sizeof value);
+            value = __builtin_bswap16(value);
+            std::memcpy(at, &value, sizeof value);
+        }
+    }
+}
+
+// Converts the runs of a record whose data start at `data`, word by word.
+void SwapRunsPortable(uint8_t* data, const SwapRun* runs, size_t count)
+{
+    for (size_t r = 0; r < count; r++)
+        SwapWordsInPlace(data + runs[r].offset, runs[r].count, runs[r].width);
+}
+
+// Sixteen bytes of a record at `offset` and where each of their bytes
+// comes from after the conversion (byte i from order[i]).
+struct ShuffledBytes
+{
+    uint8_t order[16];
+    uint32_t offset;
+};
+
+// The runs' conversion as the byte orders of the sixteen-byte pieces of a
+// record that hold a swapped word, in ascending order of offset; empty when
+// a word lies across two pieces. Words swapped twice come out as the runs
+// leave them.
+std::vector<ShuffledBytes> ShufflesOf(const std::vector<SwapRun>& runs)
+{
+    std::vector<ShuffledBytes> pieces;
+    for (const SwapRun& run : runs)
+        for (uint32_t n = 0; n < run.count; n++)
+        {
+            const uint32_t at = run.offset + n * run.width;
+            if (at / 16 != (at + run.width - 1) / 16)
+                return {};
+            const uint32_t offset = at - at % 16;
+            auto piece = std::find_if(pieces.begin(), pieces.end(),
+                                      [offset](const ShuffledBytes& p) { return p.offset == offset; });
+            if (piece == pieces.end())
+            {
+                ShuffledBytes fresh{{}, offset};
+                for (uint8_t i = 0; i < 16; i++)
+                    fresh.order[i] = i;
+                pieces.push_back(fresh);
+                piece = pieces.end() - 1;
+            }
+            // Reversing the word's bytes of what the piece holds by now.
+            uint8_t* word = piece->order + at % 16;
+            std::reverse(word, word + run.width);
+        }
+    std::sort(pieces.begin(), pieces.end(),
+              [](const ShuffledBytes& a, const ShuffledBytes& b) { return a.offset < b.offset; });
+    return pieces;
+}
+
+#if defined(__x86_64__)
+// The conversion sixteen bytes at a time with the processor's byte shuffle:
+// it runs once for every record of a load, and a word at a time costs
+// several times as much.
+[[gnu::target("ssse3")]] void ShuffleInPlace(uint8_t* data, const ShuffledBytes* pieces, size_t count)
+{
+    for (size_t c = 0; c < count; c++)
+    {
+        const __m128i order = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pieces[c].order));
+        auto* at = reinterpret_cast<__m128i*>(data + pieces[c].offset);
+        _mm_storeu_si128(at, _mm_shuffle_epi8(_mm_loadu_si128(at), order));
+    }
+}
+#endif
+
+bool CanShuffle()
+{
+#if defined(__x86_64__)
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    return shuffles;
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+struct ResourceManager::ReadingStep
+{
+    ReadingStep(const ResourceReadingRules& rules, const ResourceReadingHooks& hooks, uint32_t type)
+        : rules(rules), hooks(hooks), type(type), plan(rules.fields, ResourceLayout::kSwapAlways),
+          convert(!rules.fields.empty() && MFile::currentEndianness != MFile::hostEndianness)
+    {
+        // What a record set aside converts: the versioned header's words,
+        // then the fields that swap, each stretch of neighbours of one width
+        // as one run (the header and fields right after it join).
+        runs.push_back({0, VersionedRecordHeader::kSize / 4, 4});
+        for (const ResourceLayout::LayoutField& field : rules.fields)
+        {
+            if ((field.role & ResourceLayout::kSwapAlways) == 0 || (field.width != 2 && field.width != 4) ||
+                field.count == 0)
+                continue;
+            SwapRun& last = runs.back();
+            if (last.width == field.width && last.offset + last.count * last.width == field.offset)
+                last.count += field.count;
+            else
+                runs.push_back({field.offset, field.count, field.width});
+        }
+        // Without conversion of the fields, the header alone.
+        if (!convert)
+            runs.resize(1);
+        if (CanShuffle())
+            pieces = ShufflesOf(runs);
+        piecesEnd = pieces.empty() ? 0 : pieces.back().offset + 16;
+    }
+
+    const ResourceReadingRules& rules;
+    const ResourceReadingHooks& hooks;
+    // The manager's type, which every record's versioned header names.
+    uint32_t type;
+    // The field table folded into runs once for the whole load.
+    ResourceLayout::SwapPlan plan;
+    // Whether the fields need converting: a record in the host's order needs none.
+    bool convert;
+    // The header's words and the swapped fields, for a record set aside,
+    // and the way they are swapped.
+    std::vector<SwapRun> runs;
+    // The same as byte shuffles, where the processor has them and no word
+    // lies across two pieces; a record shorter than their end is converted
+    // word by word.
+    std::vector<ShuffledBytes> pieces;
+    uint32_t piecesEnd = 0;
+
+    // The whole check and conversion of a record that needs nothing else:
+    // a versioned header of the type at the current version or later, the
+    // exact record size, room for every field. Such a record's header and
+    // fields are converted in place (by the byte order `foreign`) and it is
+    // accepted; any other is refused untouched, for CheckReadRecord to go
+    // through with its hooks and log lines.
+    bool Vet(uint8_t* data, uint32_t length, bool foreign) const
+    {
+        if (length < VersionedRecordHeader::kSize || (rules.recordSize != 0 && length != rules.recordSize) ||
+            length < plan.Extent())
+            return false;
+        const auto word = [data, foreign](size_t i) {
+            uint32_t value;
+            std::memcpy(&value, data + 4 * i, sizeof value);
+            return foreign ? __builtin_bswap32(value) : value;
+        };
+        if (word(0) != type || word(1) != VersionedRecordHeader::kVersionTag ||
+            word(7) != VersionedRecordHeader::kTerminator || word(2) < rules.currentVersion)
+            return false;
+        if (foreign)
+            Convert(data, length);
+        return true;
+    }
+    void Convert(uint8_t* data, uint32_t length) const
+    {
+#if defined(__x86_64__)
+        if (!pieces.empty() && length >= piecesEnd)
+        {
+            ShuffleInPlace(data, pieces.data(), pieces.size());
+            return;
+        }
+#endif
+        (void)length;
+        SwapRunsPortable(data, runs.data(), runs.size());
+    }
+    // The manager's own conversion of a record accepted by Vet.
+    void Flip(uint32_t index) const
+    {
+        if (hooks.flipNecessaryBytes != nullptr)
+            hooks.flipNecessaryBytes(hooks.owner, index);
+    }
+};
+
 bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t lastID, ProgressCallback callback,
-                                bool setAside, const ReadingStep* step)
+                                const ReadingStep* step)
 {
     TRACE_FUNCTION();
     if (!CheckReadyForFile(file))
@@ -296,7 +496,21 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
         read.emplace(file, locations, &span);
     MResourceFile::RangeRead& range = *read;
     const auto total = asRun ? runCount : static_cast<uint32_t>(locations.size());
-    MResourceBlock* block = setAside && step == nullptr ? range.Block() : nullptr;
+    MResourceBlock* block = range.Block();
+    // With the reading pattern's step, a record is set aside only when its
+    // data pass the step's checks, converted as they pass; any other is
+    // made now and goes through the step's checks with their log lines.
+    // Without it, the records are set aside as they lie: each loop over the
+    // records is built once with the step's checks and once without, so a
+    // plain load asks nothing more of a record than before.
+    const auto vet = [step](uint8_t* data, uint32_t length, bool foreign) { return step->Vet(data, length, foreign); };
+    const auto reserveAscending = [&](uint32_t n, uint32_t count, uint64_t lowest, uint32_t* lastID) {
+        return step == nullptr ? range.ReserveAscending(n, count, lowest, lastID)
+                               : range.ReserveAscending(n, count, lowest, lastID, vet);
+    };
+    const auto reserveEach = [&](uint32_t n, uint32_t count, auto&& accept) {
+        return step == nullptr ? range.ReserveEach(n, count, accept) : range.ReserveEach(n, count, accept, vet);
+    };
     if (block != nullptr)
         table.ReservedEntries().Hold(block);
     // The end of the table, kept at hand.
@@ -327,7 +541,11 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
             if (!taken)
                 return;
         }
-        if (step != nullptr && !CheckReadRecord(index, *step))
+        if (step == nullptr)
+            return;
+        if (reserved)
+            step->Flip(index);
+        else if (!CheckReadRecord(index, *step))
             atEnd();
     };
     constexpr uint32_t kRun = 64;
@@ -344,24 +562,27 @@ bool ResourceManager::LoadRange(MResourceFile* file, uint32_t firstID, uint32_t 
                 // one by one below.
                 uint32_t lastID = 0;
                 const uint32_t room = table.Capacity() - held;
-                const uint32_t run = range.ReserveAscending(number, std::min(total - number, room), lowestFree, &lastID);
+                const uint32_t run = reserveAscending(number, std::min(total - number, room), lowestFree, &lastID);
                 if (run > 0)
                 {
                     table.AppendReservedRun(block->Slot(number), run);
+                    if (step != nullptr && step->hooks.flipNecessaryBytes != nullptr)
+                        for (uint32_t k = 0; k < run; k++)
+                            step->Flip(held + k);
                     held += run;
                     lowestFree = uint64_t(lastID) + 1;
                     number += run;
                     continue;
                 }
                 const uint32_t one =
-                    range.ReserveEach(number, 1, [&](uint32_t, MResource* slot, uint32_t id) { place(slot, id, true); });
+                    reserveEach(number, 1, [&](uint32_t, MResource* slot, uint32_t id) { place(slot, id, true); });
                 number += one;
                 if (one > 0)
                     continue;
             }
             else
             {
-                number += range.ReserveEach(number, total - number, [&](uint32_t at, MResource* slot, uint32_t id) {
+                number += reserveEach(number, total - number, [&](uint32_t at, MResource* slot, uint32_t id) {
                     place(slot, id, true);
                     callback(at, range.LocationID(at), true);
                 });
@@ -816,16 +1037,6 @@ bool InRange(const MResource* resource, const ResourceReadingRules& rules)
 }
 } // namespace
 
-struct ResourceManager::ReadingStep
-{
-    const ResourceReadingRules& rules;
-    const ResourceReadingHooks& hooks;
-    // The field table folded into runs once for the whole load.
-    ResourceLayout::SwapPlan plan;
-    // Whether the fields need converting: a record in the host's order needs none.
-    bool convert;
-};
-
 bool ResourceManager::CheckReadRecord(uint32_t index, const ReadingStep& step)
 {
     const ResourceReadingRules& rules = step.rules;
@@ -910,9 +1121,8 @@ bool ResourceManager::ReadManagedResources(bool managerInitialized, MResourceFil
     // for damaged ones or turn them back into the file's order. The log
     // changes nothing of the way: no walk over the records writes a line per
     // record when it is on.
-    const ReadingStep step{rules, hooks, ResourceLayout::SwapPlan(rules.fields, ResourceLayout::kSwapAlways),
-                           !rules.fields.empty() && MFile::currentEndianness != MFile::hostEndianness};
-    if (!LoadRange(file, rules.firstID, rules.lastID, callback, false, &step))
+    const ReadingStep step(rules, hooks, resourceType);
+    if (!LoadRange(file, rules.firstID, rules.lastID, callback, &step))
     {
         LOG_MESSAGE(rules.loadFailureMessage);
         TRACE_FAILURE();

@@ -268,11 +268,13 @@ protected:
     bool WriteResourcesToFile(MResourceFile* file, bool inRange, uint32_t firstID, uint32_t lastID);
     // What the reading pattern does to each record of its load.
     struct ReadingStep;
-    // AddResourcesFromFile, with each regular record only set aside in the
-    // load's block (`setAside`), or made now. With `step`, every record made
-    // goes through the reading pattern's checks and conversion as soon as it
-    // is in the table, while its bytes are still in the processor's cache.
-    bool LoadRange(MResourceFile* file, uint32_t firstID, uint32_t lastID, ProgressCallback callback, bool setAside,
+    // AddResourcesFromFile: each regular record is only set aside in the
+    // load's block, to be made when first asked for. With `step`, a record
+    // is set aside only when the step's checks pass on its data, which are
+    // converted in place as they pass (while in the processor's cache); any
+    // other is made now and goes through CheckReadRecord as soon as it is
+    // in the table.
+    bool LoadRange(MResourceFile* file, uint32_t firstID, uint32_t lastID, ProgressCallback callback,
                    const ReadingStep* step = nullptr);
     // The reading pattern's checks and conversion of the record just put at
     // `index`: false, the record deleted, when it is refused.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -765,6 +766,166 @@ TEST_P(ResourceManagerFileTest, ASecondReadLeavesTheRecordsAlreadyHeldAsTheyWere
     EXPECT_EQ(sample.Field(0, 36), 7u);
     EXPECT_EQ(sample.Field(1, 32), 0x55667788u);
     EXPECT_EQ(sample.Field(1, 36), 9u);
+}
+
+// Every swapped field comes out in the host's order, whatever its width, its
+// place or the length of its stretch, and the bytes outside the field table
+// (or in it without a swapping role) as stored: alike for a record that
+// passes every check at once (current version) and for one taken through
+// the checks one by one (an older version, kept as it is without an upgrade
+// hook), with or without a progress callback, the log on or off.
+TEST_P(ResourceManagerFileTest, TheReadingPatternConvertsEveryFieldOfMixedWidths)
+{
+    const int order = GetParam();
+    // 96 bytes, so the data of each record lies aligned in the file.
+    constexpr uint32_t kSize = 96;
+    constexpr ResourceLayout::LayoutField kMixed[] = {
+        {32, 4, ResourceLayout::kSwapAlways, 5}, // joins the header's words
+        {52, 2, ResourceLayout::kSwapAlways, 9},
+        {72, 4, 0},                              // listed, never swapped
+        {76, 2, ResourceLayout::kSwapAlways},
+        {80, 4, ResourceLayout::kSwapAlways, 4},
+    };
+    const auto record = [order](uint32_t version, uint32_t seed) {
+        RecordBuilder builder(order);
+        builder.Header(kTest, version);
+        for (uint32_t i = 0; i < 5; i++)
+            builder.U32(seed + 0x01020304u * (i + 1));
+        for (uint16_t i = 0; i < 9; i++)
+            builder.U16(static_cast<uint16_t>(0x0102 * (i + 1) + seed));
+        const uint8_t loose[] = {0xA1, 0xA2, 0xB1, 0xB2, 0xB3, 0xB4};
+        builder.Bytes(loose, sizeof loose).U16(0x7788).Zeros(2);
+        for (uint32_t i = 0; i < 4; i++)
+            builder.U32(seed + 0x11223344u * (i + 1));
+        return builder.Data();
+    };
+    constexpr uint32_t kOlder = VersionedRecordHeader::kCurrentVersion - 1;
+    ContainerBuilder container(order);
+    container.Add(kTest, 1000, record(VersionedRecordHeader::kCurrentVersion, 0))
+        .Add(kTest, 1001, record(kOlder, 0))
+        .Add(kTest, 1002, record(VersionedRecordHeader::kCurrentVersion, 5));
+    ASSERT_TRUE(Write(container));
+    ASSERT_EQ(record(kOlder, 0).size(), kSize);
+
+    for (const auto& [callback, logged] :
+         {std::pair{ResourceManager::ProgressCallback{nullptr}, false},
+          std::pair{ResourceManager::ProgressCallback{RecordCallback}, false},
+          std::pair{ResourceManager::ProgressCallback{nullptr}, true}})
+    {
+        SCOPED_TRACE(callback == nullptr ? "without a callback" : "with a callback");
+        SCOPED_TRACE(logged ? "the log on" : "the log off");
+        std::optional<LogCapture> log;
+        if (logged)
+            log.emplace();
+        callbackCalls.clear();
+        ASSERT_TRUE(Open());
+        ResourceManager loading;
+        ASSERT_TRUE(loading.Initialize(kTest, 1000, 10));
+        ResourceReadingRules rules;
+        rules.firstID = 1000;
+        rules.lastID = 1999;
+        rules.recordSize = kSize;
+        rules.fields = kMixed;
+        ASSERT_TRUE(loading.ReadManagedResources(true, &file, rules, ResourceReadingHooks{}, callback));
+        file.CloseResourceFile();
+        ASSERT_EQ(loading.ResourceCount(), 3u);
+        if (callback != nullptr)
+        {
+            EXPECT_EQ(callbackCalls, (std::vector<CallbackCall>{{0, 1000, true}, {1, 1001, true}, {2, 1002, true}}));
+        }
+        for (uint32_t index = 0; index < 3; index++)
+        {
+            SCOPED_TRACE(index);
+            const uint32_t seed = index == 2 ? 5 : 0;
+            const uint8_t* data = loading.GetResourceDataPointer(index);
+            ASSERT_NE(data, nullptr);
+            ASSERT_EQ(loading.GetResourceDataLength(index), kSize);
+            VersionedRecordHeader header{};
+            ASSERT_TRUE(VersionedRecordHeader::Read(data, kSize, false, &header));
+            EXPECT_TRUE(header.IsValidFor(kTest));
+            EXPECT_EQ(header.version, index == 1 ? kOlder : VersionedRecordHeader::kCurrentVersion);
+            const auto u32 = [data](uint32_t at) {
+                uint32_t value;
+                std::memcpy(&value, data + at, sizeof value);
+                return value;
+            };
+            const auto u16 = [data](uint32_t at) {
+                uint16_t value;
+                std::memcpy(&value, data + at, sizeof value);
+                return value;
+            };
+            for (uint32_t i = 0; i < 5; i++)
+                EXPECT_EQ(u32(32 + 4 * i), seed + 0x01020304u * (i + 1)) << "word " << i;
+            for (uint32_t i = 0; i < 9; i++)
+                EXPECT_EQ(u16(52 + 2 * i), 0x0102 * (i + 1) + seed) << "half " << i;
+            const uint8_t loose[] = {0xA1, 0xA2, 0xB1, 0xB2, 0xB3, 0xB4};
+            EXPECT_EQ(std::memcmp(data + 70, loose, sizeof loose), 0);
+            EXPECT_EQ(u16(76), 0x7788);
+            EXPECT_EQ(u16(78), 0);
+            for (uint32_t i = 0; i < 4; i++)
+                EXPECT_EQ(u32(80 + 4 * i), seed + 0x11223344u * (i + 1)) << "last word " << i;
+        }
+    }
+}
+
+// A field that lies across a sixteen-byte boundary of the record (an odd
+// place for it, but a table may have it) is converted like any other.
+TEST_P(ResourceManagerFileTest, TheReadingPatternConvertsAFieldAcrossSixteenBytes)
+{
+    const int order = GetParam();
+    constexpr uint32_t kSize = 64;
+    constexpr ResourceLayout::LayoutField kOdd[] = {
+        {32, 4, ResourceLayout::kSwapAlways},
+        {46, 4, ResourceLayout::kSwapAlways}, // bytes 46 to 49
+        {50, 2, ResourceLayout::kSwapAlways},
+        {52, 4, ResourceLayout::kSwapAlways, 3},
+    };
+    const uint8_t loose[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    ContainerBuilder container(order);
+    for (uint32_t id : {1000u, 1001u})
+        container.Add(kTest, id,
+                      RecordBuilder(order)
+                          .Header(kTest)
+                          .U32(0x01020304u + id)
+                          .Bytes(loose, sizeof loose)
+                          .U32(0x05060708u + id)
+                          .U16(0x090A)
+                          .U32(0x0B0C0D0Eu)
+                          .U32(0x0F101112u)
+                          .U32(id)
+                          .Data());
+    ASSERT_TRUE(Write(container));
+    ASSERT_TRUE(Open());
+    ResourceManager loading;
+    ASSERT_TRUE(loading.Initialize(kTest, 1000, 10));
+    ResourceReadingRules rules;
+    rules.firstID = 1000;
+    rules.lastID = 1999;
+    rules.recordSize = kSize;
+    rules.fields = kOdd;
+    ASSERT_TRUE(loading.ReadManagedResources(true, &file, rules, ResourceReadingHooks{}, nullptr));
+    file.CloseResourceFile();
+    ASSERT_EQ(loading.ResourceCount(), 2u);
+    for (uint32_t index = 0; index < 2; index++)
+    {
+        SCOPED_TRACE(index);
+        const uint32_t id = 1000 + index;
+        const uint8_t* data = loading.GetResourceDataPointer(index);
+        ASSERT_NE(data, nullptr);
+        uint32_t words[5];
+        uint16_t half = 0;
+        std::memcpy(&words[0], data + 32, 4);
+        std::memcpy(&words[1], data + 46, 4);
+        std::memcpy(&half, data + 50, 2);
+        std::memcpy(&words[2], data + 52, 12);
+        EXPECT_EQ(words[0], 0x01020304u + id);
+        EXPECT_EQ(std::memcmp(data + 36, loose, sizeof loose), 0);
+        EXPECT_EQ(words[1], 0x05060708u + id);
+        EXPECT_EQ(half, 0x090A);
+        EXPECT_EQ(words[2], 0x0B0C0D0Eu);
+        EXPECT_EQ(words[3], 0x0F101112u);
+        EXPECT_EQ(words[4], id);
+    }
 }
 
 TEST(ResourceManagerFields, RefusesAFieldTableLongerThanTheRecord)
