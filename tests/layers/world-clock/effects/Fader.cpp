@@ -1,0 +1,5 @@
+// The faders keep the program's clock: not a problem.
+double FaderNow()
+{
+    return VideoTimer::videoTimer->clock;
+}

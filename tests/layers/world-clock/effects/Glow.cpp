@@ -1,0 +1,5 @@
+// Steps by the global timer's step.
+double GlowStep()
+{
+    return videoTimer.FrameDuration();
+}
