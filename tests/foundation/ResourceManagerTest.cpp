@@ -196,6 +196,18 @@ protected:
 
     bool Open() { return file.OpenResourceFile(&folder.path, "test.orvx"); }
 
+    // The reading pattern's rules for the test records 1000-1999 of
+    // `recordSize` bytes, converted by `fields`.
+    static ResourceReadingRules TestRecordRules(uint32_t recordSize, decltype(ResourceReadingRules::fields) fields)
+    {
+        ResourceReadingRules rules;
+        rules.firstID = 1000;
+        rules.lastID = 1999;
+        rules.recordSize = recordSize;
+        rules.fields = fields;
+        return rules;
+    }
+
     PreferencesFolder folder;
     MResourceFile file;
     ResourceManager manager;
@@ -720,11 +732,7 @@ TEST_P(ResourceManagerFileTest, TheReadingPatternWritesNoLinePerRecordWithTheLog
         ASSERT_TRUE(Open());
         ResourceManager loading;
         ASSERT_TRUE(loading.Initialize(kTest, 1000, 100));
-        ResourceReadingRules rules;
-        rules.firstID = 1000;
-        rules.lastID = 1999;
-        rules.recordSize = kSize;
-        rules.fields = kWords;
+        const ResourceReadingRules rules = TestRecordRules(kSize, kWords);
         {
             LogCapture log;
             ASSERT_TRUE(loading.ReadManagedResources(true, &file, rules, ResourceReadingHooks{}, nullptr));
@@ -821,11 +829,7 @@ TEST_P(ResourceManagerFileTest, TheReadingPatternConvertsEveryFieldOfMixedWidths
         ASSERT_TRUE(Open());
         ResourceManager loading;
         ASSERT_TRUE(loading.Initialize(kTest, 1000, 10));
-        ResourceReadingRules rules;
-        rules.firstID = 1000;
-        rules.lastID = 1999;
-        rules.recordSize = kSize;
-        rules.fields = kMixed;
+        const ResourceReadingRules rules = TestRecordRules(kSize, kMixed);
         ASSERT_TRUE(loading.ReadManagedResources(true, &file, rules, ResourceReadingHooks{}, callback));
         file.CloseResourceFile();
         ASSERT_EQ(loading.ResourceCount(), 3u);
@@ -898,11 +902,7 @@ TEST_P(ResourceManagerFileTest, TheReadingPatternConvertsAFieldAcrossSixteenByte
     ASSERT_TRUE(Open());
     ResourceManager loading;
     ASSERT_TRUE(loading.Initialize(kTest, 1000, 10));
-    ResourceReadingRules rules;
-    rules.firstID = 1000;
-    rules.lastID = 1999;
-    rules.recordSize = kSize;
-    rules.fields = kOdd;
+    const ResourceReadingRules rules = TestRecordRules(kSize, kOdd);
     ASSERT_TRUE(loading.ReadManagedResources(true, &file, rules, ResourceReadingHooks{}, nullptr));
     file.CloseResourceFile();
     ASSERT_EQ(loading.ResourceCount(), 2u);
