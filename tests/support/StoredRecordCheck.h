@@ -1,0 +1,221 @@
+// A stored record's layout as a byte-order test writes it down by hand, field
+// by field at the offsets the record's layout gives, with the bytes a
+// big-endian machine stores for it and the host-order values a reader must
+// give back. Nothing here looks at a record struct or a field table: a test
+// builds the stored bytes from the layout, reads them through the manager and
+// compares the host record's bytes at the same offsets.
+//
+// Every number gets a value of its own whose two byte orders differ, so a
+// number the reader leaves unswapped (or swaps as a wrong width) shows as a
+// wrong value named by its field.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BigEndianRecordBuilder.h"
+
+namespace stored_record {
+
+enum class Kind : uint8_t
+{
+    Tag,      // four characters per word (the name holds them), read back as a host-order word
+    Stored,   // four characters per word (the name holds them), kept as stored
+    Word,     // a 32-bit integer: a value of its own, or `value` (+ the element's index)
+    Flag,     // a 32-bit yes/no word: 1
+    Float,    // a 32-bit float: 1 + k/1024, or `value` (+ the element's index / 64)
+    Fraction, // a 32-bit float kept within 0..1: k/4096
+    Half,     // a 16-bit integer: a value of its own, or `value` (+ the element's index)
+    Text,     // `count` bytes of text, never converted
+    Slot,     // a word filled at load with a loaded object; the record keeps 0 there
+    Index,    // a word filled at load with the index of the ID before it: none
+              // when the ID is not loaded (or `value` when given)
+    Zeroed,   // words the reader zeroes (reserved stretches): written nonzero, read back 0
+};
+
+struct Field
+{
+    uint32_t offset;
+    uint32_t count; // elements (of 4 bytes, of 2 for Half), or bytes for Text
+    Kind kind;
+    const char* name;
+    double value = 0; // 0: the kind's own value
+};
+
+constexpr uint32_t kNone = 99999999;
+
+// The host value of four characters stored in file order.
+constexpr uint32_t TagWord(const char* tag)
+{
+    return static_cast<uint32_t>(static_cast<uint8_t>(tag[0])) << 24 |
+           static_cast<uint32_t>(static_cast<uint8_t>(tag[1])) << 16 |
+           static_cast<uint32_t>(static_cast<uint8_t>(tag[2])) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(tag[3]));
+}
+
+inline uint32_t FloatBits(float value)
+{
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+inline uint32_t Swapped(uint32_t word)
+{
+    return (word >> 24) | ((word >> 8) & 0xFF00u) | ((word << 8) & 0xFF0000u) | (word << 24);
+}
+
+// The stored bytes of one record and the values expected back in host order.
+class StoredRecord
+{
+public:
+    StoredRecord(size_t size, std::span<const Field> layout) : builder(size)
+    {
+        uint32_t next = 0; // where the next field must start: the layout covers the record once
+        uint32_t k = 1;    // the running number behind the values of their own
+        for (const Field& field : layout)
+        {
+            EXPECT_EQ(field.offset, next) << field.name << ": the layout has a gap or an overlap before it";
+            const uint32_t width = field.kind == Kind::Text ? 1 : field.kind == Kind::Half ? 2 : 4;
+            next = field.offset + field.count * width;
+            for (uint32_t i = 0; i < field.count && field.kind != Kind::Text; i++, k++)
+                Add(field, i, k);
+            if (field.kind == Kind::Text)
+                AddText(field, k++);
+        }
+        EXPECT_EQ(next, size) << "the layout does not end where the record does";
+    }
+
+    const std::vector<uint8_t>& Bytes() const { return builder.Data(); }
+
+    // Compares the host-order record at `record` with the expected values,
+    // naming every field that differs.
+    void ExpectRead(const void* record) const
+    {
+        ASSERT_NE(record, nullptr) << "the record was not read";
+        const uint8_t* bytes = static_cast<const uint8_t*>(record);
+        for (const Expected& e : expected)
+        {
+            if (e.width == 4)
+            {
+                uint32_t read;
+                std::memcpy(&read, bytes + e.offset, 4);
+                EXPECT_EQ(read, e.value) << e.name << " at offset 0x" << std::hex << e.offset;
+            }
+            else if (e.width == 2)
+            {
+                uint16_t read;
+                std::memcpy(&read, bytes + e.offset, 2);
+                EXPECT_EQ(read, e.value) << e.name << " at offset 0x" << std::hex << e.offset;
+            }
+            else
+            {
+                EXPECT_EQ(std::memcmp(bytes + e.offset, e.text.data(), e.text.size()), 0)
+                    << e.name << " (text) at offset 0x" << std::hex << e.offset;
+            }
+        }
+    }
+
+private:
+    struct Expected
+    {
+        uint32_t offset;
+        uint32_t width; // 4, 2, or 0 for bytes
+        uint32_t value;
+        std::string name;
+        std::vector<uint8_t> text;
+    };
+
+    void Add(const Field& field, uint32_t i, uint32_t k)
+    {
+        const std::string name = field.count > 1 ? std::string(field.name) + "[" + std::to_string(i) + "]" : field.name;
+        if (field.kind == Kind::Half)
+        {
+            const uint32_t offset = field.offset + 2 * i;
+            const uint16_t value = static_cast<uint16_t>(field.value != 0 ? field.value + i : k);
+            EXPECT_NE(static_cast<uint16_t>(value << 8 | value >> 8), value) << name << ": a value that cannot bite";
+            builder.U16(offset, value);
+            expected.push_back({offset, 2, value, name, {}});
+            return;
+        }
+        const uint32_t offset = field.offset + 4 * i;
+        uint32_t stored = 0, read = 0;
+        bool numeric = true;
+        switch (field.kind)
+        {
+        case Kind::Tag:
+            stored = read = TagWord(field.name + 4 * i);
+            numeric = false;
+            break;
+        case Kind::Stored:
+            stored = TagWord(field.name + 4 * i);
+            std::memcpy(&read, field.name + 4 * i, 4);
+            numeric = false;
+            break;
+        case Kind::Word:
+            stored = read = field.value != 0 ? static_cast<uint32_t>(field.value) + i : k;
+            break;
+        case Kind::Flag:
+            stored = read = 1;
+            break;
+        case Kind::Float:
+            stored = read = FloatBits(field.value != 0 ? static_cast<float>(field.value + i / 64.0)
+                                                       : 1.0f + static_cast<float>(k) / 1024.0f);
+            break;
+        case Kind::Fraction:
+            stored = read = FloatBits(static_cast<float>(k) / 4096.0f);
+            break;
+        case Kind::Slot:
+            stored = 0xA5000000u + k, read = 0;
+            numeric = false;
+            break;
+        case Kind::Index:
+            stored = 0x5A000000u + k, read = field.value != 0 ? static_cast<uint32_t>(field.value) : kNone;
+            numeric = false;
+            break;
+        case Kind::Zeroed:
+            stored = 0xC3000000u + k, read = 0;
+            numeric = false;
+            break;
+        case Kind::Half:
+        case Kind::Text:
+            break;
+        }
+        if (numeric)
+        {
+            EXPECT_NE(Swapped(stored), stored) << name << ": a value that cannot bite";
+        }
+        builder.U32(offset, stored);
+        const bool tag = field.kind == Kind::Tag || field.kind == Kind::Stored;
+        expected.push_back({offset, 4, read, tag ? "the tag " + std::string(field.name + 4 * i, 4) : name, {}});
+    }
+
+    // A text that fills part of its field, the rest zero, as an editor stores it.
+    void AddText(const Field& field, uint32_t k)
+    {
+        std::vector<uint8_t> text(field.count, 0);
+        const std::string content = std::string(field.name) + " " + std::to_string(k);
+        std::memcpy(text.data(), content.data(), std::min<size_t>(content.size(), field.count > 0 ? field.count - 1 : 0));
+        builder.Bytes(field.offset, text.data(), text.size());
+        expected.push_back({field.offset, 0, 0, field.name, std::move(text)});
+    }
+
+    BigEndianRecordBuilder builder;
+    std::vector<Expected> expected;
+};
+
+} // namespace stored_record
+
+// The versioned header of a record of type `type` (four characters): type,
+// "VERS", version 0x01010101, "Res1" to "Res4", "----", each word read back
+// in host order.
+#define STORED_RECORD_HEADER(type)                                                                           \
+    {0x00, 1, stored_record::Kind::Tag, type}, {0x04, 1, stored_record::Kind::Tag, "VERS"},                  \
+        {0x08, 1, stored_record::Kind::Tag, "\x01\x01\x01\x01"},                                             \
+        {0x0C, 4, stored_record::Kind::Tag, "Res1Res2Res3Res4"}, {0x1C, 1, stored_record::Kind::Tag, "----"}
