@@ -7,7 +7,11 @@
 //
 // Every number gets a value of its own whose two byte orders differ, so a
 // number the reader leaves unswapped (or swaps as a wrong width) shows as a
-// wrong value named by its field.
+// wrong value named by its field. The values stay inside what the records'
+// validation accepts, so it changes nothing: flags are 1, limited words sit
+// at or below their limits, fractions below 1. An ID names nothing loaded
+// unless a test gives it a loaded one, so the index filled at load from it is
+// none and every word that a loaded object fills reads back 0.
 #pragma once
 
 #include <algorithm>

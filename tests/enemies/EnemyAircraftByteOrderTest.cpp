@@ -1,14 +1,7 @@
-// The enemy records read from a big-endian container give back every number
-// at its place in host order and every text as stored. The stored bytes are
-// written here field by field from the records' layouts, never through the
-// records' field tables, so a table that leaves a number unconverted (or
-// converts a text) fails here even though the tables' own writer agrees with
-// their reader.
-//
-// Values stay inside what validation accepts, so it changes nothing: flags
-// are 1, limited words sit at or below their limits, fractions below 1. The
-// IDs name nothing loaded, so every index filled at load is none and every
-// image word is null.
+// The enemy aircraft record ('EAIR') read from a big-endian container gives
+// back every number at its place in host order and every text as stored (see
+// StoredRecordCheck.h: the stored bytes are written field by field from the
+// record's layout, never through the record's field table).
 #include <gtest/gtest.h>
 
 #include "EnemyAircraftFixture.h"
@@ -18,7 +11,7 @@ namespace {
 
 using K = stored_record::Kind;
 
-constexpr stored_record::Field kEnemyAircraft[] = {
+constexpr stored_record::Field kLayout[] = {
     STORED_RECORD_HEADER("EAIR"),
     {0x020, 1, K::Flag, "hasNormalImage"},
     {0x024, 1, K::Word, "normalImageID"},
@@ -146,7 +139,7 @@ using EnemyAircraftByteOrderTest = enemy_test::EnemyAircraftFixture;
 
 TEST_F(EnemyAircraftByteOrderTest, EveryFieldReadsBackInHostOrder)
 {
-    const stored_record::StoredRecord stored(3680, kEnemyAircraft);
+    const stored_record::StoredRecord stored(3680, kLayout);
     ASSERT_FALSE(HasFailure());
     Load({stored.Bytes()}, ResourceLayout::kBigEndian);
     ASSERT_EQ(manager->ResourceCount(), 1u);
