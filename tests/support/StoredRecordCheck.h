@@ -42,6 +42,7 @@ enum class Kind : uint8_t
     Index,    // a word filled at load with the index of the ID before it: none
               // when the ID is not loaded (or `value` when given)
     Zeroed,   // words the reader zeroes (reserved stretches): written nonzero, read back 0
+    Unread,   // words stored but never read, which the reader leaves as they are stored
 };
 
 struct Field
@@ -187,6 +188,15 @@ private:
             stored = 0xC3000000u + k, read = 0;
             numeric = false;
             break;
+        case Kind::Unread:
+        {
+            stored = k;
+            const uint8_t bytes[4] = {0, static_cast<uint8_t>(k >> 16), static_cast<uint8_t>(k >> 8),
+                                      static_cast<uint8_t>(k)};
+            std::memcpy(&read, bytes, 4);
+            numeric = false;
+            break;
+        }
         case Kind::Half:
         case Kind::Text:
             break;
