@@ -32,15 +32,18 @@ enum class Kind : uint8_t
 {
     Tag,      // four characters per word (the name holds them), read back as a host-order word
     Stored,   // four characters per word (the name holds them), kept as stored
-    Word,     // a 32-bit integer: a value of its own, or `value` (+ the element's index)
+    Word,     // a 32-bit integer: a value of its own, or `value` (+ `step` x the element's index)
     Flag,     // a 32-bit yes/no word: 1
     Float,    // a 32-bit float: 1 + k/1024, or `value` (+ the element's index / 64)
     Fraction, // a 32-bit float kept within 0..1: k/4096
-    Half,     // a 16-bit integer: a value of its own, or `value` (+ the element's index)
+    Half,     // a 16-bit integer: a value of its own, or `value` (+ `step` x the element's index)
     Text,     // `count` bytes of text, never converted
-    Slot,     // a word filled at load with a loaded object; the record keeps 0 there
-    Index,    // a word filled at load with the index of the ID before it: none
-              // when the ID is not loaded (or `value` when given)
+    Slot,     // a word filled at load with a loaded object (kept beside the
+              // record: the word reads 0) or with a count of what was loaded (0 here)
+    Index,    // a word filled at load, its stored value ignored: none (the ID
+              // before it names nothing loaded), or `value` when given
+    Zero,     // a word stored and read as 0, where validation would change any
+              // other value (the test says why)
     Zeroed,   // words the reader zeroes (reserved stretches): written nonzero, read back 0
     Unread,   // words stored but never read, which the reader leaves as they are stored
 };
@@ -52,6 +55,7 @@ struct Field
     Kind kind;
     const char* name;
     double value = 0; // 0: the kind's own value
+    double step = 1;  // how much `value` grows from one element to the next
 };
 
 constexpr uint32_t kNone = 99999999;
@@ -143,7 +147,7 @@ private:
         if (field.kind == Kind::Half)
         {
             const uint32_t offset = field.offset + 2 * i;
-            const uint16_t value = static_cast<uint16_t>(field.value != 0 ? field.value + i : k);
+            const uint16_t value = static_cast<uint16_t>(field.value != 0 ? field.value + field.step * i : k);
             EXPECT_NE(static_cast<uint16_t>(value << 8 | value >> 8), value) << name << ": a value that cannot bite";
             builder.U16(offset, value);
             expected.push_back({offset, 2, value, name, {}});
@@ -164,7 +168,7 @@ private:
             numeric = false;
             break;
         case Kind::Word:
-            stored = read = field.value != 0 ? static_cast<uint32_t>(field.value) + i : k;
+            stored = read = field.value != 0 ? static_cast<uint32_t>(field.value + field.step * i) : k;
             break;
         case Kind::Flag:
             stored = read = 1;
@@ -182,6 +186,9 @@ private:
             break;
         case Kind::Index:
             stored = 0x5A000000u + k, read = field.value != 0 ? static_cast<uint32_t>(field.value) : kNone;
+            numeric = false;
+            break;
+        case Kind::Zero:
             numeric = false;
             break;
         case Kind::Zeroed:
