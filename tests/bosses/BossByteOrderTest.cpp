@@ -22,8 +22,9 @@ constexpr stored_record::Field kLayout[] = {
     {0x038, 1, K::Flag, "death explosion flag"},
     {0x03C, 1, K::Word, "death explosion ID"},
     {0x040, 1, K::Index, "death explosion index"},
-    {0x044, 1, K::Slot, "overlays present"}, // worked out at load: no overlay ID is loaded,
-    {0x048, 1, K::Slot, "overlay count"},
+    // Worked out at load: no overlay ID is loaded.
+    {0x044, 1, K::Count, "overlays present"},
+    {0x048, 1, K::Count, "overlay count"},
     {0x04C, 16, K::Flag, "overlay flags"},
     {0x08C, 16, K::Word, "overlay image IDs"},
     {0x0CC, 16, K::Slot, "overlay images"},
@@ -31,7 +32,8 @@ constexpr stored_record::Field kLayout[] = {
     {0x14C, 16, K::Float, "overlay y"},
     {0x18C, 16, K::Float, "overlay angles"},
     {0x1CC, 16, K::Float, "overlay altitudes"},
-    {0x20C, 1, K::Slot, "turret count"}, // counted at load: none of the turret IDs is loaded,
+    // Counted at load: none of the turret IDs is loaded.
+    {0x20C, 1, K::Count, "turret count"},
     {0x210, 16, K::Flag, "turret flags"},
     {0x250, 16, K::Word, "turret IDs"},
     {0x290, 16, K::Index, "turret indexes"},
@@ -162,6 +164,15 @@ TEST_F(BossByteOrderTest, EveryFieldReadsBackInHostOrder)
     Load({stored.Bytes()}, ResourceLayout::kBigEndian);
     ASSERT_EQ(manager->ResourceCount(), 1u);
     stored.ExpectRead(manager->GetBossRecord(0));
+}
+
+TEST_F(BossByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(5260, kLayout);
+    ASSERT_FALSE(HasFailure());
+    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
+    ASSERT_EQ(manager->ResourceCount(), 1u);
+    stored.ExpectConvertedBy(manager->GetBossRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
 }
 
 } // namespace

@@ -30,8 +30,9 @@ constexpr stored_record::Field kLayout[] = {
     {0x050, 1, K::Flag, "deathExplosionEnabled"},
     {0x054, 1, K::Word, "deathExplosionID"},
     {0x058, 1, K::Index, "deathExplosionIndex"},
-    {0x05C, 1, K::Slot, "overlaysEnabled"}, // worked out at load: no overlay ID is loaded,
-    {0x060, 1, K::Slot, "overlayCount"},
+    // Worked out at load: no overlay ID is loaded.
+    {0x05C, 1, K::Count, "overlaysEnabled"},
+    {0x060, 1, K::Count, "overlayCount"},
     {0x064, 16, K::Flag, "overlayEnabled"},
     {0x0A4, 16, K::Word, "overlayImageID"},
     {0x0E4, 16, K::Slot, "overlayImage"},
@@ -39,7 +40,8 @@ constexpr stored_record::Field kLayout[] = {
     {0x164, 16, K::Float, "overlayY"},
     {0x1A4, 16, K::Float, "overlayRotation"},
     {0x1E4, 16, K::Float, "overlayHeight"},
-    {0x224, 1, K::Slot, "turretCount"}, // counted at load: no turret ID is loaded,
+    // Counted at load: no turret ID is loaded.
+    {0x224, 1, K::Count, "turretCount"},
     {0x228, 16, K::Flag, "turretEnabled"},
     {0x268, 16, K::Word, "turretID"},
     {0x2A8, 16, K::Index, "turretIndex"},
@@ -162,6 +164,15 @@ TEST_F(CarrierByteOrderTest, EveryFieldReadsBackInHostOrder)
     LoadCarrier(stored.Bytes());
     ASSERT_EQ(carriers->ResourceCount(), 1u);
     stored.ExpectRead(carriers->GetCarrierRecord(0));
+}
+
+TEST_F(CarrierByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(3536, kLayout);
+    ASSERT_FALSE(HasFailure());
+    LoadCarrier(stored.Bytes());
+    ASSERT_EQ(carriers->ResourceCount(), 1u);
+    stored.ExpectConvertedBy(carriers->GetCarrierRecord(0), [&] { return carriers->FlipNecessaryBytes(0); });
 }
 
 } // namespace

@@ -25,7 +25,8 @@ constexpr stored_record::Field kLayout[] = {
     {68, 1, K::Flag, "topWreckImage used"},
     {72, 1, K::Word, "topWreckImage ID"},
     {76, 1, K::Slot, "topWreckImage image"},
-    {80, 1, K::Slot, "turretCount"}, // the counts are worked out at load: no ID is loaded,
+    // The counts are worked out at load: no ID is loaded.
+    {80, 1, K::Count, "turretCount"},
     {84, 8, K::Flag, "turretUsed"},
     {116, 8, K::Word, "turretID"},
     {148, 8, K::Index, "turretIndex"},
@@ -33,7 +34,7 @@ constexpr stored_record::Field kLayout[] = {
     {212, 8, K::Float, "turretY"},
     {244, 8, K::Float, "turretAngle"},
     {276, 8, K::Flag, "turretOnHull"},
-    {308, 1, K::Slot, "tentacleCount"},
+    {308, 1, K::Count, "tentacleCount"},
     {312, 8, K::Flag, "tentacleUsed"},
     {344, 8, K::Word, "tentacleID"},
     {376, 8, K::Index, "tentacleIndex"},
@@ -158,8 +159,9 @@ constexpr stored_record::Field kLayout[] = {
     {2228, 1, K::Float, "messageIntervalMax", 20.25},
     {2232, 1, K::Flag, "topDrawnLast"},
     {2236, 1, K::Float, "turretHeight"},
-    {2240, 1, K::Slot, "detailsPresent"}, // no detail ID is loaded,
-    {2244, 1, K::Slot, "detailCount"},
+    // No detail ID is loaded.
+    {2240, 1, K::Count, "detailsPresent"},
+    {2244, 1, K::Count, "detailCount"},
     {2248, 16, K::Flag, "detailUsed"},
     {2312, 16, K::Word, "detailImageID"},
     {2376, 16, K::Slot, "detailImage"},
@@ -215,6 +217,15 @@ TEST_F(GroundBossByteOrderTest, EveryFieldReadsBackInHostOrder)
     Load({stored.Bytes()}, ResourceLayout::kBigEndian);
     ASSERT_EQ(manager->ResourceCount(), 1u);
     stored.ExpectRead(manager->GetGroundBossRecord(0));
+}
+
+TEST_F(GroundBossByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(4004, kLayout);
+    ASSERT_FALSE(HasFailure());
+    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
+    ASSERT_EQ(manager->ResourceCount(), 1u);
+    stored.ExpectConvertedBy(manager->GetGroundBossRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
 }
 
 } // namespace

@@ -22,35 +22,36 @@ constexpr stored_record::Field kLayout[] = {
     {56, 1, K::Flag, "unitImage used"},
     {60, 1, K::Word, "unitImage ID"},
     {64, 1, K::Slot, "unitImage image"},
-    {68, 1, K::Slot, "headTurretCount"}, // the counts are worked out at load: no ID is loaded,
+    // The counts are worked out at load: no ID is loaded.
+    {68, 1, K::Count, "headTurretCount"},
     {72, 4, K::Flag, "headTurretUsed"},
     {88, 4, K::Word, "headTurretID"},
     {104, 4, K::Index, "headTurretIndex"},
     {120, 4, K::Float, "headTurretX"},
     {136, 4, K::Float, "headTurretY"},
     {152, 4, K::Float, "headTurretAngle"},
-    {168, 1, K::Slot, "tailTurretCount"},
+    {168, 1, K::Count, "tailTurretCount"},
     {172, 4, K::Flag, "tailTurretUsed"},
     {188, 4, K::Word, "tailTurretID"},
     {204, 4, K::Index, "tailTurretIndex"},
     {220, 4, K::Float, "tailTurretX"},
     {236, 4, K::Float, "tailTurretY"},
     {252, 4, K::Float, "tailTurretAngle"},
-    {268, 1, K::Slot, "unitTurretCount"},
+    {268, 1, K::Count, "unitTurretCount"},
     {272, 4, K::Flag, "unitTurretUsed"},
     {288, 4, K::Word, "unitTurretID"},
     {304, 4, K::Index, "unitTurretIndex"},
     {320, 4, K::Float, "unitTurretX"},
     {336, 4, K::Float, "unitTurretY"},
     {352, 4, K::Float, "unitTurretAngle"},
-    {368, 1, K::Slot, "headTentacleCount"},
+    {368, 1, K::Count, "headTentacleCount"},
     {372, 4, K::Flag, "headTentacleUsed"},
     {388, 4, K::Word, "headTentacleID"},
     {404, 4, K::Index, "headTentacleIndex"},
     {420, 4, K::Float, "headTentacleX"},
     {436, 4, K::Float, "headTentacleY"},
     {452, 4, K::Float, "headTentacleAngle"},
-    {468, 1, K::Slot, "tailTentacleCount"},
+    {468, 1, K::Count, "tailTentacleCount"},
     {472, 4, K::Flag, "tailTentacleUsed"},
     {488, 4, K::Word, "tailTentacleID"},
     {504, 4, K::Index, "tailTentacleIndex"},
@@ -215,6 +216,15 @@ TEST_F(SnakeBossByteOrderTest, EveryFieldReadsBackInHostOrder)
     Load({stored.Bytes()}, ResourceLayout::kBigEndian);
     ASSERT_EQ(manager->ResourceCount(), 1u);
     stored.ExpectRead(manager->GetSnakeBossRecord(0));
+}
+
+TEST_F(SnakeBossByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(4068, kLayout);
+    ASSERT_FALSE(HasFailure());
+    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
+    ASSERT_EQ(manager->ResourceCount(), 1u);
+    stored.ExpectConvertedBy(manager->GetSnakeBossRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
 }
 
 } // namespace

@@ -146,4 +146,13 @@ TEST_F(EnemyAircraftByteOrderTest, EveryFieldReadsBackInHostOrder)
     stored.ExpectRead(manager->GetAircraftRecord(0));
 }
 
+TEST_F(EnemyAircraftByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(3680, kLayout);
+    ASSERT_FALSE(HasFailure());
+    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
+    ASSERT_EQ(manager->ResourceCount(), 1u);
+    stored.ExpectConvertedBy(manager->GetAircraftRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
+}
+
 } // namespace

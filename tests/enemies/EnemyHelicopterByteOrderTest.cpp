@@ -145,4 +145,13 @@ TEST_F(EnemyHelicopterByteOrderTest, EveryFieldReadsBackInHostOrder)
     stored.ExpectRead(manager->GetHelicopterRecord(0));
 }
 
+TEST_F(EnemyHelicopterByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(3920, kLayout);
+    ASSERT_FALSE(HasFailure());
+    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
+    ASSERT_EQ(manager->ResourceCount(), 1u);
+    stored.ExpectConvertedBy(manager->GetHelicopterRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
+}
+
 } // namespace

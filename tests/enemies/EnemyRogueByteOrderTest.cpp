@@ -193,4 +193,13 @@ TEST_F(EnemyRogueByteOrderTest, EveryFieldReadsBackInHostOrder)
     stored.ExpectRead(manager->GetRogueRecord(0));
 }
 
+TEST_F(EnemyRogueByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(3956, kLayout);
+    ASSERT_FALSE(HasFailure());
+    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
+    ASSERT_EQ(manager->ResourceCount(), 1u);
+    stored.ExpectConvertedBy(manager->GetRogueRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
+}
+
 } // namespace

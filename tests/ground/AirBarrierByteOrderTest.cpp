@@ -33,7 +33,8 @@ constexpr stored_record::Field kLayout[] = {
     {0x064, 1, K::Flag, "beam glow flag"},
     {0x068, 1, K::Float, "body position"},
     {0x06C, 1, K::Float, "anchor position"},
-    {0x070, 1, K::Slot, "turret count"}, // counted at load: none of the turret IDs is loaded,
+    // Counted at load: none of the turret IDs is loaded.
+    {0x070, 1, K::Count, "turret count"},
     {0x074, 8, K::Flag, "turret flags"},
     {0x094, 8, K::Word, "turret IDs"},
     {0x0B4, 8, K::Index, "turret indexes"},
@@ -143,6 +144,15 @@ TEST_F(AirBarrierByteOrderTest, EveryFieldReadsBackInHostOrder)
     Load({stored.Bytes()}, ResourceLayout::kBigEndian);
     ASSERT_EQ(manager->ResourceCount(), 1u);
     stored.ExpectRead(manager->GetAirBarrierRecord(0));
+}
+
+TEST_F(AirBarrierByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(3952, kLayout);
+    ASSERT_FALSE(HasFailure());
+    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
+    ASSERT_EQ(manager->ResourceCount(), 1u);
+    stored.ExpectConvertedBy(manager->GetAirBarrierRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
 }
 
 } // namespace

@@ -25,7 +25,8 @@ constexpr stored_record::Field kLayout[] = {
     {0x044, 1, K::Flag, "top wreck image flag"},
     {0x048, 1, K::Word, "top wreck image ID"},
     {0x04C, 1, K::Slot, "top wreck image"},
-    {0x050, 1, K::Slot, "turret count"}, // counted at load: none of the turret IDs is loaded,
+    // Counted at load: none of the turret IDs is loaded.
+    {0x050, 1, K::Count, "turret count"},
     {0x054, 8, K::Flag, "turret flags"},
     {0x074, 8, K::Word, "turret IDs"},
     {0x094, 8, K::Index, "turret indexes"},
@@ -144,6 +145,15 @@ TEST_F(GroundUnitByteOrderTest, EveryFieldReadsBackInHostOrder)
     Load({stored.Bytes()}, ResourceLayout::kBigEndian);
     ASSERT_EQ(manager->ResourceCount(), 1u);
     stored.ExpectRead(manager->GetGroundUnitRecord(0));
+}
+
+TEST_F(GroundUnitByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(3772, kLayout);
+    ASSERT_FALSE(HasFailure());
+    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
+    ASSERT_EQ(manager->ResourceCount(), 1u);
+    stored.ExpectConvertedBy(manager->GetGroundUnitRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
 }
 
 } // namespace

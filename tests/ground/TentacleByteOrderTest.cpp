@@ -76,4 +76,13 @@ TEST_F(TentacleByteOrderTest, EveryFieldReadsBackInHostOrder)
     stored.ExpectRead(tentacles->GetTentacleRecord(0));
 }
 
+TEST_F(TentacleByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(1248, kLayout);
+    ASSERT_FALSE(HasFailure());
+    LoadTentacles({stored.Bytes()}, ResourceLayout::kBigEndian);
+    ASSERT_EQ(tentacles->ResourceCount(), 1u);
+    stored.ExpectConvertedBy(tentacles->GetTentacleRecord(0), [&] { return tentacles->FlipNecessaryBytes(0); });
+}
+
 } // namespace

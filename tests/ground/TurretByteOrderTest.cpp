@@ -67,4 +67,13 @@ TEST_F(TurretByteOrderTest, EveryFieldReadsBackInHostOrder)
     stored.ExpectRead(manager->GetTurretRecord(0));
 }
 
+TEST_F(TurretByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(1200, kLayout);
+    ASSERT_FALSE(HasFailure());
+    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
+    ASSERT_EQ(manager->ResourceCount(), 1u);
+    stored.ExpectConvertedBy(manager->GetTurretRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
+}
+
 } // namespace

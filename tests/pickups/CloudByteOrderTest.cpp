@@ -54,4 +54,13 @@ TEST_F(CloudByteOrderTest, EveryFieldReadsBackInHostOrder)
     stored.ExpectRead(manager->GetCloudRecord(0));
 }
 
+TEST_F(CloudByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(1156, kLayout);
+    ASSERT_FALSE(HasFailure());
+    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
+    ASSERT_EQ(manager->ResourceCount(), 1u);
+    stored.ExpectConvertedBy(manager->GetCloudRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
+}
+
 } // namespace

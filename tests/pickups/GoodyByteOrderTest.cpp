@@ -201,4 +201,13 @@ TEST_F(GoodyByteOrderTest, EveryFieldReadsBackInHostOrder)
     stored.ExpectRead(manager->GetGoodyRecord(0));
 }
 
+TEST_F(GoodyByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(1960, kLayout);
+    ASSERT_FALSE(HasFailure());
+    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
+    ASSERT_EQ(manager->ResourceCount(), 1u);
+    stored.ExpectConvertedBy(manager->GetGoodyRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
+}
+
 } // namespace

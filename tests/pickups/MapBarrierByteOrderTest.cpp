@@ -75,4 +75,13 @@ TEST_F(MapBarrierByteOrderTest, EveryFieldReadsBackInHostOrder)
     stored.ExpectRead(manager->GetMapBarrierRecord(0));
 }
 
+TEST_F(MapBarrierByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(2264, kLayout);
+    ASSERT_FALSE(HasFailure());
+    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
+    ASSERT_EQ(manager->ResourceCount(), 1u);
+    stored.ExpectConvertedBy(manager->GetMapBarrierRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
+}
+
 } // namespace

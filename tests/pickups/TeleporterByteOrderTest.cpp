@@ -114,4 +114,13 @@ TEST_F(TeleporterByteOrderTest, EveryFieldReadsBackInHostOrder)
     stored.ExpectRead(manager->GetTeleporterRecord(0));
 }
 
+TEST_F(TeleporterByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(2444, kLayout);
+    ASSERT_FALSE(HasFailure());
+    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
+    ASSERT_EQ(manager->ResourceCount(), 1u);
+    stored.ExpectConvertedBy(manager->GetTeleporterRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
+}
+
 } // namespace

@@ -34,7 +34,8 @@ constexpr stored_record::Field kLayout[] = {
     // An ID of the first 30 entries that names no loaded aircraft is set to none.
     {0x120, 30, K::Word, "entryShipID", kShip, 0},
     {0x198, 34, K::Word, "entryShipID of the entries past 30"},
-    {0x220, 30, K::Index, "entryShipIndex", 1},
+    // The index array is never converted: it is filled at load.
+    {0x220, 30, K::Slot, "entryShipIndex", 1},
     {0x298, 34, K::Unread, "entryShipIndex of the entries past 30"},
     // Entry 0 is always given from the start, which turns off its score and
     // level conditions; the others wait for their score and level.
@@ -50,7 +51,7 @@ constexpr stored_record::Field kLayout[] = {
     {0x698, 34, K::Word, "fromLevelEnabled of the entries past 30"},
     {0x720, 64, K::Word, "fromLevel"},
     // Counted at load: the plan ends at the first entry without an aircraft.
-    {0x820, 1, K::Index, "entryCount", 30},
+    {0x820, 1, K::Count, "entryCount", 30},
     {0x824, 30, K::Flag, "reserveOnly"},
     {0x89C, 34, K::Word, "reserveOnly of the entries past 30"},
     {0x924, 30, K::Flag, "firstLevelOnly"},
@@ -96,6 +97,20 @@ TEST_F(AircraftProgressionByteOrderTest, EveryFieldReadsBackInHostOrder)
     ASSERT_TRUE(progression->ReadAircraftProgressionPropertiesResources(plans.File()));
     MFile::currentEndianness = MFile::hostEndianness;
     stored.ExpectRead(&progression->progression);
+}
+
+TEST_F(AircraftProgressionByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(4132, kLayout);
+    ASSERT_FALSE(HasFailure());
+    stored.ExpectConvertedBy(&progression->progression, [&] {
+        // The reader's own step takes the plan from the stored bytes; they
+        // are copied first, as the step reads the bytes it is given.
+        const std::vector<uint8_t> bytes = stored.Bytes();
+        progression->TakeProgressionRecord(bytes.data(), static_cast<uint32_t>(bytes.size()),
+                                           MFile::currentEndianness != MFile::hostEndianness);
+        return true;
+    });
 }
 
 } // namespace

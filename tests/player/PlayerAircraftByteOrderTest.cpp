@@ -30,15 +30,16 @@ constexpr stored_record::Field kLayout[] = {
     {0x058, 1, K::Word, "loopFrameCount"},
     {0x05C, 4, K::Word, "spare words after the images"},
     {0x06C, 1, K::Flag, "primaryWeaponEnabled"},
-    {0x070, 1, K::Slot, "primaryLevelCount"}, // counted at load: no weapon ID is loaded
+    // Counted at load: no weapon ID is loaded.
+    {0x070, 1, K::Count, "primaryLevelCount"},
     {0x074, 8, K::Word, "primaryWeaponID"},
     {0x094, 8, K::Index, "primaryWeaponIndex"},
     {0x0B4, 1, K::Flag, "secondaryWeaponEnabled"},
-    {0x0B8, 1, K::Slot, "secondaryLevelCount"},
+    {0x0B8, 1, K::Count, "secondaryLevelCount"},
     {0x0BC, 8, K::Word, "secondaryWeaponID"},
     {0x0DC, 8, K::Index, "secondaryWeaponIndex"},
     {0x0FC, 1, K::Flag, "tertiaryWeaponEnabled"},
-    {0x100, 1, K::Slot, "tertiaryLevelCount"},
+    {0x100, 1, K::Count, "tertiaryLevelCount"},
     {0x104, 8, K::Word, "tertiaryWeaponID"},
     {0x124, 8, K::Index, "tertiaryWeaponIndex"},
     {0x144, 1, K::Flag, "impactExplosionEnabled"},
@@ -176,7 +177,8 @@ constexpr stored_record::Field kLayout[] = {
     {0x85C, 1, K::Word, "parachuteSpare"},
     {0x860, 1, K::Slot, "parachuteImage"},
     {0x864, 1, K::Flag, "ejectParticlesEnabled"},
-    {0x868, 1, K::Index, "ejectParticleID"}, // set to none when it names no loaded particle
+    // Set to none when it names no loaded particle.
+    {0x868, 1, K::Index, "ejectParticleID"},
     {0x86C, 1, K::Index, "ejectParticleIndex"},
     {0x870, 1, K::Word, "ejectParticleCount"},
     {0x874, 1, K::Flag, "parachuteParticlesEnabled"},
@@ -227,6 +229,15 @@ TEST_F(PlayerAircraftByteOrderTest, EveryFieldReadsBackInHostOrder)
     Load({stored.Bytes()}, ResourceLayout::kBigEndian);
     ASSERT_EQ(manager->ResourceCount(), 1u);
     stored.ExpectRead(manager->GetAircraftRecord(0));
+}
+
+TEST_F(PlayerAircraftByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(4160, kLayout);
+    ASSERT_FALSE(HasFailure());
+    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
+    ASSERT_EQ(manager->ResourceCount(), 1u);
+    stored.ExpectConvertedBy(manager->GetAircraftRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "BigEndianRecordBuilder.h"
+#include "MFile.h"
 
 namespace stored_record {
 
@@ -38,8 +39,11 @@ enum class Kind : uint8_t
     Fraction, // a 32-bit float kept within 0..1: k/4096
     Half,     // a 16-bit integer: a value of its own, or `value` (+ `step` x the element's index)
     Text,     // `count` bytes of text, never converted
-    Slot,     // a word filled at load with a loaded object (kept beside the
-              // record: the word reads 0) or with a count of what was loaded (0 here)
+    Slot,     // a word filled at load and never converted: a loaded object's
+              // slot (the object is kept beside the record: the word reads 0),
+              // or `value` when given
+    Count,    // a number filled at load with a count of what was loaded: 0 here
+              // (nothing named is loaded), or `value` when given
     Index,    // a word filled at load, its stored value ignored: none (the ID
               // before it names nothing loaded), or `value` when given
     Zero,     // a word stored and read as 0, where validation would change any
@@ -103,6 +107,46 @@ public:
 
     const std::vector<uint8_t>& Bytes() const { return builder.Data(); }
 
+    // Checks a manager's byte-order step alone, before the validation that
+    // would hide some faults (a flag left unconverted reads 16777216, which
+    // validation turns back into 1): the stored bytes are copied over the
+    // record the manager holds at `held`, `flip` converts them as from a
+    // big-endian container, and every number must then read its value in
+    // host order while everything else keeps its stored bytes.
+    template <class Flip>
+    void ExpectConvertedBy(void* held, Flip flip) const
+    {
+        ASSERT_NE(held, nullptr) << "the record was not read";
+        std::memcpy(held, Bytes().data(), Bytes().size());
+        const int32_t order = MFile::currentEndianness;
+        MFile::currentEndianness = MFile::kBigEndian;
+        const bool converted = flip();
+        MFile::currentEndianness = order;
+        EXPECT_TRUE(converted);
+        const uint8_t* bytes = static_cast<const uint8_t*>(held);
+        for (const Expected& e : expected)
+        {
+            if (e.width == 4 && e.number)
+            {
+                uint32_t read;
+                std::memcpy(&read, bytes + e.offset, 4);
+                EXPECT_EQ(read, e.stored) << e.name << " at offset 0x" << std::hex << e.offset << " (not converted)";
+            }
+            else if (e.width == 2)
+            {
+                uint16_t read;
+                std::memcpy(&read, bytes + e.offset, 2);
+                EXPECT_EQ(read, e.stored) << e.name << " at offset 0x" << std::hex << e.offset << " (not converted)";
+            }
+            else
+            {
+                const size_t width = e.width == 4 ? 4 : e.text.size();
+                EXPECT_EQ(std::memcmp(bytes + e.offset, Bytes().data() + e.offset, width), 0)
+                    << e.name << " at offset 0x" << std::hex << e.offset << " (converted, though it is not a number)";
+            }
+        }
+    }
+
     // Compares the host-order record at `record` with the expected values,
     // naming every field that differs.
     void ExpectRead(const void* record) const
@@ -136,9 +180,11 @@ private:
     {
         uint32_t offset;
         uint32_t width; // 4, 2, or 0 for bytes
-        uint32_t value;
+        uint32_t value; // after the whole reading
         std::string name;
         std::vector<uint8_t> text;
+        uint32_t stored = 0; // the stored number in host order
+        bool number = false; // converted by the byte-order step
     };
 
     void Add(const Field& field, uint32_t i, uint32_t k)
@@ -150,22 +196,23 @@ private:
             const uint16_t value = static_cast<uint16_t>(field.value != 0 ? field.value + field.step * i : k);
             EXPECT_NE(static_cast<uint16_t>(value << 8 | value >> 8), value) << name << ": a value that cannot bite";
             builder.U16(offset, value);
-            expected.push_back({offset, 2, value, name, {}});
+            expected.push_back({offset, 2, value, name, {}, value, true});
             return;
         }
         const uint32_t offset = field.offset + 4 * i;
         uint32_t stored = 0, read = 0;
-        bool numeric = true;
+        bool numeric = true;   // a value of the test's choosing, which must bite
+        bool converted = true; // a number the byte-order step converts
         switch (field.kind)
         {
         case Kind::Tag:
             stored = read = TagWord(field.name + 4 * i);
-            numeric = false;
+            numeric = converted = false;
             break;
         case Kind::Stored:
             stored = TagWord(field.name + 4 * i);
             std::memcpy(&read, field.name + 4 * i, 4);
-            numeric = false;
+            numeric = converted = false;
             break;
         case Kind::Word:
             stored = read = field.value != 0 ? static_cast<uint32_t>(field.value + field.step * i) : k;
@@ -181,7 +228,11 @@ private:
             stored = read = FloatBits(static_cast<float>(k) / 4096.0f);
             break;
         case Kind::Slot:
-            stored = 0xA5000000u + k, read = 0;
+            stored = 0xA5000000u + k, read = static_cast<uint32_t>(field.value);
+            numeric = converted = false;
+            break;
+        case Kind::Count:
+            stored = 0x3C000000u + k, read = static_cast<uint32_t>(field.value);
             numeric = false;
             break;
         case Kind::Index:
@@ -193,7 +244,7 @@ private:
             break;
         case Kind::Zeroed:
             stored = 0xC3000000u + k, read = 0;
-            numeric = false;
+            numeric = converted = false;
             break;
         case Kind::Unread:
         {
@@ -201,7 +252,7 @@ private:
             const uint8_t bytes[4] = {0, static_cast<uint8_t>(k >> 16), static_cast<uint8_t>(k >> 8),
                                       static_cast<uint8_t>(k)};
             std::memcpy(&read, bytes, 4);
-            numeric = false;
+            numeric = converted = false;
             break;
         }
         case Kind::Half:
@@ -214,7 +265,8 @@ private:
         }
         builder.U32(offset, stored);
         const bool tag = field.kind == Kind::Tag || field.kind == Kind::Stored;
-        expected.push_back({offset, 4, read, tag ? "the tag " + std::string(field.name + 4 * i, 4) : name, {}});
+        expected.push_back(
+            {offset, 4, read, tag ? "the tag " + std::string(field.name + 4 * i, 4) : name, {}, stored, converted});
     }
 
     // A text that fills part of its field, the rest zero, as an editor stores it.
