@@ -4,123 +4,26 @@
 // record's layout, never through the record's field table).
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <vector>
+
+#include "EnemyAircraftStoredLayout.h"
 #include "EnemyRogueFixture.h"
-#include "StoredRecordCheck.h"
 
 namespace {
 
 using K = stored_record::Kind;
+using enemy_stored_layout::kEnemyAircraft;
 
-constexpr stored_record::Field kLayout[] = {
-    STORED_RECORD_HEADER("EROG"),
-    {0x020, 1, K::Flag, "hasNormalImage"},
-    {0x024, 1, K::Word, "normalImageID"},
-    {0x028, 1, K::Slot, "normalImage"},
-    {0x02C, 1, K::Flag, "hasRollingImage"},
-    {0x030, 1, K::Word, "rollingImageID"},
-    {0x034, 1, K::Slot, "rollingImage"},
-    {0x038, 1, K::Word, "rollingFrameCount"},
-    {0x03C, 1, K::Flag, "hasFullRollImage"},
-    {0x040, 1, K::Word, "fullRollImageID"},
-    {0x044, 1, K::Slot, "fullRollImage"},
-    {0x048, 1, K::Word, "fullRollFrameCount"},
-    {0x04C, 1, K::Flag, "hasLoopingImage"},
-    {0x050, 1, K::Word, "loopingImageID"},
-    {0x054, 1, K::Slot, "loopingImage"},
-    {0x058, 1, K::Word, "loopingFrameCount"},
-    {0x05C, 4, K::Word, "spareImageWords"},
+// The four primary weapon slots, in place of the aircraft's one weapon.
+constexpr stored_record::Field kWeaponSlots[] = {
     {0x06C, 4, K::Flag, "hasPrimaryWeapon"},
     {0x07C, 4, K::Word, "primaryWeaponID"},
     {0x08C, 4, K::Index, "primaryWeaponIndex"},
-    {0x09C, 1, K::Flag, "hasImpactExplosion"},
-    {0x0A0, 1, K::Word, "impactExplosionID"},
-    {0x0A4, 1, K::Index, "impactExplosionIndex"},
-    {0x0A8, 1, K::Flag, "hasDeathExplosion"},
-    {0x0AC, 1, K::Word, "deathExplosionID"},
-    {0x0B0, 1, K::Index, "deathExplosionIndex"},
-    {0x0B4, 1, K::Flag, "hasDamageSmoke"},
-    {0x0B8, 1, K::Word, "damageSmokeParticleID"},
-    {0x0BC, 1, K::Index, "damageSmokeParticleIndex"},
-    {0x0C0, 1, K::Float, "damageSmokeRate"},
-    {0x0C4, 1, K::Flag, "hasSecondSmokePoint"},
-    {0x0C8, 1, K::Flag, "hasThirdSmokePoint"},
-    {0x0CC, 1, K::Float, "smokePoint1X"},
-    {0x0D0, 1, K::Float, "smokePoint1Y"},
-    {0x0D4, 1, K::Float, "smokePoint2X"},
-    {0x0D8, 1, K::Float, "smokePoint2Y"},
-    {0x0DC, 1, K::Float, "smokePoint3X"},
-    {0x0E0, 1, K::Float, "smokePoint3Y"},
-    {0x0E4, 1, K::Flag, "hasGlow"},
-    {0x0E8, 1, K::Word, "glowImageID"},
-    {0x0EC, 1, K::Slot, "glowImage"},
-    {0x0F0, 1, K::Float, "glowOffsetX"},
-    {0x0F4, 1, K::Float, "glowOffsetY"},
-    {0x0F8, 1, K::Fraction, "glowRed"},
-    {0x0FC, 1, K::Fraction, "glowGreen"},
-    {0x100, 1, K::Fraction, "glowBlue"},
-    {0x104, 256, K::Text, "manufacturerName"},
-    {0x204, 256, K::Text, "modelName"},
-    {0x304, 256, K::Text, "nickname"},
-    {0x404, 1, K::Float, "minHitPoints"},
-    {0x408, 1, K::Float, "maxHitPoints"},
-    {0x40C, 1, K::Word, "collisionCircleCount", 15},
-    {0x410, 32, K::Flag, "collisionCircleEnabled"},
-    {0x490, 32, K::Float, "collisionCircleX"},
-    {0x510, 32, K::Float, "collisionCircleY"},
-    {0x590, 32, K::Float, "collisionCircleRadius"},
-    {0x610, 1, K::Float, "minSpeed"},
-    {0x614, 1, K::Float, "maxSpeed"},
-    {0x618, 1, K::Float, "turnRate"},
-    {0x61C, 1, K::Float, "turnAcceleration"},
-    {0x620, 1, K::Float, "awarenessDistance"},
-    {0x624, 1, K::Flag, "canHuntBehind"},
-    {0x628, 1, K::Flag, "canHuntDirect"},
-    {0x62C, 1, K::Flag, "canWander"},
-    {0x630, 1, K::Flag, "canFlee"},
-    {0x634, 1, K::Flag, "canRoll"},
-    {0x638, 1, K::Flag, "canLoop"},
-    {0x63C, 1, K::Flag, "canInvert"},
-    {0x640, 1, K::Flag, "canBank"},
-    {0x644, 1, K::Flag, "spareManeuverFlag"},
-    {0x648, 5, K::Flag, "canProgrammedTurns"},
-    {0x65C, 1, K::Float, "decisionInterval"},
-    {0x660, 1, K::Float, "rollHalfTime"},
-    {0x664, 1, K::Float, "loopHalfTime"},
-    {0x668, 1, K::Float, "invertHalfTime"},
-    {0x66C, 1, K::Float, "bankHalfTime"},
-    {0x670, 1, K::Flag, "formationEnabled"},
-    {0x674, 1, K::Float, "formationChance"},
-    {0x678, 1, K::Float, "deathFadeTime"},
-    {0x67C, 1, K::Word, "destructionScore"},
-    {0x680, 1, K::Word, "destructionScorePerLevel"},
-    {0x684, 1, K::Flag, "hasDroneSound"},
-    {0x688, 1, K::Flag, "hasImpactSound"},
-    {0x68C, 1, K::Flag, "hasDeathSound"},
-    {0x690, 1, K::Word, "droneSoundID"},
-    {0x694, 1, K::Word, "impactSoundID"},
-    {0x698, 1, K::Word, "deathSoundID"},
-    {0x69C, 1, K::Index, "droneSoundIndex"},
-    {0x6A0, 1, K::Index, "impactSoundIndex"},
-    {0x6A4, 1, K::Index, "deathSoundIndex"},
-    {0x6A8, 32, K::Flag, "collisionCircleExplodes"},
-    {0x728, 1, K::Float, "rollPauseTime"},
-    {0x72C, 1, K::Float, "loopPauseTime"},
-    {0x730, 1, K::Float, "invertPauseTime"},
-    {0x734, 1, K::Float, "bankPauseTime"},
-    {0x738, 1, K::Flag, "hasRollSound"},
-    {0x73C, 1, K::Flag, "hasLoopSound"},
-    {0x740, 1, K::Flag, "hasCrashSound"},
-    {0x744, 1, K::Word, "rollSoundID"},
-    {0x748, 1, K::Word, "loopSoundID"},
-    {0x74C, 1, K::Word, "crashSoundID"},
-    {0x750, 1, K::Index, "rollSoundIndex"},
-    {0x754, 1, K::Index, "loopSoundIndex"},
-    {0x758, 1, K::Index, "crashSoundIndex"},
-    {0x75C, 1, K::Float, "collisionDamage"},
-    {0x760, 1, K::Word, "aimMode", 3},
-    {0x764, 1, K::Flag, "hasBombWeapon"},
-    {0x768, 1, K::Word, "bombWeaponID"},
-    {0x76C, 1, K::Index, "bombWeaponIndex"},
+};
+
+// The rogue's own fields after the stretch it shares with the aircraft.
+constexpr stored_record::Field kRogueFields[] = {
     {0x770, 1, K::Fraction, "bombChance"},
     {0x774, 1, K::Flag, "hasParachute"},
     // The spare word after the parachute's ID is set to none when the ID names
@@ -182,11 +85,24 @@ constexpr stored_record::Field kLayout[] = {
     {0x88C, 442, K::Zeroed, "reserved"},
 };
 
+std::vector<stored_record::Field> RogueLayout()
+{
+    std::vector<stored_record::Field> layout = {STORED_RECORD_HEADER("EROG")};
+    // The images lie where the aircraft's do, then come the weapon slots; from
+    // the impact explosion to the bomb weapon the aircraft's fields lie 0x24
+    // further on.
+    stored_record::AppendMoved(layout, kEnemyAircraft, 0x020, 0x06C, 0);
+    layout.insert(layout.end(), std::begin(kWeaponSlots), std::end(kWeaponSlots));
+    stored_record::AppendMoved(layout, kEnemyAircraft, 0x078, 0x74C, 0x24);
+    layout.insert(layout.end(), std::begin(kRogueFields), std::end(kRogueFields));
+    return layout;
+}
+
 using EnemyRogueByteOrderTest = rogue_test::EnemyRogueFixture;
 
 TEST_F(EnemyRogueByteOrderTest, EveryFieldReadsBackInHostOrder)
 {
-    const stored_record::StoredRecord stored(3956, kLayout);
+    const stored_record::StoredRecord stored(3956, RogueLayout());
     ASSERT_FALSE(HasFailure());
     Load({stored.Bytes()}, ResourceLayout::kBigEndian);
     ASSERT_EQ(manager->ResourceCount(), 1u);
@@ -195,7 +111,7 @@ TEST_F(EnemyRogueByteOrderTest, EveryFieldReadsBackInHostOrder)
 
 TEST_F(EnemyRogueByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
 {
-    const stored_record::StoredRecord stored(3956, kLayout);
+    const stored_record::StoredRecord stored(3956, RogueLayout());
     ASSERT_FALSE(HasFailure());
     Load({stored.Bytes()}, ResourceLayout::kBigEndian);
     ASSERT_EQ(manager->ResourceCount(), 1u);

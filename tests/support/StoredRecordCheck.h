@@ -84,6 +84,19 @@ inline uint32_t Swapped(uint32_t word)
     return (word >> 24) | ((word >> 8) & 0xFF00u) | ((word << 8) & 0xFF0000u) | (word << 24);
 }
 
+// Appends the fields of `layout` that start from offset `from` up to `to`,
+// moved `by` bytes on: for a record that repeats a stretch of another's.
+inline void AppendMoved(std::vector<Field>& out, std::span<const Field> layout, uint32_t from, uint32_t to,
+                        uint32_t by)
+{
+    for (Field field : layout)
+        if (field.offset >= from && field.offset < to)
+        {
+            field.offset += by;
+            out.push_back(field);
+        }
+}
+
 // The stored bytes of one record and the values expected back in host order.
 class StoredRecord
 {
