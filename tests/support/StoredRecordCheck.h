@@ -11,7 +11,8 @@
 // validation accepts, so it changes nothing: flags are 1, limited words sit
 // at or below their limits, fractions below 1. An ID names nothing loaded
 // unless a test gives it a loaded one, so the index filled at load from it is
-// none and every word that a loaded object fills reads back 0.
+// none, every word that a loaded object fills reads back 0 and every count
+// of what was loaded is 0.
 #pragma once
 
 #include <algorithm>
@@ -67,9 +68,10 @@ constexpr uint32_t kNone = 99999999;
 // The host value of four characters stored in file order.
 constexpr uint32_t TagWord(const char* tag)
 {
-    return static_cast<uint32_t>(static_cast<uint8_t>(tag[0])) << 24 |
-           static_cast<uint32_t>(static_cast<uint8_t>(tag[1])) << 16 |
-           static_cast<uint32_t>(static_cast<uint8_t>(tag[2])) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(tag[3]));
+    uint32_t word = 0;
+    for (int i = 0; i < 4; i++)
+        word = word << 8 | static_cast<uint8_t>(tag[i]);
+    return word;
 }
 
 inline uint32_t FloatBits(float value)
@@ -285,9 +287,9 @@ private:
     // A text that fills part of its field, the rest zero, as an editor stores it.
     void AddText(const Field& field, uint32_t k)
     {
-        std::vector<uint8_t> text(field.count, 0);
+        std::vector<uint8_t> text(std::max<uint32_t>(field.count, 1), 0);
         const std::string content = std::string(field.name) + " " + std::to_string(k);
-        std::memcpy(text.data(), content.data(), std::min<size_t>(content.size(), field.count > 0 ? field.count - 1 : 0));
+        std::memcpy(text.data(), content.data(), std::min(content.size(), text.size() - 1)); // ends inside its field
         builder.Bytes(field.offset, text.data(), text.size());
         expected.push_back({field.offset, 0, 0, field.name, std::move(text)});
     }
@@ -301,7 +303,8 @@ private:
 // The versioned header of a record of type `type` (four characters): type,
 // "VERS", version 0x01010101, "Res1" to "Res4", "----", each word read back
 // in host order.
-#define STORED_RECORD_HEADER(type)                                                                           \
-    {0x00, 1, stored_record::Kind::Tag, type}, {0x04, 1, stored_record::Kind::Tag, "VERS"},                  \
-        {0x08, 1, stored_record::Kind::Tag, "\x01\x01\x01\x01"},                                             \
-        {0x0C, 4, stored_record::Kind::Tag, "Res1Res2Res3Res4"}, {0x1C, 1, stored_record::Kind::Tag, "----"}
+#define STORED_RECORD_HEADER(type)                                                                    \
+    {0x00, 1, stored_record::Kind::Tag, type}, {0x04, 1, stored_record::Kind::Tag, "VERS"},           \
+        {0x08, 1, stored_record::Kind::Tag, "\x01\x01\x01\x01"},                                      \
+        {0x0C, 4, stored_record::Kind::Tag, "Res1Res2Res3Res4"},                                      \
+        {0x1C, 1, stored_record::Kind::Tag, "----"}
