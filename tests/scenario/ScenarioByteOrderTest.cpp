@@ -25,7 +25,7 @@ namespace {
 using namespace persistence_test;
 using StoredRecordCheck::Bytes;
 using StoredRecordCheck::Floats;
-using StoredRecordCheck::Run;
+using StoredRecordCheck::LayoutRun;
 using StoredRecordCheck::Words;
 using Stored = StoredRecordCheck::Record;
 
@@ -57,7 +57,7 @@ constexpr uint32_t kAircraftEntries = 852, kAircraftEntrySize = 316;
 
 Stored SavedGameRecord()
 {
-    std::vector<Run> layout = {Words("header", 0, 8), Bytes("scenarioFileName", 32, 256),
+    std::vector<LayoutRun> layout = {Words("header", 0, 8), Bytes("scenarioFileName", 32, 256),
                                Bytes("scenarioName", 288, 256), Words("scenarioFingerprint", 544),
                                Bytes("pilotName", 548, 256), Words("saveDate", 804, 6), Words("gameType", 828),
                                Words("difficulty", 832), Words("levelIndex", 836), Words("score", 840),
@@ -96,7 +96,7 @@ constexpr uint32_t kScoreEntries = 552, kScoreEntrySize = 228;
 
 Stored ScoreTableRecord()
 {
-    std::vector<Run> layout = {Words("header", 0, 8), Bytes("scenarioFileName", 32, 256),
+    std::vector<LayoutRun> layout = {Words("header", 0, 8), Bytes("scenarioFileName", 32, 256),
                                Bytes("scenarioName", 288, 256), Words("gameType", 544), Words("difficulty", 548)};
     for (uint32_t i = 0; i < 20; ++i)
     {

@@ -31,7 +31,7 @@ enum class Kind : uint8_t { kWord, kFlag, kIndex, kFloat, kHalf, kBytes };
 
 // `count` fields back to back from `offset`: 4-byte words or floats, 2-byte
 // half-words, or for kBytes one range of `count` bytes.
-struct Run
+struct LayoutRun
 {
     const char* name;
     uint32_t offset;
@@ -39,16 +39,16 @@ struct Run
     Kind kind;
 };
 
-inline Run Words(const char* name, uint32_t offset, uint32_t count = 1) { return {name, offset, count, Kind::kWord}; }
+inline LayoutRun Words(const char* name, uint32_t offset, uint32_t count = 1) { return {name, offset, count, Kind::kWord}; }
 // Words that hold 0 or 1: stored as 1.
-inline Run Flags(const char* name, uint32_t offset, uint32_t count = 1) { return {name, offset, count, Kind::kFlag}; }
+inline LayoutRun Flags(const char* name, uint32_t offset, uint32_t count = 1) { return {name, offset, count, Kind::kFlag}; }
 // Index words a reader fills in when it resolves the IDs beside them: the
 // stored value is expected to come out as 99999999 (none), unless the test
 // expects the index it resolves to.
-inline Run Indexes(const char* name, uint32_t offset, uint32_t count = 1) { return {name, offset, count, Kind::kIndex}; }
-inline Run Floats(const char* name, uint32_t offset, uint32_t count = 1) { return {name, offset, count, Kind::kFloat}; }
-inline Run Halves(const char* name, uint32_t offset, uint32_t count = 1) { return {name, offset, count, Kind::kHalf}; }
-inline Run Bytes(const char* name, uint32_t offset, uint32_t length) { return {name, offset, length, Kind::kBytes}; }
+inline LayoutRun Indexes(const char* name, uint32_t offset, uint32_t count = 1) { return {name, offset, count, Kind::kIndex}; }
+inline LayoutRun Floats(const char* name, uint32_t offset, uint32_t count = 1) { return {name, offset, count, Kind::kFloat}; }
+inline LayoutRun Halves(const char* name, uint32_t offset, uint32_t count = 1) { return {name, offset, count, Kind::kHalf}; }
+inline LayoutRun Bytes(const char* name, uint32_t offset, uint32_t length) { return {name, offset, length, Kind::kBytes}; }
 
 inline uint32_t FloatBits(float value)
 {
@@ -62,10 +62,10 @@ constexpr uint32_t kNoIndex = 99999999;
 class Record
 {
 public:
-    Record(uint32_t size, const std::vector<Run>& layout) : size(size)
+    Record(uint32_t size, const std::vector<LayoutRun>& layout) : size(size)
     {
         uint32_t number = 0;
-        for (const Run& run : layout)
+        for (const LayoutRun& run : layout)
         {
             if (run.kind == Kind::kBytes)
             {
@@ -104,7 +104,8 @@ public:
             Word(offset + 4 * i, words[i]);
         return *this;
     }
-    static constexpr uint32_t Tag(const char (&code)[5])
+    // A four-character code as the number whose first byte is its first character.
+    static constexpr uint32_t Tag(const char* code)
     {
         return uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 | uint32_t(uint8_t(code[2])) << 8 |
                uint8_t(code[3]);
