@@ -8,18 +8,18 @@
 #include <string>
 
 #include "ContainerBuilder.h"
+#include "LayoutCheck.h"
 #include "MFile.h"
 #include "MusicTrackManager.h"
 #include "SavedGlobals.h"
 #include "SoundRecordFixture.h"
-#include "StoredRecordCheck.h"
 
 namespace {
 
-using StoredRecordCheck::Bytes;
-using StoredRecordCheck::Floats;
-using StoredRecordCheck::Words;
-using Stored = StoredRecordCheck::Record;
+using LayoutCheck::Bytes;
+using LayoutCheck::Floats;
+using LayoutCheck::Words;
+using Stored = LayoutCheck::Record;
 
 constexpr uint32_t kNone = 99999999;
 constexpr uint32_t kCategory = 1000;
@@ -127,15 +127,15 @@ TEST_F(AudioByteOrderTest, CategoryEffectAndTrackRecordsComeOutInHostOrder)
     ASSERT_TRUE(tracks.ReadMusicTrackResources(container.File(), nullptr));
     {
         SCOPED_TRACE("sound category");
-        StoredRecordCheck::ExpectHeld(categories, kCategory, category);
+        LayoutCheck::ExpectHeld(categories, kCategory, category);
     }
     {
         SCOPED_TRACE("sound effect");
-        StoredRecordCheck::ExpectHeld(effects, kEffect, effect);
+        LayoutCheck::ExpectHeld(effects, kEffect, effect);
     }
     {
         SCOPED_TRACE("music track");
-        StoredRecordCheck::ExpectHeld(tracks, kTrack, track);
+        LayoutCheck::ExpectHeld(tracks, kTrack, track);
     }
 }
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "DisplayInformation.h"
-#include "StoredRecordCheck.h"
+#include "LayoutCheck.h"
 
 namespace {
 
-using StoredRecordCheck::LayoutRun;
-using StoredRecordCheck::Words;
-using Stored = StoredRecordCheck::Record;
+using LayoutCheck::LayoutRun;
+using LayoutCheck::Words;
+using Stored = LayoutCheck::Record;
 
 constexpr uint32_t kDisplayBlocks = 52, kDisplayBlockSize = 9220, kModeEntrySize = 36;
 

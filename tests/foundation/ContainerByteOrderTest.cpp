@@ -10,22 +10,22 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "LayoutCheck.h"
 #include "MFile.h"
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "PlatformFolders.h"
 #include "SavedGlobals.h"
-#include "StoredRecordCheck.h"
 #include "TempFolder.h"
 #include "VersionedRecordHeader.h"
 
 namespace {
 
-using StoredRecordCheck::Bytes;
-using StoredRecordCheck::Halves;
-using StoredRecordCheck::Words;
-using Stored = StoredRecordCheck::Record;
+using LayoutCheck::Bytes;
+using LayoutCheck::Halves;
+using LayoutCheck::Words;
+using Stored = LayoutCheck::Record;
 
 constexpr bool kForeignHost = ResourceLayout::HostByteOrder() != ResourceLayout::kBigEndian;
 

@@ -15,14 +15,14 @@
 #include "ContainerBuilder.h"
 #include "ExtraLayerManager.h"
 #include "GroundUnitLayerManager.h"
-#include "MFile.h"
-#include "MResource.h"
+#include "LayoutCheck.h"
 #include "MapBarrierLayerManager.h"
 #include "MapManager.h"
+#include "MFile.h"
+#include "MResource.h"
 #include "OpenedContainer.h"
 #include "ParticleLayerManager.h"
 #include "SavedGlobals.h"
-#include "StoredRecordCheck.h"
 #include "TerrainLayerRecord.h"
 #include "TileLayerManager.h"
 #include "TypeLayer.h"
@@ -31,10 +31,10 @@
 
 namespace {
 
-using StoredRecordCheck::Bytes;
-using StoredRecordCheck::Halves;
-using StoredRecordCheck::Words;
-using Stored = StoredRecordCheck::Record;
+using LayoutCheck::Bytes;
+using LayoutCheck::Halves;
+using LayoutCheck::Words;
+using Stored = LayoutCheck::Record;
 
 Stored MapRecord()
 {
@@ -81,7 +81,7 @@ TEST(MapByteOrder, TheMapRecordComesOutInHostOrder)
     OpenedContainer container;
     ASSERT_TRUE(container.Open(builder, "Maps.orvx"));
     ASSERT_TRUE(maps.ReadMapResources(container.File(), nullptr));
-    StoredRecordCheck::ExpectHeld(maps, 1000, map);
+    LayoutCheck::ExpectHeld(maps, 1000, map);
 }
 
 // The header of the background and tile layers: a grid of 0x105 by 0x203

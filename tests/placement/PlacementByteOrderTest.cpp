@@ -15,21 +15,21 @@
 #include "BossLayer.h"
 #include "ExtraLayer.h"
 #include "GroundUnitLayer.h"
-#include "MFile.h"
+#include "LayoutCheck.h"
 #include "MapBarrierLayer.h"
+#include "MFile.h"
 #include "ParticleLayer.h"
 #include "PointLayerRecord.h"
 #include "SavedGlobals.h"
-#include "StoredRecordCheck.h"
 
 namespace {
 
-using StoredRecordCheck::Bytes;
-using StoredRecordCheck::Floats;
-using StoredRecordCheck::Halves;
-using StoredRecordCheck::LayoutRun;
-using StoredRecordCheck::Words;
-using Stored = StoredRecordCheck::Record;
+using LayoutCheck::Bytes;
+using LayoutCheck::Floats;
+using LayoutCheck::Halves;
+using LayoutCheck::LayoutRun;
+using LayoutCheck::Words;
+using Stored = LayoutCheck::Record;
 
 constexpr bool kForeignHost = ResourceLayout::HostByteOrder() != ResourceLayout::kBigEndian;
 

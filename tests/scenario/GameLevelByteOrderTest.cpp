@@ -11,23 +11,23 @@
 #include "ContainerBuilder.h"
 #include "GameLevelManager.h"
 #include "GameLevelRecords.h"
+#include "LayoutCheck.h"
 #include "MFile.h"
 #include "MResourceIDTranslator.h"
 #include "OpenedContainer.h"
 #include "RecordTables.h"
 #include "SavedGlobals.h"
 #include "SpriteManager.h"
-#include "StoredRecordCheck.h"
 
 namespace {
 
-using StoredRecordCheck::Bytes;
-using StoredRecordCheck::Flags;
-using StoredRecordCheck::Floats;
-using StoredRecordCheck::Indexes;
-using StoredRecordCheck::LayoutRun;
-using StoredRecordCheck::Words;
-using Stored = StoredRecordCheck::Record;
+using LayoutCheck::Bytes;
+using LayoutCheck::Flags;
+using LayoutCheck::Floats;
+using LayoutCheck::Indexes;
+using LayoutCheck::LayoutRun;
+using LayoutCheck::Words;
+using Stored = LayoutCheck::Record;
 
 constexpr uint32_t kLevelSize = 5256;
 
@@ -178,7 +178,7 @@ TEST(GameLevelByteOrder, LevelAndProgressionRecordsComeOutInHostOrder)
     manager->ReadGameLevelResources(opened.File(), nullptr);
     {
         SCOPED_TRACE("level");
-        StoredRecordCheck::ExpectHeld(*manager, GameLevelLayout::kFirstLevelID, level);
+        LayoutCheck::ExpectHeld(*manager, GameLevelLayout::kFirstLevelID, level);
     }
     SCOPED_TRACE("progression");
     progression.ExpectRead(&manager->progression, sizeof(manager->progression));

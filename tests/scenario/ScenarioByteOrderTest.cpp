@@ -12,22 +12,22 @@
 #include "ContainerBuilder.h"
 #include "GameCheckManager.h"
 #include "General.h"
+#include "LayoutCheck.h"
 #include "OpenedContainer.h"
 #include "PersistenceFixture.h"
 #include "SavedGameManager.h"
 #include "ScoreTableManager.h"
-#include "StoredRecordCheck.h"
 #include "ThumbnailManager.h"
 #include "UserInfo.h"
 
 namespace {
 
 using namespace persistence_test;
-using StoredRecordCheck::Bytes;
-using StoredRecordCheck::Floats;
-using StoredRecordCheck::LayoutRun;
-using StoredRecordCheck::Words;
-using Stored = StoredRecordCheck::Record;
+using LayoutCheck::Bytes;
+using LayoutCheck::Floats;
+using LayoutCheck::LayoutRun;
+using LayoutCheck::Words;
+using Stored = LayoutCheck::Record;
 
 constexpr uint32_t kNone = 99999999;
 constexpr const char* kFileName = "Mine.orvx";
@@ -161,7 +161,7 @@ TEST_F(ScenarioByteOrderTest, SavedGamesComeOutInHostOrder)
     manager.playerAircraftList = &world.playerAircraftList;
     ASSERT_TRUE(manager.Initialize("games.test"));
     ASSERT_TRUE(manager.ReadSavedGamesFile());
-    StoredRecordCheck::ExpectHeld(manager, SavedGameLayout::kFirstNamedID, game);
+    LayoutCheck::ExpectHeld(manager, SavedGameLayout::kFirstNamedID, game);
 }
 
 TEST_F(ScenarioByteOrderTest, ScoreTablesComeOutInHostOrder)
@@ -177,7 +177,7 @@ TEST_F(ScenarioByteOrderTest, ScoreTablesComeOutInHostOrder)
     manager.gameControl = &world.control;
     ASSERT_TRUE(manager.Initialize("scores.test"));
     ASSERT_TRUE(manager.ReadHighScoreTables());
-    StoredRecordCheck::ExpectHeld(manager, ScoreTableLayout::kFirstID, table);
+    LayoutCheck::ExpectHeld(manager, ScoreTableLayout::kFirstID, table);
 }
 
 } // namespace

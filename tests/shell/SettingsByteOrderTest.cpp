@@ -11,17 +11,17 @@
 
 #include "ContainerBuilder.h"
 #include "General.h"
+#include "LayoutCheck.h"
 #include "MFile.h"
-#include "StoredRecordCheck.h"
 #include "UserInfoFixture.h"
 
 namespace {
 
-using StoredRecordCheck::Bytes;
-using StoredRecordCheck::Flags;
-using StoredRecordCheck::LayoutRun;
-using StoredRecordCheck::Words;
-using Stored = StoredRecordCheck::Record;
+using LayoutCheck::Bytes;
+using LayoutCheck::Flags;
+using LayoutCheck::LayoutRun;
+using LayoutCheck::Words;
+using Stored = LayoutCheck::Record;
 
 constexpr bool kForeignHost = ResourceLayout::HostByteOrder() != ResourceLayout::kBigEndian;
 

@@ -10,19 +10,19 @@
 
 #include "ContainerBuilder.h"
 #include "ExplosionFixture.h"
+#include "LayoutCheck.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
-#include "StoredRecordCheck.h"
 #include "WeaponFixture.h"
 
 namespace {
 
-using StoredRecordCheck::Bytes;
-using StoredRecordCheck::Flags;
-using StoredRecordCheck::Floats;
-using StoredRecordCheck::Indexes;
-using StoredRecordCheck::Words;
-using Stored = StoredRecordCheck::Record;
+using LayoutCheck::Bytes;
+using LayoutCheck::Flags;
+using LayoutCheck::Floats;
+using LayoutCheck::Indexes;
+using LayoutCheck::Words;
+using Stored = LayoutCheck::Record;
 
 // Writes the records into a big-endian container and opens it.
 std::unique_ptr<OpenedContainer> Container(std::initializer_list<std::pair<uint32_t, const Stored*>> records)
@@ -233,7 +233,7 @@ TEST_F(WeaponsByteOrderTest, WeaponEmitterProjectileAndParticleRecordsComeOutInH
     for (const auto& kind : kinds)
     {
         SCOPED_TRACE(kind.name);
-        StoredRecordCheck::ExpectHeld(kind.manager, 1000, kind.record);
+        LayoutCheck::ExpectHeld(kind.manager, 1000, kind.record);
     }
 }
 
@@ -258,11 +258,11 @@ TEST_F(EffectsByteOrderTest, DebrisAndExplosionRecordsComeOutInHostOrder)
     explosions->ReadExplosionResources(container->File(), nullptr);
     {
         SCOPED_TRACE("debris");
-        StoredRecordCheck::ExpectHeld(*debris, 1000, piece);
+        LayoutCheck::ExpectHeld(*debris, 1000, piece);
     }
     {
         SCOPED_TRACE("explosion");
-        StoredRecordCheck::ExpectHeld(*explosions, 1000, blast);
+        LayoutCheck::ExpectHeld(*explosions, 1000, blast);
     }
 }
 

@@ -25,7 +25,7 @@
 #include "BigEndianRecordBuilder.h"
 #include "ResourceManager.h"
 
-namespace StoredRecordCheck {
+namespace LayoutCheck {
 
 enum class Kind : uint8_t { kWord, kFlag, kIndex, kFloat, kHalf, kBytes };
 
@@ -133,7 +133,6 @@ public:
     // references rewrite the stored one).
     Record& ExpectWord(uint32_t offset, uint32_t value) { return Set(offset, value, 4, false); }
     Record& ExpectFloat(uint32_t offset, float value) { return Set(offset, FloatBits(value), 4, false); }
-    Record& ExpectHalf(uint32_t offset, uint16_t value) { return Set(offset, value, 2, false); }
 
     // The record as a big-endian machine stores it.
     std::vector<uint8_t> BigEndian() const
@@ -278,4 +277,4 @@ inline void ExpectHeld(const ResourceManager& manager, uint32_t id, const Record
     record.ExpectRead(manager.GetResourceDataPointer(index), manager.GetResourceDataLength(index));
 }
 
-} // namespace StoredRecordCheck
+} // namespace LayoutCheck
