@@ -46,7 +46,7 @@ Stored CheckRecord()
     r.Text(0, kCheckHeader).Text(32, kFileName).Text(288, kTitle).Word(548, 1);
     // The stored type is not taken over: the reader marks type 4 alone.
     for (uint32_t type = 1; type <= 8; ++type)
-        r.ExpectWord(GameCheckLayout::TypeFlagOffset(type), type == 4 ? 1 : 0);
+        r.ExpectWord(type <= 4 ? 552 + 4 * (type - 1) : 592 + 4 * (type - 5), type == 4 ? 1 : 0);
     return r;
 }
 
