@@ -146,6 +146,20 @@ TEST_F(ScenarioByteOrderTest, TheCheckRecordComesOutInHostOrder)
     ASSERT_TRUE(manager.ReadGameCheckPropertiesResource(opened.File()));
     EXPECT_EQ(manager.playable, 1);
     check.ExpectRead(manager.record, sizeof(manager.record));
+
+    // Discovery reads the stored type, which the load does not take over:
+    // the first of the eight flags that holds 1 (here type 6's alone).
+    Stored typed = CheckRecord();
+    for (uint32_t type = 1; type <= 8; ++type)
+        typed.Word(type <= 4 ? 552 + 4 * (type - 1) : 592 + 4 * (type - 5), type == 6 ? 1 : 0);
+    ContainerBuilder discovered(ResourceLayout::kBigEndian);
+    discovered.Add(GameCheckLayout::kType, GameCheckLayout::kResourceID, typed.BigEndian(),
+                   GameCheckLayout::kDescription);
+    OpenedContainer other;
+    ASSERT_TRUE(other.Open(discovered, "Discovered.orvx"));
+    GameCheckManager::GameCheckScenarioType type = 0;
+    EXPECT_TRUE(manager.IsScenarioPlayable(other.File(), &type));
+    EXPECT_EQ(type, 6u);
 }
 
 TEST_F(ScenarioByteOrderTest, SavedGamesComeOutInHostOrder)
