@@ -91,7 +91,9 @@ Stored SavedGameRecord()
 }
 
 // Entry pictures of the sixth entry on are dropped when a file is of the
-// other byte order; the first five keep theirs (none, so no picture is read).
+// other byte order; the first five keep theirs, pictures the file holds
+// (an ID outside the pictures' range, or one the file lacks, would be
+// dropped as well).
 constexpr uint32_t kScoreEntries = 552, kScoreEntrySize = 228;
 
 Stored ScoreTableRecord()
@@ -114,7 +116,7 @@ Stored ScoreTableRecord()
         const uint32_t at = kScoreEntries + i * kScoreEntrySize;
         r.Text(at, "Pilot " + std::to_string(i));
         if (i < 5)
-            r.Word(at + 100, kNone);
+            r.Word(at + 100, ScoreTableLayout::kFirstPictureID + i);
         else
             r.ExpectWord(at + 100, kNone);
     }
@@ -183,6 +185,15 @@ TEST_F(ScenarioByteOrderTest, ScoreTablesComeOutInHostOrder)
     const Stored table = ScoreTableRecord();
     ContainerBuilder builder(ResourceLayout::kBigEndian);
     builder.Add(ScoreTableLayout::kType, ScoreTableLayout::kFirstID, table.BigEndian(), "Scores");
+    for (uint32_t i = 0; i < 5; ++i)
+    {
+        // A picture record: its versioned header and a few pixels.
+        BigEndianRecordBuilder picture(32 + 48);
+        const char* header[8] = {"THUM", "VERS", nullptr, "Res1", "Res2", "Res3", "Res4", "----"};
+        for (uint32_t w = 0; w < 8; ++w)
+            picture.U32(4 * w, header[w] != nullptr ? Stored::Tag(header[w]) : 0x01010101);
+        builder.Add(Stored::Tag("THUM"), ScoreTableLayout::kFirstPictureID + i, picture.Data(), "Picture");
+    }
     ASSERT_TRUE(builder.WriteTo(prefs.File("scores.test")));
     ThumbnailManager thumbnails;
     ASSERT_TRUE(thumbnails.Initialize());
