@@ -6,6 +6,7 @@
 // asked for, so their field tables must name every number.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "General.h"
 #include "LayoutCheck.h"
 #include "MFile.h"
+#include "MResource.h"
+#include "ThumbnailManager.h"
 #include "UserInfoFixture.h"
 
 namespace {
@@ -29,9 +32,11 @@ constexpr uint32_t kPilotSize = 97536;
 constexpr uint32_t kKeyboardSets = 396, kKeyboardSetSize = 5060, kKeyDefinitionSize = 400;
 constexpr uint32_t kDeviceSets = 40884, kDeviceSetSize = 5828, kDeviceDefinitionSize = 464;
 
-// A pilot whose every set is in use. The reader clears the runtime words of
-// the device definitions and drops a thumbnail the picture store does not
-// hold, so the thumbnail is stored as none.
+constexpr uint32_t kPhoto = 10007;
+
+// A pilot whose every set is in use, with a photo the picture store holds
+// (one it does not hold would be dropped). The reader clears the runtime
+// words of the device definitions.
 Stored PilotRecord()
 {
     std::vector<LayoutRun> layout = {Flags("active", 0), Bytes("name", 4, 256), Words("character", 260),
@@ -73,7 +78,7 @@ Stored PilotRecord()
     // kind with an index inside them, an identity within its field, names
     // of up to 32 characters and terminated texts.
     r.Text(4, "Ada").Word(260, 5).Word(388, 3).Word(392, 8).Word(40876, 6).Word(40880, 8);
-    r.Word(87528, UserInfo::kNoThumbnail).Word(87532, 5);
+    r.Word(87528, kPhoto).Word(87532, 5);
     for (uint32_t s = 0; s < 8; ++s)
     {
         r.Text(kKeyboardSets + s * kKeyboardSetSize + 4, "Keys " + std::to_string(s));
@@ -100,11 +105,25 @@ Stored GeneralUserPreferencesRecord()
 class SettingsByteOrderTest : public UserInfoFixture
 {
 protected:
+    void SetUp() override
+    {
+        UserInfoFixture::SetUp();
+        saved.Save(ThumbnailManager::thumbnailManager);
+        photos = std::make_unique<ThumbnailManager>();
+        ASSERT_TRUE(photos->Initialize());
+        auto* photo = new MResource();
+        const uint8_t pixels[4] = {1, 2, 3, 4};
+        ASSERT_TRUE(photo->CreateResource(ThumbnailManager::kThumbnailType, kPhoto, "photo", sizeof(pixels), pixels));
+        ASSERT_TRUE(photos->AddResource(photo));
+    }
     void TearDown() override
     {
         MFile::currentEndianness = MFile::hostEndianness;
         UserInfoFixture::TearDown();
+        photos.reset();
     }
+
+    std::unique_ptr<ThumbnailManager> photos;
 };
 
 TEST_F(SettingsByteOrderTest, PilotsControlSetsAndTheirTotalsComeOutInHostOrder)
