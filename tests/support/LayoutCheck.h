@@ -189,6 +189,18 @@ public:
         }
     }
 
+    // Compares the bytes a writer made of the host record for a big-endian
+    // file with the expected values stored big-endian. A number the table
+    // leaves unconverted shows here even where the reader's validation hides
+    // it (a flag that reads as 0x01000000 is cut back to 1).
+    void ExpectWrittenBigEndian(const std::vector<uint8_t>& written) const
+    {
+        ASSERT_GE(written.size(), size);
+        for (const Field& field : fields)
+            EXPECT_EQ(std::memcmp(written.data() + field.offset, field.expected.data(), field.expected.size()), 0)
+                << "written " << Name(field) << " at offset " << field.offset << " differs from its big-endian form";
+    }
+
     uint32_t Size() const { return size; }
 
 private:

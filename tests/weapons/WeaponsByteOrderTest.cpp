@@ -2,11 +2,15 @@
 // bytes the test writes by hand from each record's documented layout: every
 // number must come out of the manager's reader in host order, field by
 // field, and every byte that is not a number (load-time image slots, words
-// left alone) exactly as stored. A field table that leaves a number
-// unconverted, or converts what must stay, fails here by the field's name.
+// left alone) exactly as stored; written back for a big-endian file by the
+// manager's writer, every field must come out in the same bytes again (which
+// also shows a flag the reader's validation would cut back to 1). A field
+// table that leaves a number unconverted, or converts what must stay, fails
+// here by the field's name.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "ContainerBuilder.h"
 #include "ExplosionFixture.h"
@@ -199,6 +203,19 @@ Stored ExplosionRecord()
     return r;
 }
 
+// The record `manager` holds under ID 1000 as the manager's writer stores it
+// for a big-endian file.
+template <class Manager, class Record>
+std::vector<uint8_t> WrittenBack(const Manager& manager)
+{
+    std::vector<uint8_t> out(sizeof(Record));
+    uint32_t index = 0;
+    if (manager.GetResourceIndex(1000, &index))
+        Manager::WriteRecord(*reinterpret_cast<const Record*>(manager.GetResourceDataPointer(index)),
+                             ResourceLayout::kBigEndian, out.data());
+    return out;
+}
+
 class WeaponsByteOrderTest : public WeaponFixture
 {
 protected:
@@ -226,14 +243,18 @@ TEST_F(WeaponsByteOrderTest, WeaponEmitterProjectileAndParticleRecordsComeOutInH
         const char* name;
         const ResourceManager& manager;
         const Stored& record;
-    } kinds[] = {{"particle", *particles, particle},
-                 {"projectile", *projectiles, projectile},
-                 {"emitter", *emitters, emitter},
-                 {"weapon", *weapons, weapon}};
+        std::vector<uint8_t> written;
+    } kinds[] = {
+        {"particle", *particles, particle, WrittenBack<ParticleManager, ParticlePropertiesResource>(*particles)},
+        {"projectile", *projectiles, projectile,
+         WrittenBack<ProjectileManager, ProjectilePropertiesResource>(*projectiles)},
+        {"emitter", *emitters, emitter, WrittenBack<EmitterManager, EmitterPropertiesResource>(*emitters)},
+        {"weapon", *weapons, weapon, WrittenBack<WeaponManager, WeaponPropertiesResource>(*weapons)}};
     for (const auto& kind : kinds)
     {
         SCOPED_TRACE(kind.name);
         LayoutCheck::ExpectHeld(kind.manager, 1000, kind.record);
+        kind.record.ExpectWrittenBigEndian(kind.written);
     }
 }
 
@@ -259,10 +280,12 @@ TEST_F(EffectsByteOrderTest, DebrisAndExplosionRecordsComeOutInHostOrder)
     {
         SCOPED_TRACE("debris");
         LayoutCheck::ExpectHeld(*debris, 1000, piece);
+        piece.ExpectWrittenBigEndian(WrittenBack<DebrisManager, DebrisPropertiesResource>(*debris));
     }
     {
         SCOPED_TRACE("explosion");
         LayoutCheck::ExpectHeld(*explosions, 1000, blast);
+        blast.ExpectWrittenBigEndian(WrittenBack<ExplosionManager, ExplosionPropertiesResource>(*explosions));
     }
 }
 
