@@ -2,6 +2,7 @@
 // them, written by hand from their documented layouts and read by the level
 // manager: every number comes out in host order, field by field; texts,
 // reserved words and the boss slots the level never uses stay as stored.
+// Written back for a big-endian file, both give the bytes of their layouts.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -179,9 +180,19 @@ TEST(GameLevelByteOrder, LevelAndProgressionRecordsComeOutInHostOrder)
     {
         SCOPED_TRACE("level");
         LayoutCheck::ExpectHeld(*manager, GameLevelLayout::kFirstLevelID, level);
+        // Written back for a big-endian file, in the bytes of its layout
+        // again: this also shows an active word that validation cuts back to 1.
+        uint32_t index = 0;
+        ASSERT_TRUE(manager->GetResourceIndex(GameLevelLayout::kFirstLevelID, &index));
+        std::vector<uint8_t> written(kLevelSize);
+        GameLevelLayout::StoreLevel(*manager->GetGameLevel(index), ResourceLayout::kBigEndian, written.data());
+        level.ExpectWrittenBigEndian(written);
     }
     SCOPED_TRACE("progression");
     progression.ExpectRead(&manager->progression, sizeof(manager->progression));
+    std::vector<uint8_t> written(sizeof(manager->progression));
+    GameLevelLayout::StoreProgression(manager->progression, ResourceLayout::kBigEndian, written.data());
+    progression.ExpectWrittenBigEndian(written);
     manager.reset();
     sprites.reset();
 }
