@@ -56,8 +56,9 @@ Stored CategoryRecord()
     Stored r(2088, {Words("header", 0, 8), Words("orderMode", 32), Words("reservedMode", 36),
                     Words("volumeClass", 40), Bytes("reserved", 44, 2044)});
     r.VersionedHeader(Stored::Tag("SCAT"), 0x01010101);
-    // Inside the ranges validation keeps (1-2, 1-2, 1-3).
-    r.Word(32, 2).Word(36, 1).Word(40, 3);
+    // Inside the ranges validation keeps (1-2, 1-2, 1-3), and below their
+    // tops: a value left unconverted reads huge and is cut to the top.
+    r.Word(32, 1).Word(36, 1).Word(40, 2);
     return r;
 }
 

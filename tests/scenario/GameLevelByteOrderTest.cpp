@@ -107,12 +107,12 @@ Stored LevelRecord()
     Stored r(kLevelSize, layout);
     r.VersionedHeader(Stored::Tag("GLVL"), 0x01010101);
 
-    // Inside the ranges validation keeps.
+    // Inside the ranges validation keeps and below the values it cuts to.
     r.Word(0x2F8, 3).Word(0x2FC, 6).Word(0x4B0, 4);        // completion, components, required components
     r.Word(0x4A8, 60).Word(0x4AC, 70).Word(0x12B0, 40);    // destruction percent, most aircraft, helicopters
     r.Word(0xBEC, 2).Float(0xCB4, 33.5f);                  // destruction targets, secondary percent
     r.Word(0x540, 6).Word(0x12A4, 3).Float(0x12AC, 12.5f); // waves, required waves, early percent
-    const uint32_t weather[8] = {1, 2, 1, 7, 5, 8, 6, 3};
+    const uint32_t weather[8] = {1, 1, 1, 7, 5, 8, 6, 3};
     for (uint32_t i = 0; i < 8; ++i)
         r.Word(0x10C0 + 4 * i, weather[i]);
     for (uint32_t slot = 0; slot < 32; ++slot)

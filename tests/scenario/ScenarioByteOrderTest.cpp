@@ -50,8 +50,9 @@ Stored CheckRecord()
     return r;
 }
 
-// An aircraft entry's words inside the ranges validation keeps (flags 0 or
-// 1, weapon levels to 7, trigger modes to 2), none of them zero.
+// Values inside the ranges validation keeps and below the values it cuts
+// to (a level index to 48, up to 29 aircraft, weapon levels to 7, trigger
+// modes to 2), so that one left unconverted reads huge and comes out cut.
 constexpr uint32_t kSavedGameSize = 10600;
 constexpr uint32_t kAircraftEntries = 852, kAircraftEntrySize = 316;
 
@@ -78,13 +79,13 @@ Stored SavedGameRecord()
     Stored r(kSavedGameSize, layout);
     r.VersionedHeader(Stored::Tag("GAME"), 0x01010101);
     r.Text(32, kFileName).Text(288, kTitle).Text(548, "Pilot");
-    r.Word(828, 2).Word(832, 3).Word(836, 47).Word(848, 29);
+    r.Word(828, 2).Word(832, 3).Word(836, 47).Word(848, 28);
     for (uint32_t i = 0; i < 30; ++i)
     {
         const uint32_t at = kAircraftEntries + i * kAircraftEntrySize;
         r.Word(at, 1).Word(at + 8, i % 2);
         for (uint32_t slot = 0; slot < 3; ++slot)
-            r.Word(at + 20 + 4 * slot, 1 + (i + slot) % 7).Word(at + 32 + 4 * slot, 1 + (i + slot) % 2);
+            r.Word(at + 20 + 4 * slot, 1 + (i + slot) % 6).Word(at + 32 + 4 * slot, 1 + (i + slot) % 2);
         r.Word(at + 44, 1).Word(at + 48, 1);
     }
     return r;

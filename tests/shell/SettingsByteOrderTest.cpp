@@ -34,9 +34,11 @@ constexpr uint32_t kDeviceSets = 40884, kDeviceSetSize = 5828, kDeviceDefinition
 
 constexpr uint32_t kPhoto = 10007;
 
-// A pilot whose every set is in use, with a photo the picture store holds
-// (one it does not hold would be dropped). The reader clears the runtime
-// words of the device definitions.
+// A pilot with seven sets of each kind in use, with a photo the picture
+// store holds (one it does not hold would be dropped). The counts and the
+// indexes lie below what the reader cuts them to, so that one left
+// unconverted comes out cut. The reader clears the runtime words of the
+// device definitions.
 Stored PilotRecord()
 {
     std::vector<LayoutRun> layout = {Flags("active", 0), Bytes("name", 4, 256), Words("character", 260),
@@ -74,10 +76,10 @@ Stored PilotRecord()
     layout.insert(layout.end(), {Words("counters 24 to 28", 87508, 5), Words("thumbnailID", 87528),
                                  Words("identitySize", 87532), Bytes("identity", 87536, 10000)});
     Stored r(kPilotSize, layout);
-    // Inside what the reader keeps: a character of 0-7, eight sets of each
-    // kind with an index inside them, an identity within its field, names
-    // of up to 32 characters and terminated texts.
-    r.Text(4, "Ada").Word(260, 5).Word(388, 3).Word(392, 8).Word(40876, 6).Word(40880, 8);
+    // Inside what the reader keeps: a character of 0-7, sets of each kind
+    // with an index inside them, an identity within its field, names of up
+    // to 32 characters and terminated texts.
+    r.Text(4, "Ada").Word(260, 5).Word(388, 3).Word(392, 7).Word(40876, 2).Word(40880, 7);
     r.Word(87528, kPhoto).Word(87532, 5);
     for (uint32_t s = 0; s < 8; ++s)
     {
@@ -98,7 +100,7 @@ Stored PilotRecord()
 Stored GeneralUserPreferencesRecord()
 {
     Stored r(348, {Words("currentUser", 0), Words("totals of counters 1 to 28", 4, 28), Words("reserved", 116, 58)});
-    r.Word(0, 1);  // the second of the two pilots
+    r.Word(0, 1);  // the second of the three pilots: a pilot past the last is cut to the last
     return r;
 }
 
@@ -129,9 +131,12 @@ protected:
 TEST_F(SettingsByteOrderTest, PilotsControlSetsAndTheirTotalsComeOutInHostOrder)
 {
     const Stored pilot = PilotRecord(), general = GeneralUserPreferencesRecord();
-    std::vector<uint8_t> pilots = pilot.BigEndian();
-    const std::vector<uint8_t> second = pilot.BigEndian();
-    pilots.insert(pilots.end(), second.begin(), second.end());
+    std::vector<uint8_t> pilots;
+    for (int p = 0; p < 3; ++p)
+    {
+        const std::vector<uint8_t> one = pilot.BigEndian();
+        pilots.insert(pilots.end(), one.begin(), one.end());
+    }
     ContainerBuilder container(ResourceLayout::kBigEndian);
     container.Add(MPreferences::kPreferenceType, UserInfo::kUserInformationID, pilots, "User Information")
         .Add(MPreferences::kPreferenceType, UserInfo::kGeneralUserPreferencesID, general.BigEndian(),
@@ -139,8 +144,8 @@ TEST_F(SettingsByteOrderTest, PilotsControlSetsAndTheirTotalsComeOutInHostOrder)
     ASSERT_TRUE(container.WriteTo(folder.File(kFileName)));
     ASSERT_TRUE(store->ReadPreferencesFile());
     this->pilots->SetUserInformationFromPreferences();
-    ASSERT_EQ(this->pilots->numberUsers, 2u);
-    for (uint32_t p = 0; p < 2; ++p)
+    ASSERT_EQ(this->pilots->numberUsers, 3u);
+    for (uint32_t p = 0; p < 3; ++p)
     {
         SCOPED_TRACE("pilot " + std::to_string(p));
         pilot.ExpectRead(&this->pilots->users[p], sizeof(UserInformation));
