@@ -91,6 +91,19 @@ Stored SavedGameRecord()
     return r;
 }
 
+// The standard CRC-32 (reflected polynomial 0xEDB88320), bit by bit.
+uint32_t Crc32(const uint8_t* bytes, size_t length)
+{
+    uint32_t crc = 0xFFFFFFFF;
+    for (size_t i = 0; i < length; ++i)
+    {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
 // Entry pictures of the sixth entry on are dropped when a file is of the
 // other byte order; the first five keep theirs, pictures the file holds
 // (an ID outside the pictures' range, or one the file lacks, would be
@@ -179,6 +192,17 @@ TEST_F(ScenarioByteOrderTest, SavedGamesComeOutInHostOrder)
     ASSERT_TRUE(manager.Initialize("games.test"));
     ASSERT_TRUE(manager.ReadSavedGamesFile());
     LayoutCheck::ExpectHeld(manager, SavedGameLayout::kFirstNamedID, game);
+
+    // The check value is the CRC-32 of the record as a big-endian machine
+    // stores it, from byte 32 to the check value: worked out here from the
+    // layout's bytes, it shows a number the table would leave unconverted
+    // even where validation cuts what was read back (an aircraft's flags).
+    uint32_t index = 0;
+    ASSERT_TRUE(manager.GetResourceIndex(SavedGameLayout::kFirstNamedID, &index));
+    const std::vector<uint8_t> expected = game.ExpectedBigEndian();
+    EXPECT_EQ(SavedGameLayout::CheckValue(
+                  *reinterpret_cast<const SavedGamePropertiesResource*>(manager.GetResourceDataPointer(index))),
+              Crc32(expected.data() + 32, 10596 - 32));
 }
 
 TEST_F(ScenarioByteOrderTest, ScoreTablesComeOutInHostOrder)

@@ -150,6 +150,17 @@ public:
         return builder.Data();
     }
 
+    // The values a reader is expected to leave, as a big-endian machine
+    // stores them (bytes outside the layout zero).
+    std::vector<uint8_t> ExpectedBigEndian() const
+    {
+        std::vector<uint8_t> bytes(size, 0);
+        for (const Field& field : fields)
+            if (field.offset + field.expected.size() <= size)
+                std::memcpy(bytes.data() + field.offset, field.expected.data(), field.expected.size());
+        return bytes;
+    }
+
     // Compares every field of the host-order record at `host` (`length` bytes)
     // with what was stored; a mismatch names the field, its element and offset.
     void ExpectRead(const void* host, size_t length) const
