@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ContainerBuilder.h"
 #include "LayoutCheck.h"
+#include "MAudioResource.h"
 #include "MFile.h"
 #include "MusicTrackManager.h"
 #include "SavedGlobals.h"
@@ -29,6 +31,9 @@ constexpr uint32_t kTrack = 1000;
 constexpr uint32_t kRate = 22050;
 constexpr uint32_t kSamples = 22050;
 constexpr uint32_t kWaveStart = 664;
+// The effect's spare word and its four categories (the first the one read beside it).
+constexpr uint32_t kSpareWord = 0x01020304;
+constexpr uint32_t kCategories[4] = {kCategory, 1001, 1002, 1003};
 
 // A little-endian number of `width` bytes, as a WAVE file keeps it.
 std::string Little(uint32_t value, int width)
@@ -71,7 +76,9 @@ Stored EffectRecord()
               Words("cuePoint", 72), Bytes("reserved", 76, 244), Bytes("reserved", 388, 256),
               Words("audio info block", 644, 5), Bytes("WAVE file", kWaveStart, static_cast<uint32_t>(wave.size()))});
     r.VersionedHeader(Stored::Tag("SEFF"), 0x01010101);
-    r.Word(36, kCategory).Float(52, 1.5f).Word(68, 1).Word(72, kSamples / 2);
+    r.Word(32, kSpareWord).Float(52, 1.5f).Word(68, 1).Word(72, kSamples / 2);
+    for (uint32_t i = 0; i < 4; ++i)
+        r.Word(36 + 4 * i, kCategories[i]);
     r.Text(76, "");  // validation clears it
     r.Text(kWaveStart, wave);
     // Built at load from the WAVE file, in host order: the sound header
@@ -82,6 +89,19 @@ Stored EffectRecord()
     const uint32_t info[5] = {0, kRate, 8, 1, kSamples};
     for (uint32_t i = 0; i < 5; ++i)
         r.ExpectWord(644 + 4 * i, info[i]);
+    return r;
+}
+
+// The numbers of the effect's fixed part that its writer converts (header
+// ready, the sound header and the info block are built in memory and stay
+// in the host's order), with the values the effect is read with.
+Stored EffectSettings()
+{
+    Stored r(644, {Words("reserved", 32), Words("categoryID", 36, 4), Floats("volume, duration", 52, 2),
+                   Words("frames, cueFlag, cuePoint", 64, 3)});
+    r.Word(32, kSpareWord).Float(52, 1.5f).Float(56, 1.0f).Word(64, kSamples).Word(68, 1).Word(72, kSamples / 2);
+    for (uint32_t i = 0; i < 4; ++i)
+        r.Word(36 + 4 * i, kCategories[i]);
     return r;
 }
 
@@ -133,6 +153,14 @@ TEST_F(AudioByteOrderTest, CategoryEffectAndTrackRecordsComeOutInHostOrder)
     {
         SCOPED_TRACE("sound effect");
         LayoutCheck::ExpectHeld(effects, kEffect, effect);
+        // Written back for a big-endian file, its settings are in the bytes
+        // of their layout again: this also shows a cue flag that validation
+        // would cut back to 1 when read unconverted.
+        uint32_t index = 0;
+        ASSERT_TRUE(effects.GetResourceIndex(kEffect, &index));
+        const std::vector<uint8_t> written =
+            SoundEffectManager::MakeRecordData(*effects.GetSoundEffect(index), MAudioResource(), ResourceLayout::kBigEndian);
+        EffectSettings().ExpectWrittenBigEndian(written);
     }
     {
         SCOPED_TRACE("music track");
