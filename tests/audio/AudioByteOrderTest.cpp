@@ -158,13 +158,19 @@ TEST_F(AudioByteOrderTest, CategoryEffectAndTrackRecordsComeOutInHostOrder)
         // would cut back to 1 when read unconverted.
         uint32_t index = 0;
         ASSERT_TRUE(effects.GetResourceIndex(kEffect, &index));
-        const std::vector<uint8_t> written =
-            SoundEffectManager::MakeRecordData(*effects.GetSoundEffect(index), MAudioResource(), ResourceLayout::kBigEndian);
+        const std::vector<uint8_t> written = SoundEffectManager::MakeRecordData(
+            *effects.GetSoundEffect(index), MAudioResource(), ResourceLayout::kBigEndian);
         EffectSettings().ExpectWrittenBigEndian(written);
     }
     {
         SCOPED_TRACE("music track");
         LayoutCheck::ExpectHeld(tracks, kTrack, track);
+        // Written back for a big-endian file, in the bytes of its layout
+        // again, the index slots that resolving fills included.
+        uint32_t index = 0;
+        ASSERT_TRUE(tracks.GetResourceIndex(kTrack, &index));
+        track.ExpectWrittenBigEndian(
+            MusicTrackManager::MakeRecordData(*tracks.GetMusicTrack(index), ResourceLayout::kBigEndian));
     }
 }
 

@@ -98,7 +98,8 @@ Stored LevelRecord()
         layout.insert(layout.end(), {Flags("message active", 0x1150 + 68 * message),
                                      Bytes("message", 0x1154 + 68 * message, 64)});
     layout.insert(layout.end(), {Words("requiredReinforcementWaves", 0x12A4), Flags("earlyReinforcementActive", 0x12A8),
-                                 Floats("earlyReinforcementPercent", 0x12AC), Words("maximumEnemyHelicopters", 0x12B0)});
+                                 Floats("earlyReinforcementPercent", 0x12AC),
+                                 Words("maximumEnemyHelicopters", 0x12B0)});
     ObjectGroup(layout, "reinforcement goodies", 0x12B4, 8);
     layout.insert(layout.end(), {Flags("warpOutAudioActive", 0x1338), Words("warpOutAudioID", 0x133C),
                                  Indexes("warpOutAudioIndex", 0x1340), Flags("warpSpawnAudioActive", 0x1344),

@@ -51,7 +51,8 @@ Stored PilotRecord()
         for (uint32_t k = 0; k < 12; ++k)
         {
             const uint32_t at = set + 260 + k * kKeyDefinitionSize;
-            layout.insert(layout.end(), {Flags("key defined", at), Words("key command, keyCode, characterCode", at + 4, 3),
+            layout.insert(layout.end(), {Flags("key defined", at),
+                                         Words("key command, keyCode, characterCode", at + 4, 3),
                                          Bytes("keyName", at + 16, 256), Bytes("key reserved", at + 272, 128)});
         }
     }
@@ -163,7 +164,9 @@ TEST(SettingsRecordByteOrder, AudioAndOtherSettingsTablesNameEveryNumber)
                             "musicEffectsVolumeSetting",
                             0, 4),
                       Bytes("reserved", 16, 36)});
-    Stored other(132, {Words("difficulty, graphicalComplexity, backgroundComplexity, textureDetail, distortionsOff", 0, 5),
+    Stored other(132, {Words("difficulty, graphicalComplexity, backgroundComplexity, textureDetail, "
+                             "distortionsOff",
+                             0, 5),
                        Bytes("reserved", 20, 112)});
     {
         SCOPED_TRACE("audio settings");

@@ -11,6 +11,11 @@
 // none reads the same with its bytes reversed. A test overrides the values its
 // record's validation or references would rewrite, and says what a reader
 // rewrites on purpose with Expect*.
+//
+// Where validation hides a number read unconverted (a flag that reads as
+// 0x01000000 is cut back to 1), the record written back by the program's
+// writer for a big-endian file is compared with the expected values in
+// big-endian form instead (ExpectWrittenBigEndian, ExpectedBigEndian).
 #pragma once
 
 #include <cstddef>
@@ -39,16 +44,34 @@ struct LayoutRun
     Kind kind;
 };
 
-inline LayoutRun Words(const char* name, uint32_t offset, uint32_t count = 1) { return {name, offset, count, Kind::kWord}; }
+inline LayoutRun Words(const char* name, uint32_t offset, uint32_t count = 1)
+{
+    return {name, offset, count, Kind::kWord};
+}
 // Words that hold 0 or 1: stored as 1.
-inline LayoutRun Flags(const char* name, uint32_t offset, uint32_t count = 1) { return {name, offset, count, Kind::kFlag}; }
+inline LayoutRun Flags(const char* name, uint32_t offset, uint32_t count = 1)
+{
+    return {name, offset, count, Kind::kFlag};
+}
 // Index words a reader fills in when it resolves the IDs beside them: the
 // stored value is expected to come out as 99999999 (none), unless the test
 // expects the index it resolves to.
-inline LayoutRun Indexes(const char* name, uint32_t offset, uint32_t count = 1) { return {name, offset, count, Kind::kIndex}; }
-inline LayoutRun Floats(const char* name, uint32_t offset, uint32_t count = 1) { return {name, offset, count, Kind::kFloat}; }
-inline LayoutRun Halves(const char* name, uint32_t offset, uint32_t count = 1) { return {name, offset, count, Kind::kHalf}; }
-inline LayoutRun Bytes(const char* name, uint32_t offset, uint32_t length) { return {name, offset, length, Kind::kBytes}; }
+inline LayoutRun Indexes(const char* name, uint32_t offset, uint32_t count = 1)
+{
+    return {name, offset, count, Kind::kIndex};
+}
+inline LayoutRun Floats(const char* name, uint32_t offset, uint32_t count = 1)
+{
+    return {name, offset, count, Kind::kFloat};
+}
+inline LayoutRun Halves(const char* name, uint32_t offset, uint32_t count = 1)
+{
+    return {name, offset, count, Kind::kHalf};
+}
+inline LayoutRun Bytes(const char* name, uint32_t offset, uint32_t length)
+{
+    return {name, offset, length, Kind::kBytes};
+}
 
 inline uint32_t FloatBits(float value)
 {
