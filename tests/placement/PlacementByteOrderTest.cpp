@@ -1,0 +1,179 @@
+// The placement layers' headers and records as a big-endian machine stores
+// them, written by hand from their documented layouts and read the way the
+// layers read them (the layer managers keep the stored bytes; each layer
+// converts its header and its records when it is set up from them): every
+// number comes out in host order, field by field, the reserved and colour
+// bytes as stored.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "AirBarrierLayer.h"
+#include "AmbientSoundLayer.h"
+#include "BossLayer.h"
+#include "ExtraLayer.h"
+#include "GroundUnitLayer.h"
+#include "LayoutCheck.h"
+#include "MapBarrierLayer.h"
+#include "MFile.h"
+#include "ParticleLayer.h"
+#include "PointLayerRecord.h"
+#include "SavedGlobals.h"
+
+namespace {
+
+using LayoutCheck::Bytes;
+using LayoutCheck::Floats;
+using LayoutCheck::Halves;
+using LayoutCheck::LayoutRun;
+using LayoutCheck::Words;
+using Stored = LayoutCheck::Record;
+
+constexpr bool kForeignHost = ResourceLayout::HostByteOrder() != ResourceLayout::kBigEndian;
+
+// The header of the layers whose records start at 564: the versioned
+// header, the count, the box of the placements and the two tags.
+Stored LongHeader(const char* type, const char* tag)
+{
+    Stored r(564, {Words("header", 0, 8), Words("count, minX, maxX, minY, maxY", 32, 5), Bytes("reserved", 52, 504),
+                   Words("tag, dataTag", 556, 2)});
+    r.VersionedHeader(Stored::Tag(type), 0x01010101);
+    r.Word(32, 2).Word(36, static_cast<uint32_t>(-1200)).Word(44, static_cast<uint32_t>(-700));
+    r.Word(556, Stored::Tag(tag)).Word(560, Stored::Tag("DATA"));
+    return r;
+}
+
+// The header of the layers whose records start at 96.
+Stored ShortHeader(const char* type)
+{
+    Stored r(96, {Words("header", 0, 8), Words("count, minX, maxX, minY, maxY", 32, 5), Bytes("reserved", 52, 36),
+                  Words("tag, dataTag", 88, 2)});
+    r.VersionedHeader(Stored::Tag(type), 0x01010101);
+    r.Word(32, 2).Word(36, static_cast<uint32_t>(-1200)).Word(44, static_cast<uint32_t>(-700));
+    r.Text(52, "");  // zero words
+    r.Word(88, Stored::Tag("XTRA")).Word(92, Stored::Tag("DATA"));
+    return r;
+}
+
+// Reads `bytes` as the layer does; the host-order record, or nothing.
+using Reader = std::function<std::vector<uint8_t>(const std::vector<uint8_t>& bytes)>;
+
+template <class Record>
+std::vector<uint8_t> HostBytes(const Record& record)
+{
+    const auto* at = reinterpret_cast<const uint8_t*>(&record);
+    return std::vector<uint8_t>(at, at + sizeof(Record));
+}
+
+// Through the record reader with a table of the layer's.
+template <class Record>
+Reader ByTable(std::span<const ResourceLayout::LayoutField> fields)
+{
+    return [fields](const std::vector<uint8_t>& bytes) {
+        Record record{};
+        if (!RecordLayout::Read(bytes.data(), bytes.size(), fields, kForeignHost, record))
+            return std::vector<uint8_t>();
+        return HostBytes(record);
+    };
+}
+
+// Through the header reader of the layers of points (particles, ambient
+// sounds, decorations), which also checks the count against the length.
+Reader PointHeader(const char* type, const char* word, uint32_t recordSize)
+{
+    return [type, word, recordSize](const std::vector<uint8_t>& bytes) {
+        std::vector<uint8_t> data = bytes;
+        data.resize(bytes.size() + 2 * recordSize);
+        PointLayerRecord::Header header{};
+        bool swap = false;
+        if (!PointLayerRecord::ReadHeader(Stored::Tag(type), word, data.data(), static_cast<uint32_t>(data.size()),
+                                          recordSize, &header, &swap) ||
+            swap != kForeignHost)
+            return std::vector<uint8_t>();
+        return HostBytes(header);
+    };
+}
+
+// The map and air barrier layers: the versioned header, then their header.
+std::vector<uint8_t> BarrierHeader(const std::vector<uint8_t>& bytes)
+{
+    VersionedRecordHeader version{};
+    MapBarrierLayerRecord::Header header{};
+    if (!VersionedRecordHeader::Read(bytes.data(), static_cast<uint32_t>(bytes.size()), kForeignHost, &version) ||
+        !RecordLayout::Read(bytes.data() + 32, bytes.size() - 32, MapBarrierLayerRecord::kHeaderFields, kForeignHost,
+                            header))
+        return {};
+    std::vector<uint8_t> host = HostBytes(version);
+    const std::vector<uint8_t> rest = HostBytes(header);
+    host.insert(host.end(), rest.begin(), rest.end());
+    return host;
+}
+
+Stored BossLayer()
+{
+    std::vector<LayoutRun> layout = {Words("header", 0, 8)};
+    const char* names[6] = {"ground boss", "air boss", "snake boss", "rogue", "extra ground boss", "teleporter"};
+    uint32_t at = 32;
+    for (uint32_t block = 0; block < 6; ++block)
+    {
+        const uint32_t slots = block == 5 ? 32 : 8;
+        layout.insert(layout.end(), {Words(names[block], at), Words(names[block], at + 4, slots),
+                                     Floats(names[block], at + 4 + 4 * slots, slots),
+                                     Floats(names[block], at + 4 + 8 * slots, slots)});
+        at += 4 + 12 * slots;
+    }
+    layout.push_back(Bytes("reserved", 920, 536));
+    Stored r(1456, layout);
+    r.VersionedHeader(Stored::Tag("LYRO"), 0x01010101);
+    return r;
+}
+
+TEST(PlacementByteOrder, LayerHeadersAndRecordsComeOutInHostOrder)
+{
+    SavedGlobals saved{MFile::currentEndianness};
+    const struct
+    {
+        const char* name;
+        Stored stored;
+        Reader read;
+    } cases[] = {
+        {"ground unit layer header", LongHeader("LYRG", "GRND"),
+         ByTable<GroundUnitLayerRecord::Header>(GroundUnitLayerRecord::kHeaderFields)},
+        {"ground unit placement",
+         Stored(152, {Words("kind", 0), Floats("x, y, bearing, angle, length, height", 4, 6),
+                      Bytes("reserved", 28, 124)}),
+         ByTable<GroundUnitLayerRecord::Placement>(GroundUnitLayerRecord::kPlacementFields)},
+        {"air barrier layer header", LongHeader("LYRR", "AIRB"), BarrierHeader},
+        {"air barrier placement",
+         Stored(144, {Words("kind", 0), Floats("x, y, angle", 4, 3), Bytes("reserved", 16, 128)}),
+         ByTable<AirBarrierLayerRecord::Placement>(AirBarrierLayerRecord::kPlacementFields)},
+        {"map barrier layer header", LongHeader("LYRM", "AIRB"), BarrierHeader},
+        {"map barrier placement",
+         Stored(148, {Words("kind", 0), Floats("x1, y1, x2, y2", 4, 4), Bytes("reserved", 20, 128)}),
+         ByTable<MapBarrierLayerRecord::Placement>(MapBarrierLayerRecord::kPlacementFields)},
+        {"particle layer header", ShortHeader("LYRP"), PointHeader("LYRP", "particle", 24)},
+        {"particle emitter", Stored(24, {Halves("kind, x, y, rate", 0, 4), Bytes("reserved", 8, 16)}),
+         ByTable<ParticleLayerRecord::Record>(ParticleLayerRecord::kFields)},
+        {"ambient sound layer header", ShortHeader("LYRS"), PointHeader("LYRS", "ambient sound", 26)},
+        {"ambient sound emitter",
+         Stored(26, {Halves("sound, x, y, volume, strength", 0, 5), Bytes("reserved", 10, 16)}),
+         ByTable<AmbientSoundLayerRecord::Record>(AmbientSoundLayerRecord::kFields)},
+        {"decoration layer header", ShortHeader("LYRX"), PointHeader("LYRX", "extra", 12)},
+        {"decoration", Stored(12, {Halves("spriteNumber, x, y, rotation, shadowX, shadowY", 0, 6)}),
+         ByTable<ExtraLayerRecord::Record>(ExtraLayerRecord::kFields)},
+        {"decoration colour", Stored(4, {Bytes("red, green, blue, alpha", 0, 4)}),
+         ByTable<ExtraLayerRecord::Colour>(ExtraLayerRecord::kColourFields)},
+        {"boss layer", BossLayer(), ByTable<BossLayerRecord::Record>(BossLayerRecord::kFields)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> host = c.read(c.stored.BigEndian());
+        ASSERT_EQ(host.size(), c.stored.Size());
+        c.stored.ExpectRead(host.data(), host.size());
+    }
+}
+
+} // namespace
