@@ -4,8 +4,8 @@
 // the general block (current pilot, totals over all pilots).
 //
 // Pilots and the general block are stored as preferences 2000 and 2001 exactly
-// as laid out below, in the host's byte order; a record of the other order is
-// recognised by its character word and converted on reading.
+// as laid out in UserInformationRecord.h, in the host's byte order; a record of
+// the other order is recognised by its character word and converted on reading.
 //
 // Which attached device element a device definition is bound to is known only
 // while the program runs: it is kept in a table beside the pilots
