@@ -4,8 +4,14 @@
 #   cmake [-DSOURCE_DIR=<folder holding the subsystem folders>] -P scripts/check-layers.cmake
 #
 # Includes are by bare name, so a header is found by its file name among all
-# subsystem folders. A folder missing from the table below fails the check too:
-# a new folder must be given its layer.
+# subsystem folders. Both forms are read: every subsystem folder (and src/
+# itself) is an include path, so `#include <General.h>` reaches the game's
+# header as surely as `#include "General.h"`. An angle-bracket include is the
+# game's when its bare name is a game header's, or when its path names a file
+# under src/ (`<shell/General.h>`); a system header (<vector>, <SDL.h>,
+# <sys/stat.h>, <GL/gl.h>) is neither and is left alone, even where a game
+# header shares the last part of its path. A folder missing from the table
+# below fails the check too: a new folder must be given its layer.
 
 # Lowest first. Folders on one line share a layer and may include each other.
 set(ORVEX_LAYERS
@@ -64,18 +70,29 @@ foreach(file IN LISTS files)
   if(folder STREQUAL name)
     continue()
   endif()
-  file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  file(STRINGS "${SOURCE_DIR}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*(\"[^\"]+\"|<[^>]+>)")
   foreach(line IN LISTS includes)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" included "${line}")
-    get_filename_component(included "${included}" NAME)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<])([^\">]+)[\">].*$" "\\1;\\2" parts "${line}")
+    list(GET parts 0 opening)
+    list(GET parts 1 path)
+    get_filename_component(included "${path}" NAME)
     if(NOT DEFINED "HOME_${included}")
       continue() # not a header of the game (a generated or system one)
+    endif()
+    if(opening STREQUAL "<")
+      # By bare name, or by a path that is the game's own under src/.
+      if(NOT path STREQUAL included AND NOT EXISTS "${SOURCE_DIR}/${path}")
+        continue()
+      endif()
+      set(shown "<${path}>")
+    else()
+      set(shown "${included}")
     endif()
     set(target "${HOME_${included}}")
     math(EXPR checked "${checked} + 1")
     if(LAYER_${target} GREATER LAYER_${folder})
       list(APPEND problems
-        "${folder}/${name} includes ${included} of ${target}, a higher layer (${LAYER_${folder}} < ${LAYER_${target}})")
+        "${folder}/${name} includes ${shown} of ${target}, a higher layer (${LAYER_${folder}} < ${LAYER_${target}})")
     endif()
   endforeach()
 endforeach()

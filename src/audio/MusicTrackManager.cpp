@@ -241,7 +241,7 @@ MusicTrackPropertiesResource* MusicTrackManager::GetMusicTrack(uint32_t index) c
 bool MusicTrackManager::FlipNecessaryBytes(uint32_t index)
 {
     uint8_t* data = CheckedRecord(index);
-    return data != nullptr && FlipRecordFields(data, Record::kSize, kMusicTrackSettingsFields);
+    return data != nullptr && FlipRecordFields(data, Record::kSize, MusicTrackLayout::kOwnFields);
 }
 
 bool MusicTrackManager::UpdateMusicTrackResource(uint32_t index)
@@ -337,7 +337,7 @@ void MusicTrackManager::FillDefaultRecord(MusicTrackPropertiesResource* record)
 std::vector<uint8_t> MusicTrackManager::MakeRecordData(const MusicTrackPropertiesResource& record, int byteOrder)
 {
     std::vector<uint8_t> data(sizeof(record));
-    RecordLayout::Write(record, kMusicTrackFields, byteOrder != ResourceLayout::HostByteOrder(), data.data());
+    RecordLayout::Write(record, MusicTrackLayout::kFields, byteOrder != ResourceLayout::HostByteOrder(), data.data());
     return data;
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "MString.h"
+#include "MusicTrackRecord.h"
 #include "ProgramRandom.h"
 #include "RecordLayout.h"
 #include "ResourceManager.h"
@@ -27,61 +28,6 @@ class SoundEffectManager;
 class SoundEffects;
 class VideoTimer;
 struct SoundHeader;
-
-struct MusicTrackPropertiesResource
-{
-    static constexpr uint32_t kType = FourCharCode("MUTR");
-    static constexpr uint32_t kSize = 1472;
-    static constexpr uint32_t kEmptySlot = 99999999;
-    static constexpr uint32_t kIntroSlots = 8;
-    static constexpr uint32_t kNormalSlots = 32;
-    static constexpr uint32_t kBossSlots = 16;
-    static constexpr uint32_t kEscortSlots = 16;
-    static constexpr float kShortestCrossfade = 0.1f;
-
-    uint32_t header[8];  // the versioned record header
-    uint32_t introSoundIDs[kIntroSlots];
-    uint32_t introSoundIndexes[kIntroSlots];
-    uint32_t normalSoundIDs[kNormalSlots];
-    uint32_t normalSoundIndexes[kNormalSlots];
-    uint32_t bossSoundIDs[kBossSlots];
-    uint32_t bossSoundIndexes[kBossSlots];
-    uint32_t escortSoundIDs[kEscortSlots];
-    uint32_t escortSoundIndexes[kEscortSlots];
-    float crossfadeTime;
-    float startDelay;
-    uint8_t reserved[856];
-};
-static_assert(sizeof(MusicTrackPropertiesResource) == MusicTrackPropertiesResource::kSize);
-static_assert(offsetof(MusicTrackPropertiesResource, introSoundIDs) == 32);
-static_assert(offsetof(MusicTrackPropertiesResource, normalSoundIDs) == 96);
-static_assert(offsetof(MusicTrackPropertiesResource, normalSoundIndexes) == 224);
-static_assert(offsetof(MusicTrackPropertiesResource, bossSoundIDs) == 352);
-static_assert(offsetof(MusicTrackPropertiesResource, escortSoundIDs) == 480);
-static_assert(offsetof(MusicTrackPropertiesResource, escortSoundIndexes) == 544);
-static_assert(offsetof(MusicTrackPropertiesResource, crossfadeTime) == 608);
-static_assert(offsetof(MusicTrackPropertiesResource, startDelay) == 612);
-static_assert(offsetof(MusicTrackPropertiesResource, reserved) == 616);
-
-// Every field of the record.
-inline constexpr ResourceLayout::LayoutField kMusicTrackFields[] = {
-    RECORD_ARRAY(MusicTrackPropertiesResource, header, ResourceLayout::kSwapAlways),
-    RECORD_ARRAY(MusicTrackPropertiesResource, introSoundIDs, ResourceLayout::kSwapAlways),
-    RECORD_ARRAY(MusicTrackPropertiesResource, introSoundIndexes, ResourceLayout::kSwapAlways),
-    RECORD_ARRAY(MusicTrackPropertiesResource, normalSoundIDs, ResourceLayout::kSwapAlways),
-    RECORD_ARRAY(MusicTrackPropertiesResource, normalSoundIndexes, ResourceLayout::kSwapAlways),
-    RECORD_ARRAY(MusicTrackPropertiesResource, bossSoundIDs, ResourceLayout::kSwapAlways),
-    RECORD_ARRAY(MusicTrackPropertiesResource, bossSoundIndexes, ResourceLayout::kSwapAlways),
-    RECORD_ARRAY(MusicTrackPropertiesResource, escortSoundIDs, ResourceLayout::kSwapAlways),
-    RECORD_ARRAY(MusicTrackPropertiesResource, escortSoundIndexes, ResourceLayout::kSwapAlways),
-    RECORD_FIELD(MusicTrackPropertiesResource, crossfadeTime, ResourceLayout::kSwapAlways),
-    RECORD_FIELD(MusicTrackPropertiesResource, startDelay, ResourceLayout::kSwapAlways),
-    RECORD_FIELD(MusicTrackPropertiesResource, reserved, ResourceLayout::kText),
-};
-static_assert(RecordLayout::Fits(kMusicTrackFields, sizeof(MusicTrackPropertiesResource)));
-// The record's own fields, as a manager converts a record it has read.
-inline constexpr std::span<const ResourceLayout::LayoutField> kMusicTrackSettingsFields(kMusicTrackFields + 1,
-                                                                                         std::size(kMusicTrackFields) - 1);
 
 class MusicTrack
 {

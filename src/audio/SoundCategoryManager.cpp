@@ -95,7 +95,7 @@ SoundCategoryPropertiesResource* SoundCategoryManager::GetSoundCategory(uint32_t
 bool SoundCategoryManager::FlipNecessaryBytes(uint32_t index)
 {
     uint8_t* data = CheckedRecord(index);
-    return data != nullptr && FlipRecordFields(data, Record::kSize, kSoundCategorySettingsFields);
+    return data != nullptr && FlipRecordFields(data, Record::kSize, SoundCategoryLayout::kOwnFields);
 }
 
 bool SoundCategoryManager::UpdateSoundCategoryResource(uint32_t index)
@@ -183,7 +183,7 @@ std::vector<uint8_t> SoundCategoryManager::MakeRecordData(const SoundCategoryPro
                                                           int byteOrder)
 {
     std::vector<uint8_t> data(sizeof(record));
-    RecordLayout::Write(record, kSoundCategoryFields, byteOrder != ResourceLayout::HostByteOrder(), data.data());
+    RecordLayout::Write(record, SoundCategoryLayout::kFields, byteOrder != ResourceLayout::HostByteOrder(), data.data());
     return data;
 }
 

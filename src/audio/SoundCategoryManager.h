@@ -16,45 +16,11 @@
 #include "MString.h"
 #include "RecordLayout.h"
 #include "ResourceManager.h"
+#include "SoundCategoryRecord.h"
 #include "VersionedRecordHeader.h"
 
 class MResource;
 class MResourceFile;
-
-struct SoundCategoryPropertiesResource
-{
-    static constexpr uint32_t kType = FourCharCode("SCAT");
-    static constexpr uint32_t kSize = 2088;
-    // Order modes: the player's random rules, or the members in sequence.
-    static constexpr uint32_t kRandomOrder = 1;
-    static constexpr uint32_t kSequentialOrder = 2;
-    // Volume classes: the sound effects, voice or drone setting.
-    static constexpr uint32_t kEffectsVolume = 1;
-    static constexpr uint32_t kVoiceVolume = 2;
-    static constexpr uint32_t kDroneVolume = 3;
-
-    uint32_t header[8];  // the versioned record header
-    uint32_t orderMode;
-    uint32_t reservedMode;
-    uint32_t volumeClass;
-    uint8_t reserved[2044];
-};
-static_assert(sizeof(SoundCategoryPropertiesResource) == SoundCategoryPropertiesResource::kSize);
-static_assert(offsetof(SoundCategoryPropertiesResource, orderMode) == 32);
-static_assert(offsetof(SoundCategoryPropertiesResource, volumeClass) == 40);
-static_assert(offsetof(SoundCategoryPropertiesResource, reserved) == 44);
-
-// Every field of the record.
-inline constexpr ResourceLayout::LayoutField kSoundCategoryFields[] = {
-    RECORD_ARRAY(SoundCategoryPropertiesResource, header, ResourceLayout::kSwapAlways),
-    RECORD_FIELD(SoundCategoryPropertiesResource, orderMode, ResourceLayout::kSwapAlways),
-    RECORD_FIELD(SoundCategoryPropertiesResource, reservedMode, ResourceLayout::kSwapAlways),
-    RECORD_FIELD(SoundCategoryPropertiesResource, volumeClass, ResourceLayout::kSwapAlways),
-    RECORD_FIELD(SoundCategoryPropertiesResource, reserved, ResourceLayout::kText),
-};
-static_assert(RecordLayout::Fits(kSoundCategoryFields, sizeof(SoundCategoryPropertiesResource)));
-// The record's own fields, as a manager converts a record it has read.
-inline constexpr std::span<const ResourceLayout::LayoutField> kSoundCategorySettingsFields(kSoundCategoryFields + 1, 3);
 
 class SoundCategoryManager : public ResourceManager
 {

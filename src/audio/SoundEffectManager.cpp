@@ -207,7 +207,7 @@ bool SoundEffectManager::FlipNecessaryBytes(uint32_t index)
     uint8_t* data = CheckedRecord(index);
     if (data == nullptr)
         return false;
-    return FlipRecordFields(data, Record::kFixedSize, kSoundEffectSettingsFields);
+    return FlipRecordFields(data, Record::kFixedSize, SoundEffectLayout::kOwnFields);
 }
 
 bool SoundEffectManager::UpdateSoundEffectResource(uint32_t index)
@@ -360,7 +360,7 @@ std::vector<uint8_t> SoundEffectManager::MakeRecordData(const SoundEffectPropert
                                                         const MAudioResource& audio, int byteOrder)
 {
     std::vector<uint8_t> data(Record::kFixedSize + audio.GetDataLength());
-    RecordLayout::Write(fixed, kSoundEffectFields, byteOrder != ResourceLayout::HostByteOrder(), data.data());
+    RecordLayout::Write(fixed, SoundEffectLayout::kFields, byteOrder != ResourceLayout::HostByteOrder(), data.data());
     if (audio.GetResourceDataPointer() != nullptr)
         std::memcpy(data.data() + Record::kFixedSize, audio.GetResourceDataPointer(), audio.GetDataLength());
     return data;

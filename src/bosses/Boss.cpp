@@ -29,12 +29,6 @@ namespace {
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 constexpr double kHalfDegree = 0.008726646;
 
-// U[low, high).
-double Uniform(RandomGenerator& random, double low, double high)
-{
-    return low + (high - low) * random.Unit();
-}
-
 } // namespace
 
 double Boss::Now() const

@@ -20,11 +20,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kTrailDistance = 256.0;
 
-double Uniform(RandomGenerator& random, double low, double high)
-{
-    return low + (high - low) * random.Unit();
-}
-
 bool Inside(double value, double low, double high)
 {
     return value >= low && value <= high;

@@ -37,12 +37,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegrees = 0.017453292519943295;
 constexpr double kGoodyHeight = 32.0;
 
-// U[a, b] with one draw.
-double Between(RandomGenerator& random, double low, double high)
-{
-    return low + (high - low) * random.Unit();
-}
-
 // Leading and trailing spaces off a record text that need not end in a zero.
 void StripInto(const char* text, size_t size, const char** begin, size_t* length)
 {
@@ -182,7 +176,7 @@ bool GroundBoss::ReloadGroundBossProperties(const GroundBossPropertiesResource* 
         detailReady[i] = r.detailsPresent == 1 && r.detailUsed[i] == 1 ? ready(1, images.detail[i], detail[i], 0.0) : 0;
     // 3, 4. Hit points and the smoke stages.
     hitPoints = maximumHitPoints =
-        WorldConversions::Of(tables).Damage(Between(*random, r.hitPointsMin, r.hitPointsMax));
+        WorldConversions::Of(tables).Damage(Uniform(*random, r.hitPointsMin, r.hitPointsMax));
     static constexpr double kStageShares[4][4] = {
         {0.5, -1, -1, -1}, {2.0 / 3.0, 1.0 / 3.0, -1, -1}, {0.75, 0.5, 0.25, -1}, {0.8, 0.6, 0.4, 0.2}};
     int highest = -1;
@@ -534,7 +528,7 @@ void GroundBoss::PreDestroy()
                 soundEffects->PlaySound(r.stealSound.index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
             if (HudAccepts() && r.messageSteal.used == 1 && r.messageSteal.index != kNone)
                 hudItems->StartEnemyEntry(r.pilotType, r.messageSteal.index, &wait, 1.0, nullptr, true);
-            nextMessageTime = now + wait + Between(*random, r.messageIntervalMin, r.messageIntervalMax);
+            nextMessageTime = now + wait + Uniform(*random, r.messageIntervalMin, r.messageIntervalMax);
         }
         dyingStart = now;
         dyingEnd = now + r.dyingDuration;

@@ -24,11 +24,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kDegrees = 0.017453292519943295;
 
-double Between(RandomGenerator& random, double low, double high)
-{
-    return low + (high - low) * random.Unit();
-}
-
 enum Message : uint32_t
 {
     kFirstSight = 0,
@@ -47,7 +42,7 @@ void GroundBoss::SetUpFlakAndSearchlight()
     flakX = x;
     flakY = y;
     flakAccumulator = 0.0;
-    flakDistance = Between(*random, r.attackRangeMin, r.attackRangeMax);
+    flakDistance = Uniform(*random, r.attackRangeMin, r.attackRangeMax);
     flakAngle = random->Unit() * kTwoPi;
     flakActive = 0;
     flakStart = flakEnd = flakNextAllowed = 0.0;
@@ -136,9 +131,9 @@ void GroundBoss::FlakStep(double dt, double now, double distanceSquared)
         double delay = 0.0;
         if (r.attackAimMode == 1)
         {
-            flakDistance = Between(*random, r.attackRangeMin, r.attackRangeMax);
+            flakDistance = Uniform(*random, r.attackRangeMin, r.attackRangeMax);
             flakAngle = random->Unit() * kTwoPi;
-            delay = Between(*random, r.attackTimeMin, r.attackTimeMax);
+            delay = Uniform(*random, r.attackTimeMin, r.attackTimeMax);
         }
         else
         {
@@ -169,10 +164,10 @@ void GroundBoss::FlakStep(double dt, double now, double distanceSquared)
             if (r.attackAimMode == 3)
                 delay = Vx != 0.0 ? (Px - targetX) / Vx : Vy != 0.0 ? (Py - targetY) / Vy : 0.0;
             else
-                delay = Between(*random, r.attackTimeMin, r.attackTimeMax);
+                delay = Uniform(*random, r.attackTimeMin, r.attackTimeMax);
         }
         flakStart = now + delay;
-        flakEnd = flakStart + Between(*random, r.attackTimeMin, r.attackTimeMax);
+        flakEnd = flakStart + Uniform(*random, r.attackTimeMin, r.attackTimeMax);
         flakActive = 1;
         flakNextAllowed = 0.0;
         if (flakSound == 1 && soundEffects != nullptr)
@@ -191,7 +186,7 @@ void GroundBoss::FlakStep(double dt, double now, double distanceSquared)
     if (now > flakEnd)
     {
         flakActive = 0;
-        flakNextAllowed = now + Between(*random, r.attackPauseMin, r.attackPauseMax);
+        flakNextAllowed = now + Uniform(*random, r.attackPauseMin, r.attackPauseMax);
         return;
     }
     if (!(now > flakStart))
@@ -220,7 +215,7 @@ void GroundBoss::SearchlightStep(double now, double distanceSquared, bool safe)
         return;
     auto newSweep = [&] {
         sweepStart = now;
-        sweepDuration = Between(*random, r.glowTimeMin, r.glowTimeMax);
+        sweepDuration = Uniform(*random, r.glowTimeMin, r.glowTimeMax);
         sweepInverse = sweepDuration > 0.0 ? 1.0 / sweepDuration : 1.0;
         sweepEnd = now + sweepDuration;
     };
@@ -229,11 +224,11 @@ void GroundBoss::SearchlightStep(double now, double distanceSquared, bool safe)
         if (!(distanceSquared < searchlightRangeSquared) || safe)
             return;
         searchlightActive = 1;
-        searchlightBaseLength = Between(*random, r.attackRangeMin, r.attackRangeMax) * 0.5;
+        searchlightBaseLength = Uniform(*random, r.attackRangeMin, r.attackRangeMax) * 0.5;
         searchlightBaseAngle = random->Unit() * kTwoPi;
-        searchlightLengthChange = Between(*random, r.attackRangeMin, r.attackRangeMax) - searchlightBaseLength;
+        searchlightLengthChange = Uniform(*random, r.attackRangeMin, r.attackRangeMax) - searchlightBaseLength;
         const double sign = random->Unit() >= 0.5 ? 1.0 : -1.0;
-        searchlightAngleChange = sign * Between(*random, r.glowSweepMin, r.glowSweepMax) * kDegrees;
+        searchlightAngleChange = sign * Uniform(*random, r.glowSweepMin, r.glowSweepMax) * kDegrees;
         searchlightLength = searchlightBaseLength;
         searchlightAngle = searchlightBaseAngle;
         newSweep();
@@ -255,8 +250,8 @@ void GroundBoss::SearchlightStep(double now, double distanceSquared, bool safe)
         else if (searchlightBaseAngle < 0.0)
             searchlightBaseAngle += kTwoPi;
         searchlightBaseLength += searchlightLengthChange;
-        searchlightLengthChange = Between(*random, r.attackRangeMin, r.attackRangeMax) - searchlightBaseLength;
-        const double size = Between(*random, r.glowSweepMin, r.glowSweepMax) * kDegrees;
+        searchlightLengthChange = Uniform(*random, r.attackRangeMin, r.attackRangeMax) - searchlightBaseLength;
+        const double size = Uniform(*random, r.glowSweepMin, r.glowSweepMax) * kDegrees;
         double delta = (kPi / 2.0 - std::atan2(targetY - y, targetX - x)) - searchlightBaseAngle;
         if (delta > kPi)
             delta -= kTwoPi;
@@ -318,7 +313,7 @@ bool GroundBoss::Speak(uint32_t message, bool last, double* duration)
         hudItems != nullptr &&
         hudItems->StartEnemyEntry(r.pilotType, messages[message]->index, duration != nullptr ? duration : &length,
                                   1.0, nullptr, last);
-    nextMessageTime = Now() + Between(*random, r.messageIntervalMin, r.messageIntervalMax);
+    nextMessageTime = Now() + Uniform(*random, r.messageIntervalMin, r.messageIntervalMax);
     return spoken;
 }
 

@@ -104,7 +104,7 @@ double SnakeBoss::FrameTime() const
 
 double SnakeBoss::Uniform(double low, double high) const
 {
-    return low + (high - low) * random->Unit();
+    return ::Uniform(*random, low, high);
 }
 
 void SnakeBoss::ToWorld(double centreX, double centreY, double bearing, double x, double y, double* outX,

@@ -55,10 +55,16 @@ struct DisplayInformation
 static_assert(sizeof(DisplayInformation) == 147572, "DisplayInformation is 147572 bytes");
 static_assert(offsetof(DisplayInformation, displays) == 52, "display blocks start at 52");
 
+namespace DisplayInformationLayout {
+
 // Every field, the display blocks and their mode entries included, is one
 // 32-bit word; the record stays in the order of the machine that wrote it.
-inline constexpr ResourceLayout::LayoutField kDisplayInformationFields[] = {
-    RecordLayout::Field(0, 4, ResourceLayout::kSwapAlways, sizeof(DisplayInformation) / 4),
+inline constexpr ResourceLayout::LayoutField kFields[] = {
+    RecordLayout::Words(0, sizeof(DisplayInformation)),
 };
-static_assert(sizeof(DisplayInformation) % 4 == 0);
-static_assert(RecordLayout::Fits(kDisplayInformationFields, sizeof(DisplayInformation)));
+static_assert(RecordLayout::Fits(kFields, sizeof(DisplayInformation)));
+
+} // namespace DisplayInformationLayout
+
+// The table's earlier name, which the display control reads the saved choice with.
+inline constexpr const auto& kDisplayInformationFields = DisplayInformationLayout::kFields;

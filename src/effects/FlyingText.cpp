@@ -10,12 +10,6 @@
 
 namespace {
 
-// U[a, b): one draw of `random`.
-double Uniform(RandomGenerator& random, double low, double high)
-{
-    return low + (high - low) * random.Unit();
-}
-
 } // namespace
 
 FlyingText::FlyingText() = default;

@@ -21,11 +21,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double Uniform(RandomGenerator& random, double low, double high)
-{
-    return low + (high - low) * random.Unit();
-}
-
 bool Acrobatic(uint32_t maneuver)
 {
     return maneuver >= EnemyAircraft::kManeuverRollNegative && maneuver <= EnemyAircraft::kManeuverBankPositive;

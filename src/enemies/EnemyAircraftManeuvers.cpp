@@ -18,11 +18,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 
-double Uniform(RandomGenerator& random, double low, double high)
-{
-    return low + (high - low) * random.Unit();
-}
-
 // An angle brought into [-pi, pi].
 double Signed(double angle)
 {

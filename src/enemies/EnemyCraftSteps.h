@@ -19,11 +19,8 @@ namespace enemy_craft {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 
-// A value drawn evenly from [low, high].
-inline double Uniform(RandomGenerator& random, double low, double high)
-{
-    return low + (high - low) * random.Unit();
-}
+// A value drawn evenly from [low, high): the generator's one range draw.
+using ::Uniform;
 
 // Half the diagonal of an image's frame.
 inline double HalfDiagonal(const SpriteImage* image)

@@ -17,11 +17,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kLegDone = 0.08726646; // 5 degrees: a programmed turn is flown
 
-double Uniform(RandomGenerator& random, double low, double high)
-{
-    return low + (high - low) * random.Unit();
-}
-
 // Bit 16 of the generator's new state.
 bool RandomBit(RandomGenerator& random)
 {

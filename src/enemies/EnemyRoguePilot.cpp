@@ -19,11 +19,6 @@ namespace {
 
 constexpr uint32_t kNone = EnemyRogueLayout::kNone;
 
-double Uniform(RandomGenerator& random, double low, double high)
-{
-    return low + (high - low) * random.Unit();
-}
-
 } // namespace
 
 void EnemyRogue::InitializePilotInteraction()

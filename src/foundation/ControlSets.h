@@ -45,7 +45,9 @@ struct UserKeyboardControlDefinition
 };
 static_assert(sizeof(UserKeyboardControlDefinition) == 400);
 
-inline constexpr ResourceLayout::LayoutField kKeyboardDefinitionFields[] = {
+namespace KeyboardDefinitionLayout {
+
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_FIELD(UserKeyboardControlDefinition, defined, ResourceLayout::kSwapAlways),
     RECORD_FIELD(UserKeyboardControlDefinition, command, ResourceLayout::kSwapAlways),
     RECORD_FIELD(UserKeyboardControlDefinition, keyCode, ResourceLayout::kSwapAlways),
@@ -53,7 +55,9 @@ inline constexpr ResourceLayout::LayoutField kKeyboardDefinitionFields[] = {
     RECORD_FIELD(UserKeyboardControlDefinition, keyName, ResourceLayout::kText),
     RECORD_FIELD(UserKeyboardControlDefinition, reserved, ResourceLayout::kText),
 };
-static_assert(RecordLayout::Fits(kKeyboardDefinitionFields, sizeof(UserKeyboardControlDefinition)));
+static_assert(RecordLayout::Fits(kFields, sizeof(UserKeyboardControlDefinition)));
+
+} // namespace KeyboardDefinitionLayout
 
 struct UserKeyboardControlSet
 {
@@ -63,12 +67,16 @@ struct UserKeyboardControlSet
 };
 static_assert(sizeof(UserKeyboardControlSet) == 5060);
 
-// The set's own fields; its definitions follow kKeyboardDefinitionFields.
-inline constexpr ResourceLayout::LayoutField kKeyboardSetFields[] = {
+namespace KeyboardSetLayout {
+
+// The set's own fields; its definitions follow KeyboardDefinitionLayout.
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_FIELD(UserKeyboardControlSet, active, ResourceLayout::kSwapAlways),
     RECORD_FIELD(UserKeyboardControlSet, name, ResourceLayout::kText),
 };
-static_assert(RecordLayout::Fits(kKeyboardSetFields, offsetof(UserKeyboardControlSet, definitions)));
+static_assert(RecordLayout::Fits(kFields, offsetof(UserKeyboardControlSet, definitions)));
+
+} // namespace KeyboardSetLayout
 
 struct UserDeviceControlDefinition
 {
@@ -100,19 +108,26 @@ static_assert(sizeof(UserDeviceControlDefinition) == 464);
 static_assert(offsetof(UserDeviceControlDefinition, resolved) == 304);
 static_assert(offsetof(UserDeviceControlDefinition, threshold) == 316);
 
+namespace DeviceDefinitionLayout {
+
+using UDCD = UserDeviceControlDefinition;
+
 // The element cookie is a number too: converted, it still finds its element.
 // `device` and `element` are handles of a run and are stored as they were.
-inline constexpr ResourceLayout::LayoutField kDeviceDefinitionFields[] = {
-    RecordLayout::Field(offsetof(UserDeviceControlDefinition, assigned), 4, ResourceLayout::kSwapAlways, 12), // .. cookie
-    RECORD_FIELD(UserDeviceControlDefinition, elementName, ResourceLayout::kText),
-    RECORD_FIELD(UserDeviceControlDefinition, resolved, ResourceLayout::kSwapAlways),
-    RecordLayout::Field(offsetof(UserDeviceControlDefinition, device), 4, ResourceLayout::kText, 2), // and element
-    RecordLayout::Field(offsetof(UserDeviceControlDefinition, threshold), 4, ResourceLayout::kSwapAlways, 5), // .. max
-    RECORD_FIELD(UserDeviceControlDefinition, reserved2, ResourceLayout::kText),
+inline constexpr ResourceLayout::LayoutField kFields[] = {
+    RecordLayout::Words(offsetof(UDCD, assigned), offsetof(UDCD, elementName)), // .. cookie
+    RECORD_FIELD(UDCD, elementName, ResourceLayout::kText),
+    RECORD_FIELD(UDCD, resolved, ResourceLayout::kSwapAlways),
+    RECORD_FIELD(UDCD, device, ResourceLayout::kText),
+    RECORD_FIELD(UDCD, element, ResourceLayout::kText),
+    RecordLayout::Words(offsetof(UDCD, threshold), offsetof(UDCD, reserved2)), // .. calibration max
+    RECORD_FIELD(UDCD, reserved2, ResourceLayout::kText),
 };
-static_assert(offsetof(UserDeviceControlDefinition, elementCookie) == 4 * 11);
-static_assert(offsetof(UserDeviceControlDefinition, calibrationMax) == 316 + 4 * 4);
-static_assert(RecordLayout::Fits(kDeviceDefinitionFields, sizeof(UserDeviceControlDefinition)));
+static_assert(offsetof(UDCD, elementCookie) == 4 * 11);
+static_assert(offsetof(UDCD, calibrationMax) == 316 + 4 * 4);
+static_assert(RecordLayout::Fits(kFields, sizeof(UDCD)));
+
+} // namespace DeviceDefinitionLayout
 
 struct UserDeviceControlSet
 {
@@ -122,12 +137,16 @@ struct UserDeviceControlSet
 };
 static_assert(sizeof(UserDeviceControlSet) == 5828);
 
-// The set's own fields; its definitions follow kDeviceDefinitionFields.
-inline constexpr ResourceLayout::LayoutField kDeviceSetFields[] = {
+namespace DeviceSetLayout {
+
+// The set's own fields; its definitions follow DeviceDefinitionLayout.
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_FIELD(UserDeviceControlSet, active, ResourceLayout::kSwapAlways),
     RECORD_FIELD(UserDeviceControlSet, name, ResourceLayout::kText),
 };
-static_assert(RecordLayout::Fits(kDeviceSetFields, offsetof(UserDeviceControlSet, definitions)));
+static_assert(RecordLayout::Fits(kFields, offsetof(UserDeviceControlSet, definitions)));
+
+} // namespace DeviceSetLayout
 
 // Where a device definition is bound among the attached devices; `resolved` 0
 // when it is not.

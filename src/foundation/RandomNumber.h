@@ -52,6 +52,18 @@ struct RandomGenerator
     bool operator==(const RandomGenerator&) const = default;
 };
 
+// A value drawn evenly from [low, high) with one draw of `random`: the one
+// way every family draws a value in a range. Some families wrote it as
+// `low + random.Range(high - low)`; that is the same number, bit for bit: the
+// step's scale is a power of two, so scaling the draw or the range by it is
+// exact whichever is scaled first, and one rounding of the same product
+// remains (they would part only for a range below 2^-990, which nothing
+// draws). A float range is widened to double before the difference.
+inline double Uniform(RandomGenerator& random, double low, double high)
+{
+    return low + (high - low) * random.Unit();
+}
+
 // A family's way to the generator of the world it runs in: the one it was
 // lent (`lent`, the world's), or, lent none (a test's own pool, a tool), one
 // of its own starting at the initial seed, so it still draws, the same way

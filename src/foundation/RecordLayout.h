@@ -10,14 +10,21 @@
 //   static_assert(sizeof(AudioSettingsRecord) == 52);            // 2. size and
 //   static_assert(offsetof(AudioSettingsRecord, spare) == 16);   //    key offsets
 //
-//   inline constexpr ResourceLayout::LayoutField kAudioSettingsFields[] = {   // 3. the table
-//       RECORD_ARRAY(AudioSettingsRecord, volumes, ResourceLayout::kSwapAlways),
-//       RECORD_FIELD(AudioSettingsRecord, spare, ResourceLayout::kText),
-//   };
-//   static_assert(RecordLayout::Fits(kAudioSettingsFields, sizeof(AudioSettingsRecord)));
+//   namespace AudioSettingsLayout {                                     // 3. the table,
+//   inline constexpr ResourceLayout::LayoutField kFields[] = {           //    beside the
+//       RECORD_ARRAY(AudioSettingsRecord, volumes, ResourceLayout::kSwapAlways),  // struct in
+//       RECORD_FIELD(AudioSettingsRecord, spare, ResourceLayout::kText), //    the record's
+//   };                                                                  //    own header
+//   static_assert(RecordLayout::Fits(kFields, sizeof(AudioSettingsRecord)));
+//   }
 //
-//   Reader:  RecordLayout::Read(bytes, length, kAudioSettingsFields, swap, record)
-//   Writer:  RecordLayout::Write(record, kAudioSettingsFields, swap, bytes)
+// A run of 32-bit numbers is one entry, `RecordLayout::Words(first, end)`.
+// A record that starts with the versioned header lists it first and gives
+// the span after it as `kOwnFields` (what its manager converts once the
+// header is checked).
+//
+//   Reader:  RecordLayout::Read(bytes, length, AudioSettingsLayout::kFields, swap, record)
+//   Writer:  RecordLayout::Write(record, AudioSettingsLayout::kFields, swap, bytes)
 //   In place (a manager's load): ResourceLayout::SwapFields / SwapPlan with the table.
 //
 // Numbers are 2- or 4-byte fields marked kSwapAlways (converted when the
@@ -51,6 +58,14 @@ consteval ResourceLayout::LayoutField Field(size_t offset, size_t width, uint8_t
         throw "the field does not fit a table entry";
     return ResourceLayout::LayoutField{static_cast<uint32_t>(offset), static_cast<uint16_t>(width), role,
                                        static_cast<uint16_t>(count)};
+}
+
+// A run of 32-bit numbers from `first` up to (not including) `end`.
+consteval ResourceLayout::LayoutField Words(size_t first, size_t end)
+{
+    if (end < first || (end - first) % 4 != 0)
+        throw "a run of words is a whole number of words";
+    return Field(first, 4, ResourceLayout::kSwapAlways, (end - first) / 4);
 }
 
 // True when the fields lie inside a record of `size` bytes, in ascending

@@ -479,11 +479,6 @@ void StartLevelMusic(RandomGenerator& random, const GameLevel& level)
         Music::music->StartPlayingSong(1);
 }
 
-double RandomBetween(RandomGenerator& random, double low, double high)
-{
-    return low + (high - low) * random.Unit();
-}
-
 void PlacePlayer(World& w, const Collisions& field)
 {
     double x = 0.0, y = 0.0;
@@ -491,14 +486,14 @@ void PlacePlayer(World& w, const Collisions& field)
     const TypeLayer& types = w.layers.typeLayer;
     if (types.initialized == 0 || !types.GetRandomAvailableTypeArea(w.random, TypeLayer::kOutsidePlayerArea, &x, &y))
     {
-        x = RandomBetween(w.random, field.mapMinX + width / 4, field.mapMaxX - width / 4);
-        y = RandomBetween(w.random, field.mapMinY + h / 4, field.mapMaxY - h / 4);
+        x = Uniform(w.random, field.mapMinX + width / 4, field.mapMaxX - width / 4);
+        y = Uniform(w.random, field.mapMinY + h / 4, field.mapMaxY - h / 4);
         // Limits that cross on a small map settle on one of them.
         x = x < field.mapMinX + 512 ? field.mapMinX + 512 : (x > field.mapMaxX - 512 ? field.mapMaxX - 512 : x);
         y = y < field.mapMinY + 512 ? field.mapMinY + 512 : (y > field.mapMaxY - 512 ? field.mapMaxY - 512 : y);
     }
-    const double targetX = RandomBetween(w.random, field.targetFlightBoundary.minX, field.targetFlightBoundary.maxX);
-    const double targetY = RandomBetween(w.random, field.targetFlightBoundary.minY, field.targetFlightBoundary.maxY);
+    const double targetX = Uniform(w.random, field.targetFlightBoundary.minX, field.targetFlightBoundary.maxX);
+    const double targetY = Uniform(w.random, field.targetFlightBoundary.minY, field.targetFlightBoundary.maxY);
     const double fromX = std::fmin(std::fmax(x, field.fieldMinX - 128), field.fieldMaxX + 128);
     const double fromY = std::fmin(std::fmax(y, field.fieldMinY - 128), field.fieldMaxY + 128);
     const double heading = kPi / 2 - std::atan2(targetY - fromY, targetX - fromX);
@@ -588,8 +583,8 @@ void PlaceGoodies(World& w, const GameLevel& level, const Collisions& field)
     for (uint32_t group = 0; group < level.goodies.number; ++group)
         for (uint32_t k = 0; k < level.goodies.groups[group].drawnCount; ++k)
         {
-            const double x = RandomBetween(w.random, field.mapMinX + 128, field.mapMaxX - 128);
-            const double y = RandomBetween(w.random, field.mapMinY + 128, field.mapMaxY - 128);
+            const double x = Uniform(w.random, field.mapMinX + 128, field.mapMaxX - 128);
+            const double y = Uniform(w.random, field.mapMinY + 128, field.mapMaxY - 128);
             pool.StartGoody(level.goodies.groups[group].resourceIndex, x, y, 32.0, false, nullptr);
         }
 }
@@ -601,8 +596,8 @@ void PlaceClouds(World& w, const GameLevel& level, const Collisions& field)
     for (uint32_t group = 0; group < level.clouds.number; ++group)
         for (uint32_t k = 0; k < level.clouds.groups[group].drawnCount; ++k)
         {
-            const double x = RandomBetween(w.random, field.mapMinX + 512, field.mapMaxX - 512);
-            const double y = RandomBetween(w.random, field.mapMinY + 512, field.mapMaxY - 512);
+            const double x = Uniform(w.random, field.mapMinX + 512, field.mapMaxX - 512);
+            const double y = Uniform(w.random, field.mapMinY + 512, field.mapMaxY - 512);
             pool.StartCloud(level.clouds.groups[group].resourceIndex, x, y, nullptr);
         }
 }
@@ -764,8 +759,8 @@ void TeleporterStartPoint(World& w, uint32_t number, double* x, double* y)
         *x = *y = 0.0;
         return;
     }
-    *x = RandomBetween(w.random, field->mapMinX + 512, field->mapMaxX - 512);
-    *y = RandomBetween(w.random, field->mapMinY + 512, field->mapMaxY - 512);
+    *x = Uniform(w.random, field->mapMinX + 512, field->mapMaxX - 512);
+    *y = Uniform(w.random, field->mapMinY + 512, field->mapMaxY - 512);
 }
 
 bool InitializeGameMode(World& w)

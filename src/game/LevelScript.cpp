@@ -961,7 +961,7 @@ void RunLevelScriptStep(World& w)
 
 double ReinforcementWaveInterval(RandomGenerator& random, double minimum, double maximum)
 {
-    const double interval = minimum + (maximum - minimum) * random.Unit();
+    const double interval = Uniform(random, minimum, maximum);
     return interval > 2.0 ? interval : 2.0;
 }
 

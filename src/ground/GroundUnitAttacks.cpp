@@ -25,11 +25,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kDegrees = 0.017453292519943295;
 
-double Between(RandomGenerator& random, double low, double high)
-{
-    return low + (high - low) * random.Unit();
-}
-
 // The display point of a map point, and whether a square of half size
 // `radius` around it overlaps the visible area.
 bool OnScreen(const ViewTransform& view, double mapX, double mapY, double radius, double* displayX, double* displayY)
@@ -77,7 +72,7 @@ void GroundUnit::SetUpAttacks()
     flak.soundOn = record.flakSoundIndex != kNone ? 1 : 0;
     flak.x = static_cast<float>(x);
     flak.y = static_cast<float>(y);
-    flak.distance = static_cast<float>(Between(*random, record.reachMinimum, record.reachMaximum));
+    flak.distance = static_cast<float>(Uniform(*random, record.reachMinimum, record.reachMaximum));
     flak.angle = static_cast<float>(random->Angle());
     const double radius = conversions.Distance(record.flakRadius);
     flak.radius = static_cast<float>(radius);
@@ -165,9 +160,9 @@ void GroundUnit::StartFlakBurst(double now)
     double delay = 0.0;
     if (record.flakAimMode == 1)
     {
-        flak.distance = static_cast<float>(Between(*random, record.reachMinimum, record.reachMaximum));
+        flak.distance = static_cast<float>(Uniform(*random, record.reachMinimum, record.reachMaximum));
         flak.angle = static_cast<float>(random->Angle());
-        delay = Between(*random, record.flakTimeMinimum, record.flakTimeMaximum);
+        delay = Uniform(*random, record.flakTimeMinimum, record.flakTimeMaximum);
     }
     else
     {
@@ -196,11 +191,11 @@ void GroundUnit::StartFlakBurst(double now)
         if (record.flakAimMode == 3)
             delay = vx != 0.0 ? (targetX - px) / vx : (vy != 0.0 ? (targetY - py) / vy : 0.0);
         else
-            delay = Between(*random, record.flakTimeMinimum, record.flakTimeMaximum);
+            delay = Uniform(*random, record.flakTimeMinimum, record.flakTimeMaximum);
     }
     flak.startTime = static_cast<float>(now + delay);
     flak.endTime =
-        static_cast<float>(flak.startTime + Between(*random, record.flakTimeMinimum, record.flakTimeMaximum));
+        static_cast<float>(flak.startTime + Uniform(*random, record.flakTimeMinimum, record.flakTimeMaximum));
     flak.nextAllowedTime = 0.0f;
     flak.active = 1;
     if (flak.soundOn != 0 && soundEffects != nullptr)
@@ -233,7 +228,7 @@ void GroundUnit::UpdateFlak()
     {
         flak.active = 0;
         flak.nextAllowedTime =
-            static_cast<float>(now + Between(*random, record.flakPauseMinimum, record.flakPauseMaximum));
+            static_cast<float>(now + Uniform(*random, record.flakPauseMinimum, record.flakPauseMaximum));
         return;
     }
     if (!(now > flak.startTime))
@@ -271,16 +266,16 @@ void GroundUnit::UpdateSearchlight()
         if (!(d2 < s.rangeSquared) || inside)
             return;
         s.active = 1;
-        s.baseLength = static_cast<float>(Between(*random, record.reachMinimum, record.reachMaximum) * 0.5);
+        s.baseLength = static_cast<float>(Uniform(*random, record.reachMinimum, record.reachMaximum) * 0.5);
         s.baseAngle = static_cast<float>(random->Angle());
-        s.lengthChange = static_cast<float>(Between(*random, record.reachMinimum, record.reachMaximum) - s.baseLength);
+        s.lengthChange = static_cast<float>(Uniform(*random, record.reachMinimum, record.reachMaximum) - s.baseLength);
         const double sign = random->Unit() >= 0.5 ? 1.0 : -1.0;
         s.angleChange =
-            static_cast<float>(sign * Between(*random, record.sweepMinimum, record.sweepMaximum) * kDegrees);
+            static_cast<float>(sign * Uniform(*random, record.sweepMinimum, record.sweepMaximum) * kDegrees);
         s.length = s.baseLength;
         s.angle = s.baseAngle;
         s.sweepStart = static_cast<float>(now);
-        s.sweepDuration = static_cast<float>(Between(*random, record.sweepTimeMinimum, record.sweepTimeMaximum));
+        s.sweepDuration = static_cast<float>(Uniform(*random, record.sweepTimeMinimum, record.sweepTimeMaximum));
         s.inverseSweepDuration = s.sweepDuration > 0.0f ? 1.0f / s.sweepDuration : 0.0f;
         s.sweepEnd = s.sweepStart + s.sweepDuration;
         if (s.soundOn != 0 && soundEffects != nullptr)
@@ -307,8 +302,8 @@ void GroundUnit::UpdateSearchlight()
         base -= kTwoPi;
     s.baseAngle = static_cast<float>(base);
     s.baseLength += s.lengthChange;
-    s.lengthChange = static_cast<float>(Between(*random, record.reachMinimum, record.reachMaximum) - s.baseLength);
-    s.angleChange = static_cast<float>(Between(*random, record.sweepMinimum, record.sweepMaximum) * kDegrees);
+    s.lengthChange = static_cast<float>(Uniform(*random, record.reachMinimum, record.reachMaximum) - s.baseLength);
+    s.angleChange = static_cast<float>(Uniform(*random, record.sweepMinimum, record.sweepMaximum) * kDegrees);
     double towardPlayer = kPi / 2.0 - std::atan2(dy, dx) - s.baseAngle;
     if (towardPlayer > kPi)
         towardPlayer -= kTwoPi;
@@ -319,7 +314,7 @@ void GroundUnit::UpdateSearchlight()
     s.length = s.baseLength;
     s.angle = s.baseAngle;
     s.sweepStart = static_cast<float>(now);
-    s.sweepDuration = static_cast<float>(Between(*random, record.sweepTimeMinimum, record.sweepTimeMaximum));
+    s.sweepDuration = static_cast<float>(Uniform(*random, record.sweepTimeMinimum, record.sweepTimeMaximum));
     s.inverseSweepDuration = s.sweepDuration > 0.0f ? 1.0f / s.sweepDuration : 0.0f;
     s.sweepEnd = s.sweepStart + s.sweepDuration;
 }

@@ -50,9 +50,9 @@ double Least(double current, double term, double denominator)
 double Randomised(RandomGenerator& random, double radius, double length, double width)
 {
     if (radius > length / 8.0)
-        return length / 8.0 + (radius - length / 8.0) * random.Unit();
+        return Uniform(random, length / 8.0, radius);
     if (radius > width / 8.0)
-        return width / 8.0 + (radius - width / 8.0) * random.Unit();
+        return Uniform(random, width / 8.0, radius);
     return radius;
 }
 

@@ -82,7 +82,7 @@ bool MapManager::ReadMapResources(MResourceFile* file, ProgressCallback callback
     rules.firstID = MapRecord::kFirstMapID;
     rules.lastID = MapRecord::kLastMapID;
     rules.recordSize = sizeof(MapRecord::MapPropertiesResource);
-    rules.fields = MapRecord::kMapFields;
+    rules.fields = MapRecord::kOwnFields;
     rules.notInitializedMessage = "MapManager object is not initialized.";
     rules.loadFailureMessage = "Could not load map resources from the resource file.";
     ResourceReadingHooks hooks;

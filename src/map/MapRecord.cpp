@@ -44,7 +44,7 @@ void SetLayerIDs(MapPropertiesResource* record, uint32_t mapIndex)
 void Store(const MapPropertiesResource& record, int byteOrder, void* data)
 {
     const bool swap = byteOrder != ResourceLayout::HostByteOrder();
-    RecordLayout::Write(record, kMapFields, swap, data);
+    RecordLayout::Write(record, kOwnFields, swap, data);
     record.header.Write(data, swap);
 }
 

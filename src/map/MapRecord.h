@@ -10,6 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <span>
 
 #include "RecordEditing.h"
 #include "RecordLayout.h"
@@ -74,8 +76,9 @@ static_assert(offsetof(MapPropertiesResource, horizontalNodes) == 1056);
 static_assert(offsetof(MapPropertiesResource, layerIDs) == 1072);
 static_assert(offsetof(MapPropertiesResource, reserved) == 1120);
 
-// The record's own fields (the header is converted by the reading pattern).
-inline constexpr ResourceLayout::LayoutField kMapFields[] = {
+// Every field of the record, the versioned header first.
+inline constexpr ResourceLayout::LayoutField kFields[] = {
+    RecordLayout::Words(offsetof(MapPropertiesResource, header), offsetof(MapPropertiesResource, name)),
     RECORD_FIELD(MapPropertiesResource, name, ResourceLayout::kText),
     RECORD_FIELD(MapPropertiesResource, description, ResourceLayout::kText),
     RECORD_FIELD(MapPropertiesResource, location, ResourceLayout::kText),
@@ -87,7 +90,9 @@ inline constexpr ResourceLayout::LayoutField kMapFields[] = {
     RECORD_ARRAY(MapPropertiesResource, layerIDs, ResourceLayout::kSwapAlways),
     RECORD_ARRAY(MapPropertiesResource, reserved, ResourceLayout::kSwapAlways),
 };
-static_assert(RecordLayout::Fits(kMapFields, sizeof(MapPropertiesResource)));
+static_assert(RecordLayout::Fits(kFields, sizeof(MapPropertiesResource)));
+// The record's own fields, which the reading pattern converts after the header.
+inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
 
 // The twelve layer IDs, renumbered under their layers' types; never listed
 // (a level lists each layer through its manager).

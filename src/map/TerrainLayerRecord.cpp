@@ -38,7 +38,7 @@ bool ReadGridHeader(const uint8_t* data, uint32_t length, const GridFormat& form
         return false;
     }
     swap = IsForeign(data);
-    RecordLayout::Read(data, length, kGridHeaderFields, swap, header);
+    RecordLayout::Read(data, length, GridHeaderLayout::kFields, swap, header);
     NoteTags(header.header, format.type);
     // Every record must lie inside the data before any is used.
     uint64_t position = sizeof(GridHeader);
@@ -66,7 +66,7 @@ bool ReadGridHeader(const uint8_t* data, uint32_t length, const GridFormat& form
 void ReadCell(const uint8_t* data, uint32_t& position, bool swap, uint32_t spriteBase, StoredCell& cell)
 {
     CellRecord record;
-    RecordLayout::Read(data + position, sizeof(CellRecord), kCellRecordFields, swap, record);
+    RecordLayout::Read(data + position, sizeof(CellRecord), CellRecordLayout::kFields, swap, record);
     position += sizeof(CellRecord);
     cell.column = record.column;
     cell.row = record.row;
@@ -77,7 +77,7 @@ void ReadCell(const uint8_t* data, uint32_t& position, bool swap, uint32_t sprit
     cell.color = CellColor{255, 255, 255, 255};
     if ((record.reference & kColorFollows) != 0)
     {
-        RecordLayout::Read(data + position, sizeof(CellColor), kCellColorFields, swap, cell.color);
+        RecordLayout::Read(data + position, sizeof(CellColor), CellColorLayout::kFields, swap, cell.color);
         position += sizeof(CellColor);
     }
 }
@@ -193,7 +193,7 @@ bool ReadTypeHeader(const uint8_t* data, uint32_t length, TypeHeader& header, bo
         return false;
     }
     swap = IsForeign(data);
-    RecordLayout::Read(data, length, kTypeHeaderFields, swap, header);
+    RecordLayout::Read(data, length, TypeHeaderLayout::kFields, swap, header);
     NoteTags(header.header, kTypeLayerType);
     const uint64_t end = sizeof(TypeHeader) + uint64_t(header.cellCount) * sizeof(TypeCell);
     if (end > length)
@@ -266,9 +266,9 @@ uint32_t WriteCell(const StoredCell& cell, uint16_t reference, bool swap, uint8_
     record.row = static_cast<uint16_t>(cell.row);
     record.xOffset = static_cast<int8_t>(cell.xOffset);
     record.yOffset = static_cast<int8_t>(cell.yOffset);
-    RecordLayout::Write(record, kCellRecordFields, swap, out);
+    RecordLayout::Write(record, CellRecordLayout::kFields, swap, out);
     if (colored)
-        RecordLayout::Write(cell.color, kCellColorFields, swap, out + sizeof(CellRecord));
+        RecordLayout::Write(cell.color, CellColorLayout::kFields, swap, out + sizeof(CellRecord));
     return CellRecordSize(colored);
 }
 

@@ -21,6 +21,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <span>
 
 #include "Logger.h"
 #include "MResource.h"
@@ -117,43 +118,63 @@ static_assert(sizeof(TypeCell) == 2);
 
 // Every word of a header is a number in the writer's order, the tags too
 // (they are written as words, like the versioned record header's).
-#define TERRAIN_HEADER_FIELDS(Header)                                                   \
-    RecordLayout::Field(offsetof(Header, header), 4, ResourceLayout::kSwapAlways, 8),                  \
-        RECORD_FIELD(Header, columns, ResourceLayout::kSwapAlways),                                    \
-        RECORD_FIELD(Header, rows, ResourceLayout::kSwapAlways),                                       \
-        RECORD_FIELD(Header, cellWidth, ResourceLayout::kSwapAlways),                                  \
-        RECORD_FIELD(Header, cellHeight, ResourceLayout::kSwapAlways),                                 \
-        RecordLayout::Field(offsetof(Header, cellHeight) + 4, 4, ResourceLayout::kSwapAlways, 5),      \
-        RECORD_ARRAY(Header, reserved, ResourceLayout::kSwapAlways),                                   \
-        RECORD_FIELD(Header, sectionTag, ResourceLayout::kSwapAlways),                                 \
-        RECORD_FIELD(Header, dataTag, ResourceLayout::kSwapAlways)
+namespace GridHeaderLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
+    RecordLayout::Words(offsetof(GridHeader, header), offsetof(GridHeader, columns)),
+    RecordLayout::Words(offsetof(GridHeader, columns), sizeof(GridHeader)),
+};
+static_assert(RecordLayout::Fits(kFields, sizeof(GridHeader)));
+static_assert(kFields[std::size(kFields) - 1].End() == sizeof(GridHeader));
+// The header's own words, after the versioned header.
+inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
+} // namespace GridHeaderLayout
 
-inline constexpr ResourceLayout::LayoutField kGridHeaderFields[] = {TERRAIN_HEADER_FIELDS(GridHeader)};
-inline constexpr ResourceLayout::LayoutField kTypeHeaderFields[] = {TERRAIN_HEADER_FIELDS(TypeHeader)};
-#undef TERRAIN_HEADER_FIELDS
-static_assert(RecordLayout::Fits(kGridHeaderFields, sizeof(GridHeader)));
-static_assert(RecordLayout::Fits(kTypeHeaderFields, sizeof(TypeHeader)));
-static_assert(kGridHeaderFields[std::size(kGridHeaderFields) - 1].End() == sizeof(GridHeader));
-static_assert(kTypeHeaderFields[std::size(kTypeHeaderFields) - 1].End() == sizeof(TypeHeader));
+namespace TypeHeaderLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
+    RecordLayout::Words(offsetof(TypeHeader, header), offsetof(TypeHeader, columns)),
+    RecordLayout::Words(offsetof(TypeHeader, columns), sizeof(TypeHeader)),
+};
+static_assert(RecordLayout::Fits(kFields, sizeof(TypeHeader)));
+static_assert(kFields[std::size(kFields) - 1].End() == sizeof(TypeHeader));
+// The header's own words, after the versioned header.
+inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
+} // namespace TypeHeaderLayout
 
-inline constexpr ResourceLayout::LayoutField kCellRecordFields[] = {
+namespace CellRecordLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_FIELD(CellRecord, reference, ResourceLayout::kSwapAlways),
     RECORD_FIELD(CellRecord, column, ResourceLayout::kSwapAlways),
     RECORD_FIELD(CellRecord, row, ResourceLayout::kSwapAlways),
     RECORD_FIELD(CellRecord, xOffset, ResourceLayout::kText),
     RECORD_FIELD(CellRecord, yOffset, ResourceLayout::kText),
 };
-static_assert(RecordLayout::Fits(kCellRecordFields, sizeof(CellRecord)));
+static_assert(RecordLayout::Fits(kFields, sizeof(CellRecord)));
+} // namespace CellRecordLayout
 
-inline constexpr ResourceLayout::LayoutField kCellColorFields[] = {
-    RecordLayout::Field(offsetof(CellColor, red), 1, ResourceLayout::kText, 4),
+namespace CellColorLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
+    RECORD_FIELD(CellColor, red, ResourceLayout::kText),
+    RECORD_FIELD(CellColor, green, ResourceLayout::kText),
+    RECORD_FIELD(CellColor, blue, ResourceLayout::kText),
+    RECORD_FIELD(CellColor, alpha, ResourceLayout::kText),
 };
-static_assert(RecordLayout::Fits(kCellColorFields, sizeof(CellColor)));
+static_assert(RecordLayout::Fits(kFields, sizeof(CellColor)));
+} // namespace CellColorLayout
 
-inline constexpr ResourceLayout::LayoutField kTypeCellFields[] = {
+namespace TypeCellLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_FIELD(TypeCell, flags, ResourceLayout::kSwapAlways),
 };
-static_assert(RecordLayout::Fits(kTypeCellFields, sizeof(TypeCell)));
+static_assert(RecordLayout::Fits(kFields, sizeof(TypeCell)));
+} // namespace TypeCellLayout
+
+// The tables' earlier names, which the tests' layer builders and the fuzz
+// targets still use.
+inline constexpr const auto& kGridHeaderFields = GridHeaderLayout::kFields;
+inline constexpr const auto& kTypeHeaderFields = TypeHeaderLayout::kFields;
+inline constexpr const auto& kCellRecordFields = CellRecordLayout::kFields;
+inline constexpr const auto& kCellColorFields = CellColorLayout::kFields;
+inline constexpr const auto& kTypeCellFields = TypeCellLayout::kFields;
 
 // What tells 'LYRB' and 'LYRT' apart: their type and the tag before their
 // records. Both are read and written through the same tables above.

@@ -128,7 +128,7 @@ bool TypeLayer::InitializeLayerFromResource(const MResource* resource)
     for (uint32_t i = 0; i < stored; ++i, word += sizeof(TerrainLayerRecord::TypeCell))
     {
         TerrainLayerRecord::TypeCell cell;
-        RecordLayout::Read(word, sizeof(cell), TerrainLayerRecord::kTypeCellFields, swap, cell);
+        RecordLayout::Read(word, sizeof(cell), TerrainLayerRecord::TypeCellLayout::kFields, swap, cell);
         cells[i] = cell.flags;
     }
     ProcessTypeLayer(0, 0, 0, 0);
@@ -160,10 +160,10 @@ MResource* TypeLayer::GetTypeLayerResource(uint32_t resourceID, const char* desc
     }
     const TerrainLayerRecord::TypeHeader header =
         TerrainLayerRecord::MakeTypeHeader(columns, rows, cellWidth, cellHeight);
-    RecordLayout::Write(header, TerrainLayerRecord::kTypeHeaderFields, swap, data.get());
+    RecordLayout::Write(header, TerrainLayerRecord::TypeHeaderLayout::kFields, swap, data.get());
     uint8_t* word = data.get() + sizeof(header);
     for (uint32_t i = 0; i < count; ++i, word += sizeof(TerrainLayerRecord::TypeCell))
-        RecordLayout::Write(TerrainLayerRecord::TypeCell{cells[i]}, TerrainLayerRecord::kTypeCellFields, swap, word);
+        RecordLayout::Write(TerrainLayerRecord::TypeCell{cells[i]}, TerrainLayerRecord::TypeCellLayout::kFields, swap, word);
     MResource* resource = TerrainLayerRecord::MakeResource(TerrainLayerRecord::kTypeLayerType, resourceID,
                                                            description, data.get(), length);
     if (resource == nullptr)

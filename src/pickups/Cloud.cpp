@@ -14,11 +14,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kDegrees = kPi / 180.0;
 
-double Between(RandomGenerator& random, float low, float high)
-{
-    return low + random.Unit() * (static_cast<double>(high) - low);
-}
-
 // -1 or +1 from the integer part of 2U.
 double RandomSign(RandomGenerator& random)
 {
@@ -62,7 +57,7 @@ bool Cloud::ReloadCloudProperties(const CloudPropertiesResource* record, SpriteI
     image = loaded;
     const CloudPropertiesResource& p = properties;
 
-    speed = static_cast<float>(Between(random.Draws(), p.minimumSpeed, p.maximumSpeed));
+    speed = static_cast<float>(Uniform(random.Draws(), p.minimumSpeed, p.maximumSpeed));
     const double h = random.Draws().Unit() * kTwoPi;
     heading = targetHeading = static_cast<float>(h);
     turnRate = 0;
@@ -73,7 +68,7 @@ bool Cloud::ReloadCloudProperties(const CloudPropertiesResource* record, SpriteI
     spinRate = 0;
     if (p.spinFlag == 1)
     {
-        double rate = Between(random.Draws(), p.minimumSpinRate, p.maximumSpinRate) * kDegrees;
+        double rate = Uniform(random.Draws(), p.minimumSpinRate, p.maximumSpinRate) * kDegrees;
         if (p.randomSpinDirectionFlag == 1)
             rate *= RandomSign(random.Draws());
         spinRate = static_cast<float>(rate);
@@ -121,7 +116,7 @@ void Cloud::Wander(double dt, double now)
     const CloudPropertiesResource& p = properties;
     auto pause = [&] {
         nextChangeTime =
-            static_cast<float>(now + Between(random.Draws(), p.minimumWanderInterval, p.maximumWanderInterval));
+            static_cast<float>(now + Uniform(random.Draws(), p.minimumWanderInterval, p.maximumWanderInterval));
     };
     if (heading < targetHeading)
     {
@@ -148,9 +143,9 @@ void Cloud::Wander(double dt, double now)
         else if (heading < 0)
             heading = static_cast<float>(heading + kTwoPi);
         const double sign = RandomSign(random.Draws());
-        const double change = Between(random.Draws(), p.minimumHeadingChange, p.maximumHeadingChange);
+        const double change = Uniform(random.Draws(), p.minimumHeadingChange, p.maximumHeadingChange);
         targetHeading = static_cast<float>(heading + sign * change * kDegrees);
-        turnRate = static_cast<float>(Between(random.Draws(), p.minimumTurnRate, p.maximumTurnRate) * kDegrees);
+        turnRate = static_cast<float>(Uniform(random.Draws(), p.minimumTurnRate, p.maximumTurnRate) * kDegrees);
         if (p.instantTurnFlag == 1)
         {
             heading = targetHeading;

@@ -37,11 +37,6 @@ constexpr double kArrivalShake = 32.0;
 // No step starts more flight particles than the particle pool holds.
 constexpr double kMostFlightParticlesPerStep = ParticleList::kCapacity;
 
-double Between(RandomGenerator& random, float low, float high)
-{
-    return low + random.Unit() * (static_cast<double>(high) - low);
-}
-
 double RandomSign(RandomGenerator& random)
 {
     return random.Unit() < 0.5 ? -1.0 : 1.0;
@@ -200,7 +195,7 @@ bool Goody::ReloadGoodyProperties(uint32_t index, const GoodyPropertiesResource*
     images = loaded != nullptr ? *loaded : GoodyImages{};
     const GoodyPropertiesResource& p = properties;
 
-    speed = static_cast<float>(Between(Draws(), p.minimumSpeed, p.maximumSpeed));
+    speed = static_cast<float>(Uniform(Draws(), p.minimumSpeed, p.maximumSpeed));
     double h = 0.0;
     if (awayFromPlayer)
     {
@@ -223,7 +218,7 @@ bool Goody::ReloadGoodyProperties(uint32_t index, const GoodyPropertiesResource*
         if (flag != 1)
             return;
         angle = static_cast<float>(random.Unit() * kTwoPi);
-        double r = Between(random, low, high) * kDegrees;
+        double r = Uniform(random, low, high) * kDegrees;
         if (randomDirection == 1)
             r *= RandomSign(random);
         rate = static_cast<float>(r);
@@ -306,7 +301,7 @@ void Goody::Wander(double dt, double now)
     const GoodyPropertiesResource& p = properties;
     auto pause = [&] {
         nextWanderTime =
-            static_cast<float>(now + Between(Draws(), p.minimumWanderInterval, p.maximumWanderInterval));
+            static_cast<float>(now + Uniform(Draws(), p.minimumWanderInterval, p.maximumWanderInterval));
     };
     if (heading < targetHeading)
     {
@@ -334,8 +329,8 @@ void Goody::Wander(double dt, double now)
             heading = static_cast<float>(heading + kTwoPi);
         const double sign = RandomSign(Draws());
         targetHeading = static_cast<float>(
-            heading + sign * Between(Draws(), p.minimumHeadingChange, p.maximumHeadingChange) * kDegrees);
-        turnRate = static_cast<float>(Between(Draws(), p.minimumTurnRate, p.maximumTurnRate) * kDegrees);
+            heading + sign * Uniform(Draws(), p.minimumHeadingChange, p.maximumHeadingChange) * kDegrees);
+        turnRate = static_cast<float>(Uniform(Draws(), p.minimumTurnRate, p.maximumTurnRate) * kDegrees);
         if (p.instantTurnFlag == 1)
         {
             heading = targetHeading;

@@ -27,11 +27,6 @@ constexpr double kDegrees = kPi / 180.0;
 // No step starts more damage particles per stage than the particle pool holds.
 constexpr double kMostParticlesPerStep = ParticleList::kCapacity;
 
-double Between(RandomGenerator& random, float low, float high)
-{
-    return low + random.Unit() * (static_cast<double>(high) - low);
-}
-
 // An angle brought into [0, 2π) by one turn either way.
 float OneTurnInto(double angle)
 {
@@ -117,7 +112,7 @@ bool Teleporter::ReloadTeleporterProperties(const TeleporterPropertiesResource* 
     secondReady = ReadySprite(second, p.secondImageFlag, images.second, height, videoTimer);
     disarmedReady = ReadySprite(disarmed, p.disarmedImageFlag, images.disarmed, height, videoTimer);
 
-    startingHitPoints = static_cast<float>(Between(Draws(), p.minimumHitPoints, p.maximumHitPoints));
+    startingHitPoints = static_cast<float>(Uniform(Draws(), p.minimumHitPoints, p.maximumHitPoints));
     hitPoints = startingHitPoints;
     // The highest stage in use decides how the hit points are divided.
     static constexpr float kShares[4][4] = {
@@ -139,7 +134,7 @@ bool Teleporter::ReloadTeleporterProperties(const TeleporterPropertiesResource* 
     captureRadiusSquared = captureRadius * captureRadius;
     turnRate = 0;
     nextTurnTime = 0;
-    speed = p.wanders == 1 ? static_cast<float>(Between(Draws(), p.minimumSpeed, p.maximumSpeed)) : 0.0f;
+    speed = p.wanders == 1 ? static_cast<float>(Uniform(Draws(), p.minimumSpeed, p.maximumSpeed)) : 0.0f;
 
     RandomGenerator& random = Draws();
     auto spin = [&random](uint32_t spins, float low, float high, uint32_t eitherWay, float& angle, float& rate) {
@@ -147,7 +142,7 @@ bool Teleporter::ReloadTeleporterProperties(const TeleporterPropertiesResource* 
         if (spins != 1)
             return;
         angle = static_cast<float>(random.Unit() * kTwoPi);
-        double r = Between(random, low, high) * kDegrees;
+        double r = Uniform(random, low, high) * kDegrees;
         if (eitherWay == 1 && random.Unit() < 0.5)
             r = -r;
         rate = static_cast<float>(r);
@@ -177,7 +172,7 @@ void Teleporter::Wander(double dt, double now)
     const TeleporterPropertiesResource& p = properties;
     auto goStraight = [&] {
         heading = targetHeading;
-        nextTurnTime = static_cast<float>(now + Between(Draws(), p.minimumStraightTime, p.maximumStraightTime));
+        nextTurnTime = static_cast<float>(now + Uniform(Draws(), p.minimumStraightTime, p.maximumStraightTime));
     };
     if (targetHeading > heading)
     {
@@ -196,8 +191,8 @@ void Teleporter::Wander(double dt, double now)
         heading = OneTurnInto(heading);
         const double sign = Draws().Unit() < 0.5 ? -1.0 : 1.0;
         targetHeading = static_cast<float>(
-            heading + sign * Between(Draws(), p.minimumHeadingChange, p.maximumHeadingChange) * kDegrees);
-        turnRate = static_cast<float>(Between(Draws(), p.minimumTurnRate, p.maximumTurnRate) * kDegrees);
+            heading + sign * Uniform(Draws(), p.minimumHeadingChange, p.maximumHeadingChange) * kDegrees);
+        turnRate = static_cast<float>(Uniform(Draws(), p.minimumTurnRate, p.maximumTurnRate) * kDegrees);
     }
 }
 

@@ -20,7 +20,6 @@
 using namespace AirBarrierLayerRecord;
 using MapBarrierLayerRecord::Header;
 using MapBarrierLayerRecord::kFirstUnwrittenKind;
-using MapBarrierLayerRecord::kHeaderFields;
 using MapBarrierLayerRecord::kHeaderOffset;
 using MapBarrierLayerRecord::kRecordsOffset;
 using MapBarrierLayerRecord::kRemoved;
@@ -92,7 +91,7 @@ bool AirBarrierLayer::InitializeLayerFromResource(const MResource* resource)
     {
         Placement record;
         const uint8_t* at = data + kRecordsOffset + size_t(i) * sizeof(Placement);
-        if (!RecordLayout::Read(at, sizeof(Placement), kPlacementFields, swap, record))
+        if (!RecordLayout::Read(at, sizeof(Placement), PlacementLayout::kFields, swap, record))
             break;
         AddNewAirBarrierWithProperties(record.kindID, record.x, record.y, record.angle);
     }
@@ -140,7 +139,7 @@ MResource* AirBarrierLayer::GetLayerResource(uint32_t resourceID, const char* de
     header.maxY = word(maxY);
     header.tags[0] = FourCharCode("AIRB");
     header.tags[1] = FourCharCode("DATA");
-    RecordLayout::Write(header, kHeaderFields, swap, bytes.data() + kHeaderOffset);
+    RecordLayout::Write(header, MapBarrierLayerRecord::HeaderLayout::kFields, swap, bytes.data() + kHeaderOffset);
     size_t at = kRecordsOffset;
     for (const AirBarrierLayerAirBarrier& p : placements)
     {
@@ -151,7 +150,7 @@ MResource* AirBarrierLayer::GetLayerResource(uint32_t resourceID, const char* de
         record.x = static_cast<float>(p.x);
         record.y = static_cast<float>(p.y);
         record.angle = static_cast<float>(p.angle);
-        RecordLayout::Write(record, kPlacementFields, swap, bytes.data() + at);
+        RecordLayout::Write(record, PlacementLayout::kFields, swap, bytes.data() + at);
         at += sizeof(Placement);
     }
     MResource* resource = PointLayerRecord::MakeResource(format.type, resourceID, description, bytes);

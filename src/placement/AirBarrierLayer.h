@@ -53,14 +53,16 @@ static_assert(sizeof(Placement) == 144);
 static_assert(offsetof(Placement, angle) == 12);
 static_assert(offsetof(Placement, reserved) == 16);
 
-inline constexpr ResourceLayout::LayoutField kPlacementFields[] = {
+namespace PlacementLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_FIELD(Placement, kindID, ResourceLayout::kSwapAlways),
     RECORD_FIELD(Placement, x, ResourceLayout::kSwapAlways),
     RECORD_FIELD(Placement, y, ResourceLayout::kSwapAlways),
     RECORD_FIELD(Placement, angle, ResourceLayout::kSwapAlways),
     RECORD_ARRAY(Placement, reserved, ResourceLayout::kText),
 };
-static_assert(RecordLayout::Fits(kPlacementFields, sizeof(Placement)));
+static_assert(RecordLayout::Fits(kFields, sizeof(Placement)));
+} // namespace PlacementLayout
 static_assert(sizeof(Placement) == PlacementLayerRecord::kAirBarrier.recordSize);
 
 // A count above this was written in the other byte order.

@@ -37,7 +37,7 @@ bool Read(const uint8_t* data, uint32_t length, std::vector<Entry>* out)
         if ((record.spriteNumber & kColourFlag) != 0)
         {
             Colour colour;
-            if (!RecordLayout::Read(data + at, length - at, kColourFields, swap, colour))
+            if (!RecordLayout::Read(data + at, length - at, ColourLayout::kFields, swap, colour))
             {
                 LOG_FORMAT("The extra layer resource ends inside the colour of record %u of %u.", i, header.count);
                 return false;
@@ -90,7 +90,7 @@ std::vector<uint8_t> Write(const std::vector<Entry>& entries, int byteOrder)
         if (!entry.Plain())
         {
             const Colour colour{entry.red, entry.green, entry.blue, entry.alpha};
-            RecordLayout::Write(colour, kColourFields, swap, bytes.data() + at);
+            RecordLayout::Write(colour, ColourLayout::kFields, swap, bytes.data() + at);
             at += sizeof(Colour);
         }
     }

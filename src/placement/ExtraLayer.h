@@ -59,13 +59,15 @@ struct Colour
     uint8_t red, green, blue, alpha;
 };
 static_assert(sizeof(Colour) == 4);
-inline constexpr ResourceLayout::LayoutField kColourFields[] = {
+namespace ColourLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_FIELD(Colour, red, ResourceLayout::kText),
     RECORD_FIELD(Colour, green, ResourceLayout::kText),
     RECORD_FIELD(Colour, blue, ResourceLayout::kText),
     RECORD_FIELD(Colour, alpha, ResourceLayout::kText),
 };
-static_assert(RecordLayout::Fits(kColourFields, sizeof(Colour)));
+static_assert(RecordLayout::Fits(kFields, sizeof(Colour)));
+} // namespace ColourLayout
 
 // One decoration as stored, in world units and radians.
 struct Entry

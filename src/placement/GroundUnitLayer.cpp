@@ -73,7 +73,7 @@ bool GroundUnitLayer::InitializeLayerFromResource(const MResource* resource)
         MFile::currentEndianness = MFile::hostEndianness == MFile::kBigEndian ? MFile::kLittleEndian : MFile::kBigEndian;
     const bool swap = stored > 0xFFFF;
     Header header;
-    RecordLayout::Read(data, length, kHeaderFields, swap, header);
+    RecordLayout::Read(data, length, HeaderLayout::kFields, swap, header);
     VersionedRecordHeader version;
     VersionedRecordHeader::Read(data, length, swap, &version);
     if (!version.IsValidFor(kType))
@@ -96,7 +96,7 @@ bool GroundUnitLayer::InitializeLayerFromResource(const MResource* resource)
     {
         Placement record;
         const uint8_t* at = data + kRecordsOffset + size_t(i) * sizeof(Placement);
-        RecordLayout::Read(at, sizeof(Placement), kPlacementFields, swap, record);
+        RecordLayout::Read(at, sizeof(Placement), PlacementLayout::kFields, swap, record);
         // A placement that cannot start is dropped; the rest are read.
         AddNewGroundUnitWithProperties(record.kind, record.x, record.y, record.bearing, record.angle, record.length,
                                        record.height);
@@ -143,7 +143,7 @@ MResource* GroundUnitLayer::GetLayerResource(uint32_t resourceID, const char* de
     header.maxY = ToWord(maxY);
     header.tags[0] = FourCharCode("GRND");
     header.tags[1] = FourCharCode("DATA");
-    RecordLayout::Write(header, kHeaderFields, swap, bytes.data());
+    RecordLayout::Write(header, HeaderLayout::kFields, swap, bytes.data());
     size_t at = kRecordsOffset;
     for (const GroundUnitLayerGroundUnit& p : placements)
     {
@@ -157,7 +157,7 @@ MResource* GroundUnitLayer::GetLayerResource(uint32_t resourceID, const char* de
         record.angle = static_cast<float>(p.angle);
         record.length = static_cast<float>(p.length);
         record.height = static_cast<float>(p.height);
-        RecordLayout::Write(record, kPlacementFields, swap, bytes.data() + at);
+        RecordLayout::Write(record, PlacementLayout::kFields, swap, bytes.data() + at);
         at += sizeof(Placement);
     }
     MResource* resource = PointLayerRecord::MakeResource(kType, resourceID, description, bytes);

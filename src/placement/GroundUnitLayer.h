@@ -23,7 +23,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <list>
+#include <span>
 
 #include "MResource.h"
 #include "PlacementLayer.h"
@@ -54,7 +56,8 @@ static_assert(offsetof(Header, minX) == 36);
 static_assert(offsetof(Header, reserved) == 52);
 static_assert(offsetof(Header, tags) == 556);
 
-inline constexpr ResourceLayout::LayoutField kHeaderFields[] = {
+namespace HeaderLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_ARRAY(Header, versionWords, ResourceLayout::kSwapAlways),
     RECORD_FIELD(Header, count, ResourceLayout::kSwapAlways),
     RECORD_FIELD(Header, minX, ResourceLayout::kSwapAlways),
@@ -64,7 +67,12 @@ inline constexpr ResourceLayout::LayoutField kHeaderFields[] = {
     RECORD_ARRAY(Header, reserved, ResourceLayout::kText),
     RECORD_ARRAY(Header, tags, ResourceLayout::kSwapAlways),
 };
-static_assert(RecordLayout::Fits(kHeaderFields, sizeof(Header)));
+static_assert(RecordLayout::Fits(kFields, sizeof(Header)));
+// The fields after the versioned header's words.
+inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
+} // namespace HeaderLayout
+// The header table's earlier name, which the layer's tests still use.
+inline constexpr const auto& kHeaderFields = HeaderLayout::kFields;
 
 // One placement.
 struct Placement
@@ -80,7 +88,8 @@ static_assert(offsetof(Placement, x) == 4);
 static_assert(offsetof(Placement, height) == 24);
 static_assert(offsetof(Placement, reserved) == 28);
 
-inline constexpr ResourceLayout::LayoutField kPlacementFields[] = {
+namespace PlacementLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_FIELD(Placement, kind, ResourceLayout::kSwapAlways),
     RECORD_FIELD(Placement, x, ResourceLayout::kSwapAlways),
     RECORD_FIELD(Placement, y, ResourceLayout::kSwapAlways),
@@ -90,7 +99,8 @@ inline constexpr ResourceLayout::LayoutField kPlacementFields[] = {
     RECORD_FIELD(Placement, height, ResourceLayout::kSwapAlways),
     RECORD_ARRAY(Placement, reserved, ResourceLayout::kText),
 };
-static_assert(RecordLayout::Fits(kPlacementFields, sizeof(Placement)));
+static_assert(RecordLayout::Fits(kFields, sizeof(Placement)));
+} // namespace PlacementLayout
 
 constexpr uint32_t kType = FourCharCode("LYRG");
 constexpr uint32_t kRecordsOffset = sizeof(Header);

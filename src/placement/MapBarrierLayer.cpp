@@ -62,7 +62,7 @@ bool MapBarrierLayer::InitializeLayerFromResource(const MResource* resource)
     {
         Placement record;
         const uint8_t* at = data + kRecordsOffset + size_t(i) * sizeof(Placement);
-        if (!RecordLayout::Read(at, sizeof(Placement), kPlacementFields, swap, record))
+        if (!RecordLayout::Read(at, sizeof(Placement), PlacementLayout::kFields, swap, record))
             break;
         // A placement that cannot start is dropped; the rest are read.
         AddNewMapBarrierWithProperties(record.kindID, record.x1, record.y1, record.x2, record.y2);
@@ -111,7 +111,7 @@ MResource* MapBarrierLayer::GetLayerResource(uint32_t resourceID, const char* de
     header.maxY = word(maxY);
     header.tags[0] = FourCharCode("AIRB");
     header.tags[1] = FourCharCode("DATA");
-    RecordLayout::Write(header, kHeaderFields, swap, bytes.data() + kHeaderOffset);
+    RecordLayout::Write(header, HeaderLayout::kFields, swap, bytes.data() + kHeaderOffset);
     size_t at = kRecordsOffset;
     for (const MapBarrierLayerMapBarrier& p : placements)
     {
@@ -123,7 +123,7 @@ MResource* MapBarrierLayer::GetLayerResource(uint32_t resourceID, const char* de
         record.y1 = static_cast<float>(p.y1);
         record.x2 = static_cast<float>(p.x2);
         record.y2 = static_cast<float>(p.y2);
-        RecordLayout::Write(record, kPlacementFields, swap, bytes.data() + at);
+        RecordLayout::Write(record, PlacementLayout::kFields, swap, bytes.data() + at);
         at += sizeof(Placement);
     }
     std::unique_ptr<MResource> resource(new (std::nothrow) MResource);

@@ -44,7 +44,8 @@ static_assert(sizeof(Header) == 532);
 static_assert(offsetof(Header, reserved) == 20);
 static_assert(offsetof(Header, tags) == 524);
 
-inline constexpr ResourceLayout::LayoutField kHeaderFields[] = {
+namespace HeaderLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_FIELD(Header, count, ResourceLayout::kSwapAlways),
     RECORD_FIELD(Header, minX, ResourceLayout::kSwapAlways),
     RECORD_FIELD(Header, maxX, ResourceLayout::kSwapAlways),
@@ -53,7 +54,10 @@ inline constexpr ResourceLayout::LayoutField kHeaderFields[] = {
     RECORD_ARRAY(Header, reserved, ResourceLayout::kText),
     RECORD_ARRAY(Header, tags, ResourceLayout::kSwapAlways),
 };
-static_assert(RecordLayout::Fits(kHeaderFields, sizeof(Header)));
+static_assert(RecordLayout::Fits(kFields, sizeof(Header)));
+} // namespace HeaderLayout
+// The tables' earlier names, which the layer's tests still use.
+inline constexpr const auto& kHeaderFields = HeaderLayout::kFields;
 
 // One placement.
 struct Placement
@@ -67,7 +71,8 @@ static_assert(offsetof(Placement, x1) == 4);
 static_assert(offsetof(Placement, y2) == 16);
 static_assert(offsetof(Placement, reserved) == 20);
 
-inline constexpr ResourceLayout::LayoutField kPlacementFields[] = {
+namespace PlacementLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_FIELD(Placement, kindID, ResourceLayout::kSwapAlways),
     RECORD_FIELD(Placement, x1, ResourceLayout::kSwapAlways),
     RECORD_FIELD(Placement, y1, ResourceLayout::kSwapAlways),
@@ -75,7 +80,9 @@ inline constexpr ResourceLayout::LayoutField kPlacementFields[] = {
     RECORD_FIELD(Placement, y2, ResourceLayout::kSwapAlways),
     RECORD_ARRAY(Placement, reserved, ResourceLayout::kText),
 };
-static_assert(RecordLayout::Fits(kPlacementFields, sizeof(Placement)));
+static_assert(RecordLayout::Fits(kFields, sizeof(Placement)));
+} // namespace PlacementLayout
+inline constexpr const auto& kPlacementFields = PlacementLayout::kFields;
 
 constexpr uint32_t kHeaderOffset = 32;
 constexpr uint32_t kRecordsOffset = 564;

@@ -32,7 +32,7 @@ bool Check(const Format& format, const uint8_t* data, uint32_t length, bool swap
         return true;
     }
     CountedHeader counted;
-    if (length < format.recordsOffset || !RecordLayout::Read(data, length, kCountedHeaderFields, swap, counted))
+    if (length < format.recordsOffset || !RecordLayout::Read(data, length, CountedHeaderLayout::kFields, swap, counted))
     {
         LOG_FORMAT("The %s layer resource of %d bytes is shorter than its header.", format.word,
                    static_cast<int>(length));
@@ -57,7 +57,7 @@ MResource* WriteEmpty(const Format& format, uint32_t resourceID, const char* des
     CountedHeader header{};
     header.header = VersionedRecordHeader::Make(format.type);
     if (format.recordSize != 0)
-        RecordLayout::Write(header, kCountedHeaderFields, swap, bytes.data());
+        RecordLayout::Write(header, CountedHeaderLayout::kFields, swap, bytes.data());
     header.header.Write(bytes.data(), swap);
     std::unique_ptr<MResource> resource(new (std::nothrow) MResource);
     if (!resource || !resource->CreateResource(format.type, resourceID, description,

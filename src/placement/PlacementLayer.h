@@ -38,11 +38,13 @@ static_assert(sizeof(CountedHeader) == 52);
 static_assert(offsetof(CountedHeader, count) == 32);
 static_assert(offsetof(CountedHeader, words) == 36);
 
-inline constexpr ResourceLayout::LayoutField kCountedHeaderFields[] = {
+namespace CountedHeaderLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_FIELD(CountedHeader, count, ResourceLayout::kSwapAlways),
     RECORD_ARRAY(CountedHeader, words, ResourceLayout::kSwapAlways),
 };
-static_assert(RecordLayout::Fits(kCountedHeaderFields, sizeof(CountedHeader)));
+static_assert(RecordLayout::Fits(kFields, sizeof(CountedHeader)));
+} // namespace CountedHeaderLayout
 
 struct Format
 {

@@ -58,7 +58,7 @@ bool ReadHeader(uint32_t type, const char* word, const uint8_t* data, uint32_t l
     if (swap)
         MFile::currentEndianness = MFile::hostEndianness == MFile::kBigEndian ? MFile::kLittleEndian : MFile::kBigEndian;
     Header header;
-    RecordLayout::Read(data, length, kHeaderFields, swap, header);
+    RecordLayout::Read(data, length, HeaderLayout::kFields, swap, header);
     VersionedRecordHeader version;
     VersionedRecordHeader::Read(data, length, swap, &version);
     if (!version.IsValidFor(type))
@@ -91,7 +91,7 @@ std::vector<uint8_t> StartRecord(uint32_t type, uint32_t count, const Extent& ex
     header.extraTag = FourCharCode("XTRA");
     header.dataTag = FourCharCode("DATA");
     std::vector<uint8_t> bytes(sizeof(Header) + recordBytes, 0);
-    RecordLayout::Write(header, kHeaderFields, byteOrder != ResourceLayout::HostByteOrder(), bytes.data());
+    RecordLayout::Write(header, HeaderLayout::kFields, byteOrder != ResourceLayout::HostByteOrder(), bytes.data());
     return bytes;
 }
 

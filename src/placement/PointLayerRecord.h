@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <span>
 #include <vector>
 
@@ -40,7 +41,8 @@ static_assert(offsetof(Header, minX) == 36);
 static_assert(offsetof(Header, reserved) == 52);
 static_assert(offsetof(Header, extraTag) == 88);
 
-inline constexpr ResourceLayout::LayoutField kHeaderFields[] = {
+namespace HeaderLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_ARRAY(Header, versionWords, ResourceLayout::kSwapAlways),
     RECORD_FIELD(Header, count, ResourceLayout::kSwapAlways),
     RECORD_FIELD(Header, minX, ResourceLayout::kSwapAlways),
@@ -51,7 +53,10 @@ inline constexpr ResourceLayout::LayoutField kHeaderFields[] = {
     RECORD_FIELD(Header, extraTag, ResourceLayout::kSwapAlways),
     RECORD_FIELD(Header, dataTag, ResourceLayout::kSwapAlways),
 };
-static_assert(RecordLayout::Fits(kHeaderFields, sizeof(Header)));
+static_assert(RecordLayout::Fits(kFields, sizeof(Header)));
+// The fields after the versioned header's words.
+inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
+} // namespace HeaderLayout
 
 // The extent of the stored points, started from the values an empty layer keeps.
 struct Extent

@@ -32,12 +32,6 @@ bool CoinToss(RandomGenerator& random)
     return (random.Crank() & 0x10000u) != 0;
 }
 
-// A uniform value in [low, high).
-double Uniform(RandomGenerator& random, double low, double high)
-{
-    return low + random.Range(high - low);
-}
-
 } // namespace
 
 // ---- Hits ----------------------------------------------------------------------

@@ -89,11 +89,6 @@ void Edges(float px, float py, float half, float headingCos, float headingSin, f
     *by = py - half * headingSin;
 }
 
-float Uniform(RandomGenerator& random, double low, double high)
-{
-    return static_cast<float>(low + (high - low) * random.Unit());
-}
-
 // The image grows as the aircraft climbs above its cruise height in a loop.
 double HeightScale(const PlayerAircraft& aircraft)
 {

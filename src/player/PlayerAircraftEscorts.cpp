@@ -25,11 +25,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 
-double Uniform(RandomGenerator& random, double low, double high)
-{
-    return low + random.Range(high - low);
-}
-
 // The shortest turn from `from` to `to`, one step of a full turn either way.
 double TurnBetween(double to, double from)
 {

@@ -11,10 +11,7 @@
 namespace family_layout {
 
 // A run of 32-bit numbers from `first` up to (not including) `end`.
-consteval ResourceLayout::LayoutField Words(size_t first, size_t end)
-{
-    return RecordLayout::Field(first, 4, ResourceLayout::kSwapAlways, (end - first) / 4);
-}
+using RecordLayout::Words;
 
 // The number of converted words of a table's own fields (all but the
 // versioned header it starts with).

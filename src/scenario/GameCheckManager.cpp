@@ -209,7 +209,7 @@ bool GameCheckManager::IsScenarioPlayable(MResourceFile* file, GameCheckScenario
     std::memcpy(&check, data, std::min(length, kRecordSize));
     delete resource;
     uint8_t* bytes = reinterpret_cast<uint8_t*>(&check);
-    ResourceManager::FlipRecordFields(bytes, kRecordSize, kRecordFields);
+    ResourceManager::FlipRecordFields(bytes, kRecordSize, kFields);
     const bool result = LoadWord(bytes, kPlayableOffset) == 1;
     LOG_MESSAGE(result ? "Scenario IS playable." : "Scenario IS NOT playable.");
     GameCheckScenarioType found = FirstSetType(bytes);

@@ -102,7 +102,7 @@ bool IsComparedField(uint32_t offset)
 
 bool LevelsEqual(const uint8_t* a, const uint8_t* b)
 {
-    for (const ResourceLayout::LayoutField& field : kLevelFields)
+    for (const ResourceLayout::LayoutField& field : kFields)
     {
         if (!IsComparedField(field.offset))
             continue;
@@ -303,7 +303,7 @@ bool GameLevelManager::FlipNecessaryBytes(uint32_t index)
     GameLevelPropertiesResource* level = CheckedLevel(index);
     if (level == nullptr)
         return false;
-    return FlipRecordFields(reinterpret_cast<uint8_t*>(level), kRecordSize, kLevelOwnFields);
+    return FlipRecordFields(reinterpret_cast<uint8_t*>(level), kRecordSize, kOwnFields);
 }
 
 bool GameLevelManager::FindIndex(Kind kind, uint32_t id, uint32_t* index) const
@@ -900,7 +900,7 @@ void GameLevelManager::CreateNewDefaultGameLevelProgression()
 bool GameLevelManager::FlipProgressionPropertiesBytes()
 {
     if (MFile::currentEndianness != MFile::hostEndianness)
-        ResourceLayout::SwapFields(&progression, kProgressionFields, ResourceLayout::kSwapAlways);
+        ResourceLayout::SwapFields(&progression, GameLevelProgressionLayout::kFields, ResourceLayout::kSwapAlways);
     return true;
 }
 

@@ -111,10 +111,10 @@ bool ReadProgression(const uint8_t* data, uint32_t length, bool swap, GameLevelP
     GameLevelProgressionResource read;
     MakeDefaultProgression(&read);
     if (swap)
-        ResourceLayout::SwapFields(&read, kProgressionFields, ResourceLayout::kSwapAlways);
+        ResourceLayout::SwapFields(&read, GameLevelProgressionLayout::kFields, ResourceLayout::kSwapAlways);
     std::memcpy(&read, data, std::min<size_t>(length, sizeof(read)));
     if (swap)
-        ResourceLayout::SwapFields(&read, kProgressionFields, ResourceLayout::kSwapAlways);
+        ResourceLayout::SwapFields(&read, GameLevelProgressionLayout::kFields, ResourceLayout::kSwapAlways);
     for (GameLevelProgressionEntry& entry : read.entries)
         entry.levelName[sizeof(entry.levelName) - 1] = 0;
     *out = read;
@@ -123,12 +123,12 @@ bool ReadProgression(const uint8_t* data, uint32_t length, bool swap, GameLevelP
 
 void StoreLevel(const GameLevelPropertiesResource& record, int byteOrder, uint8_t* data)
 {
-    RecordLayout::Write(record, kLevelFields, byteOrder != ResourceLayout::HostByteOrder(), data);
+    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), data);
 }
 
 void StoreProgression(const GameLevelProgressionResource& progression, int byteOrder, uint8_t* data)
 {
-    RecordLayout::Write(progression, kProgressionFields, byteOrder != ResourceLayout::HostByteOrder(), data);
+    RecordLayout::Write(progression, GameLevelProgressionLayout::kFields, byteOrder != ResourceLayout::HostByteOrder(), data);
 }
 
 } // namespace GameLevelLayout

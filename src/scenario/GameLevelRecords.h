@@ -232,7 +232,7 @@ constexpr uint8_t kBytes = ResourceLayout::kText;
         GAME_LEVEL_BOSS_ARRAY(prefix##Index), RECORD_FIELD(L, prefix##Count, kNumber)
 
 // Every field of the level record; the texts and the reserved tail are never converted.
-inline constexpr ResourceLayout::LayoutField kLevelFields[] = {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_ARRAY(L, header, kNumber),
     RECORD_FIELD(L, mapID, kNumber),
     RECORD_FIELD(L, mapIndex, kNumber),
@@ -318,12 +318,11 @@ inline constexpr ResourceLayout::LayoutField kLevelFields[] = {
 #undef GAME_LEVEL_GROUP
 #undef GAME_LEVEL_BOSS_ARRAY
 #undef GAME_LEVEL_BOSS_GROUP
-static_assert(RecordLayout::Fits(kLevelFields, sizeof(GameLevelPropertiesResource)));
+static_assert(RecordLayout::Fits(kFields, sizeof(GameLevelPropertiesResource)));
 
 // The record's own fields, as the manager converts a record it has read (the
 // versioned header is converted when it is checked).
-inline constexpr std::span<const ResourceLayout::LayoutField> kLevelOwnFields(kLevelFields + 1,
-                                                                              std::size(kLevelFields) - 1);
+inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
 
 } // namespace GameLevelLayout
 
@@ -349,10 +348,14 @@ static_assert(offsetof(GameLevelProgressionResource, entries) == 0x0020);
 static_assert(offsetof(GameLevelProgressionResource, levelCount) == 0x33B0);
 static_assert(offsetof(GameLevelProgressionResource, reserved) == 0x33B4);
 
-namespace GameLevelLayout {
+namespace GameLevelProgressionLayout {
 
-consteval std::array<ResourceLayout::LayoutField, 3 + 3 * kProgressionEntries> MakeProgressionFields()
+using GameLevelLayout::kProgressionEntries;
+
+consteval std::array<ResourceLayout::LayoutField, 3 + 3 * kProgressionEntries> MakeFields()
 {
+    constexpr uint8_t kNumber = ResourceLayout::kSwapAlways;
+    constexpr uint8_t kBytes = ResourceLayout::kText;
     using P = GameLevelProgressionResource;
     using E = GameLevelProgressionEntry;
     std::array<ResourceLayout::LayoutField, 3 + 3 * kProgressionEntries> fields{};
@@ -372,8 +375,12 @@ consteval std::array<ResourceLayout::LayoutField, 3 + 3 * kProgressionEntries> M
 
 // Every field of the progression: the header and each entry's two words and
 // the level count are numbers; names and the reserved tail are never converted.
-inline constexpr auto kProgressionFields = MakeProgressionFields();
-static_assert(RecordLayout::Fits(kProgressionFields, sizeof(GameLevelProgressionResource)));
+inline constexpr auto kFields = MakeFields();
+static_assert(RecordLayout::Fits(kFields, sizeof(GameLevelProgressionResource)));
+
+} // namespace GameLevelProgressionLayout
+
+namespace GameLevelLayout {
 
 // Fills `record` with the default level record (host order).
 void MakeDefaultLevel(GameLevelPropertiesResource* record);

@@ -130,7 +130,7 @@ bool SavedGameManager::ReadSavedGameResources(MResourceFile* file)
     // An older record is kept as stored, but only when it holds a whole
     // record: a shorter one would be read past its end.
     rules.olderRecordsMayBeLonger = true;
-    rules.fields = kBodyFields;
+    rules.fields = kOwnFields;
     rules.notInitializedMessage = "SavedGameManager object is not initialized.";
     rules.loadFailureMessage = "Could not load saved game resources from the resource file.";
     rules.externalReferencesMessage = "There were problems finding all the external references for the saved games.";

@@ -105,41 +105,37 @@ constexpr uint8_t kNumber = ResourceLayout::kSwapAlways;
 constexpr uint8_t kBytes = ResourceLayout::kText;
 using R = SavedGamePropertiesResource;
 using E = SavedGameAircraftEntry;
-constexpr size_t kEntryWords = offsetof(E, spare) / 4;
 constexpr size_t kFieldCount = 6 + 2 * kMaxAircraft + 7;
 
-constexpr LayoutField At(size_t offset, size_t width, uint8_t role, size_t count = 1)
-{
-    return LayoutField{static_cast<uint32_t>(offset), static_cast<uint16_t>(width), role,
-                       static_cast<uint16_t>(count)};
-}
+using RecordLayout::Field;
+using RecordLayout::Words;
 
-constexpr std::array<LayoutField, kFieldCount> MakeFields()
+consteval std::array<LayoutField, kFieldCount> MakeFields()
 {
     std::array<LayoutField, kFieldCount> t{};
     size_t n = 0;
-    t[n++] = At(offsetof(R, header), 4, kNumber, 8);
-    t[n++] = At(offsetof(R, scenarioFileName), sizeof(R::scenarioFileName), kBytes);
-    t[n++] = At(offsetof(R, scenarioName), sizeof(R::scenarioName), kBytes);
-    t[n++] = At(offsetof(R, scenarioFingerprint), 4, kNumber);
-    t[n++] = At(offsetof(R, pilotName), sizeof(R::pilotName), kBytes);
+    t[n++] = RECORD_ARRAY(R, header, kNumber);
+    t[n++] = RECORD_FIELD(R, scenarioFileName, kBytes);
+    t[n++] = RECORD_FIELD(R, scenarioName, kBytes);
+    t[n++] = RECORD_FIELD(R, scenarioFingerprint, kNumber);
+    t[n++] = RECORD_FIELD(R, pilotName, kBytes);
     // saveDate to aircraftCount: twelve words back to back.
-    t[n++] = At(offsetof(R, saveDate), 4, kNumber, (offsetof(R, aircraft) - offsetof(R, saveDate)) / 4);
+    t[n++] = Words(offsetof(R, saveDate), offsetof(R, aircraft));
     // Each aircraft entry: fifteen numbers, then its spare bytes.
     for (size_t e = 0; e < kMaxAircraft; e++)
     {
         const size_t base = offsetof(R, aircraft) + e * sizeof(E);
-        t[n++] = At(base, 4, kNumber, kEntryWords);
-        t[n++] = At(base + offsetof(E, spare), sizeof(E::spare), kBytes);
+        t[n++] = Words(base, base + offsetof(E, spare));
+        t[n++] = Field(base + offsetof(E, spare), sizeof(E::spare), kBytes);
     }
     // The cheat flag, the 13 cheat bytes and their two spare bytes.
-    t[n++] = At(offsetof(R, anyCheat), 1, kBytes, offsetof(R, money) - offsetof(R, anyCheat));
-    t[n++] = At(offsetof(R, money), 4, kNumber, 2);
-    t[n++] = At(offsetof(R, goodyIDs), 4, kNumber, kGoodySlots);
-    t[n++] = At(offsetof(R, goodyCounts), 4, kNumber, kGoodySlots);
-    t[n++] = At(offsetof(R, gameStatistics), 4, kNumber, kStatistics);
-    t[n++] = At(offsetof(R, spareWords), 4, kBytes, 22);
-    t[n++] = At(offsetof(R, checkValue), 4, kNumber);
+    t[n++] = Field(offsetof(R, anyCheat), 1, kBytes, offsetof(R, money) - offsetof(R, anyCheat));
+    t[n++] = Words(offsetof(R, money), offsetof(R, goodyIDs));
+    t[n++] = RECORD_ARRAY(R, goodyIDs, kNumber);
+    t[n++] = RECORD_ARRAY(R, goodyCounts, kNumber);
+    t[n++] = RECORD_ARRAY(R, gameStatistics, kNumber);
+    t[n++] = RECORD_ARRAY(R, spareWords, kBytes);
+    t[n++] = RECORD_FIELD(R, checkValue, kNumber);
     return t;
 }
 } // namespace detail
@@ -149,7 +145,7 @@ inline constexpr auto kFields = detail::MakeFields();
 static_assert(RecordLayout::Fits(kFields, sizeof(SavedGamePropertiesResource)));
 static_assert(kFields.back().End() == sizeof(SavedGamePropertiesResource));
 // The record's own fields, which the reading pattern converts after the header.
-inline constexpr std::span<const ResourceLayout::LayoutField> kBodyFields = std::span(kFields).subspan(1);
+inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields = std::span(kFields).subspan(1);
 
 // A fresh record: the header, every ID none and every other value 0, the
 // save date as given.

@@ -151,7 +151,7 @@ bool ScoreTableManager::ReadScoreTableResources(MResourceFile* file)
     rules.recordSize = kRecordSize;
     // An older table is kept as stored, but only when it holds a whole one.
     rules.olderRecordsMayBeLonger = true;
-    rules.fields = kBodyFields;
+    rules.fields = kOwnFields;
     rules.notInitializedMessage = "ScoreTableManager object is not initialized.";
     rules.loadFailureMessage = "Could not load score table resources from the resource file.";
     rules.externalReferencesMessage =

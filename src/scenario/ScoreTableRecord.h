@@ -67,29 +67,26 @@ using R = ScoreTablePropertiesResource;
 using E = ScoreTableEntry;
 constexpr size_t kFieldCount = 4 + 3 * kEntries + 1;
 
-constexpr LayoutField At(size_t offset, size_t width, uint8_t role, size_t count = 1)
-{
-    return LayoutField{static_cast<uint32_t>(offset), static_cast<uint16_t>(width), role,
-                       static_cast<uint16_t>(count)};
-}
+using RecordLayout::Field;
+using RecordLayout::Words;
 
-constexpr std::array<LayoutField, kFieldCount> MakeFields()
+consteval std::array<LayoutField, kFieldCount> MakeFields()
 {
     std::array<LayoutField, kFieldCount> t{};
     size_t n = 0;
-    t[n++] = At(offsetof(R, header), 4, kNumber, 8);
-    t[n++] = At(offsetof(R, scenarioFileName), sizeof(R::scenarioFileName), kBytes);
-    t[n++] = At(offsetof(R, scenarioName), sizeof(R::scenarioName), kBytes);
-    t[n++] = At(offsetof(R, gameType), 4, kNumber, 2);
+    t[n++] = RECORD_ARRAY(R, header, kNumber);
+    t[n++] = RECORD_FIELD(R, scenarioFileName, kBytes);
+    t[n++] = RECORD_FIELD(R, scenarioName, kBytes);
+    t[n++] = Words(offsetof(R, gameType), offsetof(R, entries));
     // Each entry: its name, ten numbers (score to pictureID), its spare words.
     for (size_t e = 0; e < kEntries; e++)
     {
         const size_t base = offsetof(R, entries) + e * sizeof(E);
-        t[n++] = At(base, sizeof(E::pilotName), kBytes);
-        t[n++] = At(base + offsetof(E, score), 4, kNumber, (offsetof(E, spare) - offsetof(E, score)) / 4);
-        t[n++] = At(base + offsetof(E, spare), 4, kBytes, 31);
+        t[n++] = Field(base + offsetof(E, pilotName), sizeof(E::pilotName), kBytes);
+        t[n++] = Words(base + offsetof(E, score), base + offsetof(E, spare));
+        t[n++] = Field(base + offsetof(E, spare), 4, kBytes, sizeof(E::spare) / 4);
     }
-    t[n++] = At(offsetof(R, spare), 4, kBytes, 512);
+    t[n++] = RECORD_ARRAY(R, spare, kBytes);
     return t;
 }
 } // namespace detail
@@ -99,6 +96,6 @@ inline constexpr auto kFields = detail::MakeFields();
 static_assert(RecordLayout::Fits(kFields, sizeof(ScoreTablePropertiesResource)));
 static_assert(kFields.back().End() == sizeof(ScoreTablePropertiesResource));
 // The record's own fields, which the reading pattern converts after the header.
-inline constexpr std::span<const ResourceLayout::LayoutField> kBodyFields = std::span(kFields).subspan(1);
+inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields = std::span(kFields).subspan(1);
 
 } // namespace ScoreTableLayout

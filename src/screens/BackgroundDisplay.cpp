@@ -33,7 +33,7 @@ constexpr double kPi = 3.14159265358979323846;
 // A value in [low, high).
 double Between(double low, double high)
 {
-    return low + programRandom.Unit() * (high - low);
+    return Uniform(programRandom, low, high);
 }
 
 // One chance in n.

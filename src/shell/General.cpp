@@ -176,7 +176,7 @@ bool General::SetSettingsFromPreferences()
 {
     TRACE_FUNCTION();
     OtherSettingsRecord stored;
-    if (ReadStoredRecord(kOtherPreferencesID, kOtherSettingsFields, kOtherLimits, stored))
+    if (ReadStoredRecord(kOtherPreferencesID, OtherSettingsLayout::kFields, kOtherLimits, stored))
     {
         firstRun = 0;
         difficulty = stored.difficulty;
@@ -216,7 +216,7 @@ bool General::SaveNewSettingsPreferences()
     stored.textureDetail = textureDetail;
     stored.distortionsOff = static_cast<uint32_t>(distortionsOff);
     uint8_t record[kOtherPreferencesSize];
-    RecordLayout::Write(stored, kOtherSettingsFields, false, record);
+    RecordLayout::Write(stored, OtherSettingsLayout::kFields, false, record);
     if (preferences == nullptr ||
         !preferences->AddPreferenceResource(kOtherPreferencesID, "Other preferences", sizeof(record), record))
     {
@@ -231,7 +231,7 @@ bool General::SetVolumesFromPreferences()
 {
     TRACE_FUNCTION();
     AudioSettingsRecord stored;
-    const bool found = ReadStoredRecord(kAudioPreferencesID, kAudioSettingsFields, kAudioLimits, stored);
+    const bool found = ReadStoredRecord(kAudioPreferencesID, AudioSettingsLayout::kFields, kAudioLimits, stored);
     if (found)
     {
         uint32_t* settings[4] = {&soundEffectsVolumeSetting, &vocalEffectsVolumeSetting, &droneEffectsVolumeSetting,
@@ -266,7 +266,7 @@ bool General::SaveNewVolumesPreferences()
     stored.volumes[2] = droneEffectsVolumeSetting;
     stored.volumes[3] = musicEffectsVolumeSetting;
     uint8_t record[kAudioPreferencesSize];
-    RecordLayout::Write(stored, kAudioSettingsFields, false, record);
+    RecordLayout::Write(stored, AudioSettingsLayout::kFields, false, record);
     if (preferences == nullptr ||
         !preferences->AddPreferenceResource(kAudioPreferencesID, "Audio preferences", sizeof(record), record))
     {

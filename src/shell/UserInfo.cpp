@@ -62,18 +62,18 @@ void FlipUserInformation(UserInformation& user)
 {
     using ResourceLayout::SwapFields;
     using ResourceLayout::kSwapAlways;
-    SwapFields(&user, kUserInformationFields, kSwapAlways);
+    SwapFields(&user, UserInformationLayout::kFields, kSwapAlways);
     for (UserKeyboardControlSet& set : user.keyboardSets)
     {
-        SwapFields(&set, kKeyboardSetFields, kSwapAlways);
+        SwapFields(&set, KeyboardSetLayout::kFields, kSwapAlways);
         for (UserKeyboardControlDefinition& definition : set.definitions)
-            SwapFields(&definition, kKeyboardDefinitionFields, kSwapAlways);
+            SwapFields(&definition, KeyboardDefinitionLayout::kFields, kSwapAlways);
     }
     for (UserDeviceControlSet& set : user.deviceSets)
     {
-        SwapFields(&set, kDeviceSetFields, kSwapAlways);
+        SwapFields(&set, DeviceSetLayout::kFields, kSwapAlways);
         for (UserDeviceControlDefinition& definition : set.definitions)
-            SwapFields(&definition, kDeviceDefinitionFields, kSwapAlways);
+            SwapFields(&definition, DeviceDefinitionLayout::kFields, kSwapAlways);
     }
 }
 
@@ -517,7 +517,7 @@ bool UserInfo::SetUserInformationFromPreferences()
         // pilots' records, or its first word when there are none.
         if (foreign || (!orderKnown && IsForeignOrder(general.currentUser, kMaxUsers - 1)))
         {
-            ResourceLayout::SwapFields(&general, kGeneralUserPreferencesFields, ResourceLayout::kSwapAlways);
+            ResourceLayout::SwapFields(&general, GeneralUserPreferencesLayout::kFields, ResourceLayout::kSwapAlways);
         }
     }
     else if (preferences->ResourceExists(kGeneralUserPreferencesID))

@@ -11,11 +11,6 @@ namespace {
 
 constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
 
-double Between(RandomGenerator& random, float low, float high)
-{
-    return low + (static_cast<double>(high) - low) * random.Unit();
-}
-
 } // namespace
 
 DebrisList::DebrisList() = default;
@@ -68,11 +63,11 @@ void DebrisList::SetDebrisProperties(RandomGenerator& random, DebrisProperties* 
         return;
     const DebrisPropertiesResource& r = *record;
     DebrisProperties& p = *out;
-    p.launchSpeed = Between(random, r.speedMin, r.speedMax);
-    p.elevation = Between(random, r.elevationMin, r.elevationMax) * kRadiansPerDegree;
+    p.launchSpeed = Uniform(random, r.speedMin, r.speedMax);
+    p.elevation = Uniform(random, r.elevationMin, r.elevationMax) * kRadiansPerDegree;
     p.lifetime = r.lifetime;
     p.fadeTime = r.fadeTime;
-    p.delay = Between(random, r.delayMin, r.delayMax);
+    p.delay = Uniform(random, r.delayMin, r.delayMax);
     p.landingSpeedFraction = r.landingSpeedPercent * 0.01;
     p.gravity = r.gravity;
     p.inheritVelocity = r.inheritVelocity == 1;
@@ -80,7 +75,7 @@ void DebrisList::SetDebrisProperties(RandomGenerator& random, DebrisProperties* 
     p.useDrag = r.useDrag == 1;
     p.drag = r.drag;
     p.spins = r.spins == 1;
-    p.spinRate = Between(random, r.spinRateMin, r.spinRateMax) * kRadiansPerDegree;
+    p.spinRate = Uniform(random, r.spinRateMin, r.spinRateMax) * kRadiansPerDegree;
     p.spinAcceleration = r.spinAcceleration * kRadiansPerDegree;
     if (r.randomSpinDirection == 1 && random.Unit() < 0.5)
     {
@@ -165,7 +160,7 @@ bool DebrisList::StartDebrisCluster(uint32_t debrisIndex, SpriteImage* sourceIma
     {
         double bearing;
         if (count == 1)
-            bearing = Between(Draws(), record->spreadStart, record->spreadEnd) * kRadiansPerDegree;
+            bearing = Uniform(Draws(), record->spreadStart, record->spreadEnd) * kRadiansPerDegree;
         else
         {
             running += sector;

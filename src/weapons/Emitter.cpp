@@ -15,12 +15,6 @@
 
 namespace {
 
-// U(a, b): a + (b - a) r with one fresh draw of `random`.
-double Uniform(RandomGenerator& random, double low, double high)
-{
-    return low + (high - low) * random.Unit();
-}
-
 // The player's shots are scaled by the damage cheat; the enemies' by the difficulty.
 float DamageForOwner(const WorldTables* tables, Projectile::ProjectileOwner owner, float stored)
 {

@@ -19,12 +19,6 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
 
-// U(low, high): one draw of `random`.
-double Between(RandomGenerator& random, float low, float high)
-{
-    return low + (static_cast<double>(high) - low) * random.Unit();
-}
-
 // Where the current matrices and viewport put a point in window pixels,
 // when they are an affine map (the play field's orthographic view and zoom);
 // a projection with perspective gives no such map and `affine` false.
@@ -154,12 +148,12 @@ void ParticleList::SetParticleProperties(RandomGenerator& random, ParticleProper
         return;
     const ParticlePropertiesResource& r = *record;
     ParticleProperties& p = *out;
-    p.speed = Between(random, r.speedMin, r.speedMax);
-    p.endSpeed = Between(random, r.endSpeedMin, r.endSpeedMax);
-    p.lifetime = Between(random, r.lifetimeMin, r.lifetimeMax);
-    p.offset = Between(random, r.offsetMin, r.offsetMax);
-    p.direction = Between(random, r.directionMin, r.directionMax) * kRadiansPerDegree;
-    p.delay = Between(random, r.delayMin, r.delayMax);
+    p.speed = Uniform(random, r.speedMin, r.speedMax);
+    p.endSpeed = Uniform(random, r.endSpeedMin, r.endSpeedMax);
+    p.lifetime = Uniform(random, r.lifetimeMin, r.lifetimeMax);
+    p.offset = Uniform(random, r.offsetMin, r.offsetMax);
+    p.direction = Uniform(random, r.directionMin, r.directionMax) * kRadiansPerDegree;
+    p.delay = Uniform(random, r.delayMin, r.delayMax);
 
     p.inheritVelocity = r.inheritVelocity == 1;
     p.inheritFactor = r.inheritFactor;
@@ -190,24 +184,24 @@ void ParticleList::SetParticleProperties(RandomGenerator& random, ParticleProper
         const float endMax[3] = {r.endRedMax, r.endGreenMax, r.endBlueMax};
         double start[3], end[3];
         for (int c = 0; c < 3; c++)
-            start[c] = varies[c] ? Between(random, startMin[c], startMax[c]) : startMin[c];
+            start[c] = varies[c] ? Uniform(random, startMin[c], startMax[c]) : startMin[c];
         for (int c = 0; c < 3; c++)
-            end[c] = varies[c] ? Between(random, endMin[c], endMax[c]) : endMin[c];
+            end[c] = varies[c] ? Uniform(random, endMin[c], endMax[c]) : endMin[c];
         p.startRed = start[0], p.startGreen = start[1], p.startBlue = start[2];
         p.endRed = end[0], p.endGreen = end[1], p.endBlue = end[2];
-        p.startAlpha = Between(random, r.startAlphaMin, r.startAlphaMax);
-        p.endAlpha = Between(random, r.endAlphaMin, r.endAlphaMax);
+        p.startAlpha = Uniform(random, r.startAlphaMin, r.startAlphaMax);
+        p.endAlpha = Uniform(random, r.endAlphaMin, r.endAlphaMax);
     }
     else
     {
-        p.startRed = Between(random, r.startRedMin, r.startRedMax);
-        p.startGreen = Between(random, r.startGreenMin, r.startGreenMax);
-        p.startBlue = Between(random, r.startBlueMin, r.startBlueMax);
-        p.startAlpha = Between(random, r.startAlphaMin, r.startAlphaMax);
-        p.endRed = Between(random, r.endRedMin, r.endRedMax);
-        p.endGreen = Between(random, r.endGreenMin, r.endGreenMax);
-        p.endBlue = Between(random, r.endBlueMin, r.endBlueMax);
-        p.endAlpha = Between(random, r.endAlphaMin, r.endAlphaMax);
+        p.startRed = Uniform(random, r.startRedMin, r.startRedMax);
+        p.startGreen = Uniform(random, r.startGreenMin, r.startGreenMax);
+        p.startBlue = Uniform(random, r.startBlueMin, r.startBlueMax);
+        p.startAlpha = Uniform(random, r.startAlphaMin, r.startAlphaMax);
+        p.endRed = Uniform(random, r.endRedMin, r.endRedMax);
+        p.endGreen = Uniform(random, r.endGreenMin, r.endGreenMax);
+        p.endBlue = Uniform(random, r.endBlueMin, r.endBlueMax);
+        p.endAlpha = Uniform(random, r.endAlphaMin, r.endAlphaMax);
     }
 
     p.colorCurve = r.colorCurve;
@@ -218,7 +212,7 @@ void ParticleList::SetParticleProperties(RandomGenerator& random, ParticleProper
     p.frameMode = r.frameMode;
     p.spins = r.spins == 1;
 
-    p.spinRate = Between(random, r.spinRateMin, r.spinRateMax) * kRadiansPerDegree;
+    p.spinRate = Uniform(random, r.spinRateMin, r.spinRateMax) * kRadiansPerDegree;
     if (r.randomSpinDirection == 1)
     {
         const int k = static_cast<int>(random.Unit() * 2.0);

@@ -187,9 +187,9 @@ bool DataBuilder::BuildAirBarriers(std::vector<Record>& records)
         header.tags[1] = FourCharCode("DATA");
         std::vector<uint8_t> bytes(kRecordsOffset + placements.size() * sizeof(AirBarrierLayerRecord::Placement), 0);
         VersionedRecordHeader::Make(FourCharCode("LYRR")).Write(bytes.data(), swap);
-        RecordLayout::Write(header, kHeaderFields, swap, bytes.data() + kHeaderOffset);
+        RecordLayout::Write(header, HeaderLayout::kFields, swap, bytes.data() + kHeaderOffset);
         for (size_t i = 0; i < placements.size(); i++)
-            RecordLayout::Write(placements[i], AirBarrierLayerRecord::kPlacementFields, swap,
+            RecordLayout::Write(placements[i], AirBarrierLayerRecord::PlacementLayout::kFields, swap,
                                 bytes.data() + kRecordsOffset + i * sizeof(AirBarrierLayerRecord::Placement));
         const std::string description = "Air barrier layer: Index " + std::to_string(map);
         records.push_back({FourCharCode("LYRR"), 70000 + map, description, std::move(bytes)});

@@ -379,7 +379,7 @@ bool DataBuilder::BuildScenario(const std::filesystem::path& dataFolderPath, std
     GameCheckManager::FillRecord(check.data(), kDefaultScenarioFileName, kScenarioTitle, true, 1, created);
     MFile::currentEndianness = MFile::kBigEndian;
     const bool converted = ResourceManager::FlipRecordFields(check.data(), GameCheckLayout::kRecordSize,
-                                                             GameCheckLayout::kRecordFields);
+                                                             GameCheckLayout::kFields);
     MFile::currentEndianness = MFile::hostEndianness;
     if (!converted)
         return Fail("The scenario check record could not be made.");

@@ -250,14 +250,14 @@ std::vector<uint8_t> LayerBytes(const std::vector<Placed>& units, bool swap)
     }
     header.tags[0] = FourCharCode("GRND");
     header.tags[1] = FourCharCode("DATA");
-    RecordLayout::Write(header, kHeaderFields, swap, bytes.data());
+    RecordLayout::Write(header, HeaderLayout::kFields, swap, bytes.data());
     for (uint32_t i = 0; i < count; i++)
     {
         const Placed& u = units[i];
         Placement p{};
         p.kind = u.kind;
         p.x = u.x, p.y = u.y, p.bearing = u.bearing, p.angle = u.angle, p.length = u.length, p.height = u.width;
-        RecordLayout::Write(p, kPlacementFields, swap, bytes.data() + kRecordsOffset + i * sizeof(Placement));
+        RecordLayout::Write(p, PlacementLayout::kFields, swap, bytes.data() + kRecordsOffset + i * sizeof(Placement));
     }
     return bytes;
 }

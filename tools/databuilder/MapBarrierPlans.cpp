@@ -126,14 +126,14 @@ bool DataBuilder::BuildMapBarriers(std::vector<Record>& records)
     }
     header.tags[0] = FourCharCode("AIRB");
     header.tags[1] = FourCharCode("DATA");
-    RecordLayout::Write(header, kHeaderFields, swap, bytes.data() + kHeaderOffset);
+    RecordLayout::Write(header, HeaderLayout::kFields, swap, bytes.data() + kHeaderOffset);
     for (uint32_t i = 0; i < count; i++)
     {
         Placement p{};
         p.kindID = kFenceKind;
         p.x1 = kFirstMapFences[i].x1, p.y1 = kFirstMapFences[i].y1;
         p.x2 = kFirstMapFences[i].x2, p.y2 = kFirstMapFences[i].y2;
-        RecordLayout::Write(p, kPlacementFields, swap, bytes.data() + kRecordsOffset + i * sizeof(Placement));
+        RecordLayout::Write(p, PlacementLayout::kFields, swap, bytes.data() + kRecordsOffset + i * sizeof(Placement));
     }
     const uint32_t layerID = 110000 + 0;
     records.push_back({FourCharCode("LYRM"), layerID, "Map barrier layer: Index 0", std::move(bytes)});

@@ -1,0 +1,2 @@
+// The platform header the foundation includes downward.
+#pragma once
