@@ -22,17 +22,6 @@ namespace {
 
 const char kNoun[] = "boss";
 
-constexpr FamilyManagerTexts kTexts{
-    kNoun,
-    "BossManager object is already initialized.",
-    "Could not initialize resource manager with %d bosss.",
-    "BossManager object is not initialized.",
-    "Could not load boss resources from the resource file.",
-    "There were problems finding all the external references for the boss.",
-    "Could not obtain boss resource %d.",
-    "Could not obtain boss resource data pointer %d.",
-    "Number of boss resources now %d.",
-};
 const char kParticleMessage[] = "Could not get index for particle ID %d.";
 const char kSoundMessage[] = "Could not get index for sound category ID %d.";
 
@@ -51,43 +40,9 @@ bool TurretHasWeapon(const TurretManager* manager, uint32_t index)
 
 } // namespace
 
-BossManager::BossManager() : FamilyRecordManager(kTexts)
-{}
-
-bool BossManager::Initialize()
-{
-    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindMountServices(); });
-}
-
-bool BossManager::ReadBossResources(MResourceFile* file, ProgressCallback callback)
-{
-    // Old or current, an air boss record is exactly its size.
-    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, false,
-                             PropertiesReadingHooks<&BossManager::UpdateBossResource,
-                                                    &BossManager::UpdateExternalReferences,
-                                                    &BossManager::ValidateBossProperties>(this));
-}
-
-bool BossManager::UpdateBossResource(uint32_t index)
-{
-    // No older layout differs from the current one: the record stays as stored.
-    return RecordIsHeld(index);
-}
-
-bool BossManager::FlipNecessaryBytes(uint32_t index)
-{
-    return FlipRecordAt(index, kOwnFields);
-}
-
-bool BossManager::ValidateBossProperties(uint32_t index)
-{
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    // A split names a record of this table: resolve the whole table first.
-    UpdateExternalReferences();
-    return ValidateBossRecord(reinterpret_cast<BossPropertiesResource*>(data));
-}
+const FamilyDescription<BossPropertiesResource> BossManager::kFamily{
+    "Boss", kNoun, "bosss", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
+    ValidateBossRecord, MakeDefaultBossRecord, SameBossValues, true, true};
 
 bool BossManager::ResolveRecord(BossPropertiesResource* r, BossImages* out) const
 {
@@ -140,55 +95,30 @@ bool BossManager::ResolveRecord(BossPropertiesResource* r, BossImages* out) cons
     return complete;
 }
 
-bool BossManager::UpdateExternalReferences()
+void BossManager::RenumberRecord(BossPropertiesResource* r, const RecordRenumbering& translate)
 {
-    return ResolveEveryRecord(__func__, [this](BossPropertiesResource* r, BossImages* out) {
-        return ResolveRecord(r, out);
-    });
-}
-
-uint32_t BossManager::CreateNewDefaultBoss(const MString& description)
-{
-    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultBossRecord,
-                            [this] { UpdateExternalReferences(); });
-}
-
-bool BossManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindSameRecord(candidate, foundID, SameBossValues);
-}
-
-bool BossManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-void BossManager::TranslateResourceIDs(MResource* resource) const
-{
-    TranslateRecordIDs(resource, [](BossPropertiesResource* r, auto translate) {
-        translate("SPRT", r->baseImageID);
-        for (uint32_t& id : r->overlayImageID)
-            translate("SPRT", id);
-        for (uint32_t* id : {&r->impactExplosionID, &r->deathExplosionID, &r->secondDeathExplosionID,
-                             &r->preDeathExplosion.id})
-            translate("EXPL", *id);
-        for (uint32_t& id : r->turretID)
-            translate("TURR", id);
-        for (uint32_t& id : r->damageSpotParticleID)
-            translate("PART", id);
-        for (uint32_t& id : r->emitterParticleID)
-            translate("PART", id);
-        for (BossReference* sound : Sounds(r))
-            translate("SCAT", sound->id);
-        for (BossReference& entry : r->radio)
-            translate("SCAT", entry.id);
-        translate("SCAT", r->finalSound.id);
-        translate("SCAT", r->arrivalSound.id);
-        for (uint32_t& id : r->aircraftSplitID)
-            translate("EAIR", id);
-        for (uint32_t& id : r->goodyID)
-            translate("GOOD", id);
-    });
+    translate("SPRT", r->baseImageID);
+    for (uint32_t& id : r->overlayImageID)
+        translate("SPRT", id);
+    for (uint32_t* id : {&r->impactExplosionID, &r->deathExplosionID, &r->secondDeathExplosionID,
+                         &r->preDeathExplosion.id})
+        translate("EXPL", *id);
+    for (uint32_t& id : r->turretID)
+        translate("TURR", id);
+    for (uint32_t& id : r->damageSpotParticleID)
+        translate("PART", id);
+    for (uint32_t& id : r->emitterParticleID)
+        translate("PART", id);
+    for (BossReference* sound : Sounds(r))
+        translate("SCAT", sound->id);
+    for (BossReference& entry : r->radio)
+        translate("SCAT", entry.id);
+    translate("SCAT", r->finalSound.id);
+    translate("SCAT", r->arrivalSound.id);
+    for (uint32_t& id : r->aircraftSplitID)
+        translate("EAIR", id);
+    for (uint32_t& id : r->goodyID)
+        translate("GOOD", id);
 }
 
 void BossManager::TranslateBossSplitResourceIDs(MResource* resource) const
@@ -330,9 +260,4 @@ bool BossManager::StatusBossesHaveDestructionScore(uint32_t* passed) const
 bool BossManager::StatusBossesHaveAwarenessDistance(uint32_t* passed) const
 {
     return Status([](uint32_t, const BPR& r) { return r.awarenessDistance > 32.0f; }, passed);
-}
-
-void BossManager::WriteRecord(const BossPropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
 }

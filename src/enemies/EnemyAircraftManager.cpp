@@ -19,51 +19,11 @@ namespace {
 
 const char kNoun[] = "enemy aircraft";
 
-constexpr FamilyManagerTexts kTexts{
-    kNoun,
-    "EnemyAircraftManager object is already initialized.",
-    "Could not initialize resource manager with %d enemy aircraft.",
-    "EnemyAircraftManager object is not initialized.",
-    "Could not load enemy aircraft resources from the resource file.",
-    "There were problems finding all the external references for the enemy aircraft.",
-    nullptr,
-    "Could not obtain enemy aircraft resource data pointer %d.",
-    "Number of enemy aircraft resources now %d.",
-};
-
 } // namespace
 
-EnemyAircraftManager::EnemyAircraftManager() : FamilyRecordManager(kTexts)
-{}
-
-bool EnemyAircraftManager::Initialize()
-{
-    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindEnemyServices(); });
-}
-
-bool EnemyAircraftManager::ReadEnemyAircraftResources(MResourceFile* file, ProgressCallback callback)
-{
-    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, true,
-                             PropertiesReadingHooks<&EnemyAircraftManager::UpdateEnemyAircraftResource,
-                                                    &EnemyAircraftManager::UpdateExternalReferences,
-                                                    &EnemyAircraftManager::ValidateEnemyAircraftProperties>(this));
-}
-
-bool EnemyAircraftManager::UpdateEnemyAircraftResource(uint32_t index)
-{
-    // No older layout differs from the current one: the record stays as stored.
-    return RecordIsHeld(index);
-}
-
-bool EnemyAircraftManager::FlipNecessaryBytes(uint32_t index)
-{
-    return FlipRecordAt(index, kOwnFields);
-}
-
-bool EnemyAircraftManager::ValidateEnemyAircraftProperties(uint32_t index)
-{
-    return ValidateRecordAt(index, ValidateEnemyAircraftRecord);
-}
+const FamilyDescription<EnemyAircraftPropertiesResource> EnemyAircraftManager::kFamily{
+    "EnemyAircraft", kNoun, kNoun, false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
+    ValidateEnemyAircraftRecord, MakeDefaultEnemyAircraftRecord, SameEnemyAircraftValues};
 
 bool EnemyAircraftManager::ResolveRecord(EnemyAircraftPropertiesResource* r, EnemyAircraftImages* out) const
 {
@@ -99,43 +59,19 @@ bool EnemyAircraftManager::ResolveRecord(EnemyAircraftPropertiesResource* r, Ene
     return complete;
 }
 
-bool EnemyAircraftManager::UpdateExternalReferences()
+void EnemyAircraftManager::RenumberRecord(EnemyAircraftPropertiesResource* r, const RecordRenumbering& translate)
 {
-    return ResolveEveryRecord(__func__, [this](EnemyAircraftPropertiesResource* r, EnemyAircraftImages* out) {
-        return ResolveRecord(r, out);
-    });
-}
-
-uint32_t EnemyAircraftManager::CreateNewDefaultEnemyAircraft(const MString& description)
-{
-    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultEnemyAircraftRecord);
-}
-
-bool EnemyAircraftManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindSameRecord(candidate, foundID, SameEnemyAircraftValues);
-}
-
-bool EnemyAircraftManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-void EnemyAircraftManager::TranslateResourceIDs(MResource* resource) const
-{
-    TranslateRecordIDs(resource, [](EnemyAircraftPropertiesResource* r, auto translate) {
-        for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->fullRollImageID, &r->loopingImageID,
-                             &r->glowImageID})
-            translate("SPRT", *id);
-        translate("WEAP", r->primaryWeaponID);
-        translate("WEAP", r->bombWeaponID);
-        translate("EXPL", r->impactExplosionID);
-        translate("EXPL", r->deathExplosionID);
-        translate("PART", r->damageSmokeParticleID);
-        for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->rollSoundID, &r->loopSoundID,
-                             &r->crashSoundID})
-            translate("SCAT", *id);
-    });
+    for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->fullRollImageID, &r->loopingImageID,
+                         &r->glowImageID})
+        translate("SPRT", *id);
+    translate("WEAP", r->primaryWeaponID);
+    translate("WEAP", r->bombWeaponID);
+    translate("EXPL", r->impactExplosionID);
+    translate("EXPL", r->deathExplosionID);
+    translate("PART", r->damageSmokeParticleID);
+    for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->rollSoundID, &r->loopSoundID,
+                         &r->crashSoundID})
+        translate("SCAT", *id);
 }
 
 void EnemyAircraftManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
@@ -234,9 +170,4 @@ bool EnemyAircraftManager::StatusAircraftHaveAwarenessDistance(uint32_t* count) 
 {
     return CountPassing(count,
                         [](const EnemyAircraftPropertiesResource& r, uint32_t) { return r.awarenessDistance > 32.0f; });
-}
-
-void EnemyAircraftManager::WriteRecord(const EnemyAircraftPropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
 }

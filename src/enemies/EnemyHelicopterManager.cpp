@@ -19,51 +19,11 @@ namespace {
 
 const char kNoun[] = "enemy helicopter";
 
-constexpr FamilyManagerTexts kTexts{
-    kNoun,
-    "EnemyHelicopterManager object is already initialized.",
-    "Could not initialize resource manager with %d enemy helicopter.",
-    "EnemyHelicopterManager object is not initialized.",
-    "Could not load enemy helicopter resources from the resource file.",
-    "There were problems finding all the external references for the enemy helicopter.",
-    nullptr,
-    "Could not obtain enemy helicopter resource data pointer %d.",
-    "Number of enemy helicopter resources now %d.",
-};
-
 } // namespace
 
-EnemyHelicopterManager::EnemyHelicopterManager() : FamilyRecordManager(kTexts)
-{}
-
-bool EnemyHelicopterManager::Initialize()
-{
-    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindEnemyServices(); });
-}
-
-bool EnemyHelicopterManager::ReadEnemyHelicopterResources(MResourceFile* file, ProgressCallback callback)
-{
-    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, true,
-                             PropertiesReadingHooks<&EnemyHelicopterManager::UpdateEnemyHelicopterResource,
-                                                    &EnemyHelicopterManager::UpdateExternalReferences,
-                                                    &EnemyHelicopterManager::ValidateEnemyHelicopterProperties>(this));
-}
-
-bool EnemyHelicopterManager::UpdateEnemyHelicopterResource(uint32_t index)
-{
-    // No older layout differs from the current one: the record stays as stored.
-    return RecordIsHeld(index);
-}
-
-bool EnemyHelicopterManager::FlipNecessaryBytes(uint32_t index)
-{
-    return FlipRecordAt(index, kOwnFields);
-}
-
-bool EnemyHelicopterManager::ValidateEnemyHelicopterProperties(uint32_t index)
-{
-    return ValidateRecordAt(index, ValidateEnemyHelicopterRecord);
-}
+const FamilyDescription<EnemyHelicopterPropertiesResource> EnemyHelicopterManager::kFamily{
+    "EnemyHelicopter", kNoun, kNoun, false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
+    ValidateEnemyHelicopterRecord, MakeDefaultEnemyHelicopterRecord, SameEnemyHelicopterValues};
 
 bool EnemyHelicopterManager::ResolveRecord(EnemyHelicopterPropertiesResource* r, EnemyHelicopterImages* out) const
 {
@@ -103,42 +63,18 @@ bool EnemyHelicopterManager::ResolveRecord(EnemyHelicopterPropertiesResource* r,
     return complete;
 }
 
-bool EnemyHelicopterManager::UpdateExternalReferences()
+void EnemyHelicopterManager::RenumberRecord(EnemyHelicopterPropertiesResource* r, const RecordRenumbering& translate)
 {
-    return ResolveEveryRecord(__func__, [this](EnemyHelicopterPropertiesResource* r, EnemyHelicopterImages* out) {
-        return ResolveRecord(r, out);
-    });
-}
-
-uint32_t EnemyHelicopterManager::CreateNewDefaultEnemyHelicopter(const MString& description)
-{
-    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultEnemyHelicopterRecord);
-}
-
-bool EnemyHelicopterManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindSameRecord(candidate, foundID, SameEnemyHelicopterValues);
-}
-
-bool EnemyHelicopterManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-void EnemyHelicopterManager::TranslateResourceIDs(MResource* resource) const
-{
-    TranslateRecordIDs(resource, [](EnemyHelicopterPropertiesResource* r, auto translate) {
-        for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->pitchingImageID, &r->rotorImageID,
-                             &r->secondRotorImageID, &r->glowImageID})
-            translate("SPRT", *id);
-        translate("WEAP", r->primaryWeaponID);
-        translate("WEAP", r->bombWeaponID);
-        translate("EXPL", r->impactExplosionID);
-        translate("EXPL", r->deathExplosionID);
-        translate("PART", r->damageSmokeParticleID);
-        for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->crashSoundID})
-            translate("SCAT", *id);
-    });
+    for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->pitchingImageID, &r->rotorImageID,
+                         &r->secondRotorImageID, &r->glowImageID})
+        translate("SPRT", *id);
+    translate("WEAP", r->primaryWeaponID);
+    translate("WEAP", r->bombWeaponID);
+    translate("EXPL", r->impactExplosionID);
+    translate("EXPL", r->deathExplosionID);
+    translate("PART", r->damageSmokeParticleID);
+    for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->crashSoundID})
+        translate("SCAT", *id);
 }
 
 void EnemyHelicopterManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
@@ -236,9 +172,4 @@ bool EnemyHelicopterManager::StatusHelicopterHaveAwarenessDistance(uint32_t* cou
 {
     return CountPassing(count,
                         [](const EnemyHelicopterPropertiesResource& r, uint32_t) { return r.awarenessDistance > 32.0f; });
-}
-
-void EnemyHelicopterManager::WriteRecord(const EnemyHelicopterPropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
 }

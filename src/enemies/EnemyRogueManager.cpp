@@ -19,51 +19,11 @@ namespace {
 
 const char kNoun[] = "enemy rogue";
 
-constexpr FamilyManagerTexts kTexts{
-    kNoun,
-    "EnemyRogueManager object is already initialized.",
-    "Could not initialize resource manager with %d enemy rogue.",
-    "EnemyRogueManager object is not initialized.",
-    "Could not load enemy rogue resources from the resource file.",
-    "There were problems finding all the external references for the enemy rogue.",
-    nullptr,
-    "Could not obtain enemy rogue resource data pointer %d.",
-    "Number of enemy rogue resources now %d.",
-};
-
 } // namespace
 
-EnemyRogueManager::EnemyRogueManager() : FamilyRecordManager(kTexts)
-{}
-
-bool EnemyRogueManager::Initialize()
-{
-    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindEnemyServices(); });
-}
-
-bool EnemyRogueManager::ReadEnemyRogueResources(MResourceFile* file, ProgressCallback callback)
-{
-    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, true,
-                             PropertiesReadingHooks<&EnemyRogueManager::UpdateEnemyRogueResource,
-                                                    &EnemyRogueManager::UpdateExternalReferences,
-                                                    &EnemyRogueManager::ValidateEnemyRogueProperties>(this));
-}
-
-bool EnemyRogueManager::UpdateEnemyRogueResource(uint32_t index)
-{
-    // No older layout differs from the current one: the record stays as stored.
-    return RecordIsHeld(index);
-}
-
-bool EnemyRogueManager::FlipNecessaryBytes(uint32_t index)
-{
-    return FlipRecordAt(index, kOwnFields);
-}
-
-bool EnemyRogueManager::ValidateEnemyRogueProperties(uint32_t index)
-{
-    return ValidateRecordAt(index, ValidateEnemyRogueRecord);
-}
+const FamilyDescription<EnemyRoguePropertiesResource> EnemyRogueManager::kFamily{
+    "EnemyRogue", kNoun, kNoun, false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
+    ValidateEnemyRogueRecord, MakeDefaultEnemyRogueRecord, SameEnemyRogueValues};
 
 bool EnemyRogueManager::ResolveRecord(EnemyRoguePropertiesResource* r, EnemyRogueImages* out) const
 {
@@ -123,48 +83,24 @@ bool EnemyRogueManager::ResolveRecord(EnemyRoguePropertiesResource* r, EnemyRogu
     return complete;
 }
 
-bool EnemyRogueManager::UpdateExternalReferences()
+void EnemyRogueManager::RenumberRecord(EnemyRoguePropertiesResource* r, const RecordRenumbering& translate)
 {
-    return ResolveEveryRecord(__func__, [this](EnemyRoguePropertiesResource* r, EnemyRogueImages* out) {
-        return ResolveRecord(r, out);
-    });
-}
-
-uint32_t EnemyRogueManager::CreateNewDefaultEnemyRogue(const MString& description)
-{
-    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultEnemyRogueRecord);
-}
-
-bool EnemyRogueManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindSameRecord(candidate, foundID, SameEnemyRogueValues);
-}
-
-bool EnemyRogueManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-void EnemyRogueManager::TranslateResourceIDs(MResource* resource) const
-{
-    TranslateRecordIDs(resource, [](EnemyRoguePropertiesResource* r, auto translate) {
-        for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->fullRollImageID, &r->loopingImageID,
-                             &r->glowImageID, &r->parachuteImageID})
-            translate("SPRT", *id);
-        for (uint32_t& id : r->primaryWeaponID)
-            translate("WEAP", id);
-        translate("WEAP", r->bombWeaponID);
-        for (uint32_t* id : {&r->impactExplosionID, &r->deathExplosionID, &r->escapeUnitExplosionID})
-            translate("EXPL", *id);
-        for (uint32_t* id : {&r->damageSmokeParticleID, &r->bailOutParticleID, &r->landingParticleID,
-                             &r->escapeParticlesAID, &r->escapeParticlesBID})
-            translate("PART", *id);
-        for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->rollSoundID, &r->loopSoundID,
-                             &r->crashSoundID, &r->sightingMessageID, &r->outOfViewMessageID, &r->tauntMessageID,
-                             &r->defeatMessageID, &r->arrivalSoundID, &r->escapeUnitHitSoundID,
-                             &r->escapeUnitCrySoundID})
-            translate("SCAT", *id);
-    });
+    for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->fullRollImageID, &r->loopingImageID,
+                         &r->glowImageID, &r->parachuteImageID})
+        translate("SPRT", *id);
+    for (uint32_t& id : r->primaryWeaponID)
+        translate("WEAP", id);
+    translate("WEAP", r->bombWeaponID);
+    for (uint32_t* id : {&r->impactExplosionID, &r->deathExplosionID, &r->escapeUnitExplosionID})
+        translate("EXPL", *id);
+    for (uint32_t* id : {&r->damageSmokeParticleID, &r->bailOutParticleID, &r->landingParticleID,
+                         &r->escapeParticlesAID, &r->escapeParticlesBID})
+        translate("PART", *id);
+    for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->rollSoundID, &r->loopSoundID,
+                         &r->crashSoundID, &r->sightingMessageID, &r->outOfViewMessageID, &r->tauntMessageID,
+                         &r->defeatMessageID, &r->arrivalSoundID, &r->escapeUnitHitSoundID,
+                         &r->escapeUnitCrySoundID})
+        translate("SCAT", *id);
 }
 
 void EnemyRogueManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
@@ -291,9 +227,4 @@ bool EnemyRogueManager::StatusRoguesHaveAwarenessDistance(uint32_t* count) const
 {
     return CountPassing(count,
                         [](const EnemyRoguePropertiesResource& r, uint32_t) { return r.awarenessDistance > 32.0f; });
-}
-
-void EnemyRogueManager::WriteRecord(const EnemyRoguePropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
 }

@@ -21,18 +21,6 @@ namespace {
 
 const char kNoun[] = "air barrier";
 
-constexpr FamilyManagerTexts kTexts{
-    kNoun,
-    "AirBarrierManager object is already initialized.",
-    "Could not initialize resource manager with %d air barriers.",
-    "AirBarrierManager object is not initialized.",
-    "Could not load air barrier resources from the resource file.",
-    "There were problems finding all the external references for the air barrier.",
-    "Could not obtain air barrier resource %d.",
-    "Could not obtain air barrier resource data pointer %d.",
-    "Number of air barrier resources now %d.",
-};
-
 // Whether the turret manager says the turret at `index` carries a weapon;
 // without a turret manager, no.
 bool TurretHasWeapon(const TurretManager* manager, uint32_t index)
@@ -42,37 +30,9 @@ bool TurretHasWeapon(const TurretManager* manager, uint32_t index)
 
 } // namespace
 
-AirBarrierManager::AirBarrierManager() : FamilyRecordManager(kTexts)
-{}
-
-bool AirBarrierManager::Initialize()
-{
-    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindMountServices(); });
-}
-
-bool AirBarrierManager::ReadAirBarrierResources(MResourceFile* file, ProgressCallback callback)
-{
-    // One layout: old or current, a record is exactly its size.
-    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, false,
-                             PropertiesReadingHooks<&AirBarrierManager::UpdateAirBarrierResource,
-                                                    &AirBarrierManager::UpdateExternalReferences,
-                                                    &AirBarrierManager::ValidateAirBarrierProperties>(this));
-}
-
-bool AirBarrierManager::UpdateAirBarrierResource(uint32_t index)
-{
-    return RecordIsHeld(index);
-}
-
-bool AirBarrierManager::FlipNecessaryBytes(uint32_t index)
-{
-    return FlipRecordAt(index, kOwnFields);
-}
-
-bool AirBarrierManager::ValidateAirBarrierProperties(uint32_t index)
-{
-    return ValidateRecordAt(index, ValidateAirBarrierRecord);
-}
+const FamilyDescription<AirBarrierPropertiesResource> AirBarrierManager::kFamily{
+    "AirBarrier", kNoun, "air barriers", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
+    ValidateAirBarrierRecord, MakeDefaultAirBarrierRecord, SameAirBarrierValues, false, true};
 
 bool AirBarrierManager::ResolveRecord(AirBarrierPropertiesResource* r, AirBarrierImages* out) const
 {
@@ -111,49 +71,24 @@ bool AirBarrierManager::ResolveRecord(AirBarrierPropertiesResource* r, AirBarrie
     return complete;
 }
 
-bool AirBarrierManager::UpdateExternalReferences()
+void AirBarrierManager::RenumberRecord(AirBarrierPropertiesResource* r, const RecordRenumbering& translate)
 {
-    return ResolveEveryRecord(__func__, [this](AirBarrierPropertiesResource* r, AirBarrierImages* out) {
-        return ResolveRecord(r, out);
-    });
-}
-
-uint32_t AirBarrierManager::CreateNewDefaultAirBarrier(const MString& description)
-{
-    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultAirBarrierRecord,
-                            [this] { UpdateExternalReferences(); });
-}
-
-bool AirBarrierManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindSameRecord(candidate, foundID, SameAirBarrierValues);
-}
-
-bool AirBarrierManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-void AirBarrierManager::TranslateResourceIDs(MResource* resource) const
-{
-    TranslateRecordIDs(resource, [](AirBarrierPropertiesResource* r, auto translate) {
-        for (uint32_t* id :
-             {&r->bodyImageID, &r->topImageID, &r->segmentImageID, &r->frontPostImageID, &r->rearPostImageID})
-            translate("SPRT", *id);
-        for (uint32_t& id : r->turretIDs)
-            translate("TURR", id);
-        translate("EXPL", r->impactExplosion.id);
-        translate("EXPL", r->deathExplosion.id);
-        for (uint32_t& id : r->smokeParticleIDs)
-            translate("PART", id);
-        for (uint32_t& id : r->enemyAircraftIDs)
-            translate("EAIR", id);
-        for (AirBarrierReference* sound :
-             {&r->droneSound, &r->impactSound, &r->deathSound, &r->fourthSound, &r->fifthSound})
-            translate("SCAT", sound->id);
-        for (uint32_t& id : r->goodyIDs)
-            translate("GOOD", id);
-    });
+    for (uint32_t* id :
+         {&r->bodyImageID, &r->topImageID, &r->segmentImageID, &r->frontPostImageID, &r->rearPostImageID})
+        translate("SPRT", *id);
+    for (uint32_t& id : r->turretIDs)
+        translate("TURR", id);
+    translate("EXPL", r->impactExplosion.id);
+    translate("EXPL", r->deathExplosion.id);
+    for (uint32_t& id : r->smokeParticleIDs)
+        translate("PART", id);
+    for (uint32_t& id : r->enemyAircraftIDs)
+        translate("EAIR", id);
+    for (AirBarrierReference* sound :
+         {&r->droneSound, &r->impactSound, &r->deathSound, &r->fourthSound, &r->fifthSound})
+        translate("SCAT", sound->id);
+    for (uint32_t& id : r->goodyIDs)
+        translate("GOOD", id);
 }
 
 void AirBarrierManager::AddResourceListInfo(uint32_t level, uint32_t airBarrierID) const
@@ -192,11 +127,6 @@ void AirBarrierManager::AddResourceListInfo(uint32_t level, uint32_t airBarrierI
         for (uint32_t i = 0; i < kGoodySlots; i++)
             if (r->goodySlotFlags[i] == 1)
                 ListThrough(goodyManager, level, r->goodyIDs[i]);
-}
-
-void AirBarrierManager::WriteRecord(const AirBarrierPropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
 }
 
 bool AirBarrierManager::StatusAirBarriersHaveImages(uint32_t* count) const
