@@ -31,13 +31,6 @@ std::array<BossReference*, 5> Sounds(BossPropertiesResource* r)
     return {&r->sound1, &r->impactSound, &r->deathSound, &r->ambientSound, &r->destructionSound};
 }
 
-// Whether a turret record of that index has a weapon; without a turret
-// manager, no.
-bool TurretHasWeapon(const TurretManager* manager, uint32_t index)
-{
-    return manager != nullptr && manager->TurretHasWeapon(index);
-}
-
 } // namespace
 
 const FamilyDescription<BossPropertiesResource> BossManager::kFamily{
@@ -221,7 +214,7 @@ bool BossManager::StatusBossesHaveTurretWeapons(uint32_t* passed) const
                 return false;
             for (uint32_t i = 0; i < kTurrets; i++)
                 if (r.turretFlag[i] == 1 && r.turretIndex[i] != kNone &&
-                    !TurretHasWeapon(turretManager, r.turretIndex[i]))
+                    !TurretArmed(r.turretIndex[i]))
                     return false;
             return true;
         },

@@ -16,15 +16,15 @@
 
 #include "BossPropertiesResource.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
-#include "TurretMountServices.h"
 
 class MResource;
 class MResourceFile;
 
 class BossManager
     : public FamilyRecordManager<BossManager, BossPropertiesResource, BossImages, BossLayout::kCapacity>,
-      public TurretMountServices
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = BossLayout::kNone;
@@ -65,7 +65,11 @@ public:
 
 private:
     friend Base;
-    bool BindManagers() { return BindMountServices(); }
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, turrets, explosions, enemyAircraft, particles, soundCategories, goodies});
+    }
     bool ResolveRecord(BossPropertiesResource* record, BossImages* images) const;
     static void RenumberRecord(BossPropertiesResource* record, const RecordRenumbering& translate);
     template <typename Passes>

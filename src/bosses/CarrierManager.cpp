@@ -8,11 +8,9 @@
 #include "ParticleManager.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
 #include "TurretManager.h"
-#include "WorldTables.h"
 
 using namespace CarrierLayout;
 using properties_references::ListThrough;
@@ -39,22 +37,6 @@ auto Sounds(Record& r)
 const FamilyDescription<CarrierPropertiesResource> CarrierManager::kFamily{
     "Carrier", kNoun, "carriers", true, kType, kFirstID, kLastID, kFields, kOwnFields, true,
     ValidateCarrierRecord, MakeDefaultCarrierRecord, SameCarrierValues};
-
-bool CarrierManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(turretManager, WorldTables::Records(tables, &WorldRecords::turrets),
-                           "The TurretManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                           "The ExplosionManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
-                           "The EnemyAircraftManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                           "The ParticleManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                           "The SoundCategoryManager singleton pointer could not be obtained.");
-}
 
 bool CarrierManager::ResolveRecord(CarrierPropertiesResource* r, CarrierImages* out) const
 {
@@ -114,7 +96,7 @@ bool CarrierManager::StatusCarriersHaveTurretWeapons(uint32_t* count) const
             return false;
         for (uint32_t i = 0; i < kTurrets; i++)
             if (r.turretEnabled[i] == 1 && r.turretIndex[i] != kNone &&
-                (turretManager == nullptr || !turretManager->TurretHasWeapon(r.turretIndex[i])))
+                !TurretArmed(r.turretIndex[i]))
                 return false;
         return true;
     });
@@ -185,11 +167,8 @@ void CarrierManager::RenumberRecord(CarrierPropertiesResource* r, const RecordRe
 
 void CarrierManager::AddResourceListInfo(uint32_t level, uint32_t carrierID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(carrierID, &index))
-        return;
-    const CarrierPropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const CarrierPropertiesResource* r = ListedRecord(carrierID, lists);
     if (r == nullptr)
         return;
     const uint32_t sprite = FourCharCode("SPRT");

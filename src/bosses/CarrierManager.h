@@ -16,18 +16,12 @@
 
 #include "CarrierPropertiesResource.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 
-class EnemyAircraftManager;
-class ExplosionManager;
-class ParticleManager;
-class SoundCategoryManager;
-class SpriteManager;
-class TurretManager;
-struct WorldTables;
-
 class CarrierManager
-    : public FamilyRecordManager<CarrierManager, CarrierPropertiesResource, CarrierImages, CarrierLayout::kCapacity>
+    : public FamilyRecordManager<CarrierManager, CarrierPropertiesResource, CarrierImages, CarrierLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = CarrierLayout::kNone;
@@ -37,8 +31,6 @@ public:
     CarrierManager(const CarrierManager&) = delete;
     CarrierManager& operator=(const CarrierManager&) = delete;
 
-    // The world's table whose record managers the references resolve through, set before Initialize.
-    const WorldTables* tables = nullptr;
     // Reads the scenario's records from the open container.
     bool ReadCarrierResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
 
@@ -63,16 +55,13 @@ public:
     CarrierPropertiesResource* GetCarrierRecord(uint32_t index) const { return RecordAt(index); }
     const CarrierImages* GetCarrierImages(uint32_t index) const { return ImagesAt(index); }
 
-    SpriteManager* spriteManager = nullptr;
-    TurretManager* turretManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    EnemyAircraftManager* enemyAircraftManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, turrets, explosions, enemyAircraft, particles, soundCategories});
+    }
     bool ResolveRecord(CarrierPropertiesResource* record, CarrierImages* images) const;
     static void RenumberRecord(CarrierPropertiesResource* record, const RecordRenumbering& translate);
 };

@@ -8,13 +8,11 @@
 #include "ParticleManager.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SnakeBossManager.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
 #include "TentacleManager.h"
 #include "TurretManager.h"
-#include "WorldTables.h"
 
 using namespace GroundBossLayout;
 using properties_references::ListThrough;
@@ -68,30 +66,6 @@ constexpr GroundBossReference GroundBossPropertiesResource::*kMessages[] = {
 const FamilyDescription<GroundBossPropertiesResource> GroundBossManager::kFamily{
     "GroundBoss", kNoun, "ground bosses", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
     ValidateGroundBossRecord, MakeDefaultGroundBossRecord, SameGroundBossValues, false, true};
-
-bool GroundBossManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(turretManager, WorldTables::Records(tables, &WorldRecords::turrets),
-                           "The TurretManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(tentacleManager, WorldTables::Records(tables, &WorldRecords::tentacles),
-                           "The TentacleManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                           "The ExplosionManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
-                           "The EnemyAircraftManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                           "The ParticleManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                           "The SoundCategoryManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(goodyManager, WorldTables::Records(tables, &WorldRecords::goodies),
-                           "The GoodyManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(bossManager, WorldTables::Records(tables, &WorldRecords::bosses),
-                           "The BossManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(snakeBossManager, WorldTables::Records(tables, &WorldRecords::snakeBosses),
-                           "The SnakeBossManager singleton pointer could not be obtained.");
-}
 
 bool GroundBossManager::ResolveRecord(GroundBossPropertiesResource* r, GroundBossImages* out) const
 {
@@ -207,11 +181,8 @@ void GroundBossManager::RenumberRecord(GroundBossPropertiesResource* r, const Re
 
 void GroundBossManager::AddResourceListInfo(uint32_t level, uint32_t groundBossID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(groundBossID, &index))
-        return;
-    const GroundBossPropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const GroundBossPropertiesResource* r = ListedRecord(groundBossID, lists);
     if (r == nullptr)
         return;
     const uint32_t sprite = FourCharCode("SPRT");
@@ -302,7 +273,7 @@ bool GroundBossManager::HasTurretWeapons(const GroundBossPropertiesResource& r) 
         return false;
     for (uint32_t i = 0; i < kTurrets; i++)
         if (r.turretUsed[i] == 1 && r.turretIndex[i] != kNone &&
-            (turretManager == nullptr || !turretManager->TurretHasWeapon(r.turretIndex[i])))
+            !TurretArmed(r.turretIndex[i]))
             return false;
     return true;
 }
@@ -313,7 +284,7 @@ bool GroundBossManager::HasTentacleWeapons(const GroundBossPropertiesResource& r
         return false;
     for (uint32_t i = 0; i < kTentacles; i++)
         if (r.tentacleUsed[i] == 1 && r.tentacleIndex[i] != kNone &&
-            (tentacleManager == nullptr || !tentacleManager->TentacleHasTurret(r.tentacleIndex[i])))
+            !TentacleArmed(r.tentacleIndex[i]))
             return false;
     return true;
 }

@@ -18,23 +18,13 @@
 
 #include "GroundBossPropertiesResource.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
-
-class BossManager;
-class EnemyAircraftManager;
-class ExplosionManager;
-class GoodyManager;
-class ParticleManager;
-class SnakeBossManager;
-class SoundCategoryManager;
-class SpriteManager;
-class TentacleManager;
-class TurretManager;
-struct WorldTables;
 
 class GroundBossManager
     : public FamilyRecordManager<GroundBossManager, GroundBossPropertiesResource, GroundBossImages,
-                                 GroundBossLayout::kCapacity>
+                                 GroundBossLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = GroundBossLayout::kNone;
@@ -44,8 +34,6 @@ public:
     GroundBossManager(const GroundBossManager&) = delete;
     GroundBossManager& operator=(const GroundBossManager&) = delete;
 
-    // The world's table whose record managers the references resolve through, set before Initialize.
-    const WorldTables* tables = nullptr;
     // Reads the scenario's records from the open container.
     bool ReadGroundBossResources(MResourceFile* file, ProgressCallback callback)
     {
@@ -83,20 +71,14 @@ public:
     GroundBossPropertiesResource* GetGroundBossRecord(uint32_t index) const { return RecordAt(index); }
     const GroundBossImages* GetGroundBossImages(uint32_t index) const { return ImagesAt(index); }
 
-    SpriteManager* spriteManager = nullptr;
-    TurretManager* turretManager = nullptr;
-    TentacleManager* tentacleManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    EnemyAircraftManager* enemyAircraftManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    GoodyManager* goodyManager = nullptr;
-    BossManager* bossManager = nullptr;
-    SnakeBossManager* snakeBossManager = nullptr;
-
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, turrets, tentacles, explosions, enemyAircraft, particles, soundCategories,
+                            goodies, bosses, snakeBosses});
+    }
     bool ResolveRecord(GroundBossPropertiesResource* record, GroundBossImages* images) const;
     static void RenumberRecord(GroundBossPropertiesResource* record, const RecordRenumbering& translate);
     // Whether the boss has turrets (tentacles) and every used one that

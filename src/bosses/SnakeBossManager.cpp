@@ -9,12 +9,10 @@
 #include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
 #include "TentacleManager.h"
 #include "TurretManager.h"
-#include "WorldTables.h"
 
 using namespace SnakeBossLayout;
 using properties_references::ListThrough;
@@ -24,43 +22,11 @@ namespace {
 
 const char kNoun[] = "snake boss";
 
-// Whether a turret record has a weapon, or a tentacle record a tip turret;
-// without the manager, no.
-bool TurretArmed(const TurretManager* manager, uint32_t index)
-{
-    return manager != nullptr && manager->TurretHasWeapon(index);
-}
-
-bool TentacleArmed(const TentacleManager* manager, uint32_t index)
-{
-    return manager != nullptr && manager->TentacleHasTurret(index);
-}
-
 } // namespace
 
 const FamilyDescription<SnakeBossPropertiesResource> SnakeBossManager::kFamily{
     "SnakeBoss", kNoun, "snake bosses", false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
     ValidateSnakeBossRecord, MakeDefaultSnakeBossRecord, SameSnakeBossValues};
-
-bool SnakeBossManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(turretManager, WorldTables::Records(tables, &WorldRecords::turrets),
-                           "The TurretManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(tentacleManager, WorldTables::Records(tables, &WorldRecords::tentacles),
-                           "The TentacleManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                           "The ExplosionManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
-                           "The EnemyAircraftManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                           "The ParticleManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                           "The SoundCategoryManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(goodyManager, WorldTables::Records(tables, &WorldRecords::goodies),
-                           "The GoodyManager singleton pointer could not be obtained.");
-}
 
 bool SnakeBossManager::ResolveRecord(SnakeBossPropertiesResource* r, SnakeBossImages* out) const
 {
@@ -147,11 +113,8 @@ void SnakeBossManager::RenumberRecord(SnakeBossPropertiesResource* r, const Reco
 
 void SnakeBossManager::AddResourceListInfo(uint32_t level, uint32_t snakeBossID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(snakeBossID, &index))
-        return;
-    const SnakeBossPropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const SnakeBossPropertiesResource* r = ListedRecord(snakeBossID, lists);
     if (r == nullptr)
         return;
     for (const SnakeBossReference* ref : {&r->headImage, &r->tailImage, &r->unitImage})
@@ -229,7 +192,7 @@ bool SnakeBossManager::HasTurretWeapons(const SnakeBossPropertiesResource& r) co
         return false;
     for (const SnakeBossMounts* mounts : {&r.headTurrets, &r.tailTurrets, &r.unitTurrets})
         for (uint32_t i = 0; i < kSlots; i++)
-            if (mounts->used[i] == 1 && mounts->index[i] != kNone && !TurretArmed(turretManager, mounts->index[i]))
+            if (mounts->used[i] == 1 && mounts->index[i] != kNone && !TurretArmed(mounts->index[i]))
                 return false;
     return true;
 }
@@ -240,7 +203,7 @@ bool SnakeBossManager::HasTentacleWeapons(const SnakeBossPropertiesResource& r) 
         return false;
     for (const SnakeBossMounts* mounts : {&r.headTentacles, &r.tailTentacles})
         for (uint32_t i = 0; i < kSlots; i++)
-            if (mounts->used[i] == 1 && mounts->index[i] != kNone && !TentacleArmed(tentacleManager, mounts->index[i]))
+            if (mounts->used[i] == 1 && mounts->index[i] != kNone && !TentacleArmed(mounts->index[i]))
                 return false;
     return true;
 }

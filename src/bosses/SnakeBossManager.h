@@ -15,24 +15,17 @@
 #include <cstdint>
 
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 #include "SnakeBossRecord.h"
 
-class EnemyAircraftManager;
-class ExplosionManager;
-class GoodyManager;
 class MResource;
 class MResourceFile;
-class ParticleManager;
-class SoundCategoryManager;
-class SpriteManager;
-class TentacleManager;
-class TurretManager;
-struct WorldTables;
 
 class SnakeBossManager
     : public FamilyRecordManager<SnakeBossManager, SnakeBossPropertiesResource, SnakeBossImages,
-                                 SnakeBossLayout::kCapacity>
+                                 SnakeBossLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = SnakeBossLayout::kNone;
@@ -42,8 +35,6 @@ public:
     SnakeBossManager(const SnakeBossManager&) = delete;
     SnakeBossManager& operator=(const SnakeBossManager&) = delete;
 
-    // The world's table whose record managers the references resolve through, set before Initialize.
-    const WorldTables* tables = nullptr;
     // Reads the scenario's records from the open container.
     bool ReadSnakeBossResources(MResourceFile* file, ProgressCallback callback)
     {
@@ -72,18 +63,14 @@ public:
     SnakeBossPropertiesResource* GetSnakeBossRecord(uint32_t index) const { return RecordAt(index); }
     const SnakeBossImages* GetSnakeBossImages(uint32_t index) const { return ImagesAt(index); }
 
-    SpriteManager* spriteManager = nullptr;
-    TurretManager* turretManager = nullptr;
-    TentacleManager* tentacleManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    EnemyAircraftManager* enemyAircraftManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    GoodyManager* goodyManager = nullptr;
-
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, turrets, tentacles, explosions, enemyAircraft, particles, soundCategories,
+                            goodies});
+    }
     bool ResolveRecord(SnakeBossPropertiesResource* record, SnakeBossImages* images) const;
     static void RenumberRecord(SnakeBossPropertiesResource* record, const RecordRenumbering& translate);
     bool HasTurretWeapons(const SnakeBossPropertiesResource& record) const;

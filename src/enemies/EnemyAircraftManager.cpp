@@ -1,6 +1,7 @@
 #include "EnemyAircraftManager.h"
 
 #include "ExplosionManager.h"
+#include "FamilyStatusChecks.h"
 #include "Logger.h"
 #include "MResource.h"
 #include "ParticleManager.h"
@@ -76,11 +77,8 @@ void EnemyAircraftManager::RenumberRecord(EnemyAircraftPropertiesResource* r, co
 
 void EnemyAircraftManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(resourceID, &index))
-        return;
-    const EnemyAircraftPropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const EnemyAircraftPropertiesResource* r = ListedRecord(resourceID, lists);
     if (r == nullptr)
         return;
     auto image = [&](uint32_t flag, uint32_t id) {
@@ -113,61 +111,45 @@ void EnemyAircraftManager::AddResourceListInfo(uint32_t level, uint32_t resource
 
 bool EnemyAircraftManager::StatusAircraftHaveNormalImages(uint32_t* count) const
 {
-    return CountPassing(count, [this](const EnemyAircraftPropertiesResource& r, uint32_t i) {
-        return r.hasNormalImage == 1 && ImagesAt(i)->normalImage != nullptr;
-    });
+    return family_checks::NormalImages(*this, count);
 }
 
 bool EnemyAircraftManager::StatusAircraftHavePrimaryWeapons(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyAircraftPropertiesResource& r, uint32_t) {
-        return r.hasPrimaryWeapon == 1 && r.primaryWeaponIndex != kNone;
-    });
+    return CountPassing(count, family_checks::primaryWeapon);
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveImpactExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyAircraftPropertiesResource& r, uint32_t) {
-        return r.hasImpactExplosion == 1 && r.impactExplosionIndex != kNone;
-    });
+    return CountPassing(count, family_checks::impactExplosion);
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveDeathExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyAircraftPropertiesResource& r, uint32_t) {
-        return r.hasDeathExplosion == 1 && r.deathExplosionIndex != kNone;
-    });
+    return CountPassing(count, family_checks::deathExplosion);
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveManufacturers(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyAircraftPropertiesResource& r, uint32_t) {
-        return r.manufacturerName[0] != 0 || r.modelName[0] != 0;
-    });
+    return CountPassing(count, family_checks::manufacturer);
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveCollisionDamages(uint32_t* count) const
 {
-    return CountPassing(count,
-                        [](const EnemyAircraftPropertiesResource& r, uint32_t) { return r.collisionDamage > 0.0f; });
+    return CountPassing(count, family_checks::collisionDamage);
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveCollisionCircles(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyAircraftPropertiesResource& r, uint32_t) {
-        return r.collisionCircleCount != 0 && r.collisionCircleEnabled[0] == 1 && r.collisionCircleRadius[0] > 0.0f;
-    });
+    return CountPassing(count, family_checks::collisionCircle);
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveDestructionScore(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyAircraftPropertiesResource& r, uint32_t) {
-        return r.destructionScore != 0 || r.destructionScorePerLevel != 0;
-    });
+    return CountPassing(count, family_checks::destructionScore);
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveAwarenessDistance(uint32_t* count) const
 {
-    return CountPassing(count,
-                        [](const EnemyAircraftPropertiesResource& r, uint32_t) { return r.awarenessDistance > 32.0f; });
+    return CountPassing(count, family_checks::awarenessDistance);
 }

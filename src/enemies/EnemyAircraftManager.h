@@ -13,15 +13,15 @@
 
 #include <cstdint>
 
-#include "EnemyFamilyServices.h"
 #include "EnemyAircraftRecord.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 
 class EnemyAircraftManager
     : public FamilyRecordManager<EnemyAircraftManager, EnemyAircraftPropertiesResource, EnemyAircraftImages,
                                  EnemyAircraftLayout::kCapacity>,
-      public EnemyFamilyServices
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = EnemyAircraftLayout::kNone;
@@ -57,7 +57,11 @@ public:
 
 private:
     friend Base;
-    bool BindManagers() { return BindEnemyServices(); }
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, weapons, explosions, particles, soundCategories});
+    }
     bool ResolveRecord(EnemyAircraftPropertiesResource* record, EnemyAircraftImages* images) const;
     static void RenumberRecord(EnemyAircraftPropertiesResource* record, const RecordRenumbering& translate);
 };

@@ -1,6 +1,7 @@
 #include "EnemyHelicopterManager.h"
 
 #include "ExplosionManager.h"
+#include "FamilyStatusChecks.h"
 #include "Logger.h"
 #include "MResource.h"
 #include "ParticleManager.h"
@@ -79,11 +80,8 @@ void EnemyHelicopterManager::RenumberRecord(EnemyHelicopterPropertiesResource* r
 
 void EnemyHelicopterManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(resourceID, &index))
-        return;
-    const EnemyHelicopterPropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const EnemyHelicopterPropertiesResource* r = ListedRecord(resourceID, lists);
     if (r == nullptr)
         return;
     auto image = [&](uint32_t flag, uint32_t id) {
@@ -115,61 +113,45 @@ void EnemyHelicopterManager::AddResourceListInfo(uint32_t level, uint32_t resour
 
 bool EnemyHelicopterManager::StatusHelicopterHaveNormalImages(uint32_t* count) const
 {
-    return CountPassing(count, [this](const EnemyHelicopterPropertiesResource& r, uint32_t i) {
-        return r.hasNormalImage == 1 && ImagesAt(i)->normalImage != nullptr;
-    });
+    return family_checks::NormalImages(*this, count);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHavePrimaryWeapons(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyHelicopterPropertiesResource& r, uint32_t) {
-        return r.hasPrimaryWeapon == 1 && r.primaryWeaponIndex != kNone;
-    });
+    return CountPassing(count, family_checks::primaryWeapon);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveImpactExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyHelicopterPropertiesResource& r, uint32_t) {
-        return r.hasImpactExplosion == 1 && r.impactExplosionIndex != kNone;
-    });
+    return CountPassing(count, family_checks::impactExplosion);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveDeathExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyHelicopterPropertiesResource& r, uint32_t) {
-        return r.hasDeathExplosion == 1 && r.deathExplosionIndex != kNone;
-    });
+    return CountPassing(count, family_checks::deathExplosion);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveManufacturers(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyHelicopterPropertiesResource& r, uint32_t) {
-        return r.manufacturerName[0] != 0 || r.modelName[0] != 0;
-    });
+    return CountPassing(count, family_checks::manufacturer);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveCollisionDamages(uint32_t* count) const
 {
-    return CountPassing(count,
-                        [](const EnemyHelicopterPropertiesResource& r, uint32_t) { return r.collisionDamage > 0.0f; });
+    return CountPassing(count, family_checks::collisionDamage);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveCollisionCircles(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyHelicopterPropertiesResource& r, uint32_t) {
-        return r.collisionCircleCount != 0 && r.collisionCircleEnabled[0] == 1 && r.collisionCircleRadius[0] > 0.0f;
-    });
+    return CountPassing(count, family_checks::collisionCircle);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveDestructionScore(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyHelicopterPropertiesResource& r, uint32_t) {
-        return r.destructionScore != 0 || r.destructionScorePerLevel != 0;
-    });
+    return CountPassing(count, family_checks::destructionScore);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveAwarenessDistance(uint32_t* count) const
 {
-    return CountPassing(count,
-                        [](const EnemyHelicopterPropertiesResource& r, uint32_t) { return r.awarenessDistance > 32.0f; });
+    return CountPassing(count, family_checks::awarenessDistance);
 }

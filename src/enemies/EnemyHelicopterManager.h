@@ -13,9 +13,9 @@
 
 #include <cstdint>
 
-#include "EnemyFamilyServices.h"
 #include "EnemyHelicopterRecord.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 
 class MResource;
@@ -24,7 +24,7 @@ class MResourceFile;
 class EnemyHelicopterManager
     : public FamilyRecordManager<EnemyHelicopterManager, EnemyHelicopterPropertiesResource, EnemyHelicopterImages,
                                  EnemyHelicopterLayout::kCapacity>,
-      public EnemyFamilyServices
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = EnemyHelicopterLayout::kNone;
@@ -62,7 +62,11 @@ public:
 
 private:
     friend Base;
-    bool BindManagers() { return BindEnemyServices(); }
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, weapons, explosions, particles, soundCategories});
+    }
     bool ResolveRecord(EnemyHelicopterPropertiesResource* record, EnemyHelicopterImages* images) const;
     static void RenumberRecord(EnemyHelicopterPropertiesResource* record, const RecordRenumbering& translate);
 };

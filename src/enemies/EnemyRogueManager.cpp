@@ -1,6 +1,7 @@
 #include "EnemyRogueManager.h"
 
 #include "ExplosionManager.h"
+#include "FamilyStatusChecks.h"
 #include "Logger.h"
 #include "MResource.h"
 #include "ParticleManager.h"
@@ -105,11 +106,8 @@ void EnemyRogueManager::RenumberRecord(EnemyRoguePropertiesResource* r, const Re
 
 void EnemyRogueManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(resourceID, &index))
-        return;
-    const EnemyRoguePropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const EnemyRoguePropertiesResource* r = ListedRecord(resourceID, lists);
     if (r == nullptr)
         return;
     auto image = [&](uint32_t flag, uint32_t id) {
@@ -168,9 +166,7 @@ void EnemyRogueManager::AddResourceListInfo(uint32_t level, uint32_t resourceID)
 
 bool EnemyRogueManager::StatusRoguesHaveNormalImages(uint32_t* count) const
 {
-    return CountPassing(count, [this](const EnemyRoguePropertiesResource& r, uint32_t i) {
-        return r.hasNormalImage == 1 && ImagesAt(i)->normalImage != nullptr;
-    });
+    return family_checks::NormalImages(*this, count);
 }
 
 bool EnemyRogueManager::StatusRoguesHavePrimaryWeapons(uint32_t* count) const
@@ -185,16 +181,12 @@ bool EnemyRogueManager::StatusRoguesHavePrimaryWeapons(uint32_t* count) const
 
 bool EnemyRogueManager::StatusRoguesHaveImpactExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyRoguePropertiesResource& r, uint32_t) {
-        return r.hasImpactExplosion == 1 && r.impactExplosionIndex != kNone;
-    });
+    return CountPassing(count, family_checks::impactExplosion);
 }
 
 bool EnemyRogueManager::StatusRoguesHaveDeathExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyRoguePropertiesResource& r, uint32_t) {
-        return r.hasDeathExplosion == 1 && r.deathExplosionIndex != kNone;
-    });
+    return CountPassing(count, family_checks::deathExplosion);
 }
 
 bool EnemyRogueManager::StatusRoguesHaveNames(uint32_t* count) const
@@ -205,26 +197,20 @@ bool EnemyRogueManager::StatusRoguesHaveNames(uint32_t* count) const
 
 bool EnemyRogueManager::StatusRoguesHaveCollisionDamages(uint32_t* count) const
 {
-    return CountPassing(count,
-                        [](const EnemyRoguePropertiesResource& r, uint32_t) { return r.collisionDamage > 0.0f; });
+    return CountPassing(count, family_checks::collisionDamage);
 }
 
 bool EnemyRogueManager::StatusRoguesHaveCollisionCircles(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyRoguePropertiesResource& r, uint32_t) {
-        return r.collisionCircleCount != 0 && r.collisionCircleEnabled[0] == 1 && r.collisionCircleRadius[0] > 0.0f;
-    });
+    return CountPassing(count, family_checks::collisionCircle);
 }
 
 bool EnemyRogueManager::StatusRoguesHaveDestructionScore(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyRoguePropertiesResource& r, uint32_t) {
-        return r.destructionScore != 0 || r.destructionScorePerLevel != 0;
-    });
+    return CountPassing(count, family_checks::destructionScore);
 }
 
 bool EnemyRogueManager::StatusRoguesHaveAwarenessDistance(uint32_t* count) const
 {
-    return CountPassing(count,
-                        [](const EnemyRoguePropertiesResource& r, uint32_t) { return r.awarenessDistance > 32.0f; });
+    return CountPassing(count, family_checks::awarenessDistance);
 }

@@ -13,9 +13,9 @@
 
 #include <cstdint>
 
-#include "EnemyFamilyServices.h"
 #include "EnemyRogueRecord.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 
 class MResource;
@@ -24,7 +24,7 @@ class MResourceFile;
 class EnemyRogueManager
     : public FamilyRecordManager<EnemyRogueManager, EnemyRoguePropertiesResource, EnemyRogueImages,
                                  EnemyRogueLayout::kCapacity>,
-      public EnemyFamilyServices
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = EnemyRogueLayout::kNone;
@@ -61,7 +61,11 @@ public:
 
 private:
     friend Base;
-    bool BindManagers() { return BindEnemyServices(); }
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, weapons, explosions, particles, soundCategories});
+    }
     bool ResolveRecord(EnemyRoguePropertiesResource* record, EnemyRogueImages* images) const;
     static void RenumberRecord(EnemyRoguePropertiesResource* record, const RecordRenumbering& translate);
 };

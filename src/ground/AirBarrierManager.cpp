@@ -21,13 +21,6 @@ namespace {
 
 const char kNoun[] = "air barrier";
 
-// Whether the turret manager says the turret at `index` carries a weapon;
-// without a turret manager, no.
-bool TurretHasWeapon(const TurretManager* manager, uint32_t index)
-{
-    return manager != nullptr && manager->TurretHasWeapon(index);
-}
-
 } // namespace
 
 const FamilyDescription<AirBarrierPropertiesResource> AirBarrierManager::kFamily{
@@ -93,11 +86,8 @@ void AirBarrierManager::RenumberRecord(AirBarrierPropertiesResource* r, const Re
 
 void AirBarrierManager::AddResourceListInfo(uint32_t level, uint32_t airBarrierID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(airBarrierID, &index))
-        return;
-    const AirBarrierPropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const AirBarrierPropertiesResource* r = ListedRecord(airBarrierID, lists);
     if (r == nullptr)
         return;
     const uint32_t sprite = FourCharCode("SPRT");
@@ -148,7 +138,7 @@ bool AirBarrierManager::StatusAirBarriersHaveTurretWeapons(uint32_t* count) cons
         if (r.turretCount == 0)
             return false;
         for (uint32_t i = 0; i < kTurrets; i++)
-            if (r.turretFlags[i] == 1 && r.turretIndexes[i] != kNone && !TurretHasWeapon(turretManager, r.turretIndexes[i]))
+            if (r.turretFlags[i] == 1 && r.turretIndexes[i] != kNone && !TurretArmed(r.turretIndexes[i]))
                 return false;
         return true;
     });

@@ -15,8 +15,8 @@
 
 #include "AirBarrierPropertiesResource.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
-#include "TurretMountServices.h"
 
 class MResource;
 class MResourceFile;
@@ -24,7 +24,7 @@ class MResourceFile;
 class AirBarrierManager
     : public FamilyRecordManager<AirBarrierManager, AirBarrierPropertiesResource, AirBarrierImages,
                                  AirBarrierLayout::kCapacity>,
-      public TurretMountServices
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = AirBarrierLayout::kNone;
@@ -60,7 +60,11 @@ public:
 
 private:
     friend Base;
-    bool BindManagers() { return BindMountServices(); }
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, turrets, explosions, enemyAircraft, particles, soundCategories, goodies});
+    }
     bool ResolveRecord(AirBarrierPropertiesResource* record, AirBarrierImages* images) const;
     static void RenumberRecord(AirBarrierPropertiesResource* record, const RecordRenumbering& translate);
 };

@@ -22,13 +22,6 @@ namespace {
 
 const char kNoun[] = "ground unit";
 
-// Whether the turret record at a table index carries a weapon; without a
-// turret manager, no.
-bool TurretHasWeapon(const TurretManager* manager, uint32_t index)
-{
-    return manager != nullptr && manager->TurretHasWeapon(index);
-}
-
 } // namespace
 
 const FamilyDescription<GroundUnitPropertiesResource> GroundUnitManager::kFamily{
@@ -174,7 +167,7 @@ bool GroundUnitManager::StatusGroundUnitsHaveTurretWeapons(uint32_t* count) cons
         if (r.turretCount == 0)
             return false;
         for (uint32_t i = 0; i < kTurrets; i++)
-            if (r.turretFlag[i] == 1 && r.turretIndex[i] != kNone && !TurretHasWeapon(turretManager, r.turretIndex[i]))
+            if (r.turretFlag[i] == 1 && r.turretIndex[i] != kNone && !TurretArmed(r.turretIndex[i]))
                 return false;
         return true;
     });

@@ -15,8 +15,8 @@
 
 #include "GroundUnitPropertiesResource.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
-#include "TurretMountServices.h"
 
 class MResource;
 class MResourceFile;
@@ -24,7 +24,7 @@ class MResourceFile;
 class GroundUnitManager
     : public FamilyRecordManager<GroundUnitManager, GroundUnitPropertiesResource, GroundUnitImages,
                                  GroundUnitLayout::kCapacity>,
-      public TurretMountServices
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = GroundUnitLayout::kNone;
@@ -59,7 +59,11 @@ public:
 
 private:
     friend Base;
-    bool BindManagers() { return BindMountServices(); }
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, turrets, explosions, enemyAircraft, particles, soundCategories, goodies});
+    }
     bool ResolveRecord(GroundUnitPropertiesResource* record, GroundUnitImages* images) const;
     static void RenumberRecord(GroundUnitPropertiesResource* record, const RecordRenumbering& translate);
 };

@@ -5,11 +5,9 @@
 #include "ParticleManager.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
 #include "TurretManager.h"
-#include "WorldTables.h"
 
 using namespace TentacleLayout;
 using properties_references::ListThrough;
@@ -26,20 +24,6 @@ const char kNoun[] = "tentacle";
 const FamilyDescription<TentaclePropertiesResource> TentacleManager::kFamily{
     "Tentacle", kNoun, "tentacle", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
     ValidateTentacleRecord, MakeDefaultTentacleRecord, SameTentacleValues, false, true};
-
-bool TentacleManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(turretManager, WorldTables::Records(tables, &WorldRecords::turrets),
-                           "The TurretManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                           "The ExplosionManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                           "The SoundCategoryManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                           "The ParticleManager singleton pointer could not be obtained.");
-}
 
 bool TentacleManager::ResolveRecord(TentaclePropertiesResource* r, TentacleImages* out) const
 {
@@ -80,8 +64,7 @@ bool TentacleManager::StatusTentaclesHaveImages(uint32_t* count) const
 bool TentacleManager::StatusTentaclesHaveTurrets(uint32_t* count) const
 {
     return CountPassing(count, [this](const TentaclePropertiesResource& r, uint32_t) {
-        return r.turretFlag == 1 && r.turretIndex != kNone && turretManager != nullptr &&
-               turretManager->TurretHasWeapon(r.turretIndex);
+        return r.turretFlag == 1 && r.turretIndex != kNone && TurretArmed(r.turretIndex);
     });
 }
 
@@ -106,11 +89,8 @@ void TentacleManager::RenumberRecord(TentaclePropertiesResource* r, const Record
 
 void TentacleManager::AddResourceListInfo(uint32_t level, uint32_t tentacleID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(tentacleID, &index))
-        return;
-    const TentaclePropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const TentaclePropertiesResource* r = ListedRecord(tentacleID, lists);
     if (r == nullptr)
         return;
     const uint32_t sprite = FourCharCode("SPRT");

@@ -16,18 +16,13 @@
 #include <cstdint>
 
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 #include "TentaclePropertiesResource.h"
 
-class ExplosionManager;
-class ParticleManager;
-class SoundCategoryManager;
-class SpriteManager;
-class TurretManager;
-struct WorldTables;
-
 class TentacleManager
-    : public FamilyRecordManager<TentacleManager, TentaclePropertiesResource, TentacleImages, TentacleLayout::kCapacity>
+    : public FamilyRecordManager<TentacleManager, TentaclePropertiesResource, TentacleImages, TentacleLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = TentacleLayout::kNone;
@@ -58,18 +53,13 @@ public:
     TentaclePropertiesResource* GetTentacleRecord(uint32_t index) const { return RecordAt(index); }
     const TentacleImages* GetTentacleImages(uint32_t index) const { return ImagesAt(index); }
 
-    SpriteManager* spriteManager = nullptr;
-    TurretManager* turretManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    // Lent before Initialize: the turrets', explosions' and particles'
-    // records the tentacles name.
-    const WorldTables* tables = nullptr;
-
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, turrets, explosions, soundCategories, particles});
+    }
     bool ResolveRecord(TentaclePropertiesResource* record, TentacleImages* images) const;
     static void RenumberRecord(TentaclePropertiesResource* record, const RecordRenumbering& translate);
 };

@@ -5,11 +5,9 @@
 #include "ParticleManager.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
 #include "WeaponManager.h"
-#include "WorldTables.h"
 
 using namespace TurretLayout;
 using properties_references::ListThrough;
@@ -26,20 +24,6 @@ const char kNoun[] = "turret";
 const FamilyDescription<TurretPropertiesResource> TurretManager::kFamily{
     "Turret", kNoun, "turret", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
     ValidateTurretRecord, MakeDefaultTurretRecord, SameTurretValues, false, true};
-
-bool TurretManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(weaponManager, WorldTables::Records(tables, &WorldRecords::weapons),
-                           "The WeaponManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                           "The ExplosionManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                           "The SoundCategoryManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                           "The ParticleManager singleton pointer could not be obtained.");
-}
 
 bool TurretManager::ResolveRecord(TurretPropertiesResource* r, TurretImages* out) const
 {
@@ -102,11 +86,8 @@ void TurretManager::RenumberRecord(TurretPropertiesResource* r, const RecordRenu
 
 void TurretManager::AddResourceListInfo(uint32_t level, uint32_t turretID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(turretID, &index))
-        return;
-    const TurretPropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const TurretPropertiesResource* r = ListedRecord(turretID, lists);
     if (r == nullptr)
         return;
     const uint32_t sprite = FourCharCode("SPRT");

@@ -18,18 +18,13 @@
 #include <cstdint>
 
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 #include "TurretPropertiesResource.h"
 
-class ExplosionManager;
-class ParticleManager;
-class SoundCategoryManager;
-class SpriteManager;
-class WeaponManager;
-struct WorldTables;
-
 class TurretManager
-    : public FamilyRecordManager<TurretManager, TurretPropertiesResource, TurretImages, TurretLayout::kCapacity>
+    : public FamilyRecordManager<TurretManager, TurretPropertiesResource, TurretImages, TurretLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = TurretLayout::kNone;
@@ -58,19 +53,13 @@ public:
     TurretPropertiesResource* GetTurretRecord(uint32_t index) const { return RecordAt(index); }
     const TurretImages* GetTurretImages(uint32_t index) const { return ImagesAt(index); }
 
-    SpriteManager* spriteManager = nullptr;
-    WeaponManager* weaponManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    // Lent before Initialize: the weapons', explosions' and particles'
-    // records the turrets name (without it, or without one of them, the
-    // manager is not made ready).
-    const WorldTables* tables = nullptr;
-
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, weapons, explosions, soundCategories, particles});
+    }
     bool ResolveRecord(TurretPropertiesResource* record, TurretImages* images) const;
     static void RenumberRecord(TurretPropertiesResource* record, const RecordRenumbering& translate);
 };

@@ -24,6 +24,7 @@
 #include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "RecordLayout.h"
+#include "ResourceListManager.h"
 #include "ResourceManager.h"
 #include "SpriteManager.h"
 #include "VersionedRecordHeader.h"
@@ -258,6 +259,16 @@ public:
         RecordLayout::Write(record, Family().fields, byteOrder != ResourceLayout::HostByteOrder(), out);
     }
 
+    // The status checks' count: `passes(record, index)` over every record
+    // with data; the number passing through `count`, true when all pass.
+    template <typename Passes>
+    bool CountPassing(uint32_t* count, Passes passes) const
+    {
+        return StatusOfRecords(
+            table.Count(), [this](uint32_t i) { return RecordAt(i); },
+            [&passes](uint32_t i, const Record& r) { return passes(r, i); }, count);
+    }
+
 protected:
     FamilyRecordManager()
     {
@@ -332,14 +343,15 @@ protected:
         return properties_references::LoadSprite(sprites, id, loaded);
     }
 
-    // The status checks' count: `passes(record, index)` over every record
-    // with data; the number passing through `count`, true when all pass.
-    template <typename Passes>
-    bool CountPassing(uint32_t* count, Passes passes) const
+    // The record with ID `resourceID` a level's resource list asks for, the
+    // list's manager through `lists`; null when either is missing.
+    const Record* ListedRecord(uint32_t resourceID, ResourceListManager*& lists) const
     {
-        return StatusOfRecords(
-            table.Count(), [this](uint32_t i) { return RecordAt(i); },
-            [&passes](uint32_t i, const Record& r) { return passes(r, i); }, count);
+        lists = ResourceListManager::resourceListManager;
+        uint32_t index = 0;
+        if (lists == nullptr || !GetResourceIndex(resourceID, &index))
+            return nullptr;
+        return RecordAt(index);
     }
 
     std::array<Images, Capacity> images{};
