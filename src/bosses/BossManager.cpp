@@ -20,8 +20,6 @@ using properties_references::Resolve;
 
 namespace {
 
-const char kNoun[] = "boss";
-
 const char kParticleMessage[] = "Could not get index for particle ID %d.";
 const char kSoundMessage[] = "Could not get index for sound category ID %d.";
 
@@ -33,17 +31,16 @@ std::array<BossReference*, 5> Sounds(BossPropertiesResource* r)
 
 } // namespace
 
+// A split names a record of this table: the whole table is resolved before a
+// record is validated. An air boss added by hand is resolved at once.
 const FamilyDescription<BossPropertiesResource> BossManager::kFamily{
-    "Boss", kNoun, "bosss", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
+    "Boss", "boss", "bosss", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
     ValidateBossRecord, MakeDefaultBossRecord, SameBossValues, true, true};
 
 bool BossManager::ResolveRecord(BossPropertiesResource* r, BossImages* out) const
 {
     bool complete = true;
-    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
-        return loaded != nullptr;
-    };
+    const ImageLoading image{spriteManager, complete};
     image(r->baseImageID, r->baseImage, out->base);
     r->overlaysPresent = r->overlayCount = 0;
     for (uint32_t i = 0; i < kOverlays; i++)
@@ -52,13 +49,8 @@ bool BossManager::ResolveRecord(BossPropertiesResource* r, BossImages* out) cons
             r->overlaysPresent = 1;
             r->overlayCount++;
         }
-    r->turretCount = 0;
-    for (uint32_t i = 0; i < kTurrets; i++)
-    {
-        complete &= Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d.");
-        if (r->turretIndex[i] != kNone)
-            r->turretCount++;
-    }
+    complete &= ResolveCounted(turretManager, r->turretID, r->turretIndex, kTurrets,
+                               "Could not get index for turret ID %d.", r->turretCount);
     complete &= Resolve(explosionManager, r->impactExplosionID, &r->impactExplosionIndex,
                         "Could not get index for impact explosion ID %d.");
     complete &= Resolve(explosionManager, r->deathExplosionID, &r->deathExplosionIndex,

@@ -41,10 +41,7 @@ const FamilyDescription<CarrierPropertiesResource> CarrierManager::kFamily{
 bool CarrierManager::ResolveRecord(CarrierPropertiesResource* r, CarrierImages* out) const
 {
     bool complete = true;
-    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
-        return loaded != nullptr;
-    };
+    const ImageLoading image{spriteManager, complete};
     image(r->hullImageID, r->hullImage, out->hull);
     // An overlay whose sheet is not loaded yet keeps its ID: the briefing
     // resolves it again once the level's sprites are there.
@@ -57,13 +54,8 @@ bool CarrierManager::ResolveRecord(CarrierPropertiesResource* r, CarrierImages* 
         }
     image(r->damageDecalImageID, r->damageDecalImage, out->damageDecal);
     image(r->guideLightImageID, r->guideLightImage, out->guideLight);
-    r->turretCount = 0;
-    for (uint32_t i = 0; i < kTurrets; i++)
-    {
-        complete &= Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d.");
-        if (r->turretIndex[i] != kNone)
-            r->turretCount++;
-    }
+    complete &= ResolveCounted(turretManager, r->turretID, r->turretIndex, kTurrets,
+                               "Could not get index for turret ID %d.", r->turretCount);
     complete &= Resolve(explosionManager, r->impactExplosion.id, &r->impactExplosion.index,
                         "Could not get index for impact explosion ID %d.");
     complete &= Resolve(explosionManager, r->deathExplosion.id, &r->deathExplosion.index,

@@ -79,21 +79,10 @@ bool GroundBossManager::ResolveRecord(GroundBossPropertiesResource* r, GroundBos
         r->*part.slot = 0;
         image(r->*part.id, out->*part.image);
     }
-    r->turretCount = 0;
-    for (uint32_t i = 0; i < kTurrets; i++)
-    {
-        complete &= Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d.");
-        if (r->turretIndex[i] != kNone)
-            r->turretCount++;
-    }
-    r->tentacleCount = 0;
-    for (uint32_t i = 0; i < kTentacles; i++)
-    {
-        complete &= Resolve(tentacleManager, r->tentacleID[i], &r->tentacleIndex[i],
-                            "Could not get index for tentacle ID %d.");
-        if (r->tentacleIndex[i] != kNone)
-            r->tentacleCount++;
-    }
+    complete &= ResolveCounted(turretManager, r->turretID, r->turretIndex, kTurrets,
+                               "Could not get index for turret ID %d.", r->turretCount);
+    complete &= ResolveCounted(tentacleManager, r->tentacleID, r->tentacleIndex, kTentacles,
+                               "Could not get index for tentacle ID %d.", r->tentacleCount);
     complete &= Resolve(explosionManager, r->impactExplosion.id, &r->impactExplosion.index,
                         "Could not get index for impact explosion ID %d.");
     complete &= Resolve(explosionManager, r->destructionExplosion.id, &r->destructionExplosion.index,

@@ -39,13 +39,7 @@ bool SnakeBossManager::ResolveRecord(SnakeBossPropertiesResource* r, SnakeBossIm
     image(r->unitImage, out->unitImage);
     // The counts are the number of IDs of their group that resolve.
     auto group = [&](auto* manager, SnakeBossMounts& mounts, const char* message) {
-        mounts.count = 0;
-        for (uint32_t i = 0; i < kSlots; i++)
-        {
-            complete &= Resolve(manager, mounts.id[i], &mounts.index[i], message);
-            if (mounts.index[i] != kNone)
-                mounts.count++;
-        }
+        complete &= ResolveCounted(manager, mounts.id, mounts.index, kSlots, message, mounts.count);
     };
     group(turretManager, r->headTurrets, "Could not get index for turret ID %d.");
     group(turretManager, r->tailTurrets, "Could not get index for turret ID %d.");

@@ -1,5 +1,6 @@
 #include "EnemyAircraftManager.h"
 
+#include "EnemyFamilyServices.h"
 #include "ExplosionManager.h"
 #include "FamilyStatusChecks.h"
 #include "Logger.h"
@@ -16,47 +17,27 @@ using namespace EnemyAircraftLayout;
 using properties_references::ListThrough;
 using properties_references::Resolve;
 
-namespace {
-
-const char kNoun[] = "enemy aircraft";
-
-} // namespace
-
 const FamilyDescription<EnemyAircraftPropertiesResource> EnemyAircraftManager::kFamily{
-    "EnemyAircraft", kNoun, kNoun, false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
+    "EnemyAircraft", "enemy aircraft", "enemy aircraft", false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
     ValidateEnemyAircraftRecord, MakeDefaultEnemyAircraftRecord, SameEnemyAircraftValues};
 
 bool EnemyAircraftManager::ResolveRecord(EnemyAircraftPropertiesResource* r, EnemyAircraftImages* out) const
 {
     bool complete = true;
-    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
-    };
+    const ImageLoading image{spriteManager, complete};
     image(r->normalImageID, r->normalImage, out->normalImage);
     image(r->rollingImageID, r->rollingImage, out->rollingImage);
     image(r->fullRollImageID, r->fullRollImage, out->fullRollImage);
     image(r->loopingImageID, r->loopingImage, out->loopingImage);
     complete &= Resolve(weaponManager, r->primaryWeaponID, &r->primaryWeaponIndex,
                         "Could not get index for weapon ID %d.");
-    complete &= Resolve(weaponManager, r->bombWeaponID, &r->bombWeaponIndex,
-                        "Could not get index for bomb weapon ID %d.");
-    complete &= Resolve(explosionManager, r->impactExplosionID, &r->impactExplosionIndex,
-                        "Could not get index for impact explosion ID %d.");
-    complete &= Resolve(explosionManager, r->deathExplosionID, &r->deathExplosionIndex,
-                        "Could not get index for death explosion ID %d.");
-    complete &= Resolve(particleManager, r->damageSmokeParticleID, &r->damageSmokeParticleIndex,
-                        "Could not get index for particle ID %d.");
-    image(r->glowImageID, r->glowImage, out->glowImage);
+    complete &= enemy_records::ResolveArmsAndGlow(*this, r, out);
     const char soundMessage[] = "Could not get index for sound category ID %d.";
-    const struct
-    {
-        uint32_t id;
-        uint32_t* index;
-    } sounds[] = {{r->droneSoundID, &r->droneSoundIndex}, {r->impactSoundID, &r->impactSoundIndex},
-                  {r->deathSoundID, &r->deathSoundIndex}, {r->rollSoundID, &r->rollSoundIndex},
-                  {r->loopSoundID, &r->loopSoundIndex},   {r->crashSoundID, &r->crashSoundIndex}};
-    for (const auto& sound : sounds)
-        complete &= Resolve(soundCategoryManager, sound.id, sound.index, soundMessage);
+    complete &= ResolveEach(soundCategoryManager,
+                            {{r->droneSoundID, &r->droneSoundIndex}, {r->impactSoundID, &r->impactSoundIndex},
+                             {r->deathSoundID, &r->deathSoundIndex}, {r->rollSoundID, &r->rollSoundIndex},
+                             {r->loopSoundID, &r->loopSoundIndex}, {r->crashSoundID, &r->crashSoundIndex}},
+                            soundMessage);
     return complete;
 }
 
@@ -81,10 +62,7 @@ void EnemyAircraftManager::AddResourceListInfo(uint32_t level, uint32_t resource
     const EnemyAircraftPropertiesResource* r = ListedRecord(resourceID, lists);
     if (r == nullptr)
         return;
-    auto image = [&](uint32_t flag, uint32_t id) {
-        if (flag == 1)
-            lists->AddResource(level, FourCharCode("SPRT"), id, kNoun, resourceID);
-    };
+    auto image = [&](uint32_t flag, uint32_t id) { ListImage(lists, level, resourceID, flag, id); };
     image(r->hasNormalImage, r->normalImageID);
     image(r->hasRollingImage, r->rollingImageID);
     image(r->hasFullRollImage, r->fullRollImageID);
@@ -92,21 +70,11 @@ void EnemyAircraftManager::AddResourceListInfo(uint32_t level, uint32_t resource
     image(r->hasGlow, r->glowImageID);
     if (r->hasPrimaryWeapon == 1)
         ListThrough(weaponManager, level, r->primaryWeaponID);
-    if (r->hasBombWeapon == 1)
-        ListThrough(weaponManager, level, r->bombWeaponID);
-    if (r->hasImpactExplosion == 1)
-        ListThrough(explosionManager, level, r->impactExplosionID);
-    if (r->hasDeathExplosion == 1)
-        ListThrough(explosionManager, level, r->deathExplosionID);
-    if (r->hasDamageSmoke == 1)
-        ListThrough(particleManager, level, r->damageSmokeParticleID);
-    const uint32_t flags[] = {r->hasDroneSound, r->hasImpactSound, r->hasDeathSound,
-                              r->hasRollSound,  r->hasLoopSound,   r->hasCrashSound};
-    const uint32_t ids[] = {r->droneSoundID, r->impactSoundID, r->deathSoundID,
-                            r->rollSoundID,  r->loopSoundID,   r->crashSoundID};
-    for (size_t i = 0; i < std::size(flags); i++)
-        if (flags[i] == 1)
-            ListThrough(soundCategoryManager, level, ids[i]);
+    enemy_records::ListArms(*this, level, *r);
+    ListEach(soundCategoryManager, level,
+             {{r->hasDroneSound, r->droneSoundID}, {r->hasImpactSound, r->impactSoundID},
+              {r->hasDeathSound, r->deathSoundID}, {r->hasRollSound, r->rollSoundID}, {r->hasLoopSound, r->loopSoundID},
+              {r->hasCrashSound, r->crashSoundID}});
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveNormalImages(uint32_t* count) const

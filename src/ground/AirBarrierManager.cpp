@@ -23,6 +23,8 @@ const char kNoun[] = "air barrier";
 
 } // namespace
 
+// One layout: old or current, a record is exactly its size. A record added by
+// hand is resolved at once.
 const FamilyDescription<AirBarrierPropertiesResource> AirBarrierManager::kFamily{
     "AirBarrier", kNoun, "air barriers", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
     ValidateAirBarrierRecord, MakeDefaultAirBarrierRecord, SameAirBarrierValues, false, true};
@@ -30,23 +32,15 @@ const FamilyDescription<AirBarrierPropertiesResource> AirBarrierManager::kFamily
 bool AirBarrierManager::ResolveRecord(AirBarrierPropertiesResource* r, AirBarrierImages* out) const
 {
     bool complete = true;
-    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
-    };
+    const ImageLoading image{spriteManager, complete};
     image(r->bodyImageID, r->bodyImage, out->body);
     image(r->topImageID, r->topImage, out->top);
     image(r->segmentImageID, r->segmentImage, out->segment);
     image(r->frontPostImageID, r->frontPostImage, out->frontPost);
     image(r->rearPostImageID, r->rearPostImage, out->rearPost);
     // Every slot whose turret is held counts, flag or no flag.
-    r->turretCount = 0;
-    for (uint32_t i = 0; i < kTurrets; i++)
-    {
-        complete &= Resolve(turretManager, r->turretIDs[i], &r->turretIndexes[i],
-                            "Could not get index for turret ID %d.");
-        if (r->turretIndexes[i] != kNone)
-            r->turretCount++;
-    }
+    complete &= ResolveCounted(turretManager, r->turretIDs, r->turretIndexes, kTurrets,
+                               "Could not get index for turret ID %d.", r->turretCount);
     complete &= Resolve(explosionManager, r->impactExplosion.id, &r->impactExplosion.index,
                         "Could not get index for impact explosion ID %d.");
     complete &= Resolve(explosionManager, r->deathExplosion.id, &r->deathExplosion.index,

@@ -24,6 +24,8 @@ const char kNoun[] = "ground unit";
 
 } // namespace
 
+// One layout: old or current, a record is exactly its size. A record added by
+// hand is resolved at once.
 const FamilyDescription<GroundUnitPropertiesResource> GroundUnitManager::kFamily{
     "GroundUnit", kNoun, "ground units", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
     ValidateGroundUnitRecord, MakeDefaultGroundUnitRecord, SameGroundUnitValues, false, true};
@@ -31,20 +33,13 @@ const FamilyDescription<GroundUnitPropertiesResource> GroundUnitManager::kFamily
 bool GroundUnitManager::ResolveRecord(GroundUnitPropertiesResource* r, GroundUnitImages* out) const
 {
     bool complete = true;
-    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
-    };
+    const ImageLoading image{spriteManager, complete};
     image(r->bodyImageID, r->bodyImage, out->body);
     image(r->topImageID, r->topImage, out->top);
     image(r->bodyWreckImageID, r->bodyWreckImage, out->bodyWreck);
     image(r->topWreckImageID, r->topWreckImage, out->topWreck);
-    r->turretCount = 0;
-    for (uint32_t i = 0; i < kTurrets; i++)
-    {
-        complete &= Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d.");
-        if (r->turretIndex[i] != kNone)
-            r->turretCount++;
-    }
+    complete &= ResolveCounted(turretManager, r->turretID, r->turretIndex, kTurrets,
+                               "Could not get index for turret ID %d.", r->turretCount);
     complete &= Resolve(explosionManager, r->impactExplosionID, &r->impactExplosionIndex,
                         "Could not get index for impact explosion ID %d.");
     complete &= Resolve(explosionManager, r->deathExplosionID, &r->deathExplosionIndex,

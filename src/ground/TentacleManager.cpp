@@ -28,9 +28,7 @@ const FamilyDescription<TentaclePropertiesResource> TentacleManager::kFamily{
 bool TentacleManager::ResolveRecord(TentaclePropertiesResource* r, TentacleImages* out) const
 {
     bool complete = true;
-    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
-    };
+    const ImageLoading image{spriteManager, complete};
     image(r->rootImageID, r->rootImage, out->root);
     image(r->segmentImageID, r->segmentImage, out->segment);
     image(r->tipImageID, r->tipImage, out->tip);

@@ -28,9 +28,7 @@ const FamilyDescription<TurretPropertiesResource> TurretManager::kFamily{
 bool TurretManager::ResolveRecord(TurretPropertiesResource* r, TurretImages* out) const
 {
     bool complete = true;
-    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
-    };
+    const ImageLoading image{spriteManager, complete};
     image(r->baseImageID, r->baseImage, out->base);
     image(r->gunImageID, r->gunImage, out->gun);
     image(r->barrelImageID, r->barrelImage, out->barrel);
