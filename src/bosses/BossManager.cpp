@@ -20,19 +20,6 @@ using properties_references::Resolve;
 
 namespace {
 
-const char kNoun[] = "boss";
-
-constexpr FamilyManagerTexts kTexts{
-    kNoun,
-    "BossManager object is already initialized.",
-    "Could not initialize resource manager with %d bosss.",
-    "BossManager object is not initialized.",
-    "Could not load boss resources from the resource file.",
-    "There were problems finding all the external references for the boss.",
-    "Could not obtain boss resource %d.",
-    "Could not obtain boss resource data pointer %d.",
-    "Number of boss resources now %d.",
-};
 const char kParticleMessage[] = "Could not get index for particle ID %d.";
 const char kSoundMessage[] = "Could not get index for sound category ID %d.";
 
@@ -42,60 +29,18 @@ std::array<BossReference*, 5> Sounds(BossPropertiesResource* r)
     return {&r->sound1, &r->impactSound, &r->deathSound, &r->ambientSound, &r->destructionSound};
 }
 
-// Whether a turret record of that index has a weapon; without a turret
-// manager, no.
-bool TurretHasWeapon(const TurretManager* manager, uint32_t index)
-{
-    return manager != nullptr && manager->TurretHasWeapon(index);
-}
-
 } // namespace
 
-BossManager::BossManager() : FamilyRecordManager(kTexts)
-{}
-
-bool BossManager::Initialize()
-{
-    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindMountServices(); });
-}
-
-bool BossManager::ReadBossResources(MResourceFile* file, ProgressCallback callback)
-{
-    // Old or current, an air boss record is exactly its size.
-    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, false,
-                             PropertiesReadingHooks<&BossManager::UpdateBossResource,
-                                                    &BossManager::UpdateExternalReferences,
-                                                    &BossManager::ValidateBossProperties>(this));
-}
-
-bool BossManager::UpdateBossResource(uint32_t index)
-{
-    // No older layout differs from the current one: the record stays as stored.
-    return RecordIsHeld(index);
-}
-
-bool BossManager::FlipNecessaryBytes(uint32_t index)
-{
-    return FlipRecordAt(index, kOwnFields);
-}
-
-bool BossManager::ValidateBossProperties(uint32_t index)
-{
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    // A split names a record of this table: resolve the whole table first.
-    UpdateExternalReferences();
-    return ValidateBossRecord(reinterpret_cast<BossPropertiesResource*>(data));
-}
+// A split names a record of this table: the whole table is resolved before a
+// record is validated. An air boss added by hand is resolved at once.
+const FamilyDescription<BossPropertiesResource> BossManager::kFamily{
+    "Boss", "boss", "bosss", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
+    ValidateBossRecord, MakeDefaultBossRecord, SameBossValues, true, true};
 
 bool BossManager::ResolveRecord(BossPropertiesResource* r, BossImages* out) const
 {
     bool complete = true;
-    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
-        return loaded != nullptr;
-    };
+    const ImageLoading image{spriteManager, complete};
     image(r->baseImageID, r->baseImage, out->base);
     r->overlaysPresent = r->overlayCount = 0;
     for (uint32_t i = 0; i < kOverlays; i++)
@@ -104,13 +49,8 @@ bool BossManager::ResolveRecord(BossPropertiesResource* r, BossImages* out) cons
             r->overlaysPresent = 1;
             r->overlayCount++;
         }
-    r->turretCount = 0;
-    for (uint32_t i = 0; i < kTurrets; i++)
-    {
-        complete &= Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d.");
-        if (r->turretIndex[i] != kNone)
-            r->turretCount++;
-    }
+    complete &= ResolveCounted(turretManager, r->turretID, r->turretIndex, kTurrets,
+                               "Could not get index for turret ID %d.", r->turretCount);
     complete &= Resolve(explosionManager, r->impactExplosionID, &r->impactExplosionIndex,
                         "Could not get index for impact explosion ID %d.");
     complete &= Resolve(explosionManager, r->deathExplosionID, &r->deathExplosionIndex,
@@ -140,55 +80,30 @@ bool BossManager::ResolveRecord(BossPropertiesResource* r, BossImages* out) cons
     return complete;
 }
 
-bool BossManager::UpdateExternalReferences()
+void BossManager::RenumberRecord(BossPropertiesResource* r, const RecordRenumbering& translate)
 {
-    return ResolveEveryRecord(__func__, [this](BossPropertiesResource* r, BossImages* out) {
-        return ResolveRecord(r, out);
-    });
-}
-
-uint32_t BossManager::CreateNewDefaultBoss(const MString& description)
-{
-    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultBossRecord,
-                            [this] { UpdateExternalReferences(); });
-}
-
-bool BossManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindSameRecord(candidate, foundID, SameBossValues);
-}
-
-bool BossManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-void BossManager::TranslateResourceIDs(MResource* resource) const
-{
-    TranslateRecordIDs(resource, [](BossPropertiesResource* r, auto translate) {
-        translate("SPRT", r->baseImageID);
-        for (uint32_t& id : r->overlayImageID)
-            translate("SPRT", id);
-        for (uint32_t* id : {&r->impactExplosionID, &r->deathExplosionID, &r->secondDeathExplosionID,
-                             &r->preDeathExplosion.id})
-            translate("EXPL", *id);
-        for (uint32_t& id : r->turretID)
-            translate("TURR", id);
-        for (uint32_t& id : r->damageSpotParticleID)
-            translate("PART", id);
-        for (uint32_t& id : r->emitterParticleID)
-            translate("PART", id);
-        for (BossReference* sound : Sounds(r))
-            translate("SCAT", sound->id);
-        for (BossReference& entry : r->radio)
-            translate("SCAT", entry.id);
-        translate("SCAT", r->finalSound.id);
-        translate("SCAT", r->arrivalSound.id);
-        for (uint32_t& id : r->aircraftSplitID)
-            translate("EAIR", id);
-        for (uint32_t& id : r->goodyID)
-            translate("GOOD", id);
-    });
+    translate("SPRT", r->baseImageID);
+    for (uint32_t& id : r->overlayImageID)
+        translate("SPRT", id);
+    for (uint32_t* id : {&r->impactExplosionID, &r->deathExplosionID, &r->secondDeathExplosionID,
+                         &r->preDeathExplosion.id})
+        translate("EXPL", *id);
+    for (uint32_t& id : r->turretID)
+        translate("TURR", id);
+    for (uint32_t& id : r->damageSpotParticleID)
+        translate("PART", id);
+    for (uint32_t& id : r->emitterParticleID)
+        translate("PART", id);
+    for (BossReference* sound : Sounds(r))
+        translate("SCAT", sound->id);
+    for (BossReference& entry : r->radio)
+        translate("SCAT", entry.id);
+    translate("SCAT", r->finalSound.id);
+    translate("SCAT", r->arrivalSound.id);
+    for (uint32_t& id : r->aircraftSplitID)
+        translate("EAIR", id);
+    for (uint32_t& id : r->goodyID)
+        translate("GOOD", id);
 }
 
 void BossManager::TranslateBossSplitResourceIDs(MResource* resource) const
@@ -291,7 +206,7 @@ bool BossManager::StatusBossesHaveTurretWeapons(uint32_t* passed) const
                 return false;
             for (uint32_t i = 0; i < kTurrets; i++)
                 if (r.turretFlag[i] == 1 && r.turretIndex[i] != kNone &&
-                    !TurretHasWeapon(turretManager, r.turretIndex[i]))
+                    !TurretArmed(r.turretIndex[i]))
                     return false;
             return true;
         },
@@ -330,9 +245,4 @@ bool BossManager::StatusBossesHaveDestructionScore(uint32_t* passed) const
 bool BossManager::StatusBossesHaveAwarenessDistance(uint32_t* passed) const
 {
     return Status([](uint32_t, const BPR& r) { return r.awarenessDistance > 32.0f; }, passed);
-}
-
-void BossManager::WriteRecord(const BossPropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
 }

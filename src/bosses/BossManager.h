@@ -16,43 +16,32 @@
 
 #include "BossPropertiesResource.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
-#include "TurretMountServices.h"
 
 class MResource;
 class MResourceFile;
 
 class BossManager
-    : public FamilyRecordManager<BossPropertiesResource, BossImages, BossLayout::kCapacity>,
-      public TurretMountServices
+    : public FamilyRecordManager<BossManager, BossPropertiesResource, BossImages, BossLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = BossLayout::kNone;
+    static const FamilyDescription<BossPropertiesResource> kFamily;
     // How deep the resource list follows split bosses whatever a record's
     // maximum generation says: no more bosses than the pool holds can fly.
     static constexpr uint32_t kDeepestListedGeneration = 11;
 
-    BossManager();
+    BossManager() = default;
     BossManager(const BossManager&) = delete;
     BossManager& operator=(const BossManager&) = delete;
 
-    // Binds the seven managers the records refer to and sets up the table.
-    bool Initialize();
     // Reads the scenario's records from the open container.
-    bool ReadBossResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
+    bool ReadBossResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
 
-    // The steps of the reader, by table index.
-    bool UpdateBossResource(uint32_t index);
-    bool FlipNecessaryBytes(uint32_t index);
-    // True when it changed a field.
-    bool ValidateBossProperties(uint32_t index);
-    bool UpdateExternalReferences();
-
-    // Editing operations.
-    uint32_t CreateNewDefaultBoss(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
-    bool InitializeFromResource(MResource* resource, uint32_t* newID);
-    void TranslateResourceIDs(MResource* resource) const;
+    uint32_t CreateNewDefaultBoss(const MString& description) { return CreateNewDefault(description); }
+    bool ValidateBossProperties(uint32_t index) { return ValidateProperties(index); }
     void TranslateBossSplitResourceIDs(MResource* resource) const;
     // Lists in the level's resource list what the air boss with that ID
     // needs, following its split bosses; outside callers pass 0 and 0.
@@ -71,16 +60,18 @@ public:
     bool StatusBossesHaveDestructionScore(uint32_t* passed) const;
     bool StatusBossesHaveAwarenessDistance(uint32_t* passed) const;
 
-    // The record at a table index, in host order; null when there is none of the full size.
     BossPropertiesResource* GetBossRecord(uint32_t index) const { return RecordAt(index); }
-    // The loaded sprites of the record at a table index; all null for a bad index.
     const BossImages* GetBossImages(uint32_t index) const { return ImagesAt(index); }
 
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const BossPropertiesResource& record, int byteOrder, uint8_t* out);
-
 private:
+    friend Base;
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, turrets, explosions, enemyAircraft, particles, soundCategories, goodies});
+    }
     bool ResolveRecord(BossPropertiesResource* record, BossImages* images) const;
+    static void RenumberRecord(BossPropertiesResource* record, const RecordRenumbering& translate);
     template <typename Passes>
     bool Status(Passes passes, uint32_t* passed) const;
 };

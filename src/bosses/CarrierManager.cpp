@@ -1,36 +1,24 @@
 #include "CarrierManager.h"
 
 #include <array>
-#include <cstring>
 
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
-#include "Logger.h"
 #include "MResource.h"
-#include "MResourceFile.h"
-#include "MResourceIDTranslator.h"
 #include "ParticleManager.h"
-#include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
-#include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "TurretManager.h"
-#include "VersionedRecordHeader.h"
-#include "WorldTables.h"
 
 using namespace CarrierLayout;
 using properties_references::ListThrough;
-using properties_references::LoadSprite;
 using properties_references::Resolve;
 
 namespace {
 
 const char kNoun[] = "carrier";
-const char kExternalReferencesMessage[] =
-    "There were problems finding all the external references for the carrier.";
 const char kSoundMessage[] = "Could not get index for sound category ID %d.";
 
 // The nine sound and speech slots, in the order they are resolved.
@@ -44,111 +32,16 @@ auto Sounds(Record& r)
 
 } // namespace
 
-CarrierManager::CarrierManager()
-{}
-
-CarrierManager::~CarrierManager()
-{
-    managerInitialized = 0;
-}
-
-bool CarrierManager::Initialize()
-{
-    TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("CarrierManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(turretManager, WorldTables::Records(tables, &WorldRecords::turrets),
-                         "The TurretManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                         "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
-                         "The EnemyAircraftManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                         "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d carriers.", static_cast<int>(kCapacity));
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
-}
-
-bool CarrierManager::ReadCarrierResources(MResourceFile* file, ProgressCallback callback)
-{
-    TRACE_FUNCTION();
-    ResourceReadingRules rules = PropertiesReadingRules(
-        kFirstID, kLastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, kOwnFields,
-        "CarrierManager object is not initialized.", "Could not load carrier resources from the resource file.",
-        kExternalReferencesMessage);
-    // An older record passes the upgrade hook as it is; one too short to hold
-    // every field is dropped, since every later step reads the whole record.
-    rules.olderRecordsMayBeLonger = true;
-    const ResourceReadingHooks hooks =
-        PropertiesReadingHooks<&CarrierManager::UpdateCarrierResource, &CarrierManager::UpdateExternalReferences,
-                               &CarrierManager::ValidateCarrierProperties>(this);
-    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
-}
-
-CarrierPropertiesResource* CarrierManager::GetCarrierRecord(uint32_t index) const
-{
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
-        table[index]->GetResourceLength() < kRecordSize)
-        return nullptr;
-    return reinterpret_cast<CarrierPropertiesResource*>(table[index]->GetResourceDataPointer());
-}
-
-const CarrierImages* CarrierManager::GetCarrierImages(uint32_t index) const
-{
-    static const CarrierImages none;
-    return index < images.size() && index < table.Count() ? &images[index] : &none;
-}
-
-bool CarrierManager::UpdateCarrierResource(uint32_t index)
-{
-    // No older layout differs from the current one: the record stays as stored.
-    return CheckedRecordData(index, kNoun, 0) != nullptr;
-}
-
-bool CarrierManager::FlipNecessaryBytes(uint32_t index)
-{
-    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kOwnFields);
-}
-
-bool CarrierManager::ValidateCarrierProperties(uint32_t index)
-{
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    return ValidateCarrierRecord(reinterpret_cast<CarrierPropertiesResource*>(data));
-}
+// An older record passes the upgrade hook as it is; one too short to hold
+// every field is dropped, since every later step reads the whole record.
+const FamilyDescription<CarrierPropertiesResource> CarrierManager::kFamily{
+    "Carrier", kNoun, "carriers", true, kType, kFirstID, kLastID, kFields, kOwnFields, true,
+    ValidateCarrierRecord, MakeDefaultCarrierRecord, SameCarrierValues};
 
 bool CarrierManager::ResolveRecord(CarrierPropertiesResource* r, CarrierImages* out) const
 {
     bool complete = true;
-    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        slot = 0;
-        complete &= LoadSprite(spriteManager, id, loaded);
-        return loaded != nullptr;
-    };
+    const ImageLoading image{spriteManager, complete};
     image(r->hullImageID, r->hullImage, out->hull);
     // An overlay whose sheet is not loaded yet keeps its ID: the briefing
     // resolves it again once the level's sprites are there.
@@ -161,13 +54,8 @@ bool CarrierManager::ResolveRecord(CarrierPropertiesResource* r, CarrierImages* 
         }
     image(r->damageDecalImageID, r->damageDecalImage, out->damageDecal);
     image(r->guideLightImageID, r->guideLightImage, out->guideLight);
-    r->turretCount = 0;
-    for (uint32_t i = 0; i < kTurrets; i++)
-    {
-        complete &= Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d.");
-        if (r->turretIndex[i] != kNone)
-            r->turretCount++;
-    }
+    complete &= ResolveCounted(turretManager, r->turretID, r->turretIndex, kTurrets,
+                               "Could not get index for turret ID %d.", r->turretCount);
     complete &= Resolve(explosionManager, r->impactExplosion.id, &r->impactExplosion.index,
                         "Could not get index for impact explosion ID %d.");
     complete &= Resolve(explosionManager, r->deathExplosion.id, &r->deathExplosion.index,
@@ -181,74 +69,26 @@ bool CarrierManager::ResolveRecord(CarrierPropertiesResource* r, CarrierImages* 
     return complete;
 }
 
-bool CarrierManager::UpdateExternalReferences()
-{
-    TRACE_FUNCTION();
-    bool complete = true;
-    images.fill(CarrierImages{});
-    for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
-    {
-        if (table[index] == nullptr)
-        {
-            LOG_FORMAT("Could not obtain carrier resource %d.", static_cast<int>(index));
-            continue;
-        }
-        CarrierPropertiesResource* record = GetCarrierRecord(index);
-        if (record == nullptr)
-        {
-            LOG_FORMAT("Could not obtain carrier resource data pointer %d.", static_cast<int>(index));
-            continue;
-        }
-        complete &= ResolveRecord(record, &images[index]);
-    }
-    if (!complete)
-    {
-        LOG_MESSAGE(kExternalReferencesMessage);
-        TRACE_FAILURE();
-    }
-    return complete;
-}
-
-template <typename Passes>
-bool CarrierManager::CountPassing(uint32_t* count, Passes passes) const
-{
-    uint32_t passed = 0;
-    bool all = true;
-    for (uint32_t index = 0; index < table.Count(); index++)
-    {
-        const CarrierPropertiesResource* r = GetCarrierRecord(index);
-        if (r == nullptr)
-            continue;
-        if (passes(index, *r))
-            passed++;
-        else
-            all = false;
-    }
-    if (count != nullptr)
-        *count = passed;
-    return all;
-}
-
 bool CarrierManager::StatusCarriersHaveBaseImages(uint32_t* count) const
 {
-    return CountPassing(count, [this](uint32_t index, const CarrierPropertiesResource&) {
-        return GetCarrierImages(index)->hull != nullptr;
+    return CountPassing(count, [this](const CarrierPropertiesResource&, uint32_t index) {
+        return ImagesAt(index)->hull != nullptr;
     });
 }
 
 bool CarrierManager::StatusCarriersHaveTurrets(uint32_t* count) const
 {
-    return CountPassing(count, [](uint32_t, const CarrierPropertiesResource& r) { return r.turretCount != 0; });
+    return CountPassing(count, [](const CarrierPropertiesResource& r, uint32_t) { return r.turretCount != 0; });
 }
 
 bool CarrierManager::StatusCarriersHaveTurretWeapons(uint32_t* count) const
 {
-    return CountPassing(count, [this](uint32_t, const CarrierPropertiesResource& r) {
+    return CountPassing(count, [this](const CarrierPropertiesResource& r, uint32_t) {
         if (r.turretCount == 0)
             return false;
         for (uint32_t i = 0; i < kTurrets; i++)
             if (r.turretEnabled[i] == 1 && r.turretIndex[i] != kNone &&
-                (turretManager == nullptr || !turretManager->TurretHasWeapon(r.turretIndex[i])))
+                !TurretArmed(r.turretIndex[i]))
                 return false;
         return true;
     });
@@ -256,89 +96,53 @@ bool CarrierManager::StatusCarriersHaveTurretWeapons(uint32_t* count) const
 
 bool CarrierManager::StatusCarriersHaveImpactExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](uint32_t, const CarrierPropertiesResource& r) {
+    return CountPassing(count, [](const CarrierPropertiesResource& r, uint32_t) {
         return r.impactExplosion.enabled == 1 && r.impactExplosion.index != kNone;
     });
 }
 
 bool CarrierManager::StatusCarriersHaveDeathExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](uint32_t, const CarrierPropertiesResource& r) {
+    return CountPassing(count, [](const CarrierPropertiesResource& r, uint32_t) {
         return r.deathExplosion.enabled == 1 && r.deathExplosion.index != kNone;
     });
 }
 
 bool CarrierManager::StatusCarriersHaveCaptureAreas(uint32_t* count) const
 {
-    return CountPassing(count, [](uint32_t, const CarrierPropertiesResource& r) {
+    return CountPassing(count, [](const CarrierPropertiesResource& r, uint32_t) {
         return r.captureWidth >= 8 && r.approachLength >= 16 && r.captureAngle >= 5;
     });
 }
 
 bool CarrierManager::StatusCarriersHaveCollisionCircles(uint32_t* count) const
 {
-    return CountPassing(count, [](uint32_t, const CarrierPropertiesResource& r) {
+    return CountPassing(count, [](const CarrierPropertiesResource& r, uint32_t) {
         return r.collisionCircleCount != 0 && r.collisionCircleEnabled[0] == 1 && r.collisionCircleRadius[0] > 0;
     });
 }
 
 bool CarrierManager::StatusCarriersHaveAwarenessDistance(uint32_t* count) const
 {
-    return CountPassing(count, [](uint32_t, const CarrierPropertiesResource& r) { return r.awarenessDistance > 32; });
+    return CountPassing(count, [](const CarrierPropertiesResource& r, uint32_t) { return r.awarenessDistance > 32; });
 }
 
 bool CarrierManager::StatusCarriersHaveEscortVelocity(uint32_t* count) const
 {
-    return CountPassing(count, [](uint32_t, const CarrierPropertiesResource& r) {
+    return CountPassing(count, [](const CarrierPropertiesResource& r, uint32_t) {
         return r.escortSpeed >= 50 && r.escortSpeed >= r.cruiseSpeed;
     });
 }
 
 bool CarrierManager::StatusCarriersHaveEscortYawRate(uint32_t* count) const
 {
-    return CountPassing(count, [](uint32_t, const CarrierPropertiesResource& r) {
+    return CountPassing(count, [](const CarrierPropertiesResource& r, uint32_t) {
         return r.escortYawRate > 5 && r.escortYawRate >= r.cruiseYawRate;
     });
 }
 
-uint32_t CarrierManager::CreateNewDefaultCarrier(const MString& description)
+void CarrierManager::RenumberRecord(CarrierPropertiesResource* r, const RecordRenumbering& translate)
 {
-    TRACE_FUNCTION();
-    CarrierPropertiesResource record;
-    MakeDefaultCarrierRecord(&record);
-    const uint32_t index = AddNewRecord(kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
-    LOG_FORMAT("Number of carrier resources now %d.", static_cast<int>(table.Count()));
-    return index;
-}
-
-bool CarrierManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindMatchingRecord(
-        candidate, kRecordSize,
-        [](const uint8_t* data, const uint8_t* candidateData) {
-            CarrierPropertiesResource stored, given;
-            std::memcpy(&stored, data, sizeof(stored));
-            std::memcpy(&given, candidateData, sizeof(given));
-            return SameCarrierValues(stored, given);
-        },
-        foundID);
-}
-
-bool CarrierManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-void CarrierManager::TranslateResourceIDs(MResource* resource) const
-{
-    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
-    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-        resource->GetResourceLength() < kRecordSize)
-        return;
-    auto* r = reinterpret_cast<CarrierPropertiesResource*>(resource->GetResourceDataPointer());
-    auto translate = [translator](const char (&type)[5], uint32_t& id) {
-        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
-    };
     for (uint32_t* id : {&r->hullImageID, &r->damageDecalImageID, &r->guideLightImageID, &r->glowImageID})
         translate("SPRT", *id);
     for (uint32_t& id : r->overlayImageID)
@@ -355,11 +159,8 @@ void CarrierManager::TranslateResourceIDs(MResource* resource) const
 
 void CarrierManager::AddResourceListInfo(uint32_t level, uint32_t carrierID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(carrierID, &index))
-        return;
-    const CarrierPropertiesResource* r = GetCarrierRecord(index);
+    ResourceListManager* lists = nullptr;
+    const CarrierPropertiesResource* r = ListedRecord(carrierID, lists);
     if (r == nullptr)
         return;
     const uint32_t sprite = FourCharCode("SPRT");
@@ -387,9 +188,4 @@ void CarrierManager::AddResourceListInfo(uint32_t level, uint32_t carrierID) con
     for (const CarrierReference* sound : Sounds(*r))
         if (sound->enabled == 1)
             ListThrough(soundCategoryManager, level, sound->id);
-}
-
-void CarrierManager::WriteRecord(const CarrierPropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
 }

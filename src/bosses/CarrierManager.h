@@ -12,47 +12,27 @@
 // through the world's table (`WorldRecords`).
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "CarrierPropertiesResource.h"
+#include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
-#include "ResourceManager.h"
 
-class EnemyAircraftManager;
-class ExplosionManager;
-class MResource;
-class MResourceFile;
-class ParticleManager;
-class SoundCategoryManager;
-class SpriteManager;
-class TurretManager;
-struct WorldTables;
-
-class CarrierManager : public ResourceManager
+class CarrierManager
+    : public FamilyRecordManager<CarrierManager, CarrierPropertiesResource, CarrierImages, CarrierLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = CarrierLayout::kNone;
-    static constexpr uint32_t kRecordSize = sizeof(CarrierPropertiesResource);
+    static const FamilyDescription<CarrierPropertiesResource> kFamily;
 
-    CarrierManager();
-    ~CarrierManager();
+    CarrierManager() = default;
     CarrierManager(const CarrierManager&) = delete;
     CarrierManager& operator=(const CarrierManager&) = delete;
 
-    // Binds the six managers the records refer to and sets up the table.
-    bool Initialize();
-    // The world's table whose record managers the references resolve through, set before Initialize.
-    const WorldTables* tables = nullptr;
     // Reads the scenario's records from the open container.
-    bool ReadCarrierResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-
-    // The steps of the reader, by table index.
-    bool UpdateCarrierResource(uint32_t index);
-    bool FlipNecessaryBytes(uint32_t index);
-    // True when it changed a field.
-    bool ValidateCarrierProperties(uint32_t index);
-    bool UpdateExternalReferences();
+    bool ReadCarrierResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
 
     // Consistency checks: true when every record with data passes; `count`
     // receives how many passed.
@@ -67,35 +47,21 @@ public:
     bool StatusCarriersHaveEscortVelocity(uint32_t* count) const;
     bool StatusCarriersHaveEscortYawRate(uint32_t* count) const;
 
-    // Editing operations.
-    uint32_t CreateNewDefaultCarrier(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
-    bool InitializeFromResource(MResource* resource, uint32_t* newID);
-    // Renumbers the references of a record being merged into another file.
-    void TranslateResourceIDs(MResource* resource) const;
+    uint32_t CreateNewDefaultCarrier(const MString& description) { return CreateNewDefault(description); }
+    bool ValidateCarrierProperties(uint32_t index) { return ValidateProperties(index); }
     // Lists in the level's resource list what the carrier with that ID needs.
     void AddResourceListInfo(uint32_t level, uint32_t carrierID) const;
 
-    // The record at a table index, in host order; null when there is none of the full size.
-    CarrierPropertiesResource* GetCarrierRecord(uint32_t index) const;
-    // The loaded sprites of the record at a table index; all null for a bad index.
-    const CarrierImages* GetCarrierImages(uint32_t index) const;
-
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const CarrierPropertiesResource& record, int byteOrder, uint8_t* out);
-
-    SpriteManager* spriteManager = nullptr;
-    TurretManager* turretManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    EnemyAircraftManager* enemyAircraftManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    int32_t managerInitialized = 0;
+    CarrierPropertiesResource* GetCarrierRecord(uint32_t index) const { return RecordAt(index); }
+    const CarrierImages* GetCarrierImages(uint32_t index) const { return ImagesAt(index); }
 
 private:
+    friend Base;
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, turrets, explosions, enemyAircraft, particles, soundCategories});
+    }
     bool ResolveRecord(CarrierPropertiesResource* record, CarrierImages* images) const;
-    template <typename Passes>
-    bool CountPassing(uint32_t* count, Passes passes) const;
-
-    std::array<CarrierImages, CarrierLayout::kCapacity> images{};
+    static void RenumberRecord(CarrierPropertiesResource* record, const RecordRenumbering& translate);
 };

@@ -1,28 +1,18 @@
 #include "GroundBossManager.h"
 
-#include <cstring>
-
 #include "BossManager.h"
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
 #include "GoodyManager.h"
-#include "Logger.h"
 #include "MResource.h"
-#include "MResourceFile.h"
-#include "MResourceIDTranslator.h"
 #include "ParticleManager.h"
-#include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SnakeBossManager.h"
 #include "SoundCategoryManager.h"
-#include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "TentacleManager.h"
 #include "TurretManager.h"
-#include "VersionedRecordHeader.h"
-#include "WorldTables.h"
 
 using namespace GroundBossLayout;
 using properties_references::ListThrough;
@@ -32,8 +22,6 @@ using properties_references::Resolve;
 namespace {
 
 const char kNoun[] = "ground boss";
-const char kExternalReferencesMessage[] =
-    "There were problems finding all the external references for the ground boss.";
 const char kParticleMessage[] = "Could not get index for particle ID %d.";
 const char kSoundMessage[] = "Could not get index for sound category ID %d.";
 const char kExplosionMessage[] = "Could not get index for death 2 explosion ID %d.";
@@ -72,129 +60,12 @@ constexpr GroundBossReference GroundBossPropertiesResource::*kMessages[] = {
 
 } // namespace
 
-GroundBossManager::GroundBossManager()
-{}
-
-GroundBossManager::~GroundBossManager()
-{
-    managerInitialized = 0;
-}
-
-bool GroundBossManager::Initialize()
-{
-    TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("GroundBossManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(turretManager, WorldTables::Records(tables, &WorldRecords::turrets),
-                         "The TurretManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(tentacleManager, WorldTables::Records(tables, &WorldRecords::tentacles),
-                         "The TentacleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                         "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
-                         "The EnemyAircraftManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                         "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(goodyManager, WorldTables::Records(tables, &WorldRecords::goodies),
-                         "The GoodyManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(bossManager, WorldTables::Records(tables, &WorldRecords::bosses),
-                         "The BossManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(snakeBossManager, WorldTables::Records(tables, &WorldRecords::snakeBosses),
-                         "The SnakeBossManager singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d ground bosses.", static_cast<int>(kCapacity));
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
-}
-
-bool GroundBossManager::ReadGroundBossResources(MResourceFile* file, ProgressCallback callback)
-{
-    TRACE_FUNCTION();
-    if (!ReadRecords(file, callback, true))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
-}
-
-bool GroundBossManager::ReadGroundBossResourcesUnresolved(MResourceFile* file, ProgressCallback callback)
-{
-    TRACE_FUNCTION();
-    if (!ReadRecords(file, callback, false))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
-}
-
-bool GroundBossManager::ReadRecords(MResourceFile* file, ProgressCallback callback, bool resolveReferences)
-{
-    ResourceReadingRules rules = PropertiesReadingRules(
-        kFirstID, kLastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, kOwnFields,
-        "GroundBossManager object is not initialized.", "Could not load ground boss resources from the resource file.",
-        kExternalReferencesMessage);
-    // Old or current, a record is read as this layout and must hold all of it:
-    // a shorter one is dropped rather than read past its end.
-    rules.olderRecordsMayBeLonger = false;
-    ResourceReadingHooks hooks =
-        PropertiesReadingHooks<&GroundBossManager::UpdateGroundBossResource,
-                               &GroundBossManager::UpdateExternalReferences,
-                               &GroundBossManager::ValidateGroundBossProperties>(this);
-    if (!resolveReferences)
-        hooks.updateExternalReferences = nullptr;
-    return ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback);
-}
-
-GroundBossPropertiesResource* GroundBossManager::GetGroundBossRecord(uint32_t index) const
-{
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
-        table[index]->GetResourceLength() < kRecordSize)
-        return nullptr;
-    return reinterpret_cast<GroundBossPropertiesResource*>(table[index]->GetResourceDataPointer());
-}
-
-const GroundBossImages* GroundBossManager::GetGroundBossImages(uint32_t index) const
-{
-    static const GroundBossImages none;
-    return index < images.size() && index < table.Count() ? &images[index] : &none;
-}
-
-bool GroundBossManager::UpdateGroundBossResource(uint32_t index)
-{
-    // No older layout differs from the current one: the record stays as stored.
-    return CheckedRecordData(index, kNoun, 0) != nullptr;
-}
-
-bool GroundBossManager::FlipNecessaryBytes(uint32_t index)
-{
-    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kOwnFields);
-}
-
-bool GroundBossManager::ValidateGroundBossProperties(uint32_t index)
-{
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    return ValidateGroundBossRecord(reinterpret_cast<GroundBossPropertiesResource*>(data));
-}
+// Old or current, a record is read as this layout and must hold all of it: a
+// shorter one is dropped rather than read past its end. A ground boss added
+// by hand is resolved at once.
+const FamilyDescription<GroundBossPropertiesResource> GroundBossManager::kFamily{
+    "GroundBoss", kNoun, "ground bosses", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
+    ValidateGroundBossRecord, MakeDefaultGroundBossRecord, SameGroundBossValues, false, true};
 
 bool GroundBossManager::ResolveRecord(GroundBossPropertiesResource* r, GroundBossImages* out) const
 {
@@ -208,21 +79,10 @@ bool GroundBossManager::ResolveRecord(GroundBossPropertiesResource* r, GroundBos
         r->*part.slot = 0;
         image(r->*part.id, out->*part.image);
     }
-    r->turretCount = 0;
-    for (uint32_t i = 0; i < kTurrets; i++)
-    {
-        complete &= Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d.");
-        if (r->turretIndex[i] != kNone)
-            r->turretCount++;
-    }
-    r->tentacleCount = 0;
-    for (uint32_t i = 0; i < kTentacles; i++)
-    {
-        complete &= Resolve(tentacleManager, r->tentacleID[i], &r->tentacleIndex[i],
-                            "Could not get index for tentacle ID %d.");
-        if (r->tentacleIndex[i] != kNone)
-            r->tentacleCount++;
-    }
+    complete &= ResolveCounted(turretManager, r->turretID, r->turretIndex, kTurrets,
+                               "Could not get index for turret ID %d.", r->turretCount);
+    complete &= ResolveCounted(tentacleManager, r->tentacleID, r->tentacleIndex, kTentacles,
+                               "Could not get index for tentacle ID %d.", r->tentacleCount);
     complete &= Resolve(explosionManager, r->impactExplosion.id, &r->impactExplosion.index,
                         "Could not get index for impact explosion ID %d.");
     complete &= Resolve(explosionManager, r->destructionExplosion.id, &r->destructionExplosion.index,
@@ -272,73 +132,8 @@ bool GroundBossManager::ResolveRecord(GroundBossPropertiesResource* r, GroundBos
     return complete;
 }
 
-bool GroundBossManager::UpdateExternalReferences()
+void GroundBossManager::RenumberRecord(GroundBossPropertiesResource* r, const RecordRenumbering& translate)
 {
-    TRACE_FUNCTION();
-    bool complete = true;
-    images.fill(GroundBossImages{});
-    for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
-    {
-        if (table[index] == nullptr)
-        {
-            LOG_FORMAT("Could not obtain ground boss resource %d.", static_cast<int>(index));
-            continue;
-        }
-        GroundBossPropertiesResource* record = GetGroundBossRecord(index);
-        if (record == nullptr)
-        {
-            LOG_FORMAT("Could not obtain ground boss resource data pointer %d.", static_cast<int>(index));
-            continue;
-        }
-        complete &= ResolveRecord(record, &images[index]);
-    }
-    if (!complete)
-    {
-        LOG_MESSAGE(kExternalReferencesMessage);
-        TRACE_FAILURE();
-    }
-    return complete;
-}
-
-uint32_t GroundBossManager::CreateNewDefaultGroundBoss(const MString& description)
-{
-    TRACE_FUNCTION();
-    GroundBossPropertiesResource record;
-    MakeDefaultGroundBossRecord(&record);
-    const uint32_t index = AddNewRecord(kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
-    UpdateExternalReferences();
-    LOG_FORMAT("Number of ground boss resources now %d.", static_cast<int>(table.Count()));
-    return index;
-}
-
-bool GroundBossManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindMatchingRecord(
-        candidate, kRecordSize,
-        [](const uint8_t* data, const uint8_t* candidateData) {
-            GroundBossPropertiesResource stored, given;
-            std::memcpy(&stored, data, sizeof(stored));
-            std::memcpy(&given, candidateData, sizeof(given));
-            return SameGroundBossValues(stored, given);
-        },
-        foundID);
-}
-
-bool GroundBossManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-void GroundBossManager::TranslateResourceIDs(MResource* resource) const
-{
-    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
-    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-        resource->GetResourceLength() < kRecordSize)
-        return;
-    auto* r = reinterpret_cast<GroundBossPropertiesResource*>(resource->GetResourceDataPointer());
-    auto translate = [translator](const char (&type)[5], uint32_t& id) {
-        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
-    };
     for (uint32_t* id : {&r->hullImageID, &r->topImageID, &r->hullWreckImageID, &r->topWreckImageID, &r->glowImageID})
         translate("SPRT", *id);
     for (uint32_t& id : r->detailImageID)
@@ -375,11 +170,8 @@ void GroundBossManager::TranslateResourceIDs(MResource* resource) const
 
 void GroundBossManager::AddResourceListInfo(uint32_t level, uint32_t groundBossID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(groundBossID, &index))
-        return;
-    const GroundBossPropertiesResource* r = GetGroundBossRecord(index);
+    ResourceListManager* lists = nullptr;
+    const GroundBossPropertiesResource* r = ListedRecord(groundBossID, lists);
     if (r == nullptr)
         return;
     const uint32_t sprite = FourCharCode("SPRT");
@@ -445,16 +237,14 @@ void GroundBossManager::AddResourceListInfo(uint32_t level, uint32_t groundBossI
 template <typename Passes>
 bool GroundBossManager::Status(Passes passes, uint32_t* count) const
 {
-    return StatusOfRecords(
-        table.Count(), [this](uint32_t i) { return GetGroundBossRecord(i); },
-        [&](uint32_t i, const GroundBossPropertiesResource& r) { return passes(i, r); }, count);
+    return CountPassing(count, [&passes](const GroundBossPropertiesResource& r, uint32_t i) { return passes(i, r); });
 }
 
 bool GroundBossManager::StatusGroundBossesHaveImages(uint32_t* count) const
 {
     return Status(
         [this](uint32_t i, const GroundBossPropertiesResource& r) {
-            const GroundBossImages* loaded = GetGroundBossImages(i);
+            const GroundBossImages* loaded = ImagesAt(i);
             return (r.hullImageFlag == 1 && loaded->hull != nullptr) || (r.topImageFlag == 1 && loaded->top != nullptr);
         },
         count);
@@ -472,7 +262,7 @@ bool GroundBossManager::HasTurretWeapons(const GroundBossPropertiesResource& r) 
         return false;
     for (uint32_t i = 0; i < kTurrets; i++)
         if (r.turretUsed[i] == 1 && r.turretIndex[i] != kNone &&
-            (turretManager == nullptr || !turretManager->TurretHasWeapon(r.turretIndex[i])))
+            !TurretArmed(r.turretIndex[i]))
             return false;
     return true;
 }
@@ -483,7 +273,7 @@ bool GroundBossManager::HasTentacleWeapons(const GroundBossPropertiesResource& r
         return false;
     for (uint32_t i = 0; i < kTentacles; i++)
         if (r.tentacleUsed[i] == 1 && r.tentacleIndex[i] != kNone &&
-            (tentacleManager == nullptr || !tentacleManager->TentacleHasTurret(r.tentacleIndex[i])))
+            !TentacleArmed(r.tentacleIndex[i]))
             return false;
     return true;
 }
@@ -555,9 +345,4 @@ bool GroundBossManager::StatusGroundBossesHaveAwarenessDistance(uint32_t* count)
 {
     return Status([](uint32_t, const GroundBossPropertiesResource& r) { return r.awarenessDistance > 32.0f; },
                   count);
-}
-
-void GroundBossManager::WriteRecord(const GroundBossPropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
 }

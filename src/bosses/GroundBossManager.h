@@ -14,65 +14,42 @@
 // through the world's table (`WorldRecords`).
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "GroundBossPropertiesResource.h"
+#include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
-#include "ResourceManager.h"
 
-class BossManager;
-class EnemyAircraftManager;
-class ExplosionManager;
-class GoodyManager;
-class MResource;
-class MResourceFile;
-class ParticleManager;
-class SnakeBossManager;
-class SoundCategoryManager;
-class SpriteManager;
-class TentacleManager;
-class TurretManager;
-struct WorldTables;
-
-class GroundBossManager : public ResourceManager
+class GroundBossManager
+    : public FamilyRecordManager<GroundBossManager, GroundBossPropertiesResource, GroundBossImages,
+                                 GroundBossLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = GroundBossLayout::kNone;
-    static constexpr uint32_t kRecordSize = sizeof(GroundBossPropertiesResource);
+    static const FamilyDescription<GroundBossPropertiesResource> kFamily;
 
-    GroundBossManager();
-    ~GroundBossManager();
+    GroundBossManager() = default;
     GroundBossManager(const GroundBossManager&) = delete;
     GroundBossManager& operator=(const GroundBossManager&) = delete;
 
-    // Binds the ten managers the records refer to and sets up the table.
-    bool Initialize();
-    // The world's table whose record managers the references resolve through, set before Initialize.
-    const WorldTables* tables = nullptr;
     // Reads the scenario's records from the open container.
-    bool ReadGroundBossResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
+    bool ReadGroundBossResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadResources(file, callback);
+    }
     // The same without resolving the records' references: a ground boss
     // names bosses and snake bosses, which a scenario load reads after it;
     // that load resolves the references itself once they are read, so no
     // reference that exists is logged as missing in between.
-    bool ReadGroundBossResourcesUnresolved(MResourceFile* file, ResourceManager::ProgressCallback callback);
+    bool ReadGroundBossResourcesUnresolved(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadRecords<nullptr>(__func__, file, callback);
+    }
 
-    // The steps of the reader, by table index.
-    bool UpdateGroundBossResource(uint32_t index);
-    // Converts the record's own fields by the current byte order (the reader
-    // does this itself through the field table; kept for records copied in by hand).
-    bool FlipNecessaryBytes(uint32_t index);
-    // True when it changed a field.
-    bool ValidateGroundBossProperties(uint32_t index);
-    bool UpdateExternalReferences();
-
-    // Editing operations.
-    uint32_t CreateNewDefaultGroundBoss(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
-    bool InitializeFromResource(MResource* resource, uint32_t* newID);
-    // Renumbers the references of a record being merged into another file.
-    void TranslateResourceIDs(MResource* resource) const;
+    uint32_t CreateNewDefaultGroundBoss(const MString& description) { return CreateNewDefault(description); }
+    bool ValidateGroundBossProperties(uint32_t index) { return ValidateProperties(index); }
     // Lists in the level's resource list what the ground boss with that ID needs.
     void AddResourceListInfo(uint32_t level, uint32_t groundBossID) const;
 
@@ -91,36 +68,23 @@ public:
     bool StatusGroundBossesHaveDestructionScore(uint32_t* count) const;
     bool StatusGroundBossesHaveAwarenessDistance(uint32_t* count) const;
 
-    // The record at a table index, in host order; null when there is none of the full size.
-    GroundBossPropertiesResource* GetGroundBossRecord(uint32_t index) const;
-    // The loaded sprites of the record at a table index; all null for a bad index.
-    const GroundBossImages* GetGroundBossImages(uint32_t index) const;
-
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const GroundBossPropertiesResource& record, int byteOrder, uint8_t* out);
-
-    SpriteManager* spriteManager = nullptr;
-    TurretManager* turretManager = nullptr;
-    TentacleManager* tentacleManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    EnemyAircraftManager* enemyAircraftManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    GoodyManager* goodyManager = nullptr;
-    BossManager* bossManager = nullptr;
-    SnakeBossManager* snakeBossManager = nullptr;
-    int32_t managerInitialized = 0;
+    GroundBossPropertiesResource* GetGroundBossRecord(uint32_t index) const { return RecordAt(index); }
+    const GroundBossImages* GetGroundBossImages(uint32_t index) const { return ImagesAt(index); }
 
 private:
-    // The reading of both readers above.
-    bool ReadRecords(MResourceFile* file, ResourceManager::ProgressCallback callback, bool resolveReferences);
+    friend Base;
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, turrets, tentacles, explosions, enemyAircraft, particles, soundCategories,
+                            goodies, bosses, snakeBosses});
+    }
     bool ResolveRecord(GroundBossPropertiesResource* record, GroundBossImages* images) const;
+    static void RenumberRecord(GroundBossPropertiesResource* record, const RecordRenumbering& translate);
     // Whether the boss has turrets (tentacles) and every used one that
     // resolved carries a weapon (a tip turret).
     bool HasTurretWeapons(const GroundBossPropertiesResource& record) const;
     bool HasTentacleWeapons(const GroundBossPropertiesResource& record) const;
     template <typename Passes>
     bool Status(Passes passes, uint32_t* count) const;
-
-    std::array<GroundBossImages, GroundBossLayout::kCapacity> images{};
 };

@@ -9,12 +9,10 @@
 #include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
 #include "TentacleManager.h"
 #include "TurretManager.h"
-#include "WorldTables.h"
 
 using namespace SnakeBossLayout;
 using properties_references::ListThrough;
@@ -24,80 +22,11 @@ namespace {
 
 const char kNoun[] = "snake boss";
 
-constexpr FamilyManagerTexts kTexts{
-    kNoun,
-    "SnakeBossManager object is already initialized.",
-    "Could not initialize resource manager with %d snake bosses.",
-    "SnakeBossManager object is not initialized.",
-    "Could not load snake boss resources from the resource file.",
-    "There were problems finding all the external references for the snake boss.",
-    nullptr,
-    "Could not obtain snake boss resource data pointer %d.",
-    "Number of snake boss resources now %d.",
-};
-
-// Whether a turret record has a weapon, or a tentacle record a tip turret;
-// without the manager, no.
-bool TurretArmed(const TurretManager* manager, uint32_t index)
-{
-    return manager != nullptr && manager->TurretHasWeapon(index);
-}
-
-bool TentacleArmed(const TentacleManager* manager, uint32_t index)
-{
-    return manager != nullptr && manager->TentacleHasTurret(index);
-}
-
 } // namespace
 
-SnakeBossManager::SnakeBossManager() : FamilyRecordManager(kTexts)
-{}
-
-bool SnakeBossManager::Initialize()
-{
-    return InitializeFamily(__func__, kType, kFirstID, [this] {
-        return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                               "The SpriteManager singleton pointer could not be obtained.") &&
-               ObtainSingleton(turretManager, WorldTables::Records(tables, &WorldRecords::turrets),
-                               "The TurretManager singleton pointer could not be obtained.") &&
-               ObtainSingleton(tentacleManager, WorldTables::Records(tables, &WorldRecords::tentacles),
-                               "The TentacleManager singleton pointer could not be obtained.") &&
-               ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                               "The ExplosionManager singleton pointer could not be obtained.") &&
-               ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
-                               "The EnemyAircraftManager singleton pointer could not be obtained.") &&
-               ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                               "The ParticleManager singleton pointer could not be obtained.") &&
-               ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                               "The SoundCategoryManager singleton pointer could not be obtained.") &&
-               ObtainSingleton(goodyManager, WorldTables::Records(tables, &WorldRecords::goodies),
-                               "The GoodyManager singleton pointer could not be obtained.");
-    });
-}
-
-bool SnakeBossManager::ReadSnakeBossResources(MResourceFile* file, ProgressCallback callback)
-{
-    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, true,
-                             PropertiesReadingHooks<&SnakeBossManager::UpdateSnakeBossResource,
-                                                    &SnakeBossManager::UpdateExternalReferences,
-                                                    &SnakeBossManager::ValidateSnakeBossProperties>(this));
-}
-
-bool SnakeBossManager::UpdateSnakeBossResource(uint32_t index)
-{
-    // There is one record version: an older record stays as stored.
-    return RecordIsHeld(index);
-}
-
-bool SnakeBossManager::FlipNecessaryBytes(uint32_t index)
-{
-    return FlipRecordAt(index, kOwnFields);
-}
-
-bool SnakeBossManager::ValidateSnakeBossProperties(uint32_t index)
-{
-    return ValidateRecordAt(index, ValidateSnakeBossRecord);
-}
+const FamilyDescription<SnakeBossPropertiesResource> SnakeBossManager::kFamily{
+    "SnakeBoss", kNoun, "snake bosses", false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
+    ValidateSnakeBossRecord, MakeDefaultSnakeBossRecord, SameSnakeBossValues};
 
 bool SnakeBossManager::ResolveRecord(SnakeBossPropertiesResource* r, SnakeBossImages* out) const
 {
@@ -110,13 +39,7 @@ bool SnakeBossManager::ResolveRecord(SnakeBossPropertiesResource* r, SnakeBossIm
     image(r->unitImage, out->unitImage);
     // The counts are the number of IDs of their group that resolve.
     auto group = [&](auto* manager, SnakeBossMounts& mounts, const char* message) {
-        mounts.count = 0;
-        for (uint32_t i = 0; i < kSlots; i++)
-        {
-            complete &= Resolve(manager, mounts.id[i], &mounts.index[i], message);
-            if (mounts.index[i] != kNone)
-                mounts.count++;
-        }
+        complete &= ResolveCounted(manager, mounts.id, mounts.index, kSlots, message, mounts.count);
     };
     group(turretManager, r->headTurrets, "Could not get index for turret ID %d.");
     group(turretManager, r->tailTurrets, "Could not get index for turret ID %d.");
@@ -153,66 +76,39 @@ bool SnakeBossManager::ResolveRecord(SnakeBossPropertiesResource* r, SnakeBossIm
     return complete;
 }
 
-bool SnakeBossManager::UpdateExternalReferences()
+void SnakeBossManager::RenumberRecord(SnakeBossPropertiesResource* r, const RecordRenumbering& translate)
 {
-    return ResolveEveryRecord(__func__, [this](SnakeBossPropertiesResource* r, SnakeBossImages* out) {
-        return ResolveRecord(r, out);
-    });
-}
-
-uint32_t SnakeBossManager::CreateNewDefaultSnakeBoss(const MString& description)
-{
-    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultSnakeBossRecord);
-}
-
-bool SnakeBossManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-bool SnakeBossManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* existingID) const
-{
-    return FindSameRecord(candidate, existingID, SameSnakeBossValues);
-}
-
-void SnakeBossManager::TranslateResourceIDs(MResource* resource) const
-{
-    TranslateRecordIDs(resource, [](SnakeBossPropertiesResource* r, auto translate) {
-        for (SnakeBossReference* ref : {&r->headImage, &r->tailImage, &r->unitImage})
-            translate("SPRT", ref->id);
-        for (SnakeBossMounts* mounts : {&r->headTurrets, &r->tailTurrets, &r->unitTurrets})
-            for (uint32_t& id : mounts->id)
-                translate("TURR", id);
-        for (SnakeBossMounts* mounts : {&r->headTentacles, &r->tailTentacles})
-            for (uint32_t& id : mounts->id)
-                translate("TENT", id);
-        for (SnakeBossReference* ref : {&r->impactExplosion, &r->headDestructionExplosion, &r->tailDestructionExplosion,
-                                        &r->unitDestructionExplosion, &r->headFinalExplosion, &r->tailFinalExplosion,
-                                        &r->unitFinalExplosion, &r->headInitialExplosion, &r->tailInitialExplosion,
-                                        &r->unitInitialExplosion})
-            translate("EXPL", ref->id);
-        for (uint32_t& id : r->smokeParticleID)
-            translate("PART", id);
-        for (uint32_t& id : r->trailParticleID)
-            translate("PART", id);
-        for (uint32_t& id : r->launchBayAircraftID)
-            translate("EAIR", id);
-        for (SnakeBossReference* ref : {&r->droneSound, &r->impactSound, &r->deathStartSound, &r->spareSound2,
-                                        &r->finalDeathSound, &r->arrivalSound, &r->messageEnter, &r->messageLeave,
-                                        &r->messageTaunt, &r->messageDeath})
-            translate("SCAT", ref->id);
-        for (uint32_t& id : r->goodyID)
-            translate("GOOD", id);
-    });
+    for (SnakeBossReference* ref : {&r->headImage, &r->tailImage, &r->unitImage})
+        translate("SPRT", ref->id);
+    for (SnakeBossMounts* mounts : {&r->headTurrets, &r->tailTurrets, &r->unitTurrets})
+        for (uint32_t& id : mounts->id)
+            translate("TURR", id);
+    for (SnakeBossMounts* mounts : {&r->headTentacles, &r->tailTentacles})
+        for (uint32_t& id : mounts->id)
+            translate("TENT", id);
+    for (SnakeBossReference* ref : {&r->impactExplosion, &r->headDestructionExplosion, &r->tailDestructionExplosion,
+                                    &r->unitDestructionExplosion, &r->headFinalExplosion, &r->tailFinalExplosion,
+                                    &r->unitFinalExplosion, &r->headInitialExplosion, &r->tailInitialExplosion,
+                                    &r->unitInitialExplosion})
+        translate("EXPL", ref->id);
+    for (uint32_t& id : r->smokeParticleID)
+        translate("PART", id);
+    for (uint32_t& id : r->trailParticleID)
+        translate("PART", id);
+    for (uint32_t& id : r->launchBayAircraftID)
+        translate("EAIR", id);
+    for (SnakeBossReference* ref : {&r->droneSound, &r->impactSound, &r->deathStartSound, &r->spareSound2,
+                                    &r->finalDeathSound, &r->arrivalSound, &r->messageEnter, &r->messageLeave,
+                                    &r->messageTaunt, &r->messageDeath})
+        translate("SCAT", ref->id);
+    for (uint32_t& id : r->goodyID)
+        translate("GOOD", id);
 }
 
 void SnakeBossManager::AddResourceListInfo(uint32_t level, uint32_t snakeBossID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(snakeBossID, &index))
-        return;
-    const SnakeBossPropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const SnakeBossPropertiesResource* r = ListedRecord(snakeBossID, lists);
     if (r == nullptr)
         return;
     for (const SnakeBossReference* ref : {&r->headImage, &r->tailImage, &r->unitImage})
@@ -290,7 +186,7 @@ bool SnakeBossManager::HasTurretWeapons(const SnakeBossPropertiesResource& r) co
         return false;
     for (const SnakeBossMounts* mounts : {&r.headTurrets, &r.tailTurrets, &r.unitTurrets})
         for (uint32_t i = 0; i < kSlots; i++)
-            if (mounts->used[i] == 1 && mounts->index[i] != kNone && !TurretArmed(turretManager, mounts->index[i]))
+            if (mounts->used[i] == 1 && mounts->index[i] != kNone && !TurretArmed(mounts->index[i]))
                 return false;
     return true;
 }
@@ -301,7 +197,7 @@ bool SnakeBossManager::HasTentacleWeapons(const SnakeBossPropertiesResource& r) 
         return false;
     for (const SnakeBossMounts* mounts : {&r.headTentacles, &r.tailTentacles})
         for (uint32_t i = 0; i < kSlots; i++)
-            if (mounts->used[i] == 1 && mounts->index[i] != kNone && !TentacleArmed(tentacleManager, mounts->index[i]))
+            if (mounts->used[i] == 1 && mounts->index[i] != kNone && !TentacleArmed(mounts->index[i]))
                 return false;
     return true;
 }
@@ -384,9 +280,4 @@ bool SnakeBossManager::StatusSnakeBossesHaveAwarenessDistance(uint32_t* count) c
 {
     return CountPassing(count,
                         [](const SnakeBossPropertiesResource& r, uint32_t) { return r.awarenessDistance > 32.0f; });
-}
-
-void SnakeBossManager::WriteRecord(const SnakeBossPropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
 }

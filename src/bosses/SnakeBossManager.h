@@ -15,51 +15,34 @@
 #include <cstdint>
 
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 #include "SnakeBossRecord.h"
 
-class EnemyAircraftManager;
-class ExplosionManager;
-class GoodyManager;
 class MResource;
 class MResourceFile;
-class ParticleManager;
-class SoundCategoryManager;
-class SpriteManager;
-class TentacleManager;
-class TurretManager;
-struct WorldTables;
 
 class SnakeBossManager
-    : public FamilyRecordManager<SnakeBossPropertiesResource, SnakeBossImages, SnakeBossLayout::kCapacity>
+    : public FamilyRecordManager<SnakeBossManager, SnakeBossPropertiesResource, SnakeBossImages,
+                                 SnakeBossLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = SnakeBossLayout::kNone;
+    static const FamilyDescription<SnakeBossPropertiesResource> kFamily;
 
-    SnakeBossManager();
+    SnakeBossManager() = default;
     SnakeBossManager(const SnakeBossManager&) = delete;
     SnakeBossManager& operator=(const SnakeBossManager&) = delete;
 
-    // Binds the eight managers the records refer to and sets up the table.
-    bool Initialize();
-    // The world's table whose record managers the references resolve through, set before Initialize.
-    const WorldTables* tables = nullptr;
     // Reads the scenario's records from the open container.
-    bool ReadSnakeBossResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
+    bool ReadSnakeBossResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadResources(file, callback);
+    }
 
-    // The steps of the reader, by table index.
-    bool UpdateSnakeBossResource(uint32_t index);
-    // Converts the record's own fields by the current byte order (the reader
-    // does this itself through the field table; kept for records copied in by hand).
-    bool FlipNecessaryBytes(uint32_t index);
-    bool UpdateExternalReferences();
-    bool ValidateSnakeBossProperties(uint32_t index);
-
-    // Editing operations.
-    uint32_t CreateNewDefaultSnakeBoss(const MString& description);
-    bool InitializeFromResource(MResource* resource, uint32_t* newID);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* existingID) const;
-    void TranslateResourceIDs(MResource* resource) const;
+    uint32_t CreateNewDefaultSnakeBoss(const MString& description) { return CreateNewDefault(description); }
+    bool ValidateSnakeBossProperties(uint32_t index) { return ValidateProperties(index); }
     void AddResourceListInfo(uint32_t level, uint32_t snakeBossID) const;
 
     // Consistency checks: the number of records that pass through `count`;
@@ -77,27 +60,19 @@ public:
     bool StatusSnakeBossesHaveDestructionScore(uint32_t* count) const;
     bool StatusSnakeBossesHaveAwarenessDistance(uint32_t* count) const;
 
-    // The record at a table index, in host order; null when there is none of the full size.
     SnakeBossPropertiesResource* GetSnakeBossRecord(uint32_t index) const { return RecordAt(index); }
-    // The loaded sprites of the record at a table index; all null for a bad index.
     const SnakeBossImages* GetSnakeBossImages(uint32_t index) const { return ImagesAt(index); }
 
-    // The record CreateNewDefaultSnakeBoss makes, in host order.
-    static void FillDefaultRecord(SnakeBossPropertiesResource* record) { MakeDefaultSnakeBossRecord(record); }
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const SnakeBossPropertiesResource& record, int byteOrder, uint8_t* out);
-
-    SpriteManager* spriteManager = nullptr;
-    TurretManager* turretManager = nullptr;
-    TentacleManager* tentacleManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    EnemyAircraftManager* enemyAircraftManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    GoodyManager* goodyManager = nullptr;
-
 private:
+    friend Base;
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, turrets, tentacles, explosions, enemyAircraft, particles, soundCategories,
+                            goodies});
+    }
     bool ResolveRecord(SnakeBossPropertiesResource* record, SnakeBossImages* images) const;
+    static void RenumberRecord(SnakeBossPropertiesResource* record, const RecordRenumbering& translate);
     bool HasTurretWeapons(const SnakeBossPropertiesResource& record) const;
     bool HasTentacleWeapons(const SnakeBossPropertiesResource& record) const;
 };

@@ -1,6 +1,8 @@
 #include "EnemyAircraftManager.h"
 
+#include "EnemyFamilyServices.h"
 #include "ExplosionManager.h"
+#include "FamilyStatusChecks.h"
 #include "Logger.h"
 #include "MResource.h"
 #include "ParticleManager.h"
@@ -15,142 +17,52 @@ using namespace EnemyAircraftLayout;
 using properties_references::ListThrough;
 using properties_references::Resolve;
 
-namespace {
-
-const char kNoun[] = "enemy aircraft";
-
-constexpr FamilyManagerTexts kTexts{
-    kNoun,
-    "EnemyAircraftManager object is already initialized.",
-    "Could not initialize resource manager with %d enemy aircraft.",
-    "EnemyAircraftManager object is not initialized.",
-    "Could not load enemy aircraft resources from the resource file.",
-    "There were problems finding all the external references for the enemy aircraft.",
-    nullptr,
-    "Could not obtain enemy aircraft resource data pointer %d.",
-    "Number of enemy aircraft resources now %d.",
-};
-
-} // namespace
-
-EnemyAircraftManager::EnemyAircraftManager() : FamilyRecordManager(kTexts)
-{}
-
-bool EnemyAircraftManager::Initialize()
-{
-    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindEnemyServices(); });
-}
-
-bool EnemyAircraftManager::ReadEnemyAircraftResources(MResourceFile* file, ProgressCallback callback)
-{
-    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, true,
-                             PropertiesReadingHooks<&EnemyAircraftManager::UpdateEnemyAircraftResource,
-                                                    &EnemyAircraftManager::UpdateExternalReferences,
-                                                    &EnemyAircraftManager::ValidateEnemyAircraftProperties>(this));
-}
-
-bool EnemyAircraftManager::UpdateEnemyAircraftResource(uint32_t index)
-{
-    // No older layout differs from the current one: the record stays as stored.
-    return RecordIsHeld(index);
-}
-
-bool EnemyAircraftManager::FlipNecessaryBytes(uint32_t index)
-{
-    return FlipRecordAt(index, kOwnFields);
-}
-
-bool EnemyAircraftManager::ValidateEnemyAircraftProperties(uint32_t index)
-{
-    return ValidateRecordAt(index, ValidateEnemyAircraftRecord);
-}
+const FamilyDescription<EnemyAircraftPropertiesResource> EnemyAircraftManager::kFamily{
+    "EnemyAircraft", "enemy aircraft", "enemy aircraft", false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
+    ValidateEnemyAircraftRecord, MakeDefaultEnemyAircraftRecord, SameEnemyAircraftValues};
 
 bool EnemyAircraftManager::ResolveRecord(EnemyAircraftPropertiesResource* r, EnemyAircraftImages* out) const
 {
     bool complete = true;
-    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
-    };
+    const ImageLoading image{spriteManager, complete};
     image(r->normalImageID, r->normalImage, out->normalImage);
     image(r->rollingImageID, r->rollingImage, out->rollingImage);
     image(r->fullRollImageID, r->fullRollImage, out->fullRollImage);
     image(r->loopingImageID, r->loopingImage, out->loopingImage);
     complete &= Resolve(weaponManager, r->primaryWeaponID, &r->primaryWeaponIndex,
                         "Could not get index for weapon ID %d.");
-    complete &= Resolve(weaponManager, r->bombWeaponID, &r->bombWeaponIndex,
-                        "Could not get index for bomb weapon ID %d.");
-    complete &= Resolve(explosionManager, r->impactExplosionID, &r->impactExplosionIndex,
-                        "Could not get index for impact explosion ID %d.");
-    complete &= Resolve(explosionManager, r->deathExplosionID, &r->deathExplosionIndex,
-                        "Could not get index for death explosion ID %d.");
-    complete &= Resolve(particleManager, r->damageSmokeParticleID, &r->damageSmokeParticleIndex,
-                        "Could not get index for particle ID %d.");
-    image(r->glowImageID, r->glowImage, out->glowImage);
+    complete &= enemy_records::ResolveArmsAndGlow(*this, r, out);
     const char soundMessage[] = "Could not get index for sound category ID %d.";
-    const struct
-    {
-        uint32_t id;
-        uint32_t* index;
-    } sounds[] = {{r->droneSoundID, &r->droneSoundIndex}, {r->impactSoundID, &r->impactSoundIndex},
-                  {r->deathSoundID, &r->deathSoundIndex}, {r->rollSoundID, &r->rollSoundIndex},
-                  {r->loopSoundID, &r->loopSoundIndex},   {r->crashSoundID, &r->crashSoundIndex}};
-    for (const auto& sound : sounds)
-        complete &= Resolve(soundCategoryManager, sound.id, sound.index, soundMessage);
+    complete &= ResolveEach(soundCategoryManager,
+                            {{r->droneSoundID, &r->droneSoundIndex}, {r->impactSoundID, &r->impactSoundIndex},
+                             {r->deathSoundID, &r->deathSoundIndex}, {r->rollSoundID, &r->rollSoundIndex},
+                             {r->loopSoundID, &r->loopSoundIndex}, {r->crashSoundID, &r->crashSoundIndex}},
+                            soundMessage);
     return complete;
 }
 
-bool EnemyAircraftManager::UpdateExternalReferences()
+void EnemyAircraftManager::RenumberRecord(EnemyAircraftPropertiesResource* r, const RecordRenumbering& translate)
 {
-    return ResolveEveryRecord(__func__, [this](EnemyAircraftPropertiesResource* r, EnemyAircraftImages* out) {
-        return ResolveRecord(r, out);
-    });
-}
-
-uint32_t EnemyAircraftManager::CreateNewDefaultEnemyAircraft(const MString& description)
-{
-    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultEnemyAircraftRecord);
-}
-
-bool EnemyAircraftManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindSameRecord(candidate, foundID, SameEnemyAircraftValues);
-}
-
-bool EnemyAircraftManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-void EnemyAircraftManager::TranslateResourceIDs(MResource* resource) const
-{
-    TranslateRecordIDs(resource, [](EnemyAircraftPropertiesResource* r, auto translate) {
-        for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->fullRollImageID, &r->loopingImageID,
-                             &r->glowImageID})
-            translate("SPRT", *id);
-        translate("WEAP", r->primaryWeaponID);
-        translate("WEAP", r->bombWeaponID);
-        translate("EXPL", r->impactExplosionID);
-        translate("EXPL", r->deathExplosionID);
-        translate("PART", r->damageSmokeParticleID);
-        for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->rollSoundID, &r->loopSoundID,
-                             &r->crashSoundID})
-            translate("SCAT", *id);
-    });
+    for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->fullRollImageID, &r->loopingImageID,
+                         &r->glowImageID})
+        translate("SPRT", *id);
+    translate("WEAP", r->primaryWeaponID);
+    translate("WEAP", r->bombWeaponID);
+    translate("EXPL", r->impactExplosionID);
+    translate("EXPL", r->deathExplosionID);
+    translate("PART", r->damageSmokeParticleID);
+    for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->rollSoundID, &r->loopSoundID,
+                         &r->crashSoundID})
+        translate("SCAT", *id);
 }
 
 void EnemyAircraftManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(resourceID, &index))
-        return;
-    const EnemyAircraftPropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const EnemyAircraftPropertiesResource* r = ListedRecord(resourceID, lists);
     if (r == nullptr)
         return;
-    auto image = [&](uint32_t flag, uint32_t id) {
-        if (flag == 1)
-            lists->AddResource(level, FourCharCode("SPRT"), id, kNoun, resourceID);
-    };
+    auto image = [&](uint32_t flag, uint32_t id) { ListImage(lists, level, resourceID, flag, id); };
     image(r->hasNormalImage, r->normalImageID);
     image(r->hasRollingImage, r->rollingImageID);
     image(r->hasFullRollImage, r->fullRollImageID);
@@ -158,85 +70,54 @@ void EnemyAircraftManager::AddResourceListInfo(uint32_t level, uint32_t resource
     image(r->hasGlow, r->glowImageID);
     if (r->hasPrimaryWeapon == 1)
         ListThrough(weaponManager, level, r->primaryWeaponID);
-    if (r->hasBombWeapon == 1)
-        ListThrough(weaponManager, level, r->bombWeaponID);
-    if (r->hasImpactExplosion == 1)
-        ListThrough(explosionManager, level, r->impactExplosionID);
-    if (r->hasDeathExplosion == 1)
-        ListThrough(explosionManager, level, r->deathExplosionID);
-    if (r->hasDamageSmoke == 1)
-        ListThrough(particleManager, level, r->damageSmokeParticleID);
-    const uint32_t flags[] = {r->hasDroneSound, r->hasImpactSound, r->hasDeathSound,
-                              r->hasRollSound,  r->hasLoopSound,   r->hasCrashSound};
-    const uint32_t ids[] = {r->droneSoundID, r->impactSoundID, r->deathSoundID,
-                            r->rollSoundID,  r->loopSoundID,   r->crashSoundID};
-    for (size_t i = 0; i < std::size(flags); i++)
-        if (flags[i] == 1)
-            ListThrough(soundCategoryManager, level, ids[i]);
+    enemy_records::ListArms(*this, level, *r);
+    ListEach(soundCategoryManager, level,
+             {{r->hasDroneSound, r->droneSoundID}, {r->hasImpactSound, r->impactSoundID},
+              {r->hasDeathSound, r->deathSoundID}, {r->hasRollSound, r->rollSoundID}, {r->hasLoopSound, r->loopSoundID},
+              {r->hasCrashSound, r->crashSoundID}});
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveNormalImages(uint32_t* count) const
 {
-    return CountPassing(count, [this](const EnemyAircraftPropertiesResource& r, uint32_t i) {
-        return r.hasNormalImage == 1 && ImagesAt(i)->normalImage != nullptr;
-    });
+    return family_checks::NormalImages(*this, count);
 }
 
 bool EnemyAircraftManager::StatusAircraftHavePrimaryWeapons(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyAircraftPropertiesResource& r, uint32_t) {
-        return r.hasPrimaryWeapon == 1 && r.primaryWeaponIndex != kNone;
-    });
+    return CountPassing(count, family_checks::primaryWeapon);
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveImpactExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyAircraftPropertiesResource& r, uint32_t) {
-        return r.hasImpactExplosion == 1 && r.impactExplosionIndex != kNone;
-    });
+    return CountPassing(count, family_checks::impactExplosion);
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveDeathExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyAircraftPropertiesResource& r, uint32_t) {
-        return r.hasDeathExplosion == 1 && r.deathExplosionIndex != kNone;
-    });
+    return CountPassing(count, family_checks::deathExplosion);
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveManufacturers(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyAircraftPropertiesResource& r, uint32_t) {
-        return r.manufacturerName[0] != 0 || r.modelName[0] != 0;
-    });
+    return CountPassing(count, family_checks::manufacturer);
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveCollisionDamages(uint32_t* count) const
 {
-    return CountPassing(count,
-                        [](const EnemyAircraftPropertiesResource& r, uint32_t) { return r.collisionDamage > 0.0f; });
+    return CountPassing(count, family_checks::collisionDamage);
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveCollisionCircles(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyAircraftPropertiesResource& r, uint32_t) {
-        return r.collisionCircleCount != 0 && r.collisionCircleEnabled[0] == 1 && r.collisionCircleRadius[0] > 0.0f;
-    });
+    return CountPassing(count, family_checks::collisionCircle);
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveDestructionScore(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyAircraftPropertiesResource& r, uint32_t) {
-        return r.destructionScore != 0 || r.destructionScorePerLevel != 0;
-    });
+    return CountPassing(count, family_checks::destructionScore);
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveAwarenessDistance(uint32_t* count) const
 {
-    return CountPassing(count,
-                        [](const EnemyAircraftPropertiesResource& r, uint32_t) { return r.awarenessDistance > 32.0f; });
-}
-
-void EnemyAircraftManager::WriteRecord(const EnemyAircraftPropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
+    return CountPassing(count, family_checks::awarenessDistance);
 }

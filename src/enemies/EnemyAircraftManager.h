@@ -13,44 +13,24 @@
 
 #include <cstdint>
 
-#include "EnemyFamilyServices.h"
 #include "EnemyAircraftRecord.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 
-class MResource;
-class MResourceFile;
-
 class EnemyAircraftManager
-    : public FamilyRecordManager<EnemyAircraftPropertiesResource, EnemyAircraftImages, EnemyAircraftLayout::kCapacity>,
-      public EnemyFamilyServices
+    : public FamilyRecordManager<EnemyAircraftManager, EnemyAircraftPropertiesResource, EnemyAircraftImages,
+                                 EnemyAircraftLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = EnemyAircraftLayout::kNone;
+    static const FamilyDescription<EnemyAircraftPropertiesResource> kFamily;
 
-    EnemyAircraftManager();
+    EnemyAircraftManager() = default;
     EnemyAircraftManager(const EnemyAircraftManager&) = delete;
     EnemyAircraftManager& operator=(const EnemyAircraftManager&) = delete;
 
-    // Binds the five managers the records refer to and sets up the table.
-    bool Initialize();
-    // Reads the scenario's records from the open container.
-    bool ReadEnemyAircraftResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-
-    // The steps of the reader, by table index.
-    bool UpdateEnemyAircraftResource(uint32_t index);
-    // Converts the record's own fields by the current byte order (the reader does
-    // this itself through the field table; kept for records copied in by hand).
-    bool FlipNecessaryBytes(uint32_t index);
-    bool UpdateExternalReferences();
-    bool ValidateEnemyAircraftProperties(uint32_t index);
-
-    // Editing operations.
-    uint32_t CreateNewDefaultEnemyAircraft(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
-    bool InitializeFromResource(MResource* resource, uint32_t* newID);
-    // Renumbers the references of a record being merged into another file.
-    void TranslateResourceIDs(MResource* resource) const;
     // Lists in the level's resource list what the record with that ID needs.
     void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
 
@@ -66,16 +46,22 @@ public:
     bool StatusAircraftHaveDestructionScore(uint32_t* count) const;
     bool StatusAircraftHaveAwarenessDistance(uint32_t* count) const;
 
-    // The record at a table index, in host order; null when there is none of the full size.
     EnemyAircraftPropertiesResource* GetAircraftRecord(uint32_t index) const { return RecordAt(index); }
-    // The loaded sprites of the record at a table index; all null for a bad index.
     const EnemyAircraftImages* GetAircraftImages(uint32_t index) const { return ImagesAt(index); }
-
-    // The record CreateNewDefaultEnemyAircraft makes, in host order.
-    static void FillDefaultRecord(EnemyAircraftPropertiesResource* record) { MakeDefaultEnemyAircraftRecord(record); }
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const EnemyAircraftPropertiesResource& record, int byteOrder, uint8_t* out);
+    bool ReadEnemyAircraftResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadResources(file, callback);
+    }
+    uint32_t CreateNewDefaultEnemyAircraft(const MString& description) { return CreateNewDefault(description); }
+    bool ValidateEnemyAircraftProperties(uint32_t index) { return ValidateProperties(index); }
 
 private:
+    friend Base;
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, weapons, explosions, particles, soundCategories});
+    }
     bool ResolveRecord(EnemyAircraftPropertiesResource* record, EnemyAircraftImages* images) const;
+    static void RenumberRecord(EnemyAircraftPropertiesResource* record, const RecordRenumbering& translate);
 };

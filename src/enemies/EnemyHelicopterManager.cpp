@@ -1,6 +1,8 @@
 #include "EnemyHelicopterManager.h"
 
+#include "EnemyFamilyServices.h"
 #include "ExplosionManager.h"
+#include "FamilyStatusChecks.h"
 #include "Logger.h"
 #include "MResource.h"
 #include "ParticleManager.h"
@@ -15,62 +17,14 @@ using namespace EnemyHelicopterLayout;
 using properties_references::ListThrough;
 using properties_references::Resolve;
 
-namespace {
-
-const char kNoun[] = "enemy helicopter";
-
-constexpr FamilyManagerTexts kTexts{
-    kNoun,
-    "EnemyHelicopterManager object is already initialized.",
-    "Could not initialize resource manager with %d enemy helicopter.",
-    "EnemyHelicopterManager object is not initialized.",
-    "Could not load enemy helicopter resources from the resource file.",
-    "There were problems finding all the external references for the enemy helicopter.",
-    nullptr,
-    "Could not obtain enemy helicopter resource data pointer %d.",
-    "Number of enemy helicopter resources now %d.",
-};
-
-} // namespace
-
-EnemyHelicopterManager::EnemyHelicopterManager() : FamilyRecordManager(kTexts)
-{}
-
-bool EnemyHelicopterManager::Initialize()
-{
-    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindEnemyServices(); });
-}
-
-bool EnemyHelicopterManager::ReadEnemyHelicopterResources(MResourceFile* file, ProgressCallback callback)
-{
-    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, true,
-                             PropertiesReadingHooks<&EnemyHelicopterManager::UpdateEnemyHelicopterResource,
-                                                    &EnemyHelicopterManager::UpdateExternalReferences,
-                                                    &EnemyHelicopterManager::ValidateEnemyHelicopterProperties>(this));
-}
-
-bool EnemyHelicopterManager::UpdateEnemyHelicopterResource(uint32_t index)
-{
-    // No older layout differs from the current one: the record stays as stored.
-    return RecordIsHeld(index);
-}
-
-bool EnemyHelicopterManager::FlipNecessaryBytes(uint32_t index)
-{
-    return FlipRecordAt(index, kOwnFields);
-}
-
-bool EnemyHelicopterManager::ValidateEnemyHelicopterProperties(uint32_t index)
-{
-    return ValidateRecordAt(index, ValidateEnemyHelicopterRecord);
-}
+const FamilyDescription<EnemyHelicopterPropertiesResource> EnemyHelicopterManager::kFamily{
+    "EnemyHelicopter", "enemy helicopter", "enemy helicopter", false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
+    ValidateEnemyHelicopterRecord, MakeDefaultEnemyHelicopterRecord, SameEnemyHelicopterValues};
 
 bool EnemyHelicopterManager::ResolveRecord(EnemyHelicopterPropertiesResource* r, EnemyHelicopterImages* out) const
 {
     bool complete = true;
-    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
-    };
+    const ImageLoading image{spriteManager, complete};
     image(r->normalImageID, r->normalImage, out->normalImage);
     image(r->rollingImageID, r->rollingImage, out->rollingImage);
     image(r->pitchingImageID, r->pitchingImage, out->pitchingImage);
@@ -78,82 +32,40 @@ bool EnemyHelicopterManager::ResolveRecord(EnemyHelicopterPropertiesResource* r,
     image(r->secondRotorImageID, r->secondRotorImage, out->secondRotorImage);
     complete &= Resolve(weaponManager, r->primaryWeaponID, &r->primaryWeaponIndex,
                         "Could not get index for weapon ID %d.");
-    complete &= Resolve(weaponManager, r->bombWeaponID, &r->bombWeaponIndex,
-                        "Could not get index for bomb weapon ID %d.");
-    complete &= Resolve(explosionManager, r->impactExplosionID, &r->impactExplosionIndex,
-                        "Could not get index for impact explosion ID %d.");
-    complete &= Resolve(explosionManager, r->deathExplosionID, &r->deathExplosionIndex,
-                        "Could not get index for death explosion ID %d.");
-    complete &= Resolve(particleManager, r->damageSmokeParticleID, &r->damageSmokeParticleIndex,
-                        "Could not get index for particle ID %d.");
-    image(r->glowImageID, r->glowImage, out->glowImage);
+    complete &= enemy_records::ResolveArmsAndGlow(*this, r, out);
     // A glow that cannot be found is no longer named, so a record written
     // out again does not carry the dangling reference.
     if (out->glowImage == nullptr)
         r->glowImageID = kNone;
     const char soundMessage[] = "Could not get index for sound category ID %d.";
-    const struct
-    {
-        uint32_t id;
-        uint32_t* index;
-    } sounds[] = {{r->droneSoundID, &r->droneSoundIndex}, {r->impactSoundID, &r->impactSoundIndex},
-                  {r->deathSoundID, &r->deathSoundIndex}, {r->crashSoundID, &r->crashSoundIndex}};
-    for (const auto& sound : sounds)
-        complete &= Resolve(soundCategoryManager, sound.id, sound.index, soundMessage);
+    complete &= ResolveEach(soundCategoryManager,
+                            {{r->droneSoundID, &r->droneSoundIndex}, {r->impactSoundID, &r->impactSoundIndex},
+                             {r->deathSoundID, &r->deathSoundIndex}, {r->crashSoundID, &r->crashSoundIndex}},
+                            soundMessage);
     return complete;
 }
 
-bool EnemyHelicopterManager::UpdateExternalReferences()
+void EnemyHelicopterManager::RenumberRecord(EnemyHelicopterPropertiesResource* r, const RecordRenumbering& translate)
 {
-    return ResolveEveryRecord(__func__, [this](EnemyHelicopterPropertiesResource* r, EnemyHelicopterImages* out) {
-        return ResolveRecord(r, out);
-    });
-}
-
-uint32_t EnemyHelicopterManager::CreateNewDefaultEnemyHelicopter(const MString& description)
-{
-    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultEnemyHelicopterRecord);
-}
-
-bool EnemyHelicopterManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindSameRecord(candidate, foundID, SameEnemyHelicopterValues);
-}
-
-bool EnemyHelicopterManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-void EnemyHelicopterManager::TranslateResourceIDs(MResource* resource) const
-{
-    TranslateRecordIDs(resource, [](EnemyHelicopterPropertiesResource* r, auto translate) {
-        for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->pitchingImageID, &r->rotorImageID,
-                             &r->secondRotorImageID, &r->glowImageID})
-            translate("SPRT", *id);
-        translate("WEAP", r->primaryWeaponID);
-        translate("WEAP", r->bombWeaponID);
-        translate("EXPL", r->impactExplosionID);
-        translate("EXPL", r->deathExplosionID);
-        translate("PART", r->damageSmokeParticleID);
-        for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->crashSoundID})
-            translate("SCAT", *id);
-    });
+    for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->pitchingImageID, &r->rotorImageID,
+                         &r->secondRotorImageID, &r->glowImageID})
+        translate("SPRT", *id);
+    translate("WEAP", r->primaryWeaponID);
+    translate("WEAP", r->bombWeaponID);
+    translate("EXPL", r->impactExplosionID);
+    translate("EXPL", r->deathExplosionID);
+    translate("PART", r->damageSmokeParticleID);
+    for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->crashSoundID})
+        translate("SCAT", *id);
 }
 
 void EnemyHelicopterManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(resourceID, &index))
-        return;
-    const EnemyHelicopterPropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const EnemyHelicopterPropertiesResource* r = ListedRecord(resourceID, lists);
     if (r == nullptr)
         return;
-    auto image = [&](uint32_t flag, uint32_t id) {
-        if (flag == 1)
-            lists->AddResource(level, FourCharCode("SPRT"), id, kNoun, resourceID);
-    };
+    auto image = [&](uint32_t flag, uint32_t id) { ListImage(lists, level, resourceID, flag, id); };
     image(r->hasNormalImage, r->normalImageID);
     image(r->hasRollingImage, r->rollingImageID);
     image(r->hasPitchingImage, r->pitchingImageID);
@@ -162,83 +74,53 @@ void EnemyHelicopterManager::AddResourceListInfo(uint32_t level, uint32_t resour
     image(r->hasGlow, r->glowImageID);
     if (r->hasPrimaryWeapon == 1)
         ListThrough(weaponManager, level, r->primaryWeaponID);
-    if (r->hasBombWeapon == 1)
-        ListThrough(weaponManager, level, r->bombWeaponID);
-    if (r->hasImpactExplosion == 1)
-        ListThrough(explosionManager, level, r->impactExplosionID);
-    if (r->hasDeathExplosion == 1)
-        ListThrough(explosionManager, level, r->deathExplosionID);
-    if (r->hasDamageSmoke == 1)
-        ListThrough(particleManager, level, r->damageSmokeParticleID);
-    const uint32_t flags[] = {r->hasDroneSound, r->hasImpactSound, r->hasDeathSound, r->hasCrashSound};
-    const uint32_t ids[] = {r->droneSoundID, r->impactSoundID, r->deathSoundID, r->crashSoundID};
-    for (size_t i = 0; i < std::size(flags); i++)
-        if (flags[i] == 1)
-            ListThrough(soundCategoryManager, level, ids[i]);
+    enemy_records::ListArms(*this, level, *r);
+    ListEach(soundCategoryManager, level,
+             {{r->hasDroneSound, r->droneSoundID}, {r->hasImpactSound, r->impactSoundID},
+              {r->hasDeathSound, r->deathSoundID}, {r->hasCrashSound, r->crashSoundID}});
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveNormalImages(uint32_t* count) const
 {
-    return CountPassing(count, [this](const EnemyHelicopterPropertiesResource& r, uint32_t i) {
-        return r.hasNormalImage == 1 && ImagesAt(i)->normalImage != nullptr;
-    });
+    return family_checks::NormalImages(*this, count);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHavePrimaryWeapons(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyHelicopterPropertiesResource& r, uint32_t) {
-        return r.hasPrimaryWeapon == 1 && r.primaryWeaponIndex != kNone;
-    });
+    return CountPassing(count, family_checks::primaryWeapon);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveImpactExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyHelicopterPropertiesResource& r, uint32_t) {
-        return r.hasImpactExplosion == 1 && r.impactExplosionIndex != kNone;
-    });
+    return CountPassing(count, family_checks::impactExplosion);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveDeathExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyHelicopterPropertiesResource& r, uint32_t) {
-        return r.hasDeathExplosion == 1 && r.deathExplosionIndex != kNone;
-    });
+    return CountPassing(count, family_checks::deathExplosion);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveManufacturers(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyHelicopterPropertiesResource& r, uint32_t) {
-        return r.manufacturerName[0] != 0 || r.modelName[0] != 0;
-    });
+    return CountPassing(count, family_checks::manufacturer);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveCollisionDamages(uint32_t* count) const
 {
-    return CountPassing(count,
-                        [](const EnemyHelicopterPropertiesResource& r, uint32_t) { return r.collisionDamage > 0.0f; });
+    return CountPassing(count, family_checks::collisionDamage);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveCollisionCircles(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyHelicopterPropertiesResource& r, uint32_t) {
-        return r.collisionCircleCount != 0 && r.collisionCircleEnabled[0] == 1 && r.collisionCircleRadius[0] > 0.0f;
-    });
+    return CountPassing(count, family_checks::collisionCircle);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveDestructionScore(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyHelicopterPropertiesResource& r, uint32_t) {
-        return r.destructionScore != 0 || r.destructionScorePerLevel != 0;
-    });
+    return CountPassing(count, family_checks::destructionScore);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveAwarenessDistance(uint32_t* count) const
 {
-    return CountPassing(count,
-                        [](const EnemyHelicopterPropertiesResource& r, uint32_t) { return r.awarenessDistance > 32.0f; });
-}
-
-void EnemyHelicopterManager::WriteRecord(const EnemyHelicopterPropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
+    return CountPassing(count, family_checks::awarenessDistance);
 }

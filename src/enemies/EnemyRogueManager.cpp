@@ -1,6 +1,8 @@
 #include "EnemyRogueManager.h"
 
+#include "EnemyFamilyServices.h"
 #include "ExplosionManager.h"
+#include "FamilyStatusChecks.h"
 #include "Logger.h"
 #include "MResource.h"
 #include "ParticleManager.h"
@@ -15,62 +17,14 @@ using namespace EnemyRogueLayout;
 using properties_references::ListThrough;
 using properties_references::Resolve;
 
-namespace {
-
-const char kNoun[] = "enemy rogue";
-
-constexpr FamilyManagerTexts kTexts{
-    kNoun,
-    "EnemyRogueManager object is already initialized.",
-    "Could not initialize resource manager with %d enemy rogue.",
-    "EnemyRogueManager object is not initialized.",
-    "Could not load enemy rogue resources from the resource file.",
-    "There were problems finding all the external references for the enemy rogue.",
-    nullptr,
-    "Could not obtain enemy rogue resource data pointer %d.",
-    "Number of enemy rogue resources now %d.",
-};
-
-} // namespace
-
-EnemyRogueManager::EnemyRogueManager() : FamilyRecordManager(kTexts)
-{}
-
-bool EnemyRogueManager::Initialize()
-{
-    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindEnemyServices(); });
-}
-
-bool EnemyRogueManager::ReadEnemyRogueResources(MResourceFile* file, ProgressCallback callback)
-{
-    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, true,
-                             PropertiesReadingHooks<&EnemyRogueManager::UpdateEnemyRogueResource,
-                                                    &EnemyRogueManager::UpdateExternalReferences,
-                                                    &EnemyRogueManager::ValidateEnemyRogueProperties>(this));
-}
-
-bool EnemyRogueManager::UpdateEnemyRogueResource(uint32_t index)
-{
-    // No older layout differs from the current one: the record stays as stored.
-    return RecordIsHeld(index);
-}
-
-bool EnemyRogueManager::FlipNecessaryBytes(uint32_t index)
-{
-    return FlipRecordAt(index, kOwnFields);
-}
-
-bool EnemyRogueManager::ValidateEnemyRogueProperties(uint32_t index)
-{
-    return ValidateRecordAt(index, ValidateEnemyRogueRecord);
-}
+const FamilyDescription<EnemyRoguePropertiesResource> EnemyRogueManager::kFamily{
+    "EnemyRogue", "enemy rogue", "enemy rogue", false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
+    ValidateEnemyRogueRecord, MakeDefaultEnemyRogueRecord, SameEnemyRogueValues};
 
 bool EnemyRogueManager::ResolveRecord(EnemyRoguePropertiesResource* r, EnemyRogueImages* out) const
 {
     bool complete = true;
-    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
-    };
+    const ImageLoading image{spriteManager, complete};
     image(r->normalImageID, r->normalImage, out->normalImage);
     image(r->rollingImageID, r->rollingImage, out->rollingImage);
     image(r->fullRollImageID, r->fullRollImage, out->fullRollImage);
@@ -78,41 +32,25 @@ bool EnemyRogueManager::ResolveRecord(EnemyRoguePropertiesResource* r, EnemyRogu
     for (uint32_t i = 0; i < kPrimaryWeapons; ++i)
         complete &= Resolve(weaponManager, r->primaryWeaponID[i], &r->primaryWeaponIndex[i],
                             "Could not get index for weapon ID %d.");
-    complete &= Resolve(weaponManager, r->bombWeaponID, &r->bombWeaponIndex,
-                        "Could not get index for bomb weapon ID %d.");
-    complete &= Resolve(explosionManager, r->impactExplosionID, &r->impactExplosionIndex,
-                        "Could not get index for impact explosion ID %d.");
-    complete &= Resolve(explosionManager, r->deathExplosionID, &r->deathExplosionIndex,
-                        "Could not get index for death explosion ID %d.");
+    complete &= enemy_records::ResolveArmsAndGlow(*this, r, out);
     const char particleMessage[] = "Could not get index for particle ID %d.";
-    complete &= Resolve(particleManager, r->damageSmokeParticleID, &r->damageSmokeParticleIndex, particleMessage);
-    image(r->glowImageID, r->glowImage, out->glowImage);
     const char soundMessage[] = "Could not get index for sound category ID %d.";
-    const struct
-    {
-        uint32_t id;
-        uint32_t* index;
-    } sounds[] = {{r->droneSoundID, &r->droneSoundIndex}, {r->impactSoundID, &r->impactSoundIndex},
-                  {r->deathSoundID, &r->deathSoundIndex}, {r->rollSoundID, &r->rollSoundIndex},
-                  {r->loopSoundID, &r->loopSoundIndex},   {r->crashSoundID, &r->crashSoundIndex}};
-    for (const auto& sound : sounds)
-        complete &= Resolve(soundCategoryManager, sound.id, sound.index, soundMessage);
+    complete &= ResolveEach(soundCategoryManager,
+                            {{r->droneSoundID, &r->droneSoundIndex}, {r->impactSoundID, &r->impactSoundIndex},
+                             {r->deathSoundID, &r->deathSoundIndex}, {r->rollSoundID, &r->rollSoundIndex},
+                             {r->loopSoundID, &r->loopSoundIndex}, {r->crashSoundID, &r->crashSoundIndex}},
+                            soundMessage);
     const bool parachuteFound = (image(r->parachuteImageID, r->parachuteImage, out->parachuteImage),
                                  out->parachuteImage != nullptr);
     if (!parachuteFound)
         r->parachuteImageSpare = kNone;
     complete &= Resolve(particleManager, r->bailOutParticleID, &r->bailOutParticleIndex, particleMessage);
     complete &= Resolve(particleManager, r->landingParticleID, &r->landingParticleIndex, particleMessage);
-    const struct
-    {
-        uint32_t id;
-        uint32_t* index;
-    } messages[] = {{r->sightingMessageID, &r->sightingMessageIndex},
-                    {r->outOfViewMessageID, &r->outOfViewMessageIndex},
-                    {r->tauntMessageID, &r->tauntMessageIndex},
-                    {r->defeatMessageID, &r->defeatMessageIndex}};
-    for (const auto& message : messages)
-        complete &= Resolve(soundCategoryManager, message.id, message.index, soundMessage);
+    complete &= ResolveEach(soundCategoryManager,
+                            {{r->sightingMessageID, &r->sightingMessageIndex},
+                             {r->outOfViewMessageID, &r->outOfViewMessageIndex},
+                             {r->tauntMessageID, &r->tauntMessageIndex}, {r->defeatMessageID, &r->defeatMessageIndex}},
+                            soundMessage);
     complete &= Resolve(particleManager, r->escapeParticlesAID, &r->escapeParticlesAIndex, particleMessage);
     complete &= Resolve(particleManager, r->escapeParticlesBID, &r->escapeParticlesBIndex, particleMessage);
     complete &= Resolve(soundCategoryManager, r->arrivalSoundID, &r->arrivalSoundIndex, soundMessage);
@@ -123,63 +61,33 @@ bool EnemyRogueManager::ResolveRecord(EnemyRoguePropertiesResource* r, EnemyRogu
     return complete;
 }
 
-bool EnemyRogueManager::UpdateExternalReferences()
+void EnemyRogueManager::RenumberRecord(EnemyRoguePropertiesResource* r, const RecordRenumbering& translate)
 {
-    return ResolveEveryRecord(__func__, [this](EnemyRoguePropertiesResource* r, EnemyRogueImages* out) {
-        return ResolveRecord(r, out);
-    });
-}
-
-uint32_t EnemyRogueManager::CreateNewDefaultEnemyRogue(const MString& description)
-{
-    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultEnemyRogueRecord);
-}
-
-bool EnemyRogueManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindSameRecord(candidate, foundID, SameEnemyRogueValues);
-}
-
-bool EnemyRogueManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-void EnemyRogueManager::TranslateResourceIDs(MResource* resource) const
-{
-    TranslateRecordIDs(resource, [](EnemyRoguePropertiesResource* r, auto translate) {
-        for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->fullRollImageID, &r->loopingImageID,
-                             &r->glowImageID, &r->parachuteImageID})
-            translate("SPRT", *id);
-        for (uint32_t& id : r->primaryWeaponID)
-            translate("WEAP", id);
-        translate("WEAP", r->bombWeaponID);
-        for (uint32_t* id : {&r->impactExplosionID, &r->deathExplosionID, &r->escapeUnitExplosionID})
-            translate("EXPL", *id);
-        for (uint32_t* id : {&r->damageSmokeParticleID, &r->bailOutParticleID, &r->landingParticleID,
-                             &r->escapeParticlesAID, &r->escapeParticlesBID})
-            translate("PART", *id);
-        for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->rollSoundID, &r->loopSoundID,
-                             &r->crashSoundID, &r->sightingMessageID, &r->outOfViewMessageID, &r->tauntMessageID,
-                             &r->defeatMessageID, &r->arrivalSoundID, &r->escapeUnitHitSoundID,
-                             &r->escapeUnitCrySoundID})
-            translate("SCAT", *id);
-    });
+    for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->fullRollImageID, &r->loopingImageID,
+                         &r->glowImageID, &r->parachuteImageID})
+        translate("SPRT", *id);
+    for (uint32_t& id : r->primaryWeaponID)
+        translate("WEAP", id);
+    translate("WEAP", r->bombWeaponID);
+    for (uint32_t* id : {&r->impactExplosionID, &r->deathExplosionID, &r->escapeUnitExplosionID})
+        translate("EXPL", *id);
+    for (uint32_t* id : {&r->damageSmokeParticleID, &r->bailOutParticleID, &r->landingParticleID,
+                         &r->escapeParticlesAID, &r->escapeParticlesBID})
+        translate("PART", *id);
+    for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->rollSoundID, &r->loopSoundID,
+                         &r->crashSoundID, &r->sightingMessageID, &r->outOfViewMessageID, &r->tauntMessageID,
+                         &r->defeatMessageID, &r->arrivalSoundID, &r->escapeUnitHitSoundID,
+                         &r->escapeUnitCrySoundID})
+        translate("SCAT", *id);
 }
 
 void EnemyRogueManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(resourceID, &index))
-        return;
-    const EnemyRoguePropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const EnemyRoguePropertiesResource* r = ListedRecord(resourceID, lists);
     if (r == nullptr)
         return;
-    auto image = [&](uint32_t flag, uint32_t id) {
-        if (flag == 1)
-            lists->AddResource(level, FourCharCode("SPRT"), id, kNoun, resourceID);
-    };
+    auto image = [&](uint32_t flag, uint32_t id) { ListImage(lists, level, resourceID, flag, id); };
     image(r->hasNormalImage, r->normalImageID);
     image(r->hasRollingImage, r->rollingImageID);
     image(r->hasFullRollImage, r->fullRollImageID);
@@ -189,35 +97,16 @@ void EnemyRogueManager::AddResourceListInfo(uint32_t level, uint32_t resourceID)
     for (uint32_t i = 0; i < kPrimaryWeapons; ++i)
         if (r->hasPrimaryWeapon[i] == 1)
             ListThrough(weaponManager, level, r->primaryWeaponID[i]);
-    if (r->hasBombWeapon == 1)
-        ListThrough(weaponManager, level, r->bombWeaponID);
-    if (r->hasImpactExplosion == 1)
-        ListThrough(explosionManager, level, r->impactExplosionID);
-    if (r->hasDeathExplosion == 1)
-        ListThrough(explosionManager, level, r->deathExplosionID);
-    const struct
-    {
-        uint32_t flag, id;
-    } particles[] = {{r->hasDamageSmoke, r->damageSmokeParticleID},
-                     {r->hasBailOutParticles, r->bailOutParticleID},
-                     {r->hasLandingParticles, r->landingParticleID},
-                     {r->hasEscapeParticlesA, r->escapeParticlesAID},
-                     {r->hasEscapeParticlesB, r->escapeParticlesBID}};
-    for (const auto& p : particles)
-        if (p.flag == 1)
-            ListThrough(particleManager, level, p.id);
-    const struct
-    {
-        uint32_t flag, id;
-    } sounds[] = {{r->hasDroneSound, r->droneSoundID},       {r->hasImpactSound, r->impactSoundID},
-                  {r->hasDeathSound, r->deathSoundID},       {r->hasRollSound, r->rollSoundID},
-                  {r->hasLoopSound, r->loopSoundID},         {r->hasCrashSound, r->crashSoundID},
-                  {r->hasSightingMessage, r->sightingMessageID}, {r->hasOutOfViewMessage, r->outOfViewMessageID},
-                  {r->hasTauntMessage, r->tauntMessageID},   {r->hasDefeatMessage, r->defeatMessageID},
-                  {r->hasArrivalSound, r->arrivalSoundID}};
-    for (const auto& sound : sounds)
-        if (sound.flag == 1)
-            ListThrough(soundCategoryManager, level, sound.id);
+    enemy_records::ListArms(*this, level, *r);
+    ListEach(particleManager, level,
+             {{r->hasBailOutParticles, r->bailOutParticleID}, {r->hasLandingParticles, r->landingParticleID},
+              {r->hasEscapeParticlesA, r->escapeParticlesAID}, {r->hasEscapeParticlesB, r->escapeParticlesBID}});
+    ListEach(soundCategoryManager, level,
+             {{r->hasDroneSound, r->droneSoundID}, {r->hasImpactSound, r->impactSoundID},
+              {r->hasDeathSound, r->deathSoundID}, {r->hasRollSound, r->rollSoundID}, {r->hasLoopSound, r->loopSoundID},
+              {r->hasCrashSound, r->crashSoundID}, {r->hasSightingMessage, r->sightingMessageID},
+              {r->hasOutOfViewMessage, r->outOfViewMessageID}, {r->hasTauntMessage, r->tauntMessageID},
+              {r->hasDefeatMessage, r->defeatMessageID}, {r->hasArrivalSound, r->arrivalSoundID}});
     // The parachute hits' effects are listed only when the record says so.
     if (r->hasEscapeUnitEffects == 1)
     {
@@ -232,9 +121,7 @@ void EnemyRogueManager::AddResourceListInfo(uint32_t level, uint32_t resourceID)
 
 bool EnemyRogueManager::StatusRoguesHaveNormalImages(uint32_t* count) const
 {
-    return CountPassing(count, [this](const EnemyRoguePropertiesResource& r, uint32_t i) {
-        return r.hasNormalImage == 1 && ImagesAt(i)->normalImage != nullptr;
-    });
+    return family_checks::NormalImages(*this, count);
 }
 
 bool EnemyRogueManager::StatusRoguesHavePrimaryWeapons(uint32_t* count) const
@@ -249,16 +136,12 @@ bool EnemyRogueManager::StatusRoguesHavePrimaryWeapons(uint32_t* count) const
 
 bool EnemyRogueManager::StatusRoguesHaveImpactExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyRoguePropertiesResource& r, uint32_t) {
-        return r.hasImpactExplosion == 1 && r.impactExplosionIndex != kNone;
-    });
+    return CountPassing(count, family_checks::impactExplosion);
 }
 
 bool EnemyRogueManager::StatusRoguesHaveDeathExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyRoguePropertiesResource& r, uint32_t) {
-        return r.hasDeathExplosion == 1 && r.deathExplosionIndex != kNone;
-    });
+    return CountPassing(count, family_checks::deathExplosion);
 }
 
 bool EnemyRogueManager::StatusRoguesHaveNames(uint32_t* count) const
@@ -269,31 +152,20 @@ bool EnemyRogueManager::StatusRoguesHaveNames(uint32_t* count) const
 
 bool EnemyRogueManager::StatusRoguesHaveCollisionDamages(uint32_t* count) const
 {
-    return CountPassing(count,
-                        [](const EnemyRoguePropertiesResource& r, uint32_t) { return r.collisionDamage > 0.0f; });
+    return CountPassing(count, family_checks::collisionDamage);
 }
 
 bool EnemyRogueManager::StatusRoguesHaveCollisionCircles(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyRoguePropertiesResource& r, uint32_t) {
-        return r.collisionCircleCount != 0 && r.collisionCircleEnabled[0] == 1 && r.collisionCircleRadius[0] > 0.0f;
-    });
+    return CountPassing(count, family_checks::collisionCircle);
 }
 
 bool EnemyRogueManager::StatusRoguesHaveDestructionScore(uint32_t* count) const
 {
-    return CountPassing(count, [](const EnemyRoguePropertiesResource& r, uint32_t) {
-        return r.destructionScore != 0 || r.destructionScorePerLevel != 0;
-    });
+    return CountPassing(count, family_checks::destructionScore);
 }
 
 bool EnemyRogueManager::StatusRoguesHaveAwarenessDistance(uint32_t* count) const
 {
-    return CountPassing(count,
-                        [](const EnemyRoguePropertiesResource& r, uint32_t) { return r.awarenessDistance > 32.0f; });
-}
-
-void EnemyRogueManager::WriteRecord(const EnemyRoguePropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
+    return CountPassing(count, family_checks::awarenessDistance);
 }

@@ -13,41 +13,35 @@
 
 #include <cstdint>
 
-#include "EnemyFamilyServices.h"
 #include "EnemyRogueRecord.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 
 class MResource;
 class MResourceFile;
 
 class EnemyRogueManager
-    : public FamilyRecordManager<EnemyRoguePropertiesResource, EnemyRogueImages, EnemyRogueLayout::kCapacity>,
-      public EnemyFamilyServices
+    : public FamilyRecordManager<EnemyRogueManager, EnemyRoguePropertiesResource, EnemyRogueImages,
+                                 EnemyRogueLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = EnemyRogueLayout::kNone;
+    static const FamilyDescription<EnemyRoguePropertiesResource> kFamily;
 
-    EnemyRogueManager();
+    EnemyRogueManager() = default;
     EnemyRogueManager(const EnemyRogueManager&) = delete;
     EnemyRogueManager& operator=(const EnemyRogueManager&) = delete;
 
-    // Binds the five managers the records refer to and sets up the table.
-    bool Initialize();
     // Reads the scenario's records from the open container.
-    bool ReadEnemyRogueResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
+    bool ReadEnemyRogueResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadResources(file, callback);
+    }
 
-    // The steps of the reader, by table index.
-    bool UpdateEnemyRogueResource(uint32_t index);
-    bool FlipNecessaryBytes(uint32_t index);
-    bool UpdateExternalReferences();
-    bool ValidateEnemyRogueProperties(uint32_t index);
-
-    // Editing operations.
-    uint32_t CreateNewDefaultEnemyRogue(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
-    bool InitializeFromResource(MResource* resource, uint32_t* newID);
-    void TranslateResourceIDs(MResource* resource) const;
+    uint32_t CreateNewDefaultEnemyRogue(const MString& description) { return CreateNewDefault(description); }
+    bool ValidateEnemyRogueProperties(uint32_t index) { return ValidateProperties(index); }
     void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
 
     // Status checks: the number of records that pass through `count`; true
@@ -62,15 +56,16 @@ public:
     bool StatusRoguesHaveDestructionScore(uint32_t* count) const;
     bool StatusRoguesHaveAwarenessDistance(uint32_t* count) const;
 
-    // The record at a table index, in host order; null when there is none of the full size.
     EnemyRoguePropertiesResource* GetRogueRecord(uint32_t index) const { return RecordAt(index); }
-    // The loaded sprites of the record at a table index; all null for a bad index.
     const EnemyRogueImages* GetRogueImages(uint32_t index) const { return ImagesAt(index); }
 
-    static void FillDefaultRecord(EnemyRoguePropertiesResource* record) { MakeDefaultEnemyRogueRecord(record); }
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const EnemyRoguePropertiesResource& record, int byteOrder, uint8_t* out);
-
 private:
+    friend Base;
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, weapons, explosions, particles, soundCategories});
+    }
     bool ResolveRecord(EnemyRoguePropertiesResource* record, EnemyRogueImages* images) const;
+    static void RenumberRecord(EnemyRoguePropertiesResource* record, const RecordRenumbering& translate);
 };

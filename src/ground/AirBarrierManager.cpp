@@ -21,79 +21,26 @@ namespace {
 
 const char kNoun[] = "air barrier";
 
-constexpr FamilyManagerTexts kTexts{
-    kNoun,
-    "AirBarrierManager object is already initialized.",
-    "Could not initialize resource manager with %d air barriers.",
-    "AirBarrierManager object is not initialized.",
-    "Could not load air barrier resources from the resource file.",
-    "There were problems finding all the external references for the air barrier.",
-    "Could not obtain air barrier resource %d.",
-    "Could not obtain air barrier resource data pointer %d.",
-    "Number of air barrier resources now %d.",
-};
-
-// Whether the turret manager says the turret at `index` carries a weapon;
-// without a turret manager, no.
-bool TurretHasWeapon(const TurretManager* manager, uint32_t index)
-{
-    return manager != nullptr && manager->TurretHasWeapon(index);
-}
-
 } // namespace
 
-AirBarrierManager::AirBarrierManager() : FamilyRecordManager(kTexts)
-{}
-
-bool AirBarrierManager::Initialize()
-{
-    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindMountServices(); });
-}
-
-bool AirBarrierManager::ReadAirBarrierResources(MResourceFile* file, ProgressCallback callback)
-{
-    // One layout: old or current, a record is exactly its size.
-    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, false,
-                             PropertiesReadingHooks<&AirBarrierManager::UpdateAirBarrierResource,
-                                                    &AirBarrierManager::UpdateExternalReferences,
-                                                    &AirBarrierManager::ValidateAirBarrierProperties>(this));
-}
-
-bool AirBarrierManager::UpdateAirBarrierResource(uint32_t index)
-{
-    return RecordIsHeld(index);
-}
-
-bool AirBarrierManager::FlipNecessaryBytes(uint32_t index)
-{
-    return FlipRecordAt(index, kOwnFields);
-}
-
-bool AirBarrierManager::ValidateAirBarrierProperties(uint32_t index)
-{
-    return ValidateRecordAt(index, ValidateAirBarrierRecord);
-}
+// One layout: old or current, a record is exactly its size. A record added by
+// hand is resolved at once.
+const FamilyDescription<AirBarrierPropertiesResource> AirBarrierManager::kFamily{
+    "AirBarrier", kNoun, "air barriers", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
+    ValidateAirBarrierRecord, MakeDefaultAirBarrierRecord, SameAirBarrierValues, false, true};
 
 bool AirBarrierManager::ResolveRecord(AirBarrierPropertiesResource* r, AirBarrierImages* out) const
 {
     bool complete = true;
-    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
-    };
+    const ImageLoading image{spriteManager, complete};
     image(r->bodyImageID, r->bodyImage, out->body);
     image(r->topImageID, r->topImage, out->top);
     image(r->segmentImageID, r->segmentImage, out->segment);
     image(r->frontPostImageID, r->frontPostImage, out->frontPost);
     image(r->rearPostImageID, r->rearPostImage, out->rearPost);
     // Every slot whose turret is held counts, flag or no flag.
-    r->turretCount = 0;
-    for (uint32_t i = 0; i < kTurrets; i++)
-    {
-        complete &= Resolve(turretManager, r->turretIDs[i], &r->turretIndexes[i],
-                            "Could not get index for turret ID %d.");
-        if (r->turretIndexes[i] != kNone)
-            r->turretCount++;
-    }
+    complete &= ResolveCounted(turretManager, r->turretIDs, r->turretIndexes, kTurrets,
+                               "Could not get index for turret ID %d.", r->turretCount);
     complete &= Resolve(explosionManager, r->impactExplosion.id, &r->impactExplosion.index,
                         "Could not get index for impact explosion ID %d.");
     complete &= Resolve(explosionManager, r->deathExplosion.id, &r->deathExplosion.index,
@@ -111,58 +58,30 @@ bool AirBarrierManager::ResolveRecord(AirBarrierPropertiesResource* r, AirBarrie
     return complete;
 }
 
-bool AirBarrierManager::UpdateExternalReferences()
+void AirBarrierManager::RenumberRecord(AirBarrierPropertiesResource* r, const RecordRenumbering& translate)
 {
-    return ResolveEveryRecord(__func__, [this](AirBarrierPropertiesResource* r, AirBarrierImages* out) {
-        return ResolveRecord(r, out);
-    });
-}
-
-uint32_t AirBarrierManager::CreateNewDefaultAirBarrier(const MString& description)
-{
-    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultAirBarrierRecord,
-                            [this] { UpdateExternalReferences(); });
-}
-
-bool AirBarrierManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindSameRecord(candidate, foundID, SameAirBarrierValues);
-}
-
-bool AirBarrierManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-void AirBarrierManager::TranslateResourceIDs(MResource* resource) const
-{
-    TranslateRecordIDs(resource, [](AirBarrierPropertiesResource* r, auto translate) {
-        for (uint32_t* id :
-             {&r->bodyImageID, &r->topImageID, &r->segmentImageID, &r->frontPostImageID, &r->rearPostImageID})
-            translate("SPRT", *id);
-        for (uint32_t& id : r->turretIDs)
-            translate("TURR", id);
-        translate("EXPL", r->impactExplosion.id);
-        translate("EXPL", r->deathExplosion.id);
-        for (uint32_t& id : r->smokeParticleIDs)
-            translate("PART", id);
-        for (uint32_t& id : r->enemyAircraftIDs)
-            translate("EAIR", id);
-        for (AirBarrierReference* sound :
-             {&r->droneSound, &r->impactSound, &r->deathSound, &r->fourthSound, &r->fifthSound})
-            translate("SCAT", sound->id);
-        for (uint32_t& id : r->goodyIDs)
-            translate("GOOD", id);
-    });
+    for (uint32_t* id :
+         {&r->bodyImageID, &r->topImageID, &r->segmentImageID, &r->frontPostImageID, &r->rearPostImageID})
+        translate("SPRT", *id);
+    for (uint32_t& id : r->turretIDs)
+        translate("TURR", id);
+    translate("EXPL", r->impactExplosion.id);
+    translate("EXPL", r->deathExplosion.id);
+    for (uint32_t& id : r->smokeParticleIDs)
+        translate("PART", id);
+    for (uint32_t& id : r->enemyAircraftIDs)
+        translate("EAIR", id);
+    for (AirBarrierReference* sound :
+         {&r->droneSound, &r->impactSound, &r->deathSound, &r->fourthSound, &r->fifthSound})
+        translate("SCAT", sound->id);
+    for (uint32_t& id : r->goodyIDs)
+        translate("GOOD", id);
 }
 
 void AirBarrierManager::AddResourceListInfo(uint32_t level, uint32_t airBarrierID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(airBarrierID, &index))
-        return;
-    const AirBarrierPropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const AirBarrierPropertiesResource* r = ListedRecord(airBarrierID, lists);
     if (r == nullptr)
         return;
     const uint32_t sprite = FourCharCode("SPRT");
@@ -194,11 +113,6 @@ void AirBarrierManager::AddResourceListInfo(uint32_t level, uint32_t airBarrierI
                 ListThrough(goodyManager, level, r->goodyIDs[i]);
 }
 
-void AirBarrierManager::WriteRecord(const AirBarrierPropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
-}
-
 bool AirBarrierManager::StatusAirBarriersHaveImages(uint32_t* count) const
 {
     return CountPassing(count, [this](const AirBarrierPropertiesResource& r, uint32_t i) {
@@ -218,7 +132,7 @@ bool AirBarrierManager::StatusAirBarriersHaveTurretWeapons(uint32_t* count) cons
         if (r.turretCount == 0)
             return false;
         for (uint32_t i = 0; i < kTurrets; i++)
-            if (r.turretFlags[i] == 1 && r.turretIndexes[i] != kNone && !TurretHasWeapon(turretManager, r.turretIndexes[i]))
+            if (r.turretFlags[i] == 1 && r.turretIndexes[i] != kNone && !TurretArmed(r.turretIndexes[i]))
                 return false;
         return true;
     });

@@ -15,40 +15,33 @@
 
 #include "AirBarrierPropertiesResource.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
-#include "TurretMountServices.h"
 
 class MResource;
 class MResourceFile;
 
 class AirBarrierManager
-    : public FamilyRecordManager<AirBarrierPropertiesResource, AirBarrierImages, AirBarrierLayout::kCapacity>,
-      public TurretMountServices
+    : public FamilyRecordManager<AirBarrierManager, AirBarrierPropertiesResource, AirBarrierImages,
+                                 AirBarrierLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = AirBarrierLayout::kNone;
+    static const FamilyDescription<AirBarrierPropertiesResource> kFamily;
 
-    AirBarrierManager();
+    AirBarrierManager() = default;
     AirBarrierManager(const AirBarrierManager&) = delete;
     AirBarrierManager& operator=(const AirBarrierManager&) = delete;
 
-    // Binds the managers the records refer to and sets up the table.
-    bool Initialize();
     // Reads the scenario's records from the open container.
-    bool ReadAirBarrierResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
+    bool ReadAirBarrierResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadResources(file, callback);
+    }
 
-    // The steps of the reader, by table index.
-    bool UpdateAirBarrierResource(uint32_t index);
-    bool FlipNecessaryBytes(uint32_t index);
-    // True when it changed a field.
-    bool ValidateAirBarrierProperties(uint32_t index);
-    bool UpdateExternalReferences();
-
-    // Editing operations.
-    uint32_t CreateNewDefaultAirBarrier(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
-    bool InitializeFromResource(MResource* resource, uint32_t* newID);
-    void TranslateResourceIDs(MResource* resource) const;
+    uint32_t CreateNewDefaultAirBarrier(const MString& description) { return CreateNewDefault(description); }
+    bool ValidateAirBarrierProperties(uint32_t index) { return ValidateProperties(index); }
     void AddResourceListInfo(uint32_t level, uint32_t airBarrierID) const;
 
     // Status checks: the number of records that pass through `count`; true
@@ -62,15 +55,16 @@ public:
     bool StatusAirBarriersHaveDestructionScore(uint32_t* count) const;
     bool StatusAirBarriersHaveAwarenessDistance(uint32_t* count) const;
 
-    // The record at a table index, in host order; null when there is none of the full size.
     AirBarrierPropertiesResource* GetAirBarrierRecord(uint32_t index) const { return RecordAt(index); }
-    // The loaded sprites of the record at a table index; all null for a bad index.
     const AirBarrierImages* GetAirBarrierImages(uint32_t index) const { return ImagesAt(index); }
 
-    static void FillDefaultRecord(AirBarrierPropertiesResource* record) { MakeDefaultAirBarrierRecord(record); }
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const AirBarrierPropertiesResource& record, int byteOrder, uint8_t* out);
-
 private:
+    friend Base;
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, turrets, explosions, enemyAircraft, particles, soundCategories, goodies});
+    }
     bool ResolveRecord(AirBarrierPropertiesResource* record, AirBarrierImages* images) const;
+    static void RenumberRecord(AirBarrierPropertiesResource* record, const RecordRenumbering& translate);
 };

@@ -22,76 +22,24 @@ namespace {
 
 const char kNoun[] = "ground unit";
 
-constexpr FamilyManagerTexts kTexts{
-    kNoun,
-    "GroundUnitManager object is already initialized.",
-    "Could not initialize resource manager with %d ground units.",
-    "GroundUnitManager object is not initialized.",
-    "Could not load ground unit resources from the resource file.",
-    "There were problems finding all the external references for the ground unit.",
-    "Could not obtain ground unit resource %d.",
-    "Could not obtain ground unit resource data pointer %d.",
-    "Number of ground unit resources now %d.",
-};
-
-// Whether the turret record at a table index carries a weapon; without a
-// turret manager, no.
-bool TurretHasWeapon(const TurretManager* manager, uint32_t index)
-{
-    return manager != nullptr && manager->TurretHasWeapon(index);
-}
-
 } // namespace
 
-GroundUnitManager::GroundUnitManager() : FamilyRecordManager(kTexts)
-{}
-
-bool GroundUnitManager::Initialize()
-{
-    return InitializeFamily(__func__, kType, kFirstID, [this] { return BindMountServices(); });
-}
-
-bool GroundUnitManager::ReadGroundUnitResources(MResourceFile* file, ProgressCallback callback)
-{
-    // One layout: old or current, a record is exactly its size.
-    return ReadFamilyRecords(__func__, file, callback, kFirstID, kLastID, kOwnFields, false,
-                             PropertiesReadingHooks<&GroundUnitManager::UpdateGroundUnitResource,
-                                                    &GroundUnitManager::UpdateExternalReferences,
-                                                    &GroundUnitManager::ValidateGroundUnitProperties>(this));
-}
-
-bool GroundUnitManager::UpdateGroundUnitResource(uint32_t index)
-{
-    return RecordIsHeld(index);
-}
-
-bool GroundUnitManager::FlipNecessaryBytes(uint32_t index)
-{
-    return FlipRecordAt(index, kOwnFields);
-}
-
-bool GroundUnitManager::ValidateGroundUnitProperties(uint32_t index)
-{
-    return ValidateRecordAt(index, ValidateGroundUnitRecord);
-}
+// One layout: old or current, a record is exactly its size. A record added by
+// hand is resolved at once.
+const FamilyDescription<GroundUnitPropertiesResource> GroundUnitManager::kFamily{
+    "GroundUnit", kNoun, "ground units", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
+    ValidateGroundUnitRecord, MakeDefaultGroundUnitRecord, SameGroundUnitValues, false, true};
 
 bool GroundUnitManager::ResolveRecord(GroundUnitPropertiesResource* r, GroundUnitImages* out) const
 {
     bool complete = true;
-    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
-    };
+    const ImageLoading image{spriteManager, complete};
     image(r->bodyImageID, r->bodyImage, out->body);
     image(r->topImageID, r->topImage, out->top);
     image(r->bodyWreckImageID, r->bodyWreckImage, out->bodyWreck);
     image(r->topWreckImageID, r->topWreckImage, out->topWreck);
-    r->turretCount = 0;
-    for (uint32_t i = 0; i < kTurrets; i++)
-    {
-        complete &= Resolve(turretManager, r->turretID[i], &r->turretIndex[i], "Could not get index for turret ID %d.");
-        if (r->turretIndex[i] != kNone)
-            r->turretCount++;
-    }
+    complete &= ResolveCounted(turretManager, r->turretID, r->turretIndex, kTurrets,
+                               "Could not get index for turret ID %d.", r->turretCount);
     complete &= Resolve(explosionManager, r->impactExplosionID, &r->impactExplosionIndex,
                         "Could not get index for impact explosion ID %d.");
     complete &= Resolve(explosionManager, r->deathExplosionID, &r->deathExplosionIndex,
@@ -123,50 +71,25 @@ bool GroundUnitManager::ResolveRecord(GroundUnitPropertiesResource* r, GroundUni
     return complete;
 }
 
-bool GroundUnitManager::UpdateExternalReferences()
+void GroundUnitManager::RenumberRecord(GroundUnitPropertiesResource* r, const RecordRenumbering& translate)
 {
-    return ResolveEveryRecord(__func__, [this](GroundUnitPropertiesResource* r, GroundUnitImages* out) {
-        return ResolveRecord(r, out);
-    });
-}
-
-uint32_t GroundUnitManager::CreateNewDefaultGroundUnit(const MString& description)
-{
-    return AddDefaultRecord(__func__, kType, kFirstID, description, MakeDefaultGroundUnitRecord,
-                            [this] { UpdateExternalReferences(); });
-}
-
-bool GroundUnitManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindSameRecord(candidate, foundID, SameGroundUnitValues);
-}
-
-bool GroundUnitManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-void GroundUnitManager::TranslateResourceIDs(MResource* resource) const
-{
-    TranslateRecordIDs(resource, [](GroundUnitPropertiesResource* r, auto translate) {
-        for (uint32_t* id : {&r->bodyImageID, &r->topImageID, &r->bodyWreckImageID, &r->topWreckImageID,
-                             &r->searchlightImageID})
-            translate("SPRT", *id);
-        for (uint32_t& id : r->turretID)
-            translate("TURR", id);
-        translate("EXPL", r->impactExplosionID);
-        translate("EXPL", r->deathExplosionID);
-        for (uint32_t& id : r->damageStageParticleID)
-            translate("PART", id);
-        translate("PART", r->flakParticleID);
-        for (uint32_t& id : r->bayAircraftID)
-            translate("EAIR", id);
-        for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->fourthSoundID, &r->flakSoundID,
-                             &r->searchlightSoundID})
-            translate("SCAT", *id);
-        for (uint32_t& id : r->goodyID)
-            translate("GOOD", id);
-    });
+    for (uint32_t* id : {&r->bodyImageID, &r->topImageID, &r->bodyWreckImageID, &r->topWreckImageID,
+                         &r->searchlightImageID})
+        translate("SPRT", *id);
+    for (uint32_t& id : r->turretID)
+        translate("TURR", id);
+    translate("EXPL", r->impactExplosionID);
+    translate("EXPL", r->deathExplosionID);
+    for (uint32_t& id : r->damageStageParticleID)
+        translate("PART", id);
+    translate("PART", r->flakParticleID);
+    for (uint32_t& id : r->bayAircraftID)
+        translate("EAIR", id);
+    for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->fourthSoundID, &r->flakSoundID,
+                         &r->searchlightSoundID})
+        translate("SCAT", *id);
+    for (uint32_t& id : r->goodyID)
+        translate("GOOD", id);
 }
 
 void GroundUnitManager::AddResourceListInfo(uint32_t level, uint32_t groundUnitID) const
@@ -239,7 +162,7 @@ bool GroundUnitManager::StatusGroundUnitsHaveTurretWeapons(uint32_t* count) cons
         if (r.turretCount == 0)
             return false;
         for (uint32_t i = 0; i < kTurrets; i++)
-            if (r.turretFlag[i] == 1 && r.turretIndex[i] != kNone && !TurretHasWeapon(turretManager, r.turretIndex[i]))
+            if (r.turretFlag[i] == 1 && r.turretIndex[i] != kNone && !TurretArmed(r.turretIndex[i]))
                 return false;
         return true;
     });
@@ -278,9 +201,4 @@ bool GroundUnitManager::StatusGroundUnitsHaveAwarenessDistance(uint32_t* count) 
     return CountPassing(count, [](const GroundUnitPropertiesResource& r, uint32_t) {
         return r.awarenessDistance > 32.0f;
     });
-}
-
-void GroundUnitManager::WriteRecord(const GroundUnitPropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
 }

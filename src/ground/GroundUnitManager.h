@@ -15,40 +15,33 @@
 
 #include "GroundUnitPropertiesResource.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
-#include "TurretMountServices.h"
 
 class MResource;
 class MResourceFile;
 
 class GroundUnitManager
-    : public FamilyRecordManager<GroundUnitPropertiesResource, GroundUnitImages, GroundUnitLayout::kCapacity>,
-      public TurretMountServices
+    : public FamilyRecordManager<GroundUnitManager, GroundUnitPropertiesResource, GroundUnitImages,
+                                 GroundUnitLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = GroundUnitLayout::kNone;
+    static const FamilyDescription<GroundUnitPropertiesResource> kFamily;
 
-    GroundUnitManager();
+    GroundUnitManager() = default;
     GroundUnitManager(const GroundUnitManager&) = delete;
     GroundUnitManager& operator=(const GroundUnitManager&) = delete;
 
-    // Binds the managers the records refer to and sets up the table.
-    bool Initialize();
     // Reads the scenario's records from the open container.
-    bool ReadGroundUnitResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
+    bool ReadGroundUnitResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadResources(file, callback);
+    }
 
-    // The steps of the reader, by table index.
-    bool UpdateGroundUnitResource(uint32_t index);
-    bool FlipNecessaryBytes(uint32_t index);
-    // True when it changed a field.
-    bool ValidateGroundUnitProperties(uint32_t index);
-    bool UpdateExternalReferences();
-
-    // Editing operations.
-    uint32_t CreateNewDefaultGroundUnit(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
-    bool InitializeFromResource(MResource* resource, uint32_t* newID);
-    void TranslateResourceIDs(MResource* resource) const;
+    uint32_t CreateNewDefaultGroundUnit(const MString& description) { return CreateNewDefault(description); }
+    bool ValidateGroundUnitProperties(uint32_t index) { return ValidateProperties(index); }
     void AddResourceListInfo(uint32_t level, uint32_t groundUnitID) const;
 
     // Consistency checks: how many records pass through `count`; true when all do.
@@ -61,15 +54,16 @@ public:
     bool StatusGroundUnitsHaveDestructionScore(uint32_t* count) const;
     bool StatusGroundUnitsHaveAwarenessDistance(uint32_t* count) const;
 
-    // The record at a table index, in host order; null when there is none of the full size.
     GroundUnitPropertiesResource* GetGroundUnitRecord(uint32_t index) const { return RecordAt(index); }
-    // The loaded sprites of the record at a table index; all null for a bad index.
     const GroundUnitImages* GetGroundUnitImages(uint32_t index) const { return ImagesAt(index); }
 
-    static void FillDefaultRecord(GroundUnitPropertiesResource* record) { MakeDefaultGroundUnitRecord(record); }
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const GroundUnitPropertiesResource& record, int byteOrder, uint8_t* out);
-
 private:
+    friend Base;
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, turrets, explosions, enemyAircraft, particles, soundCategories, goodies});
+    }
     bool ResolveRecord(GroundUnitPropertiesResource* record, GroundUnitImages* images) const;
+    static void RenumberRecord(GroundUnitPropertiesResource* record, const RecordRenumbering& translate);
 };

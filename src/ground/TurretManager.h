@@ -15,46 +15,27 @@
 // table it is lent.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
-#include "ResourceManager.h"
 #include "TurretPropertiesResource.h"
 
-class ExplosionManager;
-class MResource;
-class MResourceFile;
-class ParticleManager;
-class SoundCategoryManager;
-class SpriteManager;
-class WeaponManager;
-struct WorldTables;
-
-class TurretManager : public ResourceManager
+class TurretManager
+    : public FamilyRecordManager<TurretManager, TurretPropertiesResource, TurretImages, TurretLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = TurretLayout::kNone;
-    static constexpr uint32_t kRecordSize = sizeof(TurretPropertiesResource);
+    static const FamilyDescription<TurretPropertiesResource> kFamily;
 
-    TurretManager();
-    ~TurretManager();
+    TurretManager() = default;
     TurretManager(const TurretManager&) = delete;
     TurretManager& operator=(const TurretManager&) = delete;
 
-    // Binds the five managers the records refer to and sets up the table.
-    bool Initialize();
     // Reads the scenario's records from the open container.
-    bool ReadTurretResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-
-    // The steps of the reader, by table index.
-    bool UpdateTurretResource(uint32_t index);
-    // Converts the record's own fields by the current byte order (the reader
-    // does this itself through the field table; kept for records copied in by hand).
-    bool FlipNecessaryBytes(uint32_t index);
-    // True when it changed a field.
-    bool ValidateTurretProperties(uint32_t index);
-    bool UpdateExternalReferences();
+    bool ReadTurretResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
 
     // True when the record has its weapon flag and its weapon was found.
     bool TurretHasWeapon(uint32_t index) const;
@@ -64,39 +45,21 @@ public:
     bool StatusTurretsHaveWeapons(uint32_t* count) const;
     bool StatusTurretsHaveDeathExplosions(uint32_t* count) const;
 
-    // Editing operations.
-    uint32_t CreateNewDefaultTurret(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
-    bool InitializeFromResource(MResource* resource, uint32_t* newID);
-    // Renumbers the references of a record being merged into another file.
-    void TranslateResourceIDs(MResource* resource) const;
+    uint32_t CreateNewDefaultTurret(const MString& description) { return CreateNewDefault(description); }
+    bool ValidateTurretProperties(uint32_t index) { return ValidateProperties(index); }
     // Lists in the level's resource list what the turret with that ID needs.
     void AddResourceListInfo(uint32_t level, uint32_t turretID) const;
 
-    // The record at a table index, in host order; null when there is none of the full size.
-    TurretPropertiesResource* GetTurretRecord(uint32_t index) const;
-    // The loaded sprites of the record at a table index; all null for a bad index.
-    const TurretImages* GetTurretImages(uint32_t index) const;
-
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const TurretPropertiesResource& record, int byteOrder, uint8_t* out);
-
-    SpriteManager* spriteManager = nullptr;
-    WeaponManager* weaponManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    int32_t managerInitialized = 0;
-    // Lent before Initialize: the weapons', explosions' and particles'
-    // records the turrets name (without it, or without one of them, the
-    // manager is not made ready).
-    const WorldTables* tables = nullptr;
+    TurretPropertiesResource* GetTurretRecord(uint32_t index) const { return RecordAt(index); }
+    const TurretImages* GetTurretImages(uint32_t index) const { return ImagesAt(index); }
 
 private:
+    friend Base;
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, weapons, explosions, soundCategories, particles});
+    }
     bool ResolveRecord(TurretPropertiesResource* record, TurretImages* images) const;
-    // Counts the records with data that pass; true when all of them do.
-    template <typename Passes>
-    bool CountPassing(uint32_t* count, Passes passes) const;
-
-    std::array<TurretImages, TurretLayout::kCapacity> images{};
+    static void RenumberRecord(TurretPropertiesResource* record, const RecordRenumbering& translate);
 };

@@ -6,51 +6,234 @@
 //
 // A family's manager derives from it and keeps what is its own: the managers
 // it binds, how its records' references resolve, translate and list, and its
-// status checks. Its log lines are its own too: it hands them in as a
-// FamilyManagerTexts, so every line reads as that family's.
+// status checks. Its log lines are its own too: they are built from the names
+// its description gives, so every line reads as that family's.
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <span>
+#include <type_traits>
 
 #include "Logger.h"
 #include "MResource.h"
 #include "MResourceIDTranslator.h"
 #include "MString.h"
 #include "PropertiesReading.h"
+#include "PropertiesReferences.h"
+#include "RecordLayout.h"
+#include "ResourceListManager.h"
 #include "ResourceManager.h"
 #include "SpriteManager.h"
 #include "VersionedRecordHeader.h"
 
 class MResourceFile;
 
-// The steps below trace under the name of the family's own function that
-// calls them (`function`, its __func__), as that function did itself.
-//
-// A family manager's log lines. `missingResource` (one %d, the table index)
-// may be null for a family that reports only the missing data.
-struct FamilyManagerTexts
+// What a family says about itself, once; its manager defines it as its
+// `kFamily`. The log lines are built from the names: with name "Turret" and
+// noun "turret" the reader traces as "ReadTurretResources", refuses a second
+// set-up with "TurretManager object is already initialized." and counts with
+// "Number of turret resources now %d.".
+template <typename Record>
+struct FamilyDescription
 {
-    const char* noun;                // the record checks' and the added record's name
-    const char* alreadyInitialized;  // a second Initialize
-    const char* capacityFailure;     // one %d, the capacity
-    const char* notInitialized;      // reading before Initialize
-    const char* loadFailure;         // the reading failed
-    const char* externalReferences;  // some reference did not resolve
-    const char* missingResource;     // one %d; null: not reported
-    const char* missingData;         // one %d, the table index
-    const char* recordCount;         // one %d, after a record was added
+    const char* name;              // the manager's name without "Manager"
+    const char* noun;              // the record checks' and the log lines' name of one record
+    const char* capacityNoun;      // the set-up failure's "with %d <capacityNoun>."
+    bool reportsMissingResource;   // an entry without a resource is logged apart from one without data
+    uint32_t type, firstID, lastID;
+    std::span<const ResourceLayout::LayoutField> fields;     // the whole record, header included
+    std::span<const ResourceLayout::LayoutField> ownFields;  // the span after the versioned header
+    bool olderRecordsMayBeLonger;  // otherwise a record, old or current, is exactly its size
+    bool (*validate)(Record*);     // true when it changed a field
+    void (*makeDefault)(Record*);
+    bool (*same)(const Record&, const Record&);
+    // A record naming a record of its own table is validated after the
+    // whole table is resolved.
+    bool resolveBeforeValidating = false;
+    // A record added by hand is resolved with the rest before it is counted.
+    bool resolveAfterAdding = false;
 };
 
-template <typename Record, typename Images, uint32_t Capacity>
+// Hands each reference of a record being merged into another file to the
+// translator: `(*this)("TYPE", id)` renumbers `id` in place.
+class RecordRenumbering
+{
+public:
+    explicit RecordRenumbering(MResourceIDTranslator& resourceTranslator) : translator(resourceTranslator) {}
+    void operator()(const char (&type)[5], uint32_t& id) const
+    {
+        id = translator.GetTranslatedResourceID(FourCharCode(type), id);
+    }
+
+private:
+    MResourceIDTranslator& translator;
+};
+
+// A family manager's log lines, built once from its names.
+struct FamilyManagerTexts
+{
+    static constexpr size_t kLength = 112;
+    char alreadyInitialized[kLength];
+    char capacityFailure[kLength];   // one %d, the capacity
+    char notInitialized[kLength];
+    char loadFailure[kLength];
+    char externalReferences[kLength];
+    char missingResource[kLength];   // one %d, the table index; empty: not reported
+    char missingData[kLength];       // one %d, the table index
+    char recordCount[kLength];       // one %d, after a record was added
+    char readFunction[kLength];      // the reader's traced name
+    char createFunction[kLength];    // the added record's traced name
+};
+
+// `Manager` derives from FamilyRecordManager<Manager, ...> and gives:
+//   static const FamilyDescription<Record> kFamily;
+//   bool BindManagers();                        // false after its own log line
+//   bool ResolveRecord(Record*, Images*) const; // true when all references resolved
+//   static void RenumberRecord(Record*, const RecordRenumbering&);
+// (made reachable with `friend Base;`). It may hide UpdateResource, the
+// reader's upgrade step, with its own.
+template <typename Manager, typename Record, typename Images, uint32_t Capacity>
 class FamilyRecordManager : public ResourceManager
 {
 public:
     static constexpr uint32_t kRecordSize = sizeof(Record);
 
     int32_t managerInitialized = 0;
+
+    // Refuses a second call, binds the managers the records refer to and
+    // sets up the table.
+    bool Initialize()
+    {
+        TraceScope orvexTraceScope_(__FILE__, __LINE__, "Initialize");
+        if (managerInitialized != 0)
+        {
+            LOG_MESSAGE(texts.alreadyInitialized);
+            TRACE_FAILURE();
+            return false;
+        }
+        if (!self().BindManagers())
+        {
+            TRACE_FAILURE();
+            return false;
+        }
+        if (!ResourceManager::Initialize(Family().type, Family().firstID, Capacity))
+        {
+            LOG_FORMAT(texts.capacityFailure, static_cast<int>(Capacity));
+            TRACE_FAILURE();
+            return false;
+        }
+        managerInitialized = 1;
+        return true;
+    }
+
+    // Reads the scenario's records from the open container; the byte order is
+    // converted by the field table as each record is read.
+    bool ReadResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadRecords<&FamilyRecordManager::UpdateExternalReferences>(texts.readFunction, file, callback);
+    }
+
+    // The reader's upgrade step: the record must be there; no older layout
+    // differs from the current one, so it stays as stored.
+    bool UpdateResource(uint32_t index) { return CheckedRecordData(index, Family().noun, 0) != nullptr; }
+
+    // Converts the record's own fields by the current byte order (the reader
+    // does this itself through the field table; kept for records copied in by hand).
+    bool FlipNecessaryBytes(uint32_t index)
+    {
+        return FlipPropertiesRecord(*this, index, Family().noun, kRecordSize, Family().ownFields);
+    }
+
+    // Applies the family's rules; true when it changed a field.
+    bool ValidateProperties(uint32_t index)
+    {
+        uint8_t* data = CheckedRecordData(index, Family().noun, kRecordSize);
+        if (data == nullptr)
+            return false;
+        if (Family().resolveBeforeValidating)
+            UpdateExternalReferences();
+        return Family().validate(reinterpret_cast<Record*>(data));
+    }
+
+    // Loads the sprites and resolves the references of every record.
+    bool UpdateExternalReferences()
+    {
+        TraceScope orvexTraceScope_(__FILE__, __LINE__, "UpdateExternalReferences");
+        bool complete = true;
+        images.fill(Images{});
+        for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
+        {
+            if (texts.missingResource[0] != 0 && table[index] == nullptr)
+            {
+                LOG_FORMAT(texts.missingResource, static_cast<int>(index));
+                continue;
+            }
+            Record* record = RecordAt(index);
+            if (record == nullptr)
+            {
+                LOG_FORMAT(texts.missingData, static_cast<int>(index));
+                continue;
+            }
+            complete &= self().ResolveRecord(record, &images[index]);
+        }
+        if (!complete)
+        {
+            LOG_MESSAGE(texts.externalReferences);
+            TRACE_FAILURE();
+        }
+        return complete;
+    }
+
+    // Editing operations.
+    // Adds a record of the family's defaults under the next free ID.
+    uint32_t CreateNewDefault(const MString& description)
+    {
+        TraceScope orvexTraceScope_(__FILE__, __LINE__, texts.createFunction);
+        Record record;
+        Family().makeDefault(&record);
+        const uint32_t index = AddNewRecord(Family().type, Family().firstID, description.Data(), &record, kRecordSize,
+                                            Family().noun, Family().noun);
+        if (Family().resolveAfterAdding)
+            UpdateExternalReferences();
+        LOG_FORMAT(texts.recordCount, static_cast<int>(table.Count()));
+        return index;
+    }
+
+    // Whether a record of the same values is already held (its ID through `foundID`).
+    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
+    {
+        return FindMatchingRecord(
+            candidate, kRecordSize,
+            [](const uint8_t* data, const uint8_t* candidateData) {
+                // Copied: the held and given bytes need not be aligned for the struct.
+                Record stored, given;
+                std::memcpy(&stored, data, sizeof(stored));
+                std::memcpy(&given, candidateData, sizeof(given));
+                return Family().same(stored, given);
+            },
+            foundID);
+    }
+
+    bool InitializeFromResource(MResource* resource, uint32_t* newID)
+    {
+        return AddResourceAtNextUnusedID(resource, Family().firstID, newID);
+    }
+
+    // Renumbers the references of a record being merged into another file;
+    // nothing happens without a translator or a full record.
+    void TranslateResourceIDs(MResource* resource) const
+    {
+        MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
+        if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
+            resource->GetResourceLength() < kRecordSize)
+            return;
+        Manager::RenumberRecord(reinterpret_cast<Record*>(resource->GetResourceDataPointer()),
+                                RecordRenumbering(*translator));
+    }
 
     // The record at a table index, in host order; null when there is none of the full size.
     Record* RecordAt(uint32_t index) const
@@ -68,102 +251,23 @@ public:
         return index < images.size() && index < table.Count() ? &images[index] : &none;
     }
 
-protected:
-    explicit FamilyRecordManager(const FamilyManagerTexts& familyTexts) : texts(familyTexts) {}
-    ~FamilyRecordManager() { managerInitialized = 0; }
+    // The record CreateNewDefault makes, in host order.
+    static void FillDefaultRecord(Record* record) { Family().makeDefault(record); }
 
-    // Refuses a second call, binds the managers the records refer to (`bind`
-    // answers false after its own log line) and sets up the table.
-    template <typename Bind>
-    bool InitializeFamily(const char* function, uint32_t type, uint32_t firstID, Bind bind)
+    // The record's bytes as stored in a container of `byteOrder`.
+    static void WriteRecord(const Record& record, int byteOrder, uint8_t* out)
     {
-        TraceScope orvexTraceScope_(__FILE__, __LINE__, function);
-        if (managerInitialized != 0)
-        {
-            LOG_MESSAGE(texts.alreadyInitialized);
-            TRACE_FAILURE();
-            return false;
-        }
-        if (!bind())
-        {
-            TRACE_FAILURE();
-            return false;
-        }
-        if (!ResourceManager::Initialize(type, firstID, Capacity))
-        {
-            LOG_FORMAT(texts.capacityFailure, static_cast<int>(Capacity));
-            TRACE_FAILURE();
-            return false;
-        }
-        managerInitialized = 1;
-        return true;
+        RecordLayout::Write(record, Family().fields, byteOrder != ResourceLayout::HostByteOrder(), out);
     }
 
-    // Reads the scenario's records from the open container; the byte order is
-    // converted by the field table as each record is read. An older record may
-    // be longer than the current one only where the family says so.
-    bool ReadFamilyRecords(const char* function, MResourceFile* file, ProgressCallback callback, uint32_t firstID,
-                           uint32_t lastID, std::span<const ResourceLayout::LayoutField> ownFields,
-                           bool olderRecordsMayBeLonger, const ResourceReadingHooks& hooks)
+    // The status checks' count: `passes(record, index)` over every record
+    // with data; the number passing through `count`, true when all pass.
+    template <typename Passes>
+    bool CountPassing(uint32_t* count, Passes passes) const
     {
-        TraceScope orvexTraceScope_(__FILE__, __LINE__, function);
-        ResourceReadingRules rules =
-            PropertiesReadingRules(firstID, lastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, ownFields,
-                                   texts.notInitialized, texts.loadFailure, texts.externalReferences);
-        rules.olderRecordsMayBeLonger = olderRecordsMayBeLonger;
-        if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
-        {
-            TRACE_FAILURE();
-            return false;
-        }
-        return true;
-    }
-
-    // The reader's upgrade step: the record must be there; it stays as stored.
-    bool RecordIsHeld(uint32_t index) const { return CheckedRecordData(index, texts.noun, 0) != nullptr; }
-
-    bool FlipRecordAt(uint32_t index, std::span<const ResourceLayout::LayoutField> ownFields) const
-    {
-        return FlipPropertiesRecord(*this, index, texts.noun, kRecordSize, ownFields);
-    }
-
-    bool ValidateRecordAt(uint32_t index, bool (*validate)(Record*)) const
-    {
-        uint8_t* data = CheckedRecordData(index, texts.noun, kRecordSize);
-        if (data == nullptr)
-            return false;
-        return validate(reinterpret_cast<Record*>(data));
-    }
-
-    // Loads the sprites and resolves the references of every record:
-    // `resolve(record, images)` answers whether all of the record's did.
-    template <typename Resolve>
-    bool ResolveEveryRecord(const char* function, Resolve resolve)
-    {
-        TraceScope orvexTraceScope_(__FILE__, __LINE__, function);
-        bool complete = true;
-        images.fill(Images{});
-        for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
-        {
-            if (texts.missingResource != nullptr && table[index] == nullptr)
-            {
-                LOG_FORMAT(texts.missingResource, static_cast<int>(index));
-                continue;
-            }
-            Record* record = RecordAt(index);
-            if (record == nullptr)
-            {
-                LOG_FORMAT(texts.missingData, static_cast<int>(index));
-                continue;
-            }
-            complete &= resolve(record, &images[index]);
-        }
-        if (!complete)
-        {
-            LOG_MESSAGE(texts.externalReferences);
-            TRACE_FAILURE();
-        }
-        return complete;
+        return StatusOfRecords(
+            table.Count(), [this](uint32_t i) { return RecordAt(i); },
+            [&passes](uint32_t i, const Record& r) { return passes(r, i); }, count);
     }
 
     // Loads the sprite of image resource `id` into `loaded` (its slot word is
@@ -181,72 +285,154 @@ protected:
         return properties_references::LoadSprite(sprites, id, loaded);
     }
 
-    // Adds a record of the family's defaults under the next free ID;
-    // `afterAdding` runs before the count is logged.
-    template <typename AfterAdding>
-    uint32_t AddDefaultRecord(const char* function, uint32_t type, uint32_t firstID, const MString& description,
-                              void (*makeDefault)(Record*), AfterAdding afterAdding)
+    // Loads a record's images one by one (LoadImage, none being the shared
+    // none ID) through `sprites`; a missing sprite clears `complete`. Answers
+    // whether the image was loaded.
+    struct ImageLoading
+    {
+        const SpriteManager* sprites;
+        bool& complete;
+        bool operator()(uint32_t id, uint32_t& slot, SpriteImage*& loaded) const
+        {
+            complete &= LoadImage(sprites, id, properties_references::kNone, slot, loaded);
+            return loaded != nullptr;
+        }
+    };
+
+    // Lists sprite `id` of the record `resourceID` in the level's resource
+    // list when its `flag` is 1.
+    static void ListImage(ResourceListManager* lists, uint32_t level, uint32_t resourceID, uint32_t flag, uint32_t id)
+    {
+        if (flag == 1)
+            lists->AddResource(level, FourCharCode("SPRT"), id, Family().noun, resourceID);
+    }
+
+    // One reference of a record: the ID it names and the index word it resolves into.
+    struct Reference
+    {
+        uint32_t id;
+        uint32_t* index;
+    };
+
+    // Resolves each of `references` through `manager` in turn (as
+    // properties_references::Resolve, logging a missing one with `message`);
+    // false when any named one is missing.
+    template <typename Referenced>
+    static bool ResolveEach(const Referenced* manager, std::initializer_list<Reference> references,
+                            const char* message)
+    {
+        bool complete = true;
+        for (const Reference& reference : references)
+            complete &= properties_references::Resolve(manager, reference.id, reference.index, message);
+        return complete;
+    }
+
+    // Resolves the `count` IDs of `ids` through `manager` into `indexes` in
+    // turn, as ResolveEach; how many resolved goes to `resolved`.
+    template <typename Referenced>
+    static bool ResolveCounted(const Referenced* manager, const uint32_t* ids, uint32_t* indexes, uint32_t count,
+                               const char* message, uint32_t& resolved)
+    {
+        bool complete = true;
+        resolved = 0;
+        for (uint32_t i = 0; i < count; i++)
+        {
+            complete &= properties_references::Resolve(manager, ids[i], &indexes[i], message);
+            if (indexes[i] != properties_references::kNone)
+                resolved++;
+        }
+        return complete;
+    }
+
+    // One reference a level's resource list may follow: its flag and the ID it names.
+    struct Listed
+    {
+        uint32_t flag, id;
+    };
+
+    // Hands each of `entries` whose flag is 1 to `manager`'s own resource-list step, in turn.
+    template <typename Referenced>
+    static void ListEach(Referenced* manager, uint32_t level, std::initializer_list<Listed> entries)
+    {
+        for (const Listed& entry : entries)
+            if (entry.flag == 1)
+                properties_references::ListThrough(manager, level, entry.id);
+    }
+
+    // The record with ID `resourceID` a level's resource list asks for, the
+    // list's manager through `lists`; null when either is missing.
+    const Record* ListedRecord(uint32_t resourceID, ResourceListManager*& lists) const
+    {
+        lists = ResourceListManager::resourceListManager;
+        uint32_t index = 0;
+        if (lists == nullptr || !GetResourceIndex(resourceID, &index))
+            return nullptr;
+        return RecordAt(index);
+    }
+
+protected:
+    FamilyRecordManager()
+    {
+        const FamilyDescription<Record>& f = Family();
+        FamilyManagerTexts& t = texts;
+        std::snprintf(t.alreadyInitialized, sizeof(t.alreadyInitialized), "%sManager object is already initialized.",
+                      f.name);
+        std::snprintf(t.capacityFailure, sizeof(t.capacityFailure),
+                      "Could not initialize resource manager with %%d %s.", f.capacityNoun);
+        std::snprintf(t.notInitialized, sizeof(t.notInitialized), "%sManager object is not initialized.", f.name);
+        std::snprintf(t.loadFailure, sizeof(t.loadFailure), "Could not load %s resources from the resource file.",
+                      f.noun);
+        std::snprintf(t.externalReferences, sizeof(t.externalReferences),
+                      "There were problems finding all the external references for the %s.", f.noun);
+        if (f.reportsMissingResource)
+            std::snprintf(t.missingResource, sizeof(t.missingResource), "Could not obtain %s resource %%d.", f.noun);
+        std::snprintf(t.missingData, sizeof(t.missingData), "Could not obtain %s resource data pointer %%d.", f.noun);
+        std::snprintf(t.recordCount, sizeof(t.recordCount), "Number of %s resources now %%d.", f.noun);
+        std::snprintf(t.readFunction, sizeof(t.readFunction), "Read%sResources", f.name);
+        std::snprintf(t.createFunction, sizeof(t.createFunction), "CreateNewDefault%s", f.name);
+    }
+    ~FamilyRecordManager() { managerInitialized = 0; }
+
+    using Base = FamilyRecordManager;
+
+    static const FamilyDescription<Record>& Family() { return Manager::kFamily; }
+
+    // The reader under the traced name `function`, its references resolved
+    // by `Resolve` (UpdateExternalReferences, or a step of the manager's own);
+    // with nullptr it leaves them to a later step.
+    template <auto Resolve>
+    bool ReadRecords(const char* function, MResourceFile* file, ProgressCallback callback)
     {
         TraceScope orvexTraceScope_(__FILE__, __LINE__, function);
-        Record record;
-        makeDefault(&record);
-        const uint32_t index =
-            AddNewRecord(type, firstID, description.Data(), &record, kRecordSize, texts.noun, texts.noun);
-        afterAdding();
-        LOG_FORMAT(texts.recordCount, static_cast<int>(table.Count()));
-        return index;
-    }
-
-    uint32_t AddDefaultRecord(const char* function, uint32_t type, uint32_t firstID, const MString& description,
-                              void (*makeDefault)(Record*))
-    {
-        return AddDefaultRecord(function, type, firstID, description, makeDefault, [] {});
-    }
-
-    // Whether a record of the same values is already held (its ID through `foundID`).
-    bool FindSameRecord(const MResource* candidate, uint32_t* foundID,
-                        bool (*same)(const Record&, const Record&)) const
-    {
-        return FindMatchingRecord(
-            candidate, kRecordSize,
-            [same](const uint8_t* data, const uint8_t* candidateData) {
-                // Copied: the held and given bytes need not be aligned for the struct.
-                Record stored, given;
-                std::memcpy(&stored, data, sizeof(stored));
-                std::memcpy(&given, candidateData, sizeof(given));
-                return same(stored, given);
-            },
-            foundID);
-    }
-
-    // Renumbers the references of a record being merged into another file:
-    // `renumber(record, translate)` hands each reference to
-    // `translate("TYPE", id)`. Nothing happens without a translator or a full record.
-    template <typename Renumber>
-    static void TranslateRecordIDs(MResource* resource, Renumber renumber)
-    {
-        MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
-        if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-            resource->GetResourceLength() < kRecordSize)
-            return;
-        auto translate = [translator](const char (&type)[5], uint32_t& id) {
-            id = translator->GetTranslatedResourceID(FourCharCode(type), id);
+        const FamilyDescription<Record>& f = Family();
+        ResourceReadingRules rules =
+            PropertiesReadingRules(f.firstID, f.lastID, VersionedRecordHeader::kCurrentVersion, kRecordSize,
+                                   f.ownFields, texts.notInitialized, texts.loadFailure, texts.externalReferences);
+        rules.olderRecordsMayBeLonger = f.olderRecordsMayBeLonger;
+        ResourceReadingHooks hooks;
+        hooks.owner = this;
+        hooks.updateResource = [](void* owner, uint32_t index) {
+            return static_cast<Manager*>(static_cast<FamilyRecordManager*>(owner))->UpdateResource(index);
         };
-        renumber(reinterpret_cast<Record*>(resource->GetResourceDataPointer()), translate);
-    }
-
-    // The status checks' count: `passes(record, index)` over every record
-    // with data; the number passing through `count`, true when all pass.
-    template <typename Passes>
-    bool CountPassing(uint32_t* count, Passes passes) const
-    {
-        return StatusOfRecords(
-            table.Count(), [this](uint32_t i) { return RecordAt(i); },
-            [&passes](uint32_t i, const Record& r) { return passes(r, i); }, count);
+        if constexpr (!std::is_null_pointer_v<decltype(Resolve)>)
+            hooks.updateExternalReferences = [](void* owner) {
+                return (static_cast<Manager*>(static_cast<FamilyRecordManager*>(owner))->*Resolve)();
+            };
+        hooks.validateResource = [](void* owner, uint32_t index) {
+            return static_cast<FamilyRecordManager*>(owner)->ValidateProperties(index);
+        };
+        if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
+        {
+            TRACE_FAILURE();
+            return false;
+        }
+        return true;
     }
 
     std::array<Images, Capacity> images{};
 
 private:
-    const FamilyManagerTexts& texts;
+    Manager& self() { return static_cast<Manager&>(*this); }
+
+    FamilyManagerTexts texts{};
 };

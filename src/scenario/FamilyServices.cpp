@@ -1,0 +1,89 @@
+#include "FamilyServices.h"
+
+#include <cstdio>
+
+#include "BossManager.h"
+#include "EnemyAircraftManager.h"
+#include "ExplosionManager.h"
+#include "GoodyManager.h"
+#include "ParticleManager.h"
+#include "SingletonLookup.h"
+#include "SnakeBossManager.h"
+#include "SoundCategoryManager.h"
+#include "SpriteManager.h"
+#include "TentacleManager.h"
+#include "TurretManager.h"
+#include "WeaponManager.h"
+#include "WorldTables.h"
+
+namespace {
+
+// Takes `instance` into `slot`; when there is none, logs that the manager
+// called `name` could not be obtained.
+template <typename Manager>
+bool Take(Manager*& slot, Manager* instance, const char* name)
+{
+    char missing[96];
+    std::snprintf(missing, sizeof(missing), "The %s singleton pointer could not be obtained.", name);
+    return ObtainSingleton(slot, instance, missing);
+}
+
+} // namespace
+
+bool FamilyServices::BindServices(std::initializer_list<FamilyService> services)
+{
+    auto from = [this](auto* WorldRecords::*which) { return WorldTables::Records(tables, which); };
+    for (FamilyService service : services)
+    {
+        bool bound = false;
+        switch (service)
+        {
+        case FamilyService::sprites:
+            bound = Take(spriteManager, SpriteManager::spriteManager, "SpriteManager");
+            break;
+        case FamilyService::weapons:
+            bound = Take(weaponManager, from(&WorldRecords::weapons), "WeaponManager");
+            break;
+        case FamilyService::turrets:
+            bound = Take(turretManager, from(&WorldRecords::turrets), "TurretManager");
+            break;
+        case FamilyService::tentacles:
+            bound = Take(tentacleManager, from(&WorldRecords::tentacles), "TentacleManager");
+            break;
+        case FamilyService::explosions:
+            bound = Take(explosionManager, from(&WorldRecords::explosions), "ExplosionManager");
+            break;
+        case FamilyService::enemyAircraft:
+            bound = Take(enemyAircraftManager, from(&WorldRecords::enemyAircraft), "EnemyAircraftManager");
+            break;
+        case FamilyService::particles:
+            bound = Take(particleManager, from(&WorldRecords::particles), "ParticleManager");
+            break;
+        case FamilyService::soundCategories:
+            bound = Take(soundCategoryManager, SoundCategoryManager::soundCategoryManager, "SoundCategoryManager");
+            break;
+        case FamilyService::goodies:
+            bound = Take(goodyManager, from(&WorldRecords::goodies), "GoodyManager");
+            break;
+        case FamilyService::bosses:
+            bound = Take(bossManager, from(&WorldRecords::bosses), "BossManager");
+            break;
+        case FamilyService::snakeBosses:
+            bound = Take(snakeBossManager, from(&WorldRecords::snakeBosses), "SnakeBossManager");
+            break;
+        }
+        if (!bound)
+            return false;
+    }
+    return true;
+}
+
+bool FamilyServices::TurretArmed(uint32_t index) const
+{
+    return turretManager != nullptr && turretManager->TurretHasWeapon(index);
+}
+
+bool FamilyServices::TentacleArmed(uint32_t index) const
+{
+    return tentacleManager != nullptr && tentacleManager->TentacleHasTurret(index);
+}

@@ -1,0 +1,66 @@
+// The managers the records of the world's families refer to (sprites,
+// weapons, turrets, tentacles, explosions, enemy aircraft, particles, sound
+// categories, goodies, air bosses and snake bosses). A family's record
+// manager derives from it and names, once, which of them it binds and in
+// which order; the others stay null.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+class BossManager;
+class EnemyAircraftManager;
+class ExplosionManager;
+class GoodyManager;
+class ParticleManager;
+class SnakeBossManager;
+class SoundCategoryManager;
+class SpriteManager;
+class TentacleManager;
+class TurretManager;
+class WeaponManager;
+struct WorldTables;
+
+enum class FamilyService
+{
+    sprites,
+    weapons,
+    turrets,
+    tentacles,
+    explosions,
+    enemyAircraft,
+    particles,
+    soundCategories,
+    goodies,
+    bosses,
+    snakeBosses,
+};
+
+struct FamilyServices
+{
+    // Takes the named managers in the order given (the record managers from
+    // the table, the sprites and sound categories from their programs' own);
+    // false, logged, at the first that is missing.
+    bool BindServices(std::initializer_list<FamilyService> services);
+
+    // Whether the turret record at a table index carries a weapon, and the
+    // tentacle record a turret that was found; without the manager, no.
+    bool TurretArmed(uint32_t index) const;
+    bool TentacleArmed(uint32_t index) const;
+
+    // The world's table the record managers among them are taken from, set
+    // before the manager's Initialize.
+    const WorldTables* tables = nullptr;
+
+    SpriteManager* spriteManager = nullptr;
+    WeaponManager* weaponManager = nullptr;
+    TurretManager* turretManager = nullptr;
+    TentacleManager* tentacleManager = nullptr;
+    ExplosionManager* explosionManager = nullptr;
+    EnemyAircraftManager* enemyAircraftManager = nullptr;
+    ParticleManager* particleManager = nullptr;
+    SoundCategoryManager* soundCategoryManager = nullptr;
+    GoodyManager* goodyManager = nullptr;
+    BossManager* bossManager = nullptr;
+    SnakeBossManager* snakeBossManager = nullptr;
+};
