@@ -166,16 +166,23 @@ void PlayerAircraft::PlayManeuverSound(uint32_t enabled, uint32_t index)
         soundEffects->PlayLocalizedSound(index, x, y, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
 }
 
-void PlayerAircraft::StartRollManeuver(bool towardNegativeBank)
+// A roll, loop or aerobrake starts level at cruise height, its phase and its
+// clock from the start.
+void PlayerAircraft::BeginManeuver(Maneuver started)
 {
-    if (!ManeuverAllowed(properties.fullRollEnabled | properties.knifeEdgeEnabled))
-        return;
-    maneuver = towardNegativeBank ? kRollNegative : kRollPositive;
+    maneuver = started;
     turnRate = 0;
     pitch = 0;
     height = cruiseHeight;
     maneuverPhase = 0;
     maneuverTime = static_cast<float>(Now());
+}
+
+void PlayerAircraft::StartRollManeuver(bool towardNegativeBank)
+{
+    if (!ManeuverAllowed(properties.fullRollEnabled | properties.knifeEdgeEnabled))
+        return;
+    BeginManeuver(towardNegativeBank ? kRollNegative : kRollPositive);
     PlayManeuverSound(properties.soundEnabled[kRollSound], properties.soundIndex[kRollSound]);
 }
 
@@ -188,12 +195,7 @@ void PlayerAircraft::StartLoopManeuver()
     }
     if (!ManeuverAllowed(properties.fullLoopEnabled | properties.halfLoopEnabled))
         return;
-    maneuver = kLoop;
-    turnRate = 0;
-    pitch = 0;
-    height = cruiseHeight;
-    maneuverPhase = 0;
-    maneuverTime = static_cast<float>(Now());
+    BeginManeuver(kLoop);
     PlayManeuverSound(properties.soundEnabled[kLoopSound], properties.soundIndex[kLoopSound]);
 }
 
@@ -206,13 +208,8 @@ void PlayerAircraft::StartAerobrakeManeuver()
     }
     if (!ManeuverAllowed(properties.aerobrakeEnabled))
         return;
-    maneuver = kAerobrake;
+    BeginManeuver(kAerobrake);
     aerobrakeHeld = 1;
-    turnRate = 0;
-    pitch = 0;
-    height = cruiseHeight;
-    maneuverPhase = 0;
-    maneuverTime = static_cast<float>(Now());
     CountManeuver(kAerobrakes);
     PlayManeuverSound(properties.aerobrakeSound.enabled, properties.aerobrakeSound.index);
 }
