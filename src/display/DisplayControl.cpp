@@ -1,5 +1,5 @@
-// The display control put together: its construction, Initialize and the chosen
-// mode's size that others read.
+// The display control put together: its construction, Initialize, CleanUp and
+// the chosen mode's size that others read.
 #include "DisplayControl.h"
 
 #include "GLBuffer.h"
@@ -94,4 +94,16 @@ uint32_t DisplayControl::ChosenModeHeight() const
         selectedMode >= displays[selectedDisplay].modeCount)
         return 0;
     return displays[selectedDisplay].modes[selectedMode].height;
+}
+
+bool DisplayControl::CleanUp()
+{
+    TRACE_FUNCTION();
+    ReleaseDisplayList();
+    if (selectedScreen != nullptr)
+    {
+        DisposeScreenRef(selectedScreen);
+        selectedScreen = nullptr;
+    }
+    return true;
 }

@@ -13,11 +13,13 @@
 // displays have not changed; otherwise the display choice dialog must run
 // (displayChoiceDialogNeeded says so). Displays come from the display-mode
 // library (Modeloom.h); the renderer facts and the modifier keys from its backend.
+//
 // Four jobs, each in its own file with its own state: listing the displays
 // (DisplayControlListing.*), the choice and its saved record (this class's own
 // fields, DisplayControlChoice.cpp), the display choice dialog
 // (DisplayControlDialog.*) and the game display mode (DisplayControlMode.*).
 // The class puts them together so that users read one object.
+//
 // Main thread only.
 #pragma once
 
@@ -51,6 +53,8 @@ public:
     DisplayControl& operator=(const DisplayControl&) = delete;
 
     bool Initialize(uint32_t width, uint32_t height);
+    // Gives back the display list and the chosen screen at shutdown.
+    bool CleanUp();
     bool RunningOnCarbonX();
     // The chosen mode's size; 0 before a choice is made.
     uint32_t ChosenModeWidth() const;
@@ -110,7 +114,6 @@ public:
     bool ReleaseAllDisplays();
     bool LoadDirectDisplayFunctionPointers();
     void ReleaseDirectDisplayFunctionPointers();
-    bool CleanUp();
 
     // The singletons reached at Initialize.
     int32_t initialized = 0;

@@ -412,15 +412,3 @@ void DisplayControl::ReleaseDirectDisplayFunctionPointers()
     TRACE_FUNCTION();
     directDisplayLoaded = 0;
 }
-
-bool DisplayControl::CleanUp()
-{
-    TRACE_FUNCTION();
-    ReleaseDisplayList();
-    if (selectedScreen != nullptr)
-    {
-        DisposeScreenRef(selectedScreen);
-        selectedScreen = nullptr;
-    }
-    return true;
-}

@@ -1,9 +1,8 @@
 // How the player's aircraft takes hits and how it is lost: the view shake, the
 // impact and death explosions, the smoke of a damaged aircraft, the shield
-// warnings, the two ways of being
-// shot down (the pilot ejects, or the aircraft spins down to the ground), the
-// wreck that slides to a stop, and the stolen aircraft dragged off to the
-// thief. The world step plays the loss sequences out through UpdateLossModes.
+// warnings, the two ways of being shot down (the pilot ejects, or the aircraft
+// spins down to the ground), the wreck that slides to a stop, and the stolen
+// aircraft dragged off to the thief. The world step plays the loss sequences out through UpdateLossModes.
 #include "PlayerAircraft.h"
 
 #include <algorithm>
