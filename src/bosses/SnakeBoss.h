@@ -14,11 +14,13 @@
 // world at centre + (x cos b + y sin b, -x sin b + y cos b). Every time is the
 // video timer's game clock; one world step is its frame time.
 //
-// The work is split over four files: start, activation and drawing
-// (SnakeBoss.cpp), movement and the step (SnakeBossMotion.cpp), collisions,
-// targets, damage and death (SnakeBossDamage.cpp) and the turrets and
-// tentacles it carries (SnakeBossMounts.cpp). Nothing here allocates: every
-// part and turret is a member.
+// The work is split over one file per job: start, services and activation
+// (SnakeBoss.cpp), the body's layout, movement and the step
+// (SnakeBossMotion.cpp), collisions, targets, damage and death
+// (SnakeBossDamage.cpp), the turrets and tentacles it carries
+// (SnakeBossMounts.cpp), its drawing (SnakeBossDrawing.cpp) and its pilot's
+// messages (SnakeBossRadio.cpp); the members below are grouped the same way.
+// Nothing here allocates: every part and turret is a member.
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,13 @@
 // by cos h); `bank`, `pitch` and the record's turn and bank rates in degrees.
 // Every time is the video timer's game time; one world step is its frame time.
 //
+// The work is split over one file per job, and the members below are grouped
+// the same way, each job's functions beside the state it keeps: the aircraft
+// as a whole (PlayerAircraft.cpp), flight (PlayerAircraftFlight.cpp), drawing
+// (PlayerAircraftDrawing.cpp), weapons (PlayerAircraftWeapons.cpp), fuel,
+// shield and invincibility (PlayerAircraftFuel.cpp), damage and loss
+// (PlayerAircraftDamage.cpp), escorts and mecha mode (PlayerAircraftEscorts.cpp).
+//
 // Nothing here allocates: every table is a fixed array in the object.
 #pragma once
 
