@@ -14,11 +14,13 @@
 // world at centre + (x cos b + y sin b, -x sin b + y cos b). Every time is the
 // video timer's game clock; one world step is its frame time.
 //
-// The work is split over four files: start, activation and drawing
-// (SnakeBoss.cpp), movement and the step (SnakeBossMotion.cpp), collisions,
-// targets, damage and death (SnakeBossDamage.cpp) and the turrets and
-// tentacles it carries (SnakeBossMounts.cpp). Nothing here allocates: every
-// part and turret is a member.
+// The work is split over one file per job: start, services and activation
+// (SnakeBoss.cpp), the body's layout, movement and the step
+// (SnakeBossMotion.cpp), collisions, targets, damage and death
+// (SnakeBossDamage.cpp), the turrets and tentacles it carries
+// (SnakeBossMounts.cpp), its drawing (SnakeBossDrawing.cpp) and its pilot's
+// messages (SnakeBossRadio.cpp); the members below are grouped the same way.
+// Nothing here allocates: every part and turret is a member.
 #pragma once
 
 #include <cstdint>
@@ -128,15 +130,20 @@ public:
                         uint32_t resourceIndex, double x, double y, double heading);
     bool ReloadSnakeBossProperties(const SnakeBossPropertiesResource* record, const SnakeBossImages* images);
     void Activate();
-    void InitializePilotInteraction();
-    void ComputeMotionParameters();
-    void Draw(const ViewTransform& view);
-    void DrawGlow(const ViewTransform&) {}
-    void DrawShadow(const ViewTransform&) {}
 
     // Movement and the step (SnakeBossMotion.cpp).
     void Update();
     void BeginCenteringBearingMode();
+    void ComputeMotionParameters();
+
+    // Drawing (SnakeBossDrawing.cpp).
+    void Draw(const ViewTransform& view);
+    void DrawGlow(const ViewTransform&) {}
+    void DrawShadow(const ViewTransform&) {}
+    void DrawMounts(const ViewTransform& view, Part part, uint32_t unit, bool faded);
+
+    // The pilot's radio messages (SnakeBossRadio.cpp).
+    void InitializePilotInteraction();
     void UpdatePilotInteraction();
 
     // Collisions, targets, damage and death (SnakeBossDamage.cpp).
@@ -175,7 +182,6 @@ public:
     void StartMounts(bool firstStart);
     void UpdateMounts();
     void ParkMountsForTestPose();
-    void DrawMounts(const ViewTransform& view, Part part, uint32_t unit, bool faded);
     void DestroyTurret(Part part, uint32_t unit, uint32_t slot);
     void DestroyTentacle(bool tail, uint32_t slot);
     // A tentacle slot's tip and alive word for the target interface; null
@@ -220,7 +226,6 @@ public:
     uint32_t initialized = 0;
     uint32_t active = 0;
     uint32_t state = kInactive;
-    double nextHeadingModeTime = 0;
 
     SnakeBossPropertiesResource properties{};
     SnakeBossImages images{};
@@ -229,12 +234,18 @@ public:
     uint32_t headSpriteReady = 0, tailSpriteReady = 0, unitSpriteReady = 0;
     BaseSprite headSprite, tailSprite, unitSprite;
 
+    // The turrets and tentacles (SnakeBossMounts.cpp).
     Turret headTurrets[4], tailTurrets[4];
     Tentacle headTentacles[4], tailTentacles[4];
     SnakeBossMountSlots headTurretSlots, tailTurretSlots, headTentacleSlots, tailTentacleSlots;
     float unitTurretThreshold[4] = {};
-    SnakeBossUnit units[SnakeBossLayout::kMaxUnits];
+    // Awake groups and the tentacles' shield over the body.
+    uint32_t headTurretsAwake = 0, tailTurretsAwake = 0, headTentaclesAwake = 0, tailTentaclesAwake = 0;
+    uint32_t unitTurretsAwake[SnakeBossLayout::kMaxUnits] = {};
+    uint32_t tentacleShield = 1;
 
+    // The body: the units behind the head.
+    SnakeBossUnit units[SnakeBossLayout::kMaxUnits];
     // The head: the front point moves and steers.
     double frontX = 0, frontY = 0;
     uint32_t headingMode = kStraight;
@@ -255,6 +266,12 @@ public:
     double turnRate = 0, desiredTurnRate = 0;
     double turnRampTime = 0, turnRampAngle = 0;
     double smokeAccumulator = 0;
+    double nextHeadingModeTime = 0;
+    double awarenessDistance = 0, awarenessDistanceSquared = 0;
+    double wanderTurnRateMin = 0, maxTurnRate = 0, turnAcceleration = 0;
+    // The trail emitters.
+    uint32_t trailOn[SnakeBossLayout::kTrailEmitters] = {};
+    double trailAccumulator[SnakeBossLayout::kTrailEmitters] = {};
 
     // Hit points.
     float hitPoints = 0, maxHitPoints = 0;
@@ -284,11 +301,6 @@ public:
     float playerX = 0, playerY = 0, playerVelocityX = 0, playerVelocityY = 0;
     double targetX = 0, targetY = 0, targetHeading = 0;
 
-    // Awake groups and the tentacles' shield over the body.
-    uint32_t headTurretsAwake = 0, tailTurretsAwake = 0, headTentaclesAwake = 0, tailTentaclesAwake = 0;
-    uint32_t unitTurretsAwake[SnakeBossLayout::kMaxUnits] = {};
-    uint32_t tentacleShield = 1;
-
     // Damage smoke.
     uint16_t smokeCount = 0;
     uint32_t smokeParticles[4] = {};
@@ -296,9 +308,6 @@ public:
     uint32_t headSmoking = 0, tailSmoking = 0;
     uint32_t headSmokeParticle = SnakeBossLayout::kNone, tailSmokeParticle = SnakeBossLayout::kNone;
     double headSmokeX = 0, headSmokeY = 0, tailSmokeX = 0, tailSmokeY = 0;
-
-    double awarenessDistance = 0, awarenessDistanceSquared = 0;
-    double wanderTurnRateMin = 0, maxTurnRate = 0, turnAcceleration = 0;
 
     // Launch bays on the head.
     double launchTime[4] = {}, warningStart[4] = {};
@@ -332,15 +341,13 @@ public:
     uint32_t hasName = 0;
     char displayName[256] = {};
 
-    uint32_t trailOn[SnakeBossLayout::kTrailEmitters] = {};
-    double trailAccumulator[SnakeBossLayout::kTrailEmitters] = {};
-
     uint32_t resourceIndex = 0;
     uint32_t pilotInteraction = 0;
 
     Trigonometry trigonometry;
 
 private:
+    // Services and helpers every job uses (SnakeBoss.cpp).
     double Now() const;
     double FrameTime() const;
     double Uniform(double low, double high) const;
@@ -351,12 +358,9 @@ private:
     void PlaySoundNow(const SnakeBossReference& sound) const;
     void Explode(const SnakeBossReference& explosion, SpriteImage* image, double x, double y, double bearing,
                  double velocityX, double velocityY) const;
-    void DrawPart(const ViewTransform& view, BaseSprite& sprite, double x, double y, double bearing,
-                  float partHitPoints, uint32_t pulseIndex);
+
+    // Movement and the step.
     void LayOutBody();
-    // The three sprites animate (not while frozen); the head and tail sprites take their parts' places.
-    void AnimateSprites();
-    void PlaceEndSprites();
     void FollowHead();
     void ComputeBounds();
     void Steer(double now);
@@ -367,7 +371,18 @@ private:
     void RunDying(double now);
     void RunTrails(double dt);
     void UpdateTestPose();
+
+    // Drawing.
+    void DrawPart(const ViewTransform& view, BaseSprite& sprite, double x, double y, double bearing,
+                  float partHitPoints, uint32_t pulseIndex);
+    // The three sprites animate (not while frozen); the head and tail sprites take their parts' places.
+    void AnimateSprites();
+    void PlaceEndSprites();
+
+    // The pilot's radio messages.
     void SayMessage(const SnakeBossReference& message, double now);
+
+    // Collisions, damage and death.
     // Part damage (nearest-circle search and the part's own bookkeeping).
     void DamageHead(double damage, double x, double y);
     void DamageUnit(uint32_t unit, double damage, double x, double y);

@@ -1,6 +1,5 @@
-// A snake boss's world step: steering the head, dragging the body, the
-// collision field, smoke, launch bays, arrival, dying, trails and the pilot's
-// radio messages.
+// A snake boss's world step: laying the body out, steering the head, dragging
+// the body, the collision field, smoke, launch bays, arrival, dying and trails.
 #include "SnakeBoss.h"
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "ParticleList.h"
 #include "PlayerAircraftList.h"
 #include "RandomNumber.h"
+#include "SpriteImage.h"
 #include "VideoTimer.h"
 
 using namespace SnakeBossLayout;
@@ -22,6 +22,12 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kRadiansPerDegree = kPi / 180.0;
+
+double Radians(double degrees)
+{
+    return degrees * kRadiansPerDegree;
+}
 
 double WrapPi(double angle)
 {
@@ -468,69 +474,59 @@ void SnakeBoss::Update()
     UpdatePilotInteraction();
 }
 
-void SnakeBoss::SayMessage(const SnakeBossReference& message, double now)
+void SnakeBoss::ComputeMotionParameters()
 {
-    hudItems->StartEnemyEntry(properties.pilotType, message.index, nullptr, 1.0, nullptr, false);
-    nextMessageTime = now + Uniform(properties.messageIntervalMin, properties.messageIntervalMax);
+    speed = WorldConversions::Of(tables).Velocity(Uniform(properties.speedMin, properties.speedMax));
 }
 
-void SnakeBoss::UpdatePilotInteraction()
+void SnakeBoss::LayOutBody()
 {
-    if (messagesOn == 0 || hudItems == nullptr)
-        return;
-    const double now = Now();
-    const bool hudFree = hudItems->SpeechSlotFree();
-    const ViewTransform* view = effects != nullptr ? effects->view : nullptr;
-    const bool visible = view != nullptr && std::fabs(frontX - view->shipTargetX) <= view->visibleAreaHalfWidth &&
-                         std::fabs(frontY - view->shipTargetY) <= view->visibleAreaHalfHeight;
     const SnakeBossPropertiesResource& r = properties;
-    if (hitPoints <= 0 && deathArmed != 0)
-    {
-        if (hudFree)
-        {
-            SayMessage(r.messageDeath, now);
-            deathArmed = 0;
-        }
-        return;
-    }
-    if (now < nextMessageTime)
-        return;
-    auto rearm = [&](uint32_t* armed) {
-        if (alternating == 0)
-            *armed = 1;
-        else if (tauntCount > 1)
-        {
-            *armed = 1;
-            tauntCount = 0;
-        }
+    const double s = std::sin(heading), c = std::cos(heading);
+    // A part's link (its length less both margins) and the distances from
+    // its front and rear to its centre; no length without a ready sprite.
+    auto lengths = [](const SpriteImage* image, uint32_t ready, float front, float rear, double* imageLength,
+                      double* link, double* frontToCentre, double* rearToCentre) {
+        *imageLength = image != nullptr && ready != 0 ? image->scaledFrameHeight : 0.0;
+        *link = *imageLength - front - rear;
+        *frontToCentre = *imageLength / 2 - front;
+        *rearToCentre = *imageLength / 2 - rear;
     };
-    if (enterEnabled != 0)
+    // The head.
+    lengths(images.headImage, headSpriteReady, r.headFrontMargin, r.headRearMargin, &headImageLength, &headLinkLength,
+            &headFrontToCentre, &headRearToCentre);
+    headBearing = heading;
+    headRearX = frontX - headLinkLength * s;
+    headRearY = frontY - headLinkLength * c;
+    headCentreX = headRearX + headRearToCentre * s;
+    headCentreY = headRearY + headRearToCentre * c;
+    // The units, in a line behind the head.
+    lengths(images.unitImage, unitSpriteReady, r.unitFrontMargin, r.unitRearMargin, &unitImageLength, &unitLinkLength,
+            &unitFrontToCentre, &unitRearToCentre);
+    const uint32_t unitCount = std::min(r.unitCount, kMaxUnits);
+    double jointX = headRearX, jointY = headRearY;
+    for (uint32_t k = 0; k < unitCount; k++)
     {
-        if (enterArmed != 0 && visible && hudFree)
-        {
-            SayMessage(r.messageEnter, now);
-            enterArmed = 0;
-            firstMessagePending = 0;
-        }
-        else if (enterArmed == 0 && !visible)
-            rearm(&enterArmed);
+        SnakeBossUnit& unit = units[k];
+        unit.bearing = heading;
+        unit.rearX = jointX - unitLinkLength * s;
+        unit.rearY = jointY - unitLinkLength * c;
+        unit.centreX = unit.rearX + unitRearToCentre * s;
+        unit.centreY = unit.rearY + unitRearToCentre * c;
+        unit.bendLimit = Radians(r.bendLimitFirst + (r.bendLimitLast - r.bendLimitFirst) * double(k) / unitCount);
+        unit.linkLength = unitLinkLength;
+        unit.smoking = 0;
+        unit.smokeParticle = kNone;
+        unit.smokeX = unit.smokeY = 0;
+        jointX = unit.rearX;
+        jointY = unit.rearY;
     }
-    if (leaveEnabled != 0 && firstMessagePending == 0)
-    {
-        if (leaveArmed != 0 && !visible)
-        {
-            if (hudFree)
-                SayMessage(r.messageLeave, now);
-            leaveArmed = 0;
-            return;
-        }
-        if (leaveArmed == 0)
-            rearm(&leaveArmed);
-    }
-    // The slot is asked again: a message said above has just taken it.
-    if (tauntEnabled != 0 && firstMessagePending == 0 && hudItems->SpeechSlotFree())
-    {
-        SayMessage(r.messageTaunt, now);
-        tauntCount++;
-    }
+    // The tail.
+    lengths(images.tailImage, tailSpriteReady, r.tailFrontMargin, r.tailRearMargin, &tailImageLength, &tailLinkLength,
+            &tailFrontToCentre, &tailRearToCentre);
+    tailBearing = heading;
+    tailRearX = jointX - tailLinkLength * s;
+    tailRearY = jointY - tailLinkLength * c;
+    tailCentreX = tailRearX + tailRearToCentre * s;
+    tailCentreY = tailRearY + tailRearToCentre * c;
 }

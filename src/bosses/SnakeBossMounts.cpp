@@ -308,35 +308,6 @@ void SnakeBoss::ParkMountsForTestPose()
     }
 }
 
-void SnakeBoss::DrawMounts(const ViewTransform& view, Part part, uint32_t unit, bool faded)
-{
-    const SnakeBossPropertiesResource& r = properties;
-    Turret* turrets = part == kHead ? headTurrets : part == kTail ? tailTurrets : units[unit].turrets;
-    const SnakeBossMounts& mounts = part == kHead ? r.headTurrets : part == kTail ? r.tailTurrets : r.unitTurrets;
-    for (uint32_t i = 0; i < kSlots; i++)
-    {
-        if (mounts.used[i] != 1 || turrets[i].active == 0)
-            continue;
-        if (faded)
-            turrets[i].Draw(view, PlayFieldFade, fadeFactor);
-        else
-            turrets[i].Draw(view);
-    }
-    if (part == kUnit)
-        return;
-    const SnakeBossMounts& arms = part == kHead ? r.headTentacles : r.tailTentacles;
-    Tentacle* tentacles = part == kHead ? headTentacles : tailTentacles;
-    for (uint32_t i = 0; i < kSlots; i++)
-    {
-        if (arms.used[i] != 1 || tentacles[i].active == 0)
-            continue;
-        if (faded)
-            tentacles[i].Draw(view, PlayFieldFade, fadeFactor);
-        else
-            tentacles[i].Draw(view);
-    }
-}
-
 void SnakeBoss::DestroyTurret(Part part, uint32_t unit, uint32_t slot)
 {
     if (slot >= kSlots)

@@ -9,6 +9,13 @@
 // by cos h); `bank`, `pitch` and the record's turn and bank rates in degrees.
 // Every time is the video timer's game time; one world step is its frame time.
 //
+// The work is split over one file per job, and the members below are grouped
+// the same way, each job's functions beside the state it keeps: the aircraft
+// as a whole (PlayerAircraft.cpp), flight (PlayerAircraftFlight.cpp), drawing
+// (PlayerAircraftDrawing.cpp), weapons (PlayerAircraftWeapons.cpp), fuel,
+// shield and invincibility (PlayerAircraftFuel.cpp), damage and loss
+// (PlayerAircraftDamage.cpp), escorts and mecha mode (PlayerAircraftEscorts.cpp).
+//
 // Nothing here allocates: every table is a fixed array in the object.
 #pragma once
 
@@ -119,11 +126,11 @@ public:
 
     PlayerAircraft() = default;
 
-    // The pool's protocol (LinkedObjectList).
+    // ---- The aircraft as a whole (PlayerAircraft.cpp): the pool's protocol,
+    // its start from the record, its mode and the world step that runs every
+    // job's step in turn.
     void ResetFields();
     bool objectActive = false;
-
-    // Life cycle.
     bool Initialize();
     bool StartPlayerAircraft(uint32_t number, uint32_t resourceID, const PlayerAircraftPropertiesResource* record,
                              const PlayerAircraftImages* images, double startX, double startY, double startHeading,
@@ -133,76 +140,6 @@ public:
     void Update();
     bool IsColliding(double px, double py) const;
     void ShipWasTeleported() { teleported = 1; }
-    // Escorts end by their own time only; the special's end changes nothing.
-    void EndEscortMode() {}
-    void SetBombSightScaling(double zoom) { bombSightScale = zoom == 0.0 ? 1.0f : static_cast<float>(1.0 / zoom); }
-
-    // Flight.
-    void TurnAircraft(double input);
-    void ActivateAfterburner(double level);
-    void SetStrafing();
-    void StartRollManeuver(bool towardNegativeBank);
-    void StartLoopManeuver();
-    void StartAerobrakeManeuver();
-    // Counts a maneuver flown on the aircraft and in the pilots' statistics.
-    void CountManeuver(ManeuverCount counted);
-    void StartSpecialLoopManeuver(double targetHeading);
-    void InitiateExtraPush(double magnitude, double bearing);
-    double GetVelocity() const;
-    double GetVelocityX() const;
-    double GetVelocityY() const;
-    void SetRollingImage();
-    void SetLoopingImage();
-
-    // Drawing, contrails and swooshes.
-    void Draw(const ViewTransform& view);
-    void DrawGlow(const ViewTransform& view);
-    void DrawShadow(const ViewTransform& view);
-    void ActivateContrail();
-    void UpdateContrail();
-    void ActivateSwoosh();
-    void UpdateSwoosh();
-
-    // The steps of later families (fuel and shields, weapons, damage, escorts,
-    // mecha mode): declared where Update runs them.
-    void UpdateFuelAndShield();
-    void UpdateParkedSupplies();
-    void UpdateInvincibility();
-    void UpdateFuelBurn();
-    void UpdateShieldRegeneration();
-    void UpdateFuelWarnings();
-    void UpdateHitShake();
-    void UpdateMechaMode();
-    void UpdateChargeEffects();
-    void UpdateEscortMode();
-    void UpdateLossModes();
-    void EmitDamageSmoke();
-    void RestartWeapons();
-
-    // Fuel, shield and invincibility (PlayerAircraftFuel.cpp).
-    void StartInvincibility(double duration, bool force);
-
-    // Damage, death and the stolen aircraft (PlayerAircraftDamage.cpp).
-    bool DamageAircraft(double damage, double hitX, double hitY, bool showImpact);
-    void StartImpactExplosion(double hitX, double hitY);
-    void StartImpactExplosion();
-    void StartDeathExplosion();
-    void InitiateDeathFall();
-    bool StealAircraft(double thiefX, double thiefY, double duration);
-
-    // Escorts and mecha mode (PlayerAircraftEscorts.cpp).
-    void StartEscortMode(double duration);
-    // The escorts' share of a pull of the slot's trigger (0 primary, 1
-    // secondary, 2 tertiary): their copies of the slot's weapon fire with
-    // the same trigger; true when one of them fired.
-    bool FireEscortWeapons(uint32_t slot, bool triggerHeld);
-    void InitializeMechaMode(double duration);
-    void DrawEscorts(double sx, double sy, double scale);
-    void DrawMechaMode(const ViewTransform& view);
-    void DrawInvincibility(double sx, double sy);
-    // Where each weapon's bombs would land, while a ground target is near.
-    void DrawBombSights(double sx, double sy);
-    void DrawStolenAircraft(const ViewTransform& view, double sx, double sy, double scale);
 
     // Bound services.
     // The world's clock, taken from the effects it is lent by Initialize
@@ -244,12 +181,138 @@ public:
     PlayerAircraftPropertiesResource properties{};
     PlayerAircraftImages images{};
 
-    // Weapon levels and trigger modes.
-    uint32_t primaryLevel = 0, secondaryLevel = 0, tertiaryLevel = 0;
-    uint32_t primaryTriggerMode = 0, secondaryTriggerMode = 0, tertiaryTriggerMode = 0;
+    // Names.
+    char name[256] = {};
+    char displayLine1[256] = {};
+    char displayLine2[256] = {};
 
-    // Weapons (PlayerAircraftWeapons.cpp): the three slots, the volleys each
-    // fired (for the statistics) and the effects of a power-charge secondary.
+    // Geometry.
+    float collisionRadius = 0, collisionRadiusSquared = 0, imageRadius = 0, imageRadiusWithHeight = 0;
+    float glowRadius = 0, imageHalfWidth = 0, imageHalfHeight = 0;
+
+    // ---- Flight (PlayerAircraftFlight.cpp): the pilot's commands, the
+    // maneuvers, throttle, heading, speed and position, and the extra push.
+    void TurnAircraft(double input);
+    void ActivateAfterburner(double level);
+    void SetStrafing();
+    void StartRollManeuver(bool towardNegativeBank);
+    void StartLoopManeuver();
+    void StartAerobrakeManeuver();
+    // Counts a maneuver flown on the aircraft and in the pilots' statistics.
+    void CountManeuver(ManeuverCount counted);
+    void StartSpecialLoopManeuver(double targetHeading);
+    void InitiateExtraPush(double magnitude, double bearing);
+    double GetVelocity() const;
+    double GetVelocityX() const;
+    double GetVelocityY() const;
+
+    // Kinematics.
+    double x = 0, y = 0, heading = 0;
+    float headingSin = 0, headingCos = 1;
+    float height = 0, cruiseHeight = 0;
+    float trackHeading = 0;
+    float speed = 0;
+    float velocityX = 0, velocityY = 0;
+    float turnRate = 0;
+    float throttle = 1, throttleRate = 0, overspeed = 0;
+    float aerobrakeFactor = 0, boostFraction = 0;
+    float inverseBoostRange = 0, inverseCruiseSpeed = 0;
+    float turnInput = 0;
+    uint32_t loopHeld = 0, aerobrakeHeld = 0;
+    float afterburnerInput = 0, afterburnerLevel = 0;
+
+    // Attitude.
+    float bank = 0, pitch = 0, bankCos = 1, pitchCos = 1;
+    float maxBank = 0, rollFrameStep = 0, rollFrameHalfStep = 0, loopFrameStep = 0, loopFrameHalfStep = 0;
+    float loopLimit = 0;
+
+    // Maneuver state.
+    Maneuver maneuver = kNoManeuver;
+    uint32_t maneuverPhase = 0;
+    float maneuverTime = 0;
+    uint32_t strafeRequested = 0;
+    int32_t tapFirst = 0, tapCount = 0, tapLast = 0;
+    float tapTime = 0;
+    uint32_t maneuverCounts[kManeuverCounts] = {};
+
+    // Blocking flags.
+    uint32_t warpSpin = 0, onCarrier = 0, mechaActive = 0;
+    // Set while a carrier's takeoff or landing run holds the aircraft: the
+    // carrier places and turns it, and the pilot's commands wait.
+    uint32_t carrierControlled = 0;
+
+    // Afterburner sound.
+    uint32_t afterburnerSoundAvailable = 0;
+    double afterburnerSoundTime = 0;
+
+    // Strafe and aerobrake factors.
+    float strafeForwardFactor = 0, strafeSideFactor = 0, aerobrakeWobble = 0, aerobrakeTurnFactor = 0;
+
+    // Extra push.
+    uint32_t pushActive = 0;
+    float pushMagnitude = 0, pushBearing = 0, pushBearingCos = 0, pushBearingSin = 0, pushDecay = 0,
+          pushHeading = 0;
+
+    // Special loop.
+    float specialTurnRate = 0, specialEndTime = 0;
+
+    // ---- Drawing (PlayerAircraftDrawing.cpp): the image by attitude, the
+    // aircraft with its glow, shadow and bomb sights, the contrails, swooshes
+    // and exhaust, and the pictures of the other jobs' states.
+    void Draw(const ViewTransform& view);
+    void DrawGlow(const ViewTransform& view);
+    void DrawShadow(const ViewTransform& view);
+    // Where each weapon's bombs would land, while a ground target is near.
+    void DrawBombSights(double sx, double sy);
+    void DrawInvincibility(double sx, double sy);
+    void DrawEscorts(double sx, double sy, double scale);
+    void DrawMechaMode(const ViewTransform& view);
+    void DrawStolenAircraft(const ViewTransform& view, double sx, double sy, double scale);
+    void ActivateContrail();
+    void UpdateContrail();
+    void ActivateSwoosh();
+    void UpdateSwoosh();
+    void SetRollingImage();
+    void SetLoopingImage();
+    void SetBombSightScaling(double zoom) { bombSightScale = zoom == 0.0 ? 1.0f : static_cast<float>(1.0 / zoom); }
+
+    // Image state.
+    SpriteImage* currentImage = nullptr;
+    uint32_t currentFrame = 0;
+    uint32_t normalAnimated = 0;
+    float normalFramePosition = 0, normalFrameRate = 0;
+    uint32_t normalFrameCount = 1;
+    // The fade a carrier's run draws the aircraft with (0: drawn plainly).
+    float carrierFade = 0;
+
+    // Exhaust.
+    float exhaustAccumulator = 0;
+    float exhaustRate = 0;
+
+    // Contrails.
+    ContrailRecord contrails[kContrailRecords];
+    uint32_t contrailActive = 0, contrailLaying = 0, contrailEmpty = 1, contrailHead = 0;
+    float contrailNextTime = 0, contrailKeepAliveTime = 0;
+    SpriteImage* contrailImage = nullptr;
+    uint32_t contrailSpriteID = PlayerAircraftLayout::kNone;
+    // Swooshes.
+    SwooshRecord swooshes[kSwooshRecords];
+    uint32_t swooshActive = 0, swooshLaying = 0, swooshEmpty = 1, swooshHead = 0;
+    float swooshNextTime = 0, swooshKeepAliveTime = 0, swooshNarrowing = 0;
+    SpriteImage* swooshImage = nullptr;
+    uint32_t swooshSpriteID = PlayerAircraftLayout::kNone;
+    uint32_t teleported = 0;
+
+    // Bomb sight.
+    uint32_t bombSightSpriteID = PlayerAircraftLayout::kNone;
+    SpriteImage* bombSightImage = nullptr;
+    float bombSightFrame = 0, bombSightAngle = 0;
+    uint32_t bombSightsShown = 0;
+    float bombSightScale = 1;
+
+    // ---- Weapons (PlayerAircraftWeapons.cpp): the three slots, the volleys
+    // each fired (for the statistics) and the effects of a power-charge
+    // secondary.
     enum WeaponSlot : uint32_t
     {
         kPrimarySlot = 0,
@@ -267,6 +330,12 @@ public:
     bool UpgradePowerChargeMode(uint32_t goodyID);
     // The charge effects' values from the record (ReloadAircraftProperties runs it).
     void ReloadChargeEffects();
+    void RestartWeapons();
+    void UpdateChargeEffects();
+
+    // Weapon levels and trigger modes.
+    uint32_t primaryLevel = 0, secondaryLevel = 0, tertiaryLevel = 0;
+    uint32_t primaryTriggerMode = 0, secondaryTriggerMode = 0, tertiaryTriggerMode = 0;
     Weapon primaryWeapon, secondaryWeapon, tertiaryWeapon;
     uint32_t shotCounts[kWeaponSlots] = {};
     uint32_t chargeGlowActive = 0, chargeGlowVisible = 0;
@@ -279,33 +348,14 @@ public:
     float chargePoint1[2] = {}, chargePoint2[2] = {};
     uint32_t chargePoint2Active = 0, chargeDistortionActive = 0;
 
-    // Kinematics.
-    double x = 0, y = 0, heading = 0;
-    float headingSin = 0, headingCos = 1;
-    float height = 0, cruiseHeight = 0;
-    float trackHeading = 0;
-    float speed = 0;
-    float velocityX = 0, velocityY = 0;
-    float turnRate = 0;
-    float throttle = 1, throttleRate = 0, overspeed = 0;
-    float aerobrakeFactor = 0, boostFraction = 0;
-    float inverseBoostRange = 0, inverseCruiseSpeed = 0;
-    float turnInput = 0;
-    uint32_t loopHeld = 0, aerobrakeHeld = 0;
-    float afterburnerInput = 0, afterburnerLevel = 0;
-
-    // Image state.
-    SpriteImage* currentImage = nullptr;
-    uint32_t currentFrame = 0;
-    uint32_t normalAnimated = 0;
-    float normalFramePosition = 0, normalFrameRate = 0;
-    uint32_t normalFrameCount = 1;
-
-    // Attitude.
-    float bank = 0, pitch = 0, bankCos = 1, pitchCos = 1;
-    float maxBank = 0, rollFrameStep = 0, rollFrameHalfStep = 0, loopFrameStep = 0, loopFrameHalfStep = 0;
-    float loopLimit = 0;
-    float smokeAccumulator = 0, exhaustAccumulator = 0;
+    // ---- Fuel, shield and invincibility (PlayerAircraftFuel.cpp).
+    void UpdateFuelAndShield();
+    void UpdateParkedSupplies();
+    void UpdateFuelBurn();
+    void UpdateShieldRegeneration();
+    void UpdateFuelWarnings();
+    void StartInvincibility(double duration, bool force);
+    void UpdateInvincibility();
 
     // Shield and fuel.
     float shield = 0, maxShield = 0, extraShield = 0;
@@ -330,12 +380,30 @@ public:
     uint32_t lowFuelGiven = 0, criticalFuelGiven = 0, lowShieldGiven = 0, criticalShieldGiven = 0, bingoGiven = 0;
     double nextWarningTime = 0;
     char warningTexts[kWarningTexts][128] = {};
+
+    // Invincibility, its timing and its pulsing for the drawing.
+    uint32_t invincible = 0;
+    float invincibilityPulseDepth = 0, invincibilitySpinRate = 0;
+    double invincibleEndTime = 0, invincibleFadeEndTime = 0;
+    float invincibilityPulsePhase = 0, invincibilityImageAngle = 0, invincibilityPulse = 0, invincibilityFade = 0;
+
+    // ---- Damage, death and the stolen aircraft (PlayerAircraftDamage.cpp).
+    bool DamageAircraft(double damage, double hitX, double hitY, bool showImpact);
+    void StartImpactExplosion(double hitX, double hitY);
+    void StartImpactExplosion();
+    void StartDeathExplosion();
+    void InitiateDeathFall();
+    bool StealAircraft(double thiefX, double thiefY, double duration);
+    void UpdateHitShake();
+    void UpdateLossModes();
+    void EmitDamageSmoke();
+
     // Statistics of this aircraft's pilot that the shell collects.
     uint32_t aircraftLostCount = 0;
 
-    // Invincibility timing and its pulsing for the drawing.
-    double invincibleEndTime = 0, invincibleFadeEndTime = 0;
-    float invincibilityPulsePhase = 0, invincibilityImageAngle = 0, invincibilityPulse = 0, invincibilityFade = 0;
+    // Damage smoke.
+    float smokeAccumulator = 0;
+    float damageSmokeRate = 0;
 
     // Hit shake, impacts, death fall.
     uint32_t hitShakeActive = 0;
@@ -357,6 +425,21 @@ public:
     float stealProgress = 0, stealFade = 0, stealJitterX = 0, stealJitterY = 0;
     uint32_t stealTrailUsed[kStealTrailPoints] = {};
     float stealTrailX[kStealTrailPoints] = {}, stealTrailY[kStealTrailPoints] = {};
+
+    // Loss.
+    float crashTime = 0, crashFraction = 0, lostTime = 0;
+
+    // ---- Escorts and mecha mode (PlayerAircraftEscorts.cpp).
+    void StartEscortMode(double duration);
+    // Escorts end by their own time only; the special's end changes nothing.
+    void EndEscortMode() {}
+    // The escorts' share of a pull of the slot's trigger (0 primary, 1
+    // secondary, 2 tertiary): their copies of the slot's weapon fire with
+    // the same trigger; true when one of them fired.
+    bool FireEscortWeapons(uint32_t slot, bool triggerHeld);
+    void UpdateEscortMode();
+    void InitializeMechaMode(double duration);
+    void UpdateMechaMode();
 
     // Escort wingmen: escort 1 keeps the left slot, escort 2 the right one.
     uint32_t escortActive = 0, escortLeaving = 0;
@@ -392,76 +475,8 @@ public:
     float pieceInertia[kMechaPieces] = {}, pieceTurnSpring[kMechaPieces] = {}, pieceTurnDamping[kMechaPieces] = {};
     float pieceU[kMechaPieces] = {}, pieceV[kMechaPieces] = {};
 
-    // Invincibility.
-    uint32_t invincible = 0;
-    float invincibilityPulseDepth = 0, invincibilitySpinRate = 0;
-
-    // Maneuver state.
-    Maneuver maneuver = kNoManeuver;
-    uint32_t maneuverPhase = 0;
-    float maneuverTime = 0;
-    uint32_t strafeRequested = 0;
-    int32_t tapFirst = 0, tapCount = 0, tapLast = 0;
-    float tapTime = 0;
-    uint32_t maneuverCounts[kManeuverCounts] = {};
-
-    // Loss.
-    float crashTime = 0, crashFraction = 0, lostTime = 0;
-
-    // Geometry.
-    float collisionRadius = 0, collisionRadiusSquared = 0, imageRadius = 0, imageRadiusWithHeight = 0;
-    float glowRadius = 0, imageHalfWidth = 0, imageHalfHeight = 0;
-
-    // Blocking flags.
-    uint32_t warpSpin = 0, onCarrier = 0, mechaActive = 0;
-    // Set while a carrier's takeoff or landing run holds the aircraft: the
-    // carrier places and turns it, and the pilot's commands wait.
-    uint32_t carrierControlled = 0;
-
-    // Afterburner sound.
-    uint32_t afterburnerSoundAvailable = 0;
-    double afterburnerSoundTime = 0;
-
-    // Strafe and aerobrake factors, effect rates.
-    float strafeForwardFactor = 0, strafeSideFactor = 0, aerobrakeWobble = 0, aerobrakeTurnFactor = 0;
-    float damageSmokeRate = 0, exhaustRate = 0;
-
-    // Contrails.
-    ContrailRecord contrails[kContrailRecords];
-    uint32_t contrailActive = 0, contrailLaying = 0, contrailEmpty = 1, contrailHead = 0;
-    float contrailNextTime = 0, contrailKeepAliveTime = 0;
-    SpriteImage* contrailImage = nullptr;
-    uint32_t contrailSpriteID = PlayerAircraftLayout::kNone;
-    // Swooshes.
-    SwooshRecord swooshes[kSwooshRecords];
-    uint32_t swooshActive = 0, swooshLaying = 0, swooshEmpty = 1, swooshHead = 0;
-    float swooshNextTime = 0, swooshKeepAliveTime = 0, swooshNarrowing = 0;
-    SpriteImage* swooshImage = nullptr;
-    uint32_t swooshSpriteID = PlayerAircraftLayout::kNone;
-    uint32_t teleported = 0;
-
-    // Bomb sight.
-    uint32_t bombSightSpriteID = PlayerAircraftLayout::kNone;
-    SpriteImage* bombSightImage = nullptr;
-    float bombSightFrame = 0, bombSightAngle = 0;
-    uint32_t bombSightsShown = 0;
-    float bombSightScale = 1;
-
-    // Extra push.
-    uint32_t pushActive = 0;
-    float pushMagnitude = 0, pushBearing = 0, pushBearingCos = 0, pushBearingSin = 0, pushDecay = 0,
-          pushHeading = 0;
-    float carrierFade = 0;
-
-    // Names.
-    char name[256] = {};
-    char displayLine1[256] = {};
-    char displayLine2[256] = {};
-
-    // Special loop.
-    float specialTurnRate = 0, specialEndTime = 0;
-
 private:
+    // The aircraft as a whole.
     // A cheat setting of the table (0 without one).
     int32_t Cheat(const int32_t* WorldCheats::*cheat) const
     {
@@ -469,36 +484,49 @@ private:
     }
     double Now() const;
     double FrameTime() const;
+
+    // Flight.
     void PlayManeuverSound(uint32_t enabled, uint32_t index);
+    void BeginManeuver(Maneuver started);
     void TurnAndBank(double dt, double rateFactor);
     void HoldForCarrier();
     void RunManeuver(double dt, double now);
     void UpdateThrottle(double dt);
     void IntegrateHeading(double dt);
     void UpdateVelocityAndPosition(double dt);
-    void StartContrailsAndSwooshes(double now);
-    void EmitExhaust(double dt);
-    void SelectImage(double dt);
     void ClampPosition();
     void ClearDoubleTap();
     bool ManeuverAllowed(uint32_t recordFlags) const;
-    void CopyWarningTexts();
-    bool HudIdle() const;
-    bool StartSpeech(const PlayerAircraftSound& speech, uint32_t kind, double* length);
-    void StartWarningMessage(WarningText text, int32_t type, double angle);
-    void StartEjection();
-    void SettleThrottle(double dt);
-    void UpdateDeathFall(double dt, double now);
-    void UpdateWreck(double now);
-    void UpdateSteal(double dt, double now);
-    void UpdateLostTimer(double now);
-    void SetWeaponScale(double scale);
+
+    // Drawing.
+    void StartContrailsAndSwooshes(double now);
+    void EmitExhaust(double dt);
+    void SelectImage(double dt);
+    // A point of the aircraft's image (pixels from its centre) in the world.
     void PlaceOnAircraft(float px, float py, float* outX, float* outY) const;
-    // Weapons (PlayerAircraftWeapons.cpp).
+
+    // Weapons.
     bool MayFire() const;
     bool FireSlot(WeaponSlot slot, bool triggerDown);
     bool UpgradeLevel(uint32_t& level, const PlayerAircraftWeaponSlot& slot);
     void StartSlotWeapon(Weapon& weapon, const PlayerAircraftWeaponSlot& slot, uint32_t level, uint32_t mode);
     void EmitChargeParticles(uint32_t active, float minRate, float maxRate, float& rate, float& accumulator,
                              uint32_t particleIndex, double fraction, double dt);
+
+    // Fuel, shield and their warnings.
+    void CopyWarningTexts();
+    bool HudIdle() const;
+    bool StartSpeech(const PlayerAircraftSound& speech, uint32_t kind, double* length);
+    void StartWarningMessage(WarningText text, int32_t type, double angle);
+
+    // Damage and loss.
+    void StartEjection();
+    void SettleThrottle(double dt);
+    void UpdateDeathFall(double dt, double now);
+    void UpdateWreck(double now);
+    void UpdateSteal(double dt, double now);
+    void UpdateLostTimer(double now);
+
+    // Escorts and mecha mode.
+    void SetWeaponScale(double scale);
 };

@@ -1,8 +1,8 @@
 // How the player's aircraft takes hits and how it is lost: the view shake, the
-// impact and death explosions, the shield warnings, the two ways of being
-// shot down (the pilot ejects, or the aircraft spins down to the ground), the
-// wreck that slides to a stop, and the stolen aircraft dragged off to the
-// thief. The world step plays the loss sequences out through UpdateLossModes.
+// impact and death explosions, the smoke of a damaged aircraft, the shield
+// warnings, the two ways of being shot down (the pilot ejects, or the aircraft
+// spins down to the ground), the wreck that slides to a stop, and the stolen
+// aircraft dragged off to the thief. The world step plays the loss sequences out through UpdateLossModes.
 #include "PlayerAircraft.h"
 
 #include <algorithm>
@@ -370,18 +370,30 @@ void PlayerAircraft::UpdateHitShake()
     hitShakeX = hitShakeY = 0;
 }
 
-// The dragged aircraft with its trail: older points fainter, all of it fading
-// out as the steal goes on.
-void PlayerAircraft::DrawStolenAircraft(const ViewTransform& view, double sx, double sy, double scale)
+void PlayerAircraft::EmitDamageSmoke()
 {
-    if (currentImage == nullptr)
+    const auto& p = properties;
+    if (!(shield < maxShield) || p.damageSmokeEnabled != 1 || onCarrier != 0)
         return;
-    const unsigned short frame = static_cast<unsigned short>(currentFrame);
-    const double offsetX = view.shipTargetDisplayX - view.shipTargetX + stealJitterX;
-    const double offsetY = view.shipTargetDisplayY - view.shipTargetY + stealJitterY;
-    for (int i = kStealTrailPoints - 1; i >= 0; i--)
-        if (stealTrailUsed[i] != 0)
-            currentImage->Draw(stealTrailX[i] + offsetX, stealTrailY[i] + offsetY, frame, heading, scale,
-                               PlayFieldFade, stealFade + (1.0 - stealFade) * i / 10.0);
-    currentImage->Draw(sx + stealJitterX, sy + stealJitterY, frame, heading, scale, PlayFieldFade, stealFade);
+    smokeAccumulator = static_cast<float>(smokeAccumulator + FrameTime() * damageSmokeRate);
+    if (!(smokeAccumulator >= 1.0f))
+        return;
+    // A record's rate is trusted only this far in one step.
+    const uint32_t n = smokeAccumulator >= 1000.0f ? 1000u : static_cast<uint32_t>(smokeAccumulator);
+    const double vx = speed * headingSin, vy = speed * headingCos;
+    auto emit = [&](const float point[2]) {
+        if (particleList == nullptr)
+            return;
+        const double px = x + bankCos * headingCos * point[0] + pitchCos * headingSin * point[1];
+        const double py = y - bankCos * headingSin * point[0] + pitchCos * headingCos * point[1];
+        particleList->StartParticleCluster(p.damageSmokeParticleIndex, n, px, py, heading, vx, vy);
+    };
+    emit(p.damageSmokeOffset1);
+    if (p.damageSmokeSecondEmitter == 1 && shield <= smokeThreshold2)
+    {
+        emit(p.damageSmokeOffset2);
+        if (p.damageSmokeThirdEmitter == 1 && shield <= smokeThreshold3)
+            emit(p.damageSmokeOffset3);
+    }
+    smokeAccumulator -= static_cast<float>(n);
 }

@@ -1,5 +1,7 @@
-// Drawing the controlled aircraft, and laying and ageing its contrail and
-// swoosh ribbons.
+// Drawing the aircraft and what goes with it: its image choice by attitude,
+// its glow, shadow and bomb sights, the contrail and swoosh ribbons and the
+// exhaust, and the pictures of the invincibility, the escorts, mecha mode and
+// the stolen aircraft.
 #include "PlayerAircraft.h"
 
 #include <GL/gl.h>
@@ -7,12 +9,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AircraftImageChoice.h"
+#include "ParticleList.h"
 #include "RandomNumber.h"
 #include "SpriteImage.h"
 #include "ViewTransform.h"
 #include "VideoTimer.h"
 
+using namespace PlayerAircraftLayout;
+
 namespace {
+
+// Frame numbers from running positions, shared with the enemy aircraft.
+using aircraft_images::FrameIndex;
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr int kContrails = PlayerAircraft::kContrailRecords;
@@ -436,4 +445,183 @@ void PlayerAircraft::UpdateSwoosh()
     }
     if (!anyAlive)
         swooshEmpty = 1;
+}
+
+void PlayerAircraft::StartContrailsAndSwooshes(double now)
+{
+    if (warpSpin == 1)
+        return;
+    const bool contrailOn = maneuver != kNoManeuver || throttle >= 1.5f || now < contrailKeepAliveTime;
+    const bool swooshOn = throttle > 1.05f || now < swooshKeepAliveTime;
+    if (contrailOn && contrailActive != 0 && teleported == 0)
+        ActivateContrail();
+    else
+        contrailLaying = 0;
+    if (swooshOn && swooshActive != 0 && teleported == 0)
+        ActivateSwoosh();
+    else
+        swooshLaying = 0;
+    teleported = 0;
+}
+
+void PlayerAircraft::PlaceOnAircraft(float px, float py, float* outX, float* outY) const
+{
+    *outX = static_cast<float>(x + bankCos * headingCos * px + pitchCos * headingSin * py);
+    *outY = static_cast<float>(y - bankCos * headingSin * px + pitchCos * headingCos * py);
+}
+
+void PlayerAircraft::EmitExhaust(double dt)
+{
+    const PlayerAircraftPropertiesResource& p = properties;
+    if (p.exhaustEnabled != 1 || !(throttle > 1.0f || maneuver == kAerobrake))
+        return;
+    exhaustAccumulator = static_cast<float>(exhaustAccumulator + dt * exhaustRate);
+    if (exhaustAccumulator <= 0.0f)
+        return;
+    // A rate the record sets absurdly high starts no more than a full cluster.
+    const int32_t count = exhaustAccumulator >= 1024.0f ? 1024 : static_cast<int32_t>(exhaustAccumulator);
+    if (count <= 0)
+        return;
+    const float* points[3] = {p.exhaustOffset1, p.exhaustSecondEmitter == 1 ? p.exhaustOffset2 : nullptr,
+                              p.exhaustSecondEmitter == 1 && p.exhaustThirdEmitter == 1 ? p.exhaustOffset3 : nullptr};
+    for (const float* point : points)
+    {
+        if (point == nullptr || particleList == nullptr || p.exhaustParticleIndex == kNone)
+            continue;
+        float px = 0, py = 0;
+        PlaceOnAircraft(point[0], point[1], &px, &py);
+        particleList->StartParticleCluster(static_cast<int32_t>(p.exhaustParticleIndex), count, px, py, heading,
+                                           velocityX, velocityY);
+    }
+    exhaustAccumulator = std::min(exhaustAccumulator - static_cast<float>(count), 1024.0f);
+}
+
+void PlayerAircraft::SelectImage(double dt)
+{
+    uint32_t frame = 0;
+    if (normalAnimated != 0)
+    {
+        normalFramePosition = static_cast<float>(normalFramePosition + dt * normalFrameRate);
+        if (normalFramePosition >= static_cast<float>(normalFrameCount))
+            normalFramePosition -= static_cast<float>(normalFrameCount);
+        frame = FrameIndex(normalFramePosition);
+    }
+    currentFrame = frame;
+    if (pitch == 0.0f)
+        SetRollingImage();
+    else
+        SetLoopingImage();
+}
+
+void PlayerAircraft::SetRollingImage()
+{
+    const PlayerAircraftPropertiesResource& p = properties;
+    const bool fullRoll = p.fullRollImageEnabled == 1;
+    if (!fullRoll)
+        bank = static_cast<float>(std::clamp<double>(bank, -maxBank, maxBank));
+    const aircraft_images::Choice choice = aircraft_images::ChooseRollImage(
+        bank, maxBank, rollFrameStep, rollFrameHalfStep, p.rollFrameCount, fullRoll);
+    currentFrame = choice.frame;
+    switch (choice.set)
+    {
+    case aircraft_images::kImageSetFullRoll: currentImage = images.fullRollImage; break;
+    case aircraft_images::kImageSetRolling: currentImage = images.rollImage; break;
+    default:
+        currentImage = p.normalImageEnabled == 1 ? images.normalImage : nullptr;
+        currentFrame = normalAnimated != 0 ? FrameIndex(normalFramePosition) : 0;
+        break;
+    }
+    if (currentImage == nullptr)
+        currentFrame = 0;
+}
+
+void PlayerAircraft::SetLoopingImage()
+{
+    const PlayerAircraftPropertiesResource& p = properties;
+    const aircraft_images::Choice choice =
+        aircraft_images::ChooseLoopImage(pitch, loopFrameStep, loopFrameHalfStep, p.loopImageEnabled == 1);
+    SpriteImage* normal = p.normalImageEnabled == 1 ? images.normalImage : nullptr;
+    currentImage = choice.set == aircraft_images::kImageSetLooping ? images.loopImage : normal;
+    currentFrame = currentImage != nullptr ? choice.frame : 0;
+}
+
+// The dragged aircraft with its trail: older points fainter, all of it fading
+// out as the steal goes on.
+void PlayerAircraft::DrawStolenAircraft(const ViewTransform& view, double sx, double sy, double scale)
+{
+    if (currentImage == nullptr)
+        return;
+    const unsigned short frame = static_cast<unsigned short>(currentFrame);
+    const double offsetX = view.shipTargetDisplayX - view.shipTargetX + stealJitterX;
+    const double offsetY = view.shipTargetDisplayY - view.shipTargetY + stealJitterY;
+    for (int i = kStealTrailPoints - 1; i >= 0; i--)
+        if (stealTrailUsed[i] != 0)
+            currentImage->Draw(stealTrailX[i] + offsetX, stealTrailY[i] + offsetY, frame, heading, scale,
+                               PlayFieldFade, stealFade + (1.0 - stealFade) * i / 10.0);
+    currentImage->Draw(sx + stealJitterX, sy + stealJitterY, frame, heading, scale, PlayFieldFade, stealFade);
+}
+
+// The invincibility image over the aircraft, pulsing while it runs and fading
+// out fully as it ends.
+void PlayerAircraft::DrawInvincibility(double sx, double sy)
+{
+    SpriteImage* image = images.invincibilityImage;
+    if (invincible == 0 || image == nullptr || properties.invincibilityImageEnabled != 1)
+        return;
+    const double p = invincibilityPulse, q = invincibilityFade, d = invincibilityPulseDepth;
+    const double f = q * (1.0 - d) + p * (1.0 - q) + d;
+    if (properties.invincibilityImageInverted == 1)
+        image->Draw(sx, sy, 0, invincibilityImageAngle, 1.0, PlayFieldGlow, 1.0 - f);
+    else
+        image->Draw(sx, sy, 0, invincibilityImageAngle, 1.0, PlayFieldFade, f);
+}
+
+void PlayerAircraft::DrawEscorts(double sx, double sy, double scale)
+{
+    if (escortActive == 0 || currentImage == nullptr)
+        return;
+    const double intensity = escortGlow * (escortLeaving != 0 ? 1.0 - escortLeaveFraction : 1.0);
+    const unsigned short frame = static_cast<unsigned short>(currentFrame);
+    currentImage->Draw(sx + (escort1X - x), sy + (escort1Y - y), frame, escort1Heading, scale, PlayFieldGlow,
+                       intensity);
+    currentImage->Draw(sx + (escort2X - x), sy + (escort2Y - y), frame, escort2Heading, scale, PlayFieldGlow,
+                       intensity);
+}
+
+void PlayerAircraft::DrawMechaMode(const ViewTransform& view)
+{
+    if (mechaActive == 0 && piecesMoving == 0)
+        return;
+    const double offsetX = view.shipTargetDisplayX - view.shipTargetX;
+    const double offsetY = view.shipTargetDisplayY - view.shipTargetY;
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glBindTexture(GL_TEXTURE_2D, mechaTexture);
+    const double w = pieceWidth * 0.5, h = pieceHeight * 0.5, du = pieceUStep, dv = pieceVStep;
+    for (int k = 0; k < kMechaPieces; k++)
+    {
+        if (pieceStarted[k] == 0)
+            continue;
+        const double px = pieceLeaving[k] != 0 ? pieceX[k] : x + pieceX[k];
+        const double py = pieceLeaving[k] != 0 ? pieceY[k] : y + pieceY[k];
+        glPushMatrix();
+        glTranslated(px + offsetX, py + offsetY, 0.0);
+        glRotated(-pieceAngle[k] * 180.0 / kPi, 0.0, 0.0, 1.0);
+        const float a = pieceAlpha[k];
+        glColor4f(a, a, a, a);
+        const double u = pieceU[k], v = pieceV[k];
+        glBegin(GL_QUADS);
+        glTexCoord2d(u, v);
+        glVertex2d(-w, -h);
+        glTexCoord2d(u + du, v);
+        glVertex2d(w, -h);
+        glTexCoord2d(u + du, v - dv);
+        glVertex2d(w, h);
+        glTexCoord2d(u, v - dv);
+        glVertex2d(-w, h);
+        glEnd();
+        glPopMatrix();
+    }
 }

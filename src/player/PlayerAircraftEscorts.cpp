@@ -165,18 +165,6 @@ bool PlayerAircraft::FireEscortWeapons(uint32_t slot, bool triggerHeld)
     return first || second;
 }
 
-void PlayerAircraft::DrawEscorts(double sx, double sy, double scale)
-{
-    if (escortActive == 0 || currentImage == nullptr)
-        return;
-    const double intensity = escortGlow * (escortLeaving != 0 ? 1.0 - escortLeaveFraction : 1.0);
-    const unsigned short frame = static_cast<unsigned short>(currentFrame);
-    currentImage->Draw(sx + (escort1X - x), sy + (escort1Y - y), frame, escort1Heading, scale, PlayFieldGlow,
-                       intensity);
-    currentImage->Draw(sx + (escort2X - x), sy + (escort2Y - y), frame, escort2Heading, scale, PlayFieldGlow,
-                       intensity);
-}
-
 // ---- Mecha mode ----------------------------------------------------------------
 
 void PlayerAircraft::InitializeMechaMode(double duration)
@@ -391,43 +379,5 @@ void PlayerAircraft::UpdateMechaMode()
         pieceAngle[k] = static_cast<float>(angle);
         pieceX[k] = static_cast<float>(pieceX[k] + dt * pieceVelocityX[k]);
         pieceY[k] = static_cast<float>(pieceY[k] + dt * pieceVelocityY[k]);
-    }
-}
-
-void PlayerAircraft::DrawMechaMode(const ViewTransform& view)
-{
-    if (mechaActive == 0 && piecesMoving == 0)
-        return;
-    const double offsetX = view.shipTargetDisplayX - view.shipTargetX;
-    const double offsetY = view.shipTargetDisplayY - view.shipTargetY;
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBindTexture(GL_TEXTURE_2D, mechaTexture);
-    const double w = pieceWidth * 0.5, h = pieceHeight * 0.5, du = pieceUStep, dv = pieceVStep;
-    for (int k = 0; k < kMechaPieces; k++)
-    {
-        if (pieceStarted[k] == 0)
-            continue;
-        const double px = pieceLeaving[k] != 0 ? pieceX[k] : x + pieceX[k];
-        const double py = pieceLeaving[k] != 0 ? pieceY[k] : y + pieceY[k];
-        glPushMatrix();
-        glTranslated(px + offsetX, py + offsetY, 0.0);
-        glRotated(-pieceAngle[k] * 180.0 / kPi, 0.0, 0.0, 1.0);
-        const float a = pieceAlpha[k];
-        glColor4f(a, a, a, a);
-        const double u = pieceU[k], v = pieceV[k];
-        glBegin(GL_QUADS);
-        glTexCoord2d(u, v);
-        glVertex2d(-w, -h);
-        glTexCoord2d(u + du, v);
-        glVertex2d(w, -h);
-        glTexCoord2d(u + du, v - dv);
-        glVertex2d(w, h);
-        glTexCoord2d(u, v - dv);
-        glVertex2d(-w, h);
-        glEnd();
-        glPopMatrix();
     }
 }

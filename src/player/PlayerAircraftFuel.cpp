@@ -1,5 +1,5 @@
-// Fuel, shield and their warnings, the damage smoke and invincibility of the
-// player's aircraft.
+// Fuel, shield and their warnings, and the invincibility of the player's
+// aircraft.
 //
 // Every rate and threshold comes from the capacities in UpdateFuelAndShield.
 // A capacity or a time that a record holds as 0 gives a rate of 0 (nothing
@@ -201,34 +201,6 @@ void PlayerAircraft::UpdateFuelWarnings()
 
 // ---- Damage smoke ------------------------------------------------------------
 
-void PlayerAircraft::EmitDamageSmoke()
-{
-    const auto& p = properties;
-    if (!(shield < maxShield) || p.damageSmokeEnabled != 1 || onCarrier != 0)
-        return;
-    smokeAccumulator = static_cast<float>(smokeAccumulator + FrameTime() * damageSmokeRate);
-    if (!(smokeAccumulator >= 1.0f))
-        return;
-    // A record's rate is trusted only this far in one step.
-    const uint32_t n = smokeAccumulator >= 1000.0f ? 1000u : static_cast<uint32_t>(smokeAccumulator);
-    const double vx = speed * headingSin, vy = speed * headingCos;
-    auto emit = [&](const float point[2]) {
-        if (particleList == nullptr)
-            return;
-        const double px = x + bankCos * headingCos * point[0] + pitchCos * headingSin * point[1];
-        const double py = y - bankCos * headingSin * point[0] + pitchCos * headingCos * point[1];
-        particleList->StartParticleCluster(p.damageSmokeParticleIndex, n, px, py, heading, vx, vy);
-    };
-    emit(p.damageSmokeOffset1);
-    if (p.damageSmokeSecondEmitter == 1 && shield <= smokeThreshold2)
-    {
-        emit(p.damageSmokeOffset2);
-        if (p.damageSmokeThirdEmitter == 1 && shield <= smokeThreshold3)
-            emit(p.damageSmokeOffset3);
-    }
-    smokeAccumulator -= static_cast<float>(n);
-}
-
 // ---- Invincibility -----------------------------------------------------------
 
 void PlayerAircraft::StartInvincibility(double duration, bool force)
@@ -270,19 +242,4 @@ void PlayerAircraft::UpdateInvincibility()
     invincibilityImageAngle = static_cast<float>(invincibilityImageAngle + dt * invincibilitySpinRate);
     if (invincibilityImageAngle >= kTwoPi)
         invincibilityImageAngle = static_cast<float>(std::fmod(invincibilityImageAngle, kTwoPi));
-}
-
-// The invincibility image over the aircraft, pulsing while it runs and fading
-// out fully as it ends.
-void PlayerAircraft::DrawInvincibility(double sx, double sy)
-{
-    SpriteImage* image = images.invincibilityImage;
-    if (invincible == 0 || image == nullptr || properties.invincibilityImageEnabled != 1)
-        return;
-    const double p = invincibilityPulse, q = invincibilityFade, d = invincibilityPulseDepth;
-    const double f = q * (1.0 - d) + p * (1.0 - q) + d;
-    if (properties.invincibilityImageInverted == 1)
-        image->Draw(sx, sy, 0, invincibilityImageAngle, 1.0, PlayFieldGlow, 1.0 - f);
-    else
-        image->Draw(sx, sy, 0, invincibilityImageAngle, 1.0, PlayFieldFade, f);
 }

@@ -1,0 +1,100 @@
+// A snake boss's pilot talks to the player through the HUD's enemy portrait: a
+// greeting when the boss comes into view, a line while it is out of view,
+// repeated taunts, and a last word when it is killed, each spaced by a pause
+// drawn from the record.
+#include "SnakeBoss.h"
+
+#include <cmath>
+
+#include "EffectPools.h"
+#include "HudItems.h"
+#include "ViewTransform.h"
+
+using namespace SnakeBossLayout;
+
+void SnakeBoss::InitializePilotInteraction()
+{
+    const SnakeBossPropertiesResource& r = properties;
+    auto enabled = [](const SnakeBossReference& message) -> uint32_t {
+        return message.used == 1 && message.id != kNone ? 1 : 0;
+    };
+    enterEnabled = enabled(r.messageEnter);
+    leaveEnabled = enabled(r.messageLeave);
+    tauntEnabled = enabled(r.messageTaunt);
+    deathEnabled = enabled(r.messageDeath);
+    enterArmed = enterEnabled;
+    firstMessagePending = enterEnabled;
+    leaveArmed = leaveEnabled;
+    deathArmed = deathEnabled;
+    messagesOn = enterEnabled | leaveEnabled | tauntEnabled | deathEnabled;
+    nextMessageTime = 0;
+    alternating = tauntEnabled != 0 && (enterEnabled != 0 || leaveEnabled != 0) ? 1 : 0;
+    tauntCount = 0;
+}
+
+void SnakeBoss::SayMessage(const SnakeBossReference& message, double now)
+{
+    hudItems->StartEnemyEntry(properties.pilotType, message.index, nullptr, 1.0, nullptr, false);
+    nextMessageTime = now + Uniform(properties.messageIntervalMin, properties.messageIntervalMax);
+}
+
+void SnakeBoss::UpdatePilotInteraction()
+{
+    if (messagesOn == 0 || hudItems == nullptr)
+        return;
+    const double now = Now();
+    const bool hudFree = hudItems->SpeechSlotFree();
+    const ViewTransform* view = effects != nullptr ? effects->view : nullptr;
+    const bool visible = view != nullptr && std::fabs(frontX - view->shipTargetX) <= view->visibleAreaHalfWidth &&
+                         std::fabs(frontY - view->shipTargetY) <= view->visibleAreaHalfHeight;
+    const SnakeBossPropertiesResource& r = properties;
+    if (hitPoints <= 0 && deathArmed != 0)
+    {
+        if (hudFree)
+        {
+            SayMessage(r.messageDeath, now);
+            deathArmed = 0;
+        }
+        return;
+    }
+    if (now < nextMessageTime)
+        return;
+    auto rearm = [&](uint32_t* armed) {
+        if (alternating == 0)
+            *armed = 1;
+        else if (tauntCount > 1)
+        {
+            *armed = 1;
+            tauntCount = 0;
+        }
+    };
+    if (enterEnabled != 0)
+    {
+        if (enterArmed != 0 && visible && hudFree)
+        {
+            SayMessage(r.messageEnter, now);
+            enterArmed = 0;
+            firstMessagePending = 0;
+        }
+        else if (enterArmed == 0 && !visible)
+            rearm(&enterArmed);
+    }
+    if (leaveEnabled != 0 && firstMessagePending == 0)
+    {
+        if (leaveArmed != 0 && !visible)
+        {
+            if (hudFree)
+                SayMessage(r.messageLeave, now);
+            leaveArmed = 0;
+            return;
+        }
+        if (leaveArmed == 0)
+            rearm(&leaveArmed);
+    }
+    // The slot is asked again: a message said above has just taken it.
+    if (tauntEnabled != 0 && firstMessagePending == 0 && hudItems->SpeechSlotFree())
+    {
+        SayMessage(r.messageTaunt, now);
+        tauntCount++;
+    }
+}
