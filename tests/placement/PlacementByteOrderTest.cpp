@@ -144,11 +144,11 @@ TEST(PlacementByteOrder, LayerHeadersAndRecordsComeOutInHostOrder)
         {"ground unit placement",
          Stored(152, {Words("kind", 0), Floats("x, y, bearing, angle, length, height", 4, 6),
                       Bytes("reserved", 28, 124)}),
-         ByTable<GroundUnitLayerRecord::Placement>(GroundUnitLayerRecord::kPlacementFields)},
+         ByTable<GroundUnitLayerRecord::Placement>(GroundUnitLayerRecord::PlacementLayout::kFields)},
         {"air barrier layer header", LongHeader("LYRR", "AIRB"), BarrierHeader},
         {"air barrier placement",
          Stored(144, {Words("kind", 0), Floats("x, y, angle", 4, 3), Bytes("reserved", 16, 128)}),
-         ByTable<AirBarrierLayerRecord::Placement>(AirBarrierLayerRecord::kPlacementFields)},
+         ByTable<AirBarrierLayerRecord::Placement>(AirBarrierLayerRecord::PlacementLayout::kFields)},
         {"map barrier layer header", LongHeader("LYRM", "AIRB"), BarrierHeader},
         {"map barrier placement",
          Stored(148, {Words("kind", 0), Floats("x1, y1, x2, y2", 4, 4), Bytes("reserved", 20, 128)}),
@@ -164,7 +164,7 @@ TEST(PlacementByteOrder, LayerHeadersAndRecordsComeOutInHostOrder)
         {"decoration", Stored(12, {Halves("spriteNumber, x, y, rotation, shadowX, shadowY", 0, 6)}),
          ByTable<ExtraLayerRecord::Record>(ExtraLayerRecord::kFields)},
         {"decoration colour", Stored(4, {Bytes("red, green, blue, alpha", 0, 4)}),
-         ByTable<ExtraLayerRecord::Colour>(ExtraLayerRecord::kColourFields)},
+         ByTable<ExtraLayerRecord::Colour>(ExtraLayerRecord::ColourLayout::kFields)},
         {"boss layer", BossLayer(), ByTable<BossLayerRecord::Record>(BossLayerRecord::kFields)},
     };
     for (const auto& c : cases)

@@ -172,14 +172,14 @@ TEST(SettingsRecordByteOrder, AudioAndOtherSettingsTablesNameEveryNumber)
         SCOPED_TRACE("audio settings");
         const std::vector<uint8_t> bytes = audio.BigEndian();
         AudioSettingsRecord read{};
-        ASSERT_TRUE(RecordLayout::Read(bytes.data(), bytes.size(), kAudioSettingsFields, kForeignHost, read));
+        ASSERT_TRUE(RecordLayout::Read(bytes.data(), bytes.size(), AudioSettingsLayout::kFields, kForeignHost, read));
         audio.ExpectRead(&read, sizeof(read));
     }
     {
         SCOPED_TRACE("other settings");
         const std::vector<uint8_t> bytes = other.BigEndian();
         OtherSettingsRecord read{};
-        ASSERT_TRUE(RecordLayout::Read(bytes.data(), bytes.size(), kOtherSettingsFields, kForeignHost, read));
+        ASSERT_TRUE(RecordLayout::Read(bytes.data(), bytes.size(), OtherSettingsLayout::kFields, kForeignHost, read));
         other.ExpectRead(&read, sizeof(read));
     }
 }
