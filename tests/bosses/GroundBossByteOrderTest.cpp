@@ -208,24 +208,20 @@ constexpr stored_record::Field kLayout[] = {
     {3152, 213, K::Zeroed, "reserved"},
 };
 
-using GroundBossByteOrderTest = ground_boss_test::GroundBossFixture;
+using GroundBossByteOrderTest = stored_record::ReadThroughManager<ground_boss_test::GroundBossFixture>;
 
 TEST_F(GroundBossByteOrderTest, EveryFieldReadsBackInHostOrder)
 {
     const stored_record::StoredRecord stored(4004, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
+    ASSERT_TRUE(ReadStored(stored));
     stored.ExpectRead(manager->GetGroundBossRecord(0));
 }
 
 TEST_F(GroundBossByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
 {
     const stored_record::StoredRecord stored(4004, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetGroundBossRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
+    ASSERT_TRUE(ReadStored(stored));
+    ExpectStepConverts(stored, manager->GetGroundBossRecord(0));
 }
 
 } // namespace

@@ -207,24 +207,20 @@ constexpr stored_record::Field kLayout[] = {
     {2532, 384, K::Zeroed, "reserved"},
 };
 
-using SnakeBossByteOrderTest = snake_test::SnakeBossFixture;
+using SnakeBossByteOrderTest = stored_record::ReadThroughManager<snake_test::SnakeBossFixture>;
 
 TEST_F(SnakeBossByteOrderTest, EveryFieldReadsBackInHostOrder)
 {
     const stored_record::StoredRecord stored(4068, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
+    ASSERT_TRUE(ReadStored(stored));
     stored.ExpectRead(manager->GetSnakeBossRecord(0));
 }
 
 TEST_F(SnakeBossByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
 {
     const stored_record::StoredRecord stored(4068, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetSnakeBossRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
+    ASSERT_TRUE(ReadStored(stored));
+    ExpectStepConverts(stored, manager->GetSnakeBossRecord(0));
 }
 
 } // namespace

@@ -64,24 +64,20 @@ constexpr stored_record::Field kLayout[] = {
     {0x0E0, 510, K::Zeroed, "reserved"},
 };
 
-using MapBarrierByteOrderTest = map_barrier_test::MapBarrierFixture;
+using MapBarrierByteOrderTest = stored_record::ReadThroughManager<map_barrier_test::MapBarrierFixture>;
 
 TEST_F(MapBarrierByteOrderTest, EveryFieldReadsBackInHostOrder)
 {
     const stored_record::StoredRecord stored(2264, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
+    ASSERT_TRUE(ReadStored(stored));
     stored.ExpectRead(manager->GetMapBarrierRecord(0));
 }
 
 TEST_F(MapBarrierByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
 {
     const stored_record::StoredRecord stored(2264, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetMapBarrierRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
+    ASSERT_TRUE(ReadStored(stored));
+    ExpectStepConverts(stored, manager->GetMapBarrierRecord(0));
 }
 
 } // namespace

@@ -220,24 +220,20 @@ constexpr stored_record::Field kLayout[] = {
     {0x92C, 453, K::Zeroed, "reserved"},
 };
 
-using PlayerAircraftByteOrderTest = player_test::PlayerAircraftFixture;
+using PlayerAircraftByteOrderTest = stored_record::ReadThroughManager<player_test::PlayerAircraftFixture>;
 
 TEST_F(PlayerAircraftByteOrderTest, EveryFieldReadsBackInHostOrder)
 {
     const stored_record::StoredRecord stored(4160, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
+    ASSERT_TRUE(ReadStored(stored));
     stored.ExpectRead(manager->GetAircraftRecord(0));
 }
 
 TEST_F(PlayerAircraftByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
 {
     const stored_record::StoredRecord stored(4160, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetAircraftRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
+    ASSERT_TRUE(ReadStored(stored));
+    ExpectStepConverts(stored, manager->GetAircraftRecord(0));
 }
 
 } // namespace
