@@ -81,6 +81,7 @@ Stored EffectRecord()
               {68, 1, K::Word, "cueFlag"},
               {72, 1, K::Word, "cuePoint"},
               {76, 244, K::Text, "reserved"},
+              {320, 68, K::Unchecked, "sound header"},
               {388, 256, K::Text, "reserved"},
               {644, 5, K::Word, "audio info block"},
               {kWaveStart, static_cast<uint32_t>(wave.size()), K::Text, "WAVE file"}});
@@ -105,10 +106,13 @@ Stored EffectRecord()
 // in the host's order), with the values the effect is read with.
 Stored EffectSettings()
 {
-    Stored r(644, {{32, 1, K::Word, "reserved"},
+    Stored r(644, {{0, 32, K::Unchecked, "header"},
+                   {32, 1, K::Word, "reserved"},
                    {36, 4, K::Word, "categoryID"},
                    {52, 2, K::Float, "volume, duration"},
-                   {64, 3, K::Word, "frames, cueFlag, cuePoint"}});
+                   {60, 4, K::Unchecked, "headerReady"},
+                   {64, 3, K::Word, "frames, cueFlag, cuePoint"},
+                   {76, 568, K::Unchecked, "texts and sound header"}});
     r.Word(32, kSpareWord).Float(52, 1.5f).Float(56, 1.0f).Word(64, kSamples).Word(68, 1).Word(72, kSamples / 2);
     for (uint32_t i = 0; i < 4; ++i)
         r.Word(36 + 4 * i, kCategories[i]);

@@ -29,7 +29,7 @@ constexpr uint32_t kLevelSize = 5256;
 
 // An object group of `slots` kinds: IDs, indexes, minimums and maximums,
 // then the count of slots whose ID is not none (worked out at load).
-void ObjectGroup(std::vector<stored_record::Field> &layout, const char *name, uint32_t at, uint32_t slots)
+void ObjectGroup(std::vector<stored_record::Field>& layout, const char* name, uint32_t at, uint32_t slots)
 {
     layout.insert(layout.end(), {{at, slots, K::Word, name},
                                  {at + 4 * slots, slots, K::Index, name},
@@ -39,7 +39,7 @@ void ObjectGroup(std::vector<stored_record::Field> &layout, const char *name, ui
 
 // A boss group of eight slots: active words, IDs and indexes. The level
 // uses slots 0 to 4 only; slots 5 to 7 are kept as stored, unconverted.
-void BossGroup(std::vector<stored_record::Field> &layout, const char *name, uint32_t at)
+void BossGroup(std::vector<stored_record::Field>& layout, const char* name, uint32_t at)
 {
     for (uint32_t array = 0; array < 3; ++array)
     {
@@ -159,7 +159,7 @@ Stored LevelRecord()
 // like a versioned header where the documented layout keeps it as stored.
 Stored ProgressionRecord()
 {
-    std::vector<stored_record::Field> layout;
+    std::vector<stored_record::Field> layout = {{0, 32, K::Unchecked, "header"}};
     for (uint32_t entry = 0; entry < 50; ++entry)
     {
         const uint32_t at = 0x20 + 264 * entry;

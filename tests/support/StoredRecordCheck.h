@@ -62,6 +62,8 @@ enum class Kind : uint8_t
               // other value (the test says why)
     Zeroed,   // words the reader zeroes (reserved stretches): written nonzero, read back 0
     Unread,   // words stored but never read, which the reader leaves as they are stored
+    Unchecked, // `count` bytes stored as zero and compared nowhere: what the reader
+               // builds in memory, or what a check leaves out (the test says why)
 };
 
 // One row: `count` fields of one kind back to back from `offset`. A row of
@@ -70,7 +72,7 @@ enum class Kind : uint8_t
 struct Field
 {
     uint32_t offset;
-    uint32_t count; // elements (of 4 bytes, of 2 for Half), or bytes for Text
+    uint32_t count; // elements (of 4 bytes, of 2 for Half), or bytes for Text and Unchecked
     Kind kind;
     const char* name;
     double value = 0; // 0: the kind's own value
@@ -102,7 +104,7 @@ inline uint32_t Swapped(uint32_t word)
 
 // Appends the fields of `layout` that start from offset `from` up to `to`,
 // moved `by` bytes on (or back): for a record that repeats a stretch of another's.
-inline void AppendMoved(std::vector<Field> &out, std::span<const Field> layout, uint32_t from, uint32_t to, int32_t by)
+inline void AppendMoved(std::vector<Field>& out, std::span<const Field> layout, uint32_t from, uint32_t to, int32_t by)
 {
     for (Field field : layout)
         if (field.offset >= from && field.offset < to)
@@ -116,22 +118,25 @@ inline void AppendMoved(std::vector<Field> &out, std::span<const Field> layout, 
 class StoredRecord
 {
 public:
-  // The rows must cover the record once, in order, without gap or overlap.
-  StoredRecord(size_t size, std::span<const Field> layout) : size(size)
-  {
-      uint32_t next = 0; // where the next field must start
-      uint32_t k = 1;    // the running number behind the values of their own
-      for (const Field &field : layout)
-      {
-          EXPECT_EQ(field.offset, next) << field.name << ": the layout has a gap or an overlap before it";
-          const uint32_t width = field.kind == Kind::Text ? 1 : field.kind == Kind::Half ? 2 : 4;
-          next = field.offset + field.count * width;
-          for (uint32_t i = 0; i < field.count && field.kind != Kind::Text; i++, k++)
-              Add(field, i, k);
-          if (field.kind == Kind::Text)
-              AddText(field, k++);
-      }
-      EXPECT_EQ(next, size) << "the layout does not end where the record does";
+    // The rows must cover the record once, in order, without gap or overlap.
+    StoredRecord(size_t size, std::span<const Field> layout) : size(size)
+    {
+        uint32_t next = 0; // where the next field must start
+        uint32_t k = 1;    // the running number behind the values of their own
+        for (const Field& field : layout)
+        {
+            EXPECT_EQ(field.offset, next) << field.name << ": the layout has a gap or an overlap before it";
+            const bool bytes = field.kind == Kind::Text || field.kind == Kind::Unchecked;
+            const uint32_t width = bytes ? 1 : field.kind == Kind::Half ? 2 : 4;
+            next = field.offset + field.count * width;
+            if (field.kind == Kind::Unchecked)
+                continue;
+            for (uint32_t i = 0; i < field.count && field.kind != Kind::Text; i++, k++)
+                Add(field, i, k);
+            if (field.kind == Kind::Text)
+                AddText(field, k++);
+        }
+        EXPECT_EQ(next, size) << "the layout does not end where the record does";
     }
     StoredRecord(size_t size, std::initializer_list<Field> layout)
         : StoredRecord(size, std::span<const Field>(layout.begin(), layout.size()))
@@ -142,7 +147,7 @@ public:
     std::vector<uint8_t> Bytes() const
     {
         BigEndianRecordBuilder builder(size);
-        for (const Expected &e : expected)
+        for (const Expected& e : expected)
         {
             if (e.width == 4)
                 builder.U32(e.offset, e.stored);
@@ -157,13 +162,13 @@ public:
 
     // The stored (and expected) value of the number at `offset`, where the
     // record's validation or references need one.
-    StoredRecord &Word(uint32_t offset, uint32_t value) { return Set(offset, value, 4, true); }
-    StoredRecord &Float(uint32_t offset, float value) { return Set(offset, FloatBits(value), 4, true); }
-    StoredRecord &Half(uint32_t offset, uint16_t value) { return Set(offset, value, 2, true); }
+    StoredRecord& Word(uint32_t offset, uint32_t value) { return Set(offset, value, 4, true); }
+    StoredRecord& Float(uint32_t offset, float value) { return Set(offset, FloatBits(value), 4, true); }
+    StoredRecord& Half(uint32_t offset, uint16_t value) { return Set(offset, value, 2, true); }
     // The stored (and expected) bytes of the range at `offset`; the rest of the range is zero.
-    StoredRecord &Text(uint32_t offset, const std::string &content)
+    StoredRecord& Text(uint32_t offset, const std::string& content)
     {
-        Expected *e = Find(offset);
+        Expected* e = Find(offset);
         if (e == nullptr || e->width != 0 || content.size() > e->text.size())
         {
             ADD_FAILURE() << "no byte range of at least " << content.size() << " bytes at offset " << offset;
@@ -175,8 +180,8 @@ public:
     }
     // The value a reader leaves at `offset` on purpose (its validation or its
     // references rewrite the stored one).
-    StoredRecord &ExpectWord(uint32_t offset, uint32_t value) { return Set(offset, value, 4, false); }
-    StoredRecord &ExpectFloat(uint32_t offset, float value) { return Set(offset, FloatBits(value), 4, false); }
+    StoredRecord& ExpectWord(uint32_t offset, uint32_t value) { return Set(offset, value, 4, false); }
+    StoredRecord& ExpectFloat(uint32_t offset, float value) { return Set(offset, FloatBits(value), 4, false); }
 
     // Checks a manager's byte-order step alone, before the validation that
     // would hide some faults (a flag left unconverted reads 16777216, which
@@ -184,8 +189,7 @@ public:
     // record the manager holds at `held`, `flip` converts them as from a
     // big-endian container, and every number must then read its value in
     // host order while everything else keeps its stored bytes.
-    template <class Flip>
-    void ExpectConvertedBy(void* held, Flip flip) const
+    template <class Flip> void ExpectConvertedBy(void* held, Flip flip) const
     {
         ASSERT_NE(held, nullptr) << "the record was not read";
         const std::vector<uint8_t> stored = Bytes();
@@ -225,7 +229,7 @@ public:
         }
     }
     // The same for a host record of `length` bytes, which must hold the whole layout.
-    void ExpectRead(const void *record, size_t length) const
+    void ExpectRead(const void* record, size_t length) const
     {
         ASSERT_GE(length, size) << "the host record is shorter than the stored one";
         ExpectRead(record);
@@ -235,7 +239,7 @@ public:
     std::vector<uint8_t> ExpectedBigEndian() const
     {
         std::vector<uint8_t> bytes(size, 0);
-        for (const Expected &e : expected)
+        for (const Expected& e : expected)
         {
             const std::vector<uint8_t> field = BigEndianOf(e);
             std::memcpy(bytes.data() + e.offset, field.data(), field.size());
@@ -245,10 +249,10 @@ public:
 
     // Compares the bytes a writer made of the host record for a big-endian
     // file with the expected values stored big-endian.
-    void ExpectWrittenBigEndian(const std::vector<uint8_t> &written) const
+    void ExpectWrittenBigEndian(const std::vector<uint8_t>& written) const
     {
         ASSERT_GE(written.size(), size);
-        for (const Expected &e : expected)
+        for (const Expected& e : expected)
         {
             const std::vector<uint8_t> field = BigEndianOf(e);
             EXPECT_EQ(std::memcmp(written.data() + e.offset, field.data(), field.size()), 0)
@@ -270,7 +274,7 @@ private:
         bool isFloat = false;
     };
 
-    static uint32_t Read(const uint8_t *bytes, const Expected &e)
+    static uint32_t Read(const uint8_t* bytes, const Expected& e)
     {
         if (e.width == 2)
         {
@@ -282,20 +286,20 @@ private:
         std::memcpy(&word, bytes + e.offset, 4);
         return word;
     }
-    static size_t Width(const Expected &e) { return e.width != 0 ? e.width : e.text.size(); }
+    static size_t Width(const Expected& e) { return e.width != 0 ? e.width : e.text.size(); }
     static float AsFloat(uint32_t bits)
     {
         float value;
         std::memcpy(&value, &bits, 4);
         return value;
     }
-    static std::string At(const Expected &e)
+    static std::string At(const Expected& e)
     {
         char at[32];
         std::snprintf(at, sizeof at, " at offset 0x%X", e.offset);
         return at;
     }
-    static std::vector<uint8_t> BigEndianOf(const Expected &e)
+    static std::vector<uint8_t> BigEndianOf(const Expected& e)
     {
         if (e.width == 0)
             return e.text;
@@ -309,7 +313,7 @@ private:
     }
 
     // Element `i` of a row named field by field, or the row's name with the element.
-    static std::string ElementName(const Field &field, uint32_t i)
+    static std::string ElementName(const Field& field, uint32_t i)
     {
         const std::string name = field.name;
         std::vector<std::string> names;
@@ -386,8 +390,7 @@ private:
             stored = 0xC3000000u + k, read = 0;
             numeric = converted = false;
             break;
-        case Kind::Unread:
-        {
+        case Kind::Unread: {
             stored = k;
             const uint8_t bytes[4] = {0, static_cast<uint8_t>(k >> 16), static_cast<uint8_t>(k >> 8),
                                       static_cast<uint8_t>(k)};
@@ -398,6 +401,7 @@ private:
         }
         case Kind::Half:
         case Kind::Text:
+        case Kind::Unchecked:
             break;
         }
         if (numeric)
@@ -426,14 +430,14 @@ private:
         byOffset[e.offset] = expected.size();
         expected.push_back(std::move(e));
     }
-    Expected *Find(uint32_t offset)
+    Expected* Find(uint32_t offset)
     {
         const auto found = byOffset.find(offset);
         return found == byOffset.end() ? nullptr : &expected[found->second];
     }
-    StoredRecord &Set(uint32_t offset, uint32_t value, uint32_t width, bool stored)
+    StoredRecord& Set(uint32_t offset, uint32_t value, uint32_t width, bool stored)
     {
-        Expected *e = Find(offset);
+        Expected* e = Find(offset);
         if (e == nullptr || e->width != width)
         {
             ADD_FAILURE() << "no number of " << width << " bytes at offset " << offset << " in the layout";
@@ -451,7 +455,7 @@ private:
 };
 
 // Compares the record that `manager` holds under `id` with `record`.
-inline void ExpectHeld(const ResourceManager &manager, uint32_t id, const StoredRecord &record)
+inline void ExpectHeld(const ResourceManager& manager, uint32_t id, const StoredRecord& record)
 {
     uint32_t index = 0;
     ASSERT_TRUE(manager.GetResourceIndex(id, &index)) << "the record " << id << " was not kept";
@@ -463,10 +467,10 @@ inline void ExpectHeld(const ResourceManager &manager, uint32_t id, const Stored
 // container, for the two checks every family's record gets.
 template <class FamilyFixture> class ReadThroughManager : public FamilyFixture
 {
-  protected:
+protected:
     // Reads `stored` through the manager; false (with the reason) when the
     // layout or the reading failed.
-    bool ReadStored(const StoredRecord &stored)
+    bool ReadStored(const StoredRecord& stored)
     {
         if (::testing::Test::HasFailure())
             return false;
@@ -475,7 +479,7 @@ template <class FamilyFixture> class ReadThroughManager : public FamilyFixture
         return this->manager->ResourceCount() == 1u;
     }
     // The manager's byte-order step alone on `held`, its first record.
-    void ExpectStepConverts(const StoredRecord &stored, void *held)
+    void ExpectStepConverts(const StoredRecord& stored, void* held)
     {
         stored.ExpectConvertedBy(held, [&] { return this->manager->FlipNecessaryBytes(0); });
     }

@@ -29,7 +29,7 @@ std::unique_ptr<OpenedContainer> Container(std::initializer_list<std::pair<uint3
 {
     ContainerBuilder builder(ResourceLayout::kBigEndian);
     for (const auto& [type, record] : records)
-        builder.Add(type, 1000, record->BigEndian(), "byte order");
+        builder.Add(type, 1000, record->Bytes(), "byte order");
     auto container = std::make_unique<OpenedContainer>();
     EXPECT_TRUE(container->Open(builder, "ByteOrder.orvx"));
     return container;
