@@ -56,10 +56,8 @@ std::string WaveFile()
 
 Stored CategoryRecord()
 {
-    Stored r(2088, {STORED_RECORD_HEADER_AT(0, "SCAT", "\x01\x01\x01\x01"),
-                    {32, 1, K::Word, "orderMode"},
-                    {36, 1, K::Word, "reservedMode"},
-                    {40, 1, K::Word, "volumeClass"},
+    Stored r(2088, {STORED_RECORD_HEADER_AT(0, "SCAT", "\x01\x01\x01\x01"), {32, 1, K::Word, "orderMode"},
+                    {36, 1, K::Word, "reservedMode"}, {40, 1, K::Word, "volumeClass"},
                     {44, 2044, K::Text, "reserved"}});
     // Inside the ranges validation keeps (1-2, 1-2, 1-3), and below their
     // tops: a value left unconverted reads huge and is cut to the top.
@@ -71,19 +69,11 @@ Stored EffectRecord()
 {
     const std::string wave = WaveFile();
     Stored r(kWaveStart + static_cast<uint32_t>(wave.size()),
-             {STORED_RECORD_HEADER_AT(0, "SEFF", "\x01\x01\x01\x01"),
-              {32, 1, K::Word, "reserved"},
-              {36, 4, K::Word, "categoryID"},
-              {52, 1, K::Float, "volume"},
-              {56, 1, K::Float, "duration"},
-              {60, 1, K::Word, "headerReady"},
-              {64, 1, K::Word, "frames"},
-              {68, 1, K::Word, "cueFlag"},
-              {72, 1, K::Word, "cuePoint"},
-              {76, 244, K::Text, "reserved"},
-              {320, 68, K::Unchecked, "sound header"},
-              {388, 256, K::Text, "reserved"},
-              {644, 5, K::Word, "audio info block"},
+             {STORED_RECORD_HEADER_AT(0, "SEFF", "\x01\x01\x01\x01"), {32, 1, K::Word, "reserved"},
+              {36, 4, K::Word, "categoryID"}, {52, 1, K::Float, "volume"}, {56, 1, K::Float, "duration"},
+              {60, 1, K::Word, "headerReady"}, {64, 1, K::Word, "frames"}, {68, 1, K::Word, "cueFlag"},
+              {72, 1, K::Word, "cuePoint"}, {76, 244, K::Text, "reserved"}, {320, 68, K::Unchecked, "sound header"},
+              {388, 256, K::Text, "reserved"}, {644, 5, K::Word, "audio info block"},
               {kWaveStart, static_cast<uint32_t>(wave.size()), K::Text, "WAVE file"}});
     r.Word(32, kSpareWord).Float(52, 1.5f).Word(68, 1).Word(72, kSamples / 2);
     for (uint32_t i = 0; i < 4; ++i)
@@ -106,13 +96,9 @@ Stored EffectRecord()
 // in the host's order), with the values the effect is read with.
 Stored EffectSettings()
 {
-    Stored r(644, {{0, 32, K::Unchecked, "header"},
-                   {32, 1, K::Word, "reserved"},
-                   {36, 4, K::Word, "categoryID"},
-                   {52, 2, K::Float, "volume, duration"},
-                   {60, 4, K::Unchecked, "headerReady"},
-                   {64, 3, K::Word, "frames, cueFlag, cuePoint"},
-                   {76, 568, K::Unchecked, "texts and sound header"}});
+    Stored r(644, {{0, 32, K::Unchecked, "header"}, {32, 1, K::Word, "reserved"}, {36, 4, K::Word, "categoryID"},
+                   {52, 2, K::Float, "volume, duration"}, {60, 4, K::Unchecked, "headerReady"},
+                   {64, 3, K::Word, "frames, cueFlag, cuePoint"}, {76, 568, K::Unchecked, "texts and sound header"}});
     r.Word(32, kSpareWord).Float(52, 1.5f).Float(56, 1.0f).Word(64, kSamples).Word(68, 1).Word(72, kSamples / 2);
     for (uint32_t i = 0; i < 4; ++i)
         r.Word(36 + 4 * i, kCategories[i]);
@@ -123,18 +109,11 @@ Stored EffectSettings()
 // is not there, which resolving turns into no index.
 Stored TrackRecord()
 {
-    Stored r(1472, {STORED_RECORD_HEADER_AT(0, "MUTR", "\x01\x01\x01\x01"),
-                    {32, 8, K::Word, "introID"},
-                    {64, 8, K::Word, "introIndex"},
-                    {96, 32, K::Word, "normalID"},
-                    {224, 32, K::Word, "normalIndex"},
-                    {352, 16, K::Word, "bossID"},
-                    {416, 16, K::Word, "bossIndex"},
-                    {480, 16, K::Word, "escortID"},
-                    {544, 16, K::Word, "escortIndex"},
-                    {608, 1, K::Float, "crossfadeTime"},
-                    {612, 1, K::Float, "startDelay"},
-                    {616, 856, K::Text, "reserved"}});
+    Stored r(1472, {STORED_RECORD_HEADER_AT(0, "MUTR", "\x01\x01\x01\x01"), {32, 8, K::Word, "introID"},
+                    {64, 8, K::Word, "introIndex"}, {96, 32, K::Word, "normalID"}, {224, 32, K::Word, "normalIndex"},
+                    {352, 16, K::Word, "bossID"}, {416, 16, K::Word, "bossIndex"}, {480, 16, K::Word, "escortID"},
+                    {544, 16, K::Word, "escortIndex"}, {608, 1, K::Float, "crossfadeTime"},
+                    {612, 1, K::Float, "startDelay"}, {616, 856, K::Text, "reserved"}});
     const struct
     {
         uint32_t ids, indexes, count;

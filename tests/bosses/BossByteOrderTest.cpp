@@ -157,18 +157,6 @@ constexpr stored_record::Field kLayout[] = {
 
 using BossByteOrderTest = stored_record::ReadThroughManager<boss_test::BossFixture>;
 
-TEST_F(BossByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(5260, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    stored.ExpectRead(manager->GetBossRecord(0));
-}
-
-TEST_F(BossByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(5260, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    ExpectStepConverts(stored, manager->GetBossRecord(0));
-}
+STORED_RECORD_FAMILY_TESTS(BossByteOrderTest, 5260, kLayout, GetBossRecord)
 
 } // namespace

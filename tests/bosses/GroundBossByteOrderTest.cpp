@@ -210,18 +210,6 @@ constexpr stored_record::Field kLayout[] = {
 
 using GroundBossByteOrderTest = stored_record::ReadThroughManager<ground_boss_test::GroundBossFixture>;
 
-TEST_F(GroundBossByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(4004, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    stored.ExpectRead(manager->GetGroundBossRecord(0));
-}
-
-TEST_F(GroundBossByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(4004, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    ExpectStepConverts(stored, manager->GetGroundBossRecord(0));
-}
+STORED_RECORD_FAMILY_TESTS(GroundBossByteOrderTest, 4004, kLayout, GetGroundBossRecord)
 
 } // namespace

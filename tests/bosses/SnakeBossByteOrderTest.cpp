@@ -209,18 +209,6 @@ constexpr stored_record::Field kLayout[] = {
 
 using SnakeBossByteOrderTest = stored_record::ReadThroughManager<snake_test::SnakeBossFixture>;
 
-TEST_F(SnakeBossByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(4068, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    stored.ExpectRead(manager->GetSnakeBossRecord(0));
-}
-
-TEST_F(SnakeBossByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(4068, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    ExpectStepConverts(stored, manager->GetSnakeBossRecord(0));
-}
+STORED_RECORD_FAMILY_TESTS(SnakeBossByteOrderTest, 4068, kLayout, GetSnakeBossRecord)
 
 } // namespace

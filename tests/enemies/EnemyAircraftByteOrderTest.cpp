@@ -14,18 +14,6 @@ using enemy_stored_layout::kEnemyAircraftSize;
 
 using EnemyAircraftByteOrderTest = stored_record::ReadThroughManager<enemy_test::EnemyAircraftFixture>;
 
-TEST_F(EnemyAircraftByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(kEnemyAircraftSize, kEnemyAircraft);
-    ASSERT_TRUE(ReadStored(stored));
-    stored.ExpectRead(manager->GetAircraftRecord(0));
-}
-
-TEST_F(EnemyAircraftByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(kEnemyAircraftSize, kEnemyAircraft);
-    ASSERT_TRUE(ReadStored(stored));
-    ExpectStepConverts(stored, manager->GetAircraftRecord(0));
-}
+STORED_RECORD_FAMILY_TESTS(EnemyAircraftByteOrderTest, kEnemyAircraftSize, kEnemyAircraft, GetAircraftRecord)
 
 } // namespace

@@ -109,18 +109,6 @@ std::vector<stored_record::Field> HelicopterLayout()
 
 using EnemyHelicopterByteOrderTest = stored_record::ReadThroughManager<helicopter_test::EnemyHelicopterFixture>;
 
-TEST_F(EnemyHelicopterByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(3920, HelicopterLayout());
-    ASSERT_TRUE(ReadStored(stored));
-    stored.ExpectRead(manager->GetHelicopterRecord(0));
-}
-
-TEST_F(EnemyHelicopterByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(3920, HelicopterLayout());
-    ASSERT_TRUE(ReadStored(stored));
-    ExpectStepConverts(stored, manager->GetHelicopterRecord(0));
-}
+STORED_RECORD_FAMILY_TESTS(EnemyHelicopterByteOrderTest, 3920, HelicopterLayout(), GetHelicopterRecord)
 
 } // namespace

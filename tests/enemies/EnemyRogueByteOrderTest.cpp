@@ -100,18 +100,6 @@ std::vector<stored_record::Field> RogueLayout()
 
 using EnemyRogueByteOrderTest = stored_record::ReadThroughManager<rogue_test::EnemyRogueFixture>;
 
-TEST_F(EnemyRogueByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(3956, RogueLayout());
-    ASSERT_TRUE(ReadStored(stored));
-    stored.ExpectRead(manager->GetRogueRecord(0));
-}
-
-TEST_F(EnemyRogueByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(3956, RogueLayout());
-    ASSERT_TRUE(ReadStored(stored));
-    ExpectStepConverts(stored, manager->GetRogueRecord(0));
-}
+STORED_RECORD_FAMILY_TESTS(EnemyRogueByteOrderTest, 3956, RogueLayout(), GetRogueRecord)
 
 } // namespace

@@ -41,10 +41,8 @@ constexpr uint32_t kRecordsStart = 32 + 16 * 2;
 
 Stored FileHeader()
 {
-    Stored r(32, {{0, 8, K::Text, "magic"},
-                  {8, 6, K::Half, "year, month, day, hour, minute, second"},
-                  {20, 2, K::Word, "typeCount, resourceCount"},
-                  {28, 4, K::Text, "tag"}});
+    Stored r(32, {{0, 8, K::Text, "magic"}, {8, 6, K::Half, "year, month, day, hour, minute, second"},
+                  {20, 2, K::Word, "typeCount, resourceCount"}, {28, 4, K::Text, "tag"}});
     r.Text(0, std::string("MRsrc01\0", 8)).Text(28, "RTOC");
     const uint16_t date[6] = {2026, 12, 16, 4, 5, 6};
     for (uint32_t i = 0; i < 6; ++i)
@@ -55,11 +53,8 @@ Stored FileHeader()
 
 Stored RecordHeader(const Entry& entry)
 {
-    Stored r(64, {{0, 4, K::Text, "tag"},
-                  {4, 3, K::Word, "crc, type, id"},
-                  {16, 40, K::Text, "description"},
-                  {56, 1, K::Word, "length"},
-                  {60, 4, K::Text, "dataTag"}});
+    Stored r(64, {{0, 4, K::Text, "tag"}, {4, 3, K::Word, "crc, type, id"}, {16, 40, K::Text, "description"},
+                  {56, 1, K::Word, "length"}, {60, 4, K::Text, "dataTag"}});
     r.Text(0, "RSRC").Text(16, entry.description).Text(60, "DATA");
     r.Word(8, entry.type).Word(12, entry.id).Word(56, static_cast<uint32_t>(entry.data.size()));
     return r;

@@ -137,18 +137,6 @@ constexpr stored_record::Field kLayout[] = {
 
 using AirBarrierByteOrderTest = stored_record::ReadThroughManager<air_barrier_test::AirBarrierFixture>;
 
-TEST_F(AirBarrierByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(3952, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    stored.ExpectRead(manager->GetAirBarrierRecord(0));
-}
-
-TEST_F(AirBarrierByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(3952, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    ExpectStepConverts(stored, manager->GetAirBarrierRecord(0));
-}
+STORED_RECORD_FAMILY_TESTS(AirBarrierByteOrderTest, 3952, kLayout, GetAirBarrierRecord)
 
 } // namespace

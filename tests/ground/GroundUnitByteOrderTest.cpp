@@ -138,18 +138,6 @@ constexpr stored_record::Field kLayout[] = {
 
 using GroundUnitByteOrderTest = stored_record::ReadThroughManager<ground_unit_test::GroundUnitFixture>;
 
-TEST_F(GroundUnitByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(3772, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    stored.ExpectRead(manager->GetGroundUnitRecord(0));
-}
-
-TEST_F(GroundUnitByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(3772, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    ExpectStepConverts(stored, manager->GetGroundUnitRecord(0));
-}
+STORED_RECORD_FAMILY_TESTS(GroundUnitByteOrderTest, 3772, kLayout, GetGroundUnitRecord)
 
 } // namespace

@@ -58,18 +58,6 @@ constexpr stored_record::Field kLayout[] = {
 
 using TurretByteOrderTest = stored_record::ReadThroughManager<turret_test::TurretFixture>;
 
-TEST_F(TurretByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(1200, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    stored.ExpectRead(manager->GetTurretRecord(0));
-}
-
-TEST_F(TurretByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(1200, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    ExpectStepConverts(stored, manager->GetTurretRecord(0));
-}
+STORED_RECORD_FAMILY_TESTS(TurretByteOrderTest, 1200, kLayout, GetTurretRecord)
 
 } // namespace

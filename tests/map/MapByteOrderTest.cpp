@@ -36,16 +36,12 @@ using Stored = stored_record::StoredRecord;
 
 Stored MapRecord()
 {
-    Stored r(1172, {STORED_RECORD_HEADER_AT(0, "BMAP", "\x01\x01\x01\x01"),
-                    {32, 256, K::Text, "name"},
-                    {288, 256, K::Text, "description"},
-                    {544, 256, K::Text, "location"},
-                    {800, 256, K::Text, "author"},
+    Stored r(1172, {STORED_RECORD_HEADER_AT(0, "BMAP", "\x01\x01\x01\x01"), {32, 256, K::Text, "name"},
+                    {288, 256, K::Text, "description"}, {544, 256, K::Text, "location"}, {800, 256, K::Text, "author"},
                     {1056, 4, K::Word, "horizontal nodes, vertical nodes, triangle width, triangle height"},
                     {1072, 12, K::Word,
                      "bottom, middle, top, tile, extra, ground unit, air barrier, type, particle, boss, "
-                     "ambient sound, map barrier layer IDs"},
-                    {1120, 13, K::Word, "reserved"}});
+                     "ambient sound, map barrier layer IDs"}, {1120, 13, K::Word, "reserved"}});
     r.Text(32, "Isles").Text(288, "A map").Text(544, "Somewhere").Text(800, "Tests");
     return r;
 }
@@ -91,9 +87,7 @@ Stored GridHeader(const char* type, const char* sectionTag)
     Stored r(96, {STORED_RECORD_HEADER_AT(0, type, "\x01\x01\x01\x01"),
                   {32, 9, K::Word,
                    "columns, rows, cellWidth, cellHeight, recordCount, firstColumn, lastColumn, firstRow, "
-                   "lastRow"},
-                  {68, 5, K::Word, "reserved"},
-                  {88, 2, K::Word, "sectionTag, dataTag"}});
+                   "lastRow"}, {68, 5, K::Word, "reserved"}, {88, 2, K::Word, "sectionTag, dataTag"}});
     r.Word(32, 0x105).Word(36, 0x203).Word(48, 2);
     r.Word(88, stored_record::TagWord(sectionTag)).Word(92, stored_record::TagWord("DATA"));
     return r;
@@ -161,9 +155,7 @@ TEST(MapByteOrder, TypeLayerHeaderAndCellsComeOutInHostOrder)
     Stored header(104, {STORED_RECORD_HEADER_AT(0, "LYRW", "\x01\x01\x01\x01"),
                         {32, 9, K::Word,
                          "columns, rows, cellWidth, cellHeight, cellCount, firstColumn, lastColumn, firstRow, "
-                         "lastRow"},
-                        {68, 7, K::Word, "reserved"},
-                        {96, 2, K::Word, "sectionTag, dataTag"}});
+                         "lastRow"}, {68, 7, K::Word, "reserved"}, {96, 2, K::Word, "sectionTag, dataTag"}});
     header.Word(32, 3).Word(36, 2).Word(40, 64).Word(44, 64).Word(48, 6);
     header.Word(96, stored_record::TagWord("TYPE")).Word(100, stored_record::TagWord("DATA"));
     std::vector<uint8_t> bytes = header.Bytes();

@@ -45,18 +45,6 @@ constexpr stored_record::Field kLayout[] = {
 
 using CloudByteOrderTest = stored_record::ReadThroughManager<cloud_test::CloudFixture>;
 
-TEST_F(CloudByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(1156, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    stored.ExpectRead(manager->GetCloudRecord(0));
-}
-
-TEST_F(CloudByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(1156, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    ExpectStepConverts(stored, manager->GetCloudRecord(0));
-}
+STORED_RECORD_FAMILY_TESTS(CloudByteOrderTest, 1156, kLayout, GetCloudRecord)
 
 } // namespace

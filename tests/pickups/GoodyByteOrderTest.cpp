@@ -192,18 +192,6 @@ constexpr stored_record::Field kLayout[] = {
 
 using GoodyByteOrderTest = stored_record::ReadThroughManager<goody_test::GoodyFixture>;
 
-TEST_F(GoodyByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(1960, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    stored.ExpectRead(manager->GetGoodyRecord(0));
-}
-
-TEST_F(GoodyByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(1960, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    ExpectStepConverts(stored, manager->GetGoodyRecord(0));
-}
+STORED_RECORD_FAMILY_TESTS(GoodyByteOrderTest, 1960, kLayout, GetGoodyRecord)
 
 } // namespace

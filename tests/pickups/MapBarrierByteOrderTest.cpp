@@ -66,18 +66,6 @@ constexpr stored_record::Field kLayout[] = {
 
 using MapBarrierByteOrderTest = stored_record::ReadThroughManager<map_barrier_test::MapBarrierFixture>;
 
-TEST_F(MapBarrierByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(2264, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    stored.ExpectRead(manager->GetMapBarrierRecord(0));
-}
-
-TEST_F(MapBarrierByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(2264, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    ExpectStepConverts(stored, manager->GetMapBarrierRecord(0));
-}
+STORED_RECORD_FAMILY_TESTS(MapBarrierByteOrderTest, 2264, kLayout, GetMapBarrierRecord)
 
 } // namespace

@@ -105,18 +105,6 @@ constexpr stored_record::Field kLayout[] = {
 
 using TeleporterByteOrderTest = stored_record::ReadThroughManager<teleporter_test::TeleporterFixture>;
 
-TEST_F(TeleporterByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(2444, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    stored.ExpectRead(manager->GetTeleporterRecord(0));
-}
-
-TEST_F(TeleporterByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(2444, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    ExpectStepConverts(stored, manager->GetTeleporterRecord(0));
-}
+STORED_RECORD_FAMILY_TESTS(TeleporterByteOrderTest, 2444, kLayout, GetTeleporterRecord)
 
 } // namespace

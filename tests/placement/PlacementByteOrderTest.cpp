@@ -34,8 +34,7 @@ constexpr bool kForeignHost = ResourceLayout::HostByteOrder() != ResourceLayout:
 Stored LongHeader(const char* type, const char* tag)
 {
     Stored r(564, {STORED_RECORD_HEADER_AT(0, type, "\x01\x01\x01\x01"),
-                   {32, 5, K::Word, "count, minX, maxX, minY, maxY"},
-                   {52, 504, K::Text, "reserved"},
+                   {32, 5, K::Word, "count, minX, maxX, minY, maxY"}, {52, 504, K::Text, "reserved"},
                    {556, 2, K::Word, "tag, dataTag"}});
     r.Word(32, 2).Word(36, static_cast<uint32_t>(-1200)).Word(44, static_cast<uint32_t>(-700));
     r.Word(556, stored_record::TagWord(tag)).Word(560, stored_record::TagWord("DATA"));
@@ -46,8 +45,7 @@ Stored LongHeader(const char* type, const char* tag)
 Stored ShortHeader(const char* type)
 {
     Stored r(96, {STORED_RECORD_HEADER_AT(0, type, "\x01\x01\x01\x01"),
-                  {32, 5, K::Word, "count, minX, maxX, minY, maxY"},
-                  {52, 36, K::Text, "reserved"},
+                  {32, 5, K::Word, "count, minX, maxX, minY, maxY"}, {52, 36, K::Text, "reserved"},
                   {88, 2, K::Word, "tag, dataTag"}});
     r.Word(32, 2).Word(36, static_cast<uint32_t>(-1200)).Word(44, static_cast<uint32_t>(-700));
     r.Text(52, "");  // zero words
@@ -117,8 +115,7 @@ Stored BossLayer()
     for (uint32_t block = 0; block < 6; ++block)
     {
         const uint32_t slots = block == 5 ? 32 : 8;
-        layout.insert(layout.end(), {{at, 1, K::Word, names[block]},
-                                     {at + 4, slots, K::Word, names[block]},
+        layout.insert(layout.end(), {{at, 1, K::Word, names[block]}, {at + 4, slots, K::Word, names[block]},
                                      {at + 4 + 4 * slots, slots, K::Float, names[block]},
                                      {at + 4 + 8 * slots, slots, K::Float, names[block]}});
         at += 4 + 12 * slots;
@@ -140,8 +137,7 @@ TEST(PlacementByteOrder, LayerHeadersAndRecordsComeOutInHostOrder)
         {"ground unit layer header", LongHeader("LYRG", "GRND"),
          ByTable<GroundUnitLayerRecord::Header>(GroundUnitLayerRecord::kHeaderFields)},
         {"ground unit placement",
-         Stored(152, {{0, 1, K::Word, "kind"},
-                      {4, 6, K::Float, "x, y, bearing, angle, length, height"},
+         Stored(152, {{0, 1, K::Word, "kind"}, {4, 6, K::Float, "x, y, bearing, angle, length, height"},
                       {28, 124, K::Text, "reserved"}}),
          ByTable<GroundUnitLayerRecord::Placement>(GroundUnitLayerRecord::kPlacementFields)},
         {"air barrier layer header", LongHeader("LYRR", "AIRB"), BarrierHeader},

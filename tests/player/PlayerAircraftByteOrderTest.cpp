@@ -222,18 +222,6 @@ constexpr stored_record::Field kLayout[] = {
 
 using PlayerAircraftByteOrderTest = stored_record::ReadThroughManager<player_test::PlayerAircraftFixture>;
 
-TEST_F(PlayerAircraftByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(4160, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    stored.ExpectRead(manager->GetAircraftRecord(0));
-}
-
-TEST_F(PlayerAircraftByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(4160, kLayout);
-    ASSERT_TRUE(ReadStored(stored));
-    ExpectStepConverts(stored, manager->GetAircraftRecord(0));
-}
+STORED_RECORD_FAMILY_TESTS(PlayerAircraftByteOrderTest, 4160, kLayout, GetAircraftRecord)
 
 } // namespace

@@ -31,10 +31,8 @@ constexpr uint32_t kLevelSize = 5256;
 // then the count of slots whose ID is not none (worked out at load).
 void ObjectGroup(std::vector<stored_record::Field>& layout, const char* name, uint32_t at, uint32_t slots)
 {
-    layout.insert(layout.end(), {{at, slots, K::Word, name},
-                                 {at + 4 * slots, slots, K::Index, name},
-                                 {at + 8 * slots, 2 * slots, K::Word, name},
-                                 {at + 16 * slots, 1, K::Word, name}});
+    layout.insert(layout.end(), {{at, slots, K::Word, name}, {at + 4 * slots, slots, K::Index, name},
+                                 {at + 8 * slots, 2 * slots, K::Word, name}, {at + 16 * slots, 1, K::Word, name}});
 }
 
 // A boss group of eight slots: active words, IDs and indexes. The level
@@ -52,8 +50,7 @@ void BossGroup(std::vector<stored_record::Field>& layout, const char* name, uint
 Stored LevelRecord()
 {
     std::vector<stored_record::Field> layout = {STORED_RECORD_HEADER_AT(0, "GLVL", "\x01\x01\x01\x01"),
-                                                {0x20, 1, K::Word, "mapID"},
-                                                {0x24, 1, K::Index, "mapIndex"}};
+                                                {0x20, 1, K::Word, "mapID"}, {0x24, 1, K::Index, "mapIndex"}};
     ObjectGroup(layout, "enemy aircraft", 0x28, 20);
     ObjectGroup(layout, "goodies", 0x16C, 12);
     ObjectGroup(layout, "teleporters", 0x230, 4);
@@ -64,10 +61,8 @@ Stored LevelRecord()
     BossGroup(layout, "rogues", 0x364);
     layout.push_back({0x3C4, 1, K::Word, "rogueCount"});
     BossGroup(layout, "bosses", 0x3C8);
-    layout.insert(layout.end(), {{0x428, 1, K::Word, "bossCount"},
-                                 {0x42C, 1, K::Flag, "carrierActive"},
-                                 {0x430, 1, K::Word, "carrierID"},
-                                 {0x434, 1, K::Index, "carrierIndex"},
+    layout.insert(layout.end(), {{0x428, 1, K::Word, "bossCount"}, {0x42C, 1, K::Flag, "carrierActive"},
+                                 {0x430, 1, K::Word, "carrierID"}, {0x434, 1, K::Index, "carrierIndex"},
                                  {0x438, 1, K::Flag, "timeBonusActive"},
                                  {0x43C, 2, K::Word, "timeLimit, timeBonusFactor"}});
     BossGroup(layout, "snake bosses", 0x444);
@@ -79,28 +74,20 @@ Stored LevelRecord()
     ObjectGroup(layout, "wave aircraft", 0x544, 8);
     layout.insert(layout.end(), {{0x5C8, 64, K::Text, "introMovie"}, {0x608, 64, K::Text, "exitMovie"}});
     ObjectGroup(layout, "enemy helicopters", 0x648, 8);
-    layout.insert(layout.end(), {{0x6CC, 1024, K::Text, "briefingText"},
-                                 {0xACC, 256, K::Text, "objectiveText"},
-                                 {0xBCC, 8, K::Word, "musicTrackID"},
-                                 {0xBEC, 1, K::Word, "destructionTargets"}});
+    layout.insert(layout.end(), {{0x6CC, 1024, K::Text, "briefingText"}, {0xACC, 256, K::Text, "objectiveText"},
+                                 {0xBCC, 8, K::Word, "musicTrackID"}, {0xBEC, 1, K::Word, "destructionTargets"}});
     ObjectGroup(layout, "secondary aircraft", 0xBF0, 12);
     layout.insert(layout.end(),
-                  {{0xCB4, 1, K::Float, "secondaryAircraftPercent"},
-                   {0xCB8, 32, K::Flag, "billboardActive"},
-                   {0xD38, 32, K::Word, "billboardImageID"},
-                   {0xDB8, 32, K::Index, "billboardImageIndex"},
-                   {0xE38, 32, K::Word, "billboardSoundID"},
-                   {0xEB8, 32, K::Index, "billboardSoundIndex"},
-                   {0xF38, 32, K::Word, "billboardMoveType"},
-                   {0xFB8, 1, K::Word, "billboardCount"},
-                   {0xFBC, 1, K::Flag, "rogueOption"},
-                   {0xFC0, 32, K::Float, "billboardMinimumTime"},
+                  {{0xCB4, 1, K::Float, "secondaryAircraftPercent"}, {0xCB8, 32, K::Flag, "billboardActive"},
+                   {0xD38, 32, K::Word, "billboardImageID"}, {0xDB8, 32, K::Index, "billboardImageIndex"},
+                   {0xE38, 32, K::Word, "billboardSoundID"}, {0xEB8, 32, K::Index, "billboardSoundIndex"},
+                   {0xF38, 32, K::Word, "billboardMoveType"}, {0xFB8, 1, K::Word, "billboardCount"},
+                   {0xFBC, 1, K::Flag, "rogueOption"}, {0xFC0, 32, K::Float, "billboardMinimumTime"},
                    {0x1040, 32, K::Float, "billboardScale"},
                    {0x10C0, 8, K::Word,
                     "weatherActive, weatherType, weatherOption, weatherIntensityLevel, "
                     "weatherIntensityVariation, weatherIntensityTime, weatherImageScaling, weatherAnimationRate"},
-                   {0x10E0, 1, K::Flag, "briefingAudioActive"},
-                   {0x10E4, 1, K::Word, "briefingAudioID"},
+                   {0x10E0, 1, K::Flag, "briefingAudioActive"}, {0x10E4, 1, K::Word, "briefingAudioID"},
                    {0x10E8, 1, K::Index, "briefingAudioIndex"}});
     BossGroup(layout, "extra ground bosses", 0x10EC);
     layout.push_back({0x114C, 1, K::Word, "extraGroundBossCount"});
@@ -112,14 +99,11 @@ Stored LevelRecord()
                                  {0x12AC, 1, K::Float, "earlyReinforcementPercent"},
                                  {0x12B0, 1, K::Word, "maximumEnemyHelicopters"}});
     ObjectGroup(layout, "reinforcement goodies", 0x12B4, 8);
-    layout.insert(layout.end(), {{0x1338, 1, K::Flag, "warpOutAudioActive"},
-                                 {0x133C, 1, K::Word, "warpOutAudioID"},
+    layout.insert(layout.end(), {{0x1338, 1, K::Flag, "warpOutAudioActive"}, {0x133C, 1, K::Word, "warpOutAudioID"},
                                  {0x1340, 1, K::Index, "warpOutAudioIndex"},
-                                 {0x1344, 1, K::Flag, "warpSpawnAudioActive"},
-                                 {0x1348, 1, K::Word, "warpSpawnAudioID"},
+                                 {0x1344, 1, K::Flag, "warpSpawnAudioActive"}, {0x1348, 1, K::Word, "warpSpawnAudioID"},
                                  {0x134C, 1, K::Index, "warpSpawnAudioIndex"},
-                                 {0x1350, 1, K::Word, "tutorialBillboardCount"},
-                                 {0x1354, 308, K::Text, "reserved"}});
+                                 {0x1350, 1, K::Word, "tutorialBillboardCount"}, {0x1354, 308, K::Text, "reserved"}});
     Stored r(kLevelSize, layout);
 
     // Inside the ranges validation keeps and below the values it cuts to.
@@ -163,8 +147,7 @@ Stored ProgressionRecord()
     for (uint32_t entry = 0; entry < 50; ++entry)
     {
         const uint32_t at = 0x20 + 264 * entry;
-        layout.insert(layout.end(), {{at, 1, K::Word, "gameLevelID"},
-                                     {at + 4, 1, K::Index, "gameLevelIndex"},
+        layout.insert(layout.end(), {{at, 1, K::Word, "gameLevelID"}, {at + 4, 1, K::Index, "gameLevelIndex"},
                                      {at + 8, 256, K::Text, "levelName"}});
     }
     layout.insert(layout.end(), {{0x33B0, 1, K::Word, "levelCount"}, {0x33B4, 2048, K::Text, "reserved"}});

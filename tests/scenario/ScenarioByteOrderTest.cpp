@@ -37,14 +37,9 @@ const std::string kCheckHeader = std::string("QVOKVERS\x01\x01\x01\x01Res1Res2Re
 // flag; the header and the reserved words stay as the file holds them.
 Stored CheckRecord()
 {
-    Stored r(848, {{0, 32, K::Text, "header"},
-                   {32, 256, K::Text, "fileName"},
-                   {288, 256, K::Text, "title"},
-                   {544, 1, K::Word, "spare"},
-                   {548, 1, K::Word, "playable"},
-                   {552, 4, K::Word, "type 1 to 4 flags"},
-                   {568, 6, K::Word, "creation date"},
-                   {592, 4, K::Word, "type 5 to 8 flags"},
+    Stored r(848, {{0, 32, K::Text, "header"}, {32, 256, K::Text, "fileName"}, {288, 256, K::Text, "title"},
+                   {544, 1, K::Word, "spare"}, {548, 1, K::Word, "playable"}, {552, 4, K::Word, "type 1 to 4 flags"},
+                   {568, 6, K::Word, "creation date"}, {592, 4, K::Word, "type 5 to 8 flags"},
                    {608, 240, K::Text, "reserved"}});
     r.Text(0, kCheckHeader).Text(32, kFileName).Text(288, kTitle).Word(548, 1);
     // The stored type is not taken over: the reader marks type 4 alone.
@@ -65,14 +60,10 @@ Stored SavedGameRecord()
                                                 {32, 256, K::Text, "scenarioFileName"},
                                                 {288, 256, K::Text, "scenarioName"},
                                                 {544, 1, K::Word, "scenarioFingerprint"},
-                                                {548, 256, K::Text, "pilotName"},
-                                                {804, 6, K::Word, "saveDate"},
-                                                {828, 1, K::Word, "gameType"},
-                                                {832, 1, K::Word, "difficulty"},
-                                                {836, 1, K::Word, "levelIndex"},
-                                                {840, 1, K::Word, "score"},
-                                                {844, 1, K::Float, "gameTime"},
-                                                {848, 1, K::Word, "aircraftCount"}};
+                                                {548, 256, K::Text, "pilotName"}, {804, 6, K::Word, "saveDate"},
+                                                {828, 1, K::Word, "gameType"}, {832, 1, K::Word, "difficulty"},
+                                                {836, 1, K::Word, "levelIndex"}, {840, 1, K::Word, "score"},
+                                                {844, 1, K::Float, "gameTime"}, {848, 1, K::Word, "aircraftCount"}};
     for (uint32_t i = 0; i < 30; ++i)
     {
         const uint32_t at = kAircraftEntries + i * kAircraftEntrySize;
@@ -82,14 +73,10 @@ Stored SavedGameRecord()
                                      {at + 52, 2, K::Float, "aircraft extraFuel, extraShield"},
                                      {at + 60, 256, K::Text, "aircraft spare"}});
     }
-    layout.insert(layout.end(), {{10332, 16, K::Text, "anyCheat, cheatValues, spare"},
-                                 {10348, 1, K::Word, "money"},
-                                 {10352, 1, K::Word, "controlledAircraftIndex"},
-                                 {10356, 16, K::Word, "goodyIDs"},
-                                 {10420, 16, K::Word, "goodyCounts"},
-                                 {10484, 6, K::Word, "gameStatistics"},
-                                 {10508, 88, K::Text, "spare"},
-                                 {10596, 1, K::Word, "checkValue"}});
+    layout.insert(layout.end(), {{10332, 16, K::Text, "anyCheat, cheatValues, spare"}, {10348, 1, K::Word, "money"},
+                                 {10352, 1, K::Word, "controlledAircraftIndex"}, {10356, 16, K::Word, "goodyIDs"},
+                                 {10420, 16, K::Word, "goodyCounts"}, {10484, 6, K::Word, "gameStatistics"},
+                                 {10508, 88, K::Text, "spare"}, {10596, 1, K::Word, "checkValue"}});
     Stored r(kSavedGameSize, layout);
     r.Text(32, kFileName).Text(288, kTitle).Text(548, "Pilot");
     r.Word(828, 2).Word(832, 3).Word(836, 47).Word(848, 28);
@@ -127,16 +114,14 @@ Stored ScoreTableRecord()
 {
     std::vector<stored_record::Field> layout = {STORED_RECORD_HEADER_AT(0, "SCOR", "\x01\x01\x01\x01"),
                                                 {32, 256, K::Text, "scenarioFileName"},
-                                                {288, 256, K::Text, "scenarioName"},
-                                                {544, 1, K::Word, "gameType"},
+                                                {288, 256, K::Text, "scenarioName"}, {544, 1, K::Word, "gameType"},
                                                 {548, 1, K::Word, "difficulty"}};
     for (uint32_t i = 0; i < 20; ++i)
     {
         const uint32_t at = kScoreEntries + i * kScoreEntrySize;
         layout.insert(layout.end(), {{at, 64, K::Text, "entry pilotName"},
                                      {at + 64, 2, K::Word, "entry score, levelIndex"},
-                                     {at + 72, 1, K::Float, "entry gameTime"},
-                                     {at + 76, 6, K::Word, "entry entryDate"},
+                                     {at + 72, 1, K::Float, "entry gameTime"}, {at + 76, 6, K::Word, "entry entryDate"},
                                      {at + 100, 1, K::Word, "entry pictureID"},
                                      {at + 104, 124, K::Text, "entry spare"}});
     }

@@ -38,12 +38,9 @@ constexpr uint32_t kPhoto = 10007;
 // device definitions.
 Stored PilotRecord()
 {
-    std::vector<stored_record::Field> layout = {{0, 1, K::Flag, "active"},
-                                                {4, 256, K::Text, "name"},
-                                                {260, 1, K::Word, "character"},
-                                                {264, 23, K::Word, "counters 1 to 23"},
-                                                {356, 7, K::Word, "creationDate"},
-                                                {384, 1, K::Word, "reserved"},
+    std::vector<stored_record::Field> layout = {{0, 1, K::Flag, "active"}, {4, 256, K::Text, "name"},
+                                                {260, 1, K::Word, "character"}, {264, 23, K::Word, "counters 1 to 23"},
+                                                {356, 7, K::Word, "creationDate"}, {384, 1, K::Word, "reserved"},
                                                 {388, 2, K::Word, "currentKeyboardSet, numberKeyboardSets"}};
     for (uint32_t s = 0; s < 8; ++s)
     {
@@ -55,8 +52,7 @@ Stored PilotRecord()
             const uint32_t at = set + 260 + k * kKeyDefinitionSize;
             layout.insert(layout.end(), {{at, 1, K::Flag, "key defined"},
                                          {at + 4, 3, K::Word, "key command, keyCode, characterCode"},
-                                         {at + 16, 256, K::Text, "keyName"},
-                                         {at + 272, 128, K::Text, "key reserved"}});
+                                         {at + 16, 256, K::Text, "keyName"}, {at + 272, 128, K::Text, "key reserved"}});
         }
     }
     layout.push_back({40876, 2, K::Word, "currentDeviceSet, numberDeviceSets"});
@@ -73,16 +69,13 @@ Stored PilotRecord()
                            {at + 4, 11, K::Word,
                             "reserved, analog, direction, vendorID, productID, locationID, deviceUsage, "
                             "deviceUsagePage, elementUsage, elementUsagePage, elementCookie"},
-                           {at + 48, 256, K::Text, "elementName"},
-                           {at + 304, 3, K::Word, "resolved, device, element"},
+                           {at + 48, 256, K::Text, "elementName"}, {at + 304, 3, K::Word, "resolved, device, element"},
                            {at + 316, 5, K::Word, "threshold, offValue, onValue, calibrationMin, calibrationMax"},
                            {at + 336, 128, K::Text, "device definition reserved"}});
         }
     }
-    layout.insert(layout.end(), {{87508, 5, K::Word, "counters 24 to 28"},
-                                 {87528, 1, K::Word, "thumbnailID"},
-                                 {87532, 1, K::Word, "identitySize"},
-                                 {87536, 10000, K::Text, "identity"}});
+    layout.insert(layout.end(), {{87508, 5, K::Word, "counters 24 to 28"}, {87528, 1, K::Word, "thumbnailID"},
+                                 {87532, 1, K::Word, "identitySize"}, {87536, 10000, K::Text, "identity"}});
     Stored r(kPilotSize, layout);
     // Inside what the reader keeps: a character of 0-7, sets of each kind
     // with an index inside them, an identity within its field, names of up
@@ -107,8 +100,7 @@ Stored PilotRecord()
 
 Stored GeneralUserPreferencesRecord()
 {
-    Stored r(348, {{0, 1, K::Word, "currentUser"},
-                   {4, 28, K::Word, "totals of counters 1 to 28"},
+    Stored r(348, {{0, 1, K::Word, "currentUser"}, {4, 28, K::Word, "totals of counters 1 to 28"},
                    {116, 58, K::Word, "reserved"}});
     r.Word(0, 1);  // the second of the three pilots: a pilot past the last is cut to the last
     return r;
@@ -171,12 +163,10 @@ TEST(SettingsRecordByteOrder, AudioAndOtherSettingsTablesNameEveryNumber)
 {
     Stored audio(52, {{0, 4, K::Word,
                        "soundEffectsVolumeSetting, vocalEffectsVolumeSetting, droneEffectsVolumeSetting, "
-                       "musicEffectsVolumeSetting"},
-                      {16, 36, K::Text, "reserved"}});
+                       "musicEffectsVolumeSetting"}, {16, 36, K::Text, "reserved"}});
     Stored other(132, {{0, 5, K::Word,
                         "difficulty, graphicalComplexity, backgroundComplexity, textureDetail, "
-                        "distortionsOff"},
-                       {20, 112, K::Text, "reserved"}});
+                        "distortionsOff"}, {20, 112, K::Text, "reserved"}});
     {
         SCOPED_TRACE("audio settings");
         const std::vector<uint8_t> bytes = audio.Bytes();

@@ -499,3 +499,21 @@ protected:
         (offset) + 0x1C, 1, stored_record::Kind::Tag, "----"                                                           \
     }
 #define STORED_RECORD_HEADER(type) STORED_RECORD_HEADER_AT(0, type, "\x01\x01\x01\x01")
+
+// The two checks every family's record gets, as tests of `Fixture` (a
+// ReadThroughManager over the family's own fixture): every field read back
+// through the manager, and the manager's byte-order step alone. `layout` is
+// the record's rows, `recordAt` the manager's accessor of a record by index.
+#define STORED_RECORD_FAMILY_TESTS(Fixture, size, layout, recordAt)                                                    \
+    TEST_F(Fixture, EveryFieldReadsBackInHostOrder)                                                                    \
+    {                                                                                                                  \
+        const stored_record::StoredRecord stored(size, layout);                                                        \
+        ASSERT_TRUE(ReadStored(stored));                                                                               \
+        stored.ExpectRead(manager->recordAt(0));                                                                       \
+    }                                                                                                                  \
+    TEST_F(Fixture, TheByteOrderStepConvertsEveryNumberAndNothingElse)                                                 \
+    {                                                                                                                  \
+        const stored_record::StoredRecord stored(size, layout);                                                        \
+        ASSERT_TRUE(ReadStored(stored));                                                                               \
+        ExpectStepConverts(stored, manager->recordAt(0));                                                              \
+    }
