@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
-#include "LayoutCheck.h"
+#include "StoredRecordCheck.h"
 #include "MAudioResource.h"
 #include "MFile.h"
 #include "MusicTrackManager.h"
@@ -18,10 +18,8 @@
 
 namespace {
 
-using LayoutCheck::Bytes;
-using LayoutCheck::Floats;
-using LayoutCheck::Words;
-using Stored = LayoutCheck::Record;
+using K = stored_record::Kind;
+using Stored = stored_record::StoredRecord;
 
 constexpr uint32_t kNone = 99999999;
 constexpr uint32_t kCategory = 1000;
@@ -58,9 +56,9 @@ std::string WaveFile()
 
 Stored CategoryRecord()
 {
-    Stored r(2088, {Words("header", 0, 8), Words("orderMode", 32), Words("reservedMode", 36),
-                    Words("volumeClass", 40), Bytes("reserved", 44, 2044)});
-    r.VersionedHeader(Stored::Tag("SCAT"), 0x01010101);
+    Stored r(2088, {STORED_RECORD_HEADER_AT(0, "SCAT", "\x01\x01\x01\x01"), {32, 1, K::Word, "orderMode"},
+                    {36, 1, K::Word, "reservedMode"}, {40, 1, K::Word, "volumeClass"},
+                    {44, 2044, K::Text, "reserved"}});
     // Inside the ranges validation keeps (1-2, 1-2, 1-3), and below their
     // tops: a value left unconverted reads huge and is cut to the top.
     r.Word(32, 1).Word(36, 1).Word(40, 2);
@@ -71,11 +69,12 @@ Stored EffectRecord()
 {
     const std::string wave = WaveFile();
     Stored r(kWaveStart + static_cast<uint32_t>(wave.size()),
-             {Words("header", 0, 8), Words("reserved", 32), Words("categoryID", 36, 4), Floats("volume", 52),
-              Floats("duration", 56), Words("headerReady", 60), Words("frames", 64), Words("cueFlag", 68),
-              Words("cuePoint", 72), Bytes("reserved", 76, 244), Bytes("reserved", 388, 256),
-              Words("audio info block", 644, 5), Bytes("WAVE file", kWaveStart, static_cast<uint32_t>(wave.size()))});
-    r.VersionedHeader(Stored::Tag("SEFF"), 0x01010101);
+             {STORED_RECORD_HEADER_AT(0, "SEFF", "\x01\x01\x01\x01"), {32, 1, K::Word, "reserved"},
+              {36, 4, K::Word, "categoryID"}, {52, 1, K::Float, "volume"}, {56, 1, K::Float, "duration"},
+              {60, 1, K::Word, "headerReady"}, {64, 1, K::Word, "frames"}, {68, 1, K::Word, "cueFlag"},
+              {72, 1, K::Word, "cuePoint"}, {76, 244, K::Text, "reserved"}, {320, 68, K::Unchecked, "sound header"},
+              {388, 256, K::Text, "reserved"}, {644, 5, K::Word, "audio info block"},
+              {kWaveStart, static_cast<uint32_t>(wave.size()), K::Text, "WAVE file"}});
     r.Word(32, kSpareWord).Float(52, 1.5f).Word(68, 1).Word(72, kSamples / 2);
     for (uint32_t i = 0; i < 4; ++i)
         r.Word(36 + 4 * i, kCategories[i]);
@@ -97,8 +96,9 @@ Stored EffectRecord()
 // in the host's order), with the values the effect is read with.
 Stored EffectSettings()
 {
-    Stored r(644, {Words("reserved", 32), Words("categoryID", 36, 4), Floats("volume, duration", 52, 2),
-                   Words("frames, cueFlag, cuePoint", 64, 3)});
+    Stored r(644, {{0, 32, K::Unchecked, "header"}, {32, 1, K::Word, "reserved"}, {36, 4, K::Word, "categoryID"},
+                   {52, 2, K::Float, "volume, duration"}, {60, 4, K::Unchecked, "headerReady"},
+                   {64, 3, K::Word, "frames, cueFlag, cuePoint"}, {76, 568, K::Unchecked, "texts and sound header"}});
     r.Word(32, kSpareWord).Float(52, 1.5f).Float(56, 1.0f).Word(64, kSamples).Word(68, 1).Word(72, kSamples / 2);
     for (uint32_t i = 0; i < 4; ++i)
         r.Word(36 + 4 * i, kCategories[i]);
@@ -109,11 +109,11 @@ Stored EffectSettings()
 // is not there, which resolving turns into no index.
 Stored TrackRecord()
 {
-    Stored r(1472, {Words("header", 0, 8), Words("introID", 32, 8), Words("introIndex", 64, 8),
-                    Words("normalID", 96, 32), Words("normalIndex", 224, 32), Words("bossID", 352, 16),
-                    Words("bossIndex", 416, 16), Words("escortID", 480, 16), Words("escortIndex", 544, 16),
-                    Floats("crossfadeTime", 608), Floats("startDelay", 612), Bytes("reserved", 616, 856)});
-    r.VersionedHeader(Stored::Tag("MUTR"), 0x01010101);
+    Stored r(1472, {STORED_RECORD_HEADER_AT(0, "MUTR", "\x01\x01\x01\x01"), {32, 8, K::Word, "introID"},
+                    {64, 8, K::Word, "introIndex"}, {96, 32, K::Word, "normalID"}, {224, 32, K::Word, "normalIndex"},
+                    {352, 16, K::Word, "bossID"}, {416, 16, K::Word, "bossIndex"}, {480, 16, K::Word, "escortID"},
+                    {544, 16, K::Word, "escortIndex"}, {608, 1, K::Float, "crossfadeTime"},
+                    {612, 1, K::Float, "startDelay"}, {616, 856, K::Text, "reserved"}});
     const struct
     {
         uint32_t ids, indexes, count;
@@ -140,19 +140,19 @@ TEST_F(AudioByteOrderTest, CategoryEffectAndTrackRecordsComeOutInHostOrder)
 {
     const Stored category = CategoryRecord(), effect = EffectRecord(), track = TrackRecord();
     ContainerBuilder builder(ResourceLayout::kBigEndian);
-    builder.Add(SoundCategoryPropertiesResource::kType, kCategory, category.BigEndian())
-        .Add(SoundEffectPropertiesResource::kType, kEffect, effect.BigEndian())
-        .Add(MusicTrackPropertiesResource::kType, kTrack, track.BigEndian());
+    builder.Add(SoundCategoryPropertiesResource::kType, kCategory, category.Bytes())
+        .Add(SoundEffectPropertiesResource::kType, kEffect, effect.Bytes())
+        .Add(MusicTrackPropertiesResource::kType, kTrack, track.Bytes());
     Load(builder);
     ASSERT_TRUE(tracks.Initialize());
     ASSERT_TRUE(tracks.ReadMusicTrackResources(container.File(), nullptr));
     {
         SCOPED_TRACE("sound category");
-        LayoutCheck::ExpectHeld(categories, kCategory, category);
+        stored_record::ExpectHeld(categories, kCategory, category);
     }
     {
         SCOPED_TRACE("sound effect");
-        LayoutCheck::ExpectHeld(effects, kEffect, effect);
+        stored_record::ExpectHeld(effects, kEffect, effect);
         // Written back for a big-endian file, its settings are in the bytes
         // of their layout again: this also shows a cue flag that validation
         // would cut back to 1 when read unconverted.
@@ -164,7 +164,7 @@ TEST_F(AudioByteOrderTest, CategoryEffectAndTrackRecordsComeOutInHostOrder)
     }
     {
         SCOPED_TRACE("music track");
-        LayoutCheck::ExpectHeld(tracks, kTrack, track);
+        stored_record::ExpectHeld(tracks, kTrack, track);
         // Written back for a big-endian file, in the bytes of its layout
         // again, the index slots that resolving fills included.
         uint32_t index = 0;

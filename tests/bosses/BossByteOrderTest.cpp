@@ -155,24 +155,8 @@ constexpr stored_record::Field kLayout[] = {
     {0xE50, 399, K::Zeroed, "reserved"},
 };
 
-using BossByteOrderTest = boss_test::BossFixture;
+using BossByteOrderTest = stored_record::ReadThroughManager<boss_test::BossFixture>;
 
-TEST_F(BossByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(5260, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectRead(manager->GetBossRecord(0));
-}
-
-TEST_F(BossByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(5260, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetBossRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
-}
+STORED_RECORD_FAMILY_TESTS(BossByteOrderTest, 5260, kLayout, GetBossRecord)
 
 } // namespace

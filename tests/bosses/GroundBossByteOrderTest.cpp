@@ -208,24 +208,8 @@ constexpr stored_record::Field kLayout[] = {
     {3152, 213, K::Zeroed, "reserved"},
 };
 
-using GroundBossByteOrderTest = ground_boss_test::GroundBossFixture;
+using GroundBossByteOrderTest = stored_record::ReadThroughManager<ground_boss_test::GroundBossFixture>;
 
-TEST_F(GroundBossByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(4004, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectRead(manager->GetGroundBossRecord(0));
-}
-
-TEST_F(GroundBossByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(4004, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetGroundBossRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
-}
+STORED_RECORD_FAMILY_TESTS(GroundBossByteOrderTest, 4004, kLayout, GetGroundBossRecord)
 
 } // namespace

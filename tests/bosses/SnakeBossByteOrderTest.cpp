@@ -207,24 +207,8 @@ constexpr stored_record::Field kLayout[] = {
     {2532, 384, K::Zeroed, "reserved"},
 };
 
-using SnakeBossByteOrderTest = snake_test::SnakeBossFixture;
+using SnakeBossByteOrderTest = stored_record::ReadThroughManager<snake_test::SnakeBossFixture>;
 
-TEST_F(SnakeBossByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(4068, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectRead(manager->GetSnakeBossRecord(0));
-}
-
-TEST_F(SnakeBossByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(4068, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetSnakeBossRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
-}
+STORED_RECORD_FAMILY_TESTS(SnakeBossByteOrderTest, 4068, kLayout, GetSnakeBossRecord)
 
 } // namespace

@@ -8,34 +8,33 @@
 #include <vector>
 
 #include "DisplayInformation.h"
-#include "LayoutCheck.h"
+#include "StoredRecordCheck.h"
 
 namespace {
 
-using LayoutCheck::LayoutRun;
-using LayoutCheck::Words;
-using Stored = LayoutCheck::Record;
+using K = stored_record::Kind;
+using Stored = stored_record::StoredRecord;
 
 constexpr uint32_t kDisplayBlocks = 52, kDisplayBlockSize = 9220, kModeEntrySize = 36;
 
 TEST(DisplayInformationByteOrder, EveryWordComesOutInHostOrder)
 {
-    std::vector<LayoutRun> layout = {
-        Words("numberOfDisplays, selectedDisplay, selectedMode, colourDepth, gameWidth, gameHeight, "
-              "use16BitGraphics, scaleGraphics, useSquarePixels, useFullScreen, runInWindow, saveChoice, "
-              "useCurrentResolution",
-              0, 13)};
+    std::vector<stored_record::Field> layout = {
+        {0, 13, K::Word,
+         "numberOfDisplays, selectedDisplay, selectedMode, colourDepth, gameWidth, gameHeight, "
+         "use16BitGraphics, scaleGraphics, useSquarePixels, useFullScreen, runInWindow, saveChoice, "
+         "useCurrentResolution"}};
     for (uint32_t d = 0; d < 16; ++d)
     {
         const uint32_t block = kDisplayBlocks + d * kDisplayBlockSize;
-        layout.push_back(Words("modeCount", block));
+        layout.push_back({block, 1, K::Word, "modeCount"});
         for (uint32_t m = 0; m < 256; ++m)
-            layout.push_back(Words("modeID, width, height, refreshRate, has16Bit, has32Bit, isSafe, isStretched, "
-                                   "flagBit2",
-                                   block + 4 + m * kModeEntrySize, 9));
+            layout.push_back({block + 4 + m * kModeEntrySize, 9, K::Word,
+                              "modeID, width, height, refreshRate, has16Bit, has32Bit, isSafe, isStretched, "
+                              "flagBit2"});
     }
     const Stored stored(147572, layout);
-    const std::vector<uint8_t> bytes = stored.BigEndian();
+    const std::vector<uint8_t> bytes = stored.Bytes();
     auto read = std::make_unique<DisplayInformation>();
     ASSERT_TRUE(RecordLayout::Read(bytes.data(), bytes.size(), kDisplayInformationFields,
                                    ResourceLayout::HostByteOrder() != ResourceLayout::kBigEndian, *read));

@@ -12,24 +12,8 @@ namespace {
 using enemy_stored_layout::kEnemyAircraft;
 using enemy_stored_layout::kEnemyAircraftSize;
 
-using EnemyAircraftByteOrderTest = enemy_test::EnemyAircraftFixture;
+using EnemyAircraftByteOrderTest = stored_record::ReadThroughManager<enemy_test::EnemyAircraftFixture>;
 
-TEST_F(EnemyAircraftByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(kEnemyAircraftSize, kEnemyAircraft);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectRead(manager->GetAircraftRecord(0));
-}
-
-TEST_F(EnemyAircraftByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(kEnemyAircraftSize, kEnemyAircraft);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetAircraftRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
-}
+STORED_RECORD_FAMILY_TESTS(EnemyAircraftByteOrderTest, kEnemyAircraftSize, kEnemyAircraft, GetAircraftRecord)
 
 } // namespace

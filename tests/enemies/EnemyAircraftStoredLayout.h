@@ -1,6 +1,6 @@
 // The stored layout of the enemy aircraft record ('EAIR', 3680 bytes) as the
 // byte-order tests write it down: the aircraft's own test reads it whole, and
-// the rogue's record repeats two stretches of it (see StoredRecordCheck.h).
+// the rogue's and the helicopter's records repeat stretches of it, moved.
 #pragma once
 
 #include "StoredRecordCheck.h"

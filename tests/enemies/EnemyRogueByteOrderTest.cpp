@@ -98,24 +98,8 @@ std::vector<stored_record::Field> RogueLayout()
     return layout;
 }
 
-using EnemyRogueByteOrderTest = rogue_test::EnemyRogueFixture;
+using EnemyRogueByteOrderTest = stored_record::ReadThroughManager<rogue_test::EnemyRogueFixture>;
 
-TEST_F(EnemyRogueByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(3956, RogueLayout());
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectRead(manager->GetRogueRecord(0));
-}
-
-TEST_F(EnemyRogueByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(3956, RogueLayout());
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetRogueRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
-}
+STORED_RECORD_FAMILY_TESTS(EnemyRogueByteOrderTest, 3956, RogueLayout(), GetRogueRecord)
 
 } // namespace

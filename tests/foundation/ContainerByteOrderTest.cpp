@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
-#include "LayoutCheck.h"
+#include "StoredRecordCheck.h"
 #include "MFile.h"
 #include "MPath.h"
 #include "MResource.h"
@@ -22,10 +22,8 @@
 
 namespace {
 
-using LayoutCheck::Bytes;
-using LayoutCheck::Halves;
-using LayoutCheck::Words;
-using Stored = LayoutCheck::Record;
+using K = stored_record::Kind;
+using Stored = stored_record::StoredRecord;
 
 constexpr bool kForeignHost = ResourceLayout::HostByteOrder() != ResourceLayout::kBigEndian;
 
@@ -37,14 +35,14 @@ struct Entry
 };
 
 // Two records of two types, in table order.
-const Entry kEntries[] = {{Stored::Tag("AAAA"), 1000, "first record", "hello"},
-                          {Stored::Tag("BBBB"), 70000, "second record", "abc"}};
+const Entry kEntries[] = {{stored_record::TagWord("AAAA"), 1000, "first record", "hello"},
+                          {stored_record::TagWord("BBBB"), 70000, "second record", "abc"}};
 constexpr uint32_t kRecordsStart = 32 + 16 * 2;
 
 Stored FileHeader()
 {
-    Stored r(32, {Bytes("magic", 0, 8), Halves("year, month, day, hour, minute, second", 8, 6),
-                  Words("typeCount, resourceCount", 20, 2), Bytes("tag", 28, 4)});
+    Stored r(32, {{0, 8, K::Text, "magic"}, {8, 6, K::Half, "year, month, day, hour, minute, second"},
+                  {20, 2, K::Word, "typeCount, resourceCount"}, {28, 4, K::Text, "tag"}});
     r.Text(0, std::string("MRsrc01\0", 8)).Text(28, "RTOC");
     const uint16_t date[6] = {2026, 12, 16, 4, 5, 6};
     for (uint32_t i = 0; i < 6; ++i)
@@ -55,8 +53,8 @@ Stored FileHeader()
 
 Stored RecordHeader(const Entry& entry)
 {
-    Stored r(64, {Bytes("tag", 0, 4), Words("crc, type, id", 4, 3), Bytes("description", 16, 40),
-                  Words("length", 56), Bytes("dataTag", 60, 4)});
+    Stored r(64, {{0, 4, K::Text, "tag"}, {4, 3, K::Word, "crc, type, id"}, {16, 40, K::Text, "description"},
+                  {56, 1, K::Word, "length"}, {60, 4, K::Text, "dataTag"}});
     r.Text(0, "RSRC").Text(16, entry.description).Text(60, "DATA");
     r.Word(8, entry.type).Word(12, entry.id).Word(56, static_cast<uint32_t>(entry.data.size()));
     return r;
@@ -90,7 +88,7 @@ protected:
 TEST_F(ContainerByteOrderTest, HeaderTableAndRecordHeadersComeOutInHostOrder)
 {
     const Stored header = FileHeader();
-    std::vector<uint8_t> bytes = header.BigEndian();
+    std::vector<uint8_t> bytes = header.Bytes();
     BigEndianRecordBuilder table(16 * 2);
     std::vector<Stored> recordHeaders;
     uint32_t offset = kRecordsStart;
@@ -104,7 +102,7 @@ TEST_F(ContainerByteOrderTest, HeaderTableAndRecordHeadersComeOutInHostOrder)
     bytes.insert(bytes.end(), table.Data().begin(), table.Data().end());
     for (uint32_t i = 0; i < 2; ++i)
     {
-        const std::vector<uint8_t> record = recordHeaders[i].BigEndian();
+        const std::vector<uint8_t> record = recordHeaders[i].Bytes();
         bytes.insert(bytes.end(), record.begin(), record.end());
         bytes.insert(bytes.end(), kEntries[i].data.begin(), kEntries[i].data.end());
     }
@@ -133,14 +131,12 @@ TEST_F(ContainerByteOrderTest, HeaderTableAndRecordHeadersComeOutInHostOrder)
 
 TEST(VersionedRecordHeaderByteOrder, EveryWordComesOutInHostOrder)
 {
-    Stored stored(32, {Words("recordType, versionTag, version", 0, 3), Words("reserved", 12, 4),
-                       Words("terminator", 28)});
-    stored.VersionedHeader(Stored::Tag("WEAP"), 0x01020304);
-    const std::vector<uint8_t> bytes = stored.BigEndian();
+    const Stored stored(32, {STORED_RECORD_HEADER_AT(0, "WEAP", "\x01\x02\x03\x04")});
+    const std::vector<uint8_t> bytes = stored.Bytes();
     VersionedRecordHeader read{};
     ASSERT_TRUE(VersionedRecordHeader::Read(bytes.data(), 32, kForeignHost, &read));
     stored.ExpectRead(&read, sizeof(read));
-    EXPECT_TRUE(read.IsValidFor(Stored::Tag("WEAP")));
+    EXPECT_TRUE(read.IsValidFor(stored_record::TagWord("WEAP")));
 }
 
 } // namespace

@@ -135,24 +135,8 @@ constexpr stored_record::Field kLayout[] = {
     {0x784, 507, K::Zeroed, "reserved"},
 };
 
-using AirBarrierByteOrderTest = air_barrier_test::AirBarrierFixture;
+using AirBarrierByteOrderTest = stored_record::ReadThroughManager<air_barrier_test::AirBarrierFixture>;
 
-TEST_F(AirBarrierByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(3952, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectRead(manager->GetAirBarrierRecord(0));
-}
-
-TEST_F(AirBarrierByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(3952, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetAirBarrierRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
-}
+STORED_RECORD_FAMILY_TESTS(AirBarrierByteOrderTest, 3952, kLayout, GetAirBarrierRecord)
 
 } // namespace

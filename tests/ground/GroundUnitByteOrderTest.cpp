@@ -136,24 +136,8 @@ constexpr stored_record::Field kLayout[] = {
     {0x798, 457, K::Zeroed, "reserved"},
 };
 
-using GroundUnitByteOrderTest = ground_unit_test::GroundUnitFixture;
+using GroundUnitByteOrderTest = stored_record::ReadThroughManager<ground_unit_test::GroundUnitFixture>;
 
-TEST_F(GroundUnitByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(3772, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectRead(manager->GetGroundUnitRecord(0));
-}
-
-TEST_F(GroundUnitByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(3772, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetGroundUnitRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
-}
+STORED_RECORD_FAMILY_TESTS(GroundUnitByteOrderTest, 3772, kLayout, GetGroundUnitRecord)
 
 } // namespace

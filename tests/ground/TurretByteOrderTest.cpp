@@ -56,24 +56,8 @@ constexpr stored_record::Field kLayout[] = {
     {0x0C0, 252, K::Zeroed, "reserved"},
 };
 
-using TurretByteOrderTest = turret_test::TurretFixture;
+using TurretByteOrderTest = stored_record::ReadThroughManager<turret_test::TurretFixture>;
 
-TEST_F(TurretByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(1200, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectRead(manager->GetTurretRecord(0));
-}
-
-TEST_F(TurretByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(1200, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetTurretRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
-}
+STORED_RECORD_FAMILY_TESTS(TurretByteOrderTest, 1200, kLayout, GetTurretRecord)
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "ContainerBuilder.h"
 #include "ExtraLayerManager.h"
 #include "GroundUnitLayerManager.h"
-#include "LayoutCheck.h"
+#include "StoredRecordCheck.h"
 #include "MapBarrierLayerManager.h"
 #include "MapManager.h"
 #include "MFile.h"
@@ -31,21 +31,17 @@
 
 namespace {
 
-using LayoutCheck::Bytes;
-using LayoutCheck::Halves;
-using LayoutCheck::Words;
-using Stored = LayoutCheck::Record;
+using K = stored_record::Kind;
+using Stored = stored_record::StoredRecord;
 
 Stored MapRecord()
 {
-    Stored r(1172, {Words("header", 0, 8), Bytes("name", 32, 256), Bytes("description", 288, 256),
-                    Bytes("location", 544, 256), Bytes("author", 800, 256),
-                    Words("horizontal nodes, vertical nodes, triangle width, triangle height", 1056, 4),
-                    Words("bottom, middle, top, tile, extra, ground unit, air barrier, type, particle, boss, "
-                          "ambient sound, map barrier layer IDs",
-                          1072, 12),
-                    Words("reserved", 1120, 13)});
-    r.VersionedHeader(Stored::Tag("BMAP"), 0x01010101);
+    Stored r(1172, {STORED_RECORD_HEADER_AT(0, "BMAP", "\x01\x01\x01\x01"), {32, 256, K::Text, "name"},
+                    {288, 256, K::Text, "description"}, {544, 256, K::Text, "location"}, {800, 256, K::Text, "author"},
+                    {1056, 4, K::Word, "horizontal nodes, vertical nodes, triangle width, triangle height"},
+                    {1072, 12, K::Word,
+                     "bottom, middle, top, tile, extra, ground unit, air barrier, type, particle, boss, "
+                     "ambient sound, map barrier layer IDs"}, {1120, 13, K::Word, "reserved"}});
     r.Text(32, "Isles").Text(288, "A map").Text(544, "Somewhere").Text(800, "Tests");
     return r;
 }
@@ -77,25 +73,23 @@ TEST(MapByteOrder, TheMapRecordComesOutInHostOrder)
 
     const Stored map = MapRecord();
     ContainerBuilder builder(ResourceLayout::kBigEndian);
-    builder.Add(Stored::Tag("BMAP"), 1000, map.BigEndian(), "byte order");
+    builder.Add(stored_record::TagWord("BMAP"), 1000, map.Bytes(), "byte order");
     OpenedContainer container;
     ASSERT_TRUE(container.Open(builder, "Maps.orvx"));
     ASSERT_TRUE(maps.ReadMapResources(container.File(), nullptr));
-    LayoutCheck::ExpectHeld(maps, 1000, map);
+    stored_record::ExpectHeld(maps, 1000, map);
 }
 
 // The header of the background and tile layers: a grid of 0x105 by 0x203
 // cells and two cell records.
 Stored GridHeader(const char* type, const char* sectionTag)
 {
-    Stored r(96, {Words("header", 0, 8),
-                  Words("columns, rows, cellWidth, cellHeight, recordCount, firstColumn, lastColumn, firstRow, "
-                        "lastRow",
-                        32, 9),
-                  Words("reserved", 68, 5), Words("sectionTag, dataTag", 88, 2)});
-    r.VersionedHeader(Stored::Tag(type), 0x01010101);
+    Stored r(96, {STORED_RECORD_HEADER_AT(0, type, "\x01\x01\x01\x01"),
+                  {32, 9, K::Word,
+                   "columns, rows, cellWidth, cellHeight, recordCount, firstColumn, lastColumn, firstRow, "
+                   "lastRow"}, {68, 5, K::Word, "reserved"}, {88, 2, K::Word, "sectionTag, dataTag"}});
     r.Word(32, 0x105).Word(36, 0x203).Word(48, 2);
-    r.Word(88, Stored::Tag(sectionTag)).Word(92, Stored::Tag("DATA"));
+    r.Word(88, stored_record::TagWord(sectionTag)).Word(92, stored_record::TagWord("DATA"));
     return r;
 }
 
@@ -124,7 +118,7 @@ TEST(MapByteOrder, BackgroundAndTileLayerHeadersAndCellsComeOutInHostOrder)
     {
         SCOPED_TRACE(layer.type);
         const Stored header = GridHeader(layer.type, layer.sectionTag);
-        std::vector<uint8_t> bytes = header.BigEndian();
+        std::vector<uint8_t> bytes = header.Bytes();
         const std::vector<uint8_t> cells = Cells();
         bytes.insert(bytes.end(), cells.begin(), cells.end());
 
@@ -158,15 +152,13 @@ TEST(MapByteOrder, BackgroundAndTileLayerHeadersAndCellsComeOutInHostOrder)
 // A type layer of 3 by 2 cells, each cell's 16-bit flags distinct.
 TEST(MapByteOrder, TypeLayerHeaderAndCellsComeOutInHostOrder)
 {
-    Stored header(104, {Words("header", 0, 8),
-                        Words("columns, rows, cellWidth, cellHeight, cellCount, firstColumn, lastColumn, firstRow, "
-                              "lastRow",
-                              32, 9),
-                        Words("reserved", 68, 7), Words("sectionTag, dataTag", 96, 2)});
-    header.VersionedHeader(Stored::Tag("LYRW"), 0x01010101);
+    Stored header(104, {STORED_RECORD_HEADER_AT(0, "LYRW", "\x01\x01\x01\x01"),
+                        {32, 9, K::Word,
+                         "columns, rows, cellWidth, cellHeight, cellCount, firstColumn, lastColumn, firstRow, "
+                         "lastRow"}, {68, 7, K::Word, "reserved"}, {96, 2, K::Word, "sectionTag, dataTag"}});
     header.Word(32, 3).Word(36, 2).Word(40, 64).Word(44, 64).Word(48, 6);
-    header.Word(96, Stored::Tag("TYPE")).Word(100, Stored::Tag("DATA"));
-    std::vector<uint8_t> bytes = header.BigEndian();
+    header.Word(96, stored_record::TagWord("TYPE")).Word(100, stored_record::TagWord("DATA"));
+    std::vector<uint8_t> bytes = header.Bytes();
     const uint16_t flags[6] = {0x0102, 0x0204, 0x0001, 0x0108, 0x0110, 0x0120};
     BigEndianRecordBuilder cells(12);
     for (uint32_t i = 0; i < 6; ++i)
@@ -179,8 +171,8 @@ TEST(MapByteOrder, TypeLayerHeaderAndCellsComeOutInHostOrder)
     header.ExpectRead(&read, sizeof(read));
 
     MResource resource;
-    ASSERT_TRUE(resource.CreateResource(Stored::Tag("LYRW"), 1000, "types", static_cast<uint32_t>(bytes.size()),
-                                        bytes.data()));
+    ASSERT_TRUE(resource.CreateResource(stored_record::TagWord("LYRW"), 1000, "types",
+                                        static_cast<uint32_t>(bytes.size()), bytes.data()));
     TypeLayer layer;
     ASSERT_TRUE(layer.InitializeLayerFromResource(&resource));
     for (uint32_t i = 0; i < 6; ++i)

@@ -43,24 +43,8 @@ constexpr stored_record::Field kLayout[] = {
     {0x084, 256, K::Zeroed, "reserved"},
 };
 
-using CloudByteOrderTest = cloud_test::CloudFixture;
+using CloudByteOrderTest = stored_record::ReadThroughManager<cloud_test::CloudFixture>;
 
-TEST_F(CloudByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(1156, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectRead(manager->GetCloudRecord(0));
-}
-
-TEST_F(CloudByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(1156, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetCloudRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
-}
+STORED_RECORD_FAMILY_TESTS(CloudByteOrderTest, 1156, kLayout, GetCloudRecord)
 
 } // namespace

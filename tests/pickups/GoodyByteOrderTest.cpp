@@ -190,24 +190,8 @@ constexpr stored_record::Field kLayout[] = {
     {0x4C4, 185, K::Zeroed, "reserved"},
 };
 
-using GoodyByteOrderTest = goody_test::GoodyFixture;
+using GoodyByteOrderTest = stored_record::ReadThroughManager<goody_test::GoodyFixture>;
 
-TEST_F(GoodyByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(1960, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectRead(manager->GetGoodyRecord(0));
-}
-
-TEST_F(GoodyByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(1960, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetGoodyRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
-}
+STORED_RECORD_FAMILY_TESTS(GoodyByteOrderTest, 1960, kLayout, GetGoodyRecord)
 
 } // namespace

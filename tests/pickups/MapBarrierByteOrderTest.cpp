@@ -64,24 +64,8 @@ constexpr stored_record::Field kLayout[] = {
     {0x0E0, 510, K::Zeroed, "reserved"},
 };
 
-using MapBarrierByteOrderTest = map_barrier_test::MapBarrierFixture;
+using MapBarrierByteOrderTest = stored_record::ReadThroughManager<map_barrier_test::MapBarrierFixture>;
 
-TEST_F(MapBarrierByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(2264, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectRead(manager->GetMapBarrierRecord(0));
-}
-
-TEST_F(MapBarrierByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(2264, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetMapBarrierRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
-}
+STORED_RECORD_FAMILY_TESTS(MapBarrierByteOrderTest, 2264, kLayout, GetMapBarrierRecord)
 
 } // namespace

@@ -103,24 +103,8 @@ constexpr stored_record::Field kLayout[] = {
     {0x1B8, 501, K::Zeroed, "reserved"},
 };
 
-using TeleporterByteOrderTest = teleporter_test::TeleporterFixture;
+using TeleporterByteOrderTest = stored_record::ReadThroughManager<teleporter_test::TeleporterFixture>;
 
-TEST_F(TeleporterByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(2444, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectRead(manager->GetTeleporterRecord(0));
-}
-
-TEST_F(TeleporterByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(2444, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetTeleporterRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
-}
+STORED_RECORD_FAMILY_TESTS(TeleporterByteOrderTest, 2444, kLayout, GetTeleporterRecord)
 
 } // namespace

@@ -15,7 +15,7 @@
 #include "BossLayer.h"
 #include "ExtraLayer.h"
 #include "GroundUnitLayer.h"
-#include "LayoutCheck.h"
+#include "StoredRecordCheck.h"
 #include "MapBarrierLayer.h"
 #include "MFile.h"
 #include "ParticleLayer.h"
@@ -24,12 +24,8 @@
 
 namespace {
 
-using LayoutCheck::Bytes;
-using LayoutCheck::Floats;
-using LayoutCheck::Halves;
-using LayoutCheck::LayoutRun;
-using LayoutCheck::Words;
-using Stored = LayoutCheck::Record;
+using K = stored_record::Kind;
+using Stored = stored_record::StoredRecord;
 
 constexpr bool kForeignHost = ResourceLayout::HostByteOrder() != ResourceLayout::kBigEndian;
 
@@ -37,23 +33,23 @@ constexpr bool kForeignHost = ResourceLayout::HostByteOrder() != ResourceLayout:
 // header, the count, the box of the placements and the two tags.
 Stored LongHeader(const char* type, const char* tag)
 {
-    Stored r(564, {Words("header", 0, 8), Words("count, minX, maxX, minY, maxY", 32, 5), Bytes("reserved", 52, 504),
-                   Words("tag, dataTag", 556, 2)});
-    r.VersionedHeader(Stored::Tag(type), 0x01010101);
+    Stored r(564, {STORED_RECORD_HEADER_AT(0, type, "\x01\x01\x01\x01"),
+                   {32, 5, K::Word, "count, minX, maxX, minY, maxY"}, {52, 504, K::Text, "reserved"},
+                   {556, 2, K::Word, "tag, dataTag"}});
     r.Word(32, 2).Word(36, static_cast<uint32_t>(-1200)).Word(44, static_cast<uint32_t>(-700));
-    r.Word(556, Stored::Tag(tag)).Word(560, Stored::Tag("DATA"));
+    r.Word(556, stored_record::TagWord(tag)).Word(560, stored_record::TagWord("DATA"));
     return r;
 }
 
 // The header of the layers whose records start at 96.
 Stored ShortHeader(const char* type)
 {
-    Stored r(96, {Words("header", 0, 8), Words("count, minX, maxX, minY, maxY", 32, 5), Bytes("reserved", 52, 36),
-                  Words("tag, dataTag", 88, 2)});
-    r.VersionedHeader(Stored::Tag(type), 0x01010101);
+    Stored r(96, {STORED_RECORD_HEADER_AT(0, type, "\x01\x01\x01\x01"),
+                  {32, 5, K::Word, "count, minX, maxX, minY, maxY"}, {52, 36, K::Text, "reserved"},
+                  {88, 2, K::Word, "tag, dataTag"}});
     r.Word(32, 2).Word(36, static_cast<uint32_t>(-1200)).Word(44, static_cast<uint32_t>(-700));
     r.Text(52, "");  // zero words
-    r.Word(88, Stored::Tag("XTRA")).Word(92, Stored::Tag("DATA"));
+    r.Word(88, stored_record::TagWord("XTRA")).Word(92, stored_record::TagWord("DATA"));
     return r;
 }
 
@@ -88,8 +84,8 @@ Reader PointHeader(const char* type, const char* word, uint32_t recordSize)
         data.resize(bytes.size() + 2 * recordSize);
         PointLayerRecord::Header header{};
         bool swap = false;
-        if (!PointLayerRecord::ReadHeader(Stored::Tag(type), word, data.data(), static_cast<uint32_t>(data.size()),
-                                          recordSize, &header, &swap) ||
+        if (!PointLayerRecord::ReadHeader(stored_record::TagWord(type), word, data.data(),
+                                          static_cast<uint32_t>(data.size()), recordSize, &header, &swap) ||
             swap != kForeignHost)
             return std::vector<uint8_t>();
         return HostBytes(header);
@@ -113,20 +109,19 @@ std::vector<uint8_t> BarrierHeader(const std::vector<uint8_t>& bytes)
 
 Stored BossLayer()
 {
-    std::vector<LayoutRun> layout = {Words("header", 0, 8)};
+    std::vector<stored_record::Field> layout = {STORED_RECORD_HEADER_AT(0, "LYRO", "\x01\x01\x01\x01")};
     const char* names[6] = {"ground boss", "air boss", "snake boss", "rogue", "extra ground boss", "teleporter"};
     uint32_t at = 32;
     for (uint32_t block = 0; block < 6; ++block)
     {
         const uint32_t slots = block == 5 ? 32 : 8;
-        layout.insert(layout.end(), {Words(names[block], at), Words(names[block], at + 4, slots),
-                                     Floats(names[block], at + 4 + 4 * slots, slots),
-                                     Floats(names[block], at + 4 + 8 * slots, slots)});
+        layout.insert(layout.end(), {{at, 1, K::Word, names[block]}, {at + 4, slots, K::Word, names[block]},
+                                     {at + 4 + 4 * slots, slots, K::Float, names[block]},
+                                     {at + 4 + 8 * slots, slots, K::Float, names[block]}});
         at += 4 + 12 * slots;
     }
-    layout.push_back(Bytes("reserved", 920, 536));
+    layout.push_back({920, 536, K::Text, "reserved"});
     Stored r(1456, layout);
-    r.VersionedHeader(Stored::Tag("LYRO"), 0x01010101);
     return r;
 }
 
@@ -142,35 +137,35 @@ TEST(PlacementByteOrder, LayerHeadersAndRecordsComeOutInHostOrder)
         {"ground unit layer header", LongHeader("LYRG", "GRND"),
          ByTable<GroundUnitLayerRecord::Header>(GroundUnitLayerRecord::kHeaderFields)},
         {"ground unit placement",
-         Stored(152, {Words("kind", 0), Floats("x, y, bearing, angle, length, height", 4, 6),
-                      Bytes("reserved", 28, 124)}),
+         Stored(152, {{0, 1, K::Word, "kind"}, {4, 6, K::Float, "x, y, bearing, angle, length, height"},
+                      {28, 124, K::Text, "reserved"}}),
          ByTable<GroundUnitLayerRecord::Placement>(GroundUnitLayerRecord::PlacementLayout::kFields)},
         {"air barrier layer header", LongHeader("LYRR", "AIRB"), BarrierHeader},
         {"air barrier placement",
-         Stored(144, {Words("kind", 0), Floats("x, y, angle", 4, 3), Bytes("reserved", 16, 128)}),
+         Stored(144, {{0, 1, K::Word, "kind"}, {4, 3, K::Float, "x, y, angle"}, {16, 128, K::Text, "reserved"}}),
          ByTable<AirBarrierLayerRecord::Placement>(AirBarrierLayerRecord::PlacementLayout::kFields)},
         {"map barrier layer header", LongHeader("LYRM", "AIRB"), BarrierHeader},
         {"map barrier placement",
-         Stored(148, {Words("kind", 0), Floats("x1, y1, x2, y2", 4, 4), Bytes("reserved", 20, 128)}),
+         Stored(148, {{0, 1, K::Word, "kind"}, {4, 4, K::Float, "x1, y1, x2, y2"}, {20, 128, K::Text, "reserved"}}),
          ByTable<MapBarrierLayerRecord::Placement>(MapBarrierLayerRecord::kPlacementFields)},
         {"particle layer header", ShortHeader("LYRP"), PointHeader("LYRP", "particle", 24)},
-        {"particle emitter", Stored(24, {Halves("kind, x, y, rate", 0, 4), Bytes("reserved", 8, 16)}),
+        {"particle emitter", Stored(24, {{0, 4, K::Half, "kind, x, y, rate"}, {8, 16, K::Text, "reserved"}}),
          ByTable<ParticleLayerRecord::Record>(ParticleLayerRecord::kFields)},
         {"ambient sound layer header", ShortHeader("LYRS"), PointHeader("LYRS", "ambient sound", 26)},
         {"ambient sound emitter",
-         Stored(26, {Halves("sound, x, y, volume, strength", 0, 5), Bytes("reserved", 10, 16)}),
+         Stored(26, {{0, 5, K::Half, "sound, x, y, volume, strength"}, {10, 16, K::Text, "reserved"}}),
          ByTable<AmbientSoundLayerRecord::Record>(AmbientSoundLayerRecord::kFields)},
         {"decoration layer header", ShortHeader("LYRX"), PointHeader("LYRX", "extra", 12)},
-        {"decoration", Stored(12, {Halves("spriteNumber, x, y, rotation, shadowX, shadowY", 0, 6)}),
+        {"decoration", Stored(12, {{0, 6, K::Half, "spriteNumber, x, y, rotation, shadowX, shadowY"}}),
          ByTable<ExtraLayerRecord::Record>(ExtraLayerRecord::kFields)},
-        {"decoration colour", Stored(4, {Bytes("red, green, blue, alpha", 0, 4)}),
+        {"decoration colour", Stored(4, {{0, 4, K::Text, "red, green, blue, alpha"}}),
          ByTable<ExtraLayerRecord::Colour>(ExtraLayerRecord::ColourLayout::kFields)},
         {"boss layer", BossLayer(), ByTable<BossLayerRecord::Record>(BossLayerRecord::kFields)},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> host = c.read(c.stored.BigEndian());
+        const std::vector<uint8_t> host = c.read(c.stored.Bytes());
         ASSERT_EQ(host.size(), c.stored.Size());
         c.stored.ExpectRead(host.data(), host.size());
     }

@@ -220,24 +220,8 @@ constexpr stored_record::Field kLayout[] = {
     {0x92C, 453, K::Zeroed, "reserved"},
 };
 
-using PlayerAircraftByteOrderTest = player_test::PlayerAircraftFixture;
+using PlayerAircraftByteOrderTest = stored_record::ReadThroughManager<player_test::PlayerAircraftFixture>;
 
-TEST_F(PlayerAircraftByteOrderTest, EveryFieldReadsBackInHostOrder)
-{
-    const stored_record::StoredRecord stored(4160, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectRead(manager->GetAircraftRecord(0));
-}
-
-TEST_F(PlayerAircraftByteOrderTest, TheByteOrderStepConvertsEveryNumberAndNothingElse)
-{
-    const stored_record::StoredRecord stored(4160, kLayout);
-    ASSERT_FALSE(HasFailure());
-    Load({stored.Bytes()}, ResourceLayout::kBigEndian);
-    ASSERT_EQ(manager->ResourceCount(), 1u);
-    stored.ExpectConvertedBy(manager->GetAircraftRecord(0), [&] { return manager->FlipNecessaryBytes(0); });
-}
+STORED_RECORD_FAMILY_TESTS(PlayerAircraftByteOrderTest, 4160, kLayout, GetAircraftRecord)
 
 } // namespace

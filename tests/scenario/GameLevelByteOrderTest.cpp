@@ -12,7 +12,7 @@
 #include "ContainerBuilder.h"
 #include "GameLevelManager.h"
 #include "GameLevelRecords.h"
-#include "LayoutCheck.h"
+#include "StoredRecordCheck.h"
 #include "MFile.h"
 #include "MResourceIDTranslator.h"
 #include "OpenedContainer.h"
@@ -22,91 +22,89 @@
 
 namespace {
 
-using LayoutCheck::Bytes;
-using LayoutCheck::Flags;
-using LayoutCheck::Floats;
-using LayoutCheck::Indexes;
-using LayoutCheck::LayoutRun;
-using LayoutCheck::Words;
-using Stored = LayoutCheck::Record;
+using K = stored_record::Kind;
+using Stored = stored_record::StoredRecord;
 
 constexpr uint32_t kLevelSize = 5256;
 
 // An object group of `slots` kinds: IDs, indexes, minimums and maximums,
 // then the count of slots whose ID is not none (worked out at load).
-void ObjectGroup(std::vector<LayoutRun>& layout, const char* name, uint32_t at, uint32_t slots)
+void ObjectGroup(std::vector<stored_record::Field>& layout, const char* name, uint32_t at, uint32_t slots)
 {
-    layout.insert(layout.end(), {Words(name, at, slots), Indexes(name, at + 4 * slots, slots),
-                                 Words(name, at + 8 * slots, 2 * slots), Words(name, at + 16 * slots)});
+    layout.insert(layout.end(), {{at, slots, K::Word, name}, {at + 4 * slots, slots, K::Index, name},
+                                 {at + 8 * slots, 2 * slots, K::Word, name}, {at + 16 * slots, 1, K::Word, name}});
 }
 
 // A boss group of eight slots: active words, IDs and indexes. The level
 // uses slots 0 to 4 only; slots 5 to 7 are kept as stored, unconverted.
-void BossGroup(std::vector<LayoutRun>& layout, const char* name, uint32_t at)
+void BossGroup(std::vector<stored_record::Field>& layout, const char* name, uint32_t at)
 {
     for (uint32_t array = 0; array < 3; ++array)
     {
         const uint32_t start = at + 32 * array;
-        layout.push_back(array == 0 ? Flags(name, start, 5) : array == 1 ? Words(name, start, 5)
-                                                                          : Indexes(name, start, 5));
-        layout.push_back(Bytes("unused boss slots", start + 20, 12));
+        layout.push_back({start, 5, array == 0 ? K::Flag : array == 1 ? K::Word : K::Index, name});
+        layout.push_back({start + 20, 12, K::Text, "unused boss slots"});
     }
 }
 
 Stored LevelRecord()
 {
-    std::vector<LayoutRun> layout = {Words("header", 0, 8), Words("mapID", 0x20), Indexes("mapIndex", 0x24)};
+    std::vector<stored_record::Field> layout = {STORED_RECORD_HEADER_AT(0, "GLVL", "\x01\x01\x01\x01"),
+                                                {0x20, 1, K::Word, "mapID"}, {0x24, 1, K::Index, "mapIndex"}};
     ObjectGroup(layout, "enemy aircraft", 0x28, 20);
     ObjectGroup(layout, "goodies", 0x16C, 12);
     ObjectGroup(layout, "teleporters", 0x230, 4);
     ObjectGroup(layout, "clouds", 0x274, 8);
-    layout.push_back(Words("completionCondition, componentCount", 0x2F8, 2));
+    layout.push_back({0x2F8, 2, K::Word, "completionCondition, componentCount"});
     BossGroup(layout, "ground bosses", 0x300);
-    layout.push_back(Words("groundBossCount", 0x360));
+    layout.push_back({0x360, 1, K::Word, "groundBossCount"});
     BossGroup(layout, "rogues", 0x364);
-    layout.push_back(Words("rogueCount", 0x3C4));
+    layout.push_back({0x3C4, 1, K::Word, "rogueCount"});
     BossGroup(layout, "bosses", 0x3C8);
-    layout.insert(layout.end(), {Words("bossCount", 0x428), Flags("carrierActive", 0x42C), Words("carrierID", 0x430),
-                                 Indexes("carrierIndex", 0x434), Flags("timeBonusActive", 0x438),
-                                 Words("timeLimit, timeBonusFactor", 0x43C, 2)});
+    layout.insert(layout.end(), {{0x428, 1, K::Word, "bossCount"}, {0x42C, 1, K::Flag, "carrierActive"},
+                                 {0x430, 1, K::Word, "carrierID"}, {0x434, 1, K::Index, "carrierIndex"},
+                                 {0x438, 1, K::Flag, "timeBonusActive"},
+                                 {0x43C, 2, K::Word, "timeLimit, timeBonusFactor"}});
     BossGroup(layout, "snake bosses", 0x444);
-    layout.insert(layout.end(), {Words("snakeBossCount, destructionPercent, maximumEnemyAircraft, requiredComponents",
-                                       0x4A4, 4)});
+    layout.insert(layout.end(), {{0x4A4, 4, K::Word,
+                                  "snakeBossCount, destructionPercent, maximumEnemyAircraft, requiredComponents"}});
     ObjectGroup(layout, "reinforcement aircraft", 0x4B4, 8);
-    layout.insert(layout.end(), {Floats("reinforcementMinimumInterval, reinforcementMaximumInterval", 0x538, 2),
-                                 Words("reinforcementWaves", 0x540)});
+    layout.insert(layout.end(), {{0x538, 2, K::Float, "reinforcementMinimumInterval, reinforcementMaximumInterval"},
+                                 {0x540, 1, K::Word, "reinforcementWaves"}});
     ObjectGroup(layout, "wave aircraft", 0x544, 8);
-    layout.insert(layout.end(), {Bytes("introMovie", 0x5C8, 64), Bytes("exitMovie", 0x608, 64)});
+    layout.insert(layout.end(), {{0x5C8, 64, K::Text, "introMovie"}, {0x608, 64, K::Text, "exitMovie"}});
     ObjectGroup(layout, "enemy helicopters", 0x648, 8);
-    layout.insert(layout.end(), {Bytes("briefingText", 0x6CC, 1024), Bytes("objectiveText", 0xACC, 256),
-                                 Words("musicTrackID", 0xBCC, 8), Words("destructionTargets", 0xBEC)});
+    layout.insert(layout.end(), {{0x6CC, 1024, K::Text, "briefingText"}, {0xACC, 256, K::Text, "objectiveText"},
+                                 {0xBCC, 8, K::Word, "musicTrackID"}, {0xBEC, 1, K::Word, "destructionTargets"}});
     ObjectGroup(layout, "secondary aircraft", 0xBF0, 12);
     layout.insert(layout.end(),
-                  {Floats("secondaryAircraftPercent", 0xCB4), Flags("billboardActive", 0xCB8, 32),
-                   Words("billboardImageID", 0xD38, 32), Indexes("billboardImageIndex", 0xDB8, 32),
-                   Words("billboardSoundID", 0xE38, 32), Indexes("billboardSoundIndex", 0xEB8, 32),
-                   Words("billboardMoveType", 0xF38, 32), Words("billboardCount", 0xFB8), Flags("rogueOption", 0xFBC),
-                   Floats("billboardMinimumTime", 0xFC0, 32), Floats("billboardScale", 0x1040, 32),
-                   Words("weatherActive, weatherType, weatherOption, weatherIntensityLevel, "
-                         "weatherIntensityVariation, weatherIntensityTime, weatherImageScaling, weatherAnimationRate",
-                         0x10C0, 8),
-                   Flags("briefingAudioActive", 0x10E0), Words("briefingAudioID", 0x10E4),
-                   Indexes("briefingAudioIndex", 0x10E8)});
+                  {{0xCB4, 1, K::Float, "secondaryAircraftPercent"}, {0xCB8, 32, K::Flag, "billboardActive"},
+                   {0xD38, 32, K::Word, "billboardImageID"}, {0xDB8, 32, K::Index, "billboardImageIndex"},
+                   {0xE38, 32, K::Word, "billboardSoundID"}, {0xEB8, 32, K::Index, "billboardSoundIndex"},
+                   {0xF38, 32, K::Word, "billboardMoveType"}, {0xFB8, 1, K::Word, "billboardCount"},
+                   {0xFBC, 1, K::Flag, "rogueOption"}, {0xFC0, 32, K::Float, "billboardMinimumTime"},
+                   {0x1040, 32, K::Float, "billboardScale"},
+                   {0x10C0, 8, K::Word,
+                    "weatherActive, weatherType, weatherOption, weatherIntensityLevel, "
+                    "weatherIntensityVariation, weatherIntensityTime, weatherImageScaling, weatherAnimationRate"},
+                   {0x10E0, 1, K::Flag, "briefingAudioActive"}, {0x10E4, 1, K::Word, "briefingAudioID"},
+                   {0x10E8, 1, K::Index, "briefingAudioIndex"}});
     BossGroup(layout, "extra ground bosses", 0x10EC);
-    layout.push_back(Words("extraGroundBossCount", 0x114C));
+    layout.push_back({0x114C, 1, K::Word, "extraGroundBossCount"});
     for (uint32_t message = 0; message < 5; ++message)
-        layout.insert(layout.end(), {Flags("message active", 0x1150 + 68 * message),
-                                     Bytes("message", 0x1154 + 68 * message, 64)});
-    layout.insert(layout.end(), {Words("requiredReinforcementWaves", 0x12A4), Flags("earlyReinforcementActive", 0x12A8),
-                                 Floats("earlyReinforcementPercent", 0x12AC),
-                                 Words("maximumEnemyHelicopters", 0x12B0)});
+        layout.insert(layout.end(), {{0x1150 + 68 * message, 1, K::Flag, "message active"},
+                                     {0x1154 + 68 * message, 64, K::Text, "message"}});
+    layout.insert(layout.end(), {{0x12A4, 1, K::Word, "requiredReinforcementWaves"},
+                                 {0x12A8, 1, K::Flag, "earlyReinforcementActive"},
+                                 {0x12AC, 1, K::Float, "earlyReinforcementPercent"},
+                                 {0x12B0, 1, K::Word, "maximumEnemyHelicopters"}});
     ObjectGroup(layout, "reinforcement goodies", 0x12B4, 8);
-    layout.insert(layout.end(), {Flags("warpOutAudioActive", 0x1338), Words("warpOutAudioID", 0x133C),
-                                 Indexes("warpOutAudioIndex", 0x1340), Flags("warpSpawnAudioActive", 0x1344),
-                                 Words("warpSpawnAudioID", 0x1348), Indexes("warpSpawnAudioIndex", 0x134C),
-                                 Words("tutorialBillboardCount", 0x1350), Bytes("reserved", 0x1354, 308)});
+    layout.insert(layout.end(), {{0x1338, 1, K::Flag, "warpOutAudioActive"}, {0x133C, 1, K::Word, "warpOutAudioID"},
+                                 {0x1340, 1, K::Index, "warpOutAudioIndex"},
+                                 {0x1344, 1, K::Flag, "warpSpawnAudioActive"}, {0x1348, 1, K::Word, "warpSpawnAudioID"},
+                                 {0x134C, 1, K::Index, "warpSpawnAudioIndex"},
+                                 {0x1350, 1, K::Word, "tutorialBillboardCount"}, {0x1354, 308, K::Text, "reserved"}});
     Stored r(kLevelSize, layout);
-    r.VersionedHeader(Stored::Tag("GLVL"), 0x01010101);
 
     // Inside the ranges validation keeps and below the values it cuts to.
     r.Word(0x2F8, 3).Word(0x2FC, 6).Word(0x4B0, 4);        // completion, components, required components
@@ -145,14 +143,14 @@ Stored LevelRecord()
 // like a versioned header where the documented layout keeps it as stored.
 Stored ProgressionRecord()
 {
-    std::vector<LayoutRun> layout;
+    std::vector<stored_record::Field> layout = {{0, 32, K::Unchecked, "header"}};
     for (uint32_t entry = 0; entry < 50; ++entry)
     {
         const uint32_t at = 0x20 + 264 * entry;
-        layout.insert(layout.end(), {Words("gameLevelID", at), Indexes("gameLevelIndex", at + 4),
-                                     Bytes("levelName", at + 8, 256)});
+        layout.insert(layout.end(), {{at, 1, K::Word, "gameLevelID"}, {at + 4, 1, K::Index, "gameLevelIndex"},
+                                     {at + 8, 256, K::Text, "levelName"}});
     }
-    layout.insert(layout.end(), {Words("levelCount", 0x33B0), Bytes("reserved", 0x33B4, 2048)});
+    layout.insert(layout.end(), {{0x33B0, 1, K::Word, "levelCount"}, {0x33B4, 2048, K::Text, "reserved"}});
     Stored r(15284, layout);
     r.Word(0x20, 1000).ExpectWord(0x24, 0);
     for (uint32_t entry = 0; entry < 50; ++entry)
@@ -173,14 +171,14 @@ TEST(GameLevelByteOrder, LevelAndProgressionRecordsComeOutInHostOrder)
 
     const Stored level = LevelRecord(), progression = ProgressionRecord();
     ContainerBuilder builder(ResourceLayout::kBigEndian);
-    builder.Add(GameLevelLayout::kLevelType, GameLevelLayout::kFirstLevelID, level.BigEndian())
-        .Add(GameLevelLayout::kProgressionType, GameLevelLayout::kProgressionID, progression.BigEndian());
+    builder.Add(GameLevelLayout::kLevelType, GameLevelLayout::kFirstLevelID, level.Bytes())
+        .Add(GameLevelLayout::kProgressionType, GameLevelLayout::kProgressionID, progression.Bytes());
     OpenedContainer opened;
     ASSERT_TRUE(opened.Open(builder, "Levels.orvx"));
     manager->ReadGameLevelResources(opened.File(), nullptr);
     {
         SCOPED_TRACE("level");
-        LayoutCheck::ExpectHeld(*manager, GameLevelLayout::kFirstLevelID, level);
+        stored_record::ExpectHeld(*manager, GameLevelLayout::kFirstLevelID, level);
         // Written back for a big-endian file, in the bytes of its layout
         // again: this also shows an active word that validation cuts back to 1.
         uint32_t index = 0;

@@ -12,7 +12,7 @@
 #include "ContainerBuilder.h"
 #include "GameCheckManager.h"
 #include "General.h"
-#include "LayoutCheck.h"
+#include "StoredRecordCheck.h"
 #include "OpenedContainer.h"
 #include "PersistenceFixture.h"
 #include "SavedGameManager.h"
@@ -23,11 +23,8 @@
 namespace {
 
 using namespace persistence_test;
-using LayoutCheck::Bytes;
-using LayoutCheck::Floats;
-using LayoutCheck::LayoutRun;
-using LayoutCheck::Words;
-using Stored = LayoutCheck::Record;
+using K = stored_record::Kind;
+using Stored = stored_record::StoredRecord;
 
 constexpr uint32_t kNone = 99999999;
 constexpr const char* kFileName = "Mine.orvx";
@@ -40,9 +37,10 @@ const std::string kCheckHeader = std::string("QVOKVERS\x01\x01\x01\x01Res1Res2Re
 // flag; the header and the reserved words stay as the file holds them.
 Stored CheckRecord()
 {
-    Stored r(848, {Bytes("header", 0, 32), Bytes("fileName", 32, 256), Bytes("title", 288, 256), Words("spare", 544),
-                   Words("playable", 548), Words("type 1 to 4 flags", 552, 4), Words("creation date", 568, 6),
-                   Words("type 5 to 8 flags", 592, 4), Bytes("reserved", 608, 240)});
+    Stored r(848, {{0, 32, K::Text, "header"}, {32, 256, K::Text, "fileName"}, {288, 256, K::Text, "title"},
+                   {544, 1, K::Word, "spare"}, {548, 1, K::Word, "playable"}, {552, 4, K::Word, "type 1 to 4 flags"},
+                   {568, 6, K::Word, "creation date"}, {592, 4, K::Word, "type 5 to 8 flags"},
+                   {608, 240, K::Text, "reserved"}});
     r.Text(0, kCheckHeader).Text(32, kFileName).Text(288, kTitle).Word(548, 1);
     // The stored type is not taken over: the reader marks type 4 alone.
     for (uint32_t type = 1; type <= 8; ++type)
@@ -58,26 +56,28 @@ constexpr uint32_t kAircraftEntries = 852, kAircraftEntrySize = 316;
 
 Stored SavedGameRecord()
 {
-    std::vector<LayoutRun> layout = {Words("header", 0, 8), Bytes("scenarioFileName", 32, 256),
-                               Bytes("scenarioName", 288, 256), Words("scenarioFingerprint", 544),
-                               Bytes("pilotName", 548, 256), Words("saveDate", 804, 6), Words("gameType", 828),
-                               Words("difficulty", 832), Words("levelIndex", 836), Words("score", 840),
-                               Floats("gameTime", 844), Words("aircraftCount", 848)};
+    std::vector<stored_record::Field> layout = {STORED_RECORD_HEADER_AT(0, "GAME", "\x01\x01\x01\x01"),
+                                                {32, 256, K::Text, "scenarioFileName"},
+                                                {288, 256, K::Text, "scenarioName"},
+                                                {544, 1, K::Word, "scenarioFingerprint"},
+                                                {548, 256, K::Text, "pilotName"}, {804, 6, K::Word, "saveDate"},
+                                                {828, 1, K::Word, "gameType"}, {832, 1, K::Word, "difficulty"},
+                                                {836, 1, K::Word, "levelIndex"}, {840, 1, K::Word, "score"},
+                                                {844, 1, K::Float, "gameTime"}, {848, 1, K::Word, "aircraftCount"}};
     for (uint32_t i = 0; i < 30; ++i)
     {
         const uint32_t at = kAircraftEntries + i * kAircraftEntrySize;
-        layout.insert(layout.end(), {Words("aircraft active, aircraftID, destroyed", at, 3),
-                                     Floats("aircraft shield, fuel", at + 12, 2),
-                                     Words("aircraft weapon levels and trigger modes, owned, sold", at + 20, 8),
-                                     Floats("aircraft extraFuel, extraShield", at + 52, 2),
-                                     Bytes("aircraft spare", at + 60, 256)});
+        layout.insert(layout.end(), {{at, 3, K::Word, "aircraft active, aircraftID, destroyed"},
+                                     {at + 12, 2, K::Float, "aircraft shield, fuel"},
+                                     {at + 20, 8, K::Word, "aircraft weapon levels and trigger modes, owned, sold"},
+                                     {at + 52, 2, K::Float, "aircraft extraFuel, extraShield"},
+                                     {at + 60, 256, K::Text, "aircraft spare"}});
     }
-    layout.insert(layout.end(), {Bytes("anyCheat, cheatValues, spare", 10332, 16), Words("money", 10348),
-                                 Words("controlledAircraftIndex", 10352), Words("goodyIDs", 10356, 16),
-                                 Words("goodyCounts", 10420, 16), Words("gameStatistics", 10484, 6),
-                                 Bytes("spare", 10508, 88), Words("checkValue", 10596)});
+    layout.insert(layout.end(), {{10332, 16, K::Text, "anyCheat, cheatValues, spare"}, {10348, 1, K::Word, "money"},
+                                 {10352, 1, K::Word, "controlledAircraftIndex"}, {10356, 16, K::Word, "goodyIDs"},
+                                 {10420, 16, K::Word, "goodyCounts"}, {10484, 6, K::Word, "gameStatistics"},
+                                 {10508, 88, K::Text, "spare"}, {10596, 1, K::Word, "checkValue"}});
     Stored r(kSavedGameSize, layout);
-    r.VersionedHeader(Stored::Tag("GAME"), 0x01010101);
     r.Text(32, kFileName).Text(288, kTitle).Text(548, "Pilot");
     r.Word(828, 2).Word(832, 3).Word(836, 47).Word(848, 28);
     for (uint32_t i = 0; i < 30; ++i)
@@ -112,18 +112,21 @@ constexpr uint32_t kScoreEntries = 552, kScoreEntrySize = 228;
 
 Stored ScoreTableRecord()
 {
-    std::vector<LayoutRun> layout = {Words("header", 0, 8), Bytes("scenarioFileName", 32, 256),
-                               Bytes("scenarioName", 288, 256), Words("gameType", 544), Words("difficulty", 548)};
+    std::vector<stored_record::Field> layout = {STORED_RECORD_HEADER_AT(0, "SCOR", "\x01\x01\x01\x01"),
+                                                {32, 256, K::Text, "scenarioFileName"},
+                                                {288, 256, K::Text, "scenarioName"}, {544, 1, K::Word, "gameType"},
+                                                {548, 1, K::Word, "difficulty"}};
     for (uint32_t i = 0; i < 20; ++i)
     {
         const uint32_t at = kScoreEntries + i * kScoreEntrySize;
-        layout.insert(layout.end(), {Bytes("entry pilotName", at, 64), Words("entry score, levelIndex", at + 64, 2),
-                                     Floats("entry gameTime", at + 72), Words("entry entryDate", at + 76, 6),
-                                     Words("entry pictureID", at + 100), Bytes("entry spare", at + 104, 124)});
+        layout.insert(layout.end(), {{at, 64, K::Text, "entry pilotName"},
+                                     {at + 64, 2, K::Word, "entry score, levelIndex"},
+                                     {at + 72, 1, K::Float, "entry gameTime"}, {at + 76, 6, K::Word, "entry entryDate"},
+                                     {at + 100, 1, K::Word, "entry pictureID"},
+                                     {at + 104, 124, K::Text, "entry spare"}});
     }
-    layout.push_back(Bytes("spare", 5112, 2048));
+    layout.push_back({5112, 2048, K::Text, "spare"});
     Stored r(7160, layout);
-    r.VersionedHeader(Stored::Tag("SCOR"), 0x01010101);
     r.Text(32, kFileName).Text(288, kTitle).Word(544, 2).Word(548, 3);
     for (uint32_t i = 0; i < 20; ++i)
     {
@@ -154,7 +157,7 @@ TEST_F(ScenarioByteOrderTest, TheCheckRecordComesOutInHostOrder)
 {
     const Stored check = CheckRecord();
     ContainerBuilder builder(ResourceLayout::kBigEndian);
-    builder.Add(GameCheckLayout::kType, GameCheckLayout::kResourceID, check.BigEndian(), GameCheckLayout::kDescription);
+    builder.Add(GameCheckLayout::kType, GameCheckLayout::kResourceID, check.Bytes(), GameCheckLayout::kDescription);
     OpenedContainer opened;
     ASSERT_TRUE(opened.Open(builder, "Check.orvx"));
     GameCheckManager manager;
@@ -169,8 +172,7 @@ TEST_F(ScenarioByteOrderTest, TheCheckRecordComesOutInHostOrder)
     for (uint32_t type = 1; type <= 8; ++type)
         typed.Word(type <= 4 ? 552 + 4 * (type - 1) : 592 + 4 * (type - 5), type == 6 ? 1 : 0);
     ContainerBuilder discovered(ResourceLayout::kBigEndian);
-    discovered.Add(GameCheckLayout::kType, GameCheckLayout::kResourceID, typed.BigEndian(),
-                   GameCheckLayout::kDescription);
+    discovered.Add(GameCheckLayout::kType, GameCheckLayout::kResourceID, typed.Bytes(), GameCheckLayout::kDescription);
     OpenedContainer other;
     ASSERT_TRUE(other.Open(discovered, "Discovered.orvx"));
     GameCheckManager::GameCheckScenarioType type = 0;
@@ -182,7 +184,7 @@ TEST_F(ScenarioByteOrderTest, SavedGamesComeOutInHostOrder)
 {
     const Stored game = SavedGameRecord();
     ContainerBuilder builder(ResourceLayout::kBigEndian);
-    builder.Add(SavedGameLayout::kType, SavedGameLayout::kFirstNamedID, game.BigEndian(), "Saved");
+    builder.Add(SavedGameLayout::kType, SavedGameLayout::kFirstNamedID, game.Bytes(), "Saved");
     ASSERT_TRUE(builder.WriteTo(prefs.File("games.test")));
     SavedGameManager manager;
     manager.settingsAccess = &settings.access;
@@ -191,7 +193,7 @@ TEST_F(ScenarioByteOrderTest, SavedGamesComeOutInHostOrder)
     manager.playerAircraftList = &world.playerAircraftList;
     ASSERT_TRUE(manager.Initialize("games.test"));
     ASSERT_TRUE(manager.ReadSavedGamesFile());
-    LayoutCheck::ExpectHeld(manager, SavedGameLayout::kFirstNamedID, game);
+    stored_record::ExpectHeld(manager, SavedGameLayout::kFirstNamedID, game);
 
     // The check value is the CRC-32 of the record as a big-endian machine
     // stores it, from byte 32 to the check value: worked out here from the
@@ -209,15 +211,15 @@ TEST_F(ScenarioByteOrderTest, ScoreTablesComeOutInHostOrder)
 {
     const Stored table = ScoreTableRecord();
     ContainerBuilder builder(ResourceLayout::kBigEndian);
-    builder.Add(ScoreTableLayout::kType, ScoreTableLayout::kFirstID, table.BigEndian(), "Scores");
+    builder.Add(ScoreTableLayout::kType, ScoreTableLayout::kFirstID, table.Bytes(), "Scores");
     for (uint32_t i = 0; i < 5; ++i)
     {
         // A picture record: its versioned header and a few pixels.
         BigEndianRecordBuilder picture(32 + 48);
         const char* header[8] = {"THUM", "VERS", nullptr, "Res1", "Res2", "Res3", "Res4", "----"};
         for (uint32_t w = 0; w < 8; ++w)
-            picture.U32(4 * w, header[w] != nullptr ? Stored::Tag(header[w]) : 0x01010101);
-        builder.Add(Stored::Tag("THUM"), ScoreTableLayout::kFirstPictureID + i, picture.Data(), "Picture");
+            picture.U32(4 * w, header[w] != nullptr ? stored_record::TagWord(header[w]) : 0x01010101);
+        builder.Add(stored_record::TagWord("THUM"), ScoreTableLayout::kFirstPictureID + i, picture.Data(), "Picture");
     }
     ASSERT_TRUE(builder.WriteTo(prefs.File("scores.test")));
     ThumbnailManager thumbnails;
@@ -227,7 +229,7 @@ TEST_F(ScenarioByteOrderTest, ScoreTablesComeOutInHostOrder)
     manager.gameControl = &world.control;
     ASSERT_TRUE(manager.Initialize("scores.test"));
     ASSERT_TRUE(manager.ReadHighScoreTables());
-    LayoutCheck::ExpectHeld(manager, ScoreTableLayout::kFirstID, table);
+    stored_record::ExpectHeld(manager, ScoreTableLayout::kFirstID, table);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 
 #include "ContainerBuilder.h"
 #include "General.h"
-#include "LayoutCheck.h"
+#include "StoredRecordCheck.h"
 #include "MFile.h"
 #include "MResource.h"
 #include "ThumbnailManager.h"
@@ -20,11 +20,8 @@
 
 namespace {
 
-using LayoutCheck::Bytes;
-using LayoutCheck::Flags;
-using LayoutCheck::LayoutRun;
-using LayoutCheck::Words;
-using Stored = LayoutCheck::Record;
+using K = stored_record::Kind;
+using Stored = stored_record::StoredRecord;
 
 constexpr bool kForeignHost = ResourceLayout::HostByteOrder() != ResourceLayout::kBigEndian;
 
@@ -41,41 +38,44 @@ constexpr uint32_t kPhoto = 10007;
 // device definitions.
 Stored PilotRecord()
 {
-    std::vector<LayoutRun> layout = {Flags("active", 0), Bytes("name", 4, 256), Words("character", 260),
-                               Words("counters 1 to 23", 264, 23), Words("creationDate", 356, 7),
-                               Words("reserved", 384), Words("currentKeyboardSet, numberKeyboardSets", 388, 2)};
+    std::vector<stored_record::Field> layout = {{0, 1, K::Flag, "active"}, {4, 256, K::Text, "name"},
+                                                {260, 1, K::Word, "character"}, {264, 23, K::Word, "counters 1 to 23"},
+                                                {356, 7, K::Word, "creationDate"}, {384, 1, K::Word, "reserved"},
+                                                {388, 2, K::Word, "currentKeyboardSet, numberKeyboardSets"}};
     for (uint32_t s = 0; s < 8; ++s)
     {
         const uint32_t set = kKeyboardSets + s * kKeyboardSetSize;
-        layout.insert(layout.end(), {Flags("keyboard set active", set), Bytes("keyboard set name", set + 4, 256)});
+        layout.insert(layout.end(),
+                      {{set, 1, K::Flag, "keyboard set active"}, {set + 4, 256, K::Text, "keyboard set name"}});
         for (uint32_t k = 0; k < 12; ++k)
         {
             const uint32_t at = set + 260 + k * kKeyDefinitionSize;
-            layout.insert(layout.end(), {Flags("key defined", at),
-                                         Words("key command, keyCode, characterCode", at + 4, 3),
-                                         Bytes("keyName", at + 16, 256), Bytes("key reserved", at + 272, 128)});
+            layout.insert(layout.end(), {{at, 1, K::Flag, "key defined"},
+                                         {at + 4, 3, K::Word, "key command, keyCode, characterCode"},
+                                         {at + 16, 256, K::Text, "keyName"}, {at + 272, 128, K::Text, "key reserved"}});
         }
     }
-    layout.push_back(Words("currentDeviceSet, numberDeviceSets", 40876, 2));
+    layout.push_back({40876, 2, K::Word, "currentDeviceSet, numberDeviceSets"});
     for (uint32_t s = 0; s < 8; ++s)
     {
         const uint32_t set = kDeviceSets + s * kDeviceSetSize;
-        layout.insert(layout.end(), {Flags("device set active", set), Bytes("device set name", set + 4, 256)});
+        layout.insert(layout.end(),
+                      {{set, 1, K::Flag, "device set active"}, {set + 4, 256, K::Text, "device set name"}});
         for (uint32_t k = 0; k < 12; ++k)
         {
             const uint32_t at = set + 260 + k * kDeviceDefinitionSize;
             layout.insert(layout.end(),
-                          {Flags("assigned", at),
-                           Words("reserved, analog, direction, vendorID, productID, locationID, deviceUsage, "
-                                 "deviceUsagePage, elementUsage, elementUsagePage, elementCookie",
-                                 at + 4, 11),
-                           Bytes("elementName", at + 48, 256), Words("resolved, device, element", at + 304, 3),
-                           Words("threshold, offValue, onValue, calibrationMin, calibrationMax", at + 316, 5),
-                           Bytes("device definition reserved", at + 336, 128)});
+                          {{at, 1, K::Flag, "assigned"},
+                           {at + 4, 11, K::Word,
+                            "reserved, analog, direction, vendorID, productID, locationID, deviceUsage, "
+                            "deviceUsagePage, elementUsage, elementUsagePage, elementCookie"},
+                           {at + 48, 256, K::Text, "elementName"}, {at + 304, 3, K::Word, "resolved, device, element"},
+                           {at + 316, 5, K::Word, "threshold, offValue, onValue, calibrationMin, calibrationMax"},
+                           {at + 336, 128, K::Text, "device definition reserved"}});
         }
     }
-    layout.insert(layout.end(), {Words("counters 24 to 28", 87508, 5), Words("thumbnailID", 87528),
-                                 Words("identitySize", 87532), Bytes("identity", 87536, 10000)});
+    layout.insert(layout.end(), {{87508, 5, K::Word, "counters 24 to 28"}, {87528, 1, K::Word, "thumbnailID"},
+                                 {87532, 1, K::Word, "identitySize"}, {87536, 10000, K::Text, "identity"}});
     Stored r(kPilotSize, layout);
     // Inside what the reader keeps: a character of 0-7, sets of each kind
     // with an index inside them, an identity within its field, names of up
@@ -100,7 +100,8 @@ Stored PilotRecord()
 
 Stored GeneralUserPreferencesRecord()
 {
-    Stored r(348, {Words("currentUser", 0), Words("totals of counters 1 to 28", 4, 28), Words("reserved", 116, 58)});
+    Stored r(348, {{0, 1, K::Word, "currentUser"}, {4, 28, K::Word, "totals of counters 1 to 28"},
+                   {116, 58, K::Word, "reserved"}});
     r.Word(0, 1);  // the second of the three pilots: a pilot past the last is cut to the last
     return r;
 }
@@ -135,12 +136,12 @@ TEST_F(SettingsByteOrderTest, PilotsControlSetsAndTheirTotalsComeOutInHostOrder)
     std::vector<uint8_t> pilots;
     for (int p = 0; p < 3; ++p)
     {
-        const std::vector<uint8_t> one = pilot.BigEndian();
+        const std::vector<uint8_t> one = pilot.Bytes();
         pilots.insert(pilots.end(), one.begin(), one.end());
     }
     ContainerBuilder container(ResourceLayout::kBigEndian);
     container.Add(MPreferences::kPreferenceType, UserInfo::kUserInformationID, pilots, "User Information")
-        .Add(MPreferences::kPreferenceType, UserInfo::kGeneralUserPreferencesID, general.BigEndian(),
+        .Add(MPreferences::kPreferenceType, UserInfo::kGeneralUserPreferencesID, general.Bytes(),
              "General User Preferences");
     ASSERT_TRUE(container.WriteTo(folder.File(kFileName)));
     ASSERT_TRUE(store->ReadPreferencesFile());
@@ -160,26 +161,26 @@ TEST_F(SettingsByteOrderTest, PilotsControlSetsAndTheirTotalsComeOutInHostOrder)
 // them), so reading big-endian bytes with conversion gives the values.
 TEST(SettingsRecordByteOrder, AudioAndOtherSettingsTablesNameEveryNumber)
 {
-    Stored audio(52, {Words("soundEffectsVolumeSetting, vocalEffectsVolumeSetting, droneEffectsVolumeSetting, "
-                            "musicEffectsVolumeSetting",
-                            0, 4),
-                      Bytes("reserved", 16, 36)});
-    Stored other(132, {Words("difficulty, graphicalComplexity, backgroundComplexity, textureDetail, "
-                             "distortionsOff",
-                             0, 5),
-                       Bytes("reserved", 20, 112)});
+    Stored audio(52, {{0, 4, K::Word,
+                       "soundEffectsVolumeSetting, vocalEffectsVolumeSetting, droneEffectsVolumeSetting, "
+                       "musicEffectsVolumeSetting"}, {16, 36, K::Text, "reserved"}});
+    Stored other(132, {{0, 5, K::Word,
+                        "difficulty, graphicalComplexity, backgroundComplexity, textureDetail, "
+                        "distortionsOff"}, {20, 112, K::Text, "reserved"}});
     {
         SCOPED_TRACE("audio settings");
-        const std::vector<uint8_t> bytes = audio.BigEndian();
+        const std::vector<uint8_t> bytes = audio.Bytes();
         AudioSettingsRecord read{};
-        ASSERT_TRUE(RecordLayout::Read(bytes.data(), bytes.size(), AudioSettingsLayout::kFields, kForeignHost, read));
+        ASSERT_TRUE(RecordLayout::Read(bytes.data(), bytes.size(), AudioSettingsLayout::kFields, kForeignHost,
+                                       read));
         audio.ExpectRead(&read, sizeof(read));
     }
     {
         SCOPED_TRACE("other settings");
-        const std::vector<uint8_t> bytes = other.BigEndian();
+        const std::vector<uint8_t> bytes = other.Bytes();
         OtherSettingsRecord read{};
-        ASSERT_TRUE(RecordLayout::Read(bytes.data(), bytes.size(), OtherSettingsLayout::kFields, kForeignHost, read));
+        ASSERT_TRUE(RecordLayout::Read(bytes.data(), bytes.size(), OtherSettingsLayout::kFields, kForeignHost,
+                                       read));
         other.ExpectRead(&read, sizeof(read));
     }
 }

@@ -14,26 +14,22 @@
 
 #include "ContainerBuilder.h"
 #include "ExplosionFixture.h"
-#include "LayoutCheck.h"
+#include "StoredRecordCheck.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "WeaponFixture.h"
 
 namespace {
 
-using LayoutCheck::Bytes;
-using LayoutCheck::Flags;
-using LayoutCheck::Floats;
-using LayoutCheck::Indexes;
-using LayoutCheck::Words;
-using Stored = LayoutCheck::Record;
+using K = stored_record::Kind;
+using Stored = stored_record::StoredRecord;
 
 // Writes the records into a big-endian container and opens it.
 std::unique_ptr<OpenedContainer> Container(std::initializer_list<std::pair<uint32_t, const Stored*>> records)
 {
     ContainerBuilder builder(ResourceLayout::kBigEndian);
     for (const auto& [type, record] : records)
-        builder.Add(type, 1000, record->BigEndian(), "byte order");
+        builder.Add(type, 1000, record->Bytes(), "byte order");
     auto container = std::make_unique<OpenedContainer>();
     EXPECT_TRUE(container->Open(builder, "ByteOrder.orvx"));
     return container;
@@ -44,12 +40,12 @@ std::unique_ptr<OpenedContainer> Container(std::initializer_list<std::pair<uint3
 // there.
 Stored WeaponRecord()
 {
-    Stored r(264, {Words("header", 0, 8), Flags("hasEmitter", 32, 8), Words("emitterID", 64, 8),
-                   Indexes("emitterIndex", 96, 8), Floats("mountX", 128, 8), Floats("mountY", 160, 8),
-                   Floats("mountAngle", 192, 8), Flags("hasFireSound", 224), Words("fireSoundID", 228),
-                   Indexes("fireSoundIndex", 232),
-                   Floats("refireDelay, repeatDelay, chargeTime, maxChargePower", 236, 4), Words("reserved", 252, 3)});
-    r.VersionedHeader(Stored::Tag("WEAP"), 0x01010101);
+    Stored r(264, {STORED_RECORD_HEADER_AT(0, "WEAP", "\x01\x01\x01\x01"), {32, 8, K::Flag, "hasEmitter"},
+                   {64, 8, K::Word, "emitterID"}, {96, 8, K::Index, "emitterIndex"}, {128, 8, K::Float, "mountX"},
+                   {160, 8, K::Float, "mountY"}, {192, 8, K::Float, "mountAngle"}, {224, 1, K::Flag, "hasFireSound"},
+                   {228, 1, K::Word, "fireSoundID"}, {232, 1, K::Index, "fireSoundIndex"},
+                   {236, 4, K::Float, "refireDelay, repeatDelay, chargeTime, maxChargePower"},
+                   {252, 3, K::Word, "reserved"}});
     r.Word(64, 1000).ExpectWord(96, 0);
     r.Word(228, WeaponFixture::kFireSound).ExpectWord(232, WeaponFixture::kFireSoundIndex);
     r.Float(248, 2.5f);  // a charge power below 1 would be raised
@@ -60,13 +56,15 @@ Stored WeaponRecord()
 // the particle read beside it, its fire sound one that is not there.
 Stored EmitterRecord()
 {
-    Stored r(136, {Words("header", 0, 8), Words("projectileID", 32), Indexes("projectileIndex", 36),
-                   Floats("delayMin, delayMax, intervalMin, intervalMax", 40, 4), Words("burstMin, burstMax", 56, 2),
-                   Floats("damage", 64), Flags("hasMuzzleParticles", 68), Words("muzzleParticleID", 72),
-                   Indexes("muzzleParticleIndex", 76), Words("muzzleParticleCount", 80), Flags("hasFireSound", 84),
-                   Words("fireSoundID", 88), Indexes("fireSoundIndex", 92), Flags("particlesAlongShot", 96),
-                   Floats("particleSpeedMin, particleSpeedMax", 100, 2), Words("reserved", 108, 7)});
-    r.VersionedHeader(Stored::Tag("EMIT"), 0x01010101);
+    Stored r(136, {STORED_RECORD_HEADER_AT(0, "EMIT", "\x01\x01\x01\x01"), {32, 1, K::Word, "projectileID"},
+                   {36, 1, K::Index, "projectileIndex"},
+                   {40, 4, K::Float, "delayMin, delayMax, intervalMin, intervalMax"},
+                   {56, 2, K::Word, "burstMin, burstMax"}, {64, 1, K::Float, "damage"},
+                   {68, 1, K::Flag, "hasMuzzleParticles"}, {72, 1, K::Word, "muzzleParticleID"},
+                   {76, 1, K::Index, "muzzleParticleIndex"}, {80, 1, K::Word, "muzzleParticleCount"},
+                   {84, 1, K::Flag, "hasFireSound"}, {88, 1, K::Word, "fireSoundID"},
+                   {92, 1, K::Index, "fireSoundIndex"}, {96, 1, K::Flag, "particlesAlongShot"},
+                   {100, 2, K::Float, "particleSpeedMin, particleSpeedMax"}, {108, 7, K::Word, "reserved"}});
     r.Word(32, 1000).ExpectWord(36, 0);
     r.Word(72, 1000).ExpectWord(76, 0);
     return r;
@@ -77,41 +75,45 @@ Stored EmitterRecord()
 // image slots are not numbers: the reader leaves their bytes as stored.
 Stored ProjectileRecord()
 {
-    Stored r(464, {Words("header", 0, 8), Words("imageID", 32), Bytes("image", 36, 4), Words("projectileType", 40),
-                   Floats("bulletLifetime, bulletSpeed, bulletAcceleration, bulletSideAcceleration", 44, 4),
-                   Flags("bulletRandomSideDirection", 60),
-                   Floats("bulletFadeTime, forwardWaveFrequency, forwardWaveAmplitude, forwardWavePhase, "
-                          "sideWaveFrequency, sideWaveAmplitude, sideWavePhase, waveRampTime",
-                          64, 8),
-                   Flags("jitterEnabled", 96), Floats("jitterAngle, jitterInterval, spinRate", 100, 3),
-                   Flags("randomSpinDirection", 112), Words("reserved", 116, 10), Words("missileGuidance", 156),
-                   Floats("missileLifetime, missileMinSpeed, missileMaxSpeed, missileAcceleration, "
-                          "missileMinTurnRate, missileMaxTurnRate, missileFadeTime, acquisitionHalfAngle, "
-                          "acquisitionRange",
-                          160, 9),
-                   Flags("showLockWarning", 196), Floats("splitBearingRandomness", 200), Words("reserved", 204, 6),
-                   Floats("beamLifetime, beamMinSpeed, beamMaxSpeed, beamAcceleration, beamMaxLength, beamFadeTime",
-                          228, 6),
-                   Flags("useWaterSplooshParticles", 252), Words("waterSplooshParticleID", 256),
-                   Indexes("waterSplooshParticleIndex", 260), Words("waterSplooshParticleCount", 264),
-                   Words("splitProjectileID", 268), Indexes("splitProjectileIndex", 272), Words("splitCount", 276),
-                   Floats("splitSpread, splitBearingOffset", 280, 2), Words("maxSplitDepth", 288),
-                   Floats("bombStartSpeed, bombEndSpeed, bombFallTime", 292, 3), Words("bombAnimation", 304),
-                   Floats("bombBlastRadius", 308), Flags("useCraterImage", 312), Words("craterImageID", 316),
-                   Bytes("craterImage", 320, 4), Flags("useWaterSplashImage", 324), Words("waterSplashImageID", 328),
-                   Bytes("waterSplashImage", 332, 4), Flags("useWaterSound", 336), Words("waterSoundID", 340),
-                   Indexes("waterSoundIndex", 344), Flags("usePrimaryParticles", 348),
-                   Words("primaryParticleID", 352), Indexes("primaryParticleIndex", 356),
-                   Words("primaryParticleCount", 360), Flags("useSecondaryParticles", 364),
-                   Words("secondaryParticleID", 368), Indexes("secondaryParticleIndex", 372),
-                   Words("secondaryParticleCount", 376), Flags("useFlightParticles", 380),
-                   Words("flightParticleID", 384), Indexes("flightParticleIndex", 388),
-                   Floats("flightParticleRate", 392), Flags("useGlowImage", 396), Words("glowImageID", 400),
-                   Bytes("glowImage", 404, 4), Floats("glowRed, glowGreen, glowBlue", 408, 3),
-                   Flags("drawAdditive, useDeathSound", 420, 2), Words("deathSoundID", 428),
-                   Indexes("deathSoundIndex", 432), Floats("lifetimeVariation, bearingSpread", 436, 2),
-                   Flags("continuesAfterHit, animateOverLifetime", 444, 2), Words("reserved", 452, 3)});
-    r.VersionedHeader(Stored::Tag("PROJ"), 0x01010101);
+    Stored r(464, {STORED_RECORD_HEADER_AT(0, "PROJ", "\x01\x01\x01\x01"), {32, 1, K::Word, "imageID"},
+                   {36, 4, K::Text, "image"}, {40, 1, K::Word, "projectileType"},
+                   {44, 4, K::Float, "bulletLifetime, bulletSpeed, bulletAcceleration, bulletSideAcceleration"},
+                   {60, 1, K::Flag, "bulletRandomSideDirection"},
+                   {64, 8, K::Float,
+                    "bulletFadeTime, forwardWaveFrequency, forwardWaveAmplitude, forwardWavePhase, "
+                    "sideWaveFrequency, sideWaveAmplitude, sideWavePhase, waveRampTime"},
+                   {96, 1, K::Flag, "jitterEnabled"}, {100, 3, K::Float, "jitterAngle, jitterInterval, spinRate"},
+                   {112, 1, K::Flag, "randomSpinDirection"}, {116, 10, K::Word, "reserved"},
+                   {156, 1, K::Word, "missileGuidance"},
+                   {160, 9, K::Float,
+                    "missileLifetime, missileMinSpeed, missileMaxSpeed, missileAcceleration, "
+                    "missileMinTurnRate, missileMaxTurnRate, missileFadeTime, acquisitionHalfAngle, "
+                    "acquisitionRange"}, {196, 1, K::Flag, "showLockWarning"},
+                   {200, 1, K::Float, "splitBearingRandomness"}, {204, 6, K::Word, "reserved"},
+                   {228, 6, K::Float,
+                    "beamLifetime, beamMinSpeed, beamMaxSpeed, beamAcceleration, beamMaxLength, beamFadeTime"},
+                   {252, 1, K::Flag, "useWaterSplooshParticles"}, {256, 1, K::Word, "waterSplooshParticleID"},
+                   {260, 1, K::Index, "waterSplooshParticleIndex"}, {264, 1, K::Word, "waterSplooshParticleCount"},
+                   {268, 1, K::Word, "splitProjectileID"}, {272, 1, K::Index, "splitProjectileIndex"},
+                   {276, 1, K::Word, "splitCount"}, {280, 2, K::Float, "splitSpread, splitBearingOffset"},
+                   {288, 1, K::Word, "maxSplitDepth"}, {292, 3, K::Float, "bombStartSpeed, bombEndSpeed, bombFallTime"},
+                   {304, 1, K::Word, "bombAnimation"}, {308, 1, K::Float, "bombBlastRadius"},
+                   {312, 1, K::Flag, "useCraterImage"}, {316, 1, K::Word, "craterImageID"},
+                   {320, 4, K::Text, "craterImage"}, {324, 1, K::Flag, "useWaterSplashImage"},
+                   {328, 1, K::Word, "waterSplashImageID"}, {332, 4, K::Text, "waterSplashImage"},
+                   {336, 1, K::Flag, "useWaterSound"}, {340, 1, K::Word, "waterSoundID"},
+                   {344, 1, K::Index, "waterSoundIndex"}, {348, 1, K::Flag, "usePrimaryParticles"},
+                   {352, 1, K::Word, "primaryParticleID"}, {356, 1, K::Index, "primaryParticleIndex"},
+                   {360, 1, K::Word, "primaryParticleCount"}, {364, 1, K::Flag, "useSecondaryParticles"},
+                   {368, 1, K::Word, "secondaryParticleID"}, {372, 1, K::Index, "secondaryParticleIndex"},
+                   {376, 1, K::Word, "secondaryParticleCount"}, {380, 1, K::Flag, "useFlightParticles"},
+                   {384, 1, K::Word, "flightParticleID"}, {388, 1, K::Index, "flightParticleIndex"},
+                   {392, 1, K::Float, "flightParticleRate"}, {396, 1, K::Flag, "useGlowImage"},
+                   {400, 1, K::Word, "glowImageID"}, {404, 4, K::Text, "glowImage"},
+                   {408, 3, K::Float, "glowRed, glowGreen, glowBlue"}, {420, 2, K::Flag, "drawAdditive, useDeathSound"},
+                   {428, 1, K::Word, "deathSoundID"}, {432, 1, K::Index, "deathSoundIndex"},
+                   {436, 2, K::Float, "lifetimeVariation, bearingSpread"},
+                   {444, 2, K::Flag, "continuesAfterHit, animateOverLifetime"}, {452, 3, K::Word, "reserved"}});
     // Inside the ranges validation keeps.
     r.Word(40, 2).Word(156, 2).Word(276, 3).Word(288, 4).Word(304, 1);
     r.Float(408, 0.25f).Float(412, 0.5f).Float(416, 0.75f);
@@ -124,27 +126,28 @@ Stored ProjectileRecord()
 // The child particle is the record itself.
 Stored ParticleRecord()
 {
-    Stored r(376, {Words("header", 0, 8), Words("imageID", 32), Bytes("image", 36, 4),
-                   Floats("speedMin, speedMax, endSpeedMin, endSpeedMax, lifetimeMin, lifetimeMax, offsetMin, "
-                          "offsetMax, directionMin, directionMax, delayMin, delayMax",
-                          40, 12),
-                   Flags("directionRelativeToMotion, inheritVelocity", 88, 2), Floats("inheritFactor", 96),
-                   Flags("mirrorRelativeDirection, useDrag", 100, 2), Floats("drag", 108), Flags("useTurbulence", 112),
-                   Floats("turbulenceSpeedMin, turbulenceSpeedMax, turbulencePeriod, turbulenceDirectionMin, "
-                          "turbulenceDirectionMax",
-                          116, 5),
-                   Flags("additive", 136),
-                   Floats("startRedMin, startGreenMin, startBlueMin, startAlphaMin, startRedMax, startGreenMax, "
-                          "startBlueMax, startAlphaMax, endRedMin, endGreenMin, endBlueMin, endAlphaMin, endRedMax, "
-                          "endGreenMax, endBlueMax, endAlphaMax",
-                          140, 16),
-                   Flags("randomColorChannels", 204), Words("colorCurve, fadeCurve, sizeCurve, frameMode", 208, 4),
-                   Flags("spins, randomSpinDirection", 224, 2),
-                   Floats("spinRateMin, spinRateMax, startScale, endScale", 232, 4), Words("childParticleID", 248),
-                   Indexes("childParticleIndex", 252), Words("childCount", 256),
-                   Floats("childSpread, childAngleOffset", 260, 2), Words("maxGeneration", 268),
-                   Floats("childJitterPercent, childSpawnPercent", 272, 2), Bytes("reserved", 280, 96)});
-    r.VersionedHeader(Stored::Tag("PART"), 0x02020202);
+    Stored r(376, {STORED_RECORD_HEADER_AT(0, "PART", "\x02\x02\x02\x02"), {32, 1, K::Word, "imageID"},
+                   {36, 4, K::Text, "image"},
+                   {40, 12, K::Float,
+                    "speedMin, speedMax, endSpeedMin, endSpeedMax, lifetimeMin, lifetimeMax, offsetMin, "
+                    "offsetMax, directionMin, directionMax, delayMin, delayMax"},
+                   {88, 2, K::Flag, "directionRelativeToMotion, inheritVelocity"}, {96, 1, K::Float, "inheritFactor"},
+                   {100, 2, K::Flag, "mirrorRelativeDirection, useDrag"}, {108, 1, K::Float, "drag"},
+                   {112, 1, K::Flag, "useTurbulence"},
+                   {116, 5, K::Float,
+                    "turbulenceSpeedMin, turbulenceSpeedMax, turbulencePeriod, turbulenceDirectionMin, "
+                    "turbulenceDirectionMax"}, {136, 1, K::Flag, "additive"},
+                   {140, 16, K::Float,
+                    "startRedMin, startGreenMin, startBlueMin, startAlphaMin, startRedMax, startGreenMax, "
+                    "startBlueMax, startAlphaMax, endRedMin, endGreenMin, endBlueMin, endAlphaMin, endRedMax, "
+                    "endGreenMax, endBlueMax, endAlphaMax"}, {204, 1, K::Flag, "randomColorChannels"},
+                   {208, 4, K::Word, "colorCurve, fadeCurve, sizeCurve, frameMode"},
+                   {224, 2, K::Flag, "spins, randomSpinDirection"},
+                   {232, 4, K::Float, "spinRateMin, spinRateMax, startScale, endScale"},
+                   {248, 1, K::Word, "childParticleID"}, {252, 1, K::Index, "childParticleIndex"},
+                   {256, 1, K::Word, "childCount"}, {260, 2, K::Float, "childSpread, childAngleOffset"},
+                   {268, 1, K::Word, "maxGeneration"}, {272, 2, K::Float, "childJitterPercent, childSpawnPercent"},
+                   {280, 96, K::Text, "reserved"}});
     // Inside the ranges validation keeps: colours 0-1, curves 1-6, frame
     // mode 1-2, up to 100 children and generations, spawning at 10-100 %.
     for (uint32_t i = 0; i < 16; ++i)
@@ -159,23 +162,24 @@ Stored ParticleRecord()
 // slots are not numbers: the reader leaves their bytes as stored.
 Stored DebrisRecord()
 {
-    Stored r(248, {Words("header", 0, 8), Words("imageID", 32), Bytes("image", 36, 4),
-                   Floats("speedMin, speedMax, elevationMin, elevationMax, lifetime, fadeTime, delayMin, delayMax, "
-                          "landingSpeedPercent, gravity",
-                          40, 10),
-                   Flags("inheritVelocity", 80), Floats("inheritPercent", 84), Flags("useDrag", 88), Floats("drag", 92),
-                   Flags("spins", 96), Floats("spinRateMin, spinRateMax, spinAcceleration", 100, 3),
-                   Flags("randomSpinDirection, useSourceColor, additive", 112, 3),
-                   Floats("spreadStart, spreadEnd, spreadJitter", 124, 3), Flags("primaryParticleUsed", 136),
-                   Words("primaryParticleID", 140), Indexes("primaryParticleIndex", 144),
-                   Words("primaryParticleCount", 148), Flags("secondaryParticleUsed", 152),
-                   Words("secondaryParticleID", 156), Indexes("secondaryParticleIndex", 160),
-                   Words("secondaryParticleCount", 164), Flags("flightParticleUsed", 168),
-                   Words("flightParticleID", 172), Indexes("flightParticleIndex", 176),
-                   Floats("flightParticleRate", 180), Flags("glowUsed", 184), Words("glowImageID", 188),
-                   Bytes("glowImage", 192, 4), Floats("glowRed, glowGreen, glowBlue", 196, 3),
-                   Flags("randomStartFrame", 208), Floats("offsetMin, offsetMax", 212, 2), Words("reserved", 220, 7)});
-    r.VersionedHeader(Stored::Tag("DEBR"), 0x01010101);
+    Stored r(248, {STORED_RECORD_HEADER_AT(0, "DEBR", "\x01\x01\x01\x01"), {32, 1, K::Word, "imageID"},
+                   {36, 4, K::Text, "image"},
+                   {40, 10, K::Float,
+                    "speedMin, speedMax, elevationMin, elevationMax, lifetime, fadeTime, delayMin, delayMax, "
+                    "landingSpeedPercent, gravity"}, {80, 1, K::Flag, "inheritVelocity"},
+                   {84, 1, K::Float, "inheritPercent"}, {88, 1, K::Flag, "useDrag"}, {92, 1, K::Float, "drag"},
+                   {96, 1, K::Flag, "spins"}, {100, 3, K::Float, "spinRateMin, spinRateMax, spinAcceleration"},
+                   {112, 3, K::Flag, "randomSpinDirection, useSourceColor, additive"},
+                   {124, 3, K::Float, "spreadStart, spreadEnd, spreadJitter"}, {136, 1, K::Flag, "primaryParticleUsed"},
+                   {140, 1, K::Word, "primaryParticleID"}, {144, 1, K::Index, "primaryParticleIndex"},
+                   {148, 1, K::Word, "primaryParticleCount"}, {152, 1, K::Flag, "secondaryParticleUsed"},
+                   {156, 1, K::Word, "secondaryParticleID"}, {160, 1, K::Index, "secondaryParticleIndex"},
+                   {164, 1, K::Word, "secondaryParticleCount"}, {168, 1, K::Flag, "flightParticleUsed"},
+                   {172, 1, K::Word, "flightParticleID"}, {176, 1, K::Index, "flightParticleIndex"},
+                   {180, 1, K::Float, "flightParticleRate"}, {184, 1, K::Flag, "glowUsed"},
+                   {188, 1, K::Word, "glowImageID"}, {192, 4, K::Text, "glowImage"},
+                   {196, 3, K::Float, "glowRed, glowGreen, glowBlue"}, {208, 1, K::Flag, "randomStartFrame"},
+                   {212, 2, K::Float, "offsetMin, offsetMax"}, {220, 7, K::Word, "reserved"}});
     r.Float(196, 0.25f).Float(200, 0.5f).Float(204, 0.75f);  // colours stay inside 0-1
     for (uint32_t particle : {140u, 156u, 172u})
         r.Word(particle, 1000).ExpectWord(particle + 4, 0);
@@ -189,12 +193,12 @@ Stored DebrisRecord()
 // words are not numbers: the reader leaves their bytes as stored.
 Stored ExplosionRecord()
 {
-    Stored r(336, {Words("header", 0, 8), Bytes("spare", 32, 4), Flags("particleUsed", 36, 8),
-                   Words("particleID", 68, 8), Indexes("particleIndex", 100, 8), Words("particleCount", 132, 8),
-                   Bytes("spare", 164, 4), Flags("debrisUsed", 168, 8), Words("debrisID", 200, 8),
-                   Indexes("debrisIndex", 232, 8), Words("debrisCount", 264, 8), Words("soundID", 296),
-                   Indexes("soundIndex", 300), Words("reserved", 304, 8)});
-    r.VersionedHeader(Stored::Tag("EXPL"), 0x01010101);
+    Stored r(336, {STORED_RECORD_HEADER_AT(0, "EXPL", "\x01\x01\x01\x01"), {32, 4, K::Text, "spare"},
+                   {36, 8, K::Flag, "particleUsed"}, {68, 8, K::Word, "particleID"},
+                   {100, 8, K::Index, "particleIndex"}, {132, 8, K::Word, "particleCount"}, {164, 4, K::Text, "spare"},
+                   {168, 8, K::Flag, "debrisUsed"}, {200, 8, K::Word, "debrisID"}, {232, 8, K::Index, "debrisIndex"},
+                   {264, 8, K::Word, "debrisCount"}, {296, 1, K::Word, "soundID"}, {300, 1, K::Index, "soundIndex"},
+                   {304, 8, K::Word, "reserved"}});
     for (uint32_t entry = 1; entry < 8; ++entry)
         r.ExpectWord(36 + 4 * entry, 0).ExpectWord(168 + 4 * entry, 0);
     r.Word(68, 1000).ExpectWord(100, 0);
@@ -253,7 +257,7 @@ TEST_F(WeaponsByteOrderTest, WeaponEmitterProjectileAndParticleRecordsComeOutInH
     for (const auto& kind : kinds)
     {
         SCOPED_TRACE(kind.name);
-        LayoutCheck::ExpectHeld(kind.manager, 1000, kind.record);
+        stored_record::ExpectHeld(kind.manager, 1000, kind.record);
         kind.record.ExpectWrittenBigEndian(kind.written);
     }
 }
@@ -279,12 +283,12 @@ TEST_F(EffectsByteOrderTest, DebrisAndExplosionRecordsComeOutInHostOrder)
     explosions->ReadExplosionResources(container->File(), nullptr);
     {
         SCOPED_TRACE("debris");
-        LayoutCheck::ExpectHeld(*debris, 1000, piece);
+        stored_record::ExpectHeld(*debris, 1000, piece);
         piece.ExpectWrittenBigEndian(WrittenBack<DebrisManager, DebrisPropertiesResource>(*debris));
     }
     {
         SCOPED_TRACE("explosion");
-        LayoutCheck::ExpectHeld(*explosions, 1000, blast);
+        stored_record::ExpectHeld(*explosions, 1000, blast);
         blast.ExpectWrittenBigEndian(WrittenBack<ExplosionManager, ExplosionPropertiesResource>(*explosions));
     }
 }
