@@ -12,6 +12,20 @@
 #include <cstdint>
 
 #include "RandomNumber.h"
+#include "Trigonometry.h"
+
+// The attitude and the maneuvers' own state of a craft that rolls and
+// loops (the enemy aircraft and the rogue): the loop angle in degrees with
+// its cosine, the widest bank and the angle steps of the roll and loop
+// frames, the bank rate of the roll-out, and the edge loop's turn.
+struct EnemyAcrobatState
+{
+    double loop = 0, loopCos = 1;
+    double maxBank = 0;
+    double rollStep = 0, rollHalfStep = 0, loopStep = 0, loopHalfStep = 0;
+    double bankRate = 0;
+    double edgeExitBearing = 0, edgeTurnAngle = 0, edgeTurnRate = 0, edgeTurnTime = 0, edgeTurnEnd = 0;
+};
 
 namespace enemy_acrobatics {
 
@@ -48,6 +62,39 @@ inline double Signed(double angle)
 inline double AngleStep(double dt, double halfTime)
 {
     return halfTime > 0.0 ? dt * 180.0 / halfTime : 360.0;
+}
+
+// The angle steps of the record's roll and loop frames, and the widest bank.
+template <class C, class R>
+void TakeFrameSteps(C& c, const R& p)
+{
+    if (p.hasRollingImage == 1)
+    {
+        const double rest = p.hasFullRollImage == 1 ? p.fullRollFrameCount : 16.0;
+        c.rollStep = 360.0 / (p.rollingFrameCount + 1.0 + rest);
+    }
+    else
+        c.rollStep = 0;
+    c.rollHalfStep = c.rollStep / 2.0;
+    c.loopStep = p.hasLoopingImage == 1 ? 360.0 / (p.loopingFrameCount + 1.0) : 0.0;
+    c.loopHalfStep = c.loopStep / 2.0;
+    c.maxBank = (p.rollingFrameCount + 1.0) * c.rollHalfStep;
+}
+
+// The rate the wings level at in a roll-out: the widest bank over the time
+// a full turn rate takes to build up.
+template <class C, class R>
+void TakeBankRate(C& c, const R& p)
+{
+    c.bankRate = p.hasRollingImage == 1 && c.maxTurnRate > 0.0 ? c.maxBank * c.turnAcceleration / c.maxTurnRate : 0.0;
+}
+
+// The roll's and the loop's cosines from the tables.
+template <class C>
+void TakeAttitude(C& c)
+{
+    c.rollCos = Trigonometry::Cos(c.roll * kPi / 180.0);
+    c.loopCos = Trigonometry::Cos(c.loop * kPi / 180.0);
 }
 
 template <class C>

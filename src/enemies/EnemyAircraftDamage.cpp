@@ -139,18 +139,6 @@ bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
     return true;
 }
 
-void EnemyAircraft::InitiateExtraPush(double pushBy, double angle)
-{
-    if (pushActive != 0)
-        return;
-    pushSpeed = std::fabs(pushBy);
-    pushAngle = angle;
-    pushDecay = pushSpeed / 2.0;
-    pushCos = Trigonometry::Cos(angle);
-    pushSin = Trigonometry::Sin(angle);
-    pushActive = 1;
-}
-
 void EnemyAircraft::StartDeathExplosion()
 {
     const EnemyAircraftPropertiesResource& p = properties;
@@ -258,10 +246,8 @@ void EnemyAircraft::CrashStep(double dt, double now)
     bearing = std::fmod(bearing, 2.0 * kPi);
     if (bearing < 0.0)
         bearing += 2.0 * kPi;
-    bearingSin = Trigonometry::Sin(bearing);
-    bearingCos = Trigonometry::Cos(bearing);
-    rollCos = std::cos(roll * kPi / 180.0);
-    loopCos = std::cos(loop * kPi / 180.0);
+    TakeBearing();
+    enemy_acrobatics::TakeAttitude(*this);
     // During a crash a push dies out twice as fast as in flight.
     double px = 0, py = 0;
     PushStep(dt, 2, &px, &py);

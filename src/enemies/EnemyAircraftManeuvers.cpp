@@ -235,24 +235,6 @@ double EnemyAircraft::UpdateSpecialManeuver()
     return enemyUnitsFrozen != 0 ? 0.0 : enemy_acrobatics::UpdateProgrammed(*this);
 }
 
-void EnemyAircraft::BeginCenteringBearingMode()
-{
-    maneuver = kManeuverReentry;
-    if (field != nullptr)
-    {
-        targetX = Uniform(*random, field->centring.minX, field->centring.maxX);
-        targetY = Uniform(*random, field->centring.minY, field->centring.maxY);
-    }
-    centringTargetX = targetX;
-    centringTargetY = targetY;
-    targetBearing = BearingToward(targetX, targetY);
-}
-
-void EnemyAircraft::FindNewCarrierAimPoint()
-{
-    enemy_carrier_run::FindNewAimPoint(*this);
-}
-
 void EnemyAircraft::SetRollingImage()
 {
     const EnemyAircraftPropertiesResource& p = properties;

@@ -9,15 +9,17 @@
 #include <cmath>
 #include <cstdint>
 
-#include "PlayerAircraftList.h"
 #include "RandomNumber.h"
 #include "SpriteImage.h"
-#include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace enemy_craft {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kRadiansPerDegree = kPi / 180.0;
+// A record's reference to nothing.
+constexpr uint32_t kNone = 99999999;
 
 // A value drawn evenly from [low, high].
 inline double Uniform(RandomGenerator& random, double low, double high)
@@ -39,43 +41,6 @@ inline uint16_t Cell(double coordinate, double origin, double scale)
     if (!std::isfinite(cell) || cell <= -2147483648.0 || cell >= 2147483647.0)
         return 0;
     return static_cast<uint16_t>(static_cast<int32_t>(cell) & 0x7f);
-}
-
-// The game clock, and the length of its step.
-template <class C>
-double Now(const C& c)
-{
-    return c.videoTimer != nullptr ? c.videoTimer->clock : 0.0;
-}
-
-template <class C>
-double FrameTime(const C& c)
-{
-    return c.videoTimer != nullptr ? c.videoTimer->FrameDuration() : VideoTimer::kStandardStep;
-}
-
-// The current player aircraft's position, bearing and velocity (0 without one).
-template <class C>
-void PlayerState(const C& c, double* px, double* py, double* pb, double* pvx, double* pvy)
-{
-    const PlayerAircraft* player = c.playerAircraftList != nullptr ? c.playerAircraftList->controlledAircraft : nullptr;
-    *px = player != nullptr ? player->x : 0.0;
-    *py = player != nullptr ? player->y : 0.0;
-    *pb = player != nullptr ? player->heading : 0.0;
-    if (pvx != nullptr)
-        *pvx = player != nullptr ? player->GetVelocityX() : 0.0;
-    if (pvy != nullptr)
-        *pvy = player != nullptr ? player->GetVelocityY() : 0.0;
-}
-
-// The bearing from the craft to a point, in [0, 2 pi).
-template <class C>
-double BearingToward(const C& c, double tx, double ty)
-{
-    double b = kPi / 2.0 - std::atan2(ty - c.y, tx - c.x);
-    if (b < 0.0)
-        b += kTwoPi;
-    return b;
 }
 
 // The craft's hit points, and those at which the second and third smoke
@@ -129,6 +94,75 @@ void SetImageRadii(C& c, const R& p, const SpriteImage* normal, const SpriteImag
         c.glowRadius = (glow != nullptr ? HalfDiagonal(glow) : c.bodyRadius) +
                        std::hypot(double(p.glowOffsetX), double(p.glowOffsetY));
     c.targetBearing = c.targetX = c.targetY = 0;
+}
+
+// The start's hit points, drawn from the record's range and converted for
+// the difficulty, with the smoke thresholds.
+template <class C, class R>
+void DrawHitPoints(C& c, const R& p)
+{
+    SetHitPoints(c, p, WorldConversions::Of(c.tables).Damage(Uniform(*c.random, p.minHitPoints, p.maxHitPoints)));
+}
+
+// The record's speeds and turning, converted for the difficulty (turning in
+// radians). A turn rate of 0 never turns; an acceleration of 0 turns at the
+// full rate at once.
+template <class C, class R>
+void TakeSpeeds(C& c, const R& p)
+{
+    const WorldConversions& conversions = WorldConversions::Of(c.tables);
+    c.minSpeed = conversions.Velocity(p.minSpeed);
+    c.maxSpeed = conversions.Velocity(p.maxSpeed);
+    c.maxTurnRate = conversions.Velocity(p.turnRate) * kRadiansPerDegree;
+    c.turnAcceleration = conversions.Velocity(p.turnAcceleration) * kRadiansPerDegree;
+}
+
+// No decision, maneuver or carrier run yet; the record's aim.
+template <class C, class R>
+void ResetDecisions(C& c, const R& p)
+{
+    c.maneuverTime = 0;
+    c.aimMode = p.aimMode;
+    c.nextDecisionTime = c.wanderTime = 0;
+    c.programmedLeg = c.programmedLegCount = 0;
+    c.carrierRunActive = 0;
+    c.runTime = 0;
+    c.lifeTime = 0.1;
+    c.carrierRunFraction = 0;
+    c.carrierAimOffsetX = c.carrierAimOffsetY = 0;
+}
+
+// The damage smoke's rate and the awareness distance, converted.
+template <class C, class R>
+void TakeSenses(C& c, const R& p)
+{
+    c.smokeRate = WorldConversions::Of(c.tables).Rate(p.damageSmokeRate);
+    c.awarenessDistance = WorldConversions::Of(c.tables).Distance(p.awarenessDistance);
+    c.awarenessDistanceSquared = c.awarenessDistance * c.awarenessDistance;
+}
+
+// Carrier runs of a record whose bombing chance follows the level stage:
+// flown with a bomb weapon and a chance in some stage.
+template <class R>
+uint32_t StagedCarrierRuns(const R& p)
+{
+    return p.hasBombWeapon == 1 && p.bombWeaponIndex != kNone &&
+                   (p.bombChancePhase1 > 0.0f || p.bombChancePhase2 > 0.0f || p.bombChancePhase3 > 0.0f)
+               ? 1
+               : 0;
+}
+
+// The share of the flight spent on carrier runs: the chance of the level
+// stage the craft now sees, in percent.
+template <class C>
+void ChooseCarrierRunShare(C& c)
+{
+    const int32_t phase = c.LevelPhase();
+    c.levelPhaseSeen = phase;
+    const float chance = phase == 2   ? c.properties.bombChancePhase2
+                         : phase == 3 ? c.properties.bombChancePhase3
+                                      : c.properties.bombChancePhase1;
+    c.carrierRunShare = 0.01 * chance;
 }
 
 // A turn rate following the desired one at `acceleration` (at once when

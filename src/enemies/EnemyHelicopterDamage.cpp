@@ -102,18 +102,6 @@ bool EnemyHelicopter::DamageHelicopter(double damage, double hitX, double hitY)
     return true;
 }
 
-void EnemyHelicopter::InitiateExtraPush(double pushBy, double angle)
-{
-    if (pushActive != 0)
-        return;
-    pushSpeed = std::fabs(pushBy);
-    pushAngle = angle;
-    pushDecay = pushSpeed / 2.0;
-    pushCos = std::cos(angle);
-    pushSin = std::sin(angle);
-    pushActive = 1;
-}
-
 void EnemyHelicopter::StartDeathExplosion()
 {
     const EnemyHelicopterPropertiesResource& p = properties;
@@ -187,10 +175,9 @@ void EnemyHelicopter::CrashStep(double dt, double now)
     }
     UpdateBlades();
     bearing += (crashRollRate > 0.0 ? 1.0 : -1.0) * dt * kPi / 4.0;
-    bearingSin = Trigonometry::Sin(bearing);
-    bearingCos = Trigonometry::Cos(bearing);
+    TakeBearing();
     double px = 0, py = 0;
-    PushStep(dt, &px, &py);
+    PushStep(dt, 1, &px, &py);
     x += dt * speed * bearingSin + px;
     y += dt * speed * bearingCos + py;
 }

@@ -567,21 +567,3 @@ double EnemyHelicopter::UpdateSpecialManeuver()
     }
     return d * maxTurnRate / brakeAngle;
 }
-
-void EnemyHelicopter::BeginCenteringBearingMode()
-{
-    maneuver = kManeuverReentry;
-    if (field != nullptr)
-    {
-        targetX = Uniform(*random, field->centring.minX, field->centring.maxX);
-        targetY = Uniform(*random, field->centring.minY, field->centring.maxY);
-    }
-    centringTargetX = targetX;
-    centringTargetY = targetY;
-    targetBearing = BearingToward(targetX, targetY);
-}
-
-void EnemyHelicopter::FindNewCarrierAimPoint()
-{
-    enemy_carrier_run::FindNewAimPoint(*this);
-}

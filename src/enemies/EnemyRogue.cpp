@@ -9,6 +9,7 @@
 #include "EnemyAcrobatics.h"
 #include "EnemyCarrierRuns.h"
 #include "EnemyCraftSteps.h"
+#include "EnemyCraftWeapons.h"
 #include "DistortionList.h"
 #include "ExplosionManager.h"
 #include "Logger.h"
@@ -33,7 +34,8 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kRadiansPerDegree = kPi / 180.0;
 constexpr uint32_t kNone = EnemyRogueLayout::kNone;
-constexpr Projectile::ProjectileOwner kOwner = Projectile::kProjectileOwnerAirEnemy;
+using enemy_weapons::AimOf;
+using enemy_weapons::kOwner;
 
 // An angle brought into [-pi, pi] by one turn either way.
 double Signed(double d)
@@ -45,16 +47,6 @@ double Signed(double d)
     return d;
 }
 
-Emitter::EmitterAim AimOf(uint32_t recordAim)
-{
-    switch (recordAim)
-    {
-    case Emitter::kEmitterAimTarget: return Emitter::kEmitterAimTarget;
-    case Emitter::kEmitterAimPredictive: return Emitter::kEmitterAimPredictive;
-    default: return Emitter::kEmitterAimStraight;
-    }
-}
-
 } // namespace
 
 void EnemyRogue::ResetFields()
@@ -62,45 +54,15 @@ void EnemyRogue::ResetFields()
     *this = EnemyRogue();
 }
 
-double EnemyRogue::Now() const
-{
-    return enemy_craft::Now(*this);
-}
-
-double EnemyRogue::FrameTime() const
-{
-    return enemy_craft::FrameTime(*this);
-}
-
-void EnemyRogue::PlayerState(double* px, double* py, double* pb, double* pvx, double* pvy) const
-{
-    enemy_craft::PlayerState(*this, px, py, pb, pvx, pvy);
-}
-
-double EnemyRogue::BearingToward(double tx, double ty) const
-{
-    return enemy_craft::BearingToward(*this, tx, ty);
-}
-
 void EnemyRogue::PlaySoundHere(uint32_t flag, uint32_t index, bool skipRepeatGuard) const
 {
-    if (flag == 1 && soundEffects != nullptr && index != kNone)
-        soundEffects->PlayLocalizedSound(index, x, y, soundEffectsPriorityHigh, nullptr, 0.0, nullptr,
-                                         skipRepeatGuard);
+    if (flag == 1)
+        EnemyCraft::PlaySoundHere(flag, index, skipRepeatGuard);
 }
 
 bool EnemyRogue::Initialize()
 {
-    initialized = active = 0;
-    objectActive = false;
-    videoTimer = effects != nullptr ? effects->timer : nullptr;
-    weaponManager = WorldTables::Records(tables, &WorldRecords::weapons);
-    explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
-    particleList = effects != nullptr ? effects->particles : nullptr;
-    soundEffects = SoundEffects::soundEffects;
-    distortionList = effects != nullptr ? effects->distortions : nullptr;
-    if (videoTimer == nullptr || weaponManager == nullptr || explosionManager == nullptr ||
-        soundEffects == nullptr || playerAircraftList == nullptr || random == nullptr)
+    if (!BindWorld())
         return false;
     // A weapon that cannot initialize stays silent; the rogue flies on.
     for (Weapon& weapon : primaryWeapons)
@@ -124,22 +86,7 @@ bool EnemyRogue::StartEnemyRogue(const EnemyRoguePropertiesResource* record, con
                                  double aimXMin, double aimXMax, double aimYMin, double aimYMax)
 {
     TRACE_FUNCTION();
-    x = startX;
-    y = startY;
-    active = 1;
-    objectActive = true;
-    bearing = startBearing;
-    startAltitude = altitude = startHeight;
-    carrierPresent = present;
-    carrierX = atX;
-    carrierY = atY;
-    carrierBearing = atBearing;
-    carrierAimXMin = aimXMin;
-    carrierAimXMax = aimXMax;
-    carrierAimYMin = aimYMin;
-    carrierAimYMax = aimYMax;
-    centringTargetX = centringTargetY = 0;
-    targetable = 0;
+    Place(startX, startY, startBearing, startHeight, present, atX, atY, atBearing, aimXMin, aimXMax, aimYMin, aimYMax);
     ReloadRogueProperties(record, recordImages);
     parachute.active = 0;
     SetMode(kRogueFlying);
@@ -155,55 +102,28 @@ bool EnemyRogue::ReloadRogueProperties(const EnemyRoguePropertiesResource* recor
     images = recordImages != nullptr ? *recordImages : EnemyRogueImages{};
     EnemyRoguePropertiesResource& p = properties;
 
-    if (p.hasRollingImage == 1)
-    {
-        const double rest = p.hasFullRollImage == 1 ? p.fullRollFrameCount : 16.0;
-        rollStep = 360.0 / (p.rollingFrameCount + 1.0 + rest);
-    }
-    else
-        rollStep = 0;
-    rollHalfStep = rollStep / 2.0;
-    maxBank = (p.rollingFrameCount + 1.0) * rollHalfStep;
-    loopStep = p.hasLoopingImage == 1 ? 360.0 / (p.loopingFrameCount + 1.0) : 0.0;
-    loopHalfStep = loopStep / 2.0;
-
-    enemy_craft::SetHitPoints(*this, p,
-                              WorldConversions::Of(tables).Damage(Uniform(*random, p.minHitPoints, p.maxHitPoints)));
-    bearingSin = Trigonometry::Sin(bearing);
-    bearingCos = Trigonometry::Cos(bearing);
+    enemy_acrobatics::TakeFrameSteps(*this, p);
+    enemy_craft::DrawHitPoints(*this, p);
+    TakeBearing();
     enemy_craft::SetCollisionRadius(*this, p, EnemyAircraftLayout::kUsedCollisionCircles);
     SpriteImage* normal = p.hasNormalImage == 1 ? images.normalImage : nullptr;
     enemy_craft::SetImageRadii(*this, p, normal, images.glowImage);
 
-    const WorldConversions& conversions = WorldConversions::Of(tables);
-    minSpeed = conversions.Velocity(p.minSpeed);
-    maxSpeed = conversions.Velocity(p.maxSpeed);
-    maxTurnRate = conversions.Velocity(p.turnRate) * kRadiansPerDegree;
-    turnAcceleration = conversions.Velocity(p.turnAcceleration) * kRadiansPerDegree;
+    enemy_craft::TakeSpeeds(*this, p);
     // A record without turn acceleration turns at the full rate at once and
     // brakes over no angle (no division by zero).
     brakeAngle = turnAcceleration > 0.0 ? maxTurnRate * maxTurnRate / (2.0 * turnAcceleration) : 0.0;
-    bankRate = p.hasRollingImage == 1 && maxTurnRate > 0.0 ? maxBank * turnAcceleration / maxTurnRate : 0.0;
+    enemy_acrobatics::TakeBankRate(*this, p);
 
-    maneuverTime = 0;
-    aimMode = p.aimMode;
-    nextDecisionTime = wanderTime = 0;
-    programmedLeg = programmedLegCount = 0;
+    enemy_craft::ResetDecisions(*this, p);
     // Carrier runs: a share of the flight that stays the same all level long.
     carrierRunsEnabled = p.hasBombWeapon == 1 && p.bombWeaponIndex != kNone && p.bombChance > 0.0f ? 1 : 0;
-    carrierRunActive = 0;
-    runTime = 0;
-    lifeTime = 0.1;
     carrierRunShare = 0.01 * p.bombChance;
-    carrierRunFraction = 0;
-    carrierAimOffsetX = carrierAimOffsetY = 0;
     bombTolerance = 0;
     for (uint32_t i = 0; i < EnemyRogueLayout::kPrimaryWeapons; ++i)
         if (p.primaryWeaponID[i] == kNone || p.primaryWeaponIndex[i] == kNone)
             p.hasPrimaryWeapon[i] = 0;
-    smokeRate = WorldConversions::Of(tables).Rate(p.damageSmokeRate);
-    awarenessDistance = WorldConversions::Of(tables).Distance(p.awarenessDistance);
-    awarenessDistanceSquared = awarenessDistance * awarenessDistance;
+    enemy_craft::TakeSenses(*this, p);
     hasNickname = p.nickname[0] != 0 ? 1 : 0;
 
     arrived = 1;
@@ -340,11 +260,6 @@ void EnemyRogue::HarassTarget(double now)
     const double c = Trigonometry::Cos(pb), s = Trigonometry::Sin(pb);
     targetX = px + harassOffsetX * c + harassOffsetY * s;
     targetY = py - harassOffsetX * s + harassOffsetY * c;
-}
-
-void EnemyRogue::FindNewCarrierAimPoint()
-{
-    enemy_carrier_run::FindNewAimPoint(*this);
 }
 
 void EnemyRogue::ChooseManeuverAndTarget(double now)
@@ -488,9 +403,7 @@ void EnemyRogue::Update()
 
     if (mode == kRogueInactive)
     {
-        targetable = 0;
-        active = 0;
-        objectActive = false;
+        Retire();
         DeactivateWeapons();
         return;
     }
@@ -545,33 +458,13 @@ void EnemyRogue::Update()
     default: break;
     }
 
-    // A rogue beyond the map by more than its reach comes back onto the
-    // limit, facing a random point of the centring rectangle.
-    if (field != nullptr && field->set)
-    {
-        const double r = collisionRadius;
-        if (x < field->minX - r || x > field->maxX + r || y < field->minY - r || y > field->maxY + r)
-        {
-            x = std::clamp(x, field->minX - r, field->maxX + r);
-            y = std::clamp(y, field->minY - r, field->maxY + r);
-            centringTargetX = Uniform(*random, field->centring.minX, field->centring.maxX);
-            centringTargetY = Uniform(*random, field->centring.minY, field->centring.maxY);
-            bearing = targetBearing = BearingToward(centringTargetX, centringTargetY);
-            maneuver = kManeuverReentry;
-        }
-    }
+    // A rogue beyond the map comes back onto its limit.
+    BringBackIntoField();
 
     if (Interruptible(maneuver) || maneuver == kManeuverCarrierRun)
         ChooseManeuverAndTarget(now);
-    else if (maneuver == kManeuverReentry && field != nullptr && field->set)
-    {
-        const bool insideX = x >= field->reentry.minX && x <= field->reentry.maxX;
-        const bool insideY = y >= field->reentry.minY && y <= field->reentry.maxY;
-        if (insideX && insideY)
-            maneuver = kManeuverCruise;
-        else if (insideX != insideY)
-            targetBearing = BearingToward(centringTargetX, centringTargetY);
-    }
+    else
+        SteerReentry(kManeuverCruise);
     if ((maneuver >= kManeuverReentry && maneuver <= kManeuverHarass) || maneuver == kManeuverCarrierRun)
         desired = SteeringTurnRate();
 
@@ -597,10 +490,8 @@ void EnemyRogue::Update()
 
     if (!frozen)
         enemy_craft::TurnBearing(*this, dt, maneuver >= kManeuverTurns1to2 && maneuver <= kManeuverTurns7to8);
-    bearingSin = Trigonometry::Sin(bearing);
-    bearingCos = Trigonometry::Cos(bearing);
-    rollCos = std::cos(roll * kRadiansPerDegree);
-    loopCos = std::cos(loop * kRadiansPerDegree);
+    TakeBearing();
+    enemy_acrobatics::TakeAttitude(*this);
     if (!frozen)
     {
         x += dt * speed * loopCos * bearingSin;
@@ -608,16 +499,14 @@ void EnemyRogue::Update()
         if (steered)
             roll = maxTurnRate > 0.0 ? maxBank * turnRate / maxTurnRate : 0.0;
     }
-    rollCos = std::cos(roll * kRadiansPerDegree);
-    loopCos = std::cos(loop * kRadiansPerDegree);
+    enemy_acrobatics::TakeAttitude(*this);
     if (loop == 0.0)
         SetRollingImage();
     else
         SetLoopingImage();
 
     // Shots meet it only once it has faded in.
-    if (arrived == 1 && field != nullptr && field->set && field->addLargeUnit != nullptr)
-        field->addLargeUnit(field->owner, x, y, collisionRadius, static_cast<uint16_t>(slotIndex), kCollisionKind);
+    RegisterInField(kCollisionKind);
     if (!frozen)
         UpdateWeapons();
     lifeTime += dt;
@@ -642,20 +531,7 @@ void EnemyRogue::Update()
     }
     targetable = Acrobatic(maneuver) ? 0 : 1;
     UpdateParachute();
-    if (arrived == 0)
-    {
-        arrivalFade = 1.0 - 0.5 * (now - arrivalTime);
-        if (arrivalFade >= 0.0)
-        {
-            jitterX = arrivalFade * Uniform(*random, -16.0, 16.0);
-            jitterY = arrivalFade * Uniform(*random, -16.0, 16.0);
-        }
-        else
-        {
-            arrived = 1;
-            arrivalFade = jitterX = jitterY = 0;
-        }
-    }
+    FadeIn(now, jitterX, jitterY);
     UpdatePilotInteraction();
     if (!frozen)
         EmitDamageSmoke(dt);

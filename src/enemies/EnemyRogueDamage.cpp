@@ -169,8 +169,7 @@ void EnemyRogue::CrashStep(double dt, double now)
     bearing = std::fmod(bearing, 2.0 * kPi);
     if (bearing < 0.0)
         bearing += 2.0 * kPi;
-    bearingSin = Trigonometry::Sin(bearing);
-    bearingCos = Trigonometry::Cos(bearing);
+    TakeBearing();
     x += dt * speed * bearingSin;
     y += dt * speed * bearingCos;
     UpdateParachute();
@@ -180,7 +179,7 @@ void EnemyRogue::EmitAtSmokePoint(uint32_t particleIndex, uint32_t count, float 
 {
     if (particleList == nullptr || particleIndex == kNone)
         return;
-    rollCos = std::cos(roll * kPi / 180.0);
+    rollCos = Trigonometry::Cos(roll * kPi / 180.0);
     particleList->StartParticleCluster(particleIndex, count, x + rollCos * bearingCos * px + loopCos * bearingSin * py,
                                        y - rollCos * bearingSin * px + loopCos * bearingCos * py, bearing,
                                        speed * bearingSin, speed * bearingCos);
