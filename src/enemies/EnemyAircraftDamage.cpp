@@ -2,51 +2,25 @@
 // it is drawn: the hit response, the knock-back push, the death explosion and
 // the five crash falls, the damage smoke, the hit test and the body, glow and
 // shadow draws.
-#include <GL/gl.h>
-
 #include <cmath>
 
-#include "DistortionList.h"
 #include "EnemyAircraft.h"
-#include "ExplosionManager.h"
-#include "ParticleList.h"
+#include "EnemyCraftDamage.h"
 #include "RandomNumber.h"
-#include "SoundEffects.h"
-#include "SpriteImage.h"
-#include "ViewTransform.h"
-#include "Trigonometry.h"
 #include "VideoTimer.h"
 
+using enemy_craft::BodyFrame;
+using enemy_craft::BodyScale;
+using enemy_craft::kPi;
+using enemy_craft::OnScreen;
+using enemy_craft::ScreenPoint;
+using enemy_craft::Uniform;
+
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-double Uniform(RandomGenerator& random, double low, double high)
-{
-    return low + (high - low) * random.Unit();
-}
 
 bool Acrobatic(uint32_t maneuver)
 {
     return maneuver >= EnemyAircraft::kManeuverRollNegative && maneuver <= EnemyAircraft::kManeuverBankPositive;
-}
-
-// Where the world point is drawn, and whether a radius about it is in view.
-struct ScreenPoint
-{
-    const ViewTransform& view;
-    double x, y;
-    bool Visible(double r) const
-    {
-        return view.visibleAreaLeft < x + r && x - r < view.visibleAreaRight && view.visibleAreaBottom < y + r &&
-               y - r < view.visibleAreaTop;
-    }
-};
-
-ScreenPoint OnScreen(const ViewTransform& view, double worldX, double worldY)
-{
-    return {view, worldX + view.shipTargetDisplayX - view.shipTargetX,
-        worldY + view.shipTargetDisplayY - view.shipTargetY};
 }
 
 } // namespace
@@ -60,9 +34,7 @@ bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
     if (hitPoints > 0.0)
     {
         StartImpactExplosion(hitX, hitY);
-        if (distortionList != nullptr && properties.hitDistortion != 0)
-            distortionList->StartDistortion(static_cast<DistortionList::DistortionListType>(properties.hitDistortion),
-                                            x, y, false, nullptr, nullptr, nullptr);
+        StartDistortionHere(properties.hitDistortion, false);
         return false;
     }
     const double now = Now();
@@ -132,49 +104,20 @@ bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
         PlaySoundHere(properties.hasCrashSound, properties.crashSoundIndex, false);
     }
     targetable = 0;
-    if (distortionList != nullptr && properties.destructionDistortion != 0)
-        distortionList->StartDistortion(
-            static_cast<DistortionList::DistortionListType>(properties.destructionDistortion), x, y, false, nullptr,
-            nullptr, nullptr);
+    StartDistortionHere(properties.destructionDistortion, false);
     return true;
 }
 
 void EnemyAircraft::StartDeathExplosion()
 {
-    const EnemyAircraftPropertiesResource& p = properties;
-    if (p.hasDeathExplosion == 0)
-        return;
-    if (explosionManager != nullptr && p.deathExplosionIndex != EnemyAircraftLayout::kNone)
-    {
-        const double vx = speed * bearingSin, vy = speed * bearingCos;
-        if (centreDeathExplosion == 1)
-            explosionManager->StartExplosion(p.deathExplosionIndex, currentImage, x, y, startAltitude, bearing, vx,
-                                             vy);
-        else
-            for (uint32_t i = 0; i < EnemyAircraftLayout::kExplodingCircles; i++)
-            {
-                if (p.collisionCircleExplodes[i] != 1)
-                    continue;
-                const double cx = p.collisionCircleX[i], cy = p.collisionCircleY[i];
-                explosionManager->StartExplosion(p.deathExplosionIndex, currentImage,
-                                                 x + cx * bearingCos + cy * bearingSin,
-                                                 y - cx * bearingSin + cy * bearingCos, startAltitude, bearing, vx, vy);
-            }
-    }
-    PlaySoundHere(p.hasDeathSound, p.deathSoundIndex, false);
+    enemy_craft::StartDeathExplosion(*this, properties, EnemyAircraftLayout::kExplodingCircles,
+                                     properties.hasDeathExplosion != 0);
 }
 
 void EnemyAircraft::StartImpactExplosion(double atX, double atY)
 {
-    const EnemyAircraftPropertiesResource& p = properties;
-    if (p.hasImpactExplosion == 0)
-        return;
-    if (explosionManager != nullptr && p.impactExplosionIndex != EnemyAircraftLayout::kNone)
-        explosionManager->StartExplosion(p.impactExplosionIndex, currentImage, atX, atY, startAltitude, bearing,
-                                         speed * bearingSin, speed * bearingCos);
-    if (p.hasImpactSound != 0 && soundEffects != nullptr && p.impactSoundIndex != EnemyAircraftLayout::kNone)
-        soundEffects->PlayLocalizedSound(p.impactSoundIndex, atX, atY, soundEffectsPriorityHigh, nullptr, 0.0,
-                                         nullptr, true);
+    enemy_craft::StartImpactExplosion(*this, properties, atX, atY, properties.hasImpactExplosion != 0,
+                                      properties.hasImpactSound != 0);
 }
 
 void EnemyAircraft::StartImpactExplosion()
@@ -257,52 +200,17 @@ void EnemyAircraft::CrashStep(double dt, double now)
 
 void EnemyAircraft::EmitDamageSmoke(double dt)
 {
-    const EnemyAircraftPropertiesResource& p = properties;
-    if (!(hitPoints < maxHitPoints) || p.hasDamageSmoke != 1)
-        return;
-    const double fs = mode == kAircraftSpinCrash ? std::sin(spinAngle) : bearingSin;
-    const double fc = mode == kAircraftSpinCrash ? std::cos(spinAngle) : bearingCos;
-    smokeAccumulator += dt * smokeRate;
-    // A rate set absurdly high starts no more than a full cluster a step.
-    const double owed = std::min(smokeAccumulator, 1024.0);
-    const uint32_t n = owed >= 1.0 ? static_cast<uint32_t>(owed) : 0;
-    if (n == 0)
-        return;
-    auto emit = [&](float sx, float sy) {
-        if (particleList == nullptr || p.damageSmokeParticleIndex == EnemyAircraftLayout::kNone)
-            return;
-        particleList->StartParticleCluster(p.damageSmokeParticleIndex, n,
-                                           x + fc * rollCos * sx + fs * loopCos * sy,
-                                           y - fs * rollCos * sx + fc * loopCos * sy, bearing, speed * fs,
-                                           speed * fc);
-    };
-    emit(p.smokePoint1X, p.smokePoint1Y);
-    if (p.hasSecondSmokePoint == 1 && hitPoints <= secondSmokeThreshold)
-    {
-        emit(p.smokePoint2X, p.smokePoint2Y);
-        if (p.hasThirdSmokePoint == 1 && hitPoints <= thirdSmokeThreshold)
-            emit(p.smokePoint3X, p.smokePoint3Y);
-    }
-    smokeAccumulator = std::min(smokeAccumulator - n, 1024.0);
+    // A spinning fall turns the smoke with the drawn heading.
+    const bool spin = mode == kAircraftSpinCrash;
+    enemy_craft::EmitDamageSmoke(*this, properties, dt, spin ? std::sin(spinAngle) : bearingSin,
+                                 spin ? std::cos(spinAngle) : bearingCos, loopCos);
 }
 
 bool EnemyAircraft::IsColliding(double px, double py) const
 {
     if (active != 1 || mode != kAircraftFlying || Acrobatic(maneuver))
         return false;
-    const EnemyAircraftPropertiesResource& p = properties;
-    const uint32_t count = std::min(p.collisionCircleCount, EnemyAircraftLayout::kUsedCollisionCircles);
-    for (uint32_t i = 0; i < count; i++)
-    {
-        if (p.collisionCircleEnabled[i] != 1)
-            continue;
-        const double cx = p.collisionCircleX[i], cy = p.collisionCircleY[i], r = p.collisionCircleRadius[i];
-        const double dx = px - (x + cx * bearingCos + cy * bearingSin);
-        const double dy = py - (y - cx * bearingSin + cy * bearingCos);
-        if (dx * dx + dy * dy <= r * r)
-            return true;
-    }
-    return false;
+    return enemy_craft::InCollisionCircles(*this, properties, EnemyAircraftLayout::kUsedCollisionCircles, px, py);
 }
 
 void EnemyAircraft::Draw(const ViewTransform& view)
@@ -312,8 +220,8 @@ void EnemyAircraft::Draw(const ViewTransform& view)
     const ScreenPoint at = OnScreen(view, x, y);
     if (!at.Visible(bodyRadius))
         return;
-    const double scale = 1.0 + (altitude - startAltitude) / 128.0;
-    const unsigned short frame = static_cast<unsigned short>(currentFrame & 0xffff);
+    const double scale = BodyScale(*this);
+    const unsigned short frame = BodyFrame(*this);
     currentImage->colorRed = tintRed;
     currentImage->colorGreen = tintGreen;
     currentImage->colorBlue = tintBlue;
@@ -351,16 +259,7 @@ void EnemyAircraft::DrawGlow(const ViewTransform& view)
         alpha = 1.0 - deathFraction;
     else
         return;
-    const ScreenPoint at = OnScreen(view, x, y);
-    if (!at.Visible(glowRadius))
-        return;
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glColor4d(p.glowRed, p.glowGreen, p.glowBlue, alpha);
-    glEnable(GL_BLEND);
-    const double gx = p.glowOffsetX, gy = p.glowOffsetY;
-    images.glowImage->RenderImage(at.x + gx * bearingCos + gy * loopCos * bearingSin,
-                                  at.y - gx * bearingSin + gy * loopCos * bearingCos, 0, bearing, 1.0, 1.0);
+    enemy_craft::DrawGlow(*this, p, view, alpha, loopCos);
 }
 
 void EnemyAircraft::DrawShadow(const ViewTransform& view)
@@ -370,8 +269,8 @@ void EnemyAircraft::DrawShadow(const ViewTransform& view)
     const ScreenPoint at = OnScreen(view, x, y);
     if (!at.Visible(shadowRadius))
         return;
-    const double scale = 1.0 + (altitude - startAltitude) / 128.0;
-    const unsigned short frame = static_cast<unsigned short>(currentFrame & 0xffff);
+    const double scale = BodyScale(*this);
+    const unsigned short frame = BodyFrame(*this);
     if (mode == kAircraftFlying || mode == kAircraftSpiralCrash)
     {
         if (arrived == 1)
