@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "EnemyCraftSteps.h"
 #include "RandomNumber.h"
 #include "Trigonometry.h"
 
@@ -29,32 +30,18 @@ struct EnemyAcrobatState
 
 namespace enemy_acrobatics {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
+using enemy_craft::kPi;
+using enemy_craft::kTwoPi;
 constexpr double kLegDone = 0.08726646; // 5 degrees: a programmed turn is flown
 constexpr uint32_t kProgrammedTurnKinds = 5;
+
+using enemy_craft::Choose;
+using enemy_craft::Signed;
 
 // Bit 16 of the generator's new state.
 inline bool RandomBit(RandomGenerator& random)
 {
     return (random.Crank() & 0x10000u) != 0;
-}
-
-// A uniformly chosen entry of n.
-inline uint32_t Choose(RandomGenerator& random, uint32_t n)
-{
-    const uint16_t pick = static_cast<uint16_t>(static_cast<uint32_t>(n * random.Unit()));
-    return n == 0 ? 0 : pick % n;
-}
-
-// An angle brought into [-pi, pi].
-inline double Signed(double angle)
-{
-    if (angle > kPi)
-        return angle - kTwoPi;
-    if (angle < -kPi)
-        return angle + kTwoPi;
-    return angle;
 }
 
 // Degrees an acrobatic angle moves in one step at 180 degrees per `halfTime`;
@@ -147,12 +134,12 @@ void StartLoop(C& c)
         Begin(c, C::kManeuverLoop, c.properties.hasLoopSound, c.properties.loopSoundIndex);
 }
 
+// The legs of a programmed turn of `kind` (1 to 5: one, two, three or four,
+// five or six, seven or eight turns), each a random number of eighths of a
+// turn, alternately left and right.
 template <class C>
-void StartProgrammed(C& c, uint32_t kind)
+void PlanProgrammed(C& c, uint32_t kind)
 {
-    // The maneuver is made of turns only: a craft that cannot turn flies none.
-    if (c.maxTurnRate <= 0.0)
-        return;
     c.programmedLeg = 0;
     uint32_t turns = 1;
     if (kind <= 1)
@@ -174,6 +161,15 @@ void StartProgrammed(C& c, uint32_t kind)
         sign = -sign;
     }
     c.targetBearing = c.bearing + c.programmedTurns[0];
+}
+
+template <class C>
+void StartProgrammed(C& c, uint32_t kind)
+{
+    // The maneuver is made of turns only: a craft that cannot turn flies none.
+    if (c.maxTurnRate <= 0.0)
+        return;
+    PlanProgrammed(c, kind);
 }
 
 // The candidates in record order, one chosen uniformly.

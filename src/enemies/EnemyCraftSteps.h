@@ -11,6 +11,7 @@
 
 #include "RandomNumber.h"
 #include "SpriteImage.h"
+#include "Trigonometry.h"
 #include "WorldTables.h"
 
 namespace enemy_craft {
@@ -203,6 +204,139 @@ void TurnBearing(C& c, double dt, bool programmed)
         if (programmed && c.targetBearing >= kTwoPi)
             c.targetBearing -= kTwoPi;
     }
+}
+
+// An angle brought into [-pi, pi] by one turn either way.
+inline double Signed(double angle)
+{
+    if (angle > kPi)
+        return angle - kTwoPi;
+    if (angle < -kPi)
+        return angle + kTwoPi;
+    return angle;
+}
+
+// A uniformly chosen entry of n.
+inline uint32_t Choose(RandomGenerator& random, uint32_t n)
+{
+    const uint16_t pick = static_cast<uint16_t>(static_cast<uint32_t>(n * random.Unit()));
+    return n == 0 ? 0 : pick % n;
+}
+
+// The desired turn rate toward a bearing `d` away, at most `fullRate`,
+// scaled down within `brake` of it. Without a braking angle the craft turns
+// at the full rate from the first step and the last step turns only what is
+// left (`dt` long), so it settles on the bearing.
+inline double TurnRateToward(double d, double fullRate, double brake, double dt)
+{
+    if (d == 0.0 || fullRate <= 0.0)
+        return 0.0;
+    if (brake <= 0.0)
+        return std::clamp(dt > 0.0 ? d / dt : 0.0, -fullRate, fullRate);
+    if (d >= brake)
+        return fullRate;
+    if (d <= -brake)
+        return -fullRate;
+    return d * fullRate / brake;
+}
+
+// Whether the player, inside the awareness distance, points at the craft
+// within `halfAngle` either side.
+template <class C>
+bool PlayerPointsAt(const C& c, double halfAngle)
+{
+    double px = 0, py = 0, pb = 0;
+    c.PlayerState(&px, &py, &pb, nullptr, nullptr);
+    const double dx = c.x - px, dy = c.y - py;
+    if (dx * dx + dy * dy > c.awarenessDistanceSquared)
+        return false;
+    auto wrap = [](double a) {
+        a = std::fmod(a, kTwoPi);
+        return a < 0.0 ? a + kTwoPi : a;
+    };
+    const double toCraft = wrap(kPi / 2.0 - std::atan2(dy, dx));
+    return std::fabs(Signed(toCraft - wrap(pb))) <= halfAngle;
+}
+
+// A new steered maneuver, uniformly among cruise and the record's hunts
+// (while hunting is allowed), wander and flee, and `extra` when given.
+template <class C>
+void StartSteeredManeuver(C& c, bool mayHunt, uint32_t extra, bool withExtra)
+{
+    const auto& p = c.properties;
+    uint32_t candidates[6];
+    uint32_t n = 0;
+    candidates[n++] = C::kManeuverCruise;
+    if (p.canHuntBehind == 1 && mayHunt)
+        candidates[n++] = C::kManeuverHuntBehind;
+    if (p.canHuntDirect == 1 && mayHunt)
+        candidates[n++] = C::kManeuverHuntDirect;
+    if (p.canWander == 1)
+        candidates[n++] = C::kManeuverWander;
+    if (p.canFlee == 1)
+        candidates[n++] = C::kManeuverFlee;
+    if (withExtra)
+        candidates[n++] = extra;
+    c.maneuver = candidates[Choose(*c.random, n)];
+    c.wanderTime = c.Now();
+}
+
+// A decision when one is due: a dodge when the craft `canEvade`, its last
+// maneuver is a decision interval old and the player points its way; else
+// a new steered maneuver until the next decision, `lower` to `upper`
+// intervals away. True when a decision was due.
+template <class C>
+bool DecideWhenDue(C& c, double now, bool canEvade, double lower, double upper)
+{
+    const double t = c.properties.decisionInterval;
+    if (!(c.nextDecisionTime < now))
+        return false;
+    if (now > c.maneuverTime + t && canEvade && c.EvasiveManeuverNeeded())
+        c.StartEvasiveManeuver();
+    else
+    {
+        c.StartOtherManeuver();
+        c.nextDecisionTime = now + Uniform(*c.random, lower * t, upper * t);
+    }
+    return true;
+}
+
+// The target of the steered maneuver flown: behind the player, the player,
+// a new random bearing every quarter to half decision interval (wander), or
+// the corner of the centring rectangle away from the player (flee); the
+// bearing turns toward a target point.
+template <class C>
+void AimSteeredManeuver(C& c, double now)
+{
+    const double t = c.properties.decisionInterval;
+    double px = 0, py = 0, pb = 0;
+    c.PlayerState(&px, &py, &pb, nullptr, nullptr);
+    switch (c.maneuver)
+    {
+    case C::kManeuverHuntBehind:
+        c.targetX = px - 128.0 * Trigonometry::Sin(pb);
+        c.targetY = py - 128.0 * Trigonometry::Cos(pb);
+        break;
+    case C::kManeuverHuntDirect:
+        c.targetX = px;
+        c.targetY = py;
+        break;
+    case C::kManeuverWander:
+        if (c.wanderTime < now)
+        {
+            c.targetBearing = Uniform(*c.random, 0.0, kTwoPi);
+            c.wanderTime = now + Uniform(*c.random, t / 4.0, t / 2.0);
+        }
+        return;
+    case C::kManeuverFlee:
+        if (c.field == nullptr || !c.field->set)
+            return;
+        c.targetX = px >= c.field->centreX ? c.field->centring.minX : c.field->centring.maxX;
+        c.targetY = py >= c.field->centreY ? c.field->centring.minY : c.field->centring.maxY;
+        break;
+    default: return;
+    }
+    c.targetBearing = c.BearingToward(c.targetX, c.targetY);
 }
 
 } // namespace enemy_craft

@@ -30,22 +30,11 @@ using enemy_craft::Uniform;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kRadiansPerDegree = kPi / 180.0;
+using enemy_craft::kPi;
+using enemy_craft::kTwoPi;
 constexpr uint32_t kNone = EnemyRogueLayout::kNone;
 using enemy_weapons::AimOf;
 using enemy_weapons::kOwner;
-
-// An angle brought into [-pi, pi] by one turn either way.
-double Signed(double d)
-{
-    if (d > kPi)
-        return d - kTwoPi;
-    if (d < -kPi)
-        return d + kTwoPi;
-    return d;
-}
 
 } // namespace
 
@@ -181,7 +170,7 @@ void EnemyRogue::SetMode(EnemyRogueMode newMode)
 
 double EnemyRogue::SteeringTurnRate() const
 {
-    const double d = Signed(targetBearing - bearing);
+    const double d = enemy_craft::Signed(targetBearing - bearing);
     if (d >= brakeAngle)
         return maxTurnRate;
     if (d <= -brakeAngle)
@@ -222,29 +211,14 @@ void EnemyRogue::StartEvasiveManeuver()
 
 void EnemyRogue::StartOtherManeuver()
 {
-    const EnemyRoguePropertiesResource& p = properties;
-    uint32_t candidates[6];
-    uint32_t n = 0;
-    candidates[n++] = kManeuverCruise;
-    if (p.canHuntBehind == 1)
-        candidates[n++] = kManeuverHuntBehind;
-    if (p.canHuntDirect == 1)
-        candidates[n++] = kManeuverHuntDirect;
-    if (p.canWander == 1)
-        candidates[n++] = kManeuverWander;
-    if (p.canFlee == 1)
-        candidates[n++] = kManeuverFlee;
-    candidates[n++] = kManeuverHarass;
-    const uint16_t pick = static_cast<uint16_t>(static_cast<uint32_t>(n * random->Unit())) % n;
-    maneuver = candidates[pick];
-    const double now = Now();
+    // Every rogue may hunt, and harassing is always among the choices.
+    enemy_craft::StartSteeredManeuver(*this, true, kManeuverHarass, true);
     if (maneuver == kManeuverHarass)
     {
-        harassTime = now;
+        harassTime = wanderTime;
         harassOffsetX = Uniform(*random, -256.0, 256.0);
         harassOffsetY = Uniform(*random, -256.0, 256.0);
     }
-    wanderTime = now;
 }
 
 void EnemyRogue::HarassTarget(double now)
@@ -275,47 +249,15 @@ void EnemyRogue::ChooseManeuverAndTarget(double now)
     }
     if (enemy_carrier_run::SteerRun(*this, kManeuverCarrierRun, kManeuverCruise))
         return;
-    const double t = p.decisionInterval;
-    if (now > nextDecisionTime)
+    const bool acrobatics = p.canRoll == 1 || p.canLoop == 1 || p.canInvert == 1 || p.canBank == 1;
+    if (enemy_craft::DecideWhenDue(*this, now, acrobatics, 0.5, 1.0))
+        return;
+    if (maneuver != kManeuverHarass)
     {
-        const bool acrobatics = p.canRoll == 1 || p.canLoop == 1 || p.canInvert == 1 || p.canBank == 1;
-        if (now <= maneuverTime + t || !acrobatics || !EvasiveManeuverNeeded())
-        {
-            StartOtherManeuver();
-            nextDecisionTime = now + Uniform(*random, t / 2.0, t);
-        }
-        else
-            StartEvasiveManeuver();
+        enemy_craft::AimSteeredManeuver(*this, now);
         return;
     }
-    double px = 0, py = 0, pb = 0;
-    PlayerState(&px, &py, &pb, nullptr, nullptr);
-    switch (maneuver)
-    {
-    case kManeuverHuntBehind:
-        targetX = px - 128.0 * Trigonometry::Sin(pb);
-        targetY = py - 128.0 * Trigonometry::Cos(pb);
-        break;
-    case kManeuverHuntDirect:
-        targetX = px;
-        targetY = py;
-        break;
-    case kManeuverWander:
-        if (now > wanderTime)
-        {
-            targetBearing = Uniform(*random, 0.0, kTwoPi);
-            wanderTime = now + Uniform(*random, t / 4.0, t / 2.0);
-        }
-        return;
-    case kManeuverFlee:
-        if (field == nullptr || !field->set)
-            return;
-        targetX = px >= field->centreX ? field->centring.minX : field->centring.maxX;
-        targetY = py >= field->centreY ? field->centring.minY : field->centring.maxY;
-        break;
-    case kManeuverHarass: HarassTarget(now); break;
-    default: return;
-    }
+    HarassTarget(now);
     targetBearing = BearingToward(targetX, targetY);
 }
 
