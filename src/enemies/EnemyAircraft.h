@@ -21,15 +21,17 @@
 #include "EnemyAircraftRecord.h"
 #include "EnemyCraft.h"
 
-class EnemyAircraft : public EnemyPushedCraft, public EnemyAcrobatState
+#include "EnemyKindSteps.h"
+
+class EnemyAircraft : public EnemyPushedCraft, public EnemyAcrobatState, public EnemyKindSteps<EnemyAircraft>
 {
 public:
     enum EnemyAircraftMode : uint32_t
     {
-        kAircraftInactive = 0,
-        kAircraftFlying = 1,
-        kAircraftExploding = 2,
-        kAircraftSpiralCrash = 3,
+        kAircraftInactive = kModeInactive,
+        kAircraftFlying = kModeFlying,
+        kAircraftExploding = kModeExploding,
+        kAircraftSpiralCrash = kModeSpiralCrash,
         kAircraftRollCrash = 4,
         kAircraftLoopCrash = 5,
         kAircraftFlickerCrash = 6,
@@ -98,12 +100,7 @@ public:
 
     // Damage, death and drawing (EnemyAircraftDamage.cpp).
     bool DamageAircraft(double damage, double hitX, double hitY);
-    void StartDeathExplosion();
-    void StartImpactExplosion(double atX, double atY);
-    void StartImpactExplosion();
-    bool IsColliding(double px, double py) const;
     void Draw(const ViewTransform& view);
-    void DrawGlow(const ViewTransform& view);
     void DrawShadow(const ViewTransform& view);
 
     // Formations (EnemyAircraftFormations.cpp). A leader flies its own
@@ -192,6 +189,15 @@ public:
     // What the shared maneuvers (EnemyAcrobatics.h) need of the aircraft.
     static constexpr uint32_t kFlyingMode = kAircraftFlying;
     static bool Interruptible(uint32_t m) { return m == kManeuverCruise || (m >= kManeuverHuntBehind && m <= kManeuverFlee); }
+
+    // What the shared members (EnemyKindSteps.h) need of the aircraft. No
+    // hit lands during an acrobatic maneuver.
+    static constexpr uint32_t kExplodingCircles = EnemyAircraftLayout::kExplodingCircles;
+    static constexpr uint32_t kUsedCollisionCircles = EnemyAircraftLayout::kUsedCollisionCircles;
+    static bool On(uint32_t flag) { return flag != 0; }
+    static bool Untouchable(uint32_t m) { return m >= kManeuverRollNegative && m <= kManeuverBankPositive; }
+    double GlowAlong() const { return loopCos; }
+    double OwnGlowAlpha() const { return -1.0; }
 
 private:
     // Formation helpers (EnemyAircraftFormations.cpp).

@@ -16,19 +16,12 @@ using enemy_craft::OnScreen;
 using enemy_craft::ScreenPoint;
 using enemy_craft::Uniform;
 
-namespace {
-
-bool Acrobatic(uint32_t maneuver)
-{
-    return maneuver >= EnemyAircraft::kManeuverRollNegative && maneuver <= EnemyAircraft::kManeuverBankPositive;
-}
-
-} // namespace
+template class EnemyKindSteps<EnemyAircraft>;
 
 bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
 {
     // No damage during an acrobatic maneuver, nor to a dying aircraft.
-    if (active != 1 || mode != kAircraftFlying || Acrobatic(maneuver))
+    if (active != 1 || mode != kAircraftFlying || Untouchable(maneuver))
         return false;
     hitPoints -= damage;
     if (hitPoints > 0.0)
@@ -106,23 +99,6 @@ bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
     targetable = 0;
     StartDistortionHere(properties.destructionDistortion, false);
     return true;
-}
-
-void EnemyAircraft::StartDeathExplosion()
-{
-    enemy_craft::StartDeathExplosion(*this, properties, EnemyAircraftLayout::kExplodingCircles,
-                                     properties.hasDeathExplosion != 0);
-}
-
-void EnemyAircraft::StartImpactExplosion(double atX, double atY)
-{
-    enemy_craft::StartImpactExplosion(*this, properties, atX, atY, properties.hasImpactExplosion != 0,
-                                      properties.hasImpactSound != 0);
-}
-
-void EnemyAircraft::StartImpactExplosion()
-{
-    StartImpactExplosion(x, y);
 }
 
 void EnemyAircraft::DeathExplosionStep(double dt, double now)
@@ -206,13 +182,6 @@ void EnemyAircraft::EmitDamageSmoke(double dt)
                                  spin ? std::cos(spinAngle) : bearingCos, loopCos);
 }
 
-bool EnemyAircraft::IsColliding(double px, double py) const
-{
-    if (active != 1 || mode != kAircraftFlying || Acrobatic(maneuver))
-        return false;
-    return enemy_craft::InCollisionCircles(*this, properties, EnemyAircraftLayout::kUsedCollisionCircles, px, py);
-}
-
 void EnemyAircraft::Draw(const ViewTransform& view)
 {
     if (active != 1 || currentImage == nullptr || mode == kAircraftInactive)
@@ -245,21 +214,6 @@ void EnemyAircraft::Draw(const ViewTransform& view)
             currentImage->Draw(jx, jy, frame, bearing, scale, PlayFieldColorFade, arrivalFade);
         break;
     }
-}
-
-void EnemyAircraft::DrawGlow(const ViewTransform& view)
-{
-    const EnemyAircraftPropertiesResource& p = properties;
-    if (active != 1 || p.hasGlow == 0 || images.glowImage == nullptr || initialized != 1)
-        return;
-    double alpha = 0;
-    if (mode == kAircraftFlying || mode == kAircraftSpiralCrash)
-        alpha = 1.0;
-    else if (mode == kAircraftExploding)
-        alpha = 1.0 - deathFraction;
-    else
-        return;
-    enemy_craft::DrawGlow(*this, p, view, alpha, loopCos);
 }
 
 void EnemyAircraft::DrawShadow(const ViewTransform& view)

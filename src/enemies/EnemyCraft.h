@@ -47,6 +47,15 @@ public:
         kManeuverFlee = 5
     };
 
+    // The modes every kind numbers alike; each kind's own modes follow them.
+    enum CommonMode : uint32_t
+    {
+        kModeInactive = 0,
+        kModeFlying = 1,
+        kModeExploding = 2,
+        kModeSpiralCrash = 3
+    };
+
     // The pool's protocol (LinkedObjectList).
     bool objectActive = false;
 

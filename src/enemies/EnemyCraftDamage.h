@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "EnemyCraft.h"
 #include "EnemyCraftSteps.h"
+#include "EnemyKindSteps.h"
 #include "ExplosionManager.h"
 #include "ParticleList.h"
 #include "SoundEffects.h"
@@ -177,3 +179,48 @@ void DrawGlow(const C& c, const R& p, const ViewTransform& view, double alpha, d
 }
 
 } // namespace enemy_craft
+
+template <class Kind>
+void EnemyKindSteps<Kind>::StartDeathExplosion()
+{
+    Kind& k = Self();
+    enemy_craft::StartDeathExplosion(k, k.properties, Kind::kExplodingCircles, Kind::On(k.properties.hasDeathExplosion));
+}
+
+template <class Kind>
+void EnemyKindSteps<Kind>::StartImpactExplosion(double atX, double atY)
+{
+    Kind& k = Self();
+    enemy_craft::StartImpactExplosion(k, k.properties, atX, atY, Kind::On(k.properties.hasImpactExplosion),
+                                      Kind::On(k.properties.hasImpactSound));
+}
+
+template <class Kind>
+void EnemyKindSteps<Kind>::StartImpactExplosion()
+{
+    StartImpactExplosion(Self().x, Self().y);
+}
+
+template <class Kind>
+bool EnemyKindSteps<Kind>::IsColliding(double px, double py) const
+{
+    const Kind& k = Self();
+    if (k.active != 1 || k.mode != EnemyCraft::kModeFlying || Kind::Untouchable(k.maneuver))
+        return false;
+    return enemy_craft::InCollisionCircles(k, k.properties, Kind::kUsedCollisionCircles, px, py);
+}
+
+template <class Kind>
+void EnemyKindSteps<Kind>::DrawGlow(const ViewTransform& view)
+{
+    const Kind& k = Self();
+    if (k.active != 1 || !Kind::On(k.properties.hasGlow) || k.images.glowImage == nullptr || k.initialized != 1)
+        return;
+    double alpha = k.OwnGlowAlpha();
+    if (k.mode == EnemyCraft::kModeFlying || k.mode == EnemyCraft::kModeSpiralCrash)
+        alpha = 1.0;
+    else if (k.mode == EnemyCraft::kModeExploding)
+        alpha = 1.0 - k.deathFraction;
+    if (alpha >= 0.0)
+        enemy_craft::DrawGlow(k, k.properties, view, alpha, k.GlowAlong());
+}

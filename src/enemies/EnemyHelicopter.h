@@ -19,15 +19,17 @@
 #include "EnemyCraft.h"
 #include "EnemyHelicopterRecord.h"
 
-class EnemyHelicopter : public EnemyPushedCraft
+#include "EnemyKindSteps.h"
+
+class EnemyHelicopter : public EnemyPushedCraft, public EnemyKindSteps<EnemyHelicopter>
 {
 public:
     enum EnemyHelicopterMode : uint32_t
     {
-        kHelicopterInactive = 0,
-        kHelicopterFlying = 1,
-        kHelicopterExploding = 2,
-        kHelicopterSpiralCrash = 3
+        kHelicopterInactive = kModeInactive,
+        kHelicopterFlying = kModeFlying,
+        kHelicopterExploding = kModeExploding,
+        kHelicopterSpiralCrash = kModeSpiralCrash
     };
 
     // After the steered maneuvers (EnemyCraft).
@@ -92,16 +94,20 @@ public:
 
     // Damage, death, rotors and drawing (EnemyHelicopterDamage.cpp).
     bool DamageHelicopter(double damage, double hitX, double hitY);
-    void StartDeathExplosion();
-    void StartImpactExplosion(double atX, double atY);
-    void StartImpactExplosion();
-    bool IsColliding(double px, double py) const;
     void UpdateBlades();
     void SetRollingImage();
     void SetPitchingImage();
     void Draw(const ViewTransform& view);
-    void DrawGlow(const ViewTransform& view);
     void DrawShadow(const ViewTransform& view);
+
+    // What the shared members (EnemyKindSteps.h) need of the helicopter;
+    // every maneuver may be hit.
+    static constexpr uint32_t kExplodingCircles = EnemyHelicopterLayout::kExplodingCircles;
+    static constexpr uint32_t kUsedCollisionCircles = EnemyHelicopterLayout::kUsedCollisionCircles;
+    static bool On(uint32_t flag) { return flag != 0; }
+    static bool Untouchable(uint32_t) { return false; }
+    double GlowAlong() const { return pitchCos; }
+    double OwnGlowAlpha() const { return -1.0; }
 
     // The helicopter moves' own state.
     double maneuverSpeed = 0;

@@ -17,6 +17,8 @@ using enemy_craft::kTwoPi;
 using enemy_craft::OnScreen;
 using enemy_craft::ScreenPoint;
 
+template class EnemyKindSteps<EnemyHelicopter>;
+
 namespace {
 
 // The frame of a tilt image for an angle beyond the dead zone: the first half
@@ -75,23 +77,6 @@ bool EnemyHelicopter::DamageHelicopter(double damage, double hitX, double hitY)
     return true;
 }
 
-void EnemyHelicopter::StartDeathExplosion()
-{
-    enemy_craft::StartDeathExplosion(*this, properties, EnemyHelicopterLayout::kExplodingCircles,
-                                     properties.hasDeathExplosion != 0);
-}
-
-void EnemyHelicopter::StartImpactExplosion(double atX, double atY)
-{
-    enemy_craft::StartImpactExplosion(*this, properties, atX, atY, properties.hasImpactExplosion != 0,
-                                      properties.hasImpactSound != 0);
-}
-
-void EnemyHelicopter::StartImpactExplosion()
-{
-    StartImpactExplosion(x, y);
-}
-
 void EnemyHelicopter::DeathExplosionStep(double /*dt*/, double now)
 {
     UpdateBlades();
@@ -132,13 +117,6 @@ void EnemyHelicopter::CrashStep(double dt, double now)
 void EnemyHelicopter::EmitDamageSmoke(double dt)
 {
     enemy_craft::EmitDamageSmoke(*this, properties, dt, bearingSin, bearingCos, pitchCos);
-}
-
-bool EnemyHelicopter::IsColliding(double px, double py) const
-{
-    if (active != 1 || mode != kHelicopterFlying)
-        return false;
-    return enemy_craft::InCollisionCircles(*this, properties, EnemyHelicopterLayout::kUsedCollisionCircles, px, py);
 }
 
 void EnemyHelicopter::UpdateBlades()
@@ -259,21 +237,6 @@ void EnemyHelicopter::Draw(const ViewTransform& view)
             r->sprite->DrawScaledRotated(hub.x + jx, hub.y + jy, 0, r->angle, bearing, scale * r->scaleX,
                                          scale * r->scaleY, transform, intensity);
     }
-}
-
-void EnemyHelicopter::DrawGlow(const ViewTransform& view)
-{
-    const EnemyHelicopterPropertiesResource& p = properties;
-    if (active != 1 || p.hasGlow != 1 || images.glowImage == nullptr || initialized != 1)
-        return;
-    double alpha = 0;
-    if (mode == kHelicopterFlying || mode == kHelicopterSpiralCrash)
-        alpha = 1.0;
-    else if (mode == kHelicopterExploding)
-        alpha = 1.0 - deathFraction;
-    else
-        return;
-    enemy_craft::DrawGlow(*this, p, view, alpha, pitchCos);
 }
 
 void EnemyHelicopter::DrawShadow(const ViewTransform& view)

@@ -26,15 +26,17 @@
 
 class HudItems;
 
-class EnemyRogue : public EnemyCraft, public EnemyAcrobatState
+#include "EnemyKindSteps.h"
+
+class EnemyRogue : public EnemyCraft, public EnemyAcrobatState, public EnemyKindSteps<EnemyRogue>
 {
 public:
     enum EnemyRogueMode : uint32_t
     {
-        kRogueInactive = 0,
-        kRogueFlying = 1,
-        kRogueExploding = 2,
-        kRogueSpiralCrash = 3,
+        kRogueInactive = kModeInactive,
+        kRogueFlying = kModeFlying,
+        kRogueExploding = kModeExploding,
+        kRogueSpiralCrash = kModeSpiralCrash,
         kRogueEscaping = 4
     };
 
@@ -99,13 +101,18 @@ public:
 
     // Damage, death and drawing (EnemyRogueDamage.cpp).
     bool DamageRogue(double damage, double hitX, double hitY);
-    void StartDeathExplosion();
-    void StartImpactExplosion(double atX, double atY);
-    void StartImpactExplosion();
-    bool IsColliding(double px, double py) const;
     void Draw(const ViewTransform& view);
-    void DrawGlow(const ViewTransform& view);
     void DrawShadow(const ViewTransform& view);
+
+    // What the shared members (EnemyKindSteps.h) need of the rogue: its
+    // collision circles are the enemy aircraft's; no hit lands during an
+    // acrobatic maneuver; the escape fades its glow.
+    static constexpr uint32_t kExplodingCircles = EnemyAircraftLayout::kExplodingCircles;
+    static constexpr uint32_t kUsedCollisionCircles = EnemyAircraftLayout::kUsedCollisionCircles;
+    static bool On(uint32_t flag) { return flag == 1; }
+    static bool Untouchable(uint32_t m) { return Acrobatic(m); }
+    double GlowAlong() const { return loopCos; }
+    double OwnGlowAlpha() const { return mode == kRogueEscaping ? 1.0 - escapeFraction : -1.0; }
 
     HudItems* hudItems = nullptr;
 

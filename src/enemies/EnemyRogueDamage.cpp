@@ -11,6 +11,8 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 
+template class EnemyKindSteps<EnemyRogue>;
+
 using enemy_craft::BodyFrame;
 using enemy_craft::BodyScale;
 using enemy_craft::kNone;
@@ -64,23 +66,6 @@ bool EnemyRogue::DamageRogue(double damage, double hitX, double hitY)
     UpdatePilotInteraction();
     StartDistortionHere(properties.destructionDistortion, false);
     return true;
-}
-
-void EnemyRogue::StartDeathExplosion()
-{
-    enemy_craft::StartDeathExplosion(*this, properties, EnemyAircraftLayout::kExplodingCircles,
-                                     properties.hasDeathExplosion == 1);
-}
-
-void EnemyRogue::StartImpactExplosion(double atX, double atY)
-{
-    enemy_craft::StartImpactExplosion(*this, properties, atX, atY, properties.hasImpactExplosion == 1,
-                                      properties.hasImpactSound == 1);
-}
-
-void EnemyRogue::StartImpactExplosion()
-{
-    StartImpactExplosion(x, y);
 }
 
 void EnemyRogue::DeathExplosionStep(double now)
@@ -149,13 +134,6 @@ void EnemyRogue::EmitDamageSmoke(double dt)
     smokeAccumulator -= n;
 }
 
-bool EnemyRogue::IsColliding(double px, double py) const
-{
-    if (active != 1 || mode != kRogueFlying || EnemyRogue::Acrobatic(maneuver))
-        return false;
-    return enemy_craft::InCollisionCircles(*this, properties, EnemyAircraftLayout::kUsedCollisionCircles, px, py);
-}
-
 void EnemyRogue::Draw(const ViewTransform& view)
 {
     if (active != 1)
@@ -188,23 +166,6 @@ void EnemyRogue::Draw(const ViewTransform& view)
         break;
     default: break;
     }
-}
-
-void EnemyRogue::DrawGlow(const ViewTransform& view)
-{
-    const EnemyRoguePropertiesResource& p = properties;
-    if (active != 1 || p.hasGlow != 1 || images.glowImage == nullptr || initialized != 1)
-        return;
-    double alpha = 0;
-    if (mode == kRogueFlying || mode == kRogueSpiralCrash)
-        alpha = 1.0;
-    else if (mode == kRogueExploding)
-        alpha = 1.0 - deathFraction;
-    else if (mode == kRogueEscaping)
-        alpha = 1.0 - escapeFraction;
-    else
-        return;
-    enemy_craft::DrawGlow(*this, p, view, alpha, loopCos);
 }
 
 void EnemyRogue::DrawShadow(const ViewTransform& view)

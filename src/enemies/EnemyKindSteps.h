@@ -1,0 +1,38 @@
+// The members every enemy kind answers alike, given once for the three
+// (each kind derives from EnemyKindSteps<itself>): its explosions, its hit
+// test and its glow. They read of the kind its record (`properties`,
+// `images`), its attitude, and these of its own:
+//   - kExplodingCircles, kUsedCollisionCircles: how many of the record's
+//     collision circles explode at its death, and how many it is hit on;
+//   - On(flag): whether a flag of its record switches an effect on (the
+//     aircraft's and helicopter's records any value but 0, the rogue's 1);
+//   - Untouchable(maneuver): a maneuver during which no shot hits it;
+//   - GlowAlong(): the cosine that shortens the glow offset along the body;
+//   - OwnGlowAlpha(): the glow in a mode of its own (negative: none).
+// The modes up to the spiral crash are numbered alike in every kind
+// (EnemyCraft::kModeInactive to kModeSpiralCrash). The members are defined
+// in EnemyCraftDamage.h and made for each kind in its damage file.
+#pragma once
+
+class ViewTransform;
+
+template <class Kind>
+class EnemyKindSteps
+{
+public:
+    // The record's death explosion, at the centre or at its exploding
+    // collision circles, with the death sound.
+    void StartDeathExplosion();
+    // The record's impact explosion and sound at a hit, or at the craft.
+    void StartImpactExplosion(double atX, double atY);
+    void StartImpactExplosion();
+    // A flying craft is hit where a point lies in one of its enabled
+    // collision circles (never during an untouchable maneuver).
+    bool IsColliding(double px, double py) const;
+    // The glow, additive, while the craft flies, falls or fades.
+    void DrawGlow(const ViewTransform& view);
+
+private:
+    Kind& Self() { return static_cast<Kind&>(*this); }
+    const Kind& Self() const { return static_cast<const Kind&>(*this); }
+};
