@@ -43,20 +43,6 @@ void EnemyAircraft::ResetFields()
     *this = EnemyAircraft();
 }
 
-bool EnemyAircraft::Initialize()
-{
-    if (!BindWorld())
-        return false;
-    // A weapon that cannot initialize stays silent; the aircraft flies on.
-    primaryWeapon.effects = bombWeapon.effects = effects;
-    primaryWeapon.Initialize(tables);
-    bombWeapon.Initialize(tables);
-    DeactivateWeapons();
-    initialized = 1;
-    primaryWeaponFiring = 0;
-    return true;
-}
-
 bool EnemyAircraft::StartEnemyAircraft(const EnemyAircraftPropertiesResource* record,
                                        const EnemyAircraftImages* recordImages, uint32_t recordIndex, double startX,
                                        double startY, double startBearing, double startHeight, bool* present,
@@ -171,18 +157,12 @@ void EnemyAircraft::SetMode(EnemyAircraftMode newMode)
 
 void EnemyAircraft::Update()
 {
-    if (active == 0)
+    if (!StepStarts())
         return;
     const double now = Now();
     const double dt = FrameTime();
     const bool frozen = enemyUnitsFrozen != 0;
 
-    if (mode == kAircraftInactive)
-    {
-        Retire();
-        DeactivateWeapons();
-        return;
-    }
     if (mode == kAircraftExploding || mode > kAircraftFlying)
     {
         if (mode == kAircraftExploding)

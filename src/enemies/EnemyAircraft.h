@@ -67,8 +67,7 @@ public:
     // The pool's protocol (LinkedObjectList).
     void ResetFields();
 
-    // Life cycle.
-    bool Initialize();
+    // Life cycle (made ready by EnemyPushedCraft::Initialize).
     bool StartEnemyAircraft(const EnemyAircraftPropertiesResource* record, const EnemyAircraftImages* images,
                             uint32_t resourceIndex, double x, double y, double bearing, double altitude,
                             bool* carrierPresent, double* carrierX, double* carrierY, double* carrierBearing,
@@ -143,18 +142,15 @@ public:
 
     // Weapons (EnemyAircraftWeapons.cpp).
     void StartWeapons();
-    void DeactivateWeapons();
     void UpdatePrimaryWeapon();
     void DropBomb();
 
     EnemyAircraftPropertiesResource properties{};
     EnemyAircraftImages images{};
 
-    // The weapon fired at the player, and whether it and the bomb launcher
-    // hold a started weapon.
-    Weapon primaryWeapon;
+    // Whether the weapon fired at the player and the bomb launcher hold a
+    // started weapon.
     uint32_t primaryWeaponStarted = 0, bombWeaponStarted = 0;
-    uint32_t primaryWeaponFiring = 0;
 
     double turnRampTime = 0;
     uint32_t animated = 0;
@@ -198,6 +194,7 @@ public:
     static bool Untouchable(uint32_t m) { return m >= kManeuverRollNegative && m <= kManeuverBankPositive; }
     double GlowAlong() const { return loopCos; }
     double OwnGlowAlpha() const { return -1.0; }
+    uint32_t HitDistortion() const { return properties.hitDistortion; }
 
 private:
     // Formation helpers (EnemyAircraftFormations.cpp).

@@ -21,15 +21,8 @@ template class EnemyKindSteps<EnemyAircraft>;
 bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
 {
     // No damage during an acrobatic maneuver, nor to a dying aircraft.
-    if (active != 1 || mode != kAircraftFlying || Untouchable(maneuver))
+    if (!LethalHit(damage, hitX, hitY))
         return false;
-    hitPoints -= damage;
-    if (hitPoints > 0.0)
-    {
-        StartImpactExplosion(hitX, hitY);
-        StartDistortionHere(properties.hitDistortion, false);
-        return false;
-    }
     const double now = Now();
     DeactivateWeapons();
     primaryWeaponFiring = 0;

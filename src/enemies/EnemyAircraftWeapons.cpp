@@ -24,12 +24,6 @@ void EnemyAircraft::StartWeapons()
     bombTolerance = bombWeapon.bombReach;
 }
 
-void EnemyAircraft::DeactivateWeapons()
-{
-    primaryWeapon.Deactivate();
-    bombWeapon.Deactivate();
-}
-
 void EnemyAircraft::UpdatePrimaryWeapon()
 {
     enemy_weapons::UpdatePrimaryWeapon(*this, &primaryWeaponStarted);

@@ -141,13 +141,6 @@ void EnemyCraft::TakeBearing()
     bearingCos = Trigonometry::Cos(bearing);
 }
 
-void EnemyCraft::Retire()
-{
-    targetable = 0;
-    active = 0;
-    objectActive = false;
-}
-
 void EnemyCraft::BringBackIntoField()
 {
     if (field == nullptr || !field->set)
@@ -198,11 +191,26 @@ void EnemyCraft::FadeIn(double now, double& jitterX, double& jitterY)
     }
 }
 
-bool EnemyPushedCraft::BindWorld()
+bool EnemyPushedCraft::Initialize()
 {
-    const bool bound = EnemyCraft::BindWorld();
+    const bool bound = BindWorld();
     textRenderer = TextRenderer::textRenderer;
-    return bound && textRenderer != nullptr;
+    if (!bound || textRenderer == nullptr)
+        return false;
+    // A weapon that cannot initialize stays silent; the craft flies on.
+    primaryWeapon.effects = bombWeapon.effects = effects;
+    primaryWeapon.Initialize(tables);
+    bombWeapon.Initialize(tables);
+    DeactivateWeapons();
+    initialized = 1;
+    primaryWeaponFiring = 0;
+    return true;
+}
+
+void EnemyPushedCraft::DeactivateWeapons()
+{
+    primaryWeapon.Deactivate();
+    bombWeapon.Deactivate();
 }
 
 void EnemyPushedCraft::InitiateExtraPush(double pushBy, double angle)

@@ -74,6 +74,9 @@ public:
     void FindNewCarrierAimPoint();
     // Where the weapons fire from, and at the player when asked.
     EnemyWeaponAim WeaponAim(bool atPlayer) const;
+    // A record's distortion preset at the craft (none for 0); a following
+    // one moves with the craft while it is active.
+    void StartDistortionHere(uint32_t preset, bool follow);
 
     // Bound services.
     // The world's clock, taken from the effects' table the pool lends (none:
@@ -165,13 +168,8 @@ protected:
     // The start's place, height and carrier, and no target yet.
     void Place(double startX, double startY, double startBearing, double startHeight, bool* present, double* atX,
                double* atY, double* atBearing, double aimXMin, double aimXMax, double aimYMin, double aimYMax);
-    // A record's distortion preset at the craft (none for 0); a following
-    // one moves with the craft while it is active.
-    void StartDistortionHere(uint32_t preset, bool follow);
     // The bearing's sine and cosine from the tables.
     void TakeBearing();
-    // The pool's slot is freed: no longer targetable, active or listed.
-    void Retire();
     // A craft beyond the map by more than its reach comes back onto the
     // limit, facing a random point of the centring rectangle, and returns.
     void BringBackIntoField();
@@ -190,11 +188,19 @@ protected:
 class EnemyPushedCraft : public EnemyCraft
 {
 public:
+    // Takes the services and loads both weapons at rest; false when one the
+    // craft cannot fly without is missing.
+    bool Initialize();
+    void DeactivateWeapons();
     void InitiateExtraPush(double speed, double angle);
     // The return toward a random point of the centring rectangle.
     void BeginCenteringBearingMode();
 
     TextRenderer* textRenderer = nullptr;
+
+    // The weapon fired at the player, and whether it is firing.
+    Weapon primaryWeapon;
+    uint32_t primaryWeaponFiring = 0;
 
     int32_t levelPhaseSeen = 0;
     double nextBombTime = 0;
@@ -209,8 +215,6 @@ public:
 protected:
     EnemyPushedCraft() = default;
 
-    // As EnemyCraft::BindWorld, with the text renderer.
-    bool BindWorld();
     // The push's displacement over one step, the push slowed `reductions`
     // times first (ended once it stops).
     void PushStep(double dt, int reductions, double* px, double* py);

@@ -181,6 +181,37 @@ void DrawGlow(const C& c, const R& p, const ViewTransform& view, double alpha, d
 } // namespace enemy_craft
 
 template <class Kind>
+bool EnemyKindSteps<Kind>::StepStarts()
+{
+    Kind& k = Self();
+    if (k.active == 0)
+        return false;
+    if (k.mode != EnemyCraft::kModeInactive)
+        return true;
+    k.targetable = 0;
+    k.active = 0;
+    k.objectActive = false;
+    k.DeactivateWeapons();
+    return false;
+}
+
+template <class Kind>
+bool EnemyKindSteps<Kind>::LethalHit(double damage, double hitX, double hitY)
+{
+    Kind& k = Self();
+    if (k.active != 1 || k.mode != EnemyCraft::kModeFlying || Kind::Untouchable(k.maneuver))
+        return false;
+    k.hitPoints -= damage;
+    if (k.hitPoints > 0.0)
+    {
+        StartImpactExplosion(hitX, hitY);
+        k.StartDistortionHere(k.HitDistortion(), false);
+        return false;
+    }
+    return true;
+}
+
+template <class Kind>
 void EnemyKindSteps<Kind>::StartDeathExplosion()
 {
     Kind& k = Self();

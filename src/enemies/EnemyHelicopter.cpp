@@ -48,21 +48,6 @@ void EnemyHelicopter::ResetFields()
     *this = EnemyHelicopter();
 }
 
-bool EnemyHelicopter::Initialize()
-{
-    if (!BindWorld())
-        return false;
-    // A weapon that cannot initialize stays silent; the helicopter flies on.
-    primaryWeapon.effects = bombWeapon.effects = effects;
-    primaryWeapon.Initialize(tables);
-    bombWeapon.Initialize(tables);
-    primaryWeapon.Deactivate();
-    bombWeapon.Deactivate();
-    initialized = 1;
-    primaryWeaponFiring = 0;
-    return true;
-}
-
 bool EnemyHelicopter::StartEnemyHelicopter(const EnemyHelicopterPropertiesResource* record,
                                            const EnemyHelicopterImages* recordImages, uint32_t recordIndex,
                                            double startX, double startY, double startBearing, double startHeight,
@@ -141,8 +126,7 @@ bool EnemyHelicopter::ReloadHelicopterProperties(const EnemyHelicopterProperties
 
 void EnemyHelicopter::SetMode(EnemyHelicopterMode newMode)
 {
-    primaryWeapon.Deactivate();
-    bombWeapon.Deactivate();
+    DeactivateWeapons();
     if (newMode == kHelicopterFlying)
     {
         primaryWeaponFiring = 0;
@@ -175,19 +159,12 @@ void EnemyHelicopter::TakeAttitude()
 
 void EnemyHelicopter::Update()
 {
-    if (active == 0)
+    if (!StepStarts())
         return;
     const double now = Now();
     const double dt = FrameTime();
     const bool frozen = enemyUnitsFrozen != 0;
 
-    if (mode == kHelicopterInactive)
-    {
-        Retire();
-        primaryWeapon.Deactivate();
-        bombWeapon.Deactivate();
-        return;
-    }
     if (mode == kHelicopterExploding || mode == kHelicopterSpiralCrash)
     {
         if (mode == kHelicopterExploding)

@@ -64,8 +64,7 @@ public:
     // The pool's protocol (LinkedObjectList).
     void ResetFields();
 
-    // Life cycle.
-    bool Initialize();
+    // Life cycle (made ready by EnemyPushedCraft::Initialize).
     bool StartEnemyHelicopter(const EnemyHelicopterPropertiesResource* record, const EnemyHelicopterImages* images,
                               uint32_t resourceIndex, double x, double y, double bearing, double altitude,
                               bool* carrierPresent, double* carrierX, double* carrierY, double* carrierBearing,
@@ -108,6 +107,7 @@ public:
     static bool Untouchable(uint32_t) { return false; }
     double GlowAlong() const { return pitchCos; }
     double OwnGlowAlpha() const { return -1.0; }
+    uint32_t HitDistortion() const { return properties.hitDistortion; }
 
     // The helicopter moves' own state.
     double maneuverSpeed = 0;
@@ -120,10 +120,6 @@ public:
 
     EnemyHelicopterPropertiesResource properties{};
     EnemyHelicopterImages images{};
-
-    // The weapon fired at the player.
-    Weapon primaryWeapon;
-    uint32_t primaryWeaponFiring = 0;
 
     // The pitch in degrees; the roll's sine and the pitch's sine and cosine.
     double pitch = 0;

@@ -38,15 +38,8 @@ uint32_t TiltFrame(double angle, double deadZone, double perFrame, uint32_t fram
 
 bool EnemyHelicopter::DamageHelicopter(double damage, double hitX, double hitY)
 {
-    if (active != 1 || mode != kHelicopterFlying)
+    if (!LethalHit(damage, hitX, hitY))
         return false;
-    hitPoints -= damage;
-    if (hitPoints > 0.0)
-    {
-        StartImpactExplosion(hitX, hitY);
-        StartDistortionHere(properties.hitDistortion, false);
-        return false;
-    }
     const double now = Now();
     primaryWeapon.Deactivate();
     primaryWeaponFiring = 0;

@@ -8,7 +8,9 @@
 //     aircraft's and helicopter's records any value but 0, the rogue's 1);
 //   - Untouchable(maneuver): a maneuver during which no shot hits it;
 //   - GlowAlong(): the cosine that shortens the glow offset along the body;
-//   - OwnGlowAlpha(): the glow in a mode of its own (negative: none).
+//   - OwnGlowAlpha(): the glow in a mode of its own (negative: none);
+//   - HitDistortion(): the distortion a hit it survives starts (0: none);
+//   - DeactivateWeapons(): all its weapons stopped.
 // The modes up to the spiral crash are numbered alike in every kind
 // (EnemyCraft::kModeInactive to kModeSpiralCrash). The members are defined
 // in EnemyCraftDamage.h and made for each kind in its damage file.
@@ -20,6 +22,13 @@ template <class Kind>
 class EnemyKindSteps
 {
 public:
+    // The start of a world step: false for a free slot, and for a craft
+    // that has ended (its slot freed, its weapons stopped).
+    bool StepStarts();
+    // A hit of `damage` on a flying craft (none lands during an untouchable
+    // maneuver): one that leaves it hit points shows the impact (and the
+    // kind's hit distortion); true when the hit destroys it.
+    bool LethalHit(double damage, double hitX, double hitY);
     // The record's death explosion, at the centre or at its exploding
     // collision circles, with the death sound.
     void StartDeathExplosion();

@@ -337,18 +337,12 @@ void EnemyRogue::UpdateWeapons()
 
 void EnemyRogue::Update()
 {
-    if (active == 0)
+    if (!StepStarts())
         return;
     const double now = Now();
     const double dt = FrameTime();
     const bool frozen = enemyUnitsFrozen != 0;
 
-    if (mode == kRogueInactive)
-    {
-        Retire();
-        DeactivateWeapons();
-        return;
-    }
     if (mode != kRogueFlying)
     {
         if (mode == kRogueExploding)

@@ -113,6 +113,9 @@ public:
     static bool Untouchable(uint32_t m) { return Acrobatic(m); }
     double GlowAlong() const { return loopCos; }
     double OwnGlowAlpha() const { return mode == kRogueEscaping ? 1.0 - escapeFraction : -1.0; }
+    // A hit the rogue survives starts no distortion.
+    uint32_t HitDistortion() const { return 0; }
+    void DeactivateWeapons();
 
     HudItems* hudItems = nullptr;
 
@@ -157,7 +160,6 @@ private:
     void ChooseManeuverAndTarget(double now);
     void HarassTarget(double now);
     void UpdateWeapons();
-    void DeactivateWeapons();
     bool StartPilotMessage(uint32_t index);
     void EscapeStep(double dt, double now);
     void StartEscape(double hitX, double hitY);

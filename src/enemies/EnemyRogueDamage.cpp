@@ -22,14 +22,8 @@ using enemy_craft::ScreenPoint;
 
 bool EnemyRogue::DamageRogue(double damage, double hitX, double hitY)
 {
-    if (active != 1 || mode != kRogueFlying || EnemyRogue::Acrobatic(maneuver))
+    if (!LethalHit(damage, hitX, hitY))
         return false;
-    hitPoints -= damage;
-    if (hitPoints > 0.0)
-    {
-        StartImpactExplosion(hitX, hitY);
-        return false;
-    }
     if (escapes == 1)
     {
         StartEscape(hitX, hitY);
