@@ -50,22 +50,18 @@ bool EnemyAircraft::StartEnemyAircraft(const EnemyAircraftPropertiesResource* re
                                        double aimXMax, double aimYMin, double aimYMax)
 {
     TRACE_FUNCTION();
+    resourceIndex = recordIndex;
     Place(startX, startY, startBearing, startHeight, present, atX, atY, atBearing, aimXMin, aimXMax, aimYMin, aimYMax);
     carrierValue = value;
-    resourceIndex = recordIndex;
-    ReloadAircraftProperties(record, recordImages);
-    SetMode(kAircraftFlying);
-    StartDistortionHere(properties.startDistortion, true);
+    FlyFrom(record, recordImages);
     return true;
 }
 
-bool EnemyAircraft::ReloadAircraftProperties(const EnemyAircraftPropertiesResource* record,
+bool EnemyAircraft::ReloadProperties(const EnemyAircraftPropertiesResource* record,
                                              const EnemyAircraftImages* recordImages)
 {
-    if (record == nullptr)
+    if (!TakeRecord(record, recordImages))
         return false;
-    properties = *record;
-    images = recordImages != nullptr ? *recordImages : EnemyAircraftImages{};
     const EnemyAircraftPropertiesResource& p = properties;
 
     // 1. The level image's animation, from a random frame.
@@ -145,14 +141,11 @@ void EnemyAircraft::SetMode(EnemyAircraftMode newMode)
     if (newMode == kAircraftFlying)
     {
         primaryWeaponFiring = 0;
-        speed = Uniform(*random, minSpeed, maxSpeed);
-        roll = loop = 0;
-        hitPoints = maxHitPoints;
+        BeginFlight();
+        loop = 0;
         StartWeapons();
     }
-    mode = newMode;
-    maneuver = kManeuverCruise;
-    turnRate = 0;
+    EnterMode(newMode);
 }
 
 void EnemyAircraft::Update()

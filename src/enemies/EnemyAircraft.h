@@ -72,7 +72,7 @@ public:
                             uint32_t resourceIndex, double x, double y, double bearing, double altitude,
                             bool* carrierPresent, double* carrierX, double* carrierY, double* carrierBearing,
                             double carrierValue, double aimXMin, double aimXMax, double aimYMin, double aimYMax);
-    bool ReloadAircraftProperties(const EnemyAircraftPropertiesResource* record, const EnemyAircraftImages* images);
+    bool ReloadProperties(const EnemyAircraftPropertiesResource* record, const EnemyAircraftImages* images);
     void SetMode(EnemyAircraftMode newMode);
     void Update();
 
@@ -183,7 +183,7 @@ public:
     double tintRed = 1, tintGreen = 1, tintBlue = 1;
 
     // What the shared maneuvers (EnemyAcrobatics.h) need of the aircraft.
-    static constexpr uint32_t kFlyingMode = kAircraftFlying;
+    static constexpr EnemyAircraftMode kFlyingMode = kAircraftFlying;
     static bool Interruptible(uint32_t m) { return m == kManeuverCruise || (m >= kManeuverHuntBehind && m <= kManeuverFlee); }
 
     // What the shared members (EnemyKindSteps.h) need of the aircraft. No

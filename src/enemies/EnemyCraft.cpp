@@ -11,6 +11,7 @@
 #include "EnemyAircraftRecord.h"
 #include "EnemyCarrierRuns.h"
 #include "EnemyCraftSteps.h"
+#include "EnemyCraftWeapons.h"
 #include "EnemyHelicopterRecord.h"
 #include "EnemyRogueRecord.h"
 #include "PlayerAircraftList.h"
@@ -133,6 +134,27 @@ void EnemyCraft::StartDistortionHere(uint32_t preset, bool follow)
     distortionList->StartDistortion(static_cast<DistortionList::DistortionListType>(preset), x, y, false,
                                     follow ? &objectActive : nullptr, follow ? &x : nullptr,
                                     follow ? &y : nullptr);
+}
+
+void EnemyCraft::BeginFlight()
+{
+    speed = Uniform(*random, minSpeed, maxSpeed);
+    roll = 0;
+    hitPoints = maxHitPoints;
+}
+
+void EnemyCraft::LoadBombLauncher(uint32_t weaponID)
+{
+    enemy_weapons::StartAt(bombWeapon, weaponID, Emitter::kEmitterAimStraight, WeaponAim(false));
+    bombWeapon.Activate();
+    bombTolerance = bombWeapon.bombReach;
+}
+
+void EnemyCraft::EnterMode(uint32_t newMode)
+{
+    mode = newMode;
+    maneuver = kManeuverCruise;
+    turnRate = 0;
 }
 
 void EnemyCraft::TakeBearing()

@@ -168,6 +168,13 @@ protected:
     // The start's place, height and carrier, and no target yet.
     void Place(double startX, double startY, double startBearing, double startHeight, bool* present, double* atX,
                double* atY, double* atBearing, double aimXMin, double aimXMax, double aimYMin, double aimYMax);
+    // Flight begins: a speed drawn from the record's range, level wings and
+    // full hit points.
+    void BeginFlight();
+    // The bomb launcher of carrier runs loaded where the craft is, and its reach.
+    void LoadBombLauncher(uint32_t weaponID);
+    // Any new mode starts in cruise, without turning.
+    void EnterMode(uint32_t newMode);
     // The bearing's sine and cosine from the tables.
     void TakeBearing();
     // A craft beyond the map by more than its reach comes back onto the

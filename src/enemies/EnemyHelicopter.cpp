@@ -56,21 +56,17 @@ bool EnemyHelicopter::StartEnemyHelicopter(const EnemyHelicopterPropertiesResour
                                            double aimYMax)
 {
     TRACE_FUNCTION();
-    Place(startX, startY, startBearing, startHeight, present, atX, atY, atBearing, aimXMin, aimXMax, aimYMin, aimYMax);
     resourceIndex = recordIndex;
-    ReloadHelicopterProperties(record, recordImages);
-    SetMode(kHelicopterFlying);
-    StartDistortionHere(properties.startDistortion, true);
+    Place(startX, startY, startBearing, startHeight, present, atX, atY, atBearing, aimXMin, aimXMax, aimYMin, aimYMax);
+    FlyFrom(record, recordImages);
     return true;
 }
 
-bool EnemyHelicopter::ReloadHelicopterProperties(const EnemyHelicopterPropertiesResource* record,
+bool EnemyHelicopter::ReloadProperties(const EnemyHelicopterPropertiesResource* record,
                                                  const EnemyHelicopterImages* recordImages)
 {
-    if (record == nullptr)
+    if (!TakeRecord(record, recordImages))
         return false;
-    properties = *record;
-    images = recordImages != nullptr ? *recordImages : EnemyHelicopterImages{};
     const EnemyHelicopterPropertiesResource& p = properties;
 
     // The tilt steps of the banked and pitched frames.
@@ -130,17 +126,12 @@ void EnemyHelicopter::SetMode(EnemyHelicopterMode newMode)
     if (newMode == kHelicopterFlying)
     {
         primaryWeaponFiring = 0;
-        speed = Uniform(*random, minSpeed, maxSpeed);
-        roll = pitch = 0;
-        hitPoints = maxHitPoints;
-        enemy_weapons::StartAt(bombWeapon, properties.bombWeaponID, Emitter::kEmitterAimStraight, WeaponAim(false));
-        bombWeapon.Activate();
-        bombTolerance = bombWeapon.bombReach;
+        BeginFlight();
+        pitch = 0;
+        LoadBombLauncher(properties.bombWeaponID);
     }
     TakeAttitude();
-    maneuver = kManeuverCruise;
-    turnRate = 0;
-    mode = newMode;
+    EnterMode(newMode);
 }
 
 void EnemyHelicopter::UpdatePrimaryWeapon()

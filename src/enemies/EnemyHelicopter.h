@@ -69,7 +69,7 @@ public:
                               uint32_t resourceIndex, double x, double y, double bearing, double altitude,
                               bool* carrierPresent, double* carrierX, double* carrierY, double* carrierBearing,
                               double carrierValue, double aimXMin, double aimXMax, double aimYMin, double aimYMax);
-    bool ReloadHelicopterProperties(const EnemyHelicopterPropertiesResource* record,
+    bool ReloadProperties(const EnemyHelicopterPropertiesResource* record,
                                     const EnemyHelicopterImages* images);
     void SetMode(EnemyHelicopterMode newMode);
     void Update();
@@ -101,6 +101,7 @@ public:
 
     // What the shared members (EnemyKindSteps.h) need of the helicopter;
     // every maneuver may be hit.
+    static constexpr EnemyHelicopterMode kFlyingMode = kHelicopterFlying;
     static constexpr uint32_t kExplodingCircles = EnemyHelicopterLayout::kExplodingCircles;
     static constexpr uint32_t kUsedCollisionCircles = EnemyHelicopterLayout::kUsedCollisionCircles;
     static bool On(uint32_t flag) { return flag != 0; }

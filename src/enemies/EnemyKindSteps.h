@@ -2,6 +2,7 @@
 // (each kind derives from EnemyKindSteps<itself>): its explosions, its hit
 // test and its glow. They read of the kind its record (`properties`,
 // `images`), its attitude, and these of its own:
+//   - kFlyingMode: its mode of flight, for SetMode;
 //   - kExplodingCircles, kUsedCollisionCircles: how many of the record's
 //     collision circles explode at its death, and how many it is hit on;
 //   - On(flag): whether a flag of its record switches an effect on (the
@@ -29,6 +30,27 @@ public:
     // maneuver): one that leaves it hit points shows the impact (and the
     // kind's hit distortion); true when the hit destroys it.
     bool LethalHit(double damage, double hitX, double hitY);
+    // The kind's own copy of a record and of its loaded images (none: no
+    // images); false without a record.
+    template <class Record, class Images>
+    bool TakeRecord(const Record* record, const Images* images)
+    {
+        if (record == nullptr)
+            return false;
+        Self().properties = *record;
+        Self().images = images != nullptr ? *images : Images{};
+        return true;
+    }
+    // The start from a record: the kind's copy of it taken, flying, and the
+    // record's start distortion following the craft.
+    template <class Record, class Images>
+    void FlyFrom(const Record* record, const Images* images)
+    {
+        Kind& k = Self();
+        k.ReloadProperties(record, images);
+        k.SetMode(Kind::kFlyingMode);
+        k.StartDistortionHere(k.properties.startDistortion, true);
+    }
     // The record's death explosion, at the centre or at its exploding
     // collision circles, with the death sound.
     void StartDeathExplosion();

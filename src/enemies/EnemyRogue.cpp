@@ -76,19 +76,17 @@ bool EnemyRogue::StartEnemyRogue(const EnemyRoguePropertiesResource* record, con
 {
     TRACE_FUNCTION();
     Place(startX, startY, startBearing, startHeight, present, atX, atY, atBearing, aimXMin, aimXMax, aimYMin, aimYMax);
-    ReloadRogueProperties(record, recordImages);
+    ReloadProperties(record, recordImages);
     parachute.active = 0;
     SetMode(kRogueFlying);
     return true;
 }
 
-bool EnemyRogue::ReloadRogueProperties(const EnemyRoguePropertiesResource* record,
+bool EnemyRogue::ReloadProperties(const EnemyRoguePropertiesResource* record,
                                        const EnemyRogueImages* recordImages)
 {
-    if (record == nullptr)
+    if (!TakeRecord(record, recordImages))
         return false;
-    properties = *record;
-    images = recordImages != nullptr ? *recordImages : EnemyRogueImages{};
     EnemyRoguePropertiesResource& p = properties;
 
     enemy_acrobatics::TakeFrameSteps(*this, p);
@@ -154,18 +152,11 @@ void EnemyRogue::SetMode(EnemyRogueMode newMode)
     if (newMode == kRogueFlying)
     {
         primaryWeaponsFiring = 0;
-        speed = Uniform(*random, minSpeed, maxSpeed);
-        roll = loop = 0;
-        hitPoints = maxHitPoints;
-        // The bomb launcher of carrier runs.
-        bombWeapon.StartWeapon(properties.bombWeaponID, kOwner, Emitter::kEmitterAimStraight, x, y,
-                               speed * bearingSin, speed * bearingCos, bearing, altitude, 0, 0, 0, 0);
-        bombWeapon.Activate();
-        bombTolerance = bombWeapon.bombReach;
+        BeginFlight();
+        loop = 0;
+        LoadBombLauncher(properties.bombWeaponID);
     }
-    maneuver = kManeuverCruise;
-    turnRate = 0;
-    mode = newMode;
+    EnterMode(newMode);
 }
 
 double EnemyRogue::SteeringTurnRate() const

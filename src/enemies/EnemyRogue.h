@@ -77,13 +77,13 @@ public:
                          double y, double bearing, double altitude, bool* carrierPresent, double* carrierX,
                          double* carrierY, double* carrierBearing, double carrierValue, double aimXMin,
                          double aimXMax, double aimYMin, double aimYMax);
-    bool ReloadRogueProperties(const EnemyRoguePropertiesResource* record, const EnemyRogueImages* images);
+    bool ReloadProperties(const EnemyRoguePropertiesResource* record, const EnemyRogueImages* images);
     void SetMode(EnemyRogueMode newMode);
     void Update();
 
     // Maneuvers; the acrobatic, programmed and edge-loop ones are the enemy
     // aircraft's (EnemyAcrobatics.h).
-    static constexpr uint32_t kFlyingMode = kRogueFlying;
+    static constexpr EnemyRogueMode kFlyingMode = kRogueFlying;
     static bool Interruptible(uint32_t m) { return m == kManeuverCruise || (m >= kManeuverHuntBehind && m <= kManeuverHarass); }
     static bool Acrobatic(uint32_t m) { return m >= kManeuverRollNegative && m <= kManeuverBankPositive; }
     bool EvasiveManeuverNeeded() const;
