@@ -148,6 +148,14 @@ void EnemyAircraft::SetMode(EnemyAircraftMode newMode)
     EnterMode(newMode);
 }
 
+void EnemyAircraft::FallOrFade(double dt, double now)
+{
+    if (mode == kAircraftExploding)
+        DeathExplosionStep(dt, now);
+    else
+        CrashStep(dt, now);
+}
+
 void EnemyAircraft::Update()
 {
     if (!StepStarts())
@@ -156,16 +164,8 @@ void EnemyAircraft::Update()
     const double dt = FrameTime();
     const bool frozen = enemyUnitsFrozen != 0;
 
-    if (mode == kAircraftExploding || mode > kAircraftFlying)
-    {
-        if (mode == kAircraftExploding)
-            DeathExplosionStep(dt, now);
-        else
-            CrashStep(dt, now);
-        if (!frozen && mode != kAircraftInactive)
-            EmitDamageSmoke(dt);
+    if (DyingStep(dt, now, frozen))
         return;
-    }
 
     // 3. The running maneuver's own step.
     double desired = 0;

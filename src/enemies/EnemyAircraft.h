@@ -197,6 +197,8 @@ public:
     uint32_t HitDistortion() const { return properties.hitDistortion; }
 
 private:
+    friend class EnemyKindSteps<EnemyAircraft>;
+    void FallOrFade(double dt, double now);
     // Formation helpers (EnemyAircraftFormations.cpp).
     void ClearFormationValues();
     void TakeFormationState(const double state[8]);

@@ -196,6 +196,18 @@ bool EnemyKindSteps<Kind>::StepStarts()
 }
 
 template <class Kind>
+bool EnemyKindSteps<Kind>::DyingStep(double dt, double now, bool frozen)
+{
+    Kind& k = Self();
+    if (k.mode == EnemyCraft::kModeFlying)
+        return false;
+    k.FallOrFade(dt, now);
+    if (!frozen && k.mode != EnemyCraft::kModeInactive)
+        k.EmitDamageSmoke(dt);
+    return true;
+}
+
+template <class Kind>
 bool EnemyKindSteps<Kind>::LethalHit(double damage, double hitX, double hitY)
 {
     Kind& k = Self();

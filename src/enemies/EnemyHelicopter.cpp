@@ -148,6 +148,14 @@ void EnemyHelicopter::TakeAttitude()
     pitchCos = Trigonometry::Cos(pitch * kRadiansPerDegree);
 }
 
+void EnemyHelicopter::FallOrFade(double dt, double now)
+{
+    if (mode == kHelicopterExploding)
+        DeathExplosionStep(dt, now);
+    else
+        CrashStep(dt, now);
+}
+
 void EnemyHelicopter::Update()
 {
     if (!StepStarts())
@@ -156,16 +164,8 @@ void EnemyHelicopter::Update()
     const double dt = FrameTime();
     const bool frozen = enemyUnitsFrozen != 0;
 
-    if (mode == kHelicopterExploding || mode == kHelicopterSpiralCrash)
-    {
-        if (mode == kHelicopterExploding)
-            DeathExplosionStep(dt, now);
-        else
-            CrashStep(dt, now);
-        if (!frozen && mode != kHelicopterInactive)
-            EmitDamageSmoke(dt);
+    if (DyingStep(dt, now, frozen))
         return;
-    }
 
     // The running maneuver's own step.
     double desired = 0;

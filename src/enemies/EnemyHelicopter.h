@@ -141,6 +141,8 @@ public:
     Rotor rotor, secondRotor;
 
 private:
+    friend class EnemyKindSteps<EnemyHelicopter>;
+    void FallOrFade(double dt, double now);
     void TakeAttitude();
     void ChooseManeuverAndTarget(double now);
     // The start shared by the four helicopter maneuvers; false when it may not start.

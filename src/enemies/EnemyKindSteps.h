@@ -11,7 +11,8 @@
 //   - GlowAlong(): the cosine that shortens the glow offset along the body;
 //   - OwnGlowAlpha(): the glow in a mode of its own (negative: none);
 //   - HitDistortion(): the distortion a hit it survives starts (0: none);
-//   - DeactivateWeapons(): all its weapons stopped.
+//   - DeactivateWeapons(): all its weapons stopped;
+//   - FallOrFade(dt, now), EmitDamageSmoke(dt): its steps after death.
 // The modes up to the spiral crash are numbered alike in every kind
 // (EnemyCraft::kModeInactive to kModeSpiralCrash). The members are defined
 // in EnemyCraftDamage.h and made for each kind in its damage file.
@@ -26,6 +27,10 @@ public:
     // The start of a world step: false for a free slot, and for a craft
     // that has ended (its slot freed, its weapons stopped).
     bool StepStarts();
+    // The step of a craft no longer flying: its fall or fade
+    // (FallOrFade), and while it lasts its damage smoke (none while the
+    // enemies are frozen); false for a flying craft.
+    bool DyingStep(double dt, double now, bool frozen);
     // A hit of `damage` on a flying craft (none lands during an untouchable
     // maneuver): one that leaves it hit points shows the impact (and the
     // kind's hit distortion); true when the hit destroys it.

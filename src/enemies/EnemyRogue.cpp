@@ -326,6 +326,16 @@ void EnemyRogue::UpdateWeapons()
     }
 }
 
+void EnemyRogue::FallOrFade(double dt, double now)
+{
+    if (mode == kRogueExploding)
+        DeathExplosionStep(now);
+    else if (mode == kRogueSpiralCrash)
+        CrashStep(dt, now);
+    else
+        EscapeStep(dt, now);
+}
+
 void EnemyRogue::Update()
 {
     if (!StepStarts())
@@ -334,18 +344,8 @@ void EnemyRogue::Update()
     const double dt = FrameTime();
     const bool frozen = enemyUnitsFrozen != 0;
 
-    if (mode != kRogueFlying)
-    {
-        if (mode == kRogueExploding)
-            DeathExplosionStep(now);
-        else if (mode == kRogueSpiralCrash)
-            CrashStep(dt, now);
-        else
-            EscapeStep(dt, now);
-        if (!frozen && mode != kRogueInactive)
-            EmitDamageSmoke(dt);
+    if (DyingStep(dt, now, frozen))
         return;
-    }
 
     // The running maneuver's own step; a programmed turn gives the desired rate.
     double desired = 0;

@@ -157,6 +157,8 @@ public:
     void SetLoopingImage();
 
 private:
+    friend class EnemyKindSteps<EnemyRogue>;
+    void FallOrFade(double dt, double now);
     void ChooseManeuverAndTarget(double now);
     void HarassTarget(double now);
     void UpdateWeapons();
