@@ -148,23 +148,11 @@ void EnemyAircraft::SetMode(EnemyAircraftMode newMode)
     EnterMode(newMode);
 }
 
-void EnemyAircraft::FallOrFade(double dt, double now)
-{
-    if (mode == kAircraftExploding)
-        DeathExplosionStep(dt, now);
-    else
-        CrashStep(dt, now);
-}
-
 void EnemyAircraft::Update()
 {
-    if (!StepStarts())
-        return;
-    const double now = Now();
-    const double dt = FrameTime();
     const bool frozen = enemyUnitsFrozen != 0;
-
-    if (DyingStep(dt, now, frozen))
+    double now = 0, dt = 0;
+    if (!FlightStepBegins(frozen, now, dt))
         return;
 
     // 3. The running maneuver's own step.

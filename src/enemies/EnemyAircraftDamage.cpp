@@ -94,6 +94,15 @@ bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
     return true;
 }
 
+// After the death: the explosion's fade, or a fall first.
+void EnemyAircraft::FallOrFade(double dt, double now)
+{
+    if (mode == kAircraftExploding)
+        DeathExplosionStep(dt, now);
+    else
+        CrashStep(dt, now);
+}
+
 void EnemyAircraft::DeathExplosionStep(double dt, double now)
 {
     const double fade = properties.deathFadeTime;

@@ -181,18 +181,22 @@ void DrawGlow(const C& c, const R& p, const ViewTransform& view, double alpha, d
 } // namespace enemy_craft
 
 template <class Kind>
-bool EnemyKindSteps<Kind>::StepStarts()
+bool EnemyKindSteps<Kind>::FlightStepBegins(bool frozen, double& now, double& dt)
 {
     Kind& k = Self();
     if (k.active == 0)
         return false;
-    if (k.mode != EnemyCraft::kModeInactive)
-        return true;
-    k.targetable = 0;
-    k.active = 0;
-    k.objectActive = false;
-    k.DeactivateWeapons();
-    return false;
+    now = k.Now();
+    dt = k.FrameTime();
+    if (k.mode == EnemyCraft::kModeInactive)
+    {
+        k.targetable = 0;
+        k.active = 0;
+        k.objectActive = false;
+        k.DeactivateWeapons();
+        return false;
+    }
+    return !DyingStep(dt, now, frozen);
 }
 
 template <class Kind>

@@ -148,23 +148,11 @@ void EnemyHelicopter::TakeAttitude()
     pitchCos = Trigonometry::Cos(pitch * kRadiansPerDegree);
 }
 
-void EnemyHelicopter::FallOrFade(double dt, double now)
-{
-    if (mode == kHelicopterExploding)
-        DeathExplosionStep(dt, now);
-    else
-        CrashStep(dt, now);
-}
-
 void EnemyHelicopter::Update()
 {
-    if (!StepStarts())
-        return;
-    const double now = Now();
-    const double dt = FrameTime();
     const bool frozen = enemyUnitsFrozen != 0;
-
-    if (DyingStep(dt, now, frozen))
+    double now = 0, dt = 0;
+    if (!FlightStepBegins(frozen, now, dt))
         return;
 
     // The running maneuver's own step.

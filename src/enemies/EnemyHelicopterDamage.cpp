@@ -70,6 +70,15 @@ bool EnemyHelicopter::DamageHelicopter(double damage, double hitX, double hitY)
     return true;
 }
 
+// After the death: the explosion's fade, or a fall first.
+void EnemyHelicopter::FallOrFade(double dt, double now)
+{
+    if (mode == kHelicopterExploding)
+        DeathExplosionStep(dt, now);
+    else
+        CrashStep(dt, now);
+}
+
 void EnemyHelicopter::DeathExplosionStep(double /*dt*/, double now)
 {
     UpdateBlades();

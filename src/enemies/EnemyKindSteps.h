@@ -24,9 +24,11 @@ template <class Kind>
 class EnemyKindSteps
 {
 public:
-    // The start of a world step: false for a free slot, and for a craft
-    // that has ended (its slot freed, its weapons stopped).
-    bool StepStarts();
+    // The start of a world step, with the clock and the step's length:
+    // false when no flight step follows, for a free slot, for a craft that
+    // has ended (its slot freed, its weapons stopped) and for one that is
+    // dying (DyingStep).
+    bool FlightStepBegins(bool frozen, double& now, double& dt);
     // The step of a craft no longer flying: its fall or fade
     // (FallOrFade), and while it lasts its damage smoke (none while the
     // enemies are frozen); false for a flying craft.

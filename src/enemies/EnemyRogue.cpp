@@ -326,25 +326,11 @@ void EnemyRogue::UpdateWeapons()
     }
 }
 
-void EnemyRogue::FallOrFade(double dt, double now)
-{
-    if (mode == kRogueExploding)
-        DeathExplosionStep(now);
-    else if (mode == kRogueSpiralCrash)
-        CrashStep(dt, now);
-    else
-        EscapeStep(dt, now);
-}
-
 void EnemyRogue::Update()
 {
-    if (!StepStarts())
-        return;
-    const double now = Now();
-    const double dt = FrameTime();
     const bool frozen = enemyUnitsFrozen != 0;
-
-    if (DyingStep(dt, now, frozen))
+    double now = 0, dt = 0;
+    if (!FlightStepBegins(frozen, now, dt))
         return;
 
     // The running maneuver's own step; a programmed turn gives the desired rate.

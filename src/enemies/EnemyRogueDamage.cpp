@@ -62,6 +62,17 @@ bool EnemyRogue::DamageRogue(double damage, double hitX, double hitY)
     return true;
 }
 
+// After the death: the explosion's fade, or a fall first.
+void EnemyRogue::FallOrFade(double dt, double now)
+{
+    if (mode == kRogueExploding)
+        DeathExplosionStep(now);
+    else if (mode == kRogueSpiralCrash)
+        CrashStep(dt, now);
+    else
+        EscapeStep(dt, now);
+}
+
 void EnemyRogue::DeathExplosionStep(double now)
 {
     const double fade = properties.deathFadeTime;
