@@ -5,36 +5,16 @@
 #include <cmath>
 
 #include "AircraftImageChoice.h"
-#include "DistortionList.h"
-#include "EffectPools.h"
 #include "EnemyCarrierRuns.h"
 #include "EnemyCraftSteps.h"
-#include "ExplosionManager.h"
 #include "Logger.h"
-#include "ParticleList.h"
-#include "PlayerAircraftList.h"
 #include "RandomNumber.h"
-#include "SoundEffects.h"
 #include "SpriteImage.h"
-#include "TextRenderer.h"
-#include "Trigonometry.h"
 #include "VideoTimer.h"
-#include "WeaponManager.h"
-#include "WorldTables.h"
 
 uint32_t EnemyAircraft::enemyUnitsFrozen = 0;
 uint32_t EnemyAircraft::canHuntPlayer = 1;
 
-using enemy_craft::Cell;
-using enemy_craft::HalfDiagonal;
-using enemy_craft::Uniform;
-
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadiansPerDegree = kPi / 180.0;
-
-} // namespace
 
 void EnemyAircraft::ResetFields()
 {

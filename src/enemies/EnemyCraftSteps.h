@@ -166,6 +166,19 @@ void ChooseCarrierRunShare(C& c)
     c.carrierRunShare = 0.01 * chance;
 }
 
+// The record's body: the hit points, the attitude, the collision radius of
+// its first `usedCircles` circles, the image radii and the speeds.
+template <class C, class R>
+void TakeBody(C& c, const R& p, uint32_t usedCircles)
+{
+    DrawHitPoints(c, p);
+    c.bearingSin = Trigonometry::Sin(c.bearing);
+    c.bearingCos = Trigonometry::Cos(c.bearing);
+    SetCollisionRadius(c, p, usedCircles);
+    SetImageRadii(c, p, p.hasNormalImage == 1 ? c.images.normalImage : nullptr, c.images.glowImage);
+    TakeSpeeds(c, p);
+}
+
 // A turn rate following the desired one at `acceleration` (at once when
 // there is none).
 inline double FollowedTurnRate(double turnRate, double desired, double acceleration, double dt)

@@ -4,35 +4,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DistortionList.h"
-#include "EffectPools.h"
 #include "EnemyCarrierRuns.h"
 #include "EnemyCraftSteps.h"
 #include "EnemyCraftWeapons.h"
-#include "ExplosionManager.h"
 #include "Logger.h"
-#include "ParticleList.h"
-#include "PlayerAircraftList.h"
 #include "RandomNumber.h"
-#include "SoundEffects.h"
 #include "SpriteImage.h"
-#include "TextRenderer.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
-#include "WeaponManager.h"
-#include "WorldTables.h"
 
 uint32_t EnemyHelicopter::enemyUnitsFrozen = 0;
 uint32_t EnemyHelicopter::canHuntPlayer = 1;
 
-using enemy_craft::Cell;
-using enemy_craft::HalfDiagonal;
-using enemy_craft::Uniform;
+using enemy_craft::kRadiansPerDegree;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadiansPerDegree = kPi / 180.0;
 
 // Degrees per image frame of a tilt image: the tilt limit over half the
 // frames; none without the image or without frames.
@@ -97,17 +83,9 @@ bool EnemyHelicopter::ReloadProperties(const EnemyHelicopterPropertiesResource* 
     backtrackEnabled = pitched && p.canBacktrack != 0 ? 1 : 0;
     quickTurnEnabled = pitched && p.canQuickTurn != 0 ? 1 : 0;
 
-    // Hit points and the smoke thresholds.
-    enemy_craft::DrawHitPoints(*this, p);
-    TakeBearing();
-
-    // The radii.
-    enemy_craft::SetCollisionRadius(*this, p, EnemyHelicopterLayout::kUsedCollisionCircles);
-    SpriteImage* normal = p.hasNormalImage == 1 ? images.normalImage : nullptr;
-    enemy_craft::SetImageRadii(*this, p, normal, images.glowImage);
-
-    // Speeds and turning; the braking angle is that of a full-rate turn.
-    enemy_craft::TakeSpeeds(*this, p);
+    // Hit points, radii and speeds; the braking angle is that of a
+    // full-rate turn.
+    enemy_craft::TakeBody(*this, p, kUsedCollisionCircles);
     const double ramp = turnAcceleration > 0.0 ? maxTurnRate / turnAcceleration : 0.0;
     brakeAngle = ramp * ramp * turnAcceleration * 0.5;
 

@@ -90,13 +90,7 @@ bool EnemyRogue::ReloadProperties(const EnemyRoguePropertiesResource* record,
     EnemyRoguePropertiesResource& p = properties;
 
     enemy_acrobatics::TakeFrameSteps(*this, p);
-    enemy_craft::DrawHitPoints(*this, p);
-    TakeBearing();
-    enemy_craft::SetCollisionRadius(*this, p, EnemyAircraftLayout::kUsedCollisionCircles);
-    SpriteImage* normal = p.hasNormalImage == 1 ? images.normalImage : nullptr;
-    enemy_craft::SetImageRadii(*this, p, normal, images.glowImage);
-
-    enemy_craft::TakeSpeeds(*this, p);
+    enemy_craft::TakeBody(*this, p, kUsedCollisionCircles);
     // A record without turn acceleration turns at the full rate at once and
     // brakes over no angle (no division by zero).
     brakeAngle = turnAcceleration > 0.0 ? maxTurnRate * maxTurnRate / (2.0 * turnAcceleration) : 0.0;
