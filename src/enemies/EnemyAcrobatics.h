@@ -477,4 +477,32 @@ double UpdateProgrammed(C& c)
     return d * c.maxTurnRate / c.brakeAngle;
 }
 
+// One step of the acrobatic, edge-loop or programmed maneuver flown (none
+// while the enemies are frozen): the desired turn rate of a programmed
+// turn, else 0.
+template <class C>
+double StepManeuver(C& c, bool frozen)
+{
+    if (frozen)
+        return 0.0;
+    switch (c.maneuver)
+    {
+    case C::kManeuverRollNegative:
+    case C::kManeuverRollPositive: UpdateRolling(c); break;
+    case C::kManeuverLoop: UpdateLooping(c); break;
+    case C::kManeuverInvertedNegative:
+    case C::kManeuverInvertedPositive: UpdateInverted(c); break;
+    case C::kManeuverBankNegative:
+    case C::kManeuverBankPositive: UpdateBanked(c); break;
+    case C::kManeuverEdgeLoop: UpdateEdgeLoop(c); break;
+    case C::kManeuverTurns1to2:
+    case C::kManeuverTurns1to2 + 1:
+    case C::kManeuverTurns3to4:
+    case C::kManeuverTurns5to6:
+    case C::kManeuverTurns7to8: return UpdateProgrammed(c);
+    default: break;
+    }
+    return 0.0;
+}
+
 } // namespace enemy_acrobatics

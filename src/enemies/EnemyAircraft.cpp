@@ -89,16 +89,9 @@ bool EnemyAircraft::ReloadProperties(const EnemyAircraftPropertiesResource* reco
     brakeAngle = turnRampTime * turnAcceleration * 0.5 * turnRampTime;
     enemy_acrobatics::TakeBankRate(*this, p);
 
-    // 12-13. Decisions, maneuvers and carrier runs.
-    enemy_craft::ResetDecisions(*this, p);
-    carrierRunsEnabled = enemy_craft::StagedCarrierRuns(p);
-    enemy_craft::ChooseCarrierRunShare(*this);
-
-    // 14. Effect rate and awareness.
-    enemy_craft::TakeSenses(*this, p);
-
-    // 15. Arrived, the push at rest.
-    ResetPushAndArrival();
+    // 12-15. Decisions, maneuvers and carrier runs, the effect rate and
+    // awareness; arrived, the push at rest.
+    enemy_craft::ResetStagedFlight(*this, p);
     isFormationLeader = inFormation = followsLeader = 0;
     formationShape = nextFormationSlot = formationFull = 0;
     previousAircraft = nextAircraft = lastAircraft = formationLeader = nullptr;
@@ -135,27 +128,9 @@ void EnemyAircraft::Update()
     if (!FlightStepBegins(frozen, now, dt))
         return;
 
-    // 3. The running maneuver's own step.
-    double desired = 0;
-    switch (maneuver)
-    {
-    case kManeuverRollNegative:
-    case kManeuverRollPositive: UpdateRollingManeuver(); break;
-    case kManeuverLoop: UpdateLoopingManeuver(); break;
-    case kManeuverInvertedNegative:
-    case kManeuverInvertedPositive: UpdateInvertedManeuver(); break;
-    case kManeuverBankNegative:
-    case kManeuverBankPositive: UpdateBankedManeuver(); break;
-    case kManeuverEdgeLoop: UpdateEdgeAvoidanceLoopingManeuver(); break;
-    case kManeuverTurns1to2:
-    case kManeuverTurns3to4:
-    case kManeuverTurns5to6:
-    case kManeuverTurns7to8:
-        if (!frozen)
-            desired = UpdateSpecialManeuver();
-        break;
-    default: break;
-    }
+    // 3. The running maneuver's own step; a programmed turn gives the
+    // desired turn rate.
+    double desired = enemy_acrobatics::StepManeuver(*this, frozen);
 
     // 4. An aircraft pushed beyond the map comes back onto its limit.
     BringBackIntoField();

@@ -31,23 +31,19 @@ bool EnemyAircraftList::StartEnemyAircraft(uint32_t resourceIndex, double x, dou
                                            EnemyAircraft** started)
 {
     TRACE_FUNCTION();
-    if (initialized == 0 || CannotStartMore(activeLimit, kWords))
+    if (!Startable(activeLimit, kWords))
         return false;
     EnemyAircraftManager* manager = enemyAircraftManager;
-    const bool found = manager != nullptr && manager->GetResource(resourceIndex) != nullptr;
-    const EnemyAircraftPropertiesResource* record = found ? manager->GetAircraftRecord(resourceIndex) : nullptr;
-    EnemyAircraft* aircraft =
-        StartInFreeSlot(found, record, started, kWords, nullptr, [&](EnemyAircraft& a, const auto& r) {
+    EnemyAircraft* aircraft = StartInFreeSlot(
+        manager, resourceIndex, [&](EnemyAircraftManager& m) { return m.GetAircraftRecord(resourceIndex); }, started,
+        kWords, nullptr, [&](EnemyAircraft& a, const EnemyAircraftPropertiesResource& r) {
             return a.StartEnemyAircraft(&r, manager->GetAircraftImages(resourceIndex), resourceIndex, x, y, bearing,
                                         altitude, carrierPresent, carrierX, carrierY, carrierBearing, carrierValue,
                                         aimXMin, aimXMax, aimYMin, aimYMax);
         });
-    if (aircraft == nullptr)
-        return false;
-    if (record->formationEnabled == 1 && !noFormation)
-        JoinOrFoundFormation(aircraft, *record);
-    LOG_MESSAGE("The enemy aircraft was started successfully.");
-    return true;
+    if (aircraft != nullptr && aircraft->properties.formationEnabled == 1 && !noFormation)
+        JoinOrFoundFormation(aircraft, aircraft->properties);
+    return aircraft != nullptr;
 }
 
 bool EnemyAircraftList::StartEnemyAircraftWithResourceID(uint32_t resourceID, double x, double y, double bearing,
@@ -58,10 +54,8 @@ bool EnemyAircraftList::StartEnemyAircraftWithResourceID(uint32_t resourceID, do
                                                          EnemyAircraft** started)
 {
     TRACE_FUNCTION();
-    if (initialized == 0 || CannotStartMore(activeLimit, kWords))
-        return false;
     uint32_t index = 0;
-    if (!IndexOf(enemyAircraftManager, resourceID, &index, kWords))
+    if (!Startable(activeLimit, kWords) || !IndexOf(enemyAircraftManager, resourceID, &index, kWords))
         return false;
     return StartEnemyAircraft(index, x, y, bearing, altitude, carrierPresent, carrierX, carrierY, carrierBearing,
                               carrierValue, aimXMin, aimXMax, aimYMin, aimYMax, noFormation, started);

@@ -200,6 +200,8 @@ public:
     bool Initialize();
     void DeactivateWeapons();
     void InitiateExtraPush(double speed, double angle);
+    // The push, the arrival and the bombing's timer at rest.
+    void ResetPushAndArrival();
     // The return toward a random point of the centring rectangle.
     void BeginCenteringBearingMode();
 
@@ -227,6 +229,4 @@ protected:
     void PushStep(double dt, int reductions, double* px, double* py);
     // The collision field's sectors the craft's square covers.
     void UpdateCells();
-    // The push, the arrival and the bombing's timer at rest.
-    void ResetPushAndArrival();
 };

@@ -111,12 +111,12 @@ protected:
         return true;
     }
 
-    // Starts an object of the record at a manager's index in a free slot with
-    // `start` (the record's resource and data found or not); the object, or
-    // null (logged, and `trace` marked failed where given). `started` gets the
+    // Starts an object of the record at a manager's index (`recordOf` reads
+    // it of the manager) in a free slot with `start`; the object, or null
+    // (logged, and `trace` marked failed where given). `started` gets the
     // object, and null when no slot is free.
-    template <class Record, class Start>
-    T* StartInFreeSlot(bool resourceFound, const Record* record, T** started, const EnemyPoolWords& words,
+    template <class Manager, class RecordOf, class Start>
+    T* StartInFreeSlot(Manager* manager, uint32_t index, RecordOf recordOf, T** started, const EnemyPoolWords& words,
                        const TraceScope* trace, Start start)
     {
         auto failed = [trace](const char* why) {
@@ -125,8 +125,9 @@ protected:
                 trace->Fail(__LINE__);
             return nullptr;
         };
-        if (!resourceFound)
+        if (manager == nullptr || manager->GetResource(index) == nullptr)
             return failed("The resource pointer was NULL.");
+        const auto* record = recordOf(*manager);
         if (record == nullptr)
             return failed("The resource data pointer was NULL.");
         T* object = this->AppendNewObject();
@@ -146,7 +147,14 @@ protected:
         }
         if (started != nullptr)
             *started = object;
+        LOG_FORMAT("The %s was started successfully.", words.object);
         return object;
+    }
+
+    // Whether the pool is ready and below its active limit (logged when not).
+    bool Startable(uint32_t activeLimit, const EnemyPoolWords& words) const
+    {
+        return initialized != 0 && !CannotStartMore(activeLimit, words);
     }
 
     // Whether the active limit is reached (logged).

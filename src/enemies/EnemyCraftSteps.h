@@ -179,6 +179,20 @@ void TakeBody(C& c, const R& p, uint32_t usedCircles)
     TakeSpeeds(c, p);
 }
 
+// The flight of a craft whose bombing share follows the level stage (the
+// aircraft's and the helicopter's) starts afresh: no decision yet, carrier
+// runs by the record and the stage, the smoke rate and awareness, the push
+// at rest and arrived.
+template <class C, class R>
+void ResetStagedFlight(C& c, const R& p)
+{
+    ResetDecisions(c, p);
+    c.carrierRunsEnabled = StagedCarrierRuns(p);
+    ChooseCarrierRunShare(c);
+    TakeSenses(c, p);
+    c.ResetPushAndArrival();
+}
+
 // A turn rate following the desired one at `acceleration` (at once when
 // there is none).
 inline double FollowedTurnRate(double turnRate, double desired, double acceleration, double dt)

@@ -89,12 +89,8 @@ bool EnemyHelicopter::ReloadProperties(const EnemyHelicopterPropertiesResource* 
     const double ramp = turnAcceleration > 0.0 ? maxTurnRate / turnAcceleration : 0.0;
     brakeAngle = ramp * ramp * turnAcceleration * 0.5;
 
-    // Decisions and carrier runs.
-    enemy_craft::ResetDecisions(*this, p);
-    carrierRunsEnabled = enemy_craft::StagedCarrierRuns(p);
-    enemy_craft::ChooseCarrierRunShare(*this);
-    enemy_craft::TakeSenses(*this, p);
-    ResetPushAndArrival();
+    // Decisions and carrier runs, the smoke and awareness, the push.
+    enemy_craft::ResetStagedFlight(*this, p);
     return true;
 }
 

@@ -30,21 +30,16 @@ bool EnemyHelicopterList::StartEnemyHelicopter(uint32_t resourceIndex, double x,
                                            EnemyHelicopter** started)
 {
     TRACE_FUNCTION();
-    if (initialized == 0 || CannotStartMore(activeLimit, kWords))
+    if (!Startable(activeLimit, kWords))
         return false;
     EnemyHelicopterManager* manager = enemyHelicopterManager;
-    const bool found = manager != nullptr && manager->GetResource(resourceIndex) != nullptr;
-    const EnemyHelicopterPropertiesResource* record = found ? manager->GetHelicopterRecord(resourceIndex) : nullptr;
-    const EnemyHelicopter* helicopter =
-        StartInFreeSlot(found, record, started, kWords, nullptr, [&](EnemyHelicopter& h, const auto& r) {
-            return h.StartEnemyHelicopter(&r, manager->GetHelicopterImages(resourceIndex), resourceIndex, x, y,
-                                          bearing, altitude, carrierPresent, carrierX, carrierY, carrierBearing,
-                                          carrierValue, aimXMin, aimXMax, aimYMin, aimYMax);
-        });
-    if (helicopter == nullptr)
-        return false;
-    LOG_MESSAGE("The enemy helicopter was started successfully.");
-    return true;
+    return StartInFreeSlot(
+               manager, resourceIndex, [&](EnemyHelicopterManager& m) { return m.GetHelicopterRecord(resourceIndex); },
+               started, kWords, nullptr, [&](EnemyHelicopter& h, const EnemyHelicopterPropertiesResource& r) {
+                   return h.StartEnemyHelicopter(&r, manager->GetHelicopterImages(resourceIndex), resourceIndex, x,
+                                                 y, bearing, altitude, carrierPresent, carrierX, carrierY,
+                                                 carrierBearing, carrierValue, aimXMin, aimXMax, aimYMin, aimYMax);
+               }) != nullptr;
 }
 
 bool EnemyHelicopterList::StartEnemyHelicopterWithResourceID(uint32_t resourceID, double x, double y, double bearing,
@@ -55,10 +50,8 @@ bool EnemyHelicopterList::StartEnemyHelicopterWithResourceID(uint32_t resourceID
                                                          EnemyHelicopter** started)
 {
     TRACE_FUNCTION();
-    if (initialized == 0 || CannotStartMore(activeLimit, kWords))
-        return false;
     uint32_t index = 0;
-    if (!IndexOf(enemyHelicopterManager, resourceID, &index, kWords))
+    if (!Startable(activeLimit, kWords) || !IndexOf(enemyHelicopterManager, resourceID, &index, kWords))
         return false;
     return StartEnemyHelicopter(index, x, y, bearing, altitude, carrierPresent, carrierX, carrierY, carrierBearing,
                               carrierValue, aimXMin, aimXMax, aimYMin, aimYMax, started);

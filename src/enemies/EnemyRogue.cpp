@@ -328,42 +328,7 @@ void EnemyRogue::Update()
         return;
 
     // The running maneuver's own step; a programmed turn gives the desired rate.
-    double desired = 0;
-    switch (maneuver)
-    {
-    case kManeuverRollNegative:
-    case kManeuverRollPositive:
-        if (!frozen)
-            enemy_acrobatics::UpdateRolling(*this);
-        break;
-    case kManeuverLoop:
-        if (!frozen)
-            enemy_acrobatics::UpdateLooping(*this);
-        break;
-    case kManeuverInvertedNegative:
-    case kManeuverInvertedPositive:
-        if (!frozen)
-            enemy_acrobatics::UpdateInverted(*this);
-        break;
-    case kManeuverBankNegative:
-    case kManeuverBankPositive:
-        if (!frozen)
-            enemy_acrobatics::UpdateBanked(*this);
-        break;
-    case kManeuverEdgeLoop:
-        if (!frozen)
-            enemy_acrobatics::UpdateEdgeLoop(*this);
-        break;
-    case kManeuverTurns1to2:
-    case kManeuverTurns1to2 + 1:
-    case kManeuverTurns3to4:
-    case kManeuverTurns5to6:
-    case kManeuverTurns7to8:
-        if (!frozen)
-            desired = enemy_acrobatics::UpdateProgrammed(*this);
-        break;
-    default: break;
-    }
+    double desired = enemy_acrobatics::StepManeuver(*this, frozen);
 
     // A rogue beyond the map comes back onto its limit.
     BringBackIntoField();

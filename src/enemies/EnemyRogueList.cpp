@@ -36,18 +36,13 @@ bool EnemyRogueList::StartEnemyRogue(uint32_t resourceIndex, double x, double y,
     if (initialized == 0)
         return false;
     EnemyRogueManager* manager = enemyRogueManager;
-    const bool found = manager != nullptr && manager->GetResource(resourceIndex) != nullptr;
-    const EnemyRoguePropertiesResource* record = found ? manager->GetRogueRecord(resourceIndex) : nullptr;
-    const EnemyRogue* rogue =
-        StartInFreeSlot(found, record, started, kWords, &orvexTraceScope_, [&](EnemyRogue& r, const auto& p) {
-            return r.StartEnemyRogue(&p, manager->GetRogueImages(resourceIndex), x, y, bearing, altitude,
-                                     carrierPresent, carrierX, carrierY, carrierBearing, carrierValue, aimXMin,
-                                     aimXMax, aimYMin, aimYMax);
-        });
-    if (rogue == nullptr)
-        return false;
-    LOG_MESSAGE("The enemy rogue was started successfully.");
-    return true;
+    return StartInFreeSlot(
+               manager, resourceIndex, [&](EnemyRogueManager& m) { return m.GetRogueRecord(resourceIndex); },
+               started, kWords, &orvexTraceScope_, [&](EnemyRogue& rogue, const EnemyRoguePropertiesResource& r) {
+                   return rogue.StartEnemyRogue(&r, manager->GetRogueImages(resourceIndex), x, y, bearing,
+                                                altitude, carrierPresent, carrierX, carrierY, carrierBearing,
+                                                carrierValue, aimXMin, aimXMax, aimYMin, aimYMax);
+               }) != nullptr;
 }
 
 bool EnemyRogueList::StartEnemyRogueWithResourceID(uint32_t resourceID, double x, double y, double bearing,
