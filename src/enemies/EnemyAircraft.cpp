@@ -110,11 +110,8 @@ bool EnemyAircraft::ReloadProperties(const EnemyAircraftPropertiesResource* reco
 
 void EnemyAircraft::SetMode(EnemyAircraftMode newMode)
 {
-    DeactivateWeapons();
-    if (newMode == kAircraftFlying)
+    if (TakesOff(newMode))
     {
-        primaryWeaponFiring = 0;
-        BeginFlight();
         loop = 0;
         StartWeapons();
     }
@@ -123,17 +120,12 @@ void EnemyAircraft::SetMode(EnemyAircraftMode newMode)
 
 void EnemyAircraft::Update()
 {
-    const bool frozen = enemyUnitsFrozen != 0;
-    double now = 0, dt = 0;
-    if (!FlightStepBegins(frozen, now, dt))
+    // 3-4. The running maneuver's own step (a programmed turn gives the
+    // desired turn rate); an aircraft pushed beyond the map comes back.
+    double now = 0, dt = 0, desired = 0;
+    bool frozen = false;
+    if (!FlightStepBegins(now, dt, frozen, desired))
         return;
-
-    // 3. The running maneuver's own step; a programmed turn gives the
-    // desired turn rate.
-    double desired = enemy_acrobatics::StepManeuver(*this, frozen);
-
-    // 4. An aircraft pushed beyond the map comes back onto its limit.
-    BringBackIntoField();
 
     // 5-6. Maneuver choice and targets, then the steering toward them.
     if (maneuver == kManeuverCruise || (maneuver >= kManeuverHuntBehind && maneuver <= kManeuverFlee) ||

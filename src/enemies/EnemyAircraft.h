@@ -195,6 +195,7 @@ public:
     double GlowAlong() const { return loopCos; }
     double OwnGlowAlpha() const { return -1.0; }
     uint32_t HitDistortion() const { return properties.hitDistortion; }
+    double StepManeuver(bool frozen) { return enemy_acrobatics::StepManeuver(*this, frozen); }
 
 private:
     friend class EnemyKindSteps<EnemyAircraft>;

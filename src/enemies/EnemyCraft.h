@@ -74,6 +74,12 @@ public:
     void FindNewCarrierAimPoint();
     // Where the weapons fire from, and at the player when asked.
     EnemyWeaponAim WeaponAim(bool atPlayer) const;
+    // Flight begins: a speed drawn from the record's range, level wings and
+    // full hit points.
+    void BeginFlight();
+    // A craft beyond the map by more than its reach comes back onto the
+    // limit, facing a random point of the centring rectangle, and returns.
+    void BringBackIntoField();
     // A record's distortion preset at the craft (none for 0); a following
     // one moves with the craft while it is active.
     void StartDistortionHere(uint32_t preset, bool follow);
@@ -168,18 +174,12 @@ protected:
     // The start's place, height and carrier, and no target yet.
     void Place(double startX, double startY, double startBearing, double startHeight, bool* present, double* atX,
                double* atY, double* atBearing, double aimXMin, double aimXMax, double aimYMin, double aimYMax);
-    // Flight begins: a speed drawn from the record's range, level wings and
-    // full hit points.
-    void BeginFlight();
     // The bomb launcher of carrier runs loaded where the craft is, and its reach.
     void LoadBombLauncher(uint32_t weaponID);
     // Any new mode starts in cruise, without turning.
     void EnterMode(uint32_t newMode);
     // The bearing's sine and cosine from the tables.
     void TakeBearing();
-    // A craft beyond the map by more than its reach comes back onto the
-    // limit, facing a random point of the centring rectangle, and returns.
-    void BringBackIntoField();
     // On the return: back inside the reentry rectangle the craft flies
     // `inside`; inside it on one axis only it turns toward the centring point.
     void SteerReentry(uint32_t inside);
@@ -210,6 +210,7 @@ public:
     // The weapon fired at the player, and whether it is firing.
     Weapon primaryWeapon;
     uint32_t primaryWeaponFiring = 0;
+    void StopFiring() { primaryWeaponFiring = 0; }
 
     int32_t levelPhaseSeen = 0;
     double nextBombTime = 0;

@@ -181,13 +181,14 @@ void DrawGlow(const C& c, const R& p, const ViewTransform& view, double alpha, d
 } // namespace enemy_craft
 
 template <class Kind>
-bool EnemyKindSteps<Kind>::FlightStepBegins(bool frozen, double& now, double& dt)
+bool EnemyKindSteps<Kind>::FlightStepBegins(double& now, double& dt, bool& frozen, double& desired)
 {
     Kind& k = Self();
     if (k.active == 0)
         return false;
     now = k.Now();
     dt = k.FrameTime();
+    frozen = Kind::enemyUnitsFrozen != 0;
     if (k.mode == EnemyCraft::kModeInactive)
     {
         k.targetable = 0;
@@ -196,7 +197,23 @@ bool EnemyKindSteps<Kind>::FlightStepBegins(bool frozen, double& now, double& dt
         k.DeactivateWeapons();
         return false;
     }
-    return !DyingStep(dt, now, frozen);
+    if (DyingStep(dt, now, frozen))
+        return false;
+    desired = k.StepManeuver(frozen);
+    k.BringBackIntoField();
+    return true;
+}
+
+template <class Kind>
+bool EnemyKindSteps<Kind>::TakesOff(uint32_t newMode)
+{
+    Kind& k = Self();
+    k.DeactivateWeapons();
+    if (newMode != EnemyCraft::kModeFlying)
+        return false;
+    k.StopFiring();
+    k.BeginFlight();
+    return true;
 }
 
 template <class Kind>

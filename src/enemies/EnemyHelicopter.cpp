@@ -96,11 +96,8 @@ bool EnemyHelicopter::ReloadProperties(const EnemyHelicopterPropertiesResource* 
 
 void EnemyHelicopter::SetMode(EnemyHelicopterMode newMode)
 {
-    DeactivateWeapons();
-    if (newMode == kHelicopterFlying)
+    if (TakesOff(newMode))
     {
-        primaryWeaponFiring = 0;
-        BeginFlight();
         pitch = 0;
         LoadBombLauncher(properties.bombWeaponID);
     }
@@ -122,14 +119,10 @@ void EnemyHelicopter::TakeAttitude()
     pitchCos = Trigonometry::Cos(pitch * kRadiansPerDegree);
 }
 
-void EnemyHelicopter::Update()
+// The helicopter moves' and programmed turns' step (each holds still while
+// the enemies are frozen); the desired turn rate of a programmed turn.
+double EnemyHelicopter::StepManeuver(bool /*frozen*/)
 {
-    const bool frozen = enemyUnitsFrozen != 0;
-    double now = 0, dt = 0;
-    if (!FlightStepBegins(frozen, now, dt))
-        return;
-
-    // The running maneuver's own step.
     double desired = 0;
     switch (maneuver)
     {
@@ -144,9 +137,17 @@ void EnemyHelicopter::Update()
     case kManeuverTurns7to8: desired = UpdateSpecialManeuver(); break;
     default: break;
     }
+    return desired;
+}
 
-    // A helicopter pushed beyond the map comes back onto its limit.
-    BringBackIntoField();
+void EnemyHelicopter::Update()
+{
+    // The running maneuver's own step; a helicopter pushed beyond the map
+    // comes back onto its limit.
+    double now = 0, dt = 0, desired = 0;
+    bool frozen = false;
+    if (!FlightStepBegins(now, dt, frozen, desired))
+        return;
 
     // Maneuver choice and targets, then the steering toward them.
     const bool decided = maneuver == kManeuverCruise ||

@@ -109,6 +109,7 @@ public:
     double GlowAlong() const { return pitchCos; }
     double OwnGlowAlpha() const { return -1.0; }
     uint32_t HitDistortion() const { return properties.hitDistortion; }
+    double StepManeuver(bool frozen);
 
     // The helicopter moves' own state.
     double maneuverSpeed = 0;

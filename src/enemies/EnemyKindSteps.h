@@ -12,7 +12,9 @@
 //   - OwnGlowAlpha(): the glow in a mode of its own (negative: none);
 //   - HitDistortion(): the distortion a hit it survives starts (0: none);
 //   - DeactivateWeapons(): all its weapons stopped;
-//   - FallOrFade(dt, now), EmitDamageSmoke(dt): its steps after death.
+//   - FallOrFade(dt, now), EmitDamageSmoke(dt): its steps after death;
+//   - enemyUnitsFrozen, StepManeuver(frozen), StopFiring(): its time stop,
+//     its own maneuvers' step and its fire held.
 // The modes up to the spiral crash are numbered alike in every kind
 // (EnemyCraft::kModeInactive to kModeSpiralCrash). The members are defined
 // in EnemyCraftDamage.h and made for each kind in its damage file.
@@ -24,11 +26,16 @@ template <class Kind>
 class EnemyKindSteps
 {
 public:
-    // The start of a world step, with the clock and the step's length:
-    // false when no flight step follows, for a free slot, for a craft that
-    // has ended (its slot freed, its weapons stopped) and for one that is
-    // dying (DyingStep).
-    bool FlightStepBegins(bool frozen, double& now, double& dt);
+    // The start of a world step, with the clock, the step's length and
+    // whether the enemies are frozen: false when no flight step follows, for
+    // a free slot, for a craft that has ended (its slot freed, its weapons
+    // stopped) and for one that is dying (DyingStep). A flying craft then
+    // steps the maneuver it flies (StepManeuver, which gives the desired
+    // turn rate of a programmed turn) and comes back from beyond the map.
+    bool FlightStepBegins(double& now, double& dt, bool& frozen, double& desired);
+    // A mode change stops the weapons; true when it starts flight, which
+    // begins with the fire held (StopFiring) and EnemyCraft::BeginFlight.
+    bool TakesOff(uint32_t newMode);
     // The step of a craft no longer flying: its fall or fade
     // (FallOrFade), and while it lasts its damage smoke (none while the
     // enemies are frozen); false for a flying craft.

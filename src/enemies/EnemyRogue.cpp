@@ -142,11 +142,8 @@ void EnemyRogue::DeactivateWeapons()
 
 void EnemyRogue::SetMode(EnemyRogueMode newMode)
 {
-    DeactivateWeapons();
-    if (newMode == kRogueFlying)
+    if (TakesOff(newMode))
     {
-        primaryWeaponsFiring = 0;
-        BeginFlight();
         loop = 0;
         LoadBombLauncher(properties.bombWeaponID);
     }
@@ -322,16 +319,12 @@ void EnemyRogue::UpdateWeapons()
 
 void EnemyRogue::Update()
 {
-    const bool frozen = enemyUnitsFrozen != 0;
-    double now = 0, dt = 0;
-    if (!FlightStepBegins(frozen, now, dt))
+    // The running maneuver's own step (a programmed turn gives the desired
+    // rate); a rogue beyond the map comes back onto its limit.
+    double now = 0, dt = 0, desired = 0;
+    bool frozen = false;
+    if (!FlightStepBegins(now, dt, frozen, desired))
         return;
-
-    // The running maneuver's own step; a programmed turn gives the desired rate.
-    double desired = enemy_acrobatics::StepManeuver(*this, frozen);
-
-    // A rogue beyond the map comes back onto its limit.
-    BringBackIntoField();
 
     if (Interruptible(maneuver) || maneuver == kManeuverCarrierRun)
         ChooseManeuverAndTarget(now);

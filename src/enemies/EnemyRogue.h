@@ -115,6 +115,8 @@ public:
     double OwnGlowAlpha() const { return mode == kRogueEscaping ? 1.0 - escapeFraction : -1.0; }
     // A hit the rogue survives starts no distortion.
     uint32_t HitDistortion() const { return 0; }
+    double StepManeuver(bool frozen) { return enemy_acrobatics::StepManeuver(*this, frozen); }
+    void StopFiring() { primaryWeaponsFiring = 0; }
     void DeactivateWeapons();
 
     HudItems* hudItems = nullptr;
