@@ -11,14 +11,32 @@
 #include <cmath>
 #include <cstdint>
 
+#include "EnemyCraftSteps.h"
 #include "RandomNumber.h"
+#include "Trigonometry.h"
+
+// The attitude and the maneuvers' own state of a craft that rolls and
+// loops (the enemy aircraft and the rogue): the loop angle in degrees with
+// its cosine, the widest bank and the angle steps of the roll and loop
+// frames, the bank rate of the roll-out, and the edge loop's turn.
+struct EnemyAcrobatState
+{
+    double loop = 0, loopCos = 1;
+    double maxBank = 0;
+    double rollStep = 0, rollHalfStep = 0, loopStep = 0, loopHalfStep = 0;
+    double bankRate = 0;
+    double edgeExitBearing = 0, edgeTurnAngle = 0, edgeTurnRate = 0, edgeTurnTime = 0, edgeTurnEnd = 0;
+};
 
 namespace enemy_acrobatics {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
+using enemy_craft::kPi;
+using enemy_craft::kTwoPi;
 constexpr double kLegDone = 0.08726646; // 5 degrees: a programmed turn is flown
 constexpr uint32_t kProgrammedTurnKinds = 5;
+
+using enemy_craft::Choose;
+using enemy_craft::Signed;
 
 // Bit 16 of the generator's new state.
 inline bool RandomBit(RandomGenerator& random)
@@ -26,28 +44,44 @@ inline bool RandomBit(RandomGenerator& random)
     return (random.Crank() & 0x10000u) != 0;
 }
 
-// A uniformly chosen entry of n.
-inline uint32_t Choose(RandomGenerator& random, uint32_t n)
-{
-    const uint16_t pick = static_cast<uint16_t>(static_cast<uint32_t>(n * random.Unit()));
-    return n == 0 ? 0 : pick % n;
-}
-
-// An angle brought into [-pi, pi].
-inline double Signed(double angle)
-{
-    if (angle > kPi)
-        return angle - kTwoPi;
-    if (angle < -kPi)
-        return angle + kTwoPi;
-    return angle;
-}
-
 // Degrees an acrobatic angle moves in one step at 180 degrees per `halfTime`;
 // a half-time of 0 (or less) is instant: the whole of any phase in one step.
 inline double AngleStep(double dt, double halfTime)
 {
     return halfTime > 0.0 ? dt * 180.0 / halfTime : 360.0;
+}
+
+// The angle steps of the record's roll and loop frames, and the widest bank.
+template <class C, class R>
+void TakeFrameSteps(C& c, const R& p)
+{
+    if (p.hasRollingImage == 1)
+    {
+        const double rest = p.hasFullRollImage == 1 ? p.fullRollFrameCount : 16.0;
+        c.rollStep = 360.0 / (p.rollingFrameCount + 1.0 + rest);
+    }
+    else
+        c.rollStep = 0;
+    c.rollHalfStep = c.rollStep / 2.0;
+    c.loopStep = p.hasLoopingImage == 1 ? 360.0 / (p.loopingFrameCount + 1.0) : 0.0;
+    c.loopHalfStep = c.loopStep / 2.0;
+    c.maxBank = (p.rollingFrameCount + 1.0) * c.rollHalfStep;
+}
+
+// The rate the wings level at in a roll-out: the widest bank over the time
+// a full turn rate takes to build up.
+template <class C, class R>
+void TakeBankRate(C& c, const R& p)
+{
+    c.bankRate = p.hasRollingImage == 1 && c.maxTurnRate > 0.0 ? c.maxBank * c.turnAcceleration / c.maxTurnRate : 0.0;
+}
+
+// The roll's and the loop's cosines from the tables.
+template <class C>
+void TakeAttitude(C& c)
+{
+    c.rollCos = Trigonometry::Cos(c.roll * kPi / 180.0);
+    c.loopCos = Trigonometry::Cos(c.loop * kPi / 180.0);
 }
 
 template <class C>
@@ -100,12 +134,12 @@ void StartLoop(C& c)
         Begin(c, C::kManeuverLoop, c.properties.hasLoopSound, c.properties.loopSoundIndex);
 }
 
+// The legs of a programmed turn of `kind` (1 to 5: one, two, three or four,
+// five or six, seven or eight turns), each a random number of eighths of a
+// turn, alternately left and right.
 template <class C>
-void StartProgrammed(C& c, uint32_t kind)
+void PlanProgrammed(C& c, uint32_t kind)
 {
-    // The maneuver is made of turns only: a craft that cannot turn flies none.
-    if (c.maxTurnRate <= 0.0)
-        return;
     c.programmedLeg = 0;
     uint32_t turns = 1;
     if (kind <= 1)
@@ -127,6 +161,15 @@ void StartProgrammed(C& c, uint32_t kind)
         sign = -sign;
     }
     c.targetBearing = c.bearing + c.programmedTurns[0];
+}
+
+template <class C>
+void StartProgrammed(C& c, uint32_t kind)
+{
+    // The maneuver is made of turns only: a craft that cannot turn flies none.
+    if (c.maxTurnRate <= 0.0)
+        return;
+    PlanProgrammed(c, kind);
 }
 
 // The candidates in record order, one chosen uniformly.
@@ -432,6 +475,34 @@ double UpdateProgrammed(C& c)
         return 0.0;
     }
     return d * c.maxTurnRate / c.brakeAngle;
+}
+
+// One step of the acrobatic, edge-loop or programmed maneuver flown (none
+// while the enemies are frozen): the desired turn rate of a programmed
+// turn, else 0.
+template <class C>
+double StepManeuver(C& c, bool frozen)
+{
+    if (frozen)
+        return 0.0;
+    switch (c.maneuver)
+    {
+    case C::kManeuverRollNegative:
+    case C::kManeuverRollPositive: UpdateRolling(c); break;
+    case C::kManeuverLoop: UpdateLooping(c); break;
+    case C::kManeuverInvertedNegative:
+    case C::kManeuverInvertedPositive: UpdateInverted(c); break;
+    case C::kManeuverBankNegative:
+    case C::kManeuverBankPositive: UpdateBanked(c); break;
+    case C::kManeuverEdgeLoop: UpdateEdgeLoop(c); break;
+    case C::kManeuverTurns1to2:
+    case C::kManeuverTurns1to2 + 1:
+    case C::kManeuverTurns3to4:
+    case C::kManeuverTurns5to6:
+    case C::kManeuverTurns7to8: return UpdateProgrammed(c);
+    default: break;
+    }
+    return 0.0;
 }
 
 } // namespace enemy_acrobatics

@@ -2,64 +2,27 @@
 // it is drawn: the hit response, the knock-back push, the death explosion and
 // the five crash falls, the damage smoke, the hit test and the body, glow and
 // shadow draws.
-#include <GL/gl.h>
-
 #include <cmath>
 
-#include "DistortionList.h"
 #include "EnemyAircraft.h"
-#include "ExplosionManager.h"
-#include "ParticleList.h"
+#include "EnemyCraftDamage.h"
 #include "RandomNumber.h"
-#include "SoundEffects.h"
-#include "SpriteImage.h"
-#include "ViewTransform.h"
-#include "Trigonometry.h"
 #include "VideoTimer.h"
 
-namespace {
+using enemy_craft::BodyFrame;
+using enemy_craft::BodyScale;
+using enemy_craft::kPi;
+using enemy_craft::OnScreen;
+using enemy_craft::ScreenPoint;
+using enemy_craft::Uniform;
 
-constexpr double kPi = 3.14159265358979323846;
-
-bool Acrobatic(uint32_t maneuver)
-{
-    return maneuver >= EnemyAircraft::kManeuverRollNegative && maneuver <= EnemyAircraft::kManeuverBankPositive;
-}
-
-// Where the world point is drawn, and whether a radius about it is in view.
-struct ScreenPoint
-{
-    const ViewTransform& view;
-    double x, y;
-    bool Visible(double r) const
-    {
-        return view.visibleAreaLeft < x + r && x - r < view.visibleAreaRight && view.visibleAreaBottom < y + r &&
-               y - r < view.visibleAreaTop;
-    }
-};
-
-ScreenPoint OnScreen(const ViewTransform& view, double worldX, double worldY)
-{
-    return {view, worldX + view.shipTargetDisplayX - view.shipTargetX,
-        worldY + view.shipTargetDisplayY - view.shipTargetY};
-}
-
-} // namespace
+template class EnemyKindSteps<EnemyAircraft>;
 
 bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
 {
     // No damage during an acrobatic maneuver, nor to a dying aircraft.
-    if (active != 1 || mode != kAircraftFlying || Acrobatic(maneuver))
+    if (!LethalHit(damage, hitX, hitY))
         return false;
-    hitPoints -= damage;
-    if (hitPoints > 0.0)
-    {
-        StartImpactExplosion(hitX, hitY);
-        if (distortionList != nullptr && properties.hitDistortion != 0)
-            distortionList->StartDistortion(static_cast<DistortionList::DistortionListType>(properties.hitDistortion),
-                                            x, y, false, nullptr, nullptr, nullptr);
-        return false;
-    }
     const double now = Now();
     DeactivateWeapons();
     primaryWeaponFiring = 0;
@@ -127,66 +90,17 @@ bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
         PlaySoundHere(properties.hasCrashSound, properties.crashSoundIndex, false);
     }
     targetable = 0;
-    if (distortionList != nullptr && properties.destructionDistortion != 0)
-        distortionList->StartDistortion(
-            static_cast<DistortionList::DistortionListType>(properties.destructionDistortion), x, y, false, nullptr,
-            nullptr, nullptr);
+    StartDistortionHere(properties.destructionDistortion, false);
     return true;
 }
 
-void EnemyAircraft::InitiateExtraPush(double pushBy, double angle)
+// After the death: the explosion's fade, or a fall first.
+void EnemyAircraft::FallOrFade(double dt, double now)
 {
-    if (pushActive != 0)
-        return;
-    pushSpeed = std::fabs(pushBy);
-    pushAngle = angle;
-    pushDecay = pushSpeed / 2.0;
-    pushCos = Trigonometry::Cos(angle);
-    pushSin = Trigonometry::Sin(angle);
-    pushActive = 1;
-}
-
-void EnemyAircraft::StartDeathExplosion()
-{
-    const EnemyAircraftPropertiesResource& p = properties;
-    if (p.hasDeathExplosion == 0)
-        return;
-    if (explosionManager != nullptr && p.deathExplosionIndex != EnemyAircraftLayout::kNone)
-    {
-        const double vx = speed * bearingSin, vy = speed * bearingCos;
-        if (centreDeathExplosion == 1)
-            explosionManager->StartExplosion(p.deathExplosionIndex, currentImage, x, y, startAltitude, bearing, vx,
-                                             vy);
-        else
-            for (uint32_t i = 0; i < EnemyAircraftLayout::kExplodingCircles; i++)
-            {
-                if (p.collisionCircleExplodes[i] != 1)
-                    continue;
-                const double cx = p.collisionCircleX[i], cy = p.collisionCircleY[i];
-                explosionManager->StartExplosion(p.deathExplosionIndex, currentImage,
-                                                 x + cx * bearingCos + cy * bearingSin,
-                                                 y - cx * bearingSin + cy * bearingCos, startAltitude, bearing, vx, vy);
-            }
-    }
-    PlaySoundHere(p.hasDeathSound, p.deathSoundIndex, false);
-}
-
-void EnemyAircraft::StartImpactExplosion(double atX, double atY)
-{
-    const EnemyAircraftPropertiesResource& p = properties;
-    if (p.hasImpactExplosion == 0)
-        return;
-    if (explosionManager != nullptr && p.impactExplosionIndex != EnemyAircraftLayout::kNone)
-        explosionManager->StartExplosion(p.impactExplosionIndex, currentImage, atX, atY, startAltitude, bearing,
-                                         speed * bearingSin, speed * bearingCos);
-    if (p.hasImpactSound != 0 && soundEffects != nullptr && p.impactSoundIndex != EnemyAircraftLayout::kNone)
-        soundEffects->PlayLocalizedSound(p.impactSoundIndex, atX, atY, soundEffectsPriorityHigh, nullptr, 0.0,
-                                         nullptr, true);
-}
-
-void EnemyAircraft::StartImpactExplosion()
-{
-    StartImpactExplosion(x, y);
+    if (mode == kAircraftExploding)
+        DeathExplosionStep(dt, now);
+    else
+        CrashStep(dt, now);
 }
 
 void EnemyAircraft::DeathExplosionStep(double dt, double now)
@@ -253,10 +167,8 @@ void EnemyAircraft::CrashStep(double dt, double now)
     bearing = std::fmod(bearing, 2.0 * kPi);
     if (bearing < 0.0)
         bearing += 2.0 * kPi;
-    bearingSin = Trigonometry::Sin(bearing);
-    bearingCos = Trigonometry::Cos(bearing);
-    rollCos = std::cos(roll * kPi / 180.0);
-    loopCos = std::cos(loop * kPi / 180.0);
+    TakeBearing();
+    enemy_acrobatics::TakeAttitude(*this);
     // During a crash a push dies out twice as fast as in flight.
     double px = 0, py = 0;
     PushStep(dt, 2, &px, &py);
@@ -266,52 +178,10 @@ void EnemyAircraft::CrashStep(double dt, double now)
 
 void EnemyAircraft::EmitDamageSmoke(double dt)
 {
-    const EnemyAircraftPropertiesResource& p = properties;
-    if (!(hitPoints < maxHitPoints) || p.hasDamageSmoke != 1)
-        return;
-    const double fs = mode == kAircraftSpinCrash ? std::sin(spinAngle) : bearingSin;
-    const double fc = mode == kAircraftSpinCrash ? std::cos(spinAngle) : bearingCos;
-    smokeAccumulator += dt * smokeRate;
-    // A rate set absurdly high starts no more than a full cluster a step.
-    const double owed = std::min(smokeAccumulator, 1024.0);
-    const uint32_t n = owed >= 1.0 ? static_cast<uint32_t>(owed) : 0;
-    if (n == 0)
-        return;
-    auto emit = [&](float sx, float sy) {
-        if (particleList == nullptr || p.damageSmokeParticleIndex == EnemyAircraftLayout::kNone)
-            return;
-        particleList->StartParticleCluster(p.damageSmokeParticleIndex, n,
-                                           x + fc * rollCos * sx + fs * loopCos * sy,
-                                           y - fs * rollCos * sx + fc * loopCos * sy, bearing, speed * fs,
-                                           speed * fc);
-    };
-    emit(p.smokePoint1X, p.smokePoint1Y);
-    if (p.hasSecondSmokePoint == 1 && hitPoints <= secondSmokeThreshold)
-    {
-        emit(p.smokePoint2X, p.smokePoint2Y);
-        if (p.hasThirdSmokePoint == 1 && hitPoints <= thirdSmokeThreshold)
-            emit(p.smokePoint3X, p.smokePoint3Y);
-    }
-    smokeAccumulator = std::min(smokeAccumulator - n, 1024.0);
-}
-
-bool EnemyAircraft::IsColliding(double px, double py) const
-{
-    if (active != 1 || mode != kAircraftFlying || Acrobatic(maneuver))
-        return false;
-    const EnemyAircraftPropertiesResource& p = properties;
-    const uint32_t count = std::min(p.collisionCircleCount, EnemyAircraftLayout::kUsedCollisionCircles);
-    for (uint32_t i = 0; i < count; i++)
-    {
-        if (p.collisionCircleEnabled[i] != 1)
-            continue;
-        const double cx = p.collisionCircleX[i], cy = p.collisionCircleY[i], r = p.collisionCircleRadius[i];
-        const double dx = px - (x + cx * bearingCos + cy * bearingSin);
-        const double dy = py - (y - cx * bearingSin + cy * bearingCos);
-        if (dx * dx + dy * dy <= r * r)
-            return true;
-    }
-    return false;
+    // A spinning fall turns the smoke with the drawn heading.
+    const bool spin = mode == kAircraftSpinCrash;
+    enemy_craft::EmitDamageSmoke(*this, properties, dt, spin ? std::sin(spinAngle) : bearingSin,
+                                 spin ? std::cos(spinAngle) : bearingCos, loopCos);
 }
 
 void EnemyAircraft::Draw(const ViewTransform& view)
@@ -321,8 +191,8 @@ void EnemyAircraft::Draw(const ViewTransform& view)
     const ScreenPoint at = OnScreen(view, x, y);
     if (!at.Visible(bodyRadius))
         return;
-    const double scale = 1.0 + (altitude - startAltitude) / 128.0;
-    const unsigned short frame = static_cast<unsigned short>(currentFrame & 0xffff);
+    const double scale = BodyScale(*this);
+    const unsigned short frame = BodyFrame(*this);
     currentImage->colorRed = tintRed;
     currentImage->colorGreen = tintGreen;
     currentImage->colorBlue = tintBlue;
@@ -348,30 +218,6 @@ void EnemyAircraft::Draw(const ViewTransform& view)
     }
 }
 
-void EnemyAircraft::DrawGlow(const ViewTransform& view)
-{
-    const EnemyAircraftPropertiesResource& p = properties;
-    if (active != 1 || p.hasGlow == 0 || images.glowImage == nullptr || initialized != 1)
-        return;
-    double alpha = 0;
-    if (mode == kAircraftFlying || mode == kAircraftSpiralCrash)
-        alpha = 1.0;
-    else if (mode == kAircraftExploding)
-        alpha = 1.0 - deathFraction;
-    else
-        return;
-    const ScreenPoint at = OnScreen(view, x, y);
-    if (!at.Visible(glowRadius))
-        return;
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glColor4d(p.glowRed, p.glowGreen, p.glowBlue, alpha);
-    glEnable(GL_BLEND);
-    const double gx = p.glowOffsetX, gy = p.glowOffsetY;
-    images.glowImage->RenderImage(at.x + gx * bearingCos + gy * loopCos * bearingSin,
-                                  at.y - gx * bearingSin + gy * loopCos * bearingCos, 0, bearing, 1.0, 1.0);
-}
-
 void EnemyAircraft::DrawShadow(const ViewTransform& view)
 {
     if (active != 1 || currentImage == nullptr)
@@ -379,8 +225,8 @@ void EnemyAircraft::DrawShadow(const ViewTransform& view)
     const ScreenPoint at = OnScreen(view, x, y);
     if (!at.Visible(shadowRadius))
         return;
-    const double scale = 1.0 + (altitude - startAltitude) / 128.0;
-    const unsigned short frame = static_cast<unsigned short>(currentFrame & 0xffff);
+    const double scale = BodyScale(*this);
+    const unsigned short frame = BodyFrame(*this);
     if (mode == kAircraftFlying || mode == kAircraftSpiralCrash)
     {
         if (arrived == 1)

@@ -5,32 +5,26 @@
 // which stops further aircraft from hunting the player while four do.
 //
 // The services the aircraft read of layers above (the world's table of
-// conversions and the level stage, the collision field) are handed to the pool, which lends them to
-// every aircraft; see EnemyAircraftServices.h.
+// conversions and the level stage, the collision field) are handed to the
+// pool, which lends them to every aircraft (EnemyCraftPool.h); see
+// EnemyAircraftServices.h.
 //
 // The game world owns the one pool and lends it to the families that reach it.
 #pragma once
 
 #include <cstdint>
 
-#include "EffectPools.h"
 #include "EnemyAircraft.h"
-#include "EnemyAircraftServices.h"
-#include "LinkedObjectList.h"
+#include "EnemyCraftPool.h"
 
-struct RandomGenerator;
-class PlayerAircraftList;
 class EnemyAircraftManager;
-class VideoTimer;
 
-class EnemyAircraftList : public LinkedObjectList<EnemyAircraft>
+class EnemyAircraftList : public EnemyCraftPool<EnemyAircraft>
 {
 public:
     static constexpr uint16_t kPoolSize = 101;
 
     EnemyAircraftList() = default;
-    EnemyAircraftList(const EnemyAircraftList&) = delete;
-    EnemyAircraftList& operator=(const EnemyAircraftList&) = delete;
 
     // Allocates the slots once and prepares every aircraft.
     bool Initialize();
@@ -54,30 +48,10 @@ public:
     // The shadows of the active aircraft (the bodies and glows: Draw, DrawGlow).
     void DrawShadows(const ViewTransform& view);
 
-    int32_t initialized = 0;
-    // The clock of the world the pool runs in, taken from its effects' table
-    // by Initialize (none: the pool is not made ready).
-    const VideoTimer* videoTimer = nullptr;
     EnemyAircraftManager* enemyAircraftManager = nullptr;
     uint32_t activeLimit = 1;
 
-    // What the aircraft read of the layers above: the world's read-only
-    // table, lent to every aircraft by Initialize (set by the start-up before
-    // it), and the field the game fills, read live.
-    const WorldTables* tables = nullptr;
-    // The world's effects, lent before Initialize to every object (none: they start no particles).
-    const EffectPools* effects = nullptr;
-    // The world's generator, lent before Initialize to every object (none: the
-    // pool is not made ready).
-    RandomGenerator* random = nullptr;
-    EnemyFlightField field;
-
-    // The player's aircraft the objects steer, aim and count by, lent once by
-    // the world (set before Initialize, which hands it to each object).
-    PlayerAircraftList* playerAircraftList = nullptr;
-
 private:
-    bool CannotStartMore() const;
     // A newly started aircraft of a kind that flies in formations joins the
     // first formation that takes it, or leads a new one.
     void JoinOrFoundFormation(EnemyAircraft* aircraft, const EnemyAircraftPropertiesResource& record);

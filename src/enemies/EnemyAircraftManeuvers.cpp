@@ -13,23 +13,6 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-
-// An angle brought into [-pi, pi].
-double Signed(double angle)
-{
-    if (angle > kPi)
-        return angle - kTwoPi;
-    if (angle < -kPi)
-        return angle + kTwoPi;
-    return angle;
-}
-
-} // namespace
-
 double EnemyAircraft::SteeringTurnRate() const
 {
     return TurnRateToward(maxTurnRate, brakeAngle);
@@ -42,28 +25,12 @@ double EnemyAircraft::FormationTurnRate() const
 
 double EnemyAircraft::TurnRateToward(double fullRate, double brake) const
 {
-    const double d = Signed(targetBearing - bearing);
-    if (d == 0.0 || fullRate <= 0.0)
-        return 0.0;
-    if (brake <= 0.0)
-    {
-        // Turning at the full rate from the first step: the last step turns
-        // only what is left, so the aircraft settles on the bearing.
-        const double dt = FrameTime();
-        const double exact = dt > 0.0 ? d / dt : 0.0;
-        return std::clamp(exact, -fullRate, fullRate);
-    }
-    if (d >= brake)
-        return fullRate;
-    if (d <= -brake)
-        return -fullRate;
-    return d * fullRate / brake;
+    return enemy_craft::TurnRateToward(enemy_craft::Signed(targetBearing - bearing), fullRate, brake, FrameTime());
 }
 
 void EnemyAircraft::ChooseManeuverAndTarget(double now)
 {
     const EnemyAircraftPropertiesResource& p = properties;
-    const double t = p.decisionInterval;
     // 1. Steer back from beyond the steer-back rectangle.
     if (field != nullptr && field->set &&
         (x < field->steerBack.minX || x > field->steerBack.maxX || y < field->steerBack.minY ||
@@ -79,83 +46,21 @@ void EnemyAircraft::ChooseManeuverAndTarget(double now)
     enemy_carrier_run::SteerRun(*this, kManeuverCarrierRun, kManeuverCruise);
     // 4. A decision when due: a dodge when the player points this way, else
     // a new steered maneuver.
-    if (nextDecisionTime < now)
-    {
-        if (now > maneuverTime + t && (p.canRoll == 1 || p.canLoop == 1 || p.canInvert == 1 || p.canBank == 1) &&
-            EvasiveManeuverNeeded())
-            StartEvasiveManeuver();
-        else
-        {
-            StartOtherManeuver();
-            nextDecisionTime = now + Uniform(*random, t, 2.0 * t);
-        }
+    const bool acrobatics = p.canRoll == 1 || p.canLoop == 1 || p.canInvert == 1 || p.canBank == 1;
+    if (enemy_craft::DecideWhenDue(*this, now, acrobatics, 1.0, 2.0))
         return;
-    }
     // 5. The current maneuver's target.
-    double px = 0, py = 0, pb = 0;
-    PlayerState(&px, &py, &pb, nullptr, nullptr);
-    switch (maneuver)
-    {
-    case kManeuverHuntBehind:
-        targetX = px - 128.0 * Trigonometry::Sin(pb);
-        targetY = py - 128.0 * Trigonometry::Cos(pb);
-        targetBearing = BearingToward(targetX, targetY);
-        break;
-    case kManeuverHuntDirect:
-        targetX = px;
-        targetY = py;
-        targetBearing = BearingToward(targetX, targetY);
-        break;
-    case kManeuverWander:
-        if (wanderTime < now)
-        {
-            targetBearing = Uniform(*random, 0.0, kTwoPi);
-            wanderTime = now + Uniform(*random, t / 4.0, t / 2.0);
-        }
-        break;
-    case kManeuverFlee:
-        if (field != nullptr && field->set)
-        {
-            targetX = px >= field->centreX ? field->centring.minX : field->centring.maxX;
-            targetY = py >= field->centreY ? field->centring.minY : field->centring.maxY;
-            targetBearing = BearingToward(targetX, targetY);
-        }
-        break;
-    default: break;
-    }
+    enemy_craft::AimSteeredManeuver(*this, now);
 }
 
 void EnemyAircraft::StartOtherManeuver()
 {
-    const EnemyAircraftPropertiesResource& p = properties;
-    uint32_t candidates[5];
-    uint32_t n = 0;
-    candidates[n++] = kManeuverCruise;
-    if (p.canHuntBehind == 1 && canHuntPlayer == 1)
-        candidates[n++] = kManeuverHuntBehind;
-    if (p.canHuntDirect == 1 && canHuntPlayer == 1)
-        candidates[n++] = kManeuverHuntDirect;
-    if (p.canWander == 1)
-        candidates[n++] = kManeuverWander;
-    if (p.canFlee == 1)
-        candidates[n++] = kManeuverFlee;
-    maneuver = candidates[enemy_acrobatics::Choose(*random, n)];
-    wanderTime = Now();
+    enemy_craft::StartSteeredManeuver(*this, canHuntPlayer == 1, 0, false);
 }
 
 bool EnemyAircraft::EvasiveManeuverNeeded() const
 {
-    double px = 0, py = 0, pb = 0;
-    PlayerState(&px, &py, &pb, nullptr, nullptr);
-    const double dx = x - px, dy = y - py;
-    if (dx * dx + dy * dy > awarenessDistanceSquared)
-        return false;
-    auto wrap = [](double a) {
-        a = std::fmod(a, kTwoPi);
-        return a < 0.0 ? a + kTwoPi : a;
-    };
-    const double toAircraft = wrap(kPi / 2.0 - std::atan2(dy, dx));
-    return std::fabs(Signed(toAircraft - wrap(pb))) <= kPi / 4.0;
+    return enemy_craft::PlayerPointsAt(*this, enemy_craft::kPi / 4.0);
 }
 
 // The evasions, acrobatics, edge loop and programmed turns are the rogues'
@@ -228,24 +133,6 @@ void EnemyAircraft::StartProgrammedManeuver(uint32_t kind)
 double EnemyAircraft::UpdateSpecialManeuver()
 {
     return enemyUnitsFrozen != 0 ? 0.0 : enemy_acrobatics::UpdateProgrammed(*this);
-}
-
-void EnemyAircraft::BeginCenteringBearingMode()
-{
-    maneuver = kManeuverReentry;
-    if (field != nullptr)
-    {
-        targetX = Uniform(*random, field->centring.minX, field->centring.maxX);
-        targetY = Uniform(*random, field->centring.minY, field->centring.maxY);
-    }
-    centringTargetX = targetX;
-    centringTargetY = targetY;
-    targetBearing = BearingToward(targetX, targetY);
-}
-
-void EnemyAircraft::FindNewCarrierAimPoint()
-{
-    enemy_carrier_run::FindNewAimPoint(*this);
 }
 
 void EnemyAircraft::SetRollingImage()

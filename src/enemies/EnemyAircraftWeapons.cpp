@@ -5,48 +5,9 @@
 // player comes near and then fires on its emitters' own timing, the bomb one
 // fires single bombs when a run is over its aim point.
 #include "EnemyAircraft.h"
-#include "PlayerAircraftList.h"
+#include "EnemyCraftWeapons.h"
 
-namespace {
-
-constexpr Projectile::ProjectileOwner kOwner = Projectile::kProjectileOwnerAirEnemy;
-
-Emitter::EmitterAim AimOf(uint32_t recordAim)
-{
-    // The record's aim kinds are the emitters' own; anything else flies straight.
-    switch (recordAim)
-    {
-    case Emitter::kEmitterAimTarget: return Emitter::kEmitterAimTarget;
-    case Emitter::kEmitterAimPredictive: return Emitter::kEmitterAimPredictive;
-    default: return Emitter::kEmitterAimStraight;
-    }
-}
-
-bool StartAt(Weapon& weapon, uint32_t weaponID, Emitter::EmitterAim aim, const EnemyWeaponAim& where)
-{
-    return weapon.StartWeapon(weaponID, kOwner, aim, where.x, where.y, where.velocityX, where.velocityY,
-                              where.bearing, where.altitude, where.targetX, where.targetY, where.targetVelocityX,
-                              where.targetVelocityY);
-}
-
-} // namespace
-
-EnemyWeaponAim EnemyAircraft::WeaponAim(bool atPlayer) const
-{
-    EnemyWeaponAim aim;
-    aim.x = x;
-    aim.y = y;
-    aim.velocityX = speed * bearingSin;
-    aim.velocityY = speed * bearingCos;
-    aim.bearing = bearing;
-    aim.altitude = altitude;
-    if (atPlayer)
-    {
-        double heading = 0;
-        PlayerState(&aim.targetX, &aim.targetY, &heading, &aim.targetVelocityX, &aim.targetVelocityY);
-    }
-    return aim;
-}
+using enemy_weapons::StartAt;
 
 void EnemyAircraft::StartWeapons()
 {
@@ -63,34 +24,9 @@ void EnemyAircraft::StartWeapons()
     bombTolerance = bombWeapon.bombReach;
 }
 
-void EnemyAircraft::DeactivateWeapons()
-{
-    primaryWeapon.Deactivate();
-    bombWeapon.Deactivate();
-}
-
 void EnemyAircraft::UpdatePrimaryWeapon()
 {
-    const EnemyWeaponAim aim = WeaponAim(true);
-    const double dx = aim.targetX - x, dy = aim.targetY - y;
-    switch (DecidePrimaryWeapon(primaryWeaponFiring != 0, dx * dx + dy * dy, awarenessDistanceSquared))
-    {
-    case EnemyWeaponDecision::kStart:
-        primaryWeaponFiring = 1;
-        primaryWeaponStarted = StartAt(primaryWeapon, properties.primaryWeaponID, AimOf(aimMode), aim) ? 1u : 0u;
-        primaryWeapon.Activate();
-        break;
-    case EnemyWeaponDecision::kKeepFiring:
-        primaryWeapon.UpdateProperties(aim.x, aim.y, aim.velocityX, aim.velocityY, aim.bearing, aim.altitude,
-                                       aim.targetX, aim.targetY, aim.targetVelocityX, aim.targetVelocityY);
-        primaryWeapon.Update();
-        break;
-    case EnemyWeaponDecision::kStop:
-        primaryWeaponFiring = 0;
-        primaryWeapon.Deactivate();
-        break;
-    case EnemyWeaponDecision::kRest: break;
-    }
+    enemy_weapons::UpdatePrimaryWeapon(*this, &primaryWeaponStarted);
 }
 
 void EnemyAircraft::DropBomb()

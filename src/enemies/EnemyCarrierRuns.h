@@ -34,7 +34,7 @@ void AimAtCarrier(C& c)
         return;
     c.targetX = *c.carrierX + c.carrierAimOffsetX;
     c.targetY = *c.carrierY + c.carrierAimOffsetY;
-    c.targetBearing = enemy_craft::BearingToward(c, c.targetX, c.targetY);
+    c.targetBearing = c.BearingToward(c.targetX, c.targetY);
 }
 
 // The run in the maneuver choice: a wanted run begins with a new aim point;
@@ -82,6 +82,34 @@ template <class C>
 bool OverAimPoint(const C& c)
 {
     return std::fabs(c.targetX - c.x) <= c.bombTolerance && std::fabs(c.targetY - c.y) <= c.bombTolerance;
+}
+
+// The time on runs of a craft whose share follows the level stage: a new
+// stage brings a new share.
+template <class C>
+void CountStagedRunTime(C& c, double dt)
+{
+    if (c.LevelPhase() != c.levelPhaseSeen)
+        enemy_craft::ChooseCarrierRunShare(c);
+    CountRunTime(c, dt);
+}
+
+// On a run, at most one bomb a second over the aim point, each followed by
+// a new aim point; the run ends once the craft has used up its share.
+template <class C>
+void BombOnceASecond(C& c, double now)
+{
+    if (c.maneuver != C::kManeuverCarrierRun || now < c.nextBombTime || !OverAimPoint(c))
+        return;
+    c.bombWeapon.FireWeapon(c.x, c.y, c.speed * c.bearingSin, c.speed * c.bearingCos, c.bearing, c.altitude);
+    c.nextBombTime = now + 1.0;
+    c.FindNewCarrierAimPoint();
+    AimAtCarrier(c);
+    if (c.carrierRunFraction > c.carrierRunShare)
+    {
+        c.carrierRunActive = 0;
+        c.maneuver = C::kManeuverCruise;
+    }
 }
 
 } // namespace enemy_carrier_run

@@ -2,44 +2,24 @@
 // how it is drawn: the hit response, the knock-back push, the death explosion
 // and the spinning fall, the damage smoke, the hit test, the two rotors, the
 // body frame for the bank and the pitch, and the body, glow and shadow draws.
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "DistortionList.h"
+#include "EnemyCraftDamage.h"
 #include "EnemyHelicopter.h"
-#include "ExplosionManager.h"
-#include "ParticleList.h"
 #include "RandomNumber.h"
-#include "SoundEffects.h"
-#include "SpriteImage.h"
-#include "ViewTransform.h"
-#include "Trigonometry.h"
 #include "VideoTimer.h"
 
+using enemy_craft::BodyFrame;
+using enemy_craft::BodyScale;
+using enemy_craft::kPi;
+using enemy_craft::kTwoPi;
+using enemy_craft::OnScreen;
+using enemy_craft::ScreenPoint;
+
+template class EnemyKindSteps<EnemyHelicopter>;
+
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-
-// Where the world point is drawn, and whether a radius about it is in view.
-struct ScreenPoint
-{
-    const ViewTransform& view;
-    double x, y;
-    bool Visible(double r) const
-    {
-        return view.visibleAreaLeft < x + r && x - r < view.visibleAreaRight && view.visibleAreaBottom < y + r &&
-               y - r < view.visibleAreaTop;
-    }
-};
-
-ScreenPoint OnScreen(const ViewTransform& view, double worldX, double worldY)
-{
-    return {view, worldX + view.shipTargetDisplayX - view.shipTargetX,
-        worldY + view.shipTargetDisplayY - view.shipTargetY};
-}
 
 // The frame of a tilt image for an angle beyond the dead zone: the first half
 // of the frames holds the positive tilts, the second the negative ones, each
@@ -58,17 +38,8 @@ uint32_t TiltFrame(double angle, double deadZone, double perFrame, uint32_t fram
 
 bool EnemyHelicopter::DamageHelicopter(double damage, double hitX, double hitY)
 {
-    if (active != 1 || mode != kHelicopterFlying)
+    if (!LethalHit(damage, hitX, hitY))
         return false;
-    hitPoints -= damage;
-    if (hitPoints > 0.0)
-    {
-        StartImpactExplosion(hitX, hitY);
-        if (distortionList != nullptr && properties.hitDistortion != 0)
-            distortionList->StartDistortion(static_cast<DistortionList::DistortionListType>(properties.hitDistortion),
-                                            x, y, false, nullptr, nullptr, nullptr);
-        return false;
-    }
     const double now = Now();
     primaryWeapon.Deactivate();
     primaryWeaponFiring = 0;
@@ -95,66 +66,17 @@ bool EnemyHelicopter::DamageHelicopter(double damage, double hitX, double hitY)
         PlaySoundHere(properties.hasCrashSound, properties.crashSoundIndex, false);
     }
     targetable = 0;
-    if (distortionList != nullptr && properties.destructionDistortion != 0)
-        distortionList->StartDistortion(
-            static_cast<DistortionList::DistortionListType>(properties.destructionDistortion), x, y, false, nullptr,
-            nullptr, nullptr);
+    StartDistortionHere(properties.destructionDistortion, false);
     return true;
 }
 
-void EnemyHelicopter::InitiateExtraPush(double pushBy, double angle)
+// After the death: the explosion's fade, or a fall first.
+void EnemyHelicopter::FallOrFade(double dt, double now)
 {
-    if (pushActive != 0)
-        return;
-    pushSpeed = std::fabs(pushBy);
-    pushAngle = angle;
-    pushDecay = pushSpeed / 2.0;
-    pushCos = std::cos(angle);
-    pushSin = std::sin(angle);
-    pushActive = 1;
-}
-
-void EnemyHelicopter::StartDeathExplosion()
-{
-    const EnemyHelicopterPropertiesResource& p = properties;
-    if (p.hasDeathExplosion == 0)
-        return;
-    if (explosionManager != nullptr && p.deathExplosionIndex != EnemyHelicopterLayout::kNone)
-    {
-        const double vx = speed * bearingSin, vy = speed * bearingCos;
-        if (centreDeathExplosion == 1)
-            explosionManager->StartExplosion(p.deathExplosionIndex, currentImage, x, y, startAltitude, bearing, vx,
-                                             vy);
-        else
-            for (uint32_t i = 0; i < EnemyHelicopterLayout::kExplodingCircles; i++)
-            {
-                if (p.collisionCircleExplodes[i] != 1)
-                    continue;
-                const double cx = p.collisionCircleX[i], cy = p.collisionCircleY[i];
-                explosionManager->StartExplosion(p.deathExplosionIndex, currentImage,
-                                                 x + cx * bearingCos + cy * bearingSin,
-                                                 y - cx * bearingSin + cy * bearingCos, startAltitude, bearing, vx, vy);
-            }
-    }
-    PlaySoundHere(p.hasDeathSound, p.deathSoundIndex, false);
-}
-
-void EnemyHelicopter::StartImpactExplosion(double atX, double atY)
-{
-    const EnemyHelicopterPropertiesResource& p = properties;
-    if (p.hasImpactExplosion == 0)
-        return;
-    if (explosionManager != nullptr && p.impactExplosionIndex != EnemyHelicopterLayout::kNone)
-        explosionManager->StartExplosion(p.impactExplosionIndex, currentImage, atX, atY, startAltitude, bearing,
-                                         speed * bearingSin, speed * bearingCos);
-    if (p.hasImpactSound != 0 && soundEffects != nullptr && p.impactSoundIndex != EnemyHelicopterLayout::kNone)
-        soundEffects->PlayLocalizedSound(p.impactSoundIndex, atX, atY, soundEffectsPriorityHigh, nullptr, 0.0,
-                                         nullptr, true);
-}
-
-void EnemyHelicopter::StartImpactExplosion()
-{
-    StartImpactExplosion(x, y);
+    if (mode == kHelicopterExploding)
+        DeathExplosionStep(dt, now);
+    else
+        CrashStep(dt, now);
 }
 
 void EnemyHelicopter::DeathExplosionStep(double /*dt*/, double now)
@@ -187,60 +109,16 @@ void EnemyHelicopter::CrashStep(double dt, double now)
     }
     UpdateBlades();
     bearing += (crashRollRate > 0.0 ? 1.0 : -1.0) * dt * kPi / 4.0;
-    bearingSin = Trigonometry::Sin(bearing);
-    bearingCos = Trigonometry::Cos(bearing);
+    TakeBearing();
     double px = 0, py = 0;
-    PushStep(dt, &px, &py);
+    PushStep(dt, 1, &px, &py);
     x += dt * speed * bearingSin + px;
     y += dt * speed * bearingCos + py;
 }
 
 void EnemyHelicopter::EmitDamageSmoke(double dt)
 {
-    const EnemyHelicopterPropertiesResource& p = properties;
-    if (!(hitPoints < maxHitPoints) || p.hasDamageSmoke != 1)
-        return;
-    smokeAccumulator += dt * smokeRate;
-    // A rate set absurdly high starts no more than a full cluster a step.
-    const double owed = std::min(smokeAccumulator, 1024.0);
-    const uint32_t n = owed >= 1.0 ? static_cast<uint32_t>(owed) : 0;
-    if (n == 0)
-        return;
-    auto emit = [&](float sx, float sy) {
-        if (particleList == nullptr || p.damageSmokeParticleIndex == EnemyHelicopterLayout::kNone)
-            return;
-        particleList->StartParticleCluster(p.damageSmokeParticleIndex, n,
-                                           x + rollCos * bearingCos * sx + pitchCos * bearingSin * sy,
-                                           y - rollCos * bearingSin * sx + pitchCos * bearingCos * sy, bearing,
-                                           speed * bearingSin, speed * bearingCos);
-    };
-    emit(p.smokePoint1X, p.smokePoint1Y);
-    if (p.hasSecondSmokePoint == 1 && hitPoints <= secondSmokeThreshold)
-    {
-        emit(p.smokePoint2X, p.smokePoint2Y);
-        if (p.hasThirdSmokePoint == 1 && hitPoints <= thirdSmokeThreshold)
-            emit(p.smokePoint3X, p.smokePoint3Y);
-    }
-    smokeAccumulator = std::min(smokeAccumulator - n, 1024.0);
-}
-
-bool EnemyHelicopter::IsColliding(double px, double py) const
-{
-    if (active != 1 || mode != kHelicopterFlying)
-        return false;
-    const EnemyHelicopterPropertiesResource& p = properties;
-    const uint32_t count = std::min(p.collisionCircleCount, EnemyHelicopterLayout::kUsedCollisionCircles);
-    for (uint32_t i = 0; i < count; i++)
-    {
-        if (p.collisionCircleEnabled[i] != 1)
-            continue;
-        const double cx = p.collisionCircleX[i], cy = p.collisionCircleY[i], r = p.collisionCircleRadius[i];
-        const double dx = px - (x + bearingCos * cx + bearingSin * cy);
-        const double dy = py - (y - bearingSin * cx + bearingCos * cy);
-        if (dx * dx + dy * dy <= r * r)
-            return true;
-    }
-    return false;
+    enemy_craft::EmitDamageSmoke(*this, properties, dt, bearingSin, bearingCos, pitchCos);
 }
 
 void EnemyHelicopter::UpdateBlades()
@@ -332,8 +210,8 @@ void EnemyHelicopter::Draw(const ViewTransform& view)
 {
     if (active != 1 || currentImage == nullptr)
         return;
-    const double scale = 1.0 + (altitude - startAltitude) / 128.0;
-    const unsigned short frame = static_cast<unsigned short>(currentFrame & 0xffff);
+    const double scale = BodyScale(*this);
+    const unsigned short frame = BodyFrame(*this);
     PlayFieldTransform transform = PlayFieldColorFade;
     double intensity = 0.0, jx = 0.0, jy = 0.0;
     if (mode == kHelicopterExploding)
@@ -363,31 +241,6 @@ void EnemyHelicopter::Draw(const ViewTransform& view)
     }
 }
 
-void EnemyHelicopter::DrawGlow(const ViewTransform& view)
-{
-    const EnemyHelicopterPropertiesResource& p = properties;
-    if (active != 1 || p.hasGlow != 1 || images.glowImage == nullptr || initialized != 1)
-        return;
-    double alpha = 0;
-    if (mode == kHelicopterFlying || mode == kHelicopterSpiralCrash)
-        alpha = 1.0;
-    else if (mode == kHelicopterExploding)
-        alpha = 1.0 - deathFraction;
-    else
-        return;
-    const ScreenPoint at = OnScreen(view, x, y);
-    if (!at.Visible(glowRadius))
-        return;
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glColor4d(p.glowRed, p.glowGreen, p.glowBlue, alpha);
-    glEnable(GL_BLEND);
-    const double gx = p.glowOffsetX, gy = p.glowOffsetY;
-    const double c = std::cos(bearing), s = std::sin(bearing);
-    images.glowImage->RenderImage(at.x + gx * c + gy * pitchCos * s, at.y - gx * s + gy * pitchCos * c, 0, bearing,
-                                  1.0, 1.0);
-}
-
 void EnemyHelicopter::DrawShadow(const ViewTransform& view)
 {
     if (active != 1 || currentImage == nullptr)
@@ -407,7 +260,7 @@ void EnemyHelicopter::DrawShadow(const ViewTransform& view)
     else
         return;
     const double scale = 1.0 - startAltitude / 128.0;
-    const unsigned short frame = static_cast<unsigned short>(currentFrame & 0xffff);
+    const unsigned short frame = BodyFrame(*this);
     const ScreenPoint body = OnScreen(view, x, y);
     if (body.Visible(shadowRadius))
         currentImage->Draw(body.x + jx + altitude, body.y + jy - altitude, frame, bearing, scale, PlayFieldShadow,

@@ -6,31 +6,24 @@
 //
 // The services the helicopters read of layers above (the world's table,
 // the collision field) are handed to the pool, which lends them to every
-// helicopter; see EnemyAircraftServices.h.
+// helicopter (EnemyCraftPool.h); see EnemyAircraftServices.h.
 //
 // The game world owns the one pool and lends it to the families that reach it.
 #pragma once
 
 #include <cstdint>
 
-#include "EffectPools.h"
+#include "EnemyCraftPool.h"
 #include "EnemyHelicopter.h"
-#include "EnemyAircraftServices.h"
-#include "LinkedObjectList.h"
 
-struct RandomGenerator;
-class PlayerAircraftList;
 class EnemyHelicopterManager;
-class VideoTimer;
 
-class EnemyHelicopterList : public LinkedObjectList<EnemyHelicopter>
+class EnemyHelicopterList : public EnemyCraftPool<EnemyHelicopter>
 {
 public:
     static constexpr uint16_t kPoolSize = 51;
 
     EnemyHelicopterList() = default;
-    EnemyHelicopterList(const EnemyHelicopterList&) = delete;
-    EnemyHelicopterList& operator=(const EnemyHelicopterList&) = delete;
 
     // Allocates the slots once and prepares every helicopter.
     bool Initialize();
@@ -54,28 +47,6 @@ public:
     // The shadows of the active helicopter (the bodies and glows: Draw, DrawGlow).
     void DrawShadows(const ViewTransform& view);
 
-    int32_t initialized = 0;
-    // The clock of the world the pool runs in, taken from its effects' table
-    // by Initialize (none: the pool is not made ready).
-    const VideoTimer* videoTimer = nullptr;
     EnemyHelicopterManager* enemyHelicopterManager = nullptr;
     uint32_t activeLimit = kPoolSize;
-
-    // What the helicopters read of the layers above: the world's read-only
-    // table, lent to every helicopter by Initialize (set by the start-up
-    // before it), and the field the game fills, read live.
-    const WorldTables* tables = nullptr;
-    // The world's effects, lent before Initialize to every object (none: they start no particles).
-    const EffectPools* effects = nullptr;
-    // The world's generator, lent before Initialize to every object (none: the
-    // pool is not made ready).
-    RandomGenerator* random = nullptr;
-    EnemyFlightField field;
-
-    // The player's aircraft the objects steer, aim and count by, lent once by
-    // the world (set before Initialize, which hands it to each object).
-    PlayerAircraftList* playerAircraftList = nullptr;
-
-private:
-    bool CannotStartMore() const;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "EnemyAcrobatics.h"
 #include "EnemyCarrierRuns.h"
 #include "EnemyHelicopter.h"
 #include "RandomNumber.h"
@@ -13,32 +14,8 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kLegDone = 0.08726646; // 5 degrees: a programmed turn is flown
-
-// Bit 16 of the generator's new state.
-bool RandomBit(RandomGenerator& random)
-{
-    return (random.Crank() & 0x10000u) != 0;
-}
-
-// A uniformly chosen entry of n.
-uint32_t Choose(RandomGenerator& random, uint32_t n)
-{
-    const uint32_t pick = static_cast<uint32_t>(n * random.Unit());
-    return n == 0 ? 0 : std::min(pick, n - 1);
-}
-
-// An angle brought into [-pi, pi].
-double Signed(double angle)
-{
-    if (angle > kPi)
-        return angle - kTwoPi;
-    if (angle < -kPi)
-        return angle + kTwoPi;
-    return angle;
-}
+using enemy_craft::kPi;
+using enemy_craft::Uniform;
 
 // A direction turned half round.
 double Reversed(double angle)
@@ -56,27 +33,12 @@ bool Steered(uint32_t maneuver)
 
 double EnemyHelicopter::SteeringTurnRate() const
 {
-    const double d = Signed(targetBearing - bearing);
-    if (d == 0.0 || maxTurnRate <= 0.0)
-        return 0.0;
-    if (brakeAngle <= 0.0)
-    {
-        // Turning at the full rate from the first step: the last step turns
-        // only what is left, so the helicopter settles on the bearing.
-        const double dt = FrameTime();
-        return std::clamp(dt > 0.0 ? d / dt : 0.0, -maxTurnRate, maxTurnRate);
-    }
-    if (d >= brakeAngle)
-        return maxTurnRate;
-    if (d <= -brakeAngle)
-        return -maxTurnRate;
-    return d * maxTurnRate / brakeAngle;
+    return enemy_craft::TurnRateToward(enemy_craft::Signed(targetBearing - bearing), maxTurnRate, brakeAngle,
+                                       FrameTime());
 }
 
 void EnemyHelicopter::ChooseManeuverAndTarget(double now)
 {
-    const EnemyHelicopterPropertiesResource& p = properties;
-    const double t = p.decisionInterval;
     if (field != nullptr && field->set && !field->steerBack.Contains(x, y))
     {
         BeginCenteringBearingMode();
@@ -84,81 +46,19 @@ void EnemyHelicopter::ChooseManeuverAndTarget(double now)
     }
     if (enemy_carrier_run::SteerRun(*this, kManeuverCarrierRun, kManeuverCruise))
         return;
-    if (now > nextDecisionTime)
-    {
-        if (now > maneuverTime + t && EvasiveManeuverNeeded())
-            StartEvasiveManeuver();
-        else
-        {
-            StartOtherManeuver();
-            nextDecisionTime = now + Uniform(*random, t, 2.0 * t);
-        }
+    if (enemy_craft::DecideWhenDue(*this, now, true, 1.0, 2.0))
         return;
-    }
-    double px = 0, py = 0, pb = 0;
-    PlayerState(&px, &py, &pb, nullptr, nullptr);
-    switch (maneuver)
-    {
-    case kManeuverHuntBehind:
-        targetX = px - 128.0 * Trigonometry::Sin(pb);
-        targetY = py - 128.0 * Trigonometry::Cos(pb);
-        targetBearing = BearingToward(targetX, targetY);
-        break;
-    case kManeuverHuntDirect:
-        targetX = px;
-        targetY = py;
-        targetBearing = BearingToward(targetX, targetY);
-        break;
-    case kManeuverWander:
-        if (now > wanderTime)
-        {
-            targetBearing = Uniform(*random, 0.0, kTwoPi);
-            wanderTime = now + Uniform(*random, t / 4.0, t / 2.0);
-        }
-        break;
-    case kManeuverFlee:
-        if (field != nullptr && field->set)
-        {
-            targetX = px >= field->centreX ? field->centring.minX : field->centring.maxX;
-            targetY = py >= field->centreY ? field->centring.minY : field->centring.maxY;
-            targetBearing = BearingToward(targetX, targetY);
-        }
-        break;
-    default: break;
-    }
+    enemy_craft::AimSteeredManeuver(*this, now);
 }
 
 void EnemyHelicopter::StartOtherManeuver()
 {
-    const EnemyHelicopterPropertiesResource& p = properties;
-    uint32_t candidates[5];
-    uint32_t n = 0;
-    candidates[n++] = kManeuverCruise;
-    if (p.canHuntBehind == 1 && canHuntPlayer == 1)
-        candidates[n++] = kManeuverHuntBehind;
-    if (p.canHuntDirect == 1 && canHuntPlayer == 1)
-        candidates[n++] = kManeuverHuntDirect;
-    if (p.canWander == 1)
-        candidates[n++] = kManeuverWander;
-    if (p.canFlee == 1)
-        candidates[n++] = kManeuverFlee;
-    maneuver = candidates[Choose(*random, n)];
-    wanderTime = Now();
+    enemy_craft::StartSteeredManeuver(*this, canHuntPlayer == 1, 0, false);
 }
 
 bool EnemyHelicopter::EvasiveManeuverNeeded() const
 {
-    double px = 0, py = 0, pb = 0;
-    PlayerState(&px, &py, &pb, nullptr, nullptr);
-    const double dx = x - px, dy = y - py;
-    if (dx * dx + dy * dy > awarenessDistanceSquared)
-        return false;
-    auto wrap = [](double a) {
-        a = std::fmod(a, kTwoPi);
-        return a < 0.0 ? a + kTwoPi : a;
-    };
-    const double toHelicopter = wrap(kPi / 2.0 - std::atan2(dy, dx));
-    return std::fabs(Signed(toHelicopter - wrap(pb))) <= kPi / 2.0;
+    return enemy_craft::PlayerPointsAt(*this, kPi / 2.0);
 }
 
 void EnemyHelicopter::StartEvasiveManeuver()
@@ -186,7 +86,7 @@ void EnemyHelicopter::StartEvasiveManeuver()
             candidates[n++] = kind;
     if (n == 0)
         return;
-    switch (const uint32_t chosen = candidates[Choose(*random, n)])
+    switch (const uint32_t chosen = candidates[enemy_craft::Choose(*random, n)])
     {
     case kHover: StartHoverManeuver(); break;
     case kSlide: StartSlideTurnManeuver(); break;
@@ -512,71 +412,15 @@ void EnemyHelicopter::UpdateQuickTurnManeuver()
     }
 }
 
+// The programmed turns are the enemy aircraft's (EnemyAcrobatics.h); a
+// helicopter plans them even when it cannot turn, and then flies each leg
+// as done.
 void EnemyHelicopter::StartProgrammedManeuver(uint32_t legs)
 {
-    programmedLeg = 0;
-    uint32_t turns = 1;
-    if (legs <= 1)
-        maneuver = kManeuverTurns1to2, turns = 1;
-    else if (legs == 2)
-        maneuver = kManeuverTurns1to2, turns = 2;
-    else if (legs == 3)
-        maneuver = kManeuverTurns3to4, turns = RandomBit(*random) ? 4 : 3;
-    else if (legs == 4)
-        maneuver = kManeuverTurns5to6, turns = RandomBit(*random) ? 6 : 5;
-    else
-        maneuver = kManeuverTurns7to8, turns = RandomBit(*random) ? 8 : 7;
-    programmedLegCount = turns;
-    double sign = RandomBit(*random) ? -1.0 : 1.0;
-    for (uint32_t i = 0; i < turns; i++)
-    {
-        programmedTurns[i] = sign * Choose(*random, 9) * kPi / 4.0;
-        sign = -sign;
-    }
-    targetBearing = bearing + programmedTurns[0];
+    enemy_acrobatics::PlanProgrammed(*this, legs);
 }
 
 double EnemyHelicopter::UpdateSpecialManeuver()
 {
-    if (enemyUnitsFrozen != 0)
-        return 0.0;
-    const double d = targetBearing - bearing;
-    // A braking angle below the 5 degrees that end a turn could never reach
-    // the end test between full-rate steps: the end test comes first then.
-    const double fullRateFrom = std::max(brakeAngle, kLegDone);
-    if (d >= fullRateFrom && maxTurnRate > 0.0)
-        return maxTurnRate;
-    if (d <= -fullRateFrom && maxTurnRate > 0.0)
-        return -maxTurnRate;
-    if (std::fabs(d) <= kLegDone || maxTurnRate <= 0.0)
-    {
-        programmedLeg++;
-        if (programmedLeg < programmedLegCount && programmedLeg < 8)
-            targetBearing = bearing + programmedTurns[programmedLeg];
-        else
-        {
-            targetBearing = 0;
-            maneuver = kManeuverCruise;
-        }
-        return 0.0;
-    }
-    return d * maxTurnRate / brakeAngle;
-}
-
-void EnemyHelicopter::BeginCenteringBearingMode()
-{
-    maneuver = kManeuverReentry;
-    if (field != nullptr)
-    {
-        targetX = Uniform(*random, field->centring.minX, field->centring.maxX);
-        targetY = Uniform(*random, field->centring.minY, field->centring.maxY);
-    }
-    centringTargetX = targetX;
-    centringTargetY = targetY;
-    targetBearing = BearingToward(targetX, targetY);
-}
-
-void EnemyHelicopter::FindNewCarrierAimPoint()
-{
-    enemy_carrier_run::FindNewAimPoint(*this);
+    return enemyUnitsFrozen != 0 ? 0.0 : enemy_acrobatics::UpdateProgrammed(*this);
 }

@@ -9,6 +9,7 @@
 #include "EnemyAcrobatics.h"
 #include "EnemyCarrierRuns.h"
 #include "EnemyCraftSteps.h"
+#include "EnemyCraftWeapons.h"
 #include "DistortionList.h"
 #include "ExplosionManager.h"
 #include "Logger.h"
@@ -29,31 +30,11 @@ using enemy_craft::Uniform;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kRadiansPerDegree = kPi / 180.0;
+using enemy_craft::kPi;
+using enemy_craft::kTwoPi;
 constexpr uint32_t kNone = EnemyRogueLayout::kNone;
-constexpr Projectile::ProjectileOwner kOwner = Projectile::kProjectileOwnerAirEnemy;
-
-// An angle brought into [-pi, pi] by one turn either way.
-double Signed(double d)
-{
-    if (d > kPi)
-        return d - kTwoPi;
-    if (d < -kPi)
-        return d + kTwoPi;
-    return d;
-}
-
-Emitter::EmitterAim AimOf(uint32_t recordAim)
-{
-    switch (recordAim)
-    {
-    case Emitter::kEmitterAimTarget: return Emitter::kEmitterAimTarget;
-    case Emitter::kEmitterAimPredictive: return Emitter::kEmitterAimPredictive;
-    default: return Emitter::kEmitterAimStraight;
-    }
-}
+using enemy_weapons::AimOf;
+using enemy_weapons::kOwner;
 
 } // namespace
 
@@ -62,45 +43,15 @@ void EnemyRogue::ResetFields()
     *this = EnemyRogue();
 }
 
-double EnemyRogue::Now() const
-{
-    return enemy_craft::Now(*this);
-}
-
-double EnemyRogue::FrameTime() const
-{
-    return enemy_craft::FrameTime(*this);
-}
-
-void EnemyRogue::PlayerState(double* px, double* py, double* pb, double* pvx, double* pvy) const
-{
-    enemy_craft::PlayerState(*this, px, py, pb, pvx, pvy);
-}
-
-double EnemyRogue::BearingToward(double tx, double ty) const
-{
-    return enemy_craft::BearingToward(*this, tx, ty);
-}
-
 void EnemyRogue::PlaySoundHere(uint32_t flag, uint32_t index, bool skipRepeatGuard) const
 {
-    if (flag == 1 && soundEffects != nullptr && index != kNone)
-        soundEffects->PlayLocalizedSound(index, x, y, soundEffectsPriorityHigh, nullptr, 0.0, nullptr,
-                                         skipRepeatGuard);
+    if (flag == 1)
+        EnemyCraft::PlaySoundHere(flag, index, skipRepeatGuard);
 }
 
 bool EnemyRogue::Initialize()
 {
-    initialized = active = 0;
-    objectActive = false;
-    videoTimer = effects != nullptr ? effects->timer : nullptr;
-    weaponManager = WorldTables::Records(tables, &WorldRecords::weapons);
-    explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
-    particleList = effects != nullptr ? effects->particles : nullptr;
-    soundEffects = SoundEffects::soundEffects;
-    distortionList = effects != nullptr ? effects->distortions : nullptr;
-    if (videoTimer == nullptr || weaponManager == nullptr || explosionManager == nullptr ||
-        soundEffects == nullptr || playerAircraftList == nullptr || random == nullptr)
+    if (!BindWorld())
         return false;
     // A weapon that cannot initialize stays silent; the rogue flies on.
     for (Weapon& weapon : primaryWeapons)
@@ -124,86 +75,36 @@ bool EnemyRogue::StartEnemyRogue(const EnemyRoguePropertiesResource* record, con
                                  double aimXMin, double aimXMax, double aimYMin, double aimYMax)
 {
     TRACE_FUNCTION();
-    x = startX;
-    y = startY;
-    active = 1;
-    objectActive = true;
-    bearing = startBearing;
-    startAltitude = altitude = startHeight;
-    carrierPresent = present;
-    carrierX = atX;
-    carrierY = atY;
-    carrierBearing = atBearing;
-    carrierAimXMin = aimXMin;
-    carrierAimXMax = aimXMax;
-    carrierAimYMin = aimYMin;
-    carrierAimYMax = aimYMax;
-    centringTargetX = centringTargetY = 0;
-    targetable = 0;
-    ReloadRogueProperties(record, recordImages);
+    Place(startX, startY, startBearing, startHeight, present, atX, atY, atBearing, aimXMin, aimXMax, aimYMin, aimYMax);
+    ReloadProperties(record, recordImages);
     parachute.active = 0;
     SetMode(kRogueFlying);
     return true;
 }
 
-bool EnemyRogue::ReloadRogueProperties(const EnemyRoguePropertiesResource* record,
+bool EnemyRogue::ReloadProperties(const EnemyRoguePropertiesResource* record,
                                        const EnemyRogueImages* recordImages)
 {
-    if (record == nullptr)
+    if (!TakeRecord(record, recordImages))
         return false;
-    properties = *record;
-    images = recordImages != nullptr ? *recordImages : EnemyRogueImages{};
     EnemyRoguePropertiesResource& p = properties;
 
-    if (p.hasRollingImage == 1)
-    {
-        const double rest = p.hasFullRollImage == 1 ? p.fullRollFrameCount : 16.0;
-        rollStep = 360.0 / (p.rollingFrameCount + 1.0 + rest);
-    }
-    else
-        rollStep = 0;
-    rollHalfStep = rollStep / 2.0;
-    maxBank = (p.rollingFrameCount + 1.0) * rollHalfStep;
-    loopStep = p.hasLoopingImage == 1 ? 360.0 / (p.loopingFrameCount + 1.0) : 0.0;
-    loopHalfStep = loopStep / 2.0;
-
-    enemy_craft::SetHitPoints(*this, p,
-                              WorldConversions::Of(tables).Damage(Uniform(*random, p.minHitPoints, p.maxHitPoints)));
-    bearingSin = Trigonometry::Sin(bearing);
-    bearingCos = Trigonometry::Cos(bearing);
-    enemy_craft::SetCollisionRadius(*this, p, EnemyAircraftLayout::kUsedCollisionCircles);
-    SpriteImage* normal = p.hasNormalImage == 1 ? images.normalImage : nullptr;
-    enemy_craft::SetImageRadii(*this, p, normal, images.glowImage);
-
-    const WorldConversions& conversions = WorldConversions::Of(tables);
-    minSpeed = conversions.Velocity(p.minSpeed);
-    maxSpeed = conversions.Velocity(p.maxSpeed);
-    maxTurnRate = conversions.Velocity(p.turnRate) * kRadiansPerDegree;
-    turnAcceleration = conversions.Velocity(p.turnAcceleration) * kRadiansPerDegree;
+    enemy_acrobatics::TakeFrameSteps(*this, p);
+    enemy_craft::TakeBody(*this, p, kUsedCollisionCircles);
     // A record without turn acceleration turns at the full rate at once and
     // brakes over no angle (no division by zero).
     brakeAngle = turnAcceleration > 0.0 ? maxTurnRate * maxTurnRate / (2.0 * turnAcceleration) : 0.0;
-    bankRate = p.hasRollingImage == 1 && maxTurnRate > 0.0 ? maxBank * turnAcceleration / maxTurnRate : 0.0;
+    enemy_acrobatics::TakeBankRate(*this, p);
 
-    maneuverTime = 0;
-    aimMode = p.aimMode;
-    nextDecisionTime = wanderTime = 0;
-    programmedLeg = programmedLegCount = 0;
+    enemy_craft::ResetDecisions(*this, p);
     // Carrier runs: a share of the flight that stays the same all level long.
     carrierRunsEnabled = p.hasBombWeapon == 1 && p.bombWeaponIndex != kNone && p.bombChance > 0.0f ? 1 : 0;
-    carrierRunActive = 0;
-    runTime = 0;
-    lifeTime = 0.1;
     carrierRunShare = 0.01 * p.bombChance;
-    carrierRunFraction = 0;
-    carrierAimOffsetX = carrierAimOffsetY = 0;
     bombTolerance = 0;
     for (uint32_t i = 0; i < EnemyRogueLayout::kPrimaryWeapons; ++i)
         if (p.primaryWeaponID[i] == kNone || p.primaryWeaponIndex[i] == kNone)
             p.hasPrimaryWeapon[i] = 0;
-    smokeRate = WorldConversions::Of(tables).Rate(p.damageSmokeRate);
-    awarenessDistance = WorldConversions::Of(tables).Distance(p.awarenessDistance);
-    awarenessDistanceSquared = awarenessDistance * awarenessDistance;
+    enemy_craft::TakeSenses(*this, p);
     hasNickname = p.nickname[0] != 0 ? 1 : 0;
 
     arrived = 1;
@@ -241,27 +142,17 @@ void EnemyRogue::DeactivateWeapons()
 
 void EnemyRogue::SetMode(EnemyRogueMode newMode)
 {
-    DeactivateWeapons();
-    if (newMode == kRogueFlying)
+    if (TakesOff(newMode))
     {
-        primaryWeaponsFiring = 0;
-        speed = Uniform(*random, minSpeed, maxSpeed);
-        roll = loop = 0;
-        hitPoints = maxHitPoints;
-        // The bomb launcher of carrier runs.
-        bombWeapon.StartWeapon(properties.bombWeaponID, kOwner, Emitter::kEmitterAimStraight, x, y,
-                               speed * bearingSin, speed * bearingCos, bearing, altitude, 0, 0, 0, 0);
-        bombWeapon.Activate();
-        bombTolerance = bombWeapon.bombReach;
+        loop = 0;
+        LoadBombLauncher(properties.bombWeaponID);
     }
-    maneuver = kManeuverCruise;
-    turnRate = 0;
-    mode = newMode;
+    EnterMode(newMode);
 }
 
 double EnemyRogue::SteeringTurnRate() const
 {
-    const double d = Signed(targetBearing - bearing);
+    const double d = enemy_craft::Signed(targetBearing - bearing);
     if (d >= brakeAngle)
         return maxTurnRate;
     if (d <= -brakeAngle)
@@ -302,29 +193,14 @@ void EnemyRogue::StartEvasiveManeuver()
 
 void EnemyRogue::StartOtherManeuver()
 {
-    const EnemyRoguePropertiesResource& p = properties;
-    uint32_t candidates[6];
-    uint32_t n = 0;
-    candidates[n++] = kManeuverCruise;
-    if (p.canHuntBehind == 1)
-        candidates[n++] = kManeuverHuntBehind;
-    if (p.canHuntDirect == 1)
-        candidates[n++] = kManeuverHuntDirect;
-    if (p.canWander == 1)
-        candidates[n++] = kManeuverWander;
-    if (p.canFlee == 1)
-        candidates[n++] = kManeuverFlee;
-    candidates[n++] = kManeuverHarass;
-    const uint16_t pick = static_cast<uint16_t>(static_cast<uint32_t>(n * random->Unit())) % n;
-    maneuver = candidates[pick];
-    const double now = Now();
+    // Every rogue may hunt, and harassing is always among the choices.
+    enemy_craft::StartSteeredManeuver(*this, true, kManeuverHarass, true);
     if (maneuver == kManeuverHarass)
     {
-        harassTime = now;
+        harassTime = wanderTime;
         harassOffsetX = Uniform(*random, -256.0, 256.0);
         harassOffsetY = Uniform(*random, -256.0, 256.0);
     }
-    wanderTime = now;
 }
 
 void EnemyRogue::HarassTarget(double now)
@@ -342,11 +218,6 @@ void EnemyRogue::HarassTarget(double now)
     targetY = py - harassOffsetX * s + harassOffsetY * c;
 }
 
-void EnemyRogue::FindNewCarrierAimPoint()
-{
-    enemy_carrier_run::FindNewAimPoint(*this);
-}
-
 void EnemyRogue::ChooseManeuverAndTarget(double now)
 {
     const EnemyRoguePropertiesResource& p = properties;
@@ -360,47 +231,15 @@ void EnemyRogue::ChooseManeuverAndTarget(double now)
     }
     if (enemy_carrier_run::SteerRun(*this, kManeuverCarrierRun, kManeuverCruise))
         return;
-    const double t = p.decisionInterval;
-    if (now > nextDecisionTime)
+    const bool acrobatics = p.canRoll == 1 || p.canLoop == 1 || p.canInvert == 1 || p.canBank == 1;
+    if (enemy_craft::DecideWhenDue(*this, now, acrobatics, 0.5, 1.0))
+        return;
+    if (maneuver != kManeuverHarass)
     {
-        const bool acrobatics = p.canRoll == 1 || p.canLoop == 1 || p.canInvert == 1 || p.canBank == 1;
-        if (now <= maneuverTime + t || !acrobatics || !EvasiveManeuverNeeded())
-        {
-            StartOtherManeuver();
-            nextDecisionTime = now + Uniform(*random, t / 2.0, t);
-        }
-        else
-            StartEvasiveManeuver();
+        enemy_craft::AimSteeredManeuver(*this, now);
         return;
     }
-    double px = 0, py = 0, pb = 0;
-    PlayerState(&px, &py, &pb, nullptr, nullptr);
-    switch (maneuver)
-    {
-    case kManeuverHuntBehind:
-        targetX = px - 128.0 * Trigonometry::Sin(pb);
-        targetY = py - 128.0 * Trigonometry::Cos(pb);
-        break;
-    case kManeuverHuntDirect:
-        targetX = px;
-        targetY = py;
-        break;
-    case kManeuverWander:
-        if (now > wanderTime)
-        {
-            targetBearing = Uniform(*random, 0.0, kTwoPi);
-            wanderTime = now + Uniform(*random, t / 4.0, t / 2.0);
-        }
-        return;
-    case kManeuverFlee:
-        if (field == nullptr || !field->set)
-            return;
-        targetX = px >= field->centreX ? field->centring.minX : field->centring.maxX;
-        targetY = py >= field->centreY ? field->centring.minY : field->centring.maxY;
-        break;
-    case kManeuverHarass: HarassTarget(now); break;
-    default: return;
-    }
+    HarassTarget(now);
     targetBearing = BearingToward(targetX, targetY);
 }
 
@@ -480,98 +319,17 @@ void EnemyRogue::UpdateWeapons()
 
 void EnemyRogue::Update()
 {
-    if (active == 0)
+    // The running maneuver's own step (a programmed turn gives the desired
+    // rate); a rogue beyond the map comes back onto its limit.
+    double now = 0, dt = 0, desired = 0;
+    bool frozen = false;
+    if (!FlightStepBegins(now, dt, frozen, desired))
         return;
-    const double now = Now();
-    const double dt = FrameTime();
-    const bool frozen = enemyUnitsFrozen != 0;
-
-    if (mode == kRogueInactive)
-    {
-        targetable = 0;
-        active = 0;
-        objectActive = false;
-        DeactivateWeapons();
-        return;
-    }
-    if (mode != kRogueFlying)
-    {
-        if (mode == kRogueExploding)
-            DeathExplosionStep(now);
-        else if (mode == kRogueSpiralCrash)
-            CrashStep(dt, now);
-        else
-            EscapeStep(dt, now);
-        if (!frozen && mode != kRogueInactive)
-            EmitDamageSmoke(dt);
-        return;
-    }
-
-    // The running maneuver's own step; a programmed turn gives the desired rate.
-    double desired = 0;
-    switch (maneuver)
-    {
-    case kManeuverRollNegative:
-    case kManeuverRollPositive:
-        if (!frozen)
-            enemy_acrobatics::UpdateRolling(*this);
-        break;
-    case kManeuverLoop:
-        if (!frozen)
-            enemy_acrobatics::UpdateLooping(*this);
-        break;
-    case kManeuverInvertedNegative:
-    case kManeuverInvertedPositive:
-        if (!frozen)
-            enemy_acrobatics::UpdateInverted(*this);
-        break;
-    case kManeuverBankNegative:
-    case kManeuverBankPositive:
-        if (!frozen)
-            enemy_acrobatics::UpdateBanked(*this);
-        break;
-    case kManeuverEdgeLoop:
-        if (!frozen)
-            enemy_acrobatics::UpdateEdgeLoop(*this);
-        break;
-    case kManeuverTurns1to2:
-    case kManeuverTurns1to2 + 1:
-    case kManeuverTurns3to4:
-    case kManeuverTurns5to6:
-    case kManeuverTurns7to8:
-        if (!frozen)
-            desired = enemy_acrobatics::UpdateProgrammed(*this);
-        break;
-    default: break;
-    }
-
-    // A rogue beyond the map by more than its reach comes back onto the
-    // limit, facing a random point of the centring rectangle.
-    if (field != nullptr && field->set)
-    {
-        const double r = collisionRadius;
-        if (x < field->minX - r || x > field->maxX + r || y < field->minY - r || y > field->maxY + r)
-        {
-            x = std::clamp(x, field->minX - r, field->maxX + r);
-            y = std::clamp(y, field->minY - r, field->maxY + r);
-            centringTargetX = Uniform(*random, field->centring.minX, field->centring.maxX);
-            centringTargetY = Uniform(*random, field->centring.minY, field->centring.maxY);
-            bearing = targetBearing = BearingToward(centringTargetX, centringTargetY);
-            maneuver = kManeuverReentry;
-        }
-    }
 
     if (Interruptible(maneuver) || maneuver == kManeuverCarrierRun)
         ChooseManeuverAndTarget(now);
-    else if (maneuver == kManeuverReentry && field != nullptr && field->set)
-    {
-        const bool insideX = x >= field->reentry.minX && x <= field->reentry.maxX;
-        const bool insideY = y >= field->reentry.minY && y <= field->reentry.maxY;
-        if (insideX && insideY)
-            maneuver = kManeuverCruise;
-        else if (insideX != insideY)
-            targetBearing = BearingToward(centringTargetX, centringTargetY);
-    }
+    else
+        SteerReentry(kManeuverCruise);
     if ((maneuver >= kManeuverReentry && maneuver <= kManeuverHarass) || maneuver == kManeuverCarrierRun)
         desired = SteeringTurnRate();
 
@@ -597,10 +355,8 @@ void EnemyRogue::Update()
 
     if (!frozen)
         enemy_craft::TurnBearing(*this, dt, maneuver >= kManeuverTurns1to2 && maneuver <= kManeuverTurns7to8);
-    bearingSin = Trigonometry::Sin(bearing);
-    bearingCos = Trigonometry::Cos(bearing);
-    rollCos = std::cos(roll * kRadiansPerDegree);
-    loopCos = std::cos(loop * kRadiansPerDegree);
+    TakeBearing();
+    enemy_acrobatics::TakeAttitude(*this);
     if (!frozen)
     {
         x += dt * speed * loopCos * bearingSin;
@@ -608,16 +364,14 @@ void EnemyRogue::Update()
         if (steered)
             roll = maxTurnRate > 0.0 ? maxBank * turnRate / maxTurnRate : 0.0;
     }
-    rollCos = std::cos(roll * kRadiansPerDegree);
-    loopCos = std::cos(loop * kRadiansPerDegree);
+    enemy_acrobatics::TakeAttitude(*this);
     if (loop == 0.0)
         SetRollingImage();
     else
         SetLoopingImage();
 
     // Shots meet it only once it has faded in.
-    if (arrived == 1 && field != nullptr && field->set && field->addLargeUnit != nullptr)
-        field->addLargeUnit(field->owner, x, y, collisionRadius, static_cast<uint16_t>(slotIndex), kCollisionKind);
+    RegisterInField(kCollisionKind);
     if (!frozen)
         UpdateWeapons();
     lifeTime += dt;
@@ -642,20 +396,7 @@ void EnemyRogue::Update()
     }
     targetable = Acrobatic(maneuver) ? 0 : 1;
     UpdateParachute();
-    if (arrived == 0)
-    {
-        arrivalFade = 1.0 - 0.5 * (now - arrivalTime);
-        if (arrivalFade >= 0.0)
-        {
-            jitterX = arrivalFade * Uniform(*random, -16.0, 16.0);
-            jitterY = arrivalFade * Uniform(*random, -16.0, 16.0);
-        }
-        else
-        {
-            arrived = 1;
-            arrivalFade = jitterX = jitterY = 0;
-        }
-    }
+    FadeIn(now, jitterX, jitterY);
     UpdatePilotInteraction();
     if (!frozen)
         EmitDamageSmoke(dt);

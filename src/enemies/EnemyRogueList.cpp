@@ -3,55 +3,23 @@
 #include "EffectPools.h"
 #include "EnemyRogueManager.h"
 #include "Logger.h"
-#include "SingletonLookup.h"
 #include "WorldTables.h"
+
+namespace {
+
+constexpr EnemyPoolWords kWords{"enemy rogues", "enemy rogue", "rogue", "EnemyRogueManager"};
+
+} // namespace
 
 bool EnemyRogueList::Initialize()
 {
     TRACE_FUNCTION();
-    initialized = 0;
-    auto failed = [] {
-        LOG_MESSAGE("ERROR: Function ended unsuccessfully.");
+    if (!Prepare(enemyRogueManager, WorldTables::Records(tables, &WorldRecords::enemyRogues), kPoolSize, kWords,
+                 [this](EnemyRogue& rogue) { rogue.hudItems = hud; }))
         return false;
-    };
-    if (!ObtainSingleton(videoTimer, effects != nullptr ? effects->timer : nullptr,
-                         "No clock was lent to the pool of the enemy rogues.") ||
-        !ObtainSingleton(enemyRogueManager, WorldTables::Records(tables, &WorldRecords::enemyRogues),
-                         "The EnemyRogueManager singleton pointer could not be obtained."))
-        return failed();
-    if (random == nullptr)
-    {
-        LOG_MESSAGE("No generator was lent to the pool of the enemy rogues.");
-        return failed();
-    }
-    // The slots are allocated once; a second initialization only frees them all.
-    if (objects == nullptr && !Allocate(kPoolSize))
-    {
-        LOG_FORMAT("Could not allocate space for %d enemy rogue.", static_cast<int>(kPoolSize));
-        return failed();
-    }
-    if (!LinkedObjectList<EnemyRogue>::Initialize())
-    {
-        LOG_MESSAGE("Could not initialize the enemy rogue list object.");
-        return failed();
-    }
+    // Each pilot's parachute registers in the field under its rogue's slot.
     for (uint16_t i = 0; i < numberAllocated; i++)
-    {
-        EnemyRogue* rogue = GetObject(i);
-        rogue->tables = tables;
-        rogue->playerAircraftList = playerAircraftList;
-        rogue->hudItems = hud;
-        rogue->field = &field;
-        rogue->effects = effects;
-        rogue->random = random;
-        if (!rogue->Initialize())
-        {
-            LOG_FORMAT("There was an error allocating enemy rogue %d.", static_cast<int>(i));
-            return failed();
-        }
-        rogue->slotIndex = i;
-        rogue->parachute.collisionUnitIndex = i;
-    }
+        GetObject(i)->parachute.collisionUnitIndex = i;
     initialized = 1;
     LOG_MESSAGE("EnemyRogue list allocation and initialization was successful.");
     return true;
@@ -67,37 +35,14 @@ bool EnemyRogueList::StartEnemyRogue(uint32_t resourceIndex, double x, double y,
         *started = nullptr;
     if (initialized == 0)
         return false;
-    if (enemyRogueManager == nullptr || enemyRogueManager->GetResource(resourceIndex) == nullptr)
-    {
-        LOG_MESSAGE("The resource pointer was NULL.");
-        TRACE_FAILURE();
-        return false;
-    }
-    const EnemyRoguePropertiesResource* record = enemyRogueManager->GetRogueRecord(resourceIndex);
-    if (record == nullptr)
-    {
-        LOG_MESSAGE("The resource data pointer was NULL.");
-        TRACE_FAILURE();
-        return false;
-    }
-    EnemyRogue* rogue = AppendNewObject();
-    if (rogue == nullptr)
-    {
-        LOG_MESSAGE("A new enemy rogue could not be started.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!rogue->StartEnemyRogue(record, enemyRogueManager->GetRogueImages(resourceIndex), x, y, bearing, altitude,
-                                carrierPresent, carrierX, carrierY, carrierBearing, carrierValue, aimXMin, aimXMax,
-                                aimYMin, aimYMax))
-    {
-        LOG_MESSAGE("The enemy rogue could not be started.");
-        return false;
-    }
-    if (started != nullptr)
-        *started = rogue;
-    LOG_MESSAGE("The enemy rogue was started successfully.");
-    return true;
+    EnemyRogueManager* manager = enemyRogueManager;
+    return StartInFreeSlot(
+               manager, resourceIndex, [&](EnemyRogueManager& m) { return m.GetRogueRecord(resourceIndex); },
+               started, kWords, &orvexTraceScope_, [&](EnemyRogue& rogue, const EnemyRoguePropertiesResource& r) {
+                   return rogue.StartEnemyRogue(&r, manager->GetRogueImages(resourceIndex), x, y, bearing,
+                                                altitude, carrierPresent, carrierX, carrierY, carrierBearing,
+                                                carrierValue, aimXMin, aimXMax, aimYMin, aimYMax);
+               }) != nullptr;
 }
 
 bool EnemyRogueList::StartEnemyRogueWithResourceID(uint32_t resourceID, double x, double y, double bearing,
@@ -108,11 +53,10 @@ bool EnemyRogueList::StartEnemyRogueWithResourceID(uint32_t resourceID, double x
 {
     TRACE_FUNCTION();
     uint32_t index = 0;
-    if (enemyRogueManager == nullptr || !enemyRogueManager->GetResourceIndex(resourceID, &index))
+    if (!IndexOf(enemyRogueManager, resourceID, &index, kWords))
     {
         if (started != nullptr)
             *started = nullptr;
-        LOG_FORMAT("Could not get enemy rogue resource index from resource %d.", static_cast<int>(resourceID));
         TRACE_FAILURE();
         return false;
     }

@@ -12,24 +12,17 @@
 
 #include <cstdint>
 
-#include "EffectPools.h"
-#include "EnemyAircraftServices.h"
+#include "EnemyCraftPool.h"
 #include "EnemyRogue.h"
-#include "LinkedObjectList.h"
 
-struct RandomGenerator;
-class PlayerAircraftList;
 class EnemyRogueManager;
-class VideoTimer;
 
-class EnemyRogueList : public LinkedObjectList<EnemyRogue>
+class EnemyRogueList : public EnemyCraftPool<EnemyRogue>
 {
 public:
     static constexpr uint16_t kPoolSize = 6;
 
     EnemyRogueList() = default;
-    EnemyRogueList(const EnemyRogueList&) = delete;
-    EnemyRogueList& operator=(const EnemyRogueList&) = delete;
 
     // Allocates the slots once and prepares every rogue.
     bool Initialize();
@@ -48,27 +41,8 @@ public:
     // One world step of every live rogue.
     void Update();
 
-    int32_t initialized = 0;
-    // The clock of the world the pool runs in, taken from its effects' table
-    // by Initialize (none: the pool is not made ready).
-    const VideoTimer* videoTimer = nullptr;
     EnemyRogueManager* enemyRogueManager = nullptr;
-
-    // What the rogues read of the layers above: the world's read-only table,
-    // lent to every rogue by Initialize (set by the start-up before it), and
-    // the field the game fills, read live.
-    const WorldTables* tables = nullptr;
-    // The world's effects, lent before Initialize to every object (none: they start no particles).
-    const EffectPools* effects = nullptr;
-    // The world's generator, lent before Initialize to every object (none: the
-    // pool is not made ready).
-    RandomGenerator* random = nullptr;
     // The world's HUD the objects speak through, lent to every object by
     // Initialize (set by the start-up before it); none: nothing is spoken.
     HudItems* hud = nullptr;
-    EnemyFlightField field;
-
-    // The player's aircraft the objects steer, aim and count by, lent once by
-    // the world (set before Initialize, which hands it to each object).
-    PlayerAircraftList* playerAircraftList = nullptr;
 };
