@@ -16,8 +16,6 @@
 #include "FamilyRecordManager.h"
 #include "MString.h"
 
-class MResource;
-class MResourceFile;
 class SpriteImage;
 class SpriteManager;
 
@@ -33,10 +31,6 @@ class CloudManager
 public:
     static constexpr uint32_t kNone = CloudLayout::kNone;
     static const FamilyDescription<CloudPropertiesResource> kFamily;
-
-    CloudManager() = default;
-    CloudManager(const CloudManager&) = delete;
-    CloudManager& operator=(const CloudManager&) = delete;
 
     // Reads the scenario's records from the open container.
     bool ReadCloudResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }

@@ -18,8 +18,6 @@
 #include "MString.h"
 
 class ExplosionManager;
-class MResource;
-class MResourceFile;
 class ParticleManager;
 class PlayerAircraftManager;
 class SoundCategoryManager;
@@ -33,10 +31,6 @@ class GoodyManager
 public:
     static constexpr uint32_t kNone = GoodyLayout::kNone;
     static const FamilyDescription<GoodyPropertiesResource> kFamily;
-
-    GoodyManager() = default;
-    GoodyManager(const GoodyManager&) = delete;
-    GoodyManager& operator=(const GoodyManager&) = delete;
 
     // Reads the scenario's records from the open container.
     bool ReadGoodyResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }

@@ -85,8 +85,10 @@ void MapBarrierManager::AddResourceListInfo(uint32_t level, uint32_t mapBarrierI
     if (r == nullptr)
         return;
     const uint32_t sprite = FourCharCode("SPRT");
-    for (auto [flag, id] : {std::pair{r->baseMiddleFlag, r->baseMiddleID}, std::pair{r->overlayMiddleFlag, r->overlayMiddleID},
-                            std::pair{r->baseEndFlag, r->baseEndID}, std::pair{r->overlayEndFlag, r->overlayEndID}})
+    for (auto [flag, id] : {std::pair{r->baseMiddleFlag, r->baseMiddleID},
+                            std::pair{r->overlayMiddleFlag, r->overlayMiddleID},
+                            std::pair{r->baseEndFlag, r->baseEndID},
+                            std::pair{r->overlayEndFlag, r->overlayEndID}})
         if (flag == 1)
             lists->AddResource(level, sprite, id, kNoun, mapBarrierID);
     if (r->weaponImpactExplosionFlag == 1)

@@ -18,25 +18,24 @@
 
 class EnemyAircraftManager;
 class ExplosionManager;
-class MResource;
-class MResourceFile;
 class ParticleManager;
 class SoundCategoryManager;
 class SpriteManager;
 struct WorldTables;
 
-class MapBarrierManager : public FamilyRecordManager<MapBarrierManager, MapBarrierPropertiesResource, MapBarrierImages, MapBarrierLayout::kCapacity>
+class MapBarrierManager
+    : public FamilyRecordManager<MapBarrierManager, MapBarrierPropertiesResource, MapBarrierImages,
+                                 MapBarrierLayout::kCapacity>
 {
 public:
     static constexpr uint32_t kNone = MapBarrierLayout::kNone;
     static const FamilyDescription<MapBarrierPropertiesResource> kFamily;
 
-    MapBarrierManager() = default;
-    MapBarrierManager(const MapBarrierManager&) = delete;
-    MapBarrierManager& operator=(const MapBarrierManager&) = delete;
-
     // Reads the scenario's records from the open container.
-    bool ReadMapBarrierResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
+    bool ReadMapBarrierResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadResources(file, callback);
+    }
     // True when it changed a field.
     bool ValidateMapBarrierProperties(uint32_t index) { return ValidateProperties(index); }
 

@@ -18,25 +18,24 @@
 #include "TeleporterPropertiesResource.h"
 
 class ExplosionManager;
-class MResource;
-class MResourceFile;
 class ParticleManager;
 class SoundCategoryManager;
 class SpriteManager;
 struct WorldTables;
 
-class TeleporterManager : public FamilyRecordManager<TeleporterManager, TeleporterPropertiesResource, TeleporterImages, TeleporterLayout::kCapacity>
+class TeleporterManager
+    : public FamilyRecordManager<TeleporterManager, TeleporterPropertiesResource, TeleporterImages,
+                                 TeleporterLayout::kCapacity>
 {
 public:
     static constexpr uint32_t kNone = TeleporterLayout::kNone;
     static const FamilyDescription<TeleporterPropertiesResource> kFamily;
 
-    TeleporterManager() = default;
-    TeleporterManager(const TeleporterManager&) = delete;
-    TeleporterManager& operator=(const TeleporterManager&) = delete;
-
     // Reads the scenario's records from the open container.
-    bool ReadTeleporterResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
+    bool ReadTeleporterResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadResources(file, callback);
+    }
     // True when it changed a field.
     bool ValidateTeleporterProperties(uint32_t index) { return ValidateProperties(index); }
 

@@ -108,6 +108,14 @@ struct FamilyExtras
     bool shortRecordsPassedOver = false;
     // The references' step's traced name; null: "UpdateExternalReferences".
     const char* resolveFunction = nullptr;
+    // The reader leaves the byte order of the record's own fields to the
+    // manager's FlipNecessaryBytes step rather than converting them itself.
+    bool convertsInItsOwnStep = false;
+    // The references' step names a record short of its size by its resource
+    // ID rather than its table index.
+    bool shortRecordNamedByID = false;
+    // The references' step's failure is traced as a failure too.
+    bool resolveFailureTraced = true;
 };
 
 template <typename Manager>
@@ -229,9 +237,12 @@ public:
             Record* record = RecordAt(index);
             if (record == nullptr)
             {
-                if (!FamilyExtrasOf<Manager>().shortRecordsPassedOver || table[index] == nullptr ||
-                    table[index]->GetResourceDataPointer() == nullptr)
-                    LOG_FORMAT(texts.missingData, static_cast<int>(index));
+                constexpr FamilyExtras extras = FamilyExtrasOf<Manager>();
+                const MResource* entry = table[index];
+                if (!extras.shortRecordsPassedOver || entry == nullptr || entry->GetResourceDataPointer() == nullptr)
+                    LOG_FORMAT(texts.missingData, static_cast<int>(extras.shortRecordNamedByID && entry != nullptr
+                                                                       ? ResourceIDOf(*entry)
+                                                                       : index));
                 continue;
             }
             complete &= self().ResolveRecord(record, &images[index]);
@@ -239,7 +250,8 @@ public:
         if (!complete)
         {
             LOG_MESSAGE(texts.externalReferences);
-            TRACE_FAILURE();
+            if constexpr (FamilyExtrasOf<Manager>().resolveFailureTraced)
+                TRACE_FAILURE();
         }
         return complete;
     }
@@ -362,6 +374,13 @@ protected:
         rules.olderRecordsMayBeLonger = f.olderRecordsMayBeLonger;
         ResourceReadingHooks hooks;
         hooks.owner = this;
+        if constexpr (FamilyExtrasOf<Manager>().convertsInItsOwnStep)
+        {
+            rules.fields = {};
+            hooks.flipNecessaryBytes = [](void* owner, uint32_t index) {
+                return static_cast<FamilyRecordManager*>(owner)->FlipNecessaryBytes(index);
+            };
+        }
         hooks.updateResource = [](void* owner, uint32_t index) {
             return static_cast<Manager*>(static_cast<FamilyRecordManager*>(owner))->UpdateResource(index);
         };

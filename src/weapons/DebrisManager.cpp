@@ -54,8 +54,8 @@ bool SameDebrisValues(const Record& held, const Record& candidate)
 } // namespace
 
 const FamilyDescription<DebrisPropertiesResource> DebrisManager::kFamily{
-    "Debris", kNoun, kNoun, true, Record::kType, kFirstID, kLastID, DebrisLayout::kFields, DebrisLayout::kOwnFields,
-    true, ValidateRecord, FillDefaultRecord, SameDebrisValues};
+    "Debris", kNoun, kNoun, true, Record::kType, DebrisLayout::kFirstID, DebrisLayout::kLastID,
+    DebrisLayout::kFields, DebrisLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord, SameDebrisValues};
 
 bool DebrisManager::BindManagers()
 {

@@ -19,8 +19,6 @@
 #include "FamilyRecordManager.h"
 #include "MString.h"
 
-class MResource;
-class MResourceFile;
 class ParticleManager;
 class SpriteImage;
 class SpriteManager;
@@ -30,16 +28,9 @@ class DebrisManager : public FamilyRecordManager<DebrisManager, DebrisProperties
                                                  DebrisLayout::kCapacity>
 {
 public:
-    static constexpr uint32_t kFirstID = DebrisLayout::kFirstID;
-    static constexpr uint32_t kLastID = DebrisLayout::kLastID;
-    static constexpr uint32_t kCapacity = DebrisLayout::kCapacity;
     static const FamilyDescription<DebrisPropertiesResource> kFamily;
     static constexpr FamilyExtras kExtras{.shortestStored = VersionedRecordHeader::kSize,
                                           .shortRecordsPassedOver = true};
-
-    DebrisManager() = default;
-    DebrisManager(const DebrisManager&) = delete;
-    DebrisManager& operator=(const DebrisManager&) = delete;
 
     bool ReadDebrisResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
     bool ValidateDebrisProperties(uint32_t index) { return ValidateProperties(index); }

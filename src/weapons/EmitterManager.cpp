@@ -51,8 +51,8 @@ bool SameEmitterValues(const Record& a, const Record& b)
 } // namespace
 
 const FamilyDescription<EmitterPropertiesResource> EmitterManager::kFamily{
-    "Emitter", kNoun, kNoun, true, Record::kType, kFirstID, kLastID, EmitterLayout::kFields,
-    EmitterLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord, SameEmitterValues};
+    "Emitter", kNoun, kNoun, true, Record::kType, EmitterLayout::kFirstID, EmitterLayout::kLastID,
+    EmitterLayout::kFields, EmitterLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord, SameEmitterValues};
 
 bool EmitterManager::BindManagers()
 {

@@ -17,7 +17,6 @@
 #include "MString.h"
 
 class MResource;
-class MResourceFile;
 class ParticleManager;
 class ProjectileManager;
 class SoundCategoryManager;
@@ -28,16 +27,9 @@ class EmitterManager : public FamilyRecordManager<EmitterManager, EmitterPropert
                                                   EmitterLayout::kCapacity>
 {
 public:
-    static constexpr uint32_t kFirstID = EmitterLayout::kFirstID;
-    static constexpr uint32_t kLastID = EmitterLayout::kLastID;
-    static constexpr uint32_t kCapacity = EmitterLayout::kCapacity;
     static const FamilyDescription<EmitterPropertiesResource> kFamily;
     static constexpr FamilyExtras kExtras{.shortestStored = VersionedRecordHeader::kSize,
                                           .shortRecordsPassedOver = true};
-
-    EmitterManager() = default;
-    EmitterManager(const EmitterManager&) = delete;
-    EmitterManager& operator=(const EmitterManager&) = delete;
 
     bool ReadEmitterResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
     bool ValidateEmitterProperties(uint32_t index) { return ValidateProperties(index); }

@@ -100,8 +100,9 @@ bool SameExplosionValues(const Record& held, const Record& candidate)
 } // namespace
 
 const FamilyDescription<ExplosionPropertiesResource> ExplosionManager::kFamily{
-    "Explosion", kNoun, kNoun, true, Record::kType, kFirstID, kLastID, ExplosionLayout::kFields,
-    ExplosionLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord, SameExplosionValues};
+    "Explosion", kNoun, kNoun, true, Record::kType, ExplosionLayout::kFirstID, ExplosionLayout::kLastID,
+    ExplosionLayout::kFields, ExplosionLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord,
+    SameExplosionValues};
 
 bool ExplosionManager::BindManagers()
 {

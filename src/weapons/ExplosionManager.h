@@ -22,8 +22,6 @@
 
 class DebrisList;
 class DebrisManager;
-class MResource;
-class MResourceFile;
 class ParticleList;
 class ParticleManager;
 class SoundCategoryManager;
@@ -36,16 +34,9 @@ class ExplosionManager : public FamilyRecordManager<ExplosionManager, ExplosionP
                                                     ExplosionLayout::kCapacity>
 {
 public:
-    static constexpr uint32_t kFirstID = ExplosionLayout::kFirstID;
-    static constexpr uint32_t kLastID = ExplosionLayout::kLastID;
-    static constexpr uint32_t kCapacity = ExplosionLayout::kCapacity;
     static const FamilyDescription<ExplosionPropertiesResource> kFamily;
     static constexpr FamilyExtras kExtras{.shortestStored = VersionedRecordHeader::kSize,
                                           .shortRecordsPassedOver = true};
-
-    ExplosionManager() = default;
-    ExplosionManager(const ExplosionManager&) = delete;
-    ExplosionManager& operator=(const ExplosionManager&) = delete;
 
     // `complexity` (may be null: counts as stored) scales the clusters' counts.
     bool Initialize(const WorldConversions* complexityOperations = nullptr)

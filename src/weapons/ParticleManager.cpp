@@ -65,8 +65,8 @@ bool SameParticleValues(const Record& held, const Record& candidate)
 } // namespace
 
 const FamilyDescription<ParticlePropertiesResource> ParticleManager::kFamily{
-    "Particle", kNoun, "particles", true, Record::kType, kFirstID, kLastID, ParticleLayout::kFields,
-    ParticleLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord, SameParticleValues};
+    "Particle", kNoun, "particles", true, Record::kType, ParticleLayout::kFirstID, ParticleLayout::kLastID,
+    ParticleLayout::kFields, ParticleLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord, SameParticleValues};
 
 bool ParticleManager::BindManagers()
 {

@@ -20,8 +20,6 @@
 #include "MString.h"
 #include "ParticlePropertiesResource.h"
 
-class MResource;
-class MResourceFile;
 class SpriteImage;
 class SpriteManager;
 
@@ -29,9 +27,6 @@ class ParticleManager : public FamilyRecordManager<ParticleManager, ParticleProp
                                                    ParticleLayout::kCapacity>
 {
 public:
-    static constexpr uint32_t kFirstID = ParticleLayout::kFirstID;
-    static constexpr uint32_t kLastID = ParticleLayout::kLastID;
-    static constexpr uint32_t kCapacity = ParticleLayout::kCapacity;
     static const FamilyDescription<ParticlePropertiesResource> kFamily;
     static constexpr FamilyExtras kExtras{
         .version = ParticlePropertiesResource::kVersion,
@@ -39,10 +34,6 @@ public:
         .recordCount = "Number of particle resources is now %d.",
         .shortRecordsPassedOver = true,
         .resolveFunction = "UpdateImageReferences"};
-
-    ParticleManager() = default;
-    ParticleManager(const ParticleManager&) = delete;
-    ParticleManager& operator=(const ParticleManager&) = delete;
 
     bool ReadParticleResources(MResourceFile* file, ProgressCallback callback)
     {

@@ -144,8 +144,9 @@ bool SameProjectileValues(const Record& held, const Record& candidate)
 } // namespace
 
 const FamilyDescription<ProjectilePropertiesResource> ProjectileManager::kFamily{
-    "Projectile", kNoun, "projectiles", true, Record::kType, kFirstID, kLastID, ProjectileLayout::kFields,
-    ProjectileLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord, SameProjectileValues};
+    "Projectile", kNoun, "projectiles", true, Record::kType, ProjectileLayout::kFirstID,
+    ProjectileLayout::kLastID, ProjectileLayout::kFields, ProjectileLayout::kOwnFields, true, ValidateRecord,
+    FillDefaultRecord, SameProjectileValues};
 
 bool ProjectileManager::BindManagers()
 {

@@ -22,7 +22,6 @@
 #include "RandomNumber.h"
 
 class MResource;
-class MResourceFile;
 class ParticleManager;
 class SoundCategoryManager;
 class SpriteImage;
@@ -33,18 +32,11 @@ class ProjectileManager : public FamilyRecordManager<ProjectileManager, Projecti
                                                      ProjectileLayout::kCapacity>
 {
 public:
-    static constexpr uint32_t kFirstID = ProjectileLayout::kFirstID;
-    static constexpr uint32_t kLastID = ProjectileLayout::kLastID;
-    static constexpr uint32_t kCapacity = ProjectileLayout::kCapacity;
     static const FamilyDescription<ProjectilePropertiesResource> kFamily;
     static constexpr FamilyExtras kExtras{
         .shortestStored = VersionedRecordHeader::kSize,
         .externalReferences = "There were problems finding all the external references for the projectiles.",
         .shortRecordsPassedOver = true};
-
-    ProjectileManager() = default;
-    ProjectileManager(const ProjectileManager&) = delete;
-    ProjectileManager& operator=(const ProjectileManager&) = delete;
 
     bool ReadProjectileResources(MResourceFile* file, ProgressCallback callback)
     {

@@ -82,8 +82,8 @@ bool SameWeaponValues(const Record& a, const Record& b)
 } // namespace
 
 const FamilyDescription<WeaponPropertiesResource> WeaponManager::kFamily{
-    "Weapon", kNoun, kNoun, true, Record::kType, kFirstID, kLastID, WeaponLayout::kFields, WeaponLayout::kOwnFields,
-    true, ValidateRecord, FillDefaultRecord, SameWeaponValues};
+    "Weapon", kNoun, kNoun, true, Record::kType, WeaponLayout::kFirstID, WeaponLayout::kLastID,
+    WeaponLayout::kFields, WeaponLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord, SameWeaponValues};
 
 bool WeaponManager::BindManagers()
 {

@@ -19,7 +19,6 @@
 
 class EmitterManager;
 class MResource;
-class MResourceFile;
 class SoundCategoryManager;
 struct WorldTables;
 
@@ -27,16 +26,9 @@ class WeaponManager : public FamilyRecordManager<WeaponManager, WeaponProperties
                                                  WeaponLayout::kCapacity>
 {
 public:
-    static constexpr uint32_t kFirstID = WeaponLayout::kFirstID;
-    static constexpr uint32_t kLastID = WeaponLayout::kLastID;
-    static constexpr uint32_t kCapacity = WeaponLayout::kCapacity;
     static const FamilyDescription<WeaponPropertiesResource> kFamily;
     static constexpr FamilyExtras kExtras{.shortestStored = VersionedRecordHeader::kSize,
                                           .shortRecordsPassedOver = true};
-
-    WeaponManager() = default;
-    WeaponManager(const WeaponManager&) = delete;
-    WeaponManager& operator=(const WeaponManager&) = delete;
 
     bool ReadWeaponResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
     bool ValidateWeaponProperties(uint32_t index) { return ValidateProperties(index); }
