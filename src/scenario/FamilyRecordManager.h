@@ -130,21 +130,6 @@ constexpr FamilyExtras FamilyExtrasOf()
 // The sprites of a family that keeps none beside its records.
 struct NoFamilyImages
 {};
-
-// A status count over every entry of `manager` that has data, whatever its
-// length (the effects' image checks look their sprites up live):
-// `passes(index)`; the number passing through `count`, true when all pass.
-template <typename Passes>
-bool CountEntriesWithData(const ResourceManager& manager, uint32_t* count, Passes passes)
-{
-    return StatusOfRecords(
-        manager.ResourceCount(),
-        [&manager](uint32_t i) -> const uint8_t* {
-            const MResource* entry = manager.GetResource(i);
-            return entry == nullptr ? nullptr : entry->GetResourceDataPointer();
-        },
-        [&passes](uint32_t i, const uint8_t&) { return passes(i); }, count);
-}
 // ---------------------------------------------------------------------------
 
 // `Manager` derives from FamilyRecordManager<Manager, ...> and gives:
@@ -425,6 +410,22 @@ protected:
     }
 
     std::array<Images, Capacity> images{};
+
+    // ---- Added for the effects' families ----
+    // A status count over every entry that has data, whatever its length
+    // (the effects' image checks look their sprites up live):
+    // `passes(index)`; the number passing through `count`, true when all pass.
+    template <typename Passes>
+    bool CountEntriesWithData(uint32_t* count, Passes passes) const
+    {
+        return StatusOfRecords(
+            table.Count(),
+            [this](uint32_t i) -> const uint8_t* {
+                return table[i] == nullptr ? nullptr : table[i]->GetResourceDataPointer();
+            },
+            [&passes](uint32_t i, const uint8_t&) { return passes(i); }, count);
+    }
+    // ----
 
 private:
     Manager& self() { return static_cast<Manager&>(*this); }

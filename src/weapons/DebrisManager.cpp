@@ -202,5 +202,5 @@ void DebrisManager::AddResourceListInfo(uint32_t level, uint32_t debrisID) const
 
 bool DebrisManager::StatusDebrisHaveImages(uint32_t* count) const
 {
-    return CountEntriesWithData(*this, count, [this](uint32_t i) { return GetDebrisImage(i) != nullptr; });
+    return CountEntriesWithData(count, [this](uint32_t i) { return GetDebrisImage(i) != nullptr; });
 }

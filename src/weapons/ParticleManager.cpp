@@ -257,5 +257,5 @@ void ParticleManager::AddResourceListInfo(uint32_t level, uint32_t particleID) c
 
 bool ParticleManager::StatusParticlesHaveImages(uint32_t* count)
 {
-    return CountEntriesWithData(*this, count, [this](uint32_t i) { return GetParticleImage(i) != nullptr; });
+    return CountEntriesWithData(count, [this](uint32_t i) { return GetParticleImage(i) != nullptr; });
 }
