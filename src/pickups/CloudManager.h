@@ -10,66 +10,50 @@
 // through the world's table (`WorldRecords`).
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "CloudPropertiesResource.h"
+#include "FamilyRecordManager.h"
 #include "MString.h"
-#include "ResourceManager.h"
 
-class MResource;
-class MResourceFile;
 class SpriteImage;
 class SpriteManager;
 
-class CloudManager : public ResourceManager
+// The loaded sprite of a record, kept beside it.
+struct CloudImages
+{
+    SpriteImage* sprite = nullptr;
+};
+
+class CloudManager
+    : public FamilyRecordManager<CloudManager, CloudPropertiesResource, CloudImages, CloudLayout::kCapacity>
 {
 public:
     static constexpr uint32_t kNone = CloudLayout::kNone;
-    static constexpr uint32_t kRecordSize = sizeof(CloudPropertiesResource);
+    static const FamilyDescription<CloudPropertiesResource> kFamily;
 
-    CloudManager();
-    ~CloudManager();
-    CloudManager(const CloudManager&) = delete;
-    CloudManager& operator=(const CloudManager&) = delete;
-
-    // Binds the sprite manager and sets up the table.
-    bool Initialize();
     // Reads the scenario's records from the open container.
-    bool ReadCloudResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-
-    // The steps of the reader, by table index.
-    bool UpdateCloudResource(uint32_t index);
-    // Converts the record's own fields by the current byte order (the reader
-    // does this itself through the field table; kept for records copied in by hand).
-    bool FlipNecessaryBytes(uint32_t index);
+    bool ReadCloudResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
     // True when it changed a field.
-    bool ValidateCloudProperties(uint32_t index);
-    bool UpdateExternalReferences();
+    bool ValidateCloudProperties(uint32_t index) { return ValidateProperties(index); }
 
-    // Editing operations.
-    uint32_t CreateNewDefaultCloud(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
-    bool InitializeFromResource(MResource* resource, uint32_t* newID);
-    // Renumbers the image reference of a record being merged into another file.
-    void TranslateResourceIDs(MResource* resource) const;
+    uint32_t CreateNewDefaultCloud(const MString& description) { return CreateNewDefault(description); }
     // Lists the image of the cloud with that ID in the level's resource list;
     // true when it was listed.
     bool AddResourceListInfo(uint32_t level, uint32_t cloudID) const;
 
-    // The record at a table index, in host order; null when there is none of the full size.
-    CloudPropertiesResource* GetCloudRecord(uint32_t index) const;
+    CloudPropertiesResource* GetCloudRecord(uint32_t index) const { return RecordAt(index); }
     // The loaded sprite of the record at a table index; null for a bad index or a missing image.
-    SpriteImage* GetCloudImage(uint32_t index) const;
-
-    // The record CreateNewDefaultCloud makes, in host order.
-    static void FillDefaultRecord(CloudPropertiesResource* record) { MakeDefaultCloudRecord(record); }
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const CloudPropertiesResource& record, int byteOrder, uint8_t* out);
+    SpriteImage* GetCloudImage(uint32_t index) const { return ImagesAt(index)->sprite; }
 
     SpriteManager* spriteManager = nullptr;
-    int32_t managerInitialized = 0;
 
 private:
-    std::array<SpriteImage*, CloudLayout::kCapacity> images{};
+    friend Base;
+    bool BindManagers();
+    bool ResolveRecord(CloudPropertiesResource* record, CloudImages* images) const;
+    static void RenumberRecord(CloudPropertiesResource* record, const RecordRenumbering& translate)
+    {
+        translate("SPRT", record->spriteImageID);
+    }
 };

@@ -1,22 +1,15 @@
 #include "GoodyManager.h"
 
-#include <cstring>
-
 #include "ExplosionManager.h"
-#include "Logger.h"
 #include "MResource.h"
-#include "MResourceFile.h"
-#include "MResourceIDTranslator.h"
 #include "ParticleManager.h"
 #include "PlayerAircraftManager.h"
-#include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
 #include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
-#include "VersionedRecordHeader.h"
 #include "WeaponManager.h"
 #include "WorldTables.h"
 
@@ -28,104 +21,29 @@ using properties_references::Resolve;
 namespace {
 
 const char kNoun[] = "goody";
-const char kExternalReferencesMessage[] = "There were problems finding all the external references for the goody.";
 
 } // namespace
 
-GoodyManager::GoodyManager()
-{}
+// Goody records have one layout: old or current, a record is exactly its
+// size. A goody added by hand is resolved at once.
+const FamilyDescription<GoodyPropertiesResource> GoodyManager::kFamily{
+    "Goody", kNoun, kNoun, true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
+    ValidateGoodyRecord, MakeDefaultGoodyRecord, SameGoodyValues, false, true};
 
-GoodyManager::~GoodyManager()
+bool GoodyManager::BindManagers()
 {
-    managerInitialized = 0;
-}
-
-bool GoodyManager::Initialize()
-{
-    TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("GoodyManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                         "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                         "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(playerAircraftManager, WorldTables::Records(tables, &WorldRecords::playerAircraft),
-                         "The PlayerAircraftManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(weaponManager, WorldTables::Records(tables, &WorldRecords::weapons),
-                         "The WeaponManager singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d goody.", static_cast<int>(kCapacity));
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
-}
-
-bool GoodyManager::ReadGoodyResources(MResourceFile* file, ProgressCallback callback)
-{
-    TRACE_FUNCTION();
-    ResourceReadingRules rules = PropertiesReadingRules(
-        kFirstID, kLastID, VersionedRecordHeader::kCurrentVersion, kRecordSize, kOwnFields,
-        "GoodyManager object is not initialized.", "Could not load goody resources from the resource file.",
-        kExternalReferencesMessage);
-    // Goody records have one layout: old or current, a record is exactly its size.
-    rules.olderRecordsMayBeLonger = false;
-    const ResourceReadingHooks hooks =
-        PropertiesReadingHooks<&GoodyManager::UpdateGoodyResource, &GoodyManager::UpdateExternalReferences,
-                               &GoodyManager::ValidateGoodyProperties>(this);
-    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
-}
-
-GoodyPropertiesResource* GoodyManager::GetGoodyRecord(uint32_t index) const
-{
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
-        table[index]->GetResourceLength() < kRecordSize)
-        return nullptr;
-    return reinterpret_cast<GoodyPropertiesResource*>(table[index]->GetResourceDataPointer());
-}
-
-const GoodyImages* GoodyManager::GetGoodyImages(uint32_t index) const
-{
-    static const GoodyImages none;
-    return index < images.size() && index < table.Count() ? &images[index] : &none;
-}
-
-bool GoodyManager::UpdateGoodyResource(uint32_t index)
-{
-    // No older layout differs from the current one: the record stays as stored.
-    return CheckedRecordData(index, kNoun, 0) != nullptr;
-}
-
-bool GoodyManager::FlipNecessaryBytes(uint32_t index)
-{
-    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kOwnFields);
-}
-
-bool GoodyManager::ValidateGoodyProperties(uint32_t index)
-{
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    return ValidateGoodyRecord(reinterpret_cast<GoodyPropertiesResource*>(data));
+    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                           "The SpriteManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
+                           "The ParticleManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
+                           "The ExplosionManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
+                           "The SoundCategoryManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(playerAircraftManager, WorldTables::Records(tables, &WorldRecords::playerAircraft),
+                           "The PlayerAircraftManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(weaponManager, WorldTables::Records(tables, &WorldRecords::weapons),
+                           "The WeaponManager singleton pointer could not be obtained.");
 }
 
 bool GoodyManager::ResolveRecord(GoodyPropertiesResource* r, GoodyImages* out) const
@@ -195,73 +113,8 @@ bool GoodyManager::ResolveRecord(GoodyPropertiesResource* r, GoodyImages* out) c
     return complete;
 }
 
-bool GoodyManager::UpdateExternalReferences()
+void GoodyManager::RenumberRecord(GoodyPropertiesResource* r, const RecordRenumbering& translate)
 {
-    TRACE_FUNCTION();
-    bool complete = true;
-    images.fill(GoodyImages{});
-    for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
-    {
-        if (table[index] == nullptr)
-        {
-            LOG_FORMAT("Could not obtain goody resource %d.", static_cast<int>(index));
-            continue;
-        }
-        GoodyPropertiesResource* record = GetGoodyRecord(index);
-        if (record == nullptr)
-        {
-            LOG_FORMAT("Could not obtain goody resource data pointer %d.", static_cast<int>(index));
-            continue;
-        }
-        complete &= ResolveRecord(record, &images[index]);
-    }
-    if (!complete)
-    {
-        LOG_MESSAGE(kExternalReferencesMessage);
-        TRACE_FAILURE();
-    }
-    return complete;
-}
-
-uint32_t GoodyManager::CreateNewDefaultGoody(const MString& description)
-{
-    TRACE_FUNCTION();
-    GoodyPropertiesResource record;
-    MakeDefaultGoodyRecord(&record);
-    const uint32_t index = AddNewRecord(kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
-    UpdateExternalReferences();
-    LOG_FORMAT("Number of goody resources now %d.", static_cast<int>(table.Count()));
-    return index;
-}
-
-bool GoodyManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindMatchingRecord(
-        candidate, kRecordSize,
-        [](const uint8_t* data, const uint8_t* candidateData) {
-            GoodyPropertiesResource stored, given;
-            std::memcpy(&stored, data, sizeof(stored));
-            std::memcpy(&given, candidateData, sizeof(given));
-            return SameGoodyValues(stored, given);
-        },
-        foundID);
-}
-
-bool GoodyManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-void GoodyManager::TranslateResourceIDs(MResource* resource) const
-{
-    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
-    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-        resource->GetResourceLength() < kRecordSize)
-        return;
-    auto* r = reinterpret_cast<GoodyPropertiesResource*>(resource->GetResourceDataPointer());
-    auto translate = [translator](const char (&type)[5], uint32_t& id) {
-        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
-    };
     for (uint32_t* id : {&r->spriteImageID, &r->glowImageID, &r->overlayImageID, &r->megaBombImageID,
                          &r->megaBallImageID, &r->inventoryImageID})
         translate("SPRT", *id);
@@ -284,7 +137,7 @@ void GoodyManager::AddResourceListInfo(uint32_t level, uint32_t goodyID) const
     uint32_t index = 0;
     if (lists == nullptr || !GetResourceIndex(goodyID, &index))
         return;
-    const GoodyPropertiesResource* r = GetGoodyRecord(index);
+    const GoodyPropertiesResource* r = RecordAt(index);
     if (r == nullptr)
         return;
     const uint32_t sprite = FourCharCode("SPRT");
@@ -339,9 +192,4 @@ void GoodyManager::AddResourceListInfo(uint32_t level, uint32_t goodyID) const
         if (sound.flag == 1)
             ListThrough(soundCategoryManager, level, sound.id);
     image(r->inventoryImageID);
-}
-
-void GoodyManager::WriteRecord(const GoodyPropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kFields, byteOrder != ResourceLayout::HostByteOrder(), out);
 }

@@ -10,72 +10,52 @@
 // through the world's table (`WorldRecords`).
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "FamilyRecordManager.h"
 #include "MString.h"
 #include "MapBarrierPropertiesResource.h"
-#include "ResourceManager.h"
 
 class EnemyAircraftManager;
 class ExplosionManager;
-class MResource;
-class MResourceFile;
 class ParticleManager;
 class SoundCategoryManager;
 class SpriteManager;
 struct WorldTables;
 
-class MapBarrierManager : public ResourceManager
+class MapBarrierManager
+    : public FamilyRecordManager<MapBarrierManager, MapBarrierPropertiesResource, MapBarrierImages,
+                                 MapBarrierLayout::kCapacity>
 {
 public:
     static constexpr uint32_t kNone = MapBarrierLayout::kNone;
-    static constexpr uint32_t kRecordSize = sizeof(MapBarrierPropertiesResource);
+    static const FamilyDescription<MapBarrierPropertiesResource> kFamily;
 
-    MapBarrierManager();
-    ~MapBarrierManager();
-    MapBarrierManager(const MapBarrierManager&) = delete;
-    MapBarrierManager& operator=(const MapBarrierManager&) = delete;
-
-    // Binds the managers the records refer to and sets up the table.
-    bool Initialize();
-    // The world's table whose record managers the references resolve through, set before Initialize.
-    const WorldTables* tables = nullptr;
     // Reads the scenario's records from the open container.
-    bool ReadMapBarrierResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-
-    // The steps of the reader, by table index.
-    bool UpdateMapBarrierResource(uint32_t index);
-    bool FlipNecessaryBytes(uint32_t index);
+    bool ReadMapBarrierResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadResources(file, callback);
+    }
     // True when it changed a field.
-    bool ValidateMapBarrierProperties(uint32_t index);
-    bool UpdateExternalReferences();
+    bool ValidateMapBarrierProperties(uint32_t index) { return ValidateProperties(index); }
 
-    // Editing operations.
-    uint32_t CreateNewDefaultMapBarrier(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
-    bool InitializeFromResource(MResource* resource, uint32_t* newID);
-    void TranslateResourceIDs(MResource* resource) const;
+    uint32_t CreateNewDefaultMapBarrier(const MString& description) { return CreateNewDefault(description); }
     void AddResourceListInfo(uint32_t level, uint32_t mapBarrierID) const;
 
-    // The record at a table index, in host order; null when there is none of the full size.
-    MapBarrierPropertiesResource* GetMapBarrierRecord(uint32_t index) const;
-    // The loaded sprites of the record at a table index; all null for a bad index.
-    const MapBarrierImages* GetMapBarrierImages(uint32_t index) const;
+    MapBarrierPropertiesResource* GetMapBarrierRecord(uint32_t index) const { return RecordAt(index); }
+    const MapBarrierImages* GetMapBarrierImages(uint32_t index) const { return ImagesAt(index); }
 
-    static void FillDefaultRecord(MapBarrierPropertiesResource* record) { MakeDefaultMapBarrierRecord(record); }
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const MapBarrierPropertiesResource& record, int byteOrder, uint8_t* out);
-
+    // The world's table whose record managers the references resolve through, set before Initialize.
+    const WorldTables* tables = nullptr;
     SpriteManager* spriteManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     EnemyAircraftManager* enemyAircraftManager = nullptr;
     ParticleManager* particleManager = nullptr;
     SoundCategoryManager* soundCategoryManager = nullptr;
-    int32_t managerInitialized = 0;
 
 private:
+    friend Base;
+    bool BindManagers();
     bool ResolveRecord(MapBarrierPropertiesResource* record, MapBarrierImages* images) const;
-
-    std::array<MapBarrierImages, MapBarrierLayout::kCapacity> images{};
+    static void RenumberRecord(MapBarrierPropertiesResource* record, const RecordRenumbering& translate);
 };

@@ -22,27 +22,9 @@ uint32_t PlayerAircraftManager::CreateNewDefaultPlayerAircraft(const MString& de
     return index;
 }
 
-bool PlayerAircraftManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindEqualRecord(candidate, kRecordSize, kComparedStretches, foundID);
-}
-
 void PlayerAircraftManager::TranslateResourceIDs(MResource* resource) const
 {
     record_editing::TranslateReferences(resource, kRecordSize, kReferences);
-}
-
-template <typename Passes>
-bool PlayerAircraftManager::CountAircraftPassing(uint32_t* count, Passes passes) const
-{
-    auto held = [this](uint32_t i) -> const PlayerAircraftPropertiesResource* {
-        const MResource* resource = GetResource(i);
-        if (resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-            resource->GetResourceLength() < kRecordSize)
-            return nullptr;
-        return reinterpret_cast<const PlayerAircraftPropertiesResource*>(resource->GetResourceDataPointer());
-    };
-    return StatusOfRecords(table.Count(), held, [&passes](uint32_t i, const auto& r) { return passes(r, i); }, count);
 }
 
 namespace {
@@ -68,32 +50,32 @@ bool SomeSlotFirstLevel(const PlayerAircraftPropertiesResource& r, const WeaponM
 
 bool PlayerAircraftManager::StatusAircraftHaveNormalImages(uint32_t* count) const
 {
-    return CountAircraftPassing(count, [this](const PlayerAircraftPropertiesResource&, uint32_t i) {
+    return CountPassing(count, [this](const PlayerAircraftPropertiesResource&, uint32_t i) {
         return GetAircraftImages(i)->normalImage != nullptr;
     });
 }
 
 bool PlayerAircraftManager::StatusAircraftHavePrimaryWeapons(uint32_t* count) const
 {
-    return CountAircraftPassing(count,
-                                [](const PlayerAircraftPropertiesResource& r, uint32_t) { return SlotArmed(r.primary); });
+    return CountPassing(count,
+                        [](const PlayerAircraftPropertiesResource& r, uint32_t) { return SlotArmed(r.primary); });
 }
 
 bool PlayerAircraftManager::StatusAircraftHaveSecondaryWeapons(uint32_t* count) const
 {
-    return CountAircraftPassing(
-        count, [](const PlayerAircraftPropertiesResource& r, uint32_t) { return SlotArmed(r.secondary); });
+    return CountPassing(count,
+                        [](const PlayerAircraftPropertiesResource& r, uint32_t) { return SlotArmed(r.secondary); });
 }
 
 bool PlayerAircraftManager::StatusAircraftHaveTertiaryWeapons(uint32_t* count) const
 {
-    return CountAircraftPassing(
-        count, [](const PlayerAircraftPropertiesResource& r, uint32_t) { return SlotArmed(r.tertiary); });
+    return CountPassing(count,
+                        [](const PlayerAircraftPropertiesResource& r, uint32_t) { return SlotArmed(r.tertiary); });
 }
 
 bool PlayerAircraftManager::StatusAircraftHaveShootingWeapons(uint32_t* count) const
 {
-    return CountAircraftPassing(count, [this](const PlayerAircraftPropertiesResource& r, uint32_t) {
+    return CountPassing(count, [this](const PlayerAircraftPropertiesResource& r, uint32_t) {
         return SomeSlotFirstLevel(r, weaponManager, [](const WeaponManager& w, uint32_t i) {
             return w.WeaponHasBullet(i) || w.WeaponHasBeam(i);
         });
@@ -102,7 +84,7 @@ bool PlayerAircraftManager::StatusAircraftHaveShootingWeapons(uint32_t* count) c
 
 bool PlayerAircraftManager::StatusAircraftHaveBombingWeapons(uint32_t* count) const
 {
-    return CountAircraftPassing(count, [this](const PlayerAircraftPropertiesResource& r, uint32_t) {
+    return CountPassing(count, [this](const PlayerAircraftPropertiesResource& r, uint32_t) {
         return SomeSlotFirstLevel(r, weaponManager,
                                   [](const WeaponManager& w, uint32_t i) { return w.WeaponHasBomb(i); });
     });
@@ -110,21 +92,21 @@ bool PlayerAircraftManager::StatusAircraftHaveBombingWeapons(uint32_t* count) co
 
 bool PlayerAircraftManager::StatusAircraftHaveImpactExplosions(uint32_t* count) const
 {
-    return CountAircraftPassing(count, [](const PlayerAircraftPropertiesResource& r, uint32_t) {
+    return CountPassing(count, [](const PlayerAircraftPropertiesResource& r, uint32_t) {
         return r.impactExplosionEnabled == 1 && r.impactExplosionIndex != kNone;
     });
 }
 
 bool PlayerAircraftManager::StatusAircraftHaveDeathExplosions(uint32_t* count) const
 {
-    return CountAircraftPassing(count, [](const PlayerAircraftPropertiesResource& r, uint32_t) {
+    return CountPassing(count, [](const PlayerAircraftPropertiesResource& r, uint32_t) {
         return r.deathExplosionEnabled == 1 && r.deathExplosionIndex != kNone;
     });
 }
 
 bool PlayerAircraftManager::StatusAircraftHaveCollisionCircles(uint32_t* count) const
 {
-    return CountAircraftPassing(count, [](const PlayerAircraftPropertiesResource& r, uint32_t) {
+    return CountPassing(count, [](const PlayerAircraftPropertiesResource& r, uint32_t) {
         return r.collisionCircleCount != 0 && r.collisionCircleUsed[0] == 1 && r.collisionCircleRadius[0] > 0.0f;
     });
 }

@@ -1,11 +1,8 @@
 #include "PlayerAircraftManager.h"
 
-#include <cstdio>
-
 #include "ExplosionManager.h"
 #include "Logger.h"
 #include "MResource.h"
-#include "MResourceFile.h"
 #include "ParticleManager.h"
 #include "PropertiesReading.h"
 #include "PropertiesReferences.h"
@@ -14,7 +11,6 @@
 #include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
-#include "VersionedRecordHeader.h"
 #include "WeaponManager.h"
 #include "WorldTables.h"
 
@@ -27,108 +23,38 @@ namespace {
 // The record noun of the messages, as the system has always worded them.
 const char kNoun[] = "enemy aircraft";
 
-const char kExternalReferencesMessage[] =
-    "There were problems finding all the external references for the enemy aircraft.";
+// The duplicate test: the record's compared stretches agree.
+bool SamePlayerAircraftValues(const PlayerAircraftPropertiesResource& a, const PlayerAircraftPropertiesResource& b)
+{
+    return record_editing::SameStretches(reinterpret_cast<const uint8_t*>(&a), reinterpret_cast<const uint8_t*>(&b),
+                                         kComparedStretches);
+}
 
 } // namespace
 
-PlayerAircraftManager::PlayerAircraftManager() = default;
+// Player aircraft records have one layout; an older one may be longer.
+const FamilyDescription<PlayerAircraftPropertiesResource> PlayerAircraftManager::kFamily{
+    "PlayerAircraft", kNoun, kNoun, true, kType, kFirstID, kLastID, kFields, kOwnFields, true,
+    ValidatePlayerAircraftRecord, MakeDefaultPlayerAircraftRecord, SamePlayerAircraftValues};
 
-PlayerAircraftManager::~PlayerAircraftManager()
+bool PlayerAircraftManager::BindManagers()
 {
-    managerInitialized = 0;
-}
-
-bool PlayerAircraftManager::Initialize()
-{
-    TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("PlayerAircraftManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(weaponManager, WorldTables::Records(tables, &WorldRecords::weapons),
-                         "The WeaponManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                         "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                         "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d enemy aircraft.", static_cast<int>(kCapacity));
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
-}
-
-bool PlayerAircraftManager::ReadPlayerAircraftResources(MResourceFile* file, ProgressCallback callback)
-{
-    TRACE_FUNCTION();
-    ResourceReadingRules rules;
-    rules.firstID = kFirstID;
-    rules.lastID = kLastID;
-    rules.currentVersion = VersionedRecordHeader::kCurrentVersion;
-    rules.recordSize = kRecordSize;
-    rules.olderRecordsMayBeLonger = true;
-    rules.notInitializedMessage = "PlayerAircraftManager object is not initialized.";
-    rules.loadFailureMessage = "Could not load enemy aircraft resources from the resource file.";
-    rules.externalReferencesMessage = kExternalReferencesMessage;
-    const ResourceReadingHooks hooks =
-        ManagerReadingHooks<&PlayerAircraftManager::UpdatePlayerAircraftResource,
-                            &PlayerAircraftManager::FlipNecessaryBytes,
-                            &PlayerAircraftManager::UpdateExternalReferences,
-                            &PlayerAircraftManager::ValidatePlayerAircraftProperties>(this);
-    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
+    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                           "The SpriteManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(weaponManager, WorldTables::Records(tables, &WorldRecords::weapons),
+                           "The WeaponManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
+                           "The ExplosionManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
+                           "The ParticleManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
+                           "The SoundCategoryManager singleton pointer could not be obtained.");
 }
 
 PlayerAircraftPropertiesResource* PlayerAircraftManager::GetAircraftRecord(uint32_t index) const
 {
     // A record too short to hold an aircraft record is never read as one.
     return reinterpret_cast<PlayerAircraftPropertiesResource*>(CheckedRecordData(index, kNoun, kRecordSize));
-}
-
-const PlayerAircraftImages* PlayerAircraftManager::GetAircraftImages(uint32_t index) const
-{
-    static const PlayerAircraftImages none;
-    return index < images.size() && index < table.Count() ? &images[index] : &none;
-}
-
-bool PlayerAircraftManager::UpdatePlayerAircraftResource(uint32_t index)
-{
-    // No older layout is known: the record stays as it is.
-    return CheckedRecordData(index, kNoun, 0) != nullptr;
-}
-
-bool PlayerAircraftManager::FlipNecessaryBytes(uint32_t index)
-{
-    PlayerAircraftPropertiesResource* record = GetAircraftRecord(index);
-    if (record == nullptr)
-        return false;
-    return FlipRecordFields(reinterpret_cast<uint8_t*>(record), kRecordSize, kOwnFields);
-}
-
-bool PlayerAircraftManager::ValidatePlayerAircraftProperties(uint32_t index)
-{
-    PlayerAircraftPropertiesResource* record = GetAircraftRecord(index);
-    if (record == nullptr)
-        return false;
-    return ValidatePlayerAircraftRecord(record);
 }
 
 bool PlayerAircraftManager::ResolveRecord(PlayerAircraftPropertiesResource* r, PlayerAircraftImages* out) const
@@ -195,37 +121,6 @@ bool PlayerAircraftManager::ResolveRecord(PlayerAircraftPropertiesResource* r, P
           &r->shieldLowSpeech, &r->shieldCriticalSpeech, &r->destroyedSpeech, &r->bingoFuelSpeech,
           &r->aerobrakeSound})
         complete &= Resolve(soundCategoryManager, sound->id, &sound->index, soundMessage);
-    return complete;
-}
-
-bool PlayerAircraftManager::UpdateExternalReferences()
-{
-    TRACE_FUNCTION();
-    bool complete = true;
-    images.fill(PlayerAircraftImages{});
-    for (uint32_t index = 0; index < table.Count(); index++)
-    {
-        MResource* resource = table[index];
-        if (resource == nullptr)
-        {
-            LOG_FORMAT("Could not obtain enemy aircraft resource %d.", static_cast<int>(index));
-            continue;
-        }
-        PlayerAircraftPropertiesResource* record = resource->GetResourceLength() >= kRecordSize
-                                                       ? reinterpret_cast<PlayerAircraftPropertiesResource*>(
-                                                             resource->GetResourceDataPointer())
-                                                       : nullptr;
-        if (record == nullptr)
-        {
-            LOG_FORMAT("Could not obtain enemy aircraft resource data pointer %d.",
-                       static_cast<int>(ResourceIDOf(*resource)));
-            continue;
-        }
-        if (index < images.size())
-            complete &= ResolveRecord(record, &images[index]);
-    }
-    if (!complete)
-        LOG_MESSAGE(kExternalReferencesMessage);
     return complete;
 }
 

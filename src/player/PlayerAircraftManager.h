@@ -10,55 +10,49 @@
 // through the world's table (`WorldRecords`).
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "FamilyRecordManager.h"
 #include "MString.h"
 #include "PlayerAircraftRecord.h"
-#include "ResourceManager.h"
 
 class ExplosionManager;
 class MResource;
-class MResourceFile;
 class ParticleManager;
 class SoundCategoryManager;
 class SpriteManager;
 class WeaponManager;
 struct WorldTables;
 
-class PlayerAircraftManager : public ResourceManager
+class PlayerAircraftManager
+    : public FamilyRecordManager<PlayerAircraftManager, PlayerAircraftPropertiesResource, PlayerAircraftImages,
+                                 PlayerAircraftLayout::kCapacity>
 {
 public:
     static constexpr uint32_t kNone = PlayerAircraftLayout::kNone;
-    static constexpr uint32_t kRecordSize = sizeof(PlayerAircraftPropertiesResource);
+    static const FamilyDescription<PlayerAircraftPropertiesResource> kFamily;
+    // The records' byte order is converted by FlipNecessaryBytes as each is
+    // read; the references' step names a short record by its ID and its
+    // failure is a log line, not a traced failure.
+    static constexpr FamilyExtras kExtras{
+        .convertsInItsOwnStep = true, .shortRecordNamedByID = true, .resolveFailureTraced = false};
 
-    PlayerAircraftManager();
-    ~PlayerAircraftManager();
-    PlayerAircraftManager(const PlayerAircraftManager&) = delete;
-    PlayerAircraftManager& operator=(const PlayerAircraftManager&) = delete;
-
-    // Binds the five managers the records refer to and sets up the table.
-    bool Initialize();
     // Reads the scenario's records from the open container.
-    bool ReadPlayerAircraftResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-
-    // The steps of the reader, by table index.
-    bool UpdatePlayerAircraftResource(uint32_t index);
-    bool FlipNecessaryBytes(uint32_t index);
-    bool ValidatePlayerAircraftProperties(uint32_t index);
-    bool UpdateExternalReferences();
+    bool ReadPlayerAircraftResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadResources(file, callback);
+    }
+    bool ValidatePlayerAircraftProperties(uint32_t index) { return ValidateProperties(index); }
 
     // Lists in the level's resource list every resource the record with that
     // ID needs (its sprites, weapons, explosions, particles and sound
     // categories); nothing without a resource list or such a record.
     void AddResourceListInfo(uint32_t level, uint32_t shipID) const;
 
-    // Editing operations (nothing in the game calls them). InitializeFromResource
-    // is the shared one of ResourceManager (IDs from 1000).
+    // Editing operations (nothing in the game calls them).
     uint32_t CreateNewDefaultPlayerAircraft(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
     // Renumbers the sprite, weapon, explosion, particle and sound references
-    // of a record being merged into another file.
+    // of a record being merged into another file (by the record's reference table).
     void TranslateResourceIDs(MResource* resource) const;
     // The consistency checks: how many records pass through `count`; true when all do.
     bool StatusAircraftHaveNormalImages(uint32_t* count) const;
@@ -74,24 +68,20 @@ public:
     // The record at a table index, in host order; null (logged) when there is none.
     PlayerAircraftPropertiesResource* GetAircraftRecord(uint32_t index) const;
     // The loaded sprites of the record at a table index; all null for a bad index.
-    const PlayerAircraftImages* GetAircraftImages(uint32_t index) const;
+    const PlayerAircraftImages* GetAircraftImages(uint32_t index) const { return ImagesAt(index); }
 
     SpriteManager* spriteManager = nullptr;
     WeaponManager* weaponManager = nullptr;
     ExplosionManager* explosionManager = nullptr;
     ParticleManager* particleManager = nullptr;
     SoundCategoryManager* soundCategoryManager = nullptr;
-    int32_t managerInitialized = 0;
     // Lent before Initialize: the weapons', explosions' and particles'
     // records the aircraft name, and the table their resource list is
     // built through.
     const WorldTables* tables = nullptr;
 
 private:
-    // A status check: `passes(record, index)` over every record with data.
-    template <typename Passes>
-    bool CountAircraftPassing(uint32_t* count, Passes passes) const;
+    friend Base;
+    bool BindManagers();
     bool ResolveRecord(PlayerAircraftPropertiesResource* record, PlayerAircraftImages* images) const;
-
-    std::array<PlayerAircraftImages, PlayerAircraftLayout::kCapacity> images{};
 };

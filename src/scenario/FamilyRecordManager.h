@@ -89,6 +89,51 @@ struct FamilyManagerTexts
     char createFunction[kLength];    // the added record's traced name
 };
 
+// ---------------------------------------------------------------------------
+// What some families say besides their description (the weapons' effects,
+// the pickups and the player's aircraft): a manager may define a public
+// `static constexpr FamilyExtras kExtras{...}`; without one every value is
+// the one below, which is how the other families read.
+struct FamilyExtras
+{
+    // The version word of a current record.
+    uint32_t version = VersionedRecordHeader::kCurrentVersion;
+    // The shortest record the reader's upgrade step takes.
+    uint32_t shortestStored = 0;
+    // The failure line of the reader and of the references' step; null: the
+    // one built from the noun.
+    const char* externalReferences = nullptr;
+    // The line after a record is added, one %d for the count; null: built.
+    const char* recordCount = nullptr;
+    // A record with data but short of the record's size is passed over by
+    // the references' step without a line.
+    bool shortRecordsPassedOver = false;
+    // The references' step's traced name; null: "UpdateExternalReferences".
+    const char* resolveFunction = nullptr;
+    // The reader leaves the byte order of the record's own fields to the
+    // manager's FlipNecessaryBytes step rather than converting them itself.
+    bool convertsInItsOwnStep = false;
+    // The references' step names a record short of its size by its resource
+    // ID rather than its table index.
+    bool shortRecordNamedByID = false;
+    // The references' step's failure is traced as a failure too.
+    bool resolveFailureTraced = true;
+};
+
+template <typename Manager>
+constexpr FamilyExtras FamilyExtrasOf()
+{
+    if constexpr (requires { Manager::kExtras; })
+        return Manager::kExtras;
+    else
+        return FamilyExtras{};
+}
+
+// The sprites of a family that keeps none beside its records.
+struct NoFamilyImages
+{};
+// ---------------------------------------------------------------------------
+
 // `Manager` derives from FamilyRecordManager<Manager, ...> and gives:
 //   static const FamilyDescription<Record> kFamily;
 //   bool BindManagers();                        // false after its own log line
@@ -139,7 +184,10 @@ public:
 
     // The reader's upgrade step: the record must be there; no older layout
     // differs from the current one, so it stays as stored.
-    bool UpdateResource(uint32_t index) { return CheckedRecordData(index, Family().noun, 0) != nullptr; }
+    bool UpdateResource(uint32_t index)
+    {
+        return CheckedRecordData(index, Family().noun, FamilyExtrasOf<Manager>().shortestStored) != nullptr;
+    }
 
     // Converts the record's own fields by the current byte order (the reader
     // does this itself through the field table; kept for records copied in by hand).
@@ -162,7 +210,8 @@ public:
     // Loads the sprites and resolves the references of every record.
     bool UpdateExternalReferences()
     {
-        TraceScope orvexTraceScope_(__FILE__, __LINE__, "UpdateExternalReferences");
+        constexpr const char* function = FamilyExtrasOf<Manager>().resolveFunction;
+        TraceScope orvexTraceScope_(__FILE__, __LINE__, function != nullptr ? function : "UpdateExternalReferences");
         bool complete = true;
         images.fill(Images{});
         for (uint32_t index = 0; index < table.Count() && index < images.size(); index++)
@@ -175,7 +224,12 @@ public:
             Record* record = RecordAt(index);
             if (record == nullptr)
             {
-                LOG_FORMAT(texts.missingData, static_cast<int>(index));
+                constexpr FamilyExtras extras = FamilyExtrasOf<Manager>();
+                const MResource* entry = table[index];
+                if (!extras.shortRecordsPassedOver || entry == nullptr || entry->GetResourceDataPointer() == nullptr)
+                    LOG_FORMAT(texts.missingData, static_cast<int>(extras.shortRecordNamedByID && entry != nullptr
+                                                                       ? ResourceIDOf(*entry)
+                                                                       : index));
                 continue;
             }
             complete &= self().ResolveRecord(record, &images[index]);
@@ -183,7 +237,8 @@ public:
         if (!complete)
         {
             LOG_MESSAGE(texts.externalReferences);
-            TRACE_FAILURE();
+            if constexpr (FamilyExtrasOf<Manager>().resolveFailureTraced)
+                TRACE_FAILURE();
         }
         return complete;
     }
@@ -390,6 +445,11 @@ protected:
         std::snprintf(t.recordCount, sizeof(t.recordCount), "Number of %s resources now %%d.", f.noun);
         std::snprintf(t.readFunction, sizeof(t.readFunction), "Read%sResources", f.name);
         std::snprintf(t.createFunction, sizeof(t.createFunction), "CreateNewDefault%s", f.name);
+        constexpr FamilyExtras extras = FamilyExtrasOf<Manager>();
+        if constexpr (extras.externalReferences != nullptr)
+            std::snprintf(t.externalReferences, sizeof(t.externalReferences), "%s", extras.externalReferences);
+        if constexpr (extras.recordCount != nullptr)
+            std::snprintf(t.recordCount, sizeof(t.recordCount), "%s", extras.recordCount);
     }
     ~FamilyRecordManager() { managerInitialized = 0; }
 
@@ -406,11 +466,18 @@ protected:
         TraceScope orvexTraceScope_(__FILE__, __LINE__, function);
         const FamilyDescription<Record>& f = Family();
         ResourceReadingRules rules =
-            PropertiesReadingRules(f.firstID, f.lastID, VersionedRecordHeader::kCurrentVersion, kRecordSize,
+            PropertiesReadingRules(f.firstID, f.lastID, FamilyExtrasOf<Manager>().version, kRecordSize,
                                    f.ownFields, texts.notInitialized, texts.loadFailure, texts.externalReferences);
         rules.olderRecordsMayBeLonger = f.olderRecordsMayBeLonger;
         ResourceReadingHooks hooks;
         hooks.owner = this;
+        if constexpr (FamilyExtrasOf<Manager>().convertsInItsOwnStep)
+        {
+            rules.fields = {};
+            hooks.flipNecessaryBytes = [](void* owner, uint32_t index) {
+                return static_cast<FamilyRecordManager*>(owner)->FlipNecessaryBytes(index);
+            };
+        }
         hooks.updateResource = [](void* owner, uint32_t index) {
             return static_cast<Manager*>(static_cast<FamilyRecordManager*>(owner))->UpdateResource(index);
         };
@@ -430,6 +497,22 @@ protected:
     }
 
     std::array<Images, Capacity> images{};
+
+    // ---- Added for the effects' families ----
+    // A status count over every entry that has data, whatever its length
+    // (the effects' image checks look their sprites up live):
+    // `passes(index)`; the number passing through `count`, true when all pass.
+    template <typename Passes>
+    bool CountEntriesWithData(uint32_t* count, Passes passes) const
+    {
+        return StatusOfRecords(
+            table.Count(),
+            [this](uint32_t i) -> const uint8_t* {
+                return table[i] == nullptr ? nullptr : table[i]->GetResourceDataPointer();
+            },
+            [&passes](uint32_t i, const uint8_t&) { return passes(i); }, count);
+    }
+    // ----
 
 private:
     Manager& self() { return static_cast<Manager&>(*this); }

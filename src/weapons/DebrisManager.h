@@ -16,62 +16,50 @@
 #include <cstdint>
 
 #include "DebrisPropertiesResource.h"
+#include "FamilyRecordManager.h"
 #include "MString.h"
-#include "ResourceManager.h"
 
-class MResource;
-class MResourceFile;
 class ParticleManager;
 class SpriteImage;
 class SpriteManager;
 struct WorldTables;
 
-class DebrisManager : public ResourceManager
+class DebrisManager : public FamilyRecordManager<DebrisManager, DebrisPropertiesResource, NoFamilyImages,
+                                                 DebrisLayout::kCapacity>
 {
 public:
-    static constexpr uint32_t kFirstID = 1000;
-    static constexpr uint32_t kLastID = 1100;
-    static constexpr uint32_t kCapacity = 100;
-    static constexpr uint32_t kRecordSize = sizeof(DebrisPropertiesResource);
+    static const FamilyDescription<DebrisPropertiesResource> kFamily;
+    static constexpr FamilyExtras kExtras{.shortestStored = VersionedRecordHeader::kSize,
+                                          .shortRecordsPassedOver = true};
 
-    DebrisManager();
-    ~DebrisManager();
-    DebrisManager(const DebrisManager&) = delete;
-    DebrisManager& operator=(const DebrisManager&) = delete;
-
-    bool Initialize();
-    bool ReadDebrisResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    bool FlipNecessaryBytes(uint32_t index);
-    bool UpdateDebrisResource(uint32_t index);
-    bool ValidateDebrisProperties(uint32_t index);
-    bool UpdateExternalReferences();
+    bool ReadDebrisResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
+    bool ValidateDebrisProperties(uint32_t index) { return ValidateProperties(index); }
 
     // Editing operations.
-    uint32_t CreateNewDefaultDebris(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
-    bool InitializeFromResource(MResource* resource, uint32_t* newID);
-    void TranslateResourceIDs(MResource* resource) const;
+    uint32_t CreateNewDefaultDebris(const MString& description) { return CreateNewDefault(description); }
     void AddResourceListInfo(uint32_t level, uint32_t debrisID) const;
     bool StatusDebrisHaveImages(uint32_t* count) const;
 
     // The record at `index` (null when there is none of the full size).
-    DebrisPropertiesResource* GetDebris(uint32_t index) const;
+    DebrisPropertiesResource* GetDebris(uint32_t index) const { return RecordAt(index); }
     // Its image and its glow; null when it names none or the sheet is not loaded.
     SpriteImage* GetDebrisImage(uint32_t index) const;
     SpriteImage* GetDebrisGlowImage(uint32_t index) const;
 
     // The record CreateNewDefaultDebris makes, in host order.
     static void FillDefaultRecord(DebrisPropertiesResource* record);
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const DebrisPropertiesResource& record, int byteOrder, uint8_t* out);
 
-    int32_t managerInitialized = 0;
     SpriteManager* spriteManager = nullptr;
     ParticleManager* particleManager = nullptr;
     // Lent before Initialize: the particle records the debris trails name.
     const WorldTables* tables = nullptr;
 
 private:
-    ResourceReadingRules Rules() const;
-    ResourceReadingHooks Hooks();
+    friend Base;
+    bool BindManagers();
+    bool ResolveRecord(DebrisPropertiesResource* record, NoFamilyImages* images) const;
+    static void RenumberRecord(DebrisPropertiesResource* record, const RecordRenumbering& translate);
+    static bool ValidateRecord(DebrisPropertiesResource* record);
+    // The sheet of image resource `id`; null without a sprite manager.
+    SpriteImage* Sprite(uint32_t id) const;
 };

@@ -72,7 +72,13 @@ static_assert(offsetof(DebrisPropertiesResource, reserved) == 220);
 // Every field. Numbers (words and floats alike) are 4-byte values converted by
 // the container's byte order; the two stored image words are kept as they are.
 #define DEBRIS_NUMBER(member) RECORD_FIELD(DebrisPropertiesResource, member, ResourceLayout::kSwapAlways)
-inline constexpr ResourceLayout::LayoutField kDebrisFields[] = {
+namespace DebrisLayout {
+
+constexpr uint32_t kFirstID = 1000;
+constexpr uint32_t kLastID = 1100;
+constexpr uint32_t kCapacity = 100;
+
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_ARRAY(DebrisPropertiesResource, header, ResourceLayout::kSwapAlways),
     DEBRIS_NUMBER(imageID),
     RECORD_FIELD(DebrisPropertiesResource, image, ResourceLayout::kText),
@@ -94,11 +100,12 @@ inline constexpr ResourceLayout::LayoutField kDebrisFields[] = {
     RECORD_ARRAY(DebrisPropertiesResource, reserved, ResourceLayout::kSwapAlways),
 };
 #undef DEBRIS_NUMBER
-static_assert(RecordLayout::Fits(kDebrisFields, sizeof(DebrisPropertiesResource)));
-static_assert(std::size(kDebrisFields) == 49);
+static_assert(RecordLayout::Fits(kFields, sizeof(DebrisPropertiesResource)));
+static_assert(std::size(kFields) == 49);
 // The record's own fields, after the versioned header.
-inline constexpr std::span<const ResourceLayout::LayoutField> kDebrisBodyFields(kDebrisFields + 1,
-                                                                                std::size(kDebrisFields) - 1);
+inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
+
+} // namespace DebrisLayout
 
 // One piece's draw of a record (DebrisList::SetDebrisProperties): the ranges
 // drawn, the angles in radians, the percentages as fractions.

@@ -15,7 +15,6 @@
 #include "SpriteManager.h"
 #include "WorldTables.h"
 
-
 namespace {
 
 using Record = EmitterPropertiesResource;
@@ -40,109 +39,42 @@ constexpr size_t kComparedWords[] = {
     offsetof(Record, particlesAlongShot), offsetof(Record, particleSpeedMin), offsetof(Record, particleSpeedMax),
 };
 
+bool SameEmitterValues(const Record& a, const Record& b)
+{
+    for (size_t offset : kComparedWords)
+        if (!record_validation::SameWord(reinterpret_cast<const uint8_t*>(&a), reinterpret_cast<const uint8_t*>(&b),
+                                         offset))
+            return false;
+    return true;
+}
+
 } // namespace
 
-EmitterManager::EmitterManager() {}
+const FamilyDescription<EmitterPropertiesResource> EmitterManager::kFamily{
+    "Emitter", kNoun, kNoun, true, Record::kType, EmitterLayout::kFirstID, EmitterLayout::kLastID,
+    EmitterLayout::kFields, EmitterLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord, SameEmitterValues};
 
-EmitterManager::~EmitterManager()
+bool EmitterManager::BindManagers()
 {
-    managerInitialized = 0;
+    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                           "The SpriteManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(projectileManager, WorldTables::Records(tables, &WorldRecords::projectiles),
+                           "The ProjectileManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
+                           "The ParticleManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
+                           "The SoundCategoryManager singleton pointer could not be obtained.");
 }
 
-bool EmitterManager::Initialize()
+bool EmitterManager::ResolveRecord(EmitterPropertiesResource* r, NoFamilyImages*) const
 {
-    TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("EmitterManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(projectileManager, WorldTables::Records(tables, &WorldRecords::projectiles),
-                         "The ProjectileManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                         "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(Record::kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d emitter.", static_cast<int>(kCapacity));
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
-}
-
-ResourceReadingRules EmitterManager::Rules() const
-{
-    return PropertiesReadingRules(kFirstID, kLastID, Record::kVersion, kRecordSize, kEmitterBodyFields,
-                                  "EmitterManager object is not initialized.",
-                                  "Could not load emitter resources from the resource file.",
-                                  "There were problems finding all the external references for the emitter.");
-}
-
-ResourceReadingHooks EmitterManager::Hooks()
-{
-    return PropertiesReadingHooks<&EmitterManager::UpdateEmitterResource, &EmitterManager::UpdateExternalReferences,
-                                  &EmitterManager::ValidateEmitterProperties>(this);
-}
-
-bool EmitterManager::ReadEmitterResources(MResourceFile* file, ResourceManager::ProgressCallback callback)
-{
-    TRACE_FUNCTION();
-    if (!ReadManagedResources(managerInitialized != 0, file, Rules(), Hooks(), callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
-}
-
-bool EmitterManager::UpdateEmitterResource(uint32_t index)
-{
-    // No older layout differs from the current one.
-    return CheckedRecordData(index, kNoun, VersionedRecordHeader::kSize) != nullptr;
-}
-
-bool EmitterManager::UpdateExternalReferences()
-{
-    TRACE_FUNCTION();
-    bool complete = true;
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        if (table[i] == nullptr)
-        {
-            LOG_FORMAT("Could not obtain emitter resource %d.", static_cast<int>(i));
-            continue;
-        }
-        if (table[i]->GetResourceDataPointer() == nullptr)
-        {
-            LOG_FORMAT("Could not obtain emitter resource data pointer %d.", static_cast<int>(i));
-            continue;
-        }
-        Record* r = GetEmitter(i);
-        if (r == nullptr)
-            continue;
-        // Every reference is looked up whatever its flag says.
-        complete &= ResolvePropertiesReference(projectileManager, r->projectileID, r->projectileIndex,
+    // Every reference is looked up whatever its flag says.
+    bool complete = ResolvePropertiesReference(projectileManager, r->projectileID, r->projectileIndex,
                                                "Could not get index for projectile ID %d.");
-        complete &= ResolvePropertiesReference(particleManager, r->muzzleParticleID, r->muzzleParticleIndex,
-                                               "Could not get index for particle ID %d.");
-        complete &= ResolvePropertiesReference(soundCategoryManager, r->fireSoundID, r->fireSoundIndex,
-                                               "Could not get index for sound category ID %d.");
-    }
-    if (!complete)
-    {
-        LOG_MESSAGE("There were problems finding all the external references for the emitter.");
-        TRACE_FAILURE();
-    }
+    complete &= ResolvePropertiesReference(particleManager, r->muzzleParticleID, r->muzzleParticleIndex,
+                                           "Could not get index for particle ID %d.");
+    complete &= ResolvePropertiesReference(soundCategoryManager, r->fireSoundID, r->fireSoundIndex,
+                                           "Could not get index for sound category ID %d.");
     return complete;
 }
 
@@ -165,26 +97,10 @@ bool EmitterManager::ValidateRecord(EmitterPropertiesResource* record)
     return changed;
 }
 
-bool EmitterManager::ValidateEmitterProperties(uint32_t index)
-{
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    return ValidateRecord(reinterpret_cast<Record*>(data));
-}
-
-EmitterPropertiesResource* EmitterManager::GetEmitter(uint32_t index) const
-{
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
-        table[index]->GetResourceLength() < kRecordSize)
-        return nullptr;
-    return reinterpret_cast<Record*>(table[index]->GetResourceDataPointer());
-}
-
 template <typename Test>
 bool EmitterManager::ProjectileKind(uint32_t index, Test test) const
 {
-    const Record* record = GetEmitter(index);
+    const Record* record = RecordAt(index);
     return record != nullptr && projectileManager != nullptr && (projectileManager->*test)(record->projectileIndex);
 }
 
@@ -224,35 +140,6 @@ void EmitterManager::FillDefaultRecord(EmitterPropertiesResource* record)
     r.particleSpeedMax = 100.0f;
 }
 
-void EmitterManager::WriteRecord(const EmitterPropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kEmitterFields, byteOrder != ResourceLayout::HostByteOrder(), out);
-}
-
-uint32_t EmitterManager::CreateNewDefaultEmitter(const MString& description)
-{
-    TRACE_FUNCTION();
-    Record record;
-    FillDefaultRecord(&record);
-    const uint32_t index =
-        AddNewRecord(Record::kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
-    LOG_FORMAT("Number of emitter resources now %d.", static_cast<int>(table.Count()));
-    return index;
-}
-
-bool EmitterManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindMatchingRecord(
-        candidate, kRecordSize,
-        [](const uint8_t* data, const uint8_t* given) {
-            for (size_t offset : kComparedWords)
-                if (!record_validation::SameWord(data, given, offset))
-                    return false;
-            return true;
-        },
-        foundID);
-}
-
 void EmitterManager::TranslateResourceIDs(MResource* resource) const
 {
     record_editing::TranslateReferences(resource, kRecordSize, kReferences);
@@ -269,17 +156,12 @@ void EmitterManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) co
 
 bool EmitterManager::StatusEmittersHaveProjectiles(uint32_t* count) const
 {
-    return StatusOfRecords(
-        table.Count(), [this](uint32_t i) { return GetEmitter(i); },
-        [this](uint32_t i, const Record&) {
-            return EmitterIsBullet(i) || EmitterIsBeam(i) || EmitterIsMissile(i) || EmitterIsBomb(i);
-        },
-        count);
+    return CountPassing(count, [this](const Record&, uint32_t i) {
+        return EmitterIsBullet(i) || EmitterIsBeam(i) || EmitterIsMissile(i) || EmitterIsBomb(i);
+    });
 }
 
 bool EmitterManager::StatusEmittersHaveDamage(uint32_t* count) const
 {
-    return StatusOfRecords(
-        table.Count(), [this](uint32_t i) { return GetEmitter(i); },
-        [](uint32_t, const Record& r) { return r.damage > 0.0f; }, count);
+    return CountPassing(count, [](const Record& r, uint32_t) { return r.damage > 0.0f; });
 }

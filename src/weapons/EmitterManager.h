@@ -13,35 +13,26 @@
 #include <cstdint>
 
 #include "EmitterPropertiesResource.h"
+#include "FamilyRecordManager.h"
 #include "MString.h"
-#include "ResourceManager.h"
 
 class MResource;
-class MResourceFile;
 class ParticleManager;
 class ProjectileManager;
 class SoundCategoryManager;
 class SpriteManager;
 struct WorldTables;
 
-class EmitterManager : public ResourceManager
+class EmitterManager : public FamilyRecordManager<EmitterManager, EmitterPropertiesResource, NoFamilyImages,
+                                                  EmitterLayout::kCapacity>
 {
 public:
-    static constexpr uint32_t kFirstID = 1000;
-    static constexpr uint32_t kLastID = 1500;
-    static constexpr uint32_t kCapacity = 500;
-    static constexpr uint32_t kRecordSize = sizeof(EmitterPropertiesResource);
+    static const FamilyDescription<EmitterPropertiesResource> kFamily;
+    static constexpr FamilyExtras kExtras{.shortestStored = VersionedRecordHeader::kSize,
+                                          .shortRecordsPassedOver = true};
 
-    EmitterManager();
-    ~EmitterManager();
-    EmitterManager(const EmitterManager&) = delete;
-    EmitterManager& operator=(const EmitterManager&) = delete;
-
-    bool Initialize();
-    bool ReadEmitterResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    bool UpdateEmitterResource(uint32_t index);
-    bool UpdateExternalReferences();
-    bool ValidateEmitterProperties(uint32_t index);
+    bool ReadEmitterResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
+    bool ValidateEmitterProperties(uint32_t index) { return ValidateProperties(index); }
 
     bool EmitterIsBullet(uint32_t index) const;
     bool EmitterIsMissile(uint32_t index) const;
@@ -49,9 +40,9 @@ public:
     bool EmitterIsBomb(uint32_t index) const;
 
     // Editing operations.
-    uint32_t CreateNewDefaultEmitter(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
-    // Renumbers the projectile, particle and sound references of a record being merged into another file.
+    uint32_t CreateNewDefaultEmitter(const MString& description) { return CreateNewDefault(description); }
+    // Renumbers the projectile, particle and sound references of a record
+    // being merged into another file (by the record's reference table).
     void TranslateResourceIDs(MResource* resource) const;
     // Lists what the record with that ID needs in the level's resource list.
     void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
@@ -59,16 +50,13 @@ public:
     bool StatusEmittersHaveDamage(uint32_t* count) const;
 
     // The record at `index` (null when there is none of the full size).
-    EmitterPropertiesResource* GetEmitter(uint32_t index) const;
+    EmitterPropertiesResource* GetEmitter(uint32_t index) const { return RecordAt(index); }
 
     // The record CreateNewDefaultEmitter makes, in host order.
     static void FillDefaultRecord(EmitterPropertiesResource* record);
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const EmitterPropertiesResource& record, int byteOrder, uint8_t* out);
     // Applies the validation rules to a record in host order; whether anything changed.
     static bool ValidateRecord(EmitterPropertiesResource* record);
 
-    int32_t managerInitialized = 0;
     SpriteManager* spriteManager = nullptr;
     ProjectileManager* projectileManager = nullptr;
     ParticleManager* particleManager = nullptr;
@@ -78,8 +66,9 @@ public:
     const WorldTables* tables = nullptr;
 
 private:
+    friend Base;
+    bool BindManagers();
+    bool ResolveRecord(EmitterPropertiesResource* record, NoFamilyImages* images) const;
     template <typename Test>
     bool ProjectileKind(uint32_t index, Test test) const;
-    ResourceReadingRules Rules() const;
-    ResourceReadingHooks Hooks();
 };

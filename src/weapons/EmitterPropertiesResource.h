@@ -50,7 +50,13 @@ static_assert(offsetof(EmitterPropertiesResource, reserved) == 108);
 // Every word from byte 32 on is a number converted by the container's byte
 // order, the reserved words included.
 #define EMITTER_NUMBER(member) RECORD_FIELD(EmitterPropertiesResource, member, ResourceLayout::kSwapAlways)
-inline constexpr ResourceLayout::LayoutField kEmitterFields[] = {
+namespace EmitterLayout {
+
+constexpr uint32_t kFirstID = 1000;
+constexpr uint32_t kLastID = 1500;
+constexpr uint32_t kCapacity = 500;
+
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_ARRAY(EmitterPropertiesResource, header, ResourceLayout::kSwapAlways),
     EMITTER_NUMBER(projectileID), EMITTER_NUMBER(projectileIndex),
     EMITTER_NUMBER(delayMin), EMITTER_NUMBER(delayMax), EMITTER_NUMBER(intervalMin), EMITTER_NUMBER(intervalMax),
@@ -62,7 +68,8 @@ inline constexpr ResourceLayout::LayoutField kEmitterFields[] = {
     RECORD_ARRAY(EmitterPropertiesResource, reserved, ResourceLayout::kSwapAlways),
 };
 #undef EMITTER_NUMBER
-static_assert(RecordLayout::Fits(kEmitterFields, sizeof(EmitterPropertiesResource)));
+static_assert(RecordLayout::Fits(kFields, sizeof(EmitterPropertiesResource)));
 // The record's own fields, after the versioned header.
-inline constexpr std::span<const ResourceLayout::LayoutField> kEmitterBodyFields(kEmitterFields + 1,
-                                                                                 std::size(kEmitterFields) - 1);
+inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
+
+} // namespace EmitterLayout

@@ -18,7 +18,6 @@
 #include "SpriteManager.h"
 #include "WorldTables.h"
 
-
 namespace {
 
 using Record = ExplosionPropertiesResource;
@@ -82,25 +81,31 @@ void CopyEntries(ExplosionProperties::Entry (&out)[kEntries], const uint32_t (&u
     }
 }
 
-} // namespace
-
-ExplosionManager::ExplosionManager() {}
-
-ExplosionManager::~ExplosionManager()
+bool SameExplosionValues(const Record& held, const Record& candidate)
 {
-    managerInitialized = 0;
+    const Record* r = &held;
+    const Record* given = &candidate;
+    // Every word but the header, the load-time indexes and the trailing spares.
+    return r->spare == given->spare &&
+           std::memcmp(r->particleUsed, given->particleUsed, sizeof(r->particleUsed)) == 0 &&
+           std::memcmp(r->particleID, given->particleID, sizeof(r->particleID)) == 0 &&
+           std::memcmp(r->particleCount, given->particleCount, sizeof(r->particleCount)) == 0 &&
+           r->spare2 == given->spare2 &&
+           std::memcmp(r->debrisUsed, given->debrisUsed, sizeof(r->debrisUsed)) == 0 &&
+           std::memcmp(r->debrisID, given->debrisID, sizeof(r->debrisID)) == 0 &&
+           std::memcmp(r->debrisCount, given->debrisCount, sizeof(r->debrisCount)) == 0 &&
+           r->soundID == given->soundID && r->soundIndex == given->soundIndex;
 }
 
-bool ExplosionManager::Initialize(const WorldConversions* complexityOperations)
+} // namespace
+
+const FamilyDescription<ExplosionPropertiesResource> ExplosionManager::kFamily{
+    "Explosion", kNoun, kNoun, true, Record::kType, ExplosionLayout::kFirstID, ExplosionLayout::kLastID,
+    ExplosionLayout::kFields, ExplosionLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord,
+    SameExplosionValues};
+
+bool ExplosionManager::BindManagers()
 {
-    TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("ExplosionManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    complexity = complexityOperations;
     if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
@@ -111,65 +116,39 @@ bool ExplosionManager::Initialize(const WorldConversions* complexityOperations)
                          "The SoundCategoryManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundEffects, SoundEffects::soundEffects,
                          "The SoundEffects singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
         return false;
-    }
     particleList = effects != nullptr ? effects->particles : nullptr;
     debrisList = effects != nullptr ? effects->debris : nullptr;
-    if (!ResourceManager::Initialize(Record::kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d explosion.", static_cast<int>(kCapacity));
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
     return true;
 }
 
-ResourceReadingRules ExplosionManager::Rules() const
+bool ExplosionManager::ResolveRecord(ExplosionPropertiesResource* r, NoFamilyImages*) const
 {
-    return PropertiesReadingRules(kFirstID, kLastID, Record::kVersion, kRecordSize, kExplosionBodyFields,
-                                  "ExplosionManager object is not initialized.",
-                                  "Could not load explosion resources from the resource file.",
-                                  "There were problems finding all the external references for the explosion.");
+    bool complete = true;
+    complete &= ResolveEntries(particleManager, r->particleID, r->particleIndex,
+                               "Could not get index for particle %d with ID %d.");
+    complete &= ResolveEntries(debrisManager, r->debrisID, r->debrisIndex,
+                               "Could not get index for debris %d with ID %d.");
+    RecomputeFlags(r->particleUsed, r->particleID, r->particleIndex, r->particleCount);
+    RecomputeFlags(r->debrisUsed, r->debrisID, r->debrisIndex, r->debrisCount);
+    complete &= ResolvePropertiesReference(soundCategoryManager, r->soundID, r->soundIndex,
+                                           "Could not get index for sound with ID %d.");
+    return complete;
 }
 
-ResourceReadingHooks ExplosionManager::Hooks()
+void ExplosionManager::RenumberRecord(ExplosionPropertiesResource* r, const RecordRenumbering& translate)
 {
-    return PropertiesReadingHooks<&ExplosionManager::UpdateExplosionResource,
-                                  &ExplosionManager::UpdateExternalReferences,
-                                  &ExplosionManager::ValidateExplosionProperties>(this);
-}
-
-bool ExplosionManager::ReadExplosionResources(MResourceFile* file, ResourceManager::ProgressCallback callback)
-{
-    TRACE_FUNCTION();
-    if (!ReadManagedResources(managerInitialized != 0, file, Rules(), Hooks(), callback))
+    for (uint32_t n = 0; n < kEntries; n++)
     {
-        TRACE_FAILURE();
-        return false;
+        translate("PART", r->particleID[n]);
+        translate("DEBR", r->debrisID[n]);
     }
-    return true;
+    translate("SCAT", r->soundID);
 }
 
-bool ExplosionManager::FlipNecessaryBytes(uint32_t index)
+bool ExplosionManager::ValidateRecord(ExplosionPropertiesResource* record)
 {
-    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kExplosionBodyFields);
-}
-
-bool ExplosionManager::UpdateExplosionResource(uint32_t index)
-{
-    // No older layout differs: an older record is used as stored.
-    return CheckedRecordData(index, kNoun, VersionedRecordHeader::kSize) != nullptr;
-}
-
-bool ExplosionManager::ValidateExplosionProperties(uint32_t index)
-{
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    Record& r = *reinterpret_cast<Record*>(data);
+    Record& r = *record;
     bool changed = false;
     for (uint32_t n = 0; n < kEntries; n++)
     {
@@ -177,50 +156,6 @@ bool ExplosionManager::ValidateExplosionProperties(uint32_t index)
         changed |= record_validation::ClampFlag(r.debrisUsed[n]);
     }
     return changed;
-}
-
-bool ExplosionManager::UpdateExternalReferences()
-{
-    TRACE_FUNCTION();
-    bool complete = true;
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        if (table[i] == nullptr)
-        {
-            LOG_FORMAT("Could not obtain explosion resource %d.", static_cast<int>(i));
-            continue;
-        }
-        if (table[i]->GetResourceDataPointer() == nullptr)
-        {
-            LOG_FORMAT("Could not obtain explosion resource data pointer %d.", static_cast<int>(i));
-            continue;
-        }
-        Record* r = GetExplosion(i);
-        if (r == nullptr)
-            continue;
-        complete &= ResolveEntries(particleManager, r->particleID, r->particleIndex,
-                                   "Could not get index for particle %d with ID %d.");
-        complete &= ResolveEntries(debrisManager, r->debrisID, r->debrisIndex,
-                                   "Could not get index for debris %d with ID %d.");
-        RecomputeFlags(r->particleUsed, r->particleID, r->particleIndex, r->particleCount);
-        RecomputeFlags(r->debrisUsed, r->debrisID, r->debrisIndex, r->debrisCount);
-        complete &= ResolvePropertiesReference(soundCategoryManager, r->soundID, r->soundIndex,
-                                               "Could not get index for sound with ID %d.");
-    }
-    if (!complete)
-    {
-        LOG_MESSAGE("There were problems finding all the external references for the explosion.");
-        TRACE_FAILURE();
-    }
-    return complete;
-}
-
-ExplosionPropertiesResource* ExplosionManager::GetExplosion(uint32_t index) const
-{
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
-        table[index]->GetResourceLength() < kRecordSize)
-        return nullptr;
-    return reinterpret_cast<Record*>(table[index]->GetResourceDataPointer());
 }
 
 void ExplosionManager::SetExplosionProperties(ExplosionProperties* out, const ExplosionPropertiesResource* record) const
@@ -292,68 +227,12 @@ void ExplosionManager::FillDefaultRecord(ExplosionPropertiesResource* record)
     record->soundID = record->soundIndex = Record::kNone;
 }
 
-void ExplosionManager::WriteRecord(const ExplosionPropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kExplosionFields, byteOrder != ResourceLayout::HostByteOrder(), out);
-}
-
-uint32_t ExplosionManager::CreateNewDefaultExplosion(const MString& description)
-{
-    TRACE_FUNCTION();
-    Record record;
-    FillDefaultRecord(&record);
-    const uint32_t index = AddNewRecord(Record::kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
-    LOG_FORMAT("Number of explosion resources now %d.", static_cast<int>(table.Count()));
-    return index;
-}
-
-bool ExplosionManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindMatchingRecord(
-        candidate, kRecordSize,
-        [](const uint8_t* data, const uint8_t* candidateData) {
-            const auto* r = reinterpret_cast<const Record*>(data);
-            const auto* given = reinterpret_cast<const Record*>(candidateData);
-            // Every word but the header, the load-time indexes and the trailing spares.
-            return r->spare == given->spare &&
-                   std::memcmp(r->particleUsed, given->particleUsed, sizeof(r->particleUsed)) == 0 &&
-                   std::memcmp(r->particleID, given->particleID, sizeof(r->particleID)) == 0 &&
-                   std::memcmp(r->particleCount, given->particleCount, sizeof(r->particleCount)) == 0 &&
-                   r->spare2 == given->spare2 &&
-                   std::memcmp(r->debrisUsed, given->debrisUsed, sizeof(r->debrisUsed)) == 0 &&
-                   std::memcmp(r->debrisID, given->debrisID, sizeof(r->debrisID)) == 0 &&
-                   std::memcmp(r->debrisCount, given->debrisCount, sizeof(r->debrisCount)) == 0 &&
-                   r->soundID == given->soundID && r->soundIndex == given->soundIndex;
-        },
-        foundID);
-}
-
-bool ExplosionManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-void ExplosionManager::TranslateResourceIDs(MResource* resource) const
-{
-    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
-    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-        resource->GetResourceLength() < kRecordSize)
-        return;
-    auto* r = reinterpret_cast<Record*>(resource->GetResourceDataPointer());
-    for (uint32_t n = 0; n < kEntries; n++)
-    {
-        r->particleID[n] = translator->GetTranslatedResourceID(FourCharCode("PART"), r->particleID[n]);
-        r->debrisID[n] = translator->GetTranslatedResourceID(FourCharCode("DEBR"), r->debrisID[n]);
-    }
-    r->soundID = translator->GetTranslatedResourceID(FourCharCode("SCAT"), r->soundID);
-}
-
 void ExplosionManager::AddResourceListInfo(uint32_t level, uint32_t explosionID) const
 {
     uint32_t index = 0;
     if (!GetResourceIndex(explosionID, &index))
         return;
-    const Record* r = GetExplosion(index);
+    const Record* r = RecordAt(index);
     if (r == nullptr)
         return;
     for (uint32_t n = 0; n < kEntries; n++)
@@ -368,19 +247,8 @@ void ExplosionManager::AddResourceListInfo(uint32_t level, uint32_t explosionID)
 
 bool ExplosionManager::StatusExplosionsHaveItems(uint32_t* count) const
 {
-    uint32_t withItems = 0;
-    uint32_t withData = 0;
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        const Record* r = GetExplosion(i);
-        if (r == nullptr)
-            continue;
-        withData++;
-        if (HasItems(r->particleUsed, r->particleIndex, r->particleCount) ||
-            HasItems(r->debrisUsed, r->debrisIndex, r->debrisCount))
-            withItems++;
-    }
-    if (count != nullptr)
-        *count = withItems;
-    return withItems == withData;
+    return CountPassing(count, [](const Record& r, uint32_t) {
+        return HasItems(r.particleUsed, r.particleIndex, r.particleCount) ||
+               HasItems(r.debrisUsed, r.debrisIndex, r.debrisCount);
+    });
 }

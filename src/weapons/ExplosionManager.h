@@ -17,13 +17,11 @@
 
 #include "ExplosionPropertiesResource.h"
 #include "GraphicalComplexity.h"
+#include "FamilyRecordManager.h"
 #include "MString.h"
-#include "ResourceManager.h"
 
 class DebrisList;
 class DebrisManager;
-class MResource;
-class MResourceFile;
 class ParticleList;
 class ParticleManager;
 class SoundCategoryManager;
@@ -32,26 +30,26 @@ class SpriteImage;
 class SpriteManager;
 struct EffectPools;
 
-class ExplosionManager : public ResourceManager
+class ExplosionManager : public FamilyRecordManager<ExplosionManager, ExplosionPropertiesResource, NoFamilyImages,
+                                                    ExplosionLayout::kCapacity>
 {
 public:
-    static constexpr uint32_t kFirstID = 1000;
-    static constexpr uint32_t kLastID = 1100;
-    static constexpr uint32_t kCapacity = 100;
-    static constexpr uint32_t kRecordSize = sizeof(ExplosionPropertiesResource);
-
-    ExplosionManager();
-    ~ExplosionManager();
-    ExplosionManager(const ExplosionManager&) = delete;
-    ExplosionManager& operator=(const ExplosionManager&) = delete;
+    static const FamilyDescription<ExplosionPropertiesResource> kFamily;
+    static constexpr FamilyExtras kExtras{.shortestStored = VersionedRecordHeader::kSize,
+                                          .shortRecordsPassedOver = true};
 
     // `complexity` (may be null: counts as stored) scales the clusters' counts.
-    bool Initialize(const WorldConversions* complexity = nullptr);
-    bool ReadExplosionResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    bool FlipNecessaryBytes(uint32_t index);
-    bool UpdateExplosionResource(uint32_t index);
-    bool ValidateExplosionProperties(uint32_t index);
-    bool UpdateExternalReferences();
+    bool Initialize(const WorldConversions* complexityOperations = nullptr)
+    {
+        if (managerInitialized == 0)
+            complexity = complexityOperations;
+        return Base::Initialize();
+    }
+    bool ReadExplosionResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadResources(file, callback);
+    }
+    bool ValidateExplosionProperties(uint32_t index) { return ValidateProperties(index); }
 
     bool StartExplosion(uint32_t explosionIndex, SpriteImage* sourceImage, double x, double y, double height,
                         double bearing, double velocityX, double velocityY);
@@ -60,20 +58,15 @@ public:
     void SetExplosionProperties(ExplosionProperties* out, const ExplosionPropertiesResource* record) const;
 
     // Editing operations.
-    uint32_t CreateNewDefaultExplosion(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
-    bool InitializeFromResource(MResource* resource, uint32_t* newID);
-    void TranslateResourceIDs(MResource* resource) const;
+    uint32_t CreateNewDefaultExplosion(const MString& description) { return CreateNewDefault(description); }
     void AddResourceListInfo(uint32_t level, uint32_t explosionID) const;
     bool StatusExplosionsHaveItems(uint32_t* count) const;
 
     // The record at `index` (null when there is none of the full size).
-    ExplosionPropertiesResource* GetExplosion(uint32_t index) const;
+    ExplosionPropertiesResource* GetExplosion(uint32_t index) const { return RecordAt(index); }
 
     // The record CreateNewDefaultExplosion makes, in host order.
     static void FillDefaultRecord(ExplosionPropertiesResource* record);
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const ExplosionPropertiesResource& record, int byteOrder, uint8_t* out);
 
     // Lent before Initialize: the debris kinds the records name.
     const WorldTables* tables = nullptr;
@@ -81,7 +74,6 @@ public:
     // Initialize; without it an explosion starts no particles and throws no
     // debris (nor without the table's entry for either).
     const EffectPools* effects = nullptr;
-    int32_t managerInitialized = 0;
     const WorldConversions* complexity = nullptr;
     SpriteManager* spriteManager = nullptr;
     ParticleManager* particleManager = nullptr;
@@ -92,6 +84,10 @@ public:
     SoundEffects* soundEffects = nullptr;
 
 private:
-    ResourceReadingRules Rules() const;
-    ResourceReadingHooks Hooks();
+    friend Base;
+    // Takes the managers and the effect pools the explosions start things in.
+    bool BindManagers();
+    bool ResolveRecord(ExplosionPropertiesResource* record, NoFamilyImages* images) const;
+    static void RenumberRecord(ExplosionPropertiesResource* record, const RecordRenumbering& translate);
+    static bool ValidateRecord(ExplosionPropertiesResource* record);
 };

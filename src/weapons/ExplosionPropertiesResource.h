@@ -48,7 +48,13 @@ static_assert(offsetof(ExplosionPropertiesResource, reserved) == 304);
 // Every word from the particle flags on is a converted number; the two spare
 // words are kept as stored.
 #define EXPLOSION_WORDS(member) RECORD_ARRAY(ExplosionPropertiesResource, member, ResourceLayout::kSwapAlways)
-inline constexpr ResourceLayout::LayoutField kExplosionFields[] = {
+namespace ExplosionLayout {
+
+constexpr uint32_t kFirstID = 1000;
+constexpr uint32_t kLastID = 1100;
+constexpr uint32_t kCapacity = 100;
+
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     EXPLOSION_WORDS(header),
     RECORD_FIELD(ExplosionPropertiesResource, spare, ResourceLayout::kText),
     EXPLOSION_WORDS(particleUsed), EXPLOSION_WORDS(particleID), EXPLOSION_WORDS(particleIndex),
@@ -61,10 +67,12 @@ inline constexpr ResourceLayout::LayoutField kExplosionFields[] = {
     EXPLOSION_WORDS(reserved),
 };
 #undef EXPLOSION_WORDS
-static_assert(RecordLayout::Fits(kExplosionFields, sizeof(ExplosionPropertiesResource)));
-static_assert(std::size(kExplosionFields) == 14);
-inline constexpr std::span<const ResourceLayout::LayoutField> kExplosionBodyFields(kExplosionFields + 1,
-                                                                                   std::size(kExplosionFields) - 1);
+static_assert(RecordLayout::Fits(kFields, sizeof(ExplosionPropertiesResource)));
+static_assert(std::size(kFields) == 14);
+// The record's own fields, after the versioned header.
+inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
+
+} // namespace ExplosionLayout
 
 // One start's copy of a record: the used entries with their counts scaled
 // for the graphical complexity.

@@ -16,7 +16,6 @@
 #include "SingletonLookup.h"
 #include "SpriteManager.h"
 
-
 namespace {
 
 using Record = ParticlePropertiesResource;
@@ -40,166 +39,65 @@ bool IsWholeNumber(size_t offset)
     return false;
 }
 
+bool SameParticleValues(const Record& held, const Record& candidate)
+{
+    const auto* data = reinterpret_cast<const uint8_t*>(&held);
+    const auto* given = reinterpret_cast<const uint8_t*>(&candidate);
+    if (std::memcmp(data + offsetof(Record, imageID), given + offsetof(Record, imageID), 4) != 0)
+        return false;
+    for (size_t offset = offsetof(Record, speedMin); offset < offsetof(Record, childParticleID); offset += 4)
+    {
+        if (IsWholeNumber(offset))
+        {
+            if (std::memcmp(data + offset, given + offset, 4) != 0)
+                return false;
+            continue;
+        }
+        float a, b;
+        std::memcpy(&a, data + offset, 4);
+        std::memcpy(&b, given + offset, 4);
+        if (!(a == b))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-ParticleManager::ParticleManager() {}
+const FamilyDescription<ParticlePropertiesResource> ParticleManager::kFamily{
+    "Particle", kNoun, "particles", true, Record::kType, ParticleLayout::kFirstID, ParticleLayout::kLastID,
+    ParticleLayout::kFields, ParticleLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord, SameParticleValues};
 
-ParticleManager::~ParticleManager()
+bool ParticleManager::BindManagers()
 {
-    managerInitialized = 0;
+    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                           "The SpriteManager singleton pointer could not be obtained.");
 }
 
-bool ParticleManager::Initialize()
+bool ParticleManager::ResolveRecord(ParticlePropertiesResource* record, NoFamilyImages*) const
 {
-    TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("ParticleManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(Record::kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d particles.", static_cast<int>(kCapacity));
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
-}
-
-ResourceReadingRules ParticleManager::Rules() const
-{
-    return PropertiesReadingRules(kFirstID, kLastID, Record::kVersion, kRecordSize, kParticleBodyFields,
-                                  "ParticleManager object is not initialized.",
-                                  "Could not load particle resources from the resource file.",
-                                  "There were problems finding all the images for the particles.");
-}
-
-ResourceReadingHooks ParticleManager::Hooks()
-{
-    return PropertiesReadingHooks<&ParticleManager::UpdateParticleResource, &ParticleManager::UpdateImageReferences,
-                                  &ParticleManager::ValidateParticleProperties>(this);
-}
-
-bool ParticleManager::ReadParticleResources(MResourceFile* file, ResourceManager::ProgressCallback callback)
-{
-    TRACE_FUNCTION();
-    if (!ReadManagedResources(managerInitialized != 0, file, Rules(), Hooks(), callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
-}
-
-bool ParticleManager::UpdateParticleResource(uint32_t index)
-{
-    TRACE_FUNCTION();
-    uint8_t* data = CheckedRecordData(index, kNoun, VersionedRecordHeader::kSize);
-    if (data == nullptr)
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    // The header is in host order here; the body still in the file's.
-    VersionedRecordHeader header{};
-    VersionedRecordHeader::Read(data, VersionedRecordHeader::kSize, false, &header);
-    if (header.version != Record::kOlderVersion)
-        return true;
-    MResource* old = table[index];
-    if (old->GetResourceLength() < Record::kOlderSize)
-    {
-        // Left short: the reader drops it rather than read past its end.
-        LOG_FORMAT("The older particle resource %d is %d bytes, shorter than the %d bytes of its layout.",
-                   static_cast<int>(old->GetResourceID()), static_cast<int>(old->GetResourceLength()),
-                   static_cast<int>(Record::kOlderSize));
-        TRACE_FAILURE();
-        return false;
-    }
-    // The fields the older layout lacks, at their defaults and in the file's
-    // byte order like the copied body, so the conversion that follows gives
-    // the same values in either order.
-    Record defaults;
-    FillDefaultRecord(&defaults);
-    uint8_t buffer[kRecordSize];
-    RecordLayout::Write(defaults, kParticleFields, MFile::currentEndianness != MFile::hostEndianness, buffer);
-    std::memcpy(buffer, data, Record::kOlderSize);
-    header.version = Record::kVersion;
-    header.Write(buffer, false);
-
-    const uint32_t id = old->GetResourceID();
-    const MString description = old->GetResourceDescription();
-    MResource* upgraded = new (std::nothrow) MResource();
-    if (upgraded == nullptr || !upgraded->CreateResource(Record::kType, id, description.Data(), kRecordSize, buffer))
-    {
-        delete upgraded;
-        LOG_FORMAT("Could not upgrade particle resource %d.", static_cast<int>(id));
-        TRACE_FAILURE();
-        return false;
-    }
-    DeleteResource(id, true);
-    if (!AddResource(upgraded))
-    {
-        delete upgraded;
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
-}
-
-bool ParticleManager::FlipNecessaryBytes(uint32_t index)
-{
-    return FlipPropertiesRecord(*this, index, kNoun, kRecordSize, kParticleBodyFields);
-}
-
-bool ParticleManager::UpdateImageReferences()
-{
-    TRACE_FUNCTION();
     bool complete = true;
-    for (uint32_t i = 0; i < table.Count(); i++)
+    const bool sheetLoaded =
+        spriteManager != nullptr && spriteManager->GetSpriteFromResourceID(record->imageID) != nullptr;
+    if (record->imageID != Record::kNone && !sheetLoaded)
     {
-        if (table[i] == nullptr)
-        {
-            LOG_FORMAT("Could not obtain particle resource %d.", static_cast<int>(i));
-            continue;
-        }
-        if (table[i]->GetResourceDataPointer() == nullptr)
-        {
-            LOG_FORMAT("Could not obtain particle resource data pointer %d.", static_cast<int>(i));
-            continue;
-        }
-        Record* record = GetParticle(i);
-        if (record == nullptr)
-            continue;
-        if (record->imageID != Record::kNone && GetParticleImage(i) == nullptr)
-        {
-            LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(record->imageID));
-            complete = false;
-        }
-        complete &= ResolvePropertiesReference(this, record->childParticleID, record->childParticleIndex,
-                                               "Could not get index for primary particle ID %d.");
+        LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(record->imageID));
+        complete = false;
     }
-    if (!complete)
-    {
-        LOG_MESSAGE("There were problems finding all the images for the particles.");
-        TRACE_FAILURE();
-    }
+    complete &= ResolvePropertiesReference(this, record->childParticleID, record->childParticleIndex,
+                                           "Could not get index for primary particle ID %d.");
     return complete;
 }
 
-bool ParticleManager::ValidateParticleProperties(uint32_t index)
+void ParticleManager::RenumberRecord(ParticlePropertiesResource* record, const RecordRenumbering& translate)
 {
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    Record& r = *reinterpret_cast<Record*>(data);
+    translate("SPRT", record->imageID);
+    translate("PART", record->childParticleID);
+}
+
+bool ParticleManager::ValidateRecord(ParticlePropertiesResource* record)
+{
+    Record& r = *record;
     bool changed = false;
     changed |= SwapIfGreater(r.speedMin, r.speedMax);
     changed |= SwapIfGreater(r.endSpeedMin, r.endSpeedMax);
@@ -242,17 +140,64 @@ bool ParticleManager::ValidateParticleProperties(uint32_t index)
     return changed;
 }
 
-ParticlePropertiesResource* ParticleManager::GetParticle(uint32_t index) const
+bool ParticleManager::UpdateParticleResource(uint32_t index)
 {
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
-        table[index]->GetResourceLength() < kRecordSize)
-        return nullptr;
-    return reinterpret_cast<Record*>(table[index]->GetResourceDataPointer());
+    TRACE_FUNCTION();
+    uint8_t* data = CheckedRecordData(index, kNoun, VersionedRecordHeader::kSize);
+    if (data == nullptr)
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    // The header is in host order here; the body still in the file's.
+    VersionedRecordHeader header{};
+    VersionedRecordHeader::Read(data, VersionedRecordHeader::kSize, false, &header);
+    if (header.version != Record::kOlderVersion)
+        return true;
+    MResource* old = table[index];
+    if (old->GetResourceLength() < Record::kOlderSize)
+    {
+        // Left short: the reader drops it rather than read past its end.
+        LOG_FORMAT("The older particle resource %d is %d bytes, shorter than the %d bytes of its layout.",
+                   static_cast<int>(old->GetResourceID()), static_cast<int>(old->GetResourceLength()),
+                   static_cast<int>(Record::kOlderSize));
+        TRACE_FAILURE();
+        return false;
+    }
+    // The fields the older layout lacks, at their defaults and in the file's
+    // byte order like the copied body, so the conversion that follows gives
+    // the same values in either order.
+    Record defaults;
+    FillDefaultRecord(&defaults);
+    uint8_t buffer[kRecordSize];
+    RecordLayout::Write(defaults, ParticleLayout::kFields, MFile::currentEndianness != MFile::hostEndianness, buffer);
+    std::memcpy(buffer, data, Record::kOlderSize);
+    header.version = Record::kVersion;
+    header.Write(buffer, false);
+
+    const uint32_t id = old->GetResourceID();
+    const MString description = old->GetResourceDescription();
+    MResource* upgraded = new (std::nothrow) MResource();
+    if (upgraded == nullptr || !upgraded->CreateResource(Record::kType, id, description.Data(), kRecordSize, buffer))
+    {
+        delete upgraded;
+        LOG_FORMAT("Could not upgrade particle resource %d.", static_cast<int>(id));
+        TRACE_FAILURE();
+        return false;
+    }
+    DeleteResource(id, true);
+    if (!AddResource(upgraded))
+    {
+        delete upgraded;
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
 }
 
 SpriteImage* ParticleManager::GetParticleImage(uint32_t index) const
 {
-    const Record* record = GetParticle(index);
+    const Record* record = RecordAt(index);
     if (record == nullptr || spriteManager == nullptr)
         return nullptr;
     return spriteManager->GetSpriteFromResourceID(record->imageID);
@@ -287,63 +232,6 @@ void ParticleManager::FillDefaultRecord(ParticlePropertiesResource* record)
     r.childSpawnPercent = 100.0f;
 }
 
-void ParticleManager::WriteRecord(const ParticlePropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kParticleFields, byteOrder != ResourceLayout::HostByteOrder(), out);
-}
-
-uint32_t ParticleManager::CreateNewDefaultParticle(const MString& description)
-{
-    TRACE_FUNCTION();
-    Record record;
-    FillDefaultRecord(&record);
-    const uint32_t index = AddNewRecord(Record::kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
-    LOG_FORMAT("Number of particle resources is now %d.", static_cast<int>(table.Count()));
-    return index;
-}
-
-bool ParticleManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindMatchingRecord(
-        candidate, kRecordSize,
-        [](const uint8_t* data, const uint8_t* given) {
-            if (std::memcmp(data + offsetof(Record, imageID), given + offsetof(Record, imageID), 4) != 0)
-                return false;
-            for (size_t offset = offsetof(Record, speedMin); offset < offsetof(Record, childParticleID); offset += 4)
-            {
-                if (IsWholeNumber(offset))
-                {
-                    if (std::memcmp(data + offset, given + offset, 4) != 0)
-                        return false;
-                    continue;
-                }
-                float a, b;
-                std::memcpy(&a, data + offset, 4);
-                std::memcpy(&b, given + offset, 4);
-                if (!(a == b))
-                    return false;
-            }
-            return true;
-        },
-        foundID);
-}
-
-bool ParticleManager::InitializeFromResource(MResource* resource, uint32_t* newID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, newID);
-}
-
-void ParticleManager::TranslateResourceIDs(MResource* resource) const
-{
-    MResourceIDTranslator* translator = MResourceIDTranslator::resourceIDTranslator;
-    if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
-        resource->GetResourceLength() < kRecordSize)
-        return;
-    auto* record = reinterpret_cast<Record*>(resource->GetResourceDataPointer());
-    record->imageID = translator->GetTranslatedResourceID(FourCharCode("SPRT"), record->imageID);
-    record->childParticleID = translator->GetTranslatedResourceID(Record::kType, record->childParticleID);
-}
-
 void ParticleManager::AddResourceListInfo(uint32_t level, uint32_t particleID) const
 {
     ResourceListManager* list = ResourceListManager::resourceListManager;
@@ -357,7 +245,7 @@ void ParticleManager::AddResourceListInfo(uint32_t level, uint32_t particleID) c
     uint32_t id = particleID;
     for (uint32_t generation = 0; generation < table.Count(); generation++)
     {
-        const Record* record = GetParticle(index);
+        const Record* record = RecordAt(index);
         if (record == nullptr)
             return;
         list->AddResource(level, FourCharCode("SPRT"), record->imageID, kNoun, id);
@@ -369,17 +257,5 @@ void ParticleManager::AddResourceListInfo(uint32_t level, uint32_t particleID) c
 
 bool ParticleManager::StatusParticlesHaveImages(uint32_t* count)
 {
-    uint32_t withImage = 0;
-    uint32_t withData = 0;
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        if (table[i] == nullptr || table[i]->GetResourceDataPointer() == nullptr)
-            continue;
-        withData++;
-        if (GetParticleImage(i) != nullptr)
-            withImage++;
-    }
-    if (count != nullptr)
-        *count = withImage;
-    return withImage == withData;
+    return CountEntriesWithData(count, [this](uint32_t i) { return GetParticleImage(i) != nullptr; });
 }

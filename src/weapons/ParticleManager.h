@@ -16,57 +16,57 @@
 
 #include <cstdint>
 
+#include "FamilyRecordManager.h"
 #include "MString.h"
 #include "ParticlePropertiesResource.h"
-#include "ResourceManager.h"
 
-class MResource;
-class MResourceFile;
 class SpriteImage;
 class SpriteManager;
 
-class ParticleManager : public ResourceManager
+class ParticleManager : public FamilyRecordManager<ParticleManager, ParticlePropertiesResource, NoFamilyImages,
+                                                   ParticleLayout::kCapacity>
 {
 public:
-    static constexpr uint32_t kFirstID = 1000;
-    static constexpr uint32_t kLastID = 1300;
-    static constexpr uint32_t kCapacity = 300;
-    static constexpr uint32_t kRecordSize = sizeof(ParticlePropertiesResource);
+    static const FamilyDescription<ParticlePropertiesResource> kFamily;
+    static constexpr FamilyExtras kExtras{
+        .version = ParticlePropertiesResource::kVersion,
+        .externalReferences = "There were problems finding all the images for the particles.",
+        .recordCount = "Number of particle resources is now %d.",
+        .shortRecordsPassedOver = true,
+        .resolveFunction = "UpdateImageReferences"};
 
-    ParticleManager();
-    ~ParticleManager();
-    ParticleManager(const ParticleManager&) = delete;
-    ParticleManager& operator=(const ParticleManager&) = delete;
-
-    bool Initialize();
-    bool ReadParticleResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
+    bool ReadParticleResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadResources(file, callback);
+    }
+    // The reader's upgrade step: a record of the older layout is rebuilt at
+    // the current one, the fields it lacks at their defaults.
     bool UpdateParticleResource(uint32_t index);
-    bool FlipNecessaryBytes(uint32_t index);
-    bool UpdateImageReferences();
-    bool ValidateParticleProperties(uint32_t index);
+    bool UpdateResource(uint32_t index) { return UpdateParticleResource(index); }
+    // Looks every record's sheet and child kind up (the sheets are not kept:
+    // a particle looks its own up when it starts).
+    bool UpdateImageReferences() { return UpdateExternalReferences(); }
+    bool ValidateParticleProperties(uint32_t index) { return ValidateProperties(index); }
 
     // Editing operations.
-    uint32_t CreateNewDefaultParticle(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
-    bool InitializeFromResource(MResource* resource, uint32_t* newID);
-    void TranslateResourceIDs(MResource* resource) const;
+    uint32_t CreateNewDefaultParticle(const MString& description) { return CreateNewDefault(description); }
     void AddResourceListInfo(uint32_t level, uint32_t particleID) const;
     bool StatusParticlesHaveImages(uint32_t* count);
 
     // The record at `index` (null when there is none of the full size).
-    ParticlePropertiesResource* GetParticle(uint32_t index) const;
+    ParticlePropertiesResource* GetParticle(uint32_t index) const { return RecordAt(index); }
     // Its sprite image; null when it has none or the sheet is not loaded.
     SpriteImage* GetParticleImage(uint32_t index) const;
 
     // The record CreateNewDefaultParticle makes, in host order: every byte set.
     static void FillDefaultRecord(ParticlePropertiesResource* record);
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const ParticlePropertiesResource& record, int byteOrder, uint8_t* out);
 
-    int32_t managerInitialized = 0;
     SpriteManager* spriteManager = nullptr;
 
 private:
-    ResourceReadingRules Rules() const;
-    ResourceReadingHooks Hooks();
+    friend Base;
+    bool BindManagers();
+    bool ResolveRecord(ParticlePropertiesResource* record, NoFamilyImages* images) const;
+    static void RenumberRecord(ParticlePropertiesResource* record, const RecordRenumbering& translate);
+    static bool ValidateRecord(ParticlePropertiesResource* record);
 };

@@ -88,7 +88,13 @@ static_assert(offsetof(ParticlePropertiesResource, reserved) == 280);
 // the container's byte order; the stored image word and the reserved words
 // are kept as they are.
 #define PARTICLE_NUMBER(member) RECORD_FIELD(ParticlePropertiesResource, member, ResourceLayout::kSwapAlways)
-inline constexpr ResourceLayout::LayoutField kParticleFields[] = {
+namespace ParticleLayout {
+
+constexpr uint32_t kFirstID = 1000;
+constexpr uint32_t kLastID = 1300;
+constexpr uint32_t kCapacity = 300;
+
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_ARRAY(ParticlePropertiesResource, header, ResourceLayout::kSwapAlways),
     PARTICLE_NUMBER(imageID),
     RECORD_FIELD(ParticlePropertiesResource, image, ResourceLayout::kText),
@@ -119,11 +125,12 @@ inline constexpr ResourceLayout::LayoutField kParticleFields[] = {
     RECORD_ARRAY(ParticlePropertiesResource, reserved, ResourceLayout::kText),
 };
 #undef PARTICLE_NUMBER
-static_assert(RecordLayout::Fits(kParticleFields, sizeof(ParticlePropertiesResource)));
-static_assert(std::size(kParticleFields) == 64);
+static_assert(RecordLayout::Fits(kFields, sizeof(ParticlePropertiesResource)));
+static_assert(std::size(kFields) == 64);
 // The record's own fields, after the versioned header (converted when it is checked).
-inline constexpr std::span<const ResourceLayout::LayoutField> kParticleBodyFields(kParticleFields + 1,
-                                                                                  std::size(kParticleFields) - 1);
+inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
+
+} // namespace ParticleLayout
 
 // One particle's draw of a record (ParticleList::SetParticleProperties): the
 // ranges drawn, the angles in radians (the turbulence bounds still in

@@ -16,7 +16,6 @@
 #include "SpriteManager.h"
 #include "WorldTables.h"
 
-
 namespace {
 
 using Record = ProjectilePropertiesResource;
@@ -136,81 +135,33 @@ double RandomSign(RandomGenerator& random)
     return random.Unit() >= 0.5 ? 1.0 : -1.0;
 }
 
+bool SameProjectileValues(const Record& held, const Record& candidate)
+{
+    return record_editing::SameStretches(reinterpret_cast<const uint8_t*>(&held),
+                                         reinterpret_cast<const uint8_t*>(&candidate), kProjectileComparedStretches);
+}
+
 } // namespace
 
-ProjectileManager::ProjectileManager() {}
+const FamilyDescription<ProjectilePropertiesResource> ProjectileManager::kFamily{
+    "Projectile", kNoun, "projectiles", true, Record::kType, ProjectileLayout::kFirstID,
+    ProjectileLayout::kLastID, ProjectileLayout::kFields, ProjectileLayout::kOwnFields, true, ValidateRecord,
+    FillDefaultRecord, SameProjectileValues};
 
-ProjectileManager::~ProjectileManager()
+bool ProjectileManager::BindManagers()
 {
-    managerInitialized = 0;
+    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
+                           "The SpriteManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
+                           "The ParticleManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
+                           "The SoundCategoryManager singleton pointer could not be obtained.");
 }
 
-bool ProjectileManager::Initialize()
+bool ProjectileManager::ResolveRecord(ProjectilePropertiesResource* r, NoFamilyImages*) const
 {
-    TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("ProjectileManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                         "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(Record::kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d projectiles.", static_cast<int>(kCapacity));
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
-}
-
-ResourceReadingRules ProjectileManager::Rules() const
-{
-    return PropertiesReadingRules(kFirstID, kLastID, Record::kVersion, kRecordSize, kProjectileBodyFields,
-                                  "ProjectileManager object is not initialized.",
-                                  "Could not load projectile resources from the resource file.",
-                                  "There were problems finding all the external references for the projectiles.");
-}
-
-ResourceReadingHooks ProjectileManager::Hooks()
-{
-    return PropertiesReadingHooks<&ProjectileManager::UpdateProjectileResource,
-                                  &ProjectileManager::UpdateExternalReferences,
-                                  &ProjectileManager::ValidateProjectileProperties>(this);
-}
-
-bool ProjectileManager::ReadProjectileResources(MResourceFile* file, ResourceManager::ProgressCallback callback)
-{
-    TRACE_FUNCTION();
-    if (!ReadManagedResources(managerInitialized != 0, file, Rules(), Hooks(), callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
-}
-
-bool ProjectileManager::UpdateProjectileResource(uint32_t index)
-{
-    // No older layout differs from the current one.
-    return CheckedRecordData(index, kNoun, VersionedRecordHeader::kSize) != nullptr;
-}
-
-bool ProjectileManager::UpdateExternalReferences()
-{
-    TRACE_FUNCTION();
     bool complete = true;
-    auto index = [&](ResourceManager* manager, uint32_t id, uint32_t& slot, const char* message) {
+    auto index = [&](const ResourceManager* manager, uint32_t id, uint32_t& slot, const char* message) {
         complete &= ResolvePropertiesReference(manager, id, slot, message);
     };
     // An image named none is not looked up.
@@ -221,44 +172,23 @@ bool ProjectileManager::UpdateExternalReferences()
             complete = false;
         }
     };
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        if (table[i] == nullptr)
-        {
-            LOG_FORMAT("Could not obtain projectile resource %d.", static_cast<int>(i));
-            continue;
-        }
-        if (table[i]->GetResourceDataPointer() == nullptr)
-        {
-            LOG_FORMAT("Could not obtain projectile resource data pointer %d.", static_cast<int>(i));
-            continue;
-        }
-        Record* r = GetProjectile(i);
-        if (r == nullptr)
-            continue;
-        image(r->imageID, "Could not get sprite image for image resource %d.");
-        index(particleManager, r->primaryParticleID, r->primaryParticleIndex,
-              "Could not get index for primary particle ID %d.");
-        index(particleManager, r->secondaryParticleID, r->secondaryParticleIndex,
-              "Could not get index for secondary particle ID %d.");
-        index(particleManager, r->flightParticleID, r->flightParticleIndex,
-              "Could not get index for flight particle ID %d.");
-        image(r->glowImageID, "Could not get image for projectile glow ID %d.");
-        index(soundCategoryManager, r->deathSoundID, r->deathSoundIndex,
-              "Could not get index for death sound category ID %d.");
-        image(r->craterImageID, "Could not get image for bomb crater image ID %d.");
-        image(r->waterSplashImageID, "Could not get image for water splash image ID %d.");
-        index(soundCategoryManager, r->waterSoundID, r->waterSoundIndex,
-              "Could not get index for water sound category ID %d.");
-        index(particleManager, r->waterSplooshParticleID, r->waterSplooshParticleIndex,
-              "Could not get index for water sploosh particle ID %d.");
-        index(this, r->splitProjectileID, r->splitProjectileIndex, "Could not get index for split projectile ID %d.");
-    }
-    if (!complete)
-    {
-        LOG_MESSAGE("There were problems finding all the external references for the projectiles.");
-        TRACE_FAILURE();
-    }
+    image(r->imageID, "Could not get sprite image for image resource %d.");
+    index(particleManager, r->primaryParticleID, r->primaryParticleIndex,
+          "Could not get index for primary particle ID %d.");
+    index(particleManager, r->secondaryParticleID, r->secondaryParticleIndex,
+          "Could not get index for secondary particle ID %d.");
+    index(particleManager, r->flightParticleID, r->flightParticleIndex,
+          "Could not get index for flight particle ID %d.");
+    image(r->glowImageID, "Could not get image for projectile glow ID %d.");
+    index(soundCategoryManager, r->deathSoundID, r->deathSoundIndex,
+          "Could not get index for death sound category ID %d.");
+    image(r->craterImageID, "Could not get image for bomb crater image ID %d.");
+    image(r->waterSplashImageID, "Could not get image for water splash image ID %d.");
+    index(soundCategoryManager, r->waterSoundID, r->waterSoundIndex,
+          "Could not get index for water sound category ID %d.");
+    index(particleManager, r->waterSplooshParticleID, r->waterSplooshParticleIndex,
+          "Could not get index for water sploosh particle ID %d.");
+    index(this, r->splitProjectileID, r->splitProjectileIndex, "Could not get index for split projectile ID %d.");
     return complete;
 }
 
@@ -320,22 +250,6 @@ bool ProjectileManager::ValidateRecord(ProjectilePropertiesResource* record)
     return changed;
 }
 
-bool ProjectileManager::ValidateProjectileProperties(uint32_t index)
-{
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    return ValidateRecord(reinterpret_cast<Record*>(data));
-}
-
-ProjectilePropertiesResource* ProjectileManager::GetProjectile(uint32_t index) const
-{
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
-        table[index]->GetResourceLength() < kRecordSize)
-        return nullptr;
-    return reinterpret_cast<Record*>(table[index]->GetResourceDataPointer());
-}
-
 SpriteImage* ProjectileManager::GetImage(uint32_t imageID) const
 {
     if (spriteManager == nullptr || imageID == Record::kNone)
@@ -345,13 +259,13 @@ SpriteImage* ProjectileManager::GetImage(uint32_t imageID) const
 
 bool ProjectileManager::KindIs(uint32_t index, uint32_t kind) const
 {
-    const Record* record = GetProjectile(index);
+    const Record* record = RecordAt(index);
     return record != nullptr && record->projectileType == kind;
 }
 
 bool ProjectileManager::MakeProperties(RandomGenerator& random, uint32_t index, ProjectileProperties* out) const
 {
-    const Record* record = GetProjectile(index);
+    const Record* record = RecordAt(index);
     if (record == nullptr || out == nullptr)
         return false;
     const Record& r = *record;
@@ -493,27 +407,6 @@ void ProjectileManager::FillDefaultRecord(ProjectilePropertiesResource* record)
     r.glowRed = r.glowGreen = r.glowBlue = 1.0f;
 }
 
-void ProjectileManager::WriteRecord(const ProjectilePropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kProjectileFields, byteOrder != ResourceLayout::HostByteOrder(), out);
-}
-
-uint32_t ProjectileManager::CreateNewDefaultProjectile(const MString& description)
-{
-    TRACE_FUNCTION();
-    Record record;
-    FillDefaultRecord(&record);
-    const uint32_t index =
-        AddNewRecord(Record::kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
-    LOG_FORMAT("Number of projectile resources now %d.", static_cast<int>(table.Count()));
-    return index;
-}
-
-bool ProjectileManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindEqualRecord(candidate, kRecordSize, kProjectileComparedStretches, foundID);
-}
-
 void ProjectileManager::TranslateResourceIDs(MResource* resource) const
 {
     record_editing::TranslateReferences(resource, kRecordSize, kProjectileReferences);
@@ -531,18 +424,5 @@ void ProjectileManager::AddResourceListInfo(uint32_t level, uint32_t resourceID)
 
 bool ProjectileManager::StatusProjectilesHaveImages(uint32_t* count)
 {
-    uint32_t withImage = 0;
-    uint32_t withData = 0;
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        const Record* record = GetProjectile(i);
-        if (record == nullptr)
-            continue;
-        withData++;
-        if (GetImage(record->imageID) != nullptr)
-            withImage++;
-    }
-    if (count != nullptr)
-        *count = withImage;
-    return withImage == withData;
+    return CountPassing(count, [this](const Record& r, uint32_t) { return GetImage(r.imageID) != nullptr; });
 }

@@ -16,37 +16,33 @@
 
 #include <cstdint>
 
+#include "FamilyRecordManager.h"
 #include "MString.h"
 #include "ProjectilePropertiesResource.h"
 #include "RandomNumber.h"
-#include "ResourceManager.h"
 
 class MResource;
-class MResourceFile;
 class ParticleManager;
 class SoundCategoryManager;
 class SpriteImage;
 class SpriteManager;
 struct WorldTables;
 
-class ProjectileManager : public ResourceManager
+class ProjectileManager : public FamilyRecordManager<ProjectileManager, ProjectilePropertiesResource, NoFamilyImages,
+                                                     ProjectileLayout::kCapacity>
 {
 public:
-    static constexpr uint32_t kFirstID = 1000;
-    static constexpr uint32_t kLastID = 1500;
-    static constexpr uint32_t kCapacity = 500;
-    static constexpr uint32_t kRecordSize = sizeof(ProjectilePropertiesResource);
+    static const FamilyDescription<ProjectilePropertiesResource> kFamily;
+    static constexpr FamilyExtras kExtras{
+        .shortestStored = VersionedRecordHeader::kSize,
+        .externalReferences = "There were problems finding all the external references for the projectiles.",
+        .shortRecordsPassedOver = true};
 
-    ProjectileManager();
-    ~ProjectileManager();
-    ProjectileManager(const ProjectileManager&) = delete;
-    ProjectileManager& operator=(const ProjectileManager&) = delete;
-
-    bool Initialize();
-    bool ReadProjectileResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    bool UpdateProjectileResource(uint32_t index);
-    bool UpdateExternalReferences();
-    bool ValidateProjectileProperties(uint32_t index);
+    bool ReadProjectileResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadResources(file, callback);
+    }
+    bool ValidateProjectileProperties(uint32_t index) { return ValidateProperties(index); }
 
     bool ProjectileIsBullet(uint32_t index) const { return KindIs(index, ProjectilePropertiesResource::kBullet); }
     bool ProjectileIsMissile(uint32_t index) const { return KindIs(index, ProjectilePropertiesResource::kMissile); }
@@ -54,16 +50,16 @@ public:
     bool ProjectileIsBomb(uint32_t index) const { return KindIs(index, ProjectilePropertiesResource::kBomb); }
 
     // Editing operations.
-    uint32_t CreateNewDefaultProjectile(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
-    // Renumbers every reference of a record being merged into another file.
+    uint32_t CreateNewDefaultProjectile(const MString& description) { return CreateNewDefault(description); }
+    // Renumbers every reference of a record being merged into another file
+    // (by the record's reference table).
     void TranslateResourceIDs(MResource* resource) const;
     // Lists what the record with that ID needs in the level's resource list.
     void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
     bool StatusProjectilesHaveImages(uint32_t* count);
 
     // The record at `index` (null when there is none of the full size).
-    ProjectilePropertiesResource* GetProjectile(uint32_t index) const;
+    ProjectilePropertiesResource* GetProjectile(uint32_t index) const { return RecordAt(index); }
     // A sprite by resource ID; null when the sheet is not loaded.
     SpriteImage* GetImage(uint32_t imageID) const;
     // One shot's draw from `random` of the record at `index`, in the
@@ -73,12 +69,9 @@ public:
 
     // The record CreateNewDefaultProjectile makes, in host order.
     static void FillDefaultRecord(ProjectilePropertiesResource* record);
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const ProjectilePropertiesResource& record, int byteOrder, uint8_t* out);
     // Applies the validation rules to a record in host order; whether anything changed.
     static bool ValidateRecord(ProjectilePropertiesResource* record);
 
-    int32_t managerInitialized = 0;
     SpriteManager* spriteManager = nullptr;
     ParticleManager* particleManager = nullptr;
     SoundCategoryManager* soundCategoryManager = nullptr;
@@ -87,7 +80,8 @@ public:
     const WorldTables* tables = nullptr;
 
 private:
+    friend Base;
+    bool BindManagers();
+    bool ResolveRecord(ProjectilePropertiesResource* record, NoFamilyImages* images) const;
     bool KindIs(uint32_t index, uint32_t kind) const;
-    ResourceReadingRules Rules() const;
-    ResourceReadingHooks Hooks();
 };

@@ -103,7 +103,13 @@ static_assert(offsetof(ProjectilePropertiesResource, reserved3) == 452);
 // slots are kept as they are.
 #define PROJECTILE_NUMBER(member) RECORD_FIELD(ProjectilePropertiesResource, member, ResourceLayout::kSwapAlways)
 #define PROJECTILE_SLOT(member) RECORD_FIELD(ProjectilePropertiesResource, member, ResourceLayout::kText)
-inline constexpr ResourceLayout::LayoutField kProjectileFields[] = {
+namespace ProjectileLayout {
+
+constexpr uint32_t kFirstID = 1000;
+constexpr uint32_t kLastID = 1500;
+constexpr uint32_t kCapacity = 500;
+
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_ARRAY(ProjectilePropertiesResource, header, ResourceLayout::kSwapAlways),
     PROJECTILE_NUMBER(imageID), PROJECTILE_SLOT(image), PROJECTILE_NUMBER(projectileType),
     PROJECTILE_NUMBER(bulletLifetime), PROJECTILE_NUMBER(bulletSpeed), PROJECTILE_NUMBER(bulletAcceleration),
@@ -147,7 +153,11 @@ inline constexpr ResourceLayout::LayoutField kProjectileFields[] = {
 };
 #undef PROJECTILE_NUMBER
 #undef PROJECTILE_SLOT
-static_assert(RecordLayout::Fits(kProjectileFields, sizeof(ProjectilePropertiesResource)));
+static_assert(RecordLayout::Fits(kFields, sizeof(ProjectilePropertiesResource)));
+// The record's own fields, after the versioned header.
+inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
+
+} // namespace ProjectileLayout
 
 // The words naming other resources: listed for a level ("projectile") when
 // their flags are set (the image always); renumbered all of them, the water
@@ -191,9 +201,6 @@ static_assert(record_editing::Fits(kProjectileComparedStretches, sizeof(Projecti
 #undef PROJECTILE_WORDS
 #undef PROJECTILE_REF
 #undef PROJECTILE_AT
-// The record's own fields, after the versioned header.
-inline constexpr std::span<const ResourceLayout::LayoutField> kProjectileBodyFields(kProjectileFields + 1,
-                                                                                    std::size(kProjectileFields) - 1);
 
 // One shot's draw of a record (ProjectileList builds it at every start):
 // floats widened, flags as bools, angles in radians except the wave phases,

@@ -13,7 +13,6 @@
 #include "SoundCategoryManager.h"
 #include "WorldTables.h"
 
-
 namespace {
 
 using Record = WeaponPropertiesResource;
@@ -59,104 +58,50 @@ bool AtLeast(float& value, double floor)
     return false;
 }
 
+// The duplicate test: the slots' flags, emitters and mounts, the fire sound
+// and the timings, word for word.
+bool SameWeaponValues(const Record& a, const Record& b)
+{
+    const auto* data = reinterpret_cast<const uint8_t*>(&a);
+    const auto* given = reinterpret_cast<const uint8_t*>(&b);
+    using record_validation::SameWord;
+    for (uint32_t slot = 0; slot < kSlots; slot++)
+        for (size_t offset : {offsetof(Record, hasEmitter), offsetof(Record, emitterID),
+                              offsetof(Record, mountX), offsetof(Record, mountY),
+                              offsetof(Record, mountAngle)})
+            if (!SameWord(data, given, offset + 4 * slot))
+                return false;
+    for (size_t offset : {offsetof(Record, hasFireSound), offsetof(Record, fireSoundID),
+                          offsetof(Record, refireDelay), offsetof(Record, repeatDelay),
+                          offsetof(Record, chargeTime), offsetof(Record, maxChargePower)})
+        if (!SameWord(data, given, offset))
+            return false;
+    return true;
+}
+
 } // namespace
 
-WeaponManager::WeaponManager() {}
+const FamilyDescription<WeaponPropertiesResource> WeaponManager::kFamily{
+    "Weapon", kNoun, kNoun, true, Record::kType, WeaponLayout::kFirstID, WeaponLayout::kLastID,
+    WeaponLayout::kFields, WeaponLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord, SameWeaponValues};
 
-WeaponManager::~WeaponManager()
+bool WeaponManager::BindManagers()
 {
-    managerInitialized = 0;
+    return ObtainSingleton(emitterManager, WorldTables::Records(tables, &WorldRecords::emitters),
+                           "The EmitterManager singleton pointer could not be obtained.") &&
+           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
+                           "The SoundCategoryManager singleton pointer could not be obtained.");
 }
 
-bool WeaponManager::Initialize()
+bool WeaponManager::ResolveRecord(WeaponPropertiesResource* r, NoFamilyImages*) const
 {
-    TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("WeaponManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(emitterManager, WorldTables::Records(tables, &WorldRecords::emitters),
-                         "The EmitterManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(Record::kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d weapon.", static_cast<int>(kCapacity));
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
-}
-
-ResourceReadingRules WeaponManager::Rules() const
-{
-    return PropertiesReadingRules(kFirstID, kLastID, Record::kVersion, kRecordSize, kWeaponBodyFields,
-                                  "WeaponManager object is not initialized.",
-                                  "Could not load weapon resources from the resource file.",
-                                  "There were problems finding all the external references for the weapon.");
-}
-
-ResourceReadingHooks WeaponManager::Hooks()
-{
-    return PropertiesReadingHooks<&WeaponManager::UpdateWeaponResource, &WeaponManager::UpdateExternalReferences,
-                                  &WeaponManager::ValidateWeaponProperties>(this);
-}
-
-bool WeaponManager::ReadWeaponResources(MResourceFile* file, ResourceManager::ProgressCallback callback)
-{
-    TRACE_FUNCTION();
-    if (!ReadManagedResources(managerInitialized != 0, file, Rules(), Hooks(), callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
-}
-
-bool WeaponManager::UpdateWeaponResource(uint32_t index)
-{
-    // No older layout differs from the current one.
-    return CheckedRecordData(index, kNoun, VersionedRecordHeader::kSize) != nullptr;
-}
-
-bool WeaponManager::UpdateExternalReferences()
-{
-    TRACE_FUNCTION();
     bool complete = true;
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        if (table[i] == nullptr)
-        {
-            LOG_FORMAT("Could not obtain weapon resource %d.", static_cast<int>(i));
-            continue;
-        }
-        if (table[i]->GetResourceDataPointer() == nullptr)
-        {
-            LOG_FORMAT("Could not obtain weapon resource data pointer %d.", static_cast<int>(i));
-            continue;
-        }
-        Record* r = GetWeapon(i);
-        if (r == nullptr)
-            continue;
-        // Every slot is looked up whatever its flag says; an unused slot names none.
-        for (uint32_t slot = 0; slot < kSlots; slot++)
-            complete &= ResolvePropertiesReference(emitterManager, r->emitterID[slot], r->emitterIndex[slot],
-                                                   "Could not get index for emitter ID %d.");
-        complete &= ResolvePropertiesReference(soundCategoryManager, r->fireSoundID, r->fireSoundIndex,
-                                               "Could not get index for sound category ID %d.");
-    }
-    if (!complete)
-    {
-        LOG_MESSAGE("There were problems finding all the external references for the weapon.");
-        TRACE_FAILURE();
-    }
+    // Every slot is looked up whatever its flag says; an unused slot names none.
+    for (uint32_t slot = 0; slot < kSlots; slot++)
+        complete &= ResolvePropertiesReference(emitterManager, r->emitterID[slot], r->emitterIndex[slot],
+                                               "Could not get index for emitter ID %d.");
+    complete &= ResolvePropertiesReference(soundCategoryManager, r->fireSoundID, r->fireSoundIndex,
+                                           "Could not get index for sound category ID %d.");
     return complete;
 }
 
@@ -178,26 +123,10 @@ bool WeaponManager::ValidateRecord(WeaponPropertiesResource* record)
     return changed;
 }
 
-bool WeaponManager::ValidateWeaponProperties(uint32_t index)
-{
-    uint8_t* data = CheckedRecordData(index, kNoun, kRecordSize);
-    if (data == nullptr)
-        return false;
-    return ValidateRecord(reinterpret_cast<Record*>(data));
-}
-
-WeaponPropertiesResource* WeaponManager::GetWeapon(uint32_t index) const
-{
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceDataPointer() == nullptr ||
-        table[index]->GetResourceLength() < kRecordSize)
-        return nullptr;
-    return reinterpret_cast<Record*>(table[index]->GetResourceDataPointer());
-}
-
 template <typename Test>
 bool WeaponManager::AnySlot(uint32_t index, Test test) const
 {
-    const Record* r = GetWeapon(index);
+    const Record* r = RecordAt(index);
     if (r == nullptr || emitterManager == nullptr)
         return false;
     for (uint32_t slot = 0; slot < kSlots; slot++)
@@ -247,44 +176,6 @@ void WeaponManager::FillDefaultRecord(WeaponPropertiesResource* record)
     r.maxChargePower = 3.0f;
 }
 
-void WeaponManager::WriteRecord(const WeaponPropertiesResource& record, int byteOrder, uint8_t* out)
-{
-    RecordLayout::Write(record, kWeaponFields, byteOrder != ResourceLayout::HostByteOrder(), out);
-}
-
-uint32_t WeaponManager::CreateNewDefaultWeapon(const MString& description)
-{
-    TRACE_FUNCTION();
-    Record record;
-    FillDefaultRecord(&record);
-    const uint32_t index =
-        AddNewRecord(Record::kType, kFirstID, description.Data(), &record, kRecordSize, kNoun, kNoun);
-    LOG_FORMAT("Number of weapon resources now %d.", static_cast<int>(table.Count()));
-    return index;
-}
-
-bool WeaponManager::DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const
-{
-    return FindMatchingRecord(
-        candidate, kRecordSize,
-        [](const uint8_t* data, const uint8_t* given) {
-            using record_validation::SameWord;
-            for (uint32_t slot = 0; slot < kSlots; slot++)
-                for (size_t offset : {offsetof(Record, hasEmitter), offsetof(Record, emitterID),
-                                      offsetof(Record, mountX), offsetof(Record, mountY),
-                                      offsetof(Record, mountAngle)})
-                    if (!SameWord(data, given, offset + 4 * slot))
-                        return false;
-            for (size_t offset : {offsetof(Record, hasFireSound), offsetof(Record, fireSoundID),
-                                  offsetof(Record, refireDelay), offsetof(Record, repeatDelay),
-                                  offsetof(Record, chargeTime), offsetof(Record, maxChargePower)})
-                if (!SameWord(data, given, offset))
-                    return false;
-            return true;
-        },
-        foundID);
-}
-
 void WeaponManager::TranslateResourceIDs(MResource* resource) const
 {
     record_editing::TranslateReferences(resource, kRecordSize, kReferences);
@@ -299,20 +190,15 @@ void WeaponManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) con
 
 bool WeaponManager::StatusWeaponsHaveEmitters(uint32_t* count) const
 {
-    return StatusOfRecords(
-        table.Count(), [this](uint32_t i) { return GetWeapon(i); },
-        [](uint32_t, const Record& r) {
-            for (uint32_t slot = 0; slot < kSlots; slot++)
-                if (r.hasEmitter[slot] == 1 && r.emitterIndex[slot] != Record::kNone)
-                    return true;
-            return false;
-        },
-        count);
+    return CountPassing(count, [](const Record& r, uint32_t) {
+        for (uint32_t slot = 0; slot < kSlots; slot++)
+            if (r.hasEmitter[slot] == 1 && r.emitterIndex[slot] != Record::kNone)
+                return true;
+        return false;
+    });
 }
 
 bool WeaponManager::StatusWeaponsHaveProjectiles(uint32_t* count) const
 {
-    return StatusOfRecords(
-        table.Count(), [this](uint32_t i) { return GetWeapon(i); },
-        [this](uint32_t i, const Record&) { return WeaponHasProjectile(i); }, count);
+    return CountPassing(count, [this](const Record&, uint32_t i) { return WeaponHasProjectile(i); });
 }

@@ -13,35 +13,25 @@
 
 #include <cstdint>
 
+#include "FamilyRecordManager.h"
 #include "MString.h"
-#include "ResourceManager.h"
 #include "WeaponPropertiesResource.h"
 
 class EmitterManager;
 class MResource;
-class MResourceFile;
 class SoundCategoryManager;
 struct WorldTables;
 
-class WeaponManager : public ResourceManager
+class WeaponManager : public FamilyRecordManager<WeaponManager, WeaponPropertiesResource, NoFamilyImages,
+                                                 WeaponLayout::kCapacity>
 {
 public:
-    static constexpr uint32_t kFirstID = 1000;
-    static constexpr uint32_t kLastID = 1500;
-    static constexpr uint32_t kCapacity = 500;
-    static constexpr uint32_t kRecordSize = sizeof(WeaponPropertiesResource);
+    static const FamilyDescription<WeaponPropertiesResource> kFamily;
+    static constexpr FamilyExtras kExtras{.shortestStored = VersionedRecordHeader::kSize,
+                                          .shortRecordsPassedOver = true};
 
-    WeaponManager();
-    ~WeaponManager();
-    WeaponManager(const WeaponManager&) = delete;
-    WeaponManager& operator=(const WeaponManager&) = delete;
-
-    // Takes the emitter manager from the table lent before (`tables`).
-    bool Initialize();
-    bool ReadWeaponResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    bool UpdateWeaponResource(uint32_t index);
-    bool UpdateExternalReferences();
-    bool ValidateWeaponProperties(uint32_t index);
+    bool ReadWeaponResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
+    bool ValidateWeaponProperties(uint32_t index) { return ValidateProperties(index); }
 
     // Whether a used slot fires that kind of projectile.
     bool WeaponHasBullet(uint32_t index) const;
@@ -51,9 +41,9 @@ public:
     bool WeaponHasProjectile(uint32_t index) const;
 
     // Editing operations.
-    uint32_t CreateNewDefaultWeapon(const MString& description);
-    bool DoesResourceAlreadyExist(const MResource* candidate, uint32_t* foundID) const;
-    // Renumbers the emitter and sound references of a record being merged into another file.
+    uint32_t CreateNewDefaultWeapon(const MString& description) { return CreateNewDefault(description); }
+    // Renumbers the emitter and sound references of a record being merged
+    // into another file (by the record's reference table).
     void TranslateResourceIDs(MResource* resource) const;
     // Lists what the record with that ID needs in the level's resource list.
     void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
@@ -61,24 +51,23 @@ public:
     bool StatusWeaponsHaveProjectiles(uint32_t* count) const;
 
     // The record at `index` (null when there is none of the full size).
-    WeaponPropertiesResource* GetWeapon(uint32_t index) const;
+    WeaponPropertiesResource* GetWeapon(uint32_t index) const { return RecordAt(index); }
 
     // The record CreateNewDefaultWeapon makes, in host order.
     static void FillDefaultRecord(WeaponPropertiesResource* record);
-    // The record's bytes as stored in a container of `byteOrder`.
-    static void WriteRecord(const WeaponPropertiesResource& record, int byteOrder, uint8_t* out);
     // Applies the validation rules to a record in host order; whether anything changed.
     static bool ValidateRecord(WeaponPropertiesResource* record);
 
-    int32_t managerInitialized = 0;
     EmitterManager* emitterManager = nullptr;
     SoundCategoryManager* soundCategoryManager = nullptr;
     // Lent before Initialize: the emitter records the weapons' slots name.
     const WorldTables* tables = nullptr;
 
 private:
+    friend Base;
+    // Takes the emitter manager from the table lent before (`tables`).
+    bool BindManagers();
+    bool ResolveRecord(WeaponPropertiesResource* record, NoFamilyImages* images) const;
     template <typename Test>
     bool AnySlot(uint32_t index, Test test) const;
-    ResourceReadingRules Rules() const;
-    ResourceReadingHooks Hooks();
 };

@@ -49,7 +49,13 @@ static_assert(offsetof(WeaponPropertiesResource, reserved) == 252);
 // order, the reserved words included.
 #define WEAPON_NUMBER(member) RECORD_FIELD(WeaponPropertiesResource, member, ResourceLayout::kSwapAlways)
 #define WEAPON_SLOTS(member) RECORD_ARRAY(WeaponPropertiesResource, member, ResourceLayout::kSwapAlways)
-inline constexpr ResourceLayout::LayoutField kWeaponFields[] = {
+namespace WeaponLayout {
+
+constexpr uint32_t kFirstID = 1000;
+constexpr uint32_t kLastID = 1500;
+constexpr uint32_t kCapacity = 500;
+
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     WEAPON_SLOTS(header),
     WEAPON_SLOTS(hasEmitter), WEAPON_SLOTS(emitterID), WEAPON_SLOTS(emitterIndex),
     WEAPON_SLOTS(mountX), WEAPON_SLOTS(mountY), WEAPON_SLOTS(mountAngle),
@@ -60,7 +66,8 @@ inline constexpr ResourceLayout::LayoutField kWeaponFields[] = {
 };
 #undef WEAPON_NUMBER
 #undef WEAPON_SLOTS
-static_assert(RecordLayout::Fits(kWeaponFields, sizeof(WeaponPropertiesResource)));
+static_assert(RecordLayout::Fits(kFields, sizeof(WeaponPropertiesResource)));
 // The record's own fields, after the versioned header.
-inline constexpr std::span<const ResourceLayout::LayoutField> kWeaponBodyFields(kWeaponFields + 1,
-                                                                                std::size(kWeaponFields) - 1);
+inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
+
+} // namespace WeaponLayout
