@@ -203,8 +203,11 @@ bool ResourceManager::CheckReady() const
 
 bool ResourceManager::CheckReadyForFile(const MResourceFile* file) const
 {
-    if (!CheckReady())
-        return false;
+    return CheckReady() && CheckFileReady(file);
+}
+
+bool ResourceManager::CheckFileReady(const MResourceFile* file)
+{
     if (file == nullptr)
     {
         LOG_MESSAGE("The resource file pointer is NULL.");

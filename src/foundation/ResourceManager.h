@@ -169,6 +169,10 @@ public:
                               const ResourceReadingRules& rules, const ResourceReadingHooks& hooks,
                               ProgressCallback callback);
 
+    // Whether a container can be read or written: false after a log line
+    // when there is none or it is not set up.
+    static bool CheckFileReady(const MResourceFile* file);
+
     // Converts the versioned header of a record in place (by the current byte
     // order) and tells whether it is one of `type`; the version goes to
     // outVersion. A record shorter than the header has none and is left alone.
