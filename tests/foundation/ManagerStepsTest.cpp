@@ -25,6 +25,29 @@ public:
     using ResourceManager::ForEachRecordWithData;
     using ResourceManager::RefuseSecondSetUp;
     using ResourceManager::SetUpTable;
+    // Sets the table up for `capacity` records and adds `records` plain ones (IDs from 500).
+    bool SetUpWith(uint32_t capacity, uint32_t records)
+    {
+        if (!SetUpTable(kType, 500, capacity, "step records"))
+            return false;
+        const uint8_t bytes[2] = {1, 2};
+        for (uint32_t i = 0; i < records; i++)
+            if (!Add(bytes, sizeof(bytes), nullptr))
+                return false;
+        return true;
+    }
+    // A new record with the count line "Step records now %d."; the indexes it
+    // is settled at go to `settled` (when given).
+    bool Add(const uint8_t* bytes, uint32_t length, std::vector<uint32_t>* settled)
+    {
+        return AddCountedRecord(kType, 500, "step", bytes, length, kTexts, "Step records now %d.", lastIndex,
+                                [settled](uint32_t at) {
+                                    if (settled != nullptr)
+                                        settled->push_back(at);
+                                });
+    }
+    uint32_t lastIndex = 99;
+
     // Puts a record without data (nor ID) into the table, as a failed copy would leave it.
     bool AddEmpty()
     {
@@ -61,15 +84,12 @@ TEST(ManagerSteps, TheTableIsSetUpOnceAndAFailureNamesTheCapacity)
 TEST(ManagerSteps, ANewRecordTakesTheNextFreeIDIsSettledAndCounted)
 {
     StepManager manager;
-    ASSERT_TRUE(manager.SetUpTable(kType, 500, 4, "step records"));
-    const uint8_t bytes[6] = {9, 8, 7, 6, 5, 4};
-    uint32_t index = 99;
-    ASSERT_TRUE(manager.AddCountedRecord(kType, 500, "first", bytes, 2, kTexts, "%d", index, [](uint32_t) {}));
+    ASSERT_TRUE(manager.SetUpWith(4, 1));
     LogCapture log;
+    const uint8_t bytes[6] = {9, 8, 7, 6, 5, 4};
     std::vector<uint32_t> settled;
-    ASSERT_TRUE(manager.AddCountedRecord(kType, 500, "second", bytes, sizeof(bytes), kTexts,
-                                         "Step records now %d.", index,
-                                         [&settled](uint32_t at) { settled.push_back(at); }));
+    ASSERT_TRUE(manager.Add(bytes, sizeof(bytes), &settled));
+    const uint32_t index = manager.lastIndex;
     EXPECT_EQ(manager.GetResourceIDFromIndex(index), 501u);
     ASSERT_EQ(manager.GetResourceDataLength(index), sizeof(bytes));
     EXPECT_EQ(std::memcmp(manager.GetResourceDataPointer(index), bytes, sizeof(bytes)), 0);
@@ -80,16 +100,13 @@ TEST(ManagerSteps, ANewRecordTakesTheNextFreeIDIsSettledAndCounted)
 TEST(ManagerSteps, ARefusedRecordIsNeitherSettledNorCounted)
 {
     StepManager manager;
-    ASSERT_TRUE(manager.SetUpTable(kType, 500, 1, "step records"));
-    const uint8_t bytes[2] = {1, 2};
-    uint32_t index = 99;
-    ASSERT_TRUE(manager.AddCountedRecord(kType, 500, "first", bytes, 2, kTexts, "%d", index, [](uint32_t) {}));
+    ASSERT_TRUE(manager.SetUpWith(1, 1));
     LogCapture log;
-    bool settled = false;
-    EXPECT_FALSE(manager.AddCountedRecord(kType, 500, "full", bytes, sizeof(bytes), kTexts, "Step records now %d.",
-                                          index, [&settled](uint32_t) { settled = true; }));
-    EXPECT_EQ(index, 0u);
-    EXPECT_FALSE(settled);
+    const uint8_t bytes[3] = {3, 2, 1};
+    std::vector<uint32_t> settled;
+    EXPECT_FALSE(manager.Add(bytes, sizeof(bytes), &settled));
+    EXPECT_EQ(manager.lastIndex, 0u);
+    EXPECT_TRUE(settled.empty());
     EXPECT_EQ(manager.ResourceCount(), 1u);
     EXPECT_TRUE(log.Contains("The step list refused the record."));
     EXPECT_FALSE(log.Contains("Step records now"));
@@ -98,11 +115,7 @@ TEST(ManagerSteps, ARefusedRecordIsNeitherSettledNorCounted)
 TEST(ManagerSteps, TheWalkLogsARecordWithoutDataAndVisitsTheOthers)
 {
     StepManager manager;
-    ASSERT_TRUE(manager.SetUpTable(kType, 500, 4, "step records"));
-    const uint8_t bytes[2] = {1, 2};
-    uint32_t index = 0;
-    ASSERT_TRUE(manager.AddCountedRecord(kType, 500, "a", bytes, 2, kTexts, "%d", index, [](uint32_t) {}));
-    ASSERT_TRUE(manager.AddCountedRecord(kType, 500, "b", bytes, 2, kTexts, "%d", index, [](uint32_t) {}));
+    ASSERT_TRUE(manager.SetUpWith(4, 2));
     // Without an ID it sorts first.
     ASSERT_TRUE(manager.AddEmpty());
     LogCapture log;
