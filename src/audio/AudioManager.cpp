@@ -7,6 +7,7 @@
 #include "MAudioResource.h"
 #include "MResource.h"
 #include "MResourceFile.h"
+#include "ResourceManager.h"
 #include "SingletonLookup.h"
 #include "SoundEffects.h"
 
@@ -77,17 +78,7 @@ bool AudioManager::FileReady(const MResourceFile* file) const
         LOG_MESSAGE("The resource array has not been allocated yet.");
         return false;
     }
-    if (file == nullptr)
-    {
-        LOG_MESSAGE("The resource file pointer is NULL.");
-        return false;
-    }
-    if (!file->IsInitialized())
-    {
-        LOG_MESSAGE("The resource file is not initialized.");
-        return false;
-    }
-    return true;
+    return ResourceManager::CheckFileReady(file);
 }
 
 void AudioManager::ClearCategories()

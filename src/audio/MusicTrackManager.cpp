@@ -1,7 +1,6 @@
 #include "MusicTrackManager.h"
 
 #include <cstring>
-#include <new>
 
 #include "Logger.h"
 #include "MResource.h"
@@ -170,21 +169,11 @@ MusicTrackManager::~MusicTrackManager()
 bool MusicTrackManager::Initialize()
 {
     TRACE_FUNCTION();
-    if (managerInitialized != 0)
+    if (!RefuseSecondSetUp(managerInitialized, "MusicTrackManager") ||
+        !ObtainSingleton(soundEffectManager, SoundEffectManager::soundEffectManager,
+                         "The SoundEffectManager singleton pointer could not be obtained.") ||
+        !SetUpTable(Record::kType, kFirstID, kCapacity, "sound effects"))
     {
-        LOG_MESSAGE("MusicTrackManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(soundEffectManager, SoundEffectManager::soundEffectManager,
-                         "The SoundEffectManager singleton pointer could not be obtained."))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(Record::kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d sound effects.", static_cast<int>(kCapacity));
         TRACE_FAILURE();
         return false;
     }
@@ -195,26 +184,18 @@ bool MusicTrackManager::Initialize()
 bool MusicTrackManager::ReadMusicTrackResources(MResourceFile* file, ResourceManager::ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    ResourceReadingRules rules;
-    rules.firstID = kFirstID;
-    rules.lastID = kLastID;
-    rules.currentVersion = VersionedRecordHeader::kCurrentVersion;
     // A record of any other size would be read past its end: it is refused.
-    rules.recordSize = Record::kSize;
-    rules.notInitializedMessage = "MusicTrackManager object is not initialized.";
-    rules.loadFailureMessage = "Could not load sound category resources from the resource file.";
-    rules.externalReferencesMessage = "There were problems finding all the external references for the sound category.";
-    const ResourceReadingHooks hooks =
-        ManagerReadingHooks<&MusicTrackManager::UpdateMusicTrackResource,
-                            &MusicTrackManager::FlipNecessaryBytes,
-                            &MusicTrackManager::UpdateExternalReferences,
-                            &MusicTrackManager::ValidateMusicTrackProperties>(this);
-    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
+    // The reader converts the record's own fields.
+    static constexpr ReadingTexts kTexts{
+        "MusicTrackManager object is not initialized.", "Could not load sound category resources from the resource file.",
+        "There were problems finding all the external references for the sound category."};
+    return ReadManagedResources(
+        orvexTraceScope_, managerInitialized != 0, file,
+        ManagerReadingRules(kFirstID, kLastID, Record::kSize, kMusicTrackSettingsFields, false, kTexts),
+        PropertiesReadingHooks<&MusicTrackManager::UpdateMusicTrackResource,
+                               &MusicTrackManager::UpdateExternalReferences,
+                               &MusicTrackManager::ValidateMusicTrackProperties>(this),
+        callback);
 }
 
 uint8_t* MusicTrackManager::CheckedRecord(uint32_t index) const
@@ -275,22 +256,11 @@ bool MusicTrackManager::ResolveRecord(MusicTrackPropertiesResource* record)
 bool MusicTrackManager::UpdateExternalReferences()
 {
     bool all = true;
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        if (table[i] == nullptr)
-        {
-            LOG_FORMAT("Could not obtain sound category resource %d.", static_cast<int>(i));
-            continue;
-        }
-        if (table[i]->GetResourceDataPointer() == nullptr)
-        {
-            LOG_FORMAT("Could not obtain sound category resource data pointer %d.", static_cast<int>(i));
-            continue;
-        }
+    ForEachRecordWithData("sound category", [this, &all](uint32_t i, uint8_t*) {
         Record* record = GetMusicTrack(i);
         if (record != nullptr && !ResolveRecord(record))
             all = false;
-    }
+    });
     if (!all)
         LOG_MESSAGE("There were problems finding all the external references for the music track.");
     return all;
@@ -344,32 +314,15 @@ std::vector<uint8_t> MusicTrackManager::MakeRecordData(const MusicTrackPropertie
 uint32_t MusicTrackManager::CreateNewDefaultMusicTrack(const MString& name, uint32_t firstID)
 {
     TRACE_FUNCTION();
-    const uint32_t id = GetNextUnusedResourceID(firstID);
-    MResource* resource = new (std::nothrow) MResource();
-    if (resource == nullptr)
-    {
-        LOG_MESSAGE("Could not create a new sound effect resource.");
-        TRACE_FAILURE();
-        return 0;
-    }
+    static constexpr NewRecordTexts kTexts{"Could not create a new sound effect resource.",
+                                           "Could not create the resource data for the new music track resource.",
+                                           "Could not add new music track resource to music track list."};
     Record record;
     FillDefaultRecord(&record);
-    if (!resource->CreateResource(Record::kType, id, name.Data(), sizeof(record), &record))
-    {
-        LOG_MESSAGE("Could not create the resource data for the new music track resource.");
-        delete resource;
-        TRACE_FAILURE();
-        return 0;
-    }
     uint32_t index = 0;
-    if (!AddResource(resource, &index))
-    {
-        LOG_MESSAGE("Could not add new music track resource to music track list.");
-        delete resource;
+    if (!AddCountedRecord(Record::kType, firstID, name.Data(), &record, sizeof(record), kTexts,
+                          "Number of music track resources now %d.", index, [](uint32_t) {}))
         TRACE_FAILURE();
-        return 0;
-    }
-    LOG_FORMAT("Number of music track resources now %d.", static_cast<int>(table.Count()));
     return index;
 }
 
@@ -377,25 +330,13 @@ bool MusicTrackManager::DoesResourceAlreadyExist(const MResource* resource, uint
 {
     if (resource == nullptr || resource->GetResourceLength() != Record::kSize)
         return false;
-    const uint8_t* given = resource->GetResourceDataPointer();
-    const MString description = resource->GetResourceDescription();
     // Every ID and index slot of the four kinds lies between these two offsets.
     constexpr size_t kFrom = offsetof(Record, introSoundIDs);
     constexpr size_t kTo = offsetof(Record, crossfadeTime);
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        const MResource* held = table[i];
-        if (held == nullptr || held->GetResourceLength() != resource->GetResourceLength() ||
-            held->GetResourceDescription() != description)
-            continue;
-        if (std::memcmp(held->GetResourceDataPointer() + kFrom, given + kFrom, kTo - kFrom) == 0)
-        {
-            if (outID != nullptr)
-                *outID = held->GetResourceID();
-            return true;
-        }
-    }
-    return false;
+    return FindMatchingRecord(
+        resource, Record::kSize,
+        [](const uint8_t* held, const uint8_t* given) { return std::memcmp(held + kFrom, given + kFrom, kTo - kFrom) == 0; },
+        outID);
 }
 
 bool MusicTrackManager::InitializeFromResource(MResource* resource, uint32_t* outID)

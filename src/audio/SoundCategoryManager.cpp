@@ -1,7 +1,6 @@
 #include "SoundCategoryManager.h"
 
 #include <cstring>
-#include <new>
 
 #include "Logger.h"
 #include "MResource.h"
@@ -14,7 +13,16 @@ SoundCategoryManager soundCategoryManager;
 
 namespace {
 using Record = SoundCategoryPropertiesResource;
-}
+
+constexpr ReadingTexts kReadingTexts{
+    "SoundCategoryManager object is not initialized.", "Could not load sound category resources from the resource file.",
+    "There were problems finding all the external references for the sound category."};
+
+constexpr ResourceManager::NewRecordTexts kNewRecordTexts{
+    "Could not create a new sound category resource.",
+    "Could not create the resource data for the new sound category.",
+    "Could not add new sound category resource to sound category list."};
+} // namespace
 
 SoundCategoryManager::SoundCategoryManager()
 {
@@ -30,15 +38,9 @@ SoundCategoryManager::~SoundCategoryManager()
 bool SoundCategoryManager::Initialize()
 {
     TRACE_FUNCTION();
-    if (managerInitialized != 0)
+    if (!RefuseSecondSetUp(managerInitialized, "SoundCategoryManager") ||
+        !SetUpTable(Record::kType, kFirstID, kCapacity, "sound categories"))
     {
-        LOG_MESSAGE("SoundCategoryManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(Record::kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d sound categories.", static_cast<int>(kCapacity));
         TRACE_FAILURE();
         return false;
     }
@@ -49,25 +51,14 @@ bool SoundCategoryManager::Initialize()
 bool SoundCategoryManager::ReadSoundCategoryResources(MResourceFile* file)
 {
     TRACE_FUNCTION();
-    ResourceReadingRules rules;
-    rules.firstID = kFirstID;
-    rules.lastID = kLastID;
-    rules.currentVersion = VersionedRecordHeader::kCurrentVersion;
-    rules.recordSize = Record::kSize;
-    rules.notInitializedMessage = "SoundCategoryManager object is not initialized.";
-    rules.loadFailureMessage = "Could not load sound category resources from the resource file.";
-    rules.externalReferencesMessage = "There were problems finding all the external references for the sound category.";
-    const ResourceReadingHooks hooks =
-        ManagerReadingHooks<&SoundCategoryManager::UpdateSoundCategoryResource,
-                            &SoundCategoryManager::FlipNecessaryBytes,
-                            &SoundCategoryManager::UpdateExternalReferences,
-                            &SoundCategoryManager::ValidateSoundCategoryProperties>(this);
-    if (!ReadManagedResources(managerInitialized != 0, file, rules, hooks, nullptr))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
+    // Every record is exactly its size; the reader converts its own fields.
+    return ReadManagedResources(
+        orvexTraceScope_, managerInitialized != 0, file,
+        ManagerReadingRules(kFirstID, kLastID, Record::kSize, kSoundCategorySettingsFields, false, kReadingTexts),
+        PropertiesReadingHooks<&SoundCategoryManager::UpdateSoundCategoryResource,
+                               &SoundCategoryManager::UpdateExternalReferences,
+                               &SoundCategoryManager::ValidateSoundCategoryProperties>(this),
+        nullptr);
 }
 
 uint8_t* SoundCategoryManager::CheckedRecord(uint32_t index) const
@@ -105,13 +96,8 @@ bool SoundCategoryManager::UpdateSoundCategoryResource(uint32_t index)
 
 bool SoundCategoryManager::UpdateExternalReferences()
 {
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        if (table[i] == nullptr)
-            LOG_FORMAT("Could not obtain sound category resource %d.", static_cast<int>(i));
-        else if (table[i]->GetResourceDataPointer() == nullptr)
-            LOG_FORMAT("Could not obtain sound category resource data pointer %d.", static_cast<int>(i));
-    }
+    // A category refers to nothing: only missing records are reported.
+    ForEachRecordWithData("sound category", [](uint32_t, uint8_t*) {});
     return true;
 }
 
@@ -189,25 +175,13 @@ std::vector<uint8_t> SoundCategoryManager::MakeRecordData(const SoundCategoryPro
 
 bool SoundCategoryManager::DoesResourceAlreadyExist(const MResource* resource, uint32_t* outID) const
 {
-    if (resource == nullptr || resource->GetResourceLength() < Record::kSize)
-        return false;
-    const uint8_t* given = resource->GetResourceDataPointer();
-    const MString description = resource->GetResourceDescription();
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        const MResource* held = table[i];
-        if (held == nullptr || held->GetResourceLength() != resource->GetResourceLength() ||
-            held->GetResourceDescription() != description)
-            continue;
-        if (std::memcmp(held->GetResourceDataPointer() + offsetof(Record, orderMode),
-                        given + offsetof(Record, orderMode), 12) == 0)
-        {
-            if (outID != nullptr)
-                *outID = held->GetResourceID();
-            return true;
-        }
-    }
-    return false;
+    // The three settings decide; the header and the reserved bytes do not.
+    return FindMatchingRecord(
+        resource, Record::kSize,
+        [](const uint8_t* held, const uint8_t* given) {
+            return std::memcmp(held + offsetof(Record, orderMode), given + offsetof(Record, orderMode), 12) == 0;
+        },
+        outID);
 }
 
 bool SoundCategoryManager::InitializeFromResource(MResource* resource, uint32_t* outID)
@@ -218,32 +192,12 @@ bool SoundCategoryManager::InitializeFromResource(MResource* resource, uint32_t*
 uint32_t SoundCategoryManager::CreateNewDefaultSoundCategory(const MString& description)
 {
     TRACE_FUNCTION();
-    const uint32_t id = GetNextUnusedResourceID(kFirstID);
-    MResource* resource = new (std::nothrow) MResource();
-    if (resource == nullptr)
-    {
-        LOG_MESSAGE("Could not create a new sound category resource.");
-        TRACE_FAILURE();
-        return 0;
-    }
     Record record;
     FillDefaultRecord(&record);
-    if (!resource->CreateResource(Record::kType, id, description.Data(), sizeof(record), &record))
-    {
-        LOG_MESSAGE("Could not create the resource data for the new sound category.");
-        delete resource;
-        TRACE_FAILURE();
-        return 0;
-    }
     uint32_t index = 0;
-    if (!AddResource(resource, &index))
-    {
-        LOG_MESSAGE("Could not add new sound category resource to sound category list.");
-        delete resource;
+    if (!AddCountedRecord(Record::kType, kFirstID, description.Data(), &record, sizeof(record), kNewRecordTexts,
+                          "Number of sound category resources now %d.", index,
+                          [this](uint32_t) { ValidateResourcePointers(); }))
         TRACE_FAILURE();
-        return 0;
-    }
-    ValidateResourcePointers();
-    LOG_FORMAT("Number of sound category resources now %d.", static_cast<int>(table.Count()));
     return index;
 }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include "Logger.h"
 #include "MAudioResource.h"
 #include "MResource.h"
 #include "MResourceIDTranslator.h"
+#include "PropertiesReading.h"
 #include "SoundCategoryManager.h"
 #include "SoundEffects.h"
 
@@ -81,15 +81,9 @@ SoundEffectManager::~SoundEffectManager()
 bool SoundEffectManager::Initialize()
 {
     TRACE_FUNCTION();
-    if (managerInitialized != 0)
+    if (!RefuseSecondSetUp(managerInitialized, "SoundEffectManager") ||
+        !SetUpTable(Record::kType, kFirstID, kCapacity, "sound effects"))
     {
-        LOG_MESSAGE("SoundEffectManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(Record::kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d sound effects.", static_cast<int>(kCapacity));
         TRACE_FAILURE();
         return false;
     }
@@ -101,24 +95,21 @@ bool SoundEffectManager::Initialize()
 
 ResourceReadingRules SoundEffectManager::Rules(uint32_t firstID, uint32_t lastID) const
 {
-    ResourceReadingRules rules;
-    rules.firstID = firstID;
-    rules.lastID = lastID;
-    rules.currentVersion = VersionedRecordHeader::kCurrentVersion;
-    rules.notInitializedMessage = "SoundEffectManager object is not initialized.";
-    rules.loadFailureMessage = "Could not load sound effect resources from the resource file.";
-    rules.externalReferencesMessage = "There were problems finding all the external references for the sound effect.";
-    return rules;
+    // Records are of any length (their audio follows the fixed part), and the
+    // fixed part is converted by the conversion step.
+    static constexpr ReadingTexts kTexts{
+        "SoundEffectManager object is not initialized.", "Could not load sound effect resources from the resource file.",
+        "There were problems finding all the external references for the sound effect."};
+    return ManagerReadingRules(firstID, lastID, 0, {}, false, kTexts);
 }
 
 ResourceReadingHooks SoundEffectManager::Hooks()
 {
-    ResourceReadingHooks hooks;
-    hooks.owner = this;
-    hooks.updateResource = resource_hooks::IndexHook<&SoundEffectManager::UpdateSoundEffectResource>;
+    ResourceReadingHooks hooks =
+        PropertiesReadingHooks<&SoundEffectManager::UpdateSoundEffectResource,
+                               &SoundEffectManager::UpdateExternalReferences,
+                               &SoundEffectManager::ValidateSoundEffectProperties>(this);
     hooks.flipNecessaryBytes = PrepareReadRecord;
-    hooks.updateExternalReferences = resource_hooks::TableHook<&SoundEffectManager::UpdateExternalReferences>;
-    hooks.validateResource = resource_hooks::IndexHook<&SoundEffectManager::ValidateSoundEffectProperties>;
     return hooks;
 }
 
@@ -127,12 +118,8 @@ bool SoundEffectManager::ReadSoundEffectResources(MResourceFile* file, uint32_t 
 {
     TRACE_FUNCTION();
     ForgetHeaders();
-    if (!ReadManagedResources(managerInitialized != 0, file, Rules(firstID, lastID), Hooks(), callback))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
+    return ReadManagedResources(orvexTraceScope_, managerInitialized != 0, file, Rules(firstID, lastID), Hooks(),
+                                callback);
 }
 
 bool SoundEffectManager::ReadSoundEffectResource(MResourceFile* file, uint32_t resourceID)
@@ -270,24 +257,11 @@ bool SoundEffectManager::BuildHeader(uint32_t index)
 bool SoundEffectManager::UpdateExternalReferences()
 {
     TRACE_FUNCTION();
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        if (table[i] == nullptr)
-        {
-            LOG_FORMAT("Could not obtain sound effect resource %d.", static_cast<int>(i));
-            continue;
-        }
-        const uint8_t* data = table[i]->GetResourceDataPointer();
-        if (data == nullptr)
-        {
-            LOG_FORMAT("Could not obtain sound effect resource data pointer %d.", static_cast<int>(i));
-            continue;
-        }
-        if (table[i]->GetResourceLength() < Record::kFixedSize)
-            continue;
-        if (ReadField<uint32_t>(data, offsetof(Record, headerReady)) != 1)
+    ForEachRecordWithData("sound effect", [this](uint32_t i, const uint8_t* data) {
+        if (table[i]->GetResourceLength() >= Record::kFixedSize &&
+            ReadField<uint32_t>(data, offsetof(Record, headerReady)) != 1)
             BuildHeader(i);
-    }
+    });
     return true;
 }
 
@@ -368,28 +342,20 @@ std::vector<uint8_t> SoundEffectManager::MakeRecordData(const SoundEffectPropert
 
 bool SoundEffectManager::DoesResourceAlreadyExist(const MResource* resource, uint32_t* outID) const
 {
-    if (resource == nullptr || resource->GetResourceLength() < Record::kFixedSize)
+    if (resource == nullptr)
         return false;
-    const uint8_t* given = resource->GetResourceDataPointer();
     const uint32_t length = resource->GetResourceLength();
-    const MString description = resource->GetResourceDescription();
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        const MResource* held = table[i];
-        if (held == nullptr || held->GetResourceLength() != length || held->GetResourceDescription() != description)
-            continue;
-        const uint8_t* data = held->GetResourceDataPointer();
-        constexpr size_t kStoredHeader = offsetof(Record, soundHeader) + 4;
-        if (std::memcmp(data + 32, given + 32, 32) == 0 &&
-            std::memcmp(data + kStoredHeader, given + kStoredHeader, Record::kHeaderSize - 4) == 0 &&
-            std::memcmp(data + Record::kAudioOffset, given + Record::kAudioOffset, length - Record::kAudioOffset) == 0)
-        {
-            if (outID != nullptr)
-                *outID = held->GetResourceID();
-            return true;
-        }
-    }
-    return false;
+    // The settings, the stored header past its ready word, and the audio part decide.
+    return FindMatchingRecord(
+        resource, Record::kFixedSize,
+        [length](const uint8_t* data, const uint8_t* given) {
+            constexpr size_t kStoredHeader = offsetof(Record, soundHeader) + 4;
+            return std::memcmp(data + 32, given + 32, 32) == 0 &&
+                   std::memcmp(data + kStoredHeader, given + kStoredHeader, Record::kHeaderSize - 4) == 0 &&
+                   std::memcmp(data + Record::kAudioOffset, given + Record::kAudioOffset,
+                               length - Record::kAudioOffset) == 0;
+        },
+        outID);
 }
 
 void SoundEffectManager::TranslateResourceIDs(MResource* resource)
@@ -405,21 +371,15 @@ void SoundEffectManager::TranslateResourceIDs(MResource* resource)
 bool SoundEffectManager::InitializeFromResource(MResource* resource, uint32_t* outID, uint32_t firstID)
 {
     TRACE_FUNCTION();
-    if (resource == nullptr)
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    const uint32_t id = GetNextUnusedResourceID(firstID);
-    resource->SetResourceID(id);
-    uint32_t index = 0;
-    if (!AddResource(resource, &index))
+    uint32_t id = 0, index = 0;
+    if (!AddResourceAtNextUnusedID(resource, firstID, &id))
     {
         TRACE_FAILURE();
         return false;
     }
     if (outID != nullptr)
         *outID = id;
+    GetResourceIndex(id, &index);
     BuildHeader(index);
     return true;
 }
@@ -428,45 +388,27 @@ uint32_t SoundEffectManager::CreateNewDefaultSoundEffect(const MString& descript
                                                          uint32_t firstID)
 {
     TRACE_FUNCTION();
+    static constexpr NewRecordTexts kTexts{"Could not create a new sound effect resource.",
+                                           "Could not create the resource data for the new sound effect resource.",
+                                           "Could not add new sound effect resource to sound effect list."};
     if (audio == nullptr || audio->GetResourceDataPointer() == nullptr)
     {
         LOG_MESSAGE("The pointer to the audio resource data was NULL.");
         TRACE_FAILURE();
         return 0;
     }
-    const uint32_t id = GetNextUnusedResourceID(firstID);
-    MResource* resource = new (std::nothrow) MResource();
-    if (resource == nullptr)
-    {
-        LOG_MESSAGE("Could not create a new sound effect resource.");
-        TRACE_FAILURE();
-        return 0;
-    }
-    const uint32_t length = Record::kFixedSize + audio->GetDataLength();
-    std::vector<uint8_t> buffer;
-    buffer.resize(length);
     Record fixed;
     FillDefaultRecord(&fixed);
+    std::vector<uint8_t> buffer(Record::kFixedSize + audio->GetDataLength());
     std::memcpy(buffer.data(), &fixed, sizeof(fixed));
     std::memcpy(buffer.data() + Record::kFixedSize, audio->GetResourceDataPointer(), audio->GetDataLength());
-    if (!resource->CreateResource(Record::kType, id, description.Data(), length, buffer.data()))
-    {
-        LOG_MESSAGE("Could not create the resource data for the new sound effect resource.");
-        delete resource;
-        TRACE_FAILURE();
-        return 0;
-    }
     uint32_t index = 0;
-    if (!AddResource(resource, &index))
-    {
-        LOG_MESSAGE("Could not add new sound effect resource to sound effect list.");
-        delete resource;
+    if (!AddCountedRecord(Record::kType, firstID, description.Data(), buffer.data(),
+                          static_cast<uint32_t>(buffer.size()), kTexts, "Number of sound effects resources now %d.",
+                          index, [this](uint32_t) {
+                              ValidateResourcePointers();
+                              UpdateExternalReferences();
+                          }))
         TRACE_FAILURE();
-        return 0;
-    }
-    GetResourceIndex(id, &index);
-    ValidateResourcePointers();
-    UpdateExternalReferences();
-    LOG_FORMAT("Number of sound effects resources now %d.", static_cast<int>(table.Count()));
     return index;
 }

@@ -6,6 +6,7 @@
 #include "Logger.h"
 #include "PropertiesReferences.h"
 #include "ResourceManager.h"
+#include "VersionedRecordHeader.h"
 
 // The reading description shared by the properties managers (particles,
 // debris, explosions, projectiles): a record of fixed size whose own fields
@@ -31,6 +32,29 @@ inline ResourceReadingRules PropertiesReadingRules(uint32_t firstID, uint32_t la
     return rules;
 }
 
+// The three texts naming a manager's kind in the reading pattern.
+struct ReadingTexts
+{
+    const char* notInitialized;
+    const char* loadFailure;
+    const char* externalReferences;
+};
+
+// The reading description of a manager outside the properties families:
+// records of exactly `recordSize` bytes (0: of any length) unless
+// `olderRecordsMayBeLonger`, the current versioned header, and the given
+// own fields converted by the pattern (none: the manager's conversion hook does it).
+inline ResourceReadingRules ManagerReadingRules(uint32_t firstID, uint32_t lastID, uint32_t recordSize,
+                                                std::span<const ResourceLayout::LayoutField> ownFields,
+                                                bool olderRecordsMayBeLonger, const ReadingTexts& texts)
+{
+    ResourceReadingRules rules =
+        PropertiesReadingRules(firstID, lastID, VersionedRecordHeader::kCurrentVersion, recordSize, ownFields,
+                               texts.notInitialized, texts.loadFailure, texts.externalReferences);
+    rules.olderRecordsMayBeLonger = olderRecordsMayBeLonger;
+    return rules;
+}
+
 // A manager's hooks from its member steps (upgrade, byte order, external
 // references, validation); a step given as nullptr is left out.
 template <auto UpdateResource, auto FlipNecessaryBytes, auto UpdateExternalReferences, auto ValidateResource,
@@ -43,7 +67,8 @@ ResourceReadingHooks ManagerReadingHooks(Manager* manager)
     if constexpr (FlipNecessaryBytes != nullptr)
         hooks.flipNecessaryBytes = resource_hooks::IndexHook<FlipNecessaryBytes>;
     hooks.updateExternalReferences = resource_hooks::TableHook<UpdateExternalReferences>;
-    hooks.validateResource = resource_hooks::IndexHook<ValidateResource>;
+    if constexpr (ValidateResource != nullptr)
+        hooks.validateResource = resource_hooks::IndexHook<ValidateResource>;
     return hooks;
 }
 

@@ -203,8 +203,11 @@ bool ResourceManager::CheckReady() const
 
 bool ResourceManager::CheckReadyForFile(const MResourceFile* file) const
 {
-    if (!CheckReady())
-        return false;
+    return CheckReady() && CheckFileReady(file);
+}
+
+bool ResourceManager::CheckFileReady(const MResourceFile* file)
+{
     if (file == nullptr)
     {
         LOG_MESSAGE("The resource file pointer is NULL.");
@@ -1170,26 +1173,36 @@ uint8_t* ResourceManager::CheckedRecordData(uint32_t index, const char* noun, ui
 uint32_t ResourceManager::AddNewRecord(uint32_t type, uint32_t firstID, const char* description, const void* data,
                                        uint32_t length, const char* noun, const char* listName)
 {
+    char notMade[160], dataNotMade[160], notAdded[160];
+    std::snprintf(notMade, sizeof(notMade), "Could not create a new %s resource.", noun);
+    std::snprintf(dataNotMade, sizeof(dataNotMade), "Could not create the resource data for the new %s.", noun);
+    std::snprintf(notAdded, sizeof(notAdded), "Could not add new %s resource to %s list.", noun, listName);
+    return AddNewRecord(type, firstID, description, data, length, {notMade, dataNotMade, notAdded});
+}
+
+uint32_t ResourceManager::AddNewRecord(uint32_t type, uint32_t firstID, const char* description, const void* data,
+                                       uint32_t length, const NewRecordTexts& texts)
+{
     TRACE_FUNCTION();
     const uint32_t id = GetNextUnusedResourceID(firstID);
     MResource* resource = new (std::nothrow) MResource();
     if (resource == nullptr)
     {
-        LOG_FORMAT("Could not create a new %s resource.", noun);
+        LOG_MESSAGE(texts.notMade);
         TRACE_FAILURE();
         return 0;
     }
     if (!resource->CreateResource(type, id, description != nullptr ? description : "",
                                   length, static_cast<const uint8_t*>(data)))
     {
-        LOG_FORMAT("Could not create the resource data for the new %s.", noun);
+        LOG_MESSAGE(texts.dataNotMade);
         delete resource;
         TRACE_FAILURE();
         return 0;
     }
     if (!AddResource(resource))
     {
-        LOG_FORMAT("Could not add new %s resource to %s list.", noun, listName);
+        LOG_MESSAGE(texts.notAdded);
         delete resource;
         TRACE_FAILURE();
         return 0;
@@ -1197,4 +1210,43 @@ uint32_t ResourceManager::AddNewRecord(uint32_t type, uint32_t firstID, const ch
     uint32_t index = 0;
     GetResourceIndex(id, &index);
     return index;
+}
+
+bool ResourceManager::ReadManagedResources(const TraceScope& trace, bool managerInitialized, MResourceFile* file,
+                                           const ResourceReadingRules& rules, const ResourceReadingHooks& hooks,
+                                           ProgressCallback callback)
+{
+    if (ReadManagedResources(managerInitialized, file, rules, hooks, callback))
+        return true;
+    trace.Fail(__LINE__);
+    return false;
+}
+
+bool ResourceManager::RefuseSecondSetUp(int32_t managerInitialized, const char* className)
+{
+    if (managerInitialized == 0)
+        return true;
+    LOG_FORMAT("%s object is already initialized.", className);
+    return false;
+}
+
+bool ResourceManager::SetUpTable(uint32_t type, uint32_t firstID, uint32_t capacity, const char* capacityNoun)
+{
+    if (Initialize(type, firstID, capacity))
+        return true;
+    LOG_FORMAT("Could not initialize resource manager with %d %s.", static_cast<int>(capacity), capacityNoun);
+    return false;
+}
+
+void ResourceManager::LogRecordCount(const char* countLine) const
+{
+    LOG_FORMAT(countLine, static_cast<int>(table.Count()));
+}
+
+void ResourceManager::LogMissingRecord(const char* noun, uint32_t index, bool dataOnly)
+{
+    if (dataOnly)
+        LOG_FORMAT("Could not obtain %s resource data pointer %d.", noun, static_cast<int>(index));
+    else
+        LOG_FORMAT("Could not obtain %s resource %d.", noun, static_cast<int>(index));
 }

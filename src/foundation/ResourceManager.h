@@ -25,6 +25,7 @@
 
 class MFile;
 class MPath;
+class TraceScope;
 class MResource;
 class MResourceFile;
 
@@ -163,6 +164,15 @@ public:
     bool ReadManagedResources(bool managerInitialized, MResourceFile* file, const ResourceReadingRules& rules,
                               const ResourceReadingHooks& hooks, ProgressCallback callback);
 
+    // ReadManagedResources under the caller's trace scope, whose failure it marks.
+    bool ReadManagedResources(const TraceScope& trace, bool managerInitialized, MResourceFile* file,
+                              const ResourceReadingRules& rules, const ResourceReadingHooks& hooks,
+                              ProgressCallback callback);
+
+    // Whether a container can be read or written: false after a log line
+    // when there is none or it is not set up.
+    static bool CheckFileReady(const MResourceFile* file);
+
     // Converts the versioned header of a record in place (by the current byte
     // order) and tells whether it is one of `type`; the version goes to
     // outVersion. A record shorter than the header has none and is left alone.
@@ -250,6 +260,17 @@ public:
                                           references, visit);
     }
 
+    // What a new record's failures log, where a manager words them its own way.
+    struct NewRecordTexts
+    {
+        const char* notMade;      // the record could not be made
+        const char* dataNotMade;  // its data could not be copied in
+        const char* notAdded;     // the table refused it
+    };
+    // AddNewRecord with the manager's own three texts.
+    uint32_t AddNewRecord(uint32_t type, uint32_t firstID, const char* description, const void* data,
+                          uint32_t length, const NewRecordTexts& texts);
+
     bool IsInitialized() const { return initialized != 0; }
     uint32_t ResourceType() const { return resourceType; }
     uint32_t ResourceCount() const { return table.Count(); }
@@ -257,6 +278,48 @@ public:
     uint32_t FirstResourceID() const { return firstResourceID; }
 
 protected:
+    // The set-up steps every manager's Initialize shares, in its own words:
+    // refuses a second call ("<className> object is already initialized.")...
+    static bool RefuseSecondSetUp(int32_t managerInitialized, const char* className);
+    // ...and sets up the table ("Could not initialize resource manager with
+    // <capacity> <capacityNoun>." when it cannot).
+    bool SetUpTable(uint32_t type, uint32_t firstID, uint32_t capacity, const char* capacityNoun);
+    // The reference step's walk over the table: an empty slot ("Could not
+    // obtain <noun> resource <index>.") or one without data ("... resource
+    // data pointer <index>.") is logged and passed over; `visit(index, data)`
+    // gets every other record.
+    template <typename Visit>
+    void ForEachRecordWithData(const char* noun, Visit visit) const
+    {
+        for (uint32_t i = 0; i < table.Count(); i++)
+        {
+            if (table[i] == nullptr)
+                LogMissingRecord(noun, i, false);
+            else if (table[i]->GetResourceDataPointer() == nullptr)
+                LogMissingRecord(noun, i, true);
+            else
+                visit(i, table[i]->GetResourceDataPointer());
+        }
+    }
+    static void LogMissingRecord(const char* noun, uint32_t index, bool dataOnly);
+    // A manager's new record: AddNewRecord, then `settle(index)` (what the
+    // manager does once a record is added) and its count line (one %d, the
+    // number of records); false, without either, when it was not added.
+    template <typename Settle>
+    bool AddCountedRecord(uint32_t type, uint32_t firstID, const char* description, const void* data,
+                          uint32_t length, const NewRecordTexts& texts, const char* countLine, uint32_t& index,
+                          Settle settle)
+    {
+        const uint32_t before = table.Count();
+        index = AddNewRecord(type, firstID, description, data, length, texts);
+        if (table.Count() == before)
+            return false;
+        settle(index);
+        LogRecordCount(countLine);
+        return true;
+    }
+    void LogRecordCount(const char* countLine) const;
+
     // Logs and refuses when the manager or its table is not set up.
     bool CheckReady() const;
     // Calls `visit(resource, index)` on each record in table order until it

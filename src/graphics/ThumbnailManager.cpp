@@ -6,6 +6,7 @@
 #include "MPreferences.h"
 #include "MResource.h"
 #include "MResourceFile.h"
+#include "PropertiesReading.h"
 #include "Thumbnail.h"
 #include "VersionedRecordHeader.h"
 
@@ -28,15 +29,9 @@ ThumbnailManager::~ThumbnailManager()
 bool ThumbnailManager::Initialize()
 {
     TRACE_FUNCTION();
-    if (managerInitialized == 1)
+    if (!RefuseSecondSetUp(managerInitialized, "ThumbnailManager") ||
+        !SetUpTable(kThumbnailType, kFirstThumbnailID, kMaxThumbnails, "thumbnail"))
     {
-        LOG_MESSAGE("ThumbnailManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(kThumbnailType, kFirstThumbnailID, kMaxThumbnails))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d thumbnail.", static_cast<int>(kMaxThumbnails));
         TRACE_FAILURE();
         return false;
     }
@@ -80,22 +75,7 @@ uint32_t ThumbnailManager::AddThumbnailResource(uint32_t resourceID, const Thumb
 
 bool ThumbnailManager::InitializeFromResource(MResource* resource, uint32_t* outID, uint32_t lowestID)
 {
-    TRACE_FUNCTION();
-    if (resource == nullptr)
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    const uint32_t id = GetNextUnusedResourceID(lowestID);
-    resource->SetResourceID(id);
-    if (!AddResource(resource))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (outID != nullptr)
-        *outID = id;
-    return true;
+    return AddResourceAtNextUnusedID(resource, lowestID, outID);
 }
 
 bool ThumbnailManager::GetThumbnailsFromPreferences(uint32_t firstID, uint32_t lastID)
@@ -143,37 +123,25 @@ bool ThumbnailManager::AddThumbnailsToPreferences(uint32_t firstID, uint32_t las
 
 ResourceReadingRules ThumbnailManager::Rules(uint32_t firstID, uint32_t lastID) const
 {
-    ResourceReadingRules rules;
-    rules.firstID = firstID;
-    rules.lastID = lastID;
-    rules.currentVersion = VersionedRecordHeader::kCurrentVersion;
-    rules.recordSize = 0;
-    rules.notInitializedMessage = "ThumbnailManager object is not initialized.";
-    rules.loadFailureMessage = "Could not load thumbnail resources from the resource file.";
-    rules.externalReferencesMessage = "There were problems finding all the external references for the thumbnail.";
-    return rules;
+    // A picture is of any length and needs no conversion.
+    return ManagerReadingRules(firstID, lastID, 0, {}, false,
+                               {"ThumbnailManager object is not initialized.",
+                                "Could not load thumbnail resources from the resource file.",
+                                "There were problems finding all the external references for the thumbnail."});
 }
 
 ResourceReadingHooks ThumbnailManager::Hooks()
 {
-    ResourceReadingHooks hooks;
-    hooks.owner = this;
-    hooks.updateResource = resource_hooks::IndexHook<&ThumbnailManager::UpdateThumbnailResource>;
-    hooks.flipNecessaryBytes = resource_hooks::IndexHook<&ThumbnailManager::FlipNecessaryBytes>;
-    hooks.updateExternalReferences = resource_hooks::TableHook<&ThumbnailManager::UpdateExternalReferences>;
-    hooks.validateResource = resource_hooks::IndexHook<&ThumbnailManager::ValidateThumbnailProperties>;
-    return hooks;
+    return ManagerReadingHooks<&ThumbnailManager::UpdateThumbnailResource, &ThumbnailManager::FlipNecessaryBytes,
+                               &ThumbnailManager::UpdateExternalReferences,
+                               &ThumbnailManager::ValidateThumbnailProperties>(this);
 }
 
 bool ThumbnailManager::ReadThumbnailResources(MResourceFile* file, uint32_t firstID, uint32_t lastID)
 {
     TRACE_FUNCTION();
-    if (!ReadManagedResources(managerInitialized != 0, file, Rules(firstID, lastID), Hooks(), nullptr))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
+    return ReadManagedResources(orvexTraceScope_, managerInitialized != 0, file, Rules(firstID, lastID), Hooks(),
+                                nullptr);
 }
 
 bool ThumbnailManager::ReadThumbnailResource(MResourceFile* file, uint32_t resourceID)
@@ -216,23 +184,7 @@ bool ThumbnailManager::ReadThumbnailResource(MResourceFile* file, uint32_t resou
 
 bool ThumbnailManager::CheckIndex(uint32_t index)
 {
-    if (index >= table.Count())
-    {
-        LOG_FORMAT("The thumbnail resource index %d is too large.", static_cast<int>(index));
-        LOG_FORMAT("There are only %d thumbnail resources.", static_cast<int>(table.Count()));
-        return false;
-    }
-    if (table[index] == nullptr)
-    {
-        LOG_FORMAT("Unexpectedly found resource for thumbnail resource %d was NULL.", static_cast<int>(index));
-        return false;
-    }
-    if (table[index]->GetResourceDataPointer() == nullptr)
-    {
-        LOG_FORMAT("Unexpectedly found resource data for thumbnail resource %d was NULL.", static_cast<int>(index));
-        return false;
-    }
-    return true;
+    return CheckedRecordData(index, "thumbnail", 0) != nullptr;
 }
 
 // A thumbnail record needs no conversion and an older version is kept as it is.
@@ -273,12 +225,6 @@ bool ThumbnailManager::ValidateThumbnailProperties(uint32_t index)
 bool ThumbnailManager::UpdateExternalReferences()
 {
     TRACE_FUNCTION();
-    for (uint32_t index = 0; index < table.Count(); ++index)
-    {
-        if (table[index] == nullptr)
-            LOG_FORMAT("Could not obtain thumbnail resource %d.", static_cast<int>(index));
-        else if (table[index]->GetResourceDataPointer() == nullptr)
-            LOG_FORMAT("Could not obtain thumbnail resource data pointer %d.", static_cast<int>(index));
-    }
+    ForEachRecordWithData("thumbnail", [](uint32_t, uint8_t*) {});
     return true;
 }

@@ -1,6 +1,7 @@
 #include "LayerResourceManager.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include <memory>
@@ -8,16 +9,11 @@
 bool LayerResourceManager::Initialize()
 {
     TRACE_FUNCTION();
-    if (managerInitialized != 0)
+    char capacityNoun[48];
+    std::snprintf(capacityNoun, sizeof(capacityNoun), "%s layers", kind.word);
+    if (!RefuseSecondSetUp(managerInitialized, kind.className) ||
+        !SetUpTable(kind.type, kind.firstID, kind.capacity, capacityNoun))
     {
-        LOG_FORMAT("%s object is already initialized.", kind.className);
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(kind.type, kind.firstID, kind.capacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d %s layers.", static_cast<int>(kind.capacity),
-                   kind.word);
         TRACE_FAILURE();
         return false;
     }

@@ -14,6 +14,7 @@
 #include "MapBarrierLayerManager.h"
 #include "ParticleLayerManager.h"
 #include "PlacementLayer.h"
+#include "PropertiesReading.h"
 #include "TerrainLayerRecord.h"
 #include "TileLayer.h"
 #include "TileLayerManager.h"
@@ -31,15 +32,9 @@ MapManager::~MapManager()
 bool MapManager::Initialize()
 {
     TRACE_FUNCTION();
-    if (managerInitialized != 0)
+    if (!RefuseSecondSetUp(managerInitialized, "MapManager") ||
+        !SetUpTable(MapRecord::kType, MapRecord::kFirstMapID, MapRecord::kMaximumMaps, "maps"))
     {
-        LOG_MESSAGE("MapManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(MapRecord::kType, MapRecord::kFirstMapID, MapRecord::kMaximumMaps))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d maps.", static_cast<int>(MapRecord::kMaximumMaps));
         TRACE_FAILURE();
         return false;
     }
@@ -78,40 +73,22 @@ bool MapManager::Initialize()
 bool MapManager::ReadMapResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    ResourceReadingRules rules;
-    rules.firstID = MapRecord::kFirstMapID;
-    rules.lastID = MapRecord::kLastMapID;
-    rules.recordSize = sizeof(MapRecord::MapPropertiesResource);
-    rules.fields = MapRecord::kOwnFields;
-    rules.notInitializedMessage = "MapManager object is not initialized.";
-    rules.loadFailureMessage = "Could not load map resources from the resource file.";
-    ResourceReadingHooks hooks;
-    hooks.owner = this;
-    hooks.updateResource = resource_hooks::IndexHook<&MapManager::UpdateMapResource>;
-    hooks.flipNecessaryBytes = resource_hooks::IndexHook<&MapManager::FlipNecessaryBytes>;
-    hooks.updateExternalReferences = resource_hooks::TableHook<&MapManager::UpdateExternalReferences>;
-    return ReadManagedResources(managerInitialized != 0, file, rules, hooks, callback);
+    // Every record is exactly its size; the reader converts its fields.
+    return ReadManagedResources(
+        managerInitialized != 0, file,
+        ManagerReadingRules(MapRecord::kFirstMapID, MapRecord::kLastMapID, sizeof(MapRecord::MapPropertiesResource),
+                            MapRecord::kOwnFields, false,
+                            {"MapManager object is not initialized.",
+                             "Could not load map resources from the resource file.",
+                             "There were problems finding all the external references."}),
+        ManagerReadingHooks<&MapManager::UpdateMapResource, &MapManager::FlipNecessaryBytes,
+                            &MapManager::UpdateExternalReferences, nullptr>(this),
+        callback);
 }
 
 bool MapManager::CheckRecordIndex(uint32_t index) const
 {
-    if (index >= ResourceCount())
-    {
-        LOG_FORMAT("The map resource index %d is too large.", static_cast<int>(index));
-        LOG_FORMAT("There are only %d map resources.", static_cast<int>(ResourceCount()));
-        return false;
-    }
-    if (GetResource(index) == nullptr)
-    {
-        LOG_FORMAT("Unexpectedly found resource for map resource %d was NULL.", static_cast<int>(index));
-        return false;
-    }
-    if (GetResourceDataPointer(index) == nullptr)
-    {
-        LOG_FORMAT("Unexpectedly found resource data for map resource %d was NULL.", static_cast<int>(index));
-        return false;
-    }
-    return true;
+    return CheckedRecordData(index, "map", 0) != nullptr;
 }
 
 bool MapManager::FlipNecessaryBytes(uint32_t index)

@@ -20,6 +20,7 @@
 #include "MResourceFile.h"
 #include "MResourceIDTranslator.h"
 #include "MapManager.h"
+#include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "SingletonLookup.h"
 #include "SnakeBossManager.h"
@@ -35,6 +36,7 @@ namespace {
 using namespace GameLevelLayout;
 using Level = GameLevelPropertiesResource;
 
+constexpr const char* kNoun = "game level";
 const char kExternalReferencesMessage[] = "There were problems finding all the external references for the game level.";
 const char kNoProgressionResource[] = "Could not create a new game level progression resource.";
 const char kNoProgressionData[] = "Could not create the resource data for the game level progression.";
@@ -81,6 +83,17 @@ void Terminate(char (&text)[N], bool* changed)
 bool Below(float value, float low)
 {
     return !(value >= low);
+}
+
+// Sets `value` to `with` when `when` holds, noting the change.
+template <typename T>
+void SetWhen(bool when, T& value, T with, bool* changed)
+{
+    if (when)
+    {
+        value = with;
+        *changed = true;
+    }
 }
 
 // Float members of the level record, for the comparison by value.
@@ -149,13 +162,8 @@ GameLevelManager::~GameLevelManager()
 bool GameLevelManager::Initialize()
 {
     TRACE_FUNCTION();
-    if (managerInitialized != 0)
-    {
-        LOG_MESSAGE("GameLevelManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ObtainSingleton(mapManager, WorldTables::Records(tables, &WorldRecords::maps),
+    if (!RefuseSecondSetUp(managerInitialized, "GameLevelManager") ||
+        !ObtainSingleton(mapManager, WorldTables::Records(tables, &WorldRecords::maps),
                          "The MapManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(spriteManager, SpriteManager::spriteManager,
                          "The SpriteManager singleton pointer could not be obtained.") ||
@@ -181,14 +189,9 @@ bool GameLevelManager::Initialize()
         !ObtainSingleton(soundEffectManager, SoundEffectManager::soundEffectManager,
                          "The SoundEffectManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained."))
+                         "The SoundCategoryManager singleton pointer could not be obtained.") ||
+        !SetUpTable(kLevelType, kFirstLevelID, kMaxLevels, "game levels"))
     {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(kLevelType, kFirstLevelID, kMaxLevels))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d game levels.", static_cast<int>(kMaxLevels));
         TRACE_FAILURE();
         return false;
     }
@@ -208,24 +211,7 @@ GameLevelPropertiesResource* GameLevelManager::GetGameLevel(uint32_t index) cons
 
 MResource* GameLevelManager::CheckedResource(uint32_t index) const
 {
-    if (index >= table.Count())
-    {
-        LOG_FORMAT("The game level resource index %d is too large.", static_cast<int>(index));
-        LOG_FORMAT("There are only %d game level resources.", static_cast<int>(table.Count()));
-        return nullptr;
-    }
-    MResource* resource = table[index];
-    if (resource == nullptr)
-    {
-        LOG_FORMAT("Unexpectedly found resource for game level resource %d was NULL.", static_cast<int>(index));
-        return nullptr;
-    }
-    if (resource->GetResourceDataPointer() == nullptr)
-    {
-        LOG_FORMAT("Unexpectedly found resource data for game level resource %d was NULL.", static_cast<int>(index));
-        return nullptr;
-    }
-    return resource;
+    return CheckedRecordData(index, kNoun, 0) != nullptr ? table[index] : nullptr;
 }
 
 GameLevelPropertiesResource* GameLevelManager::CheckedLevel(uint32_t index) const
@@ -268,27 +254,19 @@ bool GameLevelManager::ReadGameLevelResources(MResourceFile* file, ProgressCallb
         delete stored;
     }
 
-    ResourceReadingRules rules;
-    rules.firstID = kFirstLevelID;
-    rules.lastID = kLastLevelID;
-    rules.currentVersion = VersionedRecordHeader::kCurrentVersion;
-    rules.recordSize = kRecordSize;
+    // A record of another length is resized to the current one (a shorter
+    // one zero-extended); the conversion hook converts its own fields.
+    ResourceReadingRules rules =
+        ManagerReadingRules(kFirstLevelID, kLastLevelID, kRecordSize, {}, false,
+                            {"GameLevelManager object is not initialized.",
+                             "Could not load game level resources from the resource file.", kExternalReferencesMessage});
     rules.resizeToRecordSize = true;
-    rules.notInitializedMessage = "GameLevelManager object is not initialized.";
-    rules.loadFailureMessage = "Could not load game level resources from the resource file.";
-    rules.externalReferencesMessage = kExternalReferencesMessage;
-    ResourceReadingHooks hooks;
-    hooks.owner = this;
-    hooks.updateResource = resource_hooks::IndexHook<&GameLevelManager::UpdateGameLevelResource>;
-    hooks.flipNecessaryBytes = resource_hooks::IndexHook<&GameLevelManager::FlipNecessaryBytes>;
-    hooks.updateExternalReferences = resource_hooks::TableHook<&GameLevelManager::UpdateExternalReferences>;
-    hooks.validateResource = resource_hooks::IndexHook<&GameLevelManager::ValidateGameLevelProperties>;
-    if (!ReadManagedResources(true, file, rules, hooks, progress))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
+    return ReadManagedResources(orvexTraceScope_, true, file, rules,
+                                ManagerReadingHooks<&GameLevelManager::UpdateGameLevelResource,
+                                                    &GameLevelManager::FlipNecessaryBytes,
+                                                    &GameLevelManager::UpdateExternalReferences,
+                                                    &GameLevelManager::ValidateGameLevelProperties>(this),
+                                progress);
 }
 
 bool GameLevelManager::UpdateGameLevelResource(uint32_t index)
@@ -440,29 +418,17 @@ bool GameLevelManager::UpdateExternalReferences()
 {
     TRACE_FUNCTION();
     bool allFound = true;
-    for (uint32_t index = 0; index < table.Count(); index++)
-    {
-        MResource* resource = table[index];
-        if (resource == nullptr)
-        {
-            LOG_FORMAT("Could not obtain game level resource %d.", static_cast<int>(index));
-            continue;
-        }
-        if (resource->GetResourceDataPointer() == nullptr)
-        {
-            LOG_FORMAT("Could not obtain game level resource data pointer %d.", static_cast<int>(index));
-            continue;
-        }
+    ForEachRecordWithData(kNoun, [this, &allFound](uint32_t index, uint8_t*) {
         GameLevelPropertiesResource* level = GetGameLevel(index);
         if (level == nullptr)
         {
             LOG_FORMAT("The game level resource %d is %u bytes long, shorter than a level record.",
-                       static_cast<int>(index), resource->GetResourceLength());
+                       static_cast<int>(index), table[index]->GetResourceLength());
             allFound = false;
-            continue;
+            return;
         }
         ResolveLevel(level, &allFound);
-    }
+    });
     if (!ResolveProgression())
         allFound = false;
     if (!allFound)
@@ -546,16 +512,8 @@ bool GameLevelManager::ValidateGameLevelProperties(uint32_t index)
     ClampAbove(r.requiredComponents, r.componentCount, &changed);
 
     // 8. Reinforcement intervals of at least a second, in order.
-    if (Below(r.reinforcementMinimumInterval, 1.0f))
-    {
-        r.reinforcementMinimumInterval = 1.0f;
-        changed = true;
-    }
-    if (Below(r.reinforcementMaximumInterval, 1.0f))
-    {
-        r.reinforcementMaximumInterval = 1.0f;
-        changed = true;
-    }
+    SetWhen(Below(r.reinforcementMinimumInterval, 1.0f), r.reinforcementMinimumInterval, 1.0f, &changed);
+    SetWhen(Below(r.reinforcementMaximumInterval, 1.0f), r.reinforcementMaximumInterval, 1.0f, &changed);
     Order(r.reinforcementMinimumInterval, r.reinforcementMaximumInterval, &changed);
 
     // 9. Movie names end within their fields.
@@ -571,48 +529,21 @@ bool GameLevelManager::ValidateGameLevelProperties(uint32_t index)
     ClampAbove(r.destructionTargets, 3, &changed);
 
     // 11. Secondary aircraft percent 0 to 100.
-    if (r.secondaryAircraftPercent > 100.0f)
-    {
-        r.secondaryAircraftPercent = 100.0f;
-        changed = true;
-    }
-    if (Below(r.secondaryAircraftPercent, 0.0f))
-    {
-        r.secondaryAircraftPercent = 0.0f;
-        changed = true;
-    }
+    SetWhen(r.secondaryAircraftPercent > 100.0f, r.secondaryAircraftPercent, 100.0f, &changed);
+    SetWhen(Below(r.secondaryAircraftPercent, 0.0f), r.secondaryAircraftPercent, 0.0f, &changed);
 
     // 12. Billboards.
     for (uint32_t slot = 0; slot < kBillboardSlots; slot++)
     {
         ClampAbove(r.billboardActive[slot], 1, &changed);
-        if (r.billboardMoveType[slot] > 5)
-        {
-            r.billboardMoveType[slot] = 0;
-            changed = true;
-        }
+        SetWhen(r.billboardMoveType[slot] > 5, r.billboardMoveType[slot], 0u, &changed);
+        // A value set from below is inside the range: the upper bound then holds too.
         float& time = r.billboardMinimumTime[slot];
-        if (Below(time, 1.0f))
-        {
-            time = 3.0f;
-            changed = true;
-        }
-        else if (time > 10.0f)
-        {
-            time = 10.0f;
-            changed = true;
-        }
+        SetWhen(Below(time, 1.0f), time, 3.0f, &changed);
+        SetWhen(time > 10.0f, time, 10.0f, &changed);
         float& scale = r.billboardScale[slot];
-        if (Below(scale, 100.0f))
-        {
-            scale = 100.0f;
-            changed = true;
-        }
-        else if (scale > 400.0f)
-        {
-            scale = 400.0f;
-            changed = true;
-        }
+        SetWhen(Below(scale, 100.0f), scale, 100.0f, &changed);
+        SetWhen(scale > 400.0f, scale, 400.0f, &changed);
     }
 
     // 13. Rogue option.
@@ -687,32 +618,15 @@ bool GameLevelManager::ValidateGameLevelProperties(uint32_t index)
 uint32_t GameLevelManager::CreateNewDefaultGameLevel(const MString* name)
 {
     TRACE_FUNCTION();
-    const uint32_t id = GetNextUnusedResourceID(kFirstLevelID);
+    static constexpr NewRecordTexts kTexts{"Could not create a new game level resource.",
+                                           "Could not create the resource data for the new game level.",
+                                           "Could not add new game level resource to game level list."};
     GameLevelPropertiesResource record;
     MakeDefaultLevel(&record);
-    MResource* resource = new (std::nothrow) MResource;
-    if (resource == nullptr)
-    {
-        LOG_MESSAGE("Could not create a new game level resource.");
-        TRACE_FAILURE();
-        return 0;
-    }
-    if (!resource->CreateResource(kLevelType, id, name != nullptr ? name->Data() : nullptr, kRecordSize, &record))
-    {
-        LOG_MESSAGE("Could not create the resource data for the new game level.");
-        delete resource;
-        TRACE_FAILURE();
-        return 0;
-    }
     uint32_t index = 0;
-    if (!AddResource(resource, &index))
-    {
-        LOG_MESSAGE("Could not add new game level resource to game level list.");
-        delete resource;
+    if (!AddCountedRecord(kLevelType, kFirstLevelID, name != nullptr ? name->Data() : nullptr, &record, kRecordSize,
+                          kTexts, "Number of game level resources now %d.", index, [](uint32_t) {}))
         TRACE_FAILURE();
-        return 0;
-    }
-    LOG_FORMAT("Number of game level resources now %d.", static_cast<int>(table.Count()));
     return index;
 }
 
@@ -764,46 +678,16 @@ void GameLevelManager::TranslateResourceIDs(MResource* resource)
 bool GameLevelManager::DoesResourceAlreadyExist(const MResource* resource, uint32_t* outID) const
 {
     TRACE_FUNCTION();
-    if (resource == nullptr || resource->GetResourceDataPointer() == nullptr || table.Count() == 0)
-        return false;
     // Only whole level records are compared field by field.
-    if (resource->GetResourceLength() < kRecordSize)
-        return false;
-    const MString description = resource->GetResourceDescription();
-    for (uint32_t index = 0; index < table.Count(); index++)
-    {
-        const MResource* stored = table[index];
-        if (stored == nullptr || stored->GetResourceDataPointer() == nullptr ||
-            stored->GetResourceLength() != resource->GetResourceLength() ||
-            !(stored->GetResourceDescription() == description.Data()))
-            continue;
-        if (LevelsEqual(stored->GetResourceDataPointer(), resource->GetResourceDataPointer()))
-        {
-            if (outID != nullptr)
-                *outID = stored->GetResourceID();
-            return true;
-        }
-    }
-    return false;
+    return FindMatchingRecord(resource, kRecordSize, LevelsEqual, outID);
 }
 
 template <typename Test>
 bool GameLevelManager::CountLevels(uint32_t* count, Test qualifies) const
 {
-    uint32_t qualified = 0;
-    uint32_t examined = 0;
-    for (uint32_t index = 0; index < table.Count(); index++)
-    {
-        const GameLevelPropertiesResource* level = GetGameLevel(index);
-        if (level == nullptr)
-            continue;
-        examined++;
-        if (qualifies(*level))
-            qualified++;
-    }
-    if (count != nullptr)
-        *count = qualified;
-    return qualified == examined;
+    return StatusOfRecords(
+        table.Count(), [this](uint32_t index) { return GetGameLevel(index); },
+        [&qualifies](uint32_t, const GameLevelPropertiesResource& level) { return qualifies(level); }, count);
 }
 
 bool GameLevelManager::StatusLevelsHaveLevels(uint32_t* count) const

@@ -12,6 +12,8 @@
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
+#include "PlayerFile.h"
+#include "PropertiesReading.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
 #include "Scenario.h"
@@ -27,8 +29,10 @@ SavedGameManager savedGameManager;
 
 namespace {
 
-constexpr uint32_t kCreator = FourCharCode("ORVX");
 constexpr const char* kNoun = "saved game";
+constexpr player_file::Texts kFileTexts{"Could not initialize path to preferences directory.",
+                                        "Could not open saved games file \"%s\".",
+                                        "Could not create saved games file \"%s\"."};
 
 // Copies at most size - 1 characters of `text` into a zeroed field.
 void CopyText(char* field, size_t size, const char* text)
@@ -92,59 +96,38 @@ bool SavedGameManager::Initialize(const char* name)
 bool SavedGameManager::ReadSavedGamesFile()
 {
     TRACE_FUNCTION();
-    MPath path;
-    if (!path.InitializePathToPreferencesDirectory())
-    {
-        LOG_MESSAGE("Could not initialize path to preferences directory.");
-        TRACE_FAILURE();
-        return false;
-    }
     MResourceFile file;
-    file.salvageDamaged = true;
-    if (!path.FileExists(fileName) || !file.OpenResourceFile(&path, fileName))
+    if (!player_file::Open(file, fileName, kFileTexts))
     {
-        LOG_FORMAT("Could not open saved games file \"%s\".", fileName);
         TRACE_FAILURE();
         return false;
     }
     const bool read = ReadSavedGameResources(&file);
-    file.CloseResourceFile();
-    MFile::currentEndianness = MFile::hostEndianness;
+    player_file::CloseRead(file);
     if (!read)
     {
         LOG_FORMAT("Could not read saved game resources from file \"%s\".", fileName);
         TRACE_FAILURE();
         return false;
     }
-    LOG_FORMAT("Number of saved game resources now %d.", static_cast<int>(table.Count()));
+    LogRecordCount("Number of saved game resources now %d.");
     return true;
 }
 
 bool SavedGameManager::ReadSavedGameResources(MResourceFile* file)
 {
     TRACE_FUNCTION();
-    ResourceReadingRules rules;
-    rules.firstID = kAutoSaveID;
-    rules.lastID = kLastReadID;
-    rules.recordSize = kRecordSize;
     // An older record is kept as stored, but only when it holds a whole
     // record: a shorter one would be read past its end.
-    rules.olderRecordsMayBeLonger = true;
-    rules.fields = kOwnFields;
-    rules.notInitializedMessage = "SavedGameManager object is not initialized.";
-    rules.loadFailureMessage = "Could not load saved game resources from the resource file.";
-    rules.externalReferencesMessage = "There were problems finding all the external references for the saved games.";
-    ResourceReadingHooks hooks;
-    hooks.owner = this;
-    hooks.updateResource = resource_hooks::IndexHook<&SavedGameManager::UpdateSavedGameResource>;
-    hooks.updateExternalReferences = resource_hooks::TableHook<&SavedGameManager::UpdateExternalReferences>;
-    hooks.validateResource = resource_hooks::IndexHook<&SavedGameManager::ValidateSavedGameProperties>;
-    if (!ReadManagedResources(initialized != 0, file, rules, hooks, nullptr))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
+    return ReadManagedResources(
+        orvexTraceScope_, initialized != 0, file,
+        ManagerReadingRules(kAutoSaveID, kLastReadID, kRecordSize, kOwnFields, true,
+                            {"SavedGameManager object is not initialized.",
+                             "Could not load saved game resources from the resource file.",
+                             "There were problems finding all the external references for the saved games."}),
+        PropertiesReadingHooks<&SavedGameManager::UpdateSavedGameResource, &SavedGameManager::UpdateExternalReferences,
+                               &SavedGameManager::ValidateSavedGameProperties>(this),
+        nullptr);
 }
 
 bool SavedGameManager::SaveSavedGamesFile()
@@ -177,23 +160,12 @@ bool SavedGameManager::SaveSavedGamesFile()
     for (uint32_t i = 0; i < count; i++)
         if (table[i] != nullptr && table[i]->GetResourceID() > kAutoSaveID)
             table[i]->SetResourceID(next++);
-    if (!path.InitializePathToPreferencesDirectory())
-    {
-        LOG_MESSAGE("Could not initialize path to preferences directory.");
-        TRACE_FAILURE();
-        return false;
-    }
     MResourceFile file;
-    file.fileCreator = kCreator;
-    file.fileType = kType;
-    if (!file.CreateResourceFile(&path, fileName))
+    if (!player_file::Create(file, path, fileName, kType, kFileTexts))
     {
-        LOG_FORMAT("Could not create saved games file \"%s\".", fileName);
         TRACE_FAILURE();
         return false;
     }
-    // Files are written in the host's order.
-    MFile::currentEndianness = MFile::hostEndianness;
     // Closing writes the file beside the old one and renames it over it; a
     // file that was not complete is discarded (here or, when the records
     // could not be added, by the container's destructor) and the old one
@@ -403,13 +375,8 @@ bool SavedGameManager::FlipNecessaryBytes(uint32_t index)
 
 bool SavedGameManager::UpdateExternalReferences()
 {
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        if (table[i] == nullptr)
-            LOG_FORMAT("Could not obtain saved game resource %d.", static_cast<int>(i));
-        else if (table[i]->GetResourceDataPointer() == nullptr)
-            LOG_FORMAT("Could not obtain saved game resource data pointer %d.", static_cast<int>(i));
-    }
+    // A saved game refers to nothing: only missing records are reported.
+    ForEachRecordWithData(kNoun, [](uint32_t, uint8_t*) {});
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
+#include "PlayerFile.h"
+#include "PropertiesReading.h"
 #include "ProgramRandom.h"
 #include "SavedGame.h"
 #include "Scenario.h"
@@ -25,8 +27,10 @@ ScoreTableManager scoreTableManager;
 
 namespace {
 
-constexpr uint32_t kCreator = FourCharCode("ORVX");
 constexpr const char* kNoun = "score table";
+constexpr player_file::Texts kFileTexts{"Could not initialize path to the preferences directory.",
+                                        "Could not open existing high scores resource file.",
+                                        "Could not create new high scores resource file."};
 constexpr uint32_t kDescriptionNameLength = 36;
 
 // The names of the pilots of a new table.
@@ -120,56 +124,36 @@ bool ScoreTableManager::Initialize(const char* name)
 bool ScoreTableManager::ReadHighScoreTables()
 {
     TRACE_FUNCTION();
-    MPath path;
-    if (!path.InitializePathToPreferencesDirectory())
-    {
-        LOG_MESSAGE("Could not initialize path to the preferences directory.");
-        TRACE_FAILURE();
-        return false;
-    }
     MResourceFile file;
-    file.salvageDamaged = true;
-    if (!path.FileExists(fileName) || !file.OpenResourceFile(&path, fileName))
+    if (!player_file::Open(file, fileName, kFileTexts))
     {
-        LOG_MESSAGE("Could not open existing high scores resource file.");
         TRACE_FAILURE();
         return false;
     }
     ReadScoreTableResources(&file);
-    file.CloseResourceFile();
-    MFile::currentEndianness = MFile::hostEndianness;
-    LOG_FORMAT("Number of score table resources now %d.", static_cast<int>(table.Count()));
+    player_file::CloseRead(file);
+    LogRecordCount("Number of score table resources now %d.");
     return true;
 }
 
 bool ScoreTableManager::ReadScoreTableResources(MResourceFile* file)
 {
     TRACE_FUNCTION();
-    ResourceReadingRules rules;
-    rules.firstID = kFirstID;
-    rules.lastID = kLastID;
-    rules.recordSize = kRecordSize;
     // An older table is kept as stored, but only when it holds a whole one.
-    rules.olderRecordsMayBeLonger = true;
-    rules.fields = kOwnFields;
-    rules.notInitializedMessage = "ScoreTableManager object is not initialized.";
-    rules.loadFailureMessage = "Could not load score table resources from the resource file.";
-    rules.externalReferencesMessage =
-        "There were problems finding all the external references for the score table.";
-    ResourceReadingHooks hooks;
-    hooks.owner = this;
-    hooks.updateResource = resource_hooks::IndexHook<&ScoreTableManager::UpdateScoreTableResource>;
-    hooks.flipNecessaryBytes = resource_hooks::IndexHook<&ScoreTableManager::FlipNecessaryBytes>;
-    hooks.updateExternalReferences = resource_hooks::TableHook<&ScoreTableManager::UpdateExternalReferences>;
-    hooks.validateResource = resource_hooks::IndexHook<&ScoreTableManager::ValidateScoreTableProperties>;
+    static constexpr ReadingTexts kTexts{
+        "ScoreTableManager object is not initialized.", "Could not load score table resources from the resource file.",
+        "There were problems finding all the external references for the score table."};
     readingForeignFile = MFile::currentEndianness != MFile::hostEndianness;
-    const bool read = ReadManagedResources(initialized != 0, file, rules, hooks, nullptr);
+    const bool read = ReadManagedResources(
+        orvexTraceScope_, initialized != 0, file,
+        ManagerReadingRules(kFirstID, kLastID, kRecordSize, kOwnFields, true, kTexts),
+        ManagerReadingHooks<&ScoreTableManager::UpdateScoreTableResource, &ScoreTableManager::FlipNecessaryBytes,
+                            &ScoreTableManager::UpdateExternalReferences,
+                            &ScoreTableManager::ValidateScoreTableProperties>(this),
+        nullptr);
     readingForeignFile = false;
     if (!read)
-    {
-        TRACE_FAILURE();
         return false;
-    }
     for (uint32_t i = 0; i < table.Count(); i++)
         LoadScoreTableThumbnails(file, i);
     return true;
@@ -185,22 +169,12 @@ bool ScoreTableManager::SaveHighScoreTables()
         return false;
     }
     MPath path;
-    if (!path.InitializePathToPreferencesDirectory())
-    {
-        LOG_MESSAGE("Could not initialize path to the preferences directory.");
-        TRACE_FAILURE();
-        return false;
-    }
     MResourceFile file;
-    file.fileCreator = kCreator;
-    file.fileType = kType;
-    if (!file.CreateResourceFile(&path, fileName))
+    if (!player_file::Create(file, path, fileName, kType, kFileTexts))
     {
-        LOG_MESSAGE("Could not create new high scores resource file.");
         TRACE_FAILURE();
         return false;
     }
-    MFile::currentEndianness = MFile::hostEndianness;
     if (!AddResourcesToResourceFile(&file))
     {
         // The container's destructor discards the file begun; the old one stays.
@@ -277,21 +251,12 @@ uint32_t ScoreTableManager::CreateNewDefaultScoreTable(const char* scenarioFileN
     char description[64];
     std::snprintf(description, sizeof(description), "%.*s %c%c", static_cast<int>(kDescriptionNameLength),
                   scenarioFileName, static_cast<char>('A' + gameType % 26), static_cast<char>('A' + difficulty % 26));
-    auto* resource = new MResource;
-    if (!resource->CreateResource(kType, GetNextUnusedResourceID(kFirstID), description, kRecordSize, &r))
-    {
-        delete resource;
-        LOG_MESSAGE("Could not create the resource data for the new score table.");
-        return 0;
-    }
+    static constexpr NewRecordTexts kTexts{"Could not create a new score table resource.",
+                                           "Could not create the resource data for the new score table.",
+                                           "Could not add new score table resource to score table list."};
     uint32_t index = 0;
-    if (!AddResourceSorted(resource, &index))
-    {
-        delete resource;
-        LOG_MESSAGE("Could not add new score table resource to score table list.");
-        return 0;
-    }
-    LOG_FORMAT("Number of score table resources now %d.", static_cast<int>(table.Count()));
+    AddCountedRecord(kType, kFirstID, description, &r, kRecordSize, kTexts, "Number of score table resources now %d.",
+                     index, [](uint32_t) {});
     return index;
 }
 
@@ -547,13 +512,8 @@ bool ScoreTableManager::ValidateScoreTableProperties(uint32_t index)
 
 bool ScoreTableManager::UpdateExternalReferences()
 {
-    for (uint32_t i = 0; i < table.Count(); i++)
-    {
-        if (table[i] == nullptr)
-            LOG_FORMAT("Could not obtain score table resource %d.", static_cast<int>(i));
-        else if (table[i]->GetResourceDataPointer() == nullptr)
-            LOG_FORMAT("Could not obtain score table resource data pointer %d.", static_cast<int>(i));
-    }
+    // A table's pictures are read apart: only missing records are reported.
+    ForEachRecordWithData(kNoun, [](uint32_t, uint8_t*) {});
     return true;
 }
 

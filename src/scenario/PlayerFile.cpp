@@ -1,0 +1,56 @@
+#include "PlayerFile.h"
+
+#include "Logger.h"
+#include "MFile.h"
+#include "MPath.h"
+#include "MResourceFile.h"
+
+namespace player_file {
+
+namespace {
+constexpr uint32_t kCreator = FourCharCode("ORVX");
+}
+
+bool Open(MResourceFile& file, const char* fileName, const Texts& texts)
+{
+    MPath path;
+    if (!path.InitializePathToPreferencesDirectory())
+    {
+        LOG_MESSAGE(texts.noFolder);
+        return false;
+    }
+    file.salvageDamaged = true;
+    if (!path.FileExists(fileName) || !file.OpenResourceFile(&path, fileName))
+    {
+        LOG_FORMAT(texts.notOpened, fileName);
+        return false;
+    }
+    return true;
+}
+
+bool Create(MResourceFile& file, MPath& path, const char* fileName, uint32_t type, const Texts& texts)
+{
+    if (!path.InitializePathToPreferencesDirectory())
+    {
+        LOG_MESSAGE(texts.noFolder);
+        return false;
+    }
+    file.fileCreator = kCreator;
+    file.fileType = type;
+    if (!file.CreateResourceFile(&path, fileName))
+    {
+        LOG_FORMAT(texts.notCreated, fileName);
+        return false;
+    }
+    // Files are written in the host's order.
+    MFile::currentEndianness = MFile::hostEndianness;
+    return true;
+}
+
+void CloseRead(MResourceFile& file)
+{
+    file.CloseResourceFile();
+    MFile::currentEndianness = MFile::hostEndianness;
+}
+
+} // namespace player_file
