@@ -191,7 +191,7 @@ bool MusicTrackManager::ReadMusicTrackResources(MResourceFile* file, ResourceMan
         "There were problems finding all the external references for the sound category."};
     return ReadManagedResources(
         orvexTraceScope_, managerInitialized != 0, file,
-        ManagerReadingRules(kFirstID, kLastID, Record::kSize, kMusicTrackSettingsFields, false, kTexts),
+        ManagerReadingRules(kFirstID, kLastID, Record::kSize, MusicTrackLayout::kOwnFields, false, kTexts),
         PropertiesReadingHooks<&MusicTrackManager::UpdateMusicTrackResource,
                                &MusicTrackManager::UpdateExternalReferences,
                                &MusicTrackManager::ValidateMusicTrackProperties>(this),

@@ -54,7 +54,7 @@ bool SoundCategoryManager::ReadSoundCategoryResources(MResourceFile* file)
     // Every record is exactly its size; the reader converts its own fields.
     return ReadManagedResources(
         orvexTraceScope_, managerInitialized != 0, file,
-        ManagerReadingRules(kFirstID, kLastID, Record::kSize, kSoundCategorySettingsFields, false, kReadingTexts),
+        ManagerReadingRules(kFirstID, kLastID, Record::kSize, SoundCategoryLayout::kOwnFields, false, kReadingTexts),
         PropertiesReadingHooks<&SoundCategoryManager::UpdateSoundCategoryResource,
                                &SoundCategoryManager::UpdateExternalReferences,
                                &SoundCategoryManager::ValidateSoundCategoryProperties>(this),
