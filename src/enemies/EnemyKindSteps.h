@@ -20,7 +20,7 @@
 // in EnemyCraftDamage.h and made for each kind in its damage file.
 #pragma once
 
-class ViewTransform;
+struct ViewTransform;
 
 template <class Kind>
 class EnemyKindSteps
