@@ -159,3 +159,24 @@ void SetFFmpegAvailableForTesting(bool available)
 }
 
 } // namespace platform
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVEX_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVEX_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef ORVEX_LEAK_CHECKED
+// The leak checker's list of what it does not report. Opening FFmpeg runs the
+// constructors of the libraries its formats depend on, and now and again
+// (a race inside the library) SRT's leaves a block no pointer of its own
+// reaches: the program neither made nor can free it. It sits beside the
+// loader so that every program that opens FFmpeg carries it.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libsrt-gnutls.so\n"
+           "leak:libsrt-openssl.so\n";
+}
+#endif
