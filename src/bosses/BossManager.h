@@ -27,15 +27,10 @@ class BossManager
       public FamilyServices
 {
 public:
-    static constexpr uint32_t kNone = BossLayout::kNone;
     static const FamilyDescription<BossPropertiesResource> kFamily;
     // How deep the resource list follows split bosses whatever a record's
     // maximum generation says: no more bosses than the pool holds can fly.
     static constexpr uint32_t kDeepestListedGeneration = 11;
-
-    BossManager() = default;
-    BossManager(const BossManager&) = delete;
-    BossManager& operator=(const BossManager&) = delete;
 
     // Reads the scenario's records from the open container.
     bool ReadBossResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
@@ -70,8 +65,9 @@ private:
         using enum FamilyService;
         return BindServices({sprites, turrets, explosions, enemyAircraft, particles, soundCategories, goodies});
     }
-    bool ResolveRecord(BossPropertiesResource* record, BossImages* images) const;
-    static void RenumberRecord(BossPropertiesResource* record, const RecordRenumbering& translate);
-    template <typename Passes>
-    bool Status(Passes passes, uint32_t* passed) const;
+    // Its references; a level's list follows its split bosses from `generation`.
+    void References(ReferenceWalk& walk, BossPropertiesResource& record, BossImages& images, uint32_t generation = 0,
+                    uint32_t generationLimit = 0) const;
+    void ListSplitBosses(uint32_t level, const BossPropertiesResource& record, uint32_t generation,
+                         uint32_t generationLimit) const;
 };

@@ -24,12 +24,7 @@ class CarrierManager
       public FamilyServices
 {
 public:
-    static constexpr uint32_t kNone = CarrierLayout::kNone;
     static const FamilyDescription<CarrierPropertiesResource> kFamily;
-
-    CarrierManager() = default;
-    CarrierManager(const CarrierManager&) = delete;
-    CarrierManager& operator=(const CarrierManager&) = delete;
 
     // Reads the scenario's records from the open container.
     bool ReadCarrierResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
@@ -49,8 +44,6 @@ public:
 
     uint32_t CreateNewDefaultCarrier(const MString& description) { return CreateNewDefault(description); }
     bool ValidateCarrierProperties(uint32_t index) { return ValidateProperties(index); }
-    // Lists in the level's resource list what the carrier with that ID needs.
-    void AddResourceListInfo(uint32_t level, uint32_t carrierID) const;
 
     CarrierPropertiesResource* GetCarrierRecord(uint32_t index) const { return RecordAt(index); }
     const CarrierImages* GetCarrierImages(uint32_t index) const { return ImagesAt(index); }
@@ -62,6 +55,5 @@ private:
         using enum FamilyService;
         return BindServices({sprites, turrets, explosions, enemyAircraft, particles, soundCategories});
     }
-    bool ResolveRecord(CarrierPropertiesResource* record, CarrierImages* images) const;
-    static void RenumberRecord(CarrierPropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, CarrierPropertiesResource& record, CarrierImages& images) const;
 };

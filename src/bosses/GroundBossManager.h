@@ -27,12 +27,7 @@ class GroundBossManager
       public FamilyServices
 {
 public:
-    static constexpr uint32_t kNone = GroundBossLayout::kNone;
     static const FamilyDescription<GroundBossPropertiesResource> kFamily;
-
-    GroundBossManager() = default;
-    GroundBossManager(const GroundBossManager&) = delete;
-    GroundBossManager& operator=(const GroundBossManager&) = delete;
 
     // Reads the scenario's records from the open container.
     bool ReadGroundBossResources(MResourceFile* file, ProgressCallback callback)
@@ -50,9 +45,6 @@ public:
 
     uint32_t CreateNewDefaultGroundBoss(const MString& description) { return CreateNewDefault(description); }
     bool ValidateGroundBossProperties(uint32_t index) { return ValidateProperties(index); }
-    // Lists in the level's resource list what the ground boss with that ID needs.
-    void AddResourceListInfo(uint32_t level, uint32_t groundBossID) const;
-
     // The editor's consistency checks: true when every record passes; the
     // number that pass goes to `count` (when not null).
     bool StatusGroundBossesHaveImages(uint32_t* count) const;
@@ -79,12 +71,9 @@ private:
         return BindServices({sprites, turrets, tentacles, explosions, enemyAircraft, particles, soundCategories,
                             goodies, bosses, snakeBosses});
     }
-    bool ResolveRecord(GroundBossPropertiesResource* record, GroundBossImages* images) const;
-    static void RenumberRecord(GroundBossPropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, GroundBossPropertiesResource& record, GroundBossImages& images) const;
     // Whether the boss has turrets (tentacles) and every used one that
     // resolved carries a weapon (a tip turret).
     bool HasTurretWeapons(const GroundBossPropertiesResource& record) const;
     bool HasTentacleWeapons(const GroundBossPropertiesResource& record) const;
-    template <typename Passes>
-    bool Status(Passes passes, uint32_t* count) const;
 };

@@ -28,12 +28,7 @@ class SnakeBossManager
       public FamilyServices
 {
 public:
-    static constexpr uint32_t kNone = SnakeBossLayout::kNone;
     static const FamilyDescription<SnakeBossPropertiesResource> kFamily;
-
-    SnakeBossManager() = default;
-    SnakeBossManager(const SnakeBossManager&) = delete;
-    SnakeBossManager& operator=(const SnakeBossManager&) = delete;
 
     // Reads the scenario's records from the open container.
     bool ReadSnakeBossResources(MResourceFile* file, ProgressCallback callback)
@@ -43,7 +38,6 @@ public:
 
     uint32_t CreateNewDefaultSnakeBoss(const MString& description) { return CreateNewDefault(description); }
     bool ValidateSnakeBossProperties(uint32_t index) { return ValidateProperties(index); }
-    void AddResourceListInfo(uint32_t level, uint32_t snakeBossID) const;
 
     // Consistency checks: the number of records that pass through `count`;
     // true when all pass (true with 0 for an empty manager).
@@ -71,8 +65,7 @@ private:
         return BindServices({sprites, turrets, tentacles, explosions, enemyAircraft, particles, soundCategories,
                             goodies});
     }
-    bool ResolveRecord(SnakeBossPropertiesResource* record, SnakeBossImages* images) const;
-    static void RenumberRecord(SnakeBossPropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, SnakeBossPropertiesResource& record, SnakeBossImages& images) const;
     bool HasTurretWeapons(const SnakeBossPropertiesResource& record) const;
     bool HasTentacleWeapons(const SnakeBossPropertiesResource& record) const;
 };

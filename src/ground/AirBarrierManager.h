@@ -27,12 +27,7 @@ class AirBarrierManager
       public FamilyServices
 {
 public:
-    static constexpr uint32_t kNone = AirBarrierLayout::kNone;
     static const FamilyDescription<AirBarrierPropertiesResource> kFamily;
-
-    AirBarrierManager() = default;
-    AirBarrierManager(const AirBarrierManager&) = delete;
-    AirBarrierManager& operator=(const AirBarrierManager&) = delete;
 
     // Reads the scenario's records from the open container.
     bool ReadAirBarrierResources(MResourceFile* file, ProgressCallback callback)
@@ -42,7 +37,6 @@ public:
 
     uint32_t CreateNewDefaultAirBarrier(const MString& description) { return CreateNewDefault(description); }
     bool ValidateAirBarrierProperties(uint32_t index) { return ValidateProperties(index); }
-    void AddResourceListInfo(uint32_t level, uint32_t airBarrierID) const;
 
     // Status checks: the number of records that pass through `count`; true
     // when every record passes.
@@ -65,6 +59,5 @@ private:
         using enum FamilyService;
         return BindServices({sprites, turrets, explosions, enemyAircraft, particles, soundCategories, goodies});
     }
-    bool ResolveRecord(AirBarrierPropertiesResource* record, AirBarrierImages* images) const;
-    static void RenumberRecord(AirBarrierPropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, AirBarrierPropertiesResource& record, AirBarrierImages& images) const;
 };

@@ -27,12 +27,7 @@ class GroundUnitManager
       public FamilyServices
 {
 public:
-    static constexpr uint32_t kNone = GroundUnitLayout::kNone;
     static const FamilyDescription<GroundUnitPropertiesResource> kFamily;
-
-    GroundUnitManager() = default;
-    GroundUnitManager(const GroundUnitManager&) = delete;
-    GroundUnitManager& operator=(const GroundUnitManager&) = delete;
 
     // Reads the scenario's records from the open container.
     bool ReadGroundUnitResources(MResourceFile* file, ProgressCallback callback)
@@ -42,7 +37,6 @@ public:
 
     uint32_t CreateNewDefaultGroundUnit(const MString& description) { return CreateNewDefault(description); }
     bool ValidateGroundUnitProperties(uint32_t index) { return ValidateProperties(index); }
-    void AddResourceListInfo(uint32_t level, uint32_t groundUnitID) const;
 
     // Consistency checks: how many records pass through `count`; true when all do.
     bool StatusGroundUnitsHaveImages(uint32_t* count) const;
@@ -64,6 +58,5 @@ private:
         using enum FamilyService;
         return BindServices({sprites, turrets, explosions, enemyAircraft, particles, soundCategories, goodies});
     }
-    bool ResolveRecord(GroundUnitPropertiesResource* record, GroundUnitImages* images) const;
-    static void RenumberRecord(GroundUnitPropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, GroundUnitPropertiesResource& record, GroundUnitImages& images) const;
 };

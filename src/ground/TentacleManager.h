@@ -25,12 +25,7 @@ class TentacleManager
       public FamilyServices
 {
 public:
-    static constexpr uint32_t kNone = TentacleLayout::kNone;
     static const FamilyDescription<TentaclePropertiesResource> kFamily;
-
-    TentacleManager() = default;
-    TentacleManager(const TentacleManager&) = delete;
-    TentacleManager& operator=(const TentacleManager&) = delete;
 
     bool ReadTentacleResources(MResourceFile* file, ProgressCallback callback)
     {
@@ -47,9 +42,6 @@ public:
     bool StatusTentaclesHaveTurrets(uint32_t* count) const;
     bool StatusTentaclesHaveDeathExplosions(uint32_t* count) const;
 
-    // Lists in the level's resource list what the tentacle with that ID needs.
-    void AddResourceListInfo(uint32_t level, uint32_t tentacleID) const;
-
     TentaclePropertiesResource* GetTentacleRecord(uint32_t index) const { return RecordAt(index); }
     const TentacleImages* GetTentacleImages(uint32_t index) const { return ImagesAt(index); }
 
@@ -60,6 +52,5 @@ private:
         using enum FamilyService;
         return BindServices({sprites, turrets, explosions, soundCategories, particles});
     }
-    bool ResolveRecord(TentaclePropertiesResource* record, TentacleImages* images) const;
-    static void RenumberRecord(TentaclePropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, TentaclePropertiesResource& record, TentacleImages& images) const;
 };

@@ -27,12 +27,7 @@ class TurretManager
       public FamilyServices
 {
 public:
-    static constexpr uint32_t kNone = TurretLayout::kNone;
     static const FamilyDescription<TurretPropertiesResource> kFamily;
-
-    TurretManager() = default;
-    TurretManager(const TurretManager&) = delete;
-    TurretManager& operator=(const TurretManager&) = delete;
 
     // Reads the scenario's records from the open container.
     bool ReadTurretResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
@@ -47,8 +42,6 @@ public:
 
     uint32_t CreateNewDefaultTurret(const MString& description) { return CreateNewDefault(description); }
     bool ValidateTurretProperties(uint32_t index) { return ValidateProperties(index); }
-    // Lists in the level's resource list what the turret with that ID needs.
-    void AddResourceListInfo(uint32_t level, uint32_t turretID) const;
 
     TurretPropertiesResource* GetTurretRecord(uint32_t index) const { return RecordAt(index); }
     const TurretImages* GetTurretImages(uint32_t index) const { return ImagesAt(index); }
@@ -60,6 +53,5 @@ private:
         using enum FamilyService;
         return BindServices({sprites, weapons, explosions, soundCategories, particles});
     }
-    bool ResolveRecord(TurretPropertiesResource* record, TurretImages* images) const;
-    static void RenumberRecord(TurretPropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, TurretPropertiesResource& record, TurretImages& images) const;
 };

@@ -25,6 +25,7 @@
 #include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "RecordLayout.h"
+#include "ReferenceWalk.h"
 #include "ResourceListManager.h"
 #include "ResourceManager.h"
 #include "SpriteManager.h"
@@ -139,11 +140,21 @@ struct NoFamilyImages
 //   bool BindManagers();                        // false after its own log line
 //   bool ResolveRecord(Record*, Images*) const; // true when all references resolved
 //   static void RenumberRecord(Record*, const RecordRenumbering&);
-// (made reachable with `friend Base;`). It may hide UpdateResource, the
+// or, in place of the last two, its references described once (ReferenceWalk.h)
+//   void References(ReferenceWalk&, Record&, Images&) const;
+// which the template walks to resolve, renumber and list them (made
+// reachable with `friend Base;`). It may hide UpdateResource, the
 // reader's upgrade step, with its own.
 template <typename Manager, typename Record, typename Images, uint32_t Capacity>
 class FamilyRecordManager : public ResourceManager
 {
+    // Whether the family describes its references once (ReferenceWalk.h).
+    template <typename Self>
+    static constexpr bool kWalksReferences =
+        requires(const Self& family, ReferenceWalk& walk, Record& record, Images& loaded) {
+            family.References(walk, record, loaded);
+        };
+
 public:
     static constexpr uint32_t kRecordSize = sizeof(Record);
 
@@ -232,7 +243,7 @@ public:
                                                                        : index));
                 continue;
             }
-            complete &= self().ResolveRecord(record, &images[index]);
+            complete &= ResolveReferencesOf(record, &images[index]);
         }
         if (!complete)
         {
@@ -286,8 +297,15 @@ public:
         if (translator == nullptr || resource == nullptr || resource->GetResourceDataPointer() == nullptr ||
             resource->GetResourceLength() < kRecordSize)
             return;
-        Manager::RenumberRecord(reinterpret_cast<Record*>(resource->GetResourceDataPointer()),
-                                RecordRenumbering(*translator));
+        Record* record = reinterpret_cast<Record*>(resource->GetResourceDataPointer());
+        if constexpr (kWalksReferences<Manager>)
+        {
+            ReferenceWalk walk = ReferenceWalk::Renumbering(*translator);
+            Images unused{};
+            self().References(walk, *record, unused);
+        }
+        else
+            Manager::RenumberRecord(record, RecordRenumbering(*translator));
     }
 
     // The record at a table index, in host order; null when there is none of the full size.
@@ -514,8 +532,78 @@ protected:
     }
     // ----
 
+    // ---- Added for the families that describe their references once ----
+public:
+    // Lists in the level's resource list what the record with that ID needs.
+    void AddResourceListInfo(uint32_t level, uint32_t resourceID) const
+        requires kWalksReferences<Manager>
+    {
+        ListReferences(level, resourceID, Family().noun);
+    }
+
+    static constexpr uint32_t kNone = properties_references::kNone;
+
+    // Whether every used slot of a run of turret (tentacle) mounts that
+    // resolved carries a weapon (a tip turret).
+    template <size_t N>
+    bool TurretsArmed(const uint32_t (&used)[N], const uint32_t (&indexes)[N]) const
+    {
+        return EveryMountArmed(used, indexes, [this](uint32_t index) { return self().TurretArmed(index); });
+    }
+    template <size_t N>
+    bool TentaclesArmed(const uint32_t (&used)[N], const uint32_t (&indexes)[N]) const
+    {
+        return EveryMountArmed(used, indexes, [this](uint32_t index) { return self().TentacleArmed(index); });
+    }
+
+    // The first of a record's collision circles is in use and has a size.
+    template <typename Radius, size_t N>
+    static bool FirstCircleReady(uint32_t count, const uint32_t (&used)[N], const Radius (&radius)[N])
+    {
+        return count != 0 && used[0] == 1 && radius[0] > 0;
+    }
+
+protected:
+    // The list step of the record with ID `resourceID`, its own sprites listed
+    // as `noun`'s; `extra` goes to the family's References after the images.
+    template <typename... Extra>
+    void ListReferences(uint32_t level, uint32_t resourceID, const char* noun, Extra... extra) const
+    {
+        ResourceListManager* lists = ResourceListManager::resourceListManager;
+        uint32_t index = 0;
+        if (lists == nullptr || !GetResourceIndex(resourceID, &index) || RecordAt(index) == nullptr)
+            return;
+        // The listing walk reads the record and writes nothing.
+        ReferenceWalk walk = ReferenceWalk::Listing(*lists, level, noun, resourceID);
+        Images unused{};
+        self().References(walk, *RecordAt(index), unused, extra...);
+    }
+    // ----
+
 private:
+    template <size_t N, typename Armed>
+    static bool EveryMountArmed(const uint32_t (&used)[N], const uint32_t (&indexes)[N], Armed armed)
+    {
+        for (size_t i = 0; i < N; i++)
+            if (used[i] == 1 && indexes[i] != kNone && !armed(indexes[i]))
+                return false;
+        return true;
+    }
+
+    bool ResolveReferencesOf(Record* record, Images* loaded)
+    {
+        if constexpr (kWalksReferences<Manager>)
+        {
+            ReferenceWalk walk = ReferenceWalk::Resolving(self().spriteManager);
+            self().References(walk, *record, *loaded);
+            return walk.Complete();
+        }
+        else
+            return self().ResolveRecord(record, loaded);
+    }
+
     Manager& self() { return static_cast<Manager&>(*this); }
+    const Manager& self() const { return static_cast<const Manager&>(*this); }
 
     FamilyManagerTexts texts{};
 };

@@ -1,0 +1,286 @@
+// How a family's record manager goes through the references its records
+// hold. The family names them once, in its `References` step, and the manager
+// template walks that one description three ways: resolving them when the
+// scenario is read (its own sprites loaded beside the record, every other
+// reference looked up in its manager's table), renumbering them when a record
+// is merged into another file, and listing what a level uses in the level's
+// resource list.
+//
+// The description follows the order the references resolve in, which is the
+// order a missing one is logged in. A level's list mostly follows the same
+// order; where it takes a reference at another place, the entry that resolves
+// it says it is not listed there and a `List...` entry stands where the list
+// takes it (it neither resolves nor renumbers anything).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "MResourceIDTranslator.h"
+#include "PlatformFolders.h"
+#include "PropertiesReferences.h"
+#include "ResourceListManager.h"
+#include "SpriteManager.h"
+
+class ReferenceWalk
+{
+public:
+    static ReferenceWalk Resolving(const SpriteManager* sprites)
+    {
+        ReferenceWalk walk(Mode::resolve);
+        walk.sprites = sprites;
+        return walk;
+    }
+    static ReferenceWalk Renumbering(const MResourceIDTranslator& translator)
+    {
+        ReferenceWalk walk(Mode::renumber);
+        walk.translator = &translator;
+        return walk;
+    }
+    // The family's own sprites are listed as `noun`'s, from record `resourceID`.
+    static ReferenceWalk Listing(ResourceListManager& lists, uint32_t level, const char* noun, uint32_t resourceID)
+    {
+        ReferenceWalk walk(Mode::list);
+        walk.lists = &lists;
+        walk.level = level;
+        walk.noun = noun;
+        walk.resourceID = resourceID;
+        return walk;
+    }
+
+    bool Resolves() const { return mode == Mode::resolve; }
+    bool Lists() const { return mode == Mode::list; }
+    uint32_t Level() const { return level; }
+    // Resolving: false once a named reference or sprite was missing.
+    bool Complete() const { return complete; }
+
+    // Which slots of a run a level's list takes: slot i when `words[i]` is
+    // `wanted` (or, with `unlessWanted`, is not), and only while `gate` holds.
+    // A run checks it has as many slots as the words.
+    template <size_t N>
+    struct Slots
+    {
+        static constexpr size_t kSlots = N;
+        const uint32_t (&words)[N];
+        uint32_t wanted;
+        bool unlessWanted;
+        bool gate;
+        bool operator()(size_t i) const { return gate && (words[i] == wanted) != unlessWanted; }
+    };
+    // Slot i when its flag is 1, while `gate` holds.
+    template <size_t N>
+    static Slots<N> Flagged(const uint32_t (&flags)[N], bool gate = true)
+    {
+        return {flags, 1, false, gate};
+    }
+    // Slot i when its word is not 0.
+    template <size_t N>
+    static Slots<N> NotZero(const uint32_t (&words)[N])
+    {
+        return {words, 0, true, true};
+    }
+    // Slot i when it resolved.
+    template <size_t N>
+    static Slots<N> WhereResolved(const uint32_t (&indexes)[N])
+    {
+        return {indexes, properties_references::kNone, true, true};
+    }
+    // Every slot while `gate` holds.
+    static auto AllWhile(bool gate)
+    {
+        return [gate](size_t) { return gate; };
+    }
+    static constexpr auto kUnlisted = [](size_t) { return false; };
+
+    // ---- The family's own sprites.
+
+    // An image: resolving clears its slot word and loads the sprite of `id`
+    // into `loaded` (null for none; a missing sprite is logged); renumbered as
+    // a sprite; listed as the family's own when `listed`. True when resolving
+    // loaded it.
+    bool Image(uint32_t& id, uint32_t& slot, SpriteImage*& loaded, bool listed)
+    {
+        switch (mode)
+        {
+        case Mode::resolve:
+            slot = 0;
+            complete &= properties_references::LoadSprite(sprites, id, loaded);
+            return loaded != nullptr;
+        case Mode::renumber:
+            Renumber("SPRT", id);
+            break;
+        case Mode::list:
+            ListImage(id, listed);
+            break;
+        }
+        return false;
+    }
+
+    // An image whose index word only says it did not load (none then, else as stored).
+    void ImageOrNone(uint32_t& id, uint32_t& index, uint32_t& slot, SpriteImage*& loaded, bool listed)
+    {
+        if (!Image(id, slot, loaded, listed) && Resolves())
+            index = properties_references::kNone;
+    }
+
+    // A run of images counted as they load: `present` is 1 when any loaded
+    // and `count` how many did. Listed by ListImages where the list takes them.
+    template <size_t N>
+    void CountedImages(uint32_t (&ids)[N], uint32_t (&slots)[N], SpriteImage* (&loaded)[N], uint32_t& present,
+                       uint32_t& count)
+    {
+        if (Resolves())
+            present = count = 0;
+        for (size_t i = 0; i < N; i++)
+            if (Image(ids[i], slots[i], loaded[i], false))
+            {
+                present = 1;
+                count++;
+            }
+    }
+
+    // Lists the family's own sprite `id` here when `listed`.
+    void ListImage(uint32_t id, bool listed)
+    {
+        if (Lists() && listed)
+            lists->AddResource(level, FourCharCode("SPRT"), id, noun, resourceID);
+    }
+    template <size_t N, typename Listed>
+    void ListImages(const uint32_t (&ids)[N], Listed listed)
+    {
+        CheckSlots<N, Listed>();
+        for (size_t i = 0; i < N; i++)
+            ListImage(ids[i], listed(i));
+    }
+
+    // ---- References into other managers' tables.
+
+    // One reference through `manager`: resolved into `index` (a missing one
+    // logged with `message`, one %d for the ID), renumbered as `type`, handed
+    // to the manager's own list step when `listed`.
+    template <typename Manager>
+    void operator()(Manager* manager, const char (&type)[5], uint32_t& id, uint32_t& index, bool listed,
+                    const char* message)
+    {
+        switch (mode)
+        {
+        case Mode::resolve:
+            complete &= properties_references::Resolve(manager, id, &index, message);
+            break;
+        case Mode::renumber:
+            Renumber(type, id);
+            break;
+        case Mode::list:
+            List(manager, id, listed);
+            break;
+        }
+    }
+
+    // A reference kept as one struct of its ID and index, listed when `listed`.
+    template <typename Manager, typename Reference>
+    void operator()(Manager* manager, const char (&type)[5], Reference& reference, bool listed, const char* message)
+    {
+        (*this)(manager, type, reference.id, reference.index, listed, message);
+    }
+    // The same, listed when the struct's own flag (`flag`, `used` or `enabled`) is 1.
+    template <typename Manager, typename Reference>
+    void operator()(Manager* manager, const char (&type)[5], Reference& reference, const char* message)
+    {
+        (*this)(manager, type, reference.id, reference.index, FlagOf(reference) == 1, message);
+    }
+
+    // A run of references, slot i listed when `listed(i)`.
+    template <typename Manager, size_t N, typename Listed>
+    void Run(Manager* manager, const char (&type)[5], uint32_t (&ids)[N], uint32_t (&indexes)[N], Listed listed,
+             const char* message)
+    {
+        CheckSlots<N, Listed>();
+        for (size_t i = 0; i < N; i++)
+            (*this)(manager, type, ids[i], indexes[i], listed(i), message);
+    }
+
+    // A run whose `count` is how many of its IDs resolved, flag or no flag.
+    template <typename Manager, size_t N, typename Listed>
+    void CountedRun(Manager* manager, const char (&type)[5], uint32_t (&ids)[N], uint32_t (&indexes)[N],
+                    uint32_t& count, Listed listed, const char* message)
+    {
+        Run(manager, type, ids, indexes, listed, message);
+        if (!Resolves())
+            return;
+        count = 0;
+        for (uint32_t index : indexes)
+            if (index != properties_references::kNone)
+                count++;
+    }
+
+    // A reference only resolved: it is neither renumbered nor listed here.
+    template <typename Manager>
+    void ResolveOnly(const Manager* manager, uint32_t id, uint32_t& index, const char* message)
+    {
+        if (Resolves())
+            complete &= properties_references::Resolve(manager, id, &index, message);
+    }
+    template <typename Manager, size_t N>
+    void ResolveOnly(const Manager* manager, const uint32_t (&ids)[N], uint32_t (&indexes)[N], const char* message)
+    {
+        for (size_t i = 0; i < N; i++)
+            ResolveOnly(manager, ids[i], indexes[i], message);
+    }
+
+    // Hands `id` to `manager`'s own list step here when `listed`.
+    template <typename Manager>
+    void List(Manager* manager, uint32_t id, bool listed)
+    {
+        if (Lists() && listed)
+            properties_references::ListThrough(manager, level, id);
+    }
+    template <typename Manager, size_t N, typename Listed>
+    void ListRun(Manager* manager, const uint32_t (&ids)[N], Listed listed)
+    {
+        CheckSlots<N, Listed>();
+        for (size_t i = 0; i < N; i++)
+            List(manager, ids[i], listed(i));
+    }
+
+private:
+    enum class Mode
+    {
+        resolve,
+        renumber,
+        list,
+    };
+
+    explicit ReferenceWalk(Mode walkMode) : mode(walkMode) {}
+
+    void Renumber(const char (&type)[5], uint32_t& id) const
+    {
+        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
+    }
+
+    template <size_t N, typename Listed>
+    static constexpr void CheckSlots()
+    {
+        if constexpr (requires { Listed::kSlots; })
+            static_assert(Listed::kSlots == N, "the flags of a run are as many as its slots");
+    }
+
+    template <typename Reference>
+    static uint32_t FlagOf(const Reference& reference)
+    {
+        if constexpr (requires { reference.flag; })
+            return reference.flag;
+        else if constexpr (requires { reference.used; })
+            return reference.used;
+        else
+            return reference.enabled;
+    }
+
+    Mode mode;
+    bool complete = true;
+    const SpriteManager* sprites = nullptr;
+    const MResourceIDTranslator* translator = nullptr;
+    ResourceListManager* lists = nullptr;
+    uint32_t level = 0;
+    const char* noun = nullptr;
+    uint32_t resourceID = 0;
+};
