@@ -12,14 +12,8 @@
 #include "TurretManager.h"
 
 using namespace BossLayout;
+using namespace missing_reference;
 using Walk = ReferenceWalk;
-
-namespace {
-
-const char kParticleMessage[] = "Could not get index for particle ID %d.";
-const char kSoundMessage[] = "Could not get index for sound category ID %d.";
-
-} // namespace
 
 // A split names a record of this table: the whole table is resolved before a
 // record is validated. An air boss added by hand is resolved at once.
@@ -32,19 +26,18 @@ void BossManager::References(ReferenceWalk& walk, BossPropertiesResource& r, Bos
 {
     walk.Image(r.baseImageID, r.baseImage, out.base, r.baseImageFlag == 1);
     walk.CountedImages(r.overlayImageID, r.overlayImage, out.overlay, r.overlaysPresent, r.overlayCount);
-    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, Walk::kUnlisted,
-                    "Could not get index for turret ID %d.");
+    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, Walk::kUnlisted, kTurret);
     walk(explosionManager, "EXPL", r.impactExplosionID, r.impactExplosionIndex, r.impactExplosionFlag == 1,
-         "Could not get index for impact explosion ID %d.");
+         kImpactExplosion);
     walk(explosionManager, "EXPL", r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionFlag == 1,
-         "Could not get index for death explosion ID %d.");
+         kDeathExplosion);
     // A level's list takes the overlays and the turrets after the explosions.
     walk.ListImages(r.overlayImageID, Walk::Flagged(r.overlayFlag, r.overlaysPresent == 1));
     walk.ListRun(turretManager, r.turretID, Walk::Flagged(r.turretFlag));
     walk.Run(particleManager, "PART", r.damageSpotParticleID, r.damageSpotParticleIndex,
-             Walk::Flagged(r.damageStageFlag), kParticleMessage);
+             Walk::Flagged(r.damageStageFlag), kParticle);
     for (BossReference* sound : {&r.sound1, &r.impactSound, &r.deathSound, &r.ambientSound, &r.destructionSound})
-        walk(soundCategoryManager, "SCAT", *sound, kSoundMessage);
+        walk(soundCategoryManager, "SCAT", *sound, kSoundCategory);
     // The split bosses are renumbered by their own merge step and listed
     // with the generations they are followed to.
     walk.ResolveOnly(this, r.bossSplitID, r.bossSplitIndex, "Could not get index for boss split ID %d.");
@@ -52,17 +45,16 @@ void BossManager::References(ReferenceWalk& walk, BossPropertiesResource& r, Bos
         ListSplitBosses(walk.Level(), r, generation, generationLimit);
     walk.Run(enemyAircraftManager, "EAIR", r.aircraftSplitID, r.aircraftSplitIndex,
              Walk::Flagged(r.aircraftSplitFlag, r.splitFlag == 1), "Could not get index for aircraft split ID %d.");
-    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Walk::Flagged(r.goodySlotFlag, r.goodyFlag == 1),
-             "Could not get index for goody ID %d.");
+    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Walk::Flagged(r.goodySlotFlag, r.goodyFlag == 1), kGoody);
     for (BossReference& entry : r.radio)
-        walk(soundCategoryManager, "SCAT", entry, kSoundMessage);
+        walk(soundCategoryManager, "SCAT", entry, kSoundCategory);
     walk(explosionManager, "EXPL", r.secondDeathExplosionID, r.secondDeathExplosionIndex, r.dyingSequenceFlag == 1,
-         "Could not get index for death 2 explosion ID %d.");
-    walk(explosionManager, "EXPL", r.preDeathExplosion, "Could not get index for pre death explosion ID %d.");
-    walk(soundCategoryManager, "SCAT", r.finalSound, kSoundMessage);
-    walk(soundCategoryManager, "SCAT", r.arrivalSound, kSoundMessage);
+         kSecondDeathExplosion);
+    walk(explosionManager, "EXPL", r.preDeathExplosion, kPreDeathExplosion);
+    walk(soundCategoryManager, "SCAT", r.finalSound, kSoundCategory);
+    walk(soundCategoryManager, "SCAT", r.arrivalSound, kSoundCategory);
     walk.Run(particleManager, "PART", r.emitterParticleID, r.emitterParticleIndex,
-             Walk::WhereResolved(r.emitterParticleIndex), kParticleMessage);
+             Walk::WhereResolved(r.emitterParticleIndex), kParticle);
 }
 
 void BossManager::TranslateBossSplitResourceIDs(MResource* resource) const

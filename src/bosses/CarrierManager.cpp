@@ -8,6 +8,7 @@
 #include "TurretManager.h"
 
 using namespace CarrierLayout;
+using namespace missing_reference;
 using Walk = ReferenceWalk;
 
 // An older record passes the upgrade hook as it is; one too short to hold
@@ -27,19 +28,18 @@ void CarrierManager::References(ReferenceWalk& walk, CarrierPropertiesResource& 
     // A level's list takes every image first, the overlays and the glow last of them.
     walk.ListImages(r.overlayImageID, Walk::Flagged(r.overlayEnabled, r.overlaysEnabled == 1));
     walk.ListImage(r.glowImageID, r.glowEnabled == 1);
-    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, Walk::kUnlisted,
-                    "Could not get index for turret ID %d.");
-    walk(explosionManager, "EXPL", r.impactExplosion, "Could not get index for impact explosion ID %d.");
-    walk(explosionManager, "EXPL", r.deathExplosion, "Could not get index for death explosion ID %d.");
+    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, Walk::kUnlisted, kTurret);
+    walk(explosionManager, "EXPL", r.impactExplosion, kImpactExplosion);
+    walk(explosionManager, "EXPL", r.deathExplosion, kDeathExplosion);
     // ... and the turrets after the explosions.
     walk.ListRun(turretManager, r.turretID, Walk::Flagged(r.turretEnabled));
     walk.Run(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, Walk::Flagged(r.smokeEnabled),
-             "Could not get index for particle ID %d.");
+             kParticle);
     // The nine sound and speech slots.
     for (CarrierReference* sound : {&r.droneSound, &r.impactSound, &r.deathSound, &r.underAttackSpeech,
                                     &r.halfShieldsSpeech, &r.criticalShieldsSpeech, &r.destroyedSpeech,
                                     &r.takeoffSpeech, &r.landedSpeech})
-        walk(soundCategoryManager, "SCAT", *sound, "Could not get index for sound category ID %d.");
+        walk(soundCategoryManager, "SCAT", *sound, kSoundCategory);
     walk.Image(r.glowImageID, r.glowImage, out.glow, false);
 }
 

@@ -12,14 +12,8 @@
 #include "TurretManager.h"
 
 using namespace GroundBossLayout;
+using namespace missing_reference;
 using Walk = ReferenceWalk;
-
-namespace {
-
-const char kParticleMessage[] = "Could not get index for particle ID %d.";
-const char kSoundMessage[] = "Could not get index for sound category ID %d.";
-
-} // namespace
 
 // Old or current, a record is read as this layout and must hold all of it: a
 // shorter one is dropped rather than read past its end. A ground boss added
@@ -39,29 +33,28 @@ void GroundBossManager::References(ReferenceWalk& walk, GroundBossPropertiesReso
     walk.List(soundCategoryManager, r.glowSoundID, r.glowImageFlag == 1);
     walk.ListImages(r.detailImageID, Walk::Flagged(r.detailUsed, r.detailsPresent == 1));
     walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, Walk::Flagged(r.turretUsed),
-                    "Could not get index for turret ID %d.");
+                    kTurret);
     walk.CountedRun(tentacleManager, "TENT", r.tentacleID, r.tentacleIndex, r.tentacleCount,
-                    Walk::Flagged(r.tentacleUsed), "Could not get index for tentacle ID %d.");
-    walk(explosionManager, "EXPL", r.impactExplosion, "Could not get index for impact explosion ID %d.");
-    walk(explosionManager, "EXPL", r.destructionExplosion, "Could not get index for death explosion ID %d.");
+                    Walk::Flagged(r.tentacleUsed), kTentacle);
+    walk(explosionManager, "EXPL", r.impactExplosion, kImpactExplosion);
+    walk(explosionManager, "EXPL", r.destructionExplosion, kDeathExplosion);
     walk.Run(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, Walk::Flagged(r.damageImages),
-             kParticleMessage);
+             kParticle);
     walk.Run(enemyAircraftManager, "EAIR", r.launchBayAircraftID, r.launchBayAircraftIndex,
-             Walk::Flagged(r.launchBayUsed, r.launchBaysEnabled == 1), "Could not get index for enemy aircraft ID %d.");
+             Walk::Flagged(r.launchBayUsed, r.launchBaysEnabled == 1), kEnemyAircraft);
     for (GroundBossReference* sound : {&r.droneSound, &r.impactSound, &r.deathStartSound, &r.spareSound2})
-        walk(soundCategoryManager, "SCAT", *sound, kSoundMessage);
-    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Walk::Flagged(r.goodyUsed),
-             "Could not get index for goody ID %d.");
+        walk(soundCategoryManager, "SCAT", *sound, kSoundCategory);
+    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Walk::Flagged(r.goodyUsed), kGoody);
     walk.ImageOrNone(r.glowImageID, r.glowImageIndex, r.glowImage, out.glow, false);
-    walk(soundCategoryManager, "SCAT", r.attackSoundID, r.attackSoundIndex, false, kSoundMessage);
-    walk(particleManager, "PART", r.attackTrail, kParticleMessage);
-    walk(soundCategoryManager, "SCAT", r.glowSoundID, r.glowSoundIndex, false, kSoundMessage);
+    walk(soundCategoryManager, "SCAT", r.attackSoundID, r.attackSoundIndex, false, kSoundCategory);
+    walk(particleManager, "PART", r.attackTrail, kParticle);
+    walk(soundCategoryManager, "SCAT", r.glowSoundID, r.glowSoundIndex, false, kSoundCategory);
     for (GroundBossReference* message : {&r.messageEnter, &r.messageLeave, &r.messageTaunt, &r.messageDeath})
-        walk(soundCategoryManager, "SCAT", *message, kSoundMessage);
+        walk(soundCategoryManager, "SCAT", *message, kSoundCategory);
     walk.CountedImages(r.detailImageID, r.detailImage, out.detail, r.detailsPresent, r.detailCount);
-    walk(explosionManager, "EXPL", r.finalExplosion, "Could not get index for death 2 explosion ID %d.");
-    walk(explosionManager, "EXPL", r.initialExplosion, "Could not get index for pre death explosion ID %d.");
-    walk(soundCategoryManager, "SCAT", r.finalDeathSound, kSoundMessage);
+    walk(explosionManager, "EXPL", r.finalExplosion, kSecondDeathExplosion);
+    walk(explosionManager, "EXPL", r.initialExplosion, kPreDeathExplosion);
+    walk(soundCategoryManager, "SCAT", r.finalDeathSound, kSoundCategory);
     // A released air boss is listed from its first generation; every slot
     // is listed while the releases are on.
     walk.Run(bossManager, "BOSS", r.releaseBossID, r.releaseBossIndex, Walk::kUnlisted,
@@ -71,12 +64,12 @@ void GroundBossManager::References(ReferenceWalk& walk, GroundBossPropertiesReso
             bossManager->AddResourceListInfo(walk.Level(), id, 0, 0);
     walk.Run(snakeBossManager, "ESBS", r.releaseSnakeBossID, r.releaseSnakeBossIndex,
              Walk::AllWhile(r.releaseSnakeBossesEnabled == 1), "Could not get index for snake boss ID %d.");
-    walk(soundCategoryManager, "SCAT", r.arrivalSound, kSoundMessage);
+    walk(soundCategoryManager, "SCAT", r.arrivalSound, kSoundCategory);
     // The steal sound and message keep their IDs in a merge and are not listed.
-    walk.ResolveOnly(soundCategoryManager, r.stealSound.id, r.stealSound.index, kSoundMessage);
-    walk.ResolveOnly(soundCategoryManager, r.messageSteal.id, r.messageSteal.index, kSoundMessage);
+    walk.ResolveOnly(soundCategoryManager, r.stealSound.id, r.stealSound.index, kSoundCategory);
+    walk.ResolveOnly(soundCategoryManager, r.messageSteal.id, r.messageSteal.index, kSoundCategory);
     walk.Run(particleManager, "PART", r.trailParticleID, r.trailParticleIndex,
-             Walk::WhereResolved(r.trailParticleIndex), kParticleMessage);
+             Walk::WhereResolved(r.trailParticleIndex), kParticle);
 }
 
 bool GroundBossManager::StatusGroundBossesHaveImages(uint32_t* count) const

@@ -10,14 +10,8 @@
 #include "TurretManager.h"
 
 using namespace SnakeBossLayout;
+using namespace missing_reference;
 using Walk = ReferenceWalk;
-
-namespace {
-
-const char kParticleMessage[] = "Could not get index for particle ID %d.";
-const char kSoundMessage[] = "Could not get index for sound category ID %d.";
-
-} // namespace
 
 const FamilyDescription<SnakeBossPropertiesResource> SnakeBossManager::kFamily{
     "SnakeBoss", "snake boss", "snake bosses", false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
@@ -31,30 +25,30 @@ void SnakeBossManager::References(ReferenceWalk& walk, SnakeBossPropertiesResour
     // The counts are the number of IDs of their group that resolve.
     for (SnakeBossMounts* mounts : {&r.headTurrets, &r.tailTurrets, &r.unitTurrets})
         walk.CountedRun(turretManager, "TURR", mounts->id, mounts->index, mounts->count, Walk::Flagged(mounts->used),
-                        "Could not get index for turret ID %d.");
+                        kTurret);
     for (SnakeBossMounts* mounts : {&r.headTentacles, &r.tailTentacles})
         walk.CountedRun(tentacleManager, "TENT", mounts->id, mounts->index, mounts->count, Walk::Flagged(mounts->used),
-                        "Could not get index for tentacle ID %d.");
-    walk(explosionManager, "EXPL", r.impactExplosion, "Could not get index for impact explosion ID %d.");
-    for (SnakeBossReference* ref : {&r.headDestructionExplosion, &r.tailDestructionExplosion, &r.unitDestructionExplosion})
-        walk(explosionManager, "EXPL", *ref, "Could not get index for death explosion ID %d.");
+                        kTentacle);
+    walk(explosionManager, "EXPL", r.impactExplosion, kImpactExplosion);
+    for (SnakeBossReference* ref :
+         {&r.headDestructionExplosion, &r.tailDestructionExplosion, &r.unitDestructionExplosion})
+        walk(explosionManager, "EXPL", *ref, kDeathExplosion);
     walk.Run(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, Walk::NotZero(r.damageImages),
-             kParticleMessage);
+             kParticle);
     walk.Run(enemyAircraftManager, "EAIR", r.launchBayAircraftID, r.launchBayAircraftIndex,
-             Walk::Flagged(r.launchBayUsed, r.launchBaysEnabled == 1), "Could not get index for enemy aircraft ID %d.");
+             Walk::Flagged(r.launchBayUsed, r.launchBaysEnabled == 1), kEnemyAircraft);
     for (SnakeBossReference* ref : {&r.droneSound, &r.impactSound, &r.deathStartSound, &r.spareSound2})
-        walk(soundCategoryManager, "SCAT", *ref, kSoundMessage);
-    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Walk::Flagged(r.goodyUsed, r.goodiesEnabled == 1),
-             "Could not get index for goody ID %d.");
+        walk(soundCategoryManager, "SCAT", *ref, kSoundCategory);
+    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Walk::Flagged(r.goodyUsed, r.goodiesEnabled == 1), kGoody);
     for (SnakeBossReference* ref : {&r.messageEnter, &r.messageLeave, &r.messageTaunt, &r.messageDeath})
-        walk(soundCategoryManager, "SCAT", *ref, kSoundMessage);
+        walk(soundCategoryManager, "SCAT", *ref, kSoundCategory);
     for (SnakeBossReference* ref : {&r.headFinalExplosion, &r.tailFinalExplosion, &r.unitFinalExplosion,
                                     &r.headInitialExplosion, &r.tailInitialExplosion, &r.unitInitialExplosion})
-        walk(explosionManager, "EXPL", *ref, "Could not get index for death 2 explosion ID %d.");
+        walk(explosionManager, "EXPL", *ref, kSecondDeathExplosion);
     for (SnakeBossReference* ref : {&r.finalDeathSound, &r.arrivalSound})
-        walk(soundCategoryManager, "SCAT", *ref, kSoundMessage);
-    walk.Run(particleManager, "PART", r.trailParticleID, r.trailParticleIndex, Walk::WhereResolved(r.trailParticleIndex),
-             kParticleMessage);
+        walk(soundCategoryManager, "SCAT", *ref, kSoundCategory);
+    walk.Run(particleManager, "PART", r.trailParticleID, r.trailParticleIndex,
+             Walk::WhereResolved(r.trailParticleIndex), kParticle);
 }
 
 namespace {
@@ -79,7 +73,8 @@ bool Resolved(const SnakeBossReference& reference)
 bool SnakeBossManager::HasTurretWeapons(const SnakeBossPropertiesResource& r) const
 {
     return HasTurrets(r) && TurretsArmed(r.headTurrets.used, r.headTurrets.index) &&
-           TurretsArmed(r.tailTurrets.used, r.tailTurrets.index) && TurretsArmed(r.unitTurrets.used, r.unitTurrets.index);
+           TurretsArmed(r.tailTurrets.used, r.tailTurrets.index) &&
+           TurretsArmed(r.unitTurrets.used, r.unitTurrets.index);
 }
 
 bool SnakeBossManager::HasTentacleWeapons(const SnakeBossPropertiesResource& r) const

@@ -9,6 +9,7 @@
 #include "TurretManager.h"
 
 using namespace AirBarrierLayout;
+using namespace missing_reference;
 
 // One layout: old or current, a record is exactly its size. A record added by
 // hand is resolved at once.
@@ -25,17 +26,17 @@ void AirBarrierManager::References(ReferenceWalk& walk, AirBarrierPropertiesReso
     walk.Image(r.rearPostImageID, r.rearPostImage, out.rearPost, r.rearPostImageFlag == 1);
     // Every slot whose turret is held counts, flag or no flag.
     walk.CountedRun(turretManager, "TURR", r.turretIDs, r.turretIndexes, r.turretCount,
-                    ReferenceWalk::Flagged(r.turretFlags), "Could not get index for turret ID %d.");
-    walk(explosionManager, "EXPL", r.impactExplosion, "Could not get index for impact explosion ID %d.");
-    walk(explosionManager, "EXPL", r.deathExplosion, "Could not get index for death explosion ID %d.");
+                    ReferenceWalk::Flagged(r.turretFlags), kTurret);
+    walk(explosionManager, "EXPL", r.impactExplosion, kImpactExplosion);
+    walk(explosionManager, "EXPL", r.deathExplosion, kDeathExplosion);
     walk.Run(particleManager, "PART", r.smokeParticleIDs, r.smokeParticleIndexes,
-             ReferenceWalk::Flagged(r.damageStageFlags), "Could not get index for particle ID %d.");
+             ReferenceWalk::Flagged(r.damageStageFlags), kParticle);
     walk.Run(enemyAircraftManager, "EAIR", r.enemyAircraftIDs, r.enemyAircraftIndexes,
-             ReferenceWalk::Flagged(r.launchBayFlags, r.launchFlag == 1), "Could not get index for enemy aircraft ID %d.");
+             ReferenceWalk::Flagged(r.launchBayFlags, r.launchFlag == 1), kEnemyAircraft);
     for (AirBarrierReference* sound : {&r.droneSound, &r.impactSound, &r.deathSound, &r.fourthSound, &r.fifthSound})
-        walk(soundCategoryManager, "SCAT", *sound, "Could not get index for sound category ID %d.");
-    walk.Run(goodyManager, "GOOD", r.goodyIDs, r.goodyIndexes, ReferenceWalk::Flagged(r.goodySlotFlags, r.goodyFlag == 1),
-             "Could not get index for goody ID %d.");
+        walk(soundCategoryManager, "SCAT", *sound, kSoundCategory);
+    walk.Run(goodyManager, "GOOD", r.goodyIDs, r.goodyIndexes,
+             ReferenceWalk::Flagged(r.goodySlotFlags, r.goodyFlag == 1), kGoody);
 }
 
 bool AirBarrierManager::StatusAirBarriersHaveImages(uint32_t* count) const
@@ -81,8 +82,9 @@ bool AirBarrierManager::StatusAirBarriersHaveCollisionCircles(uint32_t* count) c
 
 bool AirBarrierManager::StatusAirBarriersHaveDestructionScore(uint32_t* count) const
 {
-    return CountPassing(count,
-                        [](const AirBarrierPropertiesResource& r, uint32_t) { return r.score != 0 || r.scorePerLevel != 0; });
+    return CountPassing(count, [](const AirBarrierPropertiesResource& r, uint32_t) {
+        return r.score != 0 || r.scorePerLevel != 0;
+    });
 }
 
 bool AirBarrierManager::StatusAirBarriersHaveAwarenessDistance(uint32_t* count) const

@@ -9,13 +9,7 @@
 #include "TurretManager.h"
 
 using namespace GroundUnitLayout;
-
-namespace {
-
-const char kParticleMessage[] = "Could not get index for particle ID %d.";
-const char kSoundMessage[] = "Could not get index for sound category ID %d.";
-
-} // namespace
+using namespace missing_reference;
 
 // One layout: old or current, a record is exactly its size. A record added by
 // hand is resolved at once.
@@ -29,32 +23,32 @@ void GroundUnitManager::References(ReferenceWalk& walk, GroundUnitPropertiesReso
     walk.Image(r.topImageID, r.topImage, out.top, r.topImageFlag == 1);
     walk.Image(r.bodyWreckImageID, r.bodyWreckImage, out.bodyWreck, r.bodyWreckImageFlag == 1);
     walk.Image(r.topWreckImageID, r.topWreckImage, out.topWreck, r.topWreckImageFlag == 1);
-    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, ReferenceWalk::Flagged(r.turretFlag),
-                    "Could not get index for turret ID %d.");
+    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount,
+                    ReferenceWalk::Flagged(r.turretFlag), kTurret);
     walk(explosionManager, "EXPL", r.impactExplosionID, r.impactExplosionIndex, r.impactExplosionFlag == 1,
-         "Could not get index for impact explosion ID %d.");
+         kImpactExplosion);
     walk(explosionManager, "EXPL", r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionFlag == 1,
-         "Could not get index for death explosion ID %d.");
+         kDeathExplosion);
     walk.Run(particleManager, "PART", r.damageStageParticleID, r.damageStageParticleIndex,
-             ReferenceWalk::Flagged(r.damageStageFlag), kParticleMessage);
+             ReferenceWalk::Flagged(r.damageStageFlag), kParticle);
     walk.Run(enemyAircraftManager, "EAIR", r.bayAircraftID, r.bayAircraftIndex,
-             ReferenceWalk::Flagged(r.bayFlag, r.launchFlag == 1), "Could not get index for enemy aircraft ID %d.");
-    walk(soundCategoryManager, "SCAT", r.droneSoundID, r.droneSoundIndex, r.droneSoundFlag == 1, kSoundMessage);
-    walk(soundCategoryManager, "SCAT", r.impactSoundID, r.impactSoundIndex, r.impactSoundFlag == 1, kSoundMessage);
-    walk(soundCategoryManager, "SCAT", r.deathSoundID, r.deathSoundIndex, r.deathSoundFlag == 1, kSoundMessage);
-    walk(soundCategoryManager, "SCAT", r.fourthSoundID, r.fourthSoundIndex, r.fourthSoundFlag == 1, kSoundMessage);
+             ReferenceWalk::Flagged(r.bayFlag, r.launchFlag == 1), kEnemyAircraft);
+    walk(soundCategoryManager, "SCAT", r.droneSoundID, r.droneSoundIndex, r.droneSoundFlag == 1, kSoundCategory);
+    walk(soundCategoryManager, "SCAT", r.impactSoundID, r.impactSoundIndex, r.impactSoundFlag == 1, kSoundCategory);
+    walk(soundCategoryManager, "SCAT", r.deathSoundID, r.deathSoundIndex, r.deathSoundFlag == 1, kSoundCategory);
+    walk(soundCategoryManager, "SCAT", r.fourthSoundID, r.fourthSoundIndex, r.fourthSoundFlag == 1, kSoundCategory);
     walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, ReferenceWalk::Flagged(r.goodyFlag, r.goodyDropFlag == 1),
-             "Could not get index for goody ID %d.");
+             kGoody);
     // The searchlight's index word only records that its image is missing.
     walk.ImageOrNone(r.searchlightImageID, r.searchlightImageIndex, r.searchlightImage, out.searchlight, false);
-    walk(soundCategoryManager, "SCAT", r.flakSoundID, r.flakSoundIndex, false, kSoundMessage);
-    walk(particleManager, "PART", r.flakParticleID, r.flakParticleIndex, r.flakFlag == 1, kParticleMessage);
+    walk(soundCategoryManager, "SCAT", r.flakSoundID, r.flakSoundIndex, false, kSoundCategory);
+    walk(particleManager, "PART", r.flakParticleID, r.flakParticleIndex, r.flakFlag == 1, kParticle);
     // A level's list takes the flak's particle before its sound, then the
     // searchlight's image and sound.
     walk.List(soundCategoryManager, r.flakSoundID, r.flakFlag == 1);
     walk.ListImage(r.searchlightImageID, r.searchlightFlag == 1);
     walk(soundCategoryManager, "SCAT", r.searchlightSoundID, r.searchlightSoundIndex, r.searchlightFlag == 1,
-         kSoundMessage);
+         kSoundCategory);
 }
 
 bool GroundUnitManager::StatusGroundUnitsHaveImages(uint32_t* count) const

@@ -6,6 +6,7 @@
 #include "TurretManager.h"
 
 using namespace TentacleLayout;
+using namespace missing_reference;
 
 // Tentacle records have one layout: old or current, a record is exactly its
 // size. A tentacle added by hand is resolved at once.
@@ -18,16 +19,14 @@ void TentacleManager::References(ReferenceWalk& walk, TentaclePropertiesResource
     walk.Image(r.rootImageID, r.rootImage, out.root, r.rootImageFlag == 1);
     walk.Image(r.segmentImageID, r.segmentImage, out.segment, r.segmentImageFlag == 1);
     walk.Image(r.tipImageID, r.tipImage, out.tip, r.tipImageFlag == 1);
-    walk(turretManager, "TURR", r.turretID, r.turretIndex, r.turretFlag == 1, "Could not get index for turret ID %d.");
+    walk(turretManager, "TURR", r.turretID, r.turretIndex, r.turretFlag == 1, kTurret);
     walk(explosionManager, "EXPL", r.impactExplosionID, r.impactExplosionIndex, r.impactExplosionFlag == 1,
-         "Could not get index for impact explosion ID %d.");
+         kImpactExplosion);
     walk(explosionManager, "EXPL", r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionFlag == 1,
-         "Could not get index for death explosion ID %d.");
-    const char kSoundMessage[] = "Could not get index for sound category ID %d.";
-    walk(soundCategoryManager, "SCAT", r.impactSoundID, r.impactSoundIndex, r.impactSoundFlag == 1, kSoundMessage);
-    walk(soundCategoryManager, "SCAT", r.deathSoundID, r.deathSoundIndex, r.deathSoundFlag == 1, kSoundMessage);
-    walk(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, r.smokeFlag == 1,
-         "Could not get index for particle ID %d.");
+         kDeathExplosion);
+        walk(soundCategoryManager, "SCAT", r.impactSoundID, r.impactSoundIndex, r.impactSoundFlag == 1, kSoundCategory);
+    walk(soundCategoryManager, "SCAT", r.deathSoundID, r.deathSoundIndex, r.deathSoundFlag == 1, kSoundCategory);
+    walk(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, r.smokeFlag == 1, kParticle);
 }
 
 bool TentacleManager::TentacleHasTurret(uint32_t index) const

@@ -6,6 +6,7 @@
 #include "WeaponManager.h"
 
 using namespace TurretLayout;
+using namespace missing_reference;
 
 // Turret records have one layout: old or current, a record is exactly its
 // size. A turret added by hand is resolved at once.
@@ -22,10 +23,8 @@ void TurretManager::References(ReferenceWalk& walk, TurretPropertiesResource& r,
     walk(weaponManager, "WEAP", r.weaponID, r.weaponIndex, r.weaponFlag == 1, "Could not get index for weapon ID %d.");
     walk(explosionManager, "EXPL", r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionFlag == 1,
          "Could not get index for explosion ID %d.");
-    walk(soundCategoryManager, "SCAT", r.deathSoundID, r.deathSoundIndex, r.deathSoundFlag == 1,
-         "Could not get index for sound category ID %d.");
-    walk(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, r.smokeFlag == 1,
-         "Could not get index for particle ID %d.");
+    walk(soundCategoryManager, "SCAT", r.deathSoundID, r.deathSoundIndex, r.deathSoundFlag == 1, kSoundCategory);
+    walk(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, r.smokeFlag == 1, kParticle);
 }
 
 bool TurretManager::TurretHasWeapon(uint32_t index) const

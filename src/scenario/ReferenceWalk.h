@@ -22,6 +22,23 @@
 #include "ResourceListManager.h"
 #include "SpriteManager.h"
 
+// The lines a missing reference is logged with (one %d for its ID), for the
+// kinds of record several families name.
+namespace missing_reference {
+
+inline constexpr char kTurret[] = "Could not get index for turret ID %d.";
+inline constexpr char kTentacle[] = "Could not get index for tentacle ID %d.";
+inline constexpr char kImpactExplosion[] = "Could not get index for impact explosion ID %d.";
+inline constexpr char kDeathExplosion[] = "Could not get index for death explosion ID %d.";
+inline constexpr char kSecondDeathExplosion[] = "Could not get index for death 2 explosion ID %d.";
+inline constexpr char kPreDeathExplosion[] = "Could not get index for pre death explosion ID %d.";
+inline constexpr char kParticle[] = "Could not get index for particle ID %d.";
+inline constexpr char kSoundCategory[] = "Could not get index for sound category ID %d.";
+inline constexpr char kEnemyAircraft[] = "Could not get index for enemy aircraft ID %d.";
+inline constexpr char kGoody[] = "Could not get index for goody ID %d.";
+
+} // namespace missing_reference
+
 class ReferenceWalk
 {
 public:
