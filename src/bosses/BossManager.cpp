@@ -12,30 +12,31 @@
 #include "TurretManager.h"
 
 using namespace BossLayout;
-using namespace missing_reference;
-using Walk = ReferenceWalk;
 
 // A split names a record of this table: the whole table is resolved before a
 // record is validated. An air boss added by hand is resolved at once.
 const FamilyDescription<BossPropertiesResource> BossManager::kFamily{
-    "Boss", "boss", "bosss", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
-    ValidateBossRecord, MakeDefaultBossRecord, SameBossValues, true, true};
+    .name = "Boss", .noun = "boss", .capacityNoun = "bosss", .reportsMissingResource = true, .type = kType,
+    .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
+    .olderRecordsMayBeLonger = false, .validate = ValidateBossRecord, .makeDefault = MakeDefaultBossRecord,
+    .same = SameBossValues, .resolveBeforeValidating = true, .resolveAfterAdding = true};
 
 void BossManager::References(ReferenceWalk& walk, BossPropertiesResource& r, BossImages& out, uint32_t generation,
                              uint32_t generationLimit) const
 {
+    using namespace family_references;
     walk.Image(r.baseImageID, r.baseImage, out.base, r.baseImageFlag == 1);
     walk.CountedImages(r.overlayImageID, r.overlayImage, out.overlay, r.overlaysPresent, r.overlayCount);
-    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, Walk::kUnlisted, kTurret);
+    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, kUnlisted, kTurret);
     walk(explosionManager, "EXPL", r.impactExplosionID, r.impactExplosionIndex, r.impactExplosionFlag == 1,
          kImpactExplosion);
     walk(explosionManager, "EXPL", r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionFlag == 1,
          kDeathExplosion);
     // A level's list takes the overlays and the turrets after the explosions.
-    walk.ListImages(r.overlayImageID, Walk::Flagged(r.overlayFlag, r.overlaysPresent == 1));
-    walk.ListRun(turretManager, r.turretID, Walk::Flagged(r.turretFlag));
+    walk.ListImages(r.overlayImageID, Flagged(r.overlayFlag, r.overlaysPresent == 1));
+    walk.ListRun(turretManager, r.turretID, Flagged(r.turretFlag));
     walk.Run(particleManager, "PART", r.damageSpotParticleID, r.damageSpotParticleIndex,
-             Walk::Flagged(r.damageStageFlag), kParticle);
+             Flagged(r.damageStageFlag), kParticle);
     for (BossReference* sound : {&r.sound1, &r.impactSound, &r.deathSound, &r.ambientSound, &r.destructionSound})
         walk(soundCategoryManager, "SCAT", *sound, kSoundCategory);
     // The split bosses are renumbered by their own merge step and listed
@@ -44,8 +45,8 @@ void BossManager::References(ReferenceWalk& walk, BossPropertiesResource& r, Bos
     if (walk.Lists() && r.splitFlag == 1)
         ListSplitBosses(walk.Level(), r, generation, generationLimit);
     walk.Run(enemyAircraftManager, "EAIR", r.aircraftSplitID, r.aircraftSplitIndex,
-             Walk::Flagged(r.aircraftSplitFlag, r.splitFlag == 1), "Could not get index for aircraft split ID %d.");
-    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Walk::Flagged(r.goodySlotFlag, r.goodyFlag == 1), kGoody);
+             Flagged(r.aircraftSplitFlag, r.splitFlag == 1), "Could not get index for aircraft split ID %d.");
+    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Flagged(r.goodySlotFlag, r.goodyFlag == 1), kGoody);
     for (BossReference& entry : r.radio)
         walk(soundCategoryManager, "SCAT", entry, kSoundCategory);
     walk(explosionManager, "EXPL", r.secondDeathExplosionID, r.secondDeathExplosionIndex, r.dyingSequenceFlag == 1,
@@ -54,7 +55,7 @@ void BossManager::References(ReferenceWalk& walk, BossPropertiesResource& r, Bos
     walk(soundCategoryManager, "SCAT", r.finalSound, kSoundCategory);
     walk(soundCategoryManager, "SCAT", r.arrivalSound, kSoundCategory);
     walk.Run(particleManager, "PART", r.emitterParticleID, r.emitterParticleIndex,
-             Walk::WhereResolved(r.emitterParticleIndex), kParticle);
+             WhereResolved(r.emitterParticleIndex), kParticle);
 }
 
 void BossManager::TranslateBossSplitResourceIDs(MResource* resource) const

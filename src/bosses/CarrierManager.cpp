@@ -8,17 +8,18 @@
 #include "TurretManager.h"
 
 using namespace CarrierLayout;
-using namespace missing_reference;
-using Walk = ReferenceWalk;
 
 // An older record passes the upgrade hook as it is; one too short to hold
 // every field is dropped, since every later step reads the whole record.
 const FamilyDescription<CarrierPropertiesResource> CarrierManager::kFamily{
-    "Carrier", "carrier", "carriers", true, kType, kFirstID, kLastID, kFields, kOwnFields, true,
-    ValidateCarrierRecord, MakeDefaultCarrierRecord, SameCarrierValues};
+    .name = "Carrier", .noun = "carrier", .capacityNoun = "carriers", .reportsMissingResource = true, .type = kType,
+    .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
+    .olderRecordsMayBeLonger = true, .validate = ValidateCarrierRecord, .makeDefault = MakeDefaultCarrierRecord,
+    .same = SameCarrierValues};
 
 void CarrierManager::References(ReferenceWalk& walk, CarrierPropertiesResource& r, CarrierImages& out) const
 {
+    using namespace family_references;
     walk.Image(r.hullImageID, r.hullImage, out.hull, r.hullImageEnabled == 1);
     // An overlay whose sheet is not loaded yet keeps its ID: the briefing
     // resolves it again once the level's sprites are there.
@@ -26,15 +27,14 @@ void CarrierManager::References(ReferenceWalk& walk, CarrierPropertiesResource& 
     walk.Image(r.damageDecalImageID, r.damageDecalImage, out.damageDecal, r.damageDecalImageEnabled == 1);
     walk.Image(r.guideLightImageID, r.guideLightImage, out.guideLight, r.guideLightImageEnabled == 1);
     // A level's list takes every image first, the overlays and the glow last of them.
-    walk.ListImages(r.overlayImageID, Walk::Flagged(r.overlayEnabled, r.overlaysEnabled == 1));
+    walk.ListImages(r.overlayImageID, Flagged(r.overlayEnabled, r.overlaysEnabled == 1));
     walk.ListImage(r.glowImageID, r.glowEnabled == 1);
-    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, Walk::kUnlisted, kTurret);
+    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, kUnlisted, kTurret);
     walk(explosionManager, "EXPL", r.impactExplosion, kImpactExplosion);
     walk(explosionManager, "EXPL", r.deathExplosion, kDeathExplosion);
     // ... and the turrets after the explosions.
-    walk.ListRun(turretManager, r.turretID, Walk::Flagged(r.turretEnabled));
-    walk.Run(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, Walk::Flagged(r.smokeEnabled),
-             kParticle);
+    walk.ListRun(turretManager, r.turretID, Flagged(r.turretEnabled));
+    walk.Run(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, Flagged(r.smokeEnabled), kParticle);
     // The nine sound and speech slots.
     for (CarrierReference* sound : {&r.droneSound, &r.impactSound, &r.deathSound, &r.underAttackSpeech,
                                     &r.halfShieldsSpeech, &r.criticalShieldsSpeech, &r.destroyedSpeech,

@@ -1,6 +1,7 @@
 #include "GroundBossManager.h"
 
 #include "BossManager.h"
+#include "BossRecordReferences.h"
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
 #include "FamilyStatusChecks.h"
@@ -12,18 +13,19 @@
 #include "TurretManager.h"
 
 using namespace GroundBossLayout;
-using namespace missing_reference;
-using Walk = ReferenceWalk;
 
 // Old or current, a record is read as this layout and must hold all of it: a
 // shorter one is dropped rather than read past its end. A ground boss added
 // by hand is resolved at once.
 const FamilyDescription<GroundBossPropertiesResource> GroundBossManager::kFamily{
-    "GroundBoss", "ground boss", "ground bosses", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
-    ValidateGroundBossRecord, MakeDefaultGroundBossRecord, SameGroundBossValues, false, true};
+    .name = "GroundBoss", .noun = "ground boss", .capacityNoun = "ground bosses", .reportsMissingResource = true,
+    .type = kType, .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
+    .olderRecordsMayBeLonger = false, .validate = ValidateGroundBossRecord,
+    .makeDefault = MakeDefaultGroundBossRecord, .same = SameGroundBossValues, .resolveAfterAdding = true};
 
 void GroundBossManager::References(ReferenceWalk& walk, GroundBossPropertiesResource& r, GroundBossImages& out) const
 {
+    using namespace family_references;
     walk.Image(r.hullImageID, r.hullImage, out.hull, r.hullImageFlag == 1);
     walk.Image(r.topImageID, r.topImage, out.top, r.topImageFlag == 1);
     walk.Image(r.hullWreckImageID, r.hullWreckImage, out.hullWreck, r.hullWreckImageFlag == 1);
@@ -31,45 +33,39 @@ void GroundBossManager::References(ReferenceWalk& walk, GroundBossPropertiesReso
     // A level's list takes the glow with its sound and the details with the hull's images.
     walk.ListImage(r.glowImageID, r.glowImageFlag == 1);
     walk.List(soundCategoryManager, r.glowSoundID, r.glowImageFlag == 1);
-    walk.ListImages(r.detailImageID, Walk::Flagged(r.detailUsed, r.detailsPresent == 1));
-    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, Walk::Flagged(r.turretUsed),
-                    kTurret);
+    walk.ListImages(r.detailImageID, Flagged(r.detailUsed, r.detailsPresent == 1));
+    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, Flagged(r.turretUsed), kTurret);
     walk.CountedRun(tentacleManager, "TENT", r.tentacleID, r.tentacleIndex, r.tentacleCount,
-                    Walk::Flagged(r.tentacleUsed), kTentacle);
+                    Flagged(r.tentacleUsed), kTentacle);
     walk(explosionManager, "EXPL", r.impactExplosion, kImpactExplosion);
     walk(explosionManager, "EXPL", r.destructionExplosion, kDeathExplosion);
-    walk.Run(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, Walk::Flagged(r.damageImages),
-             kParticle);
-    walk.Run(enemyAircraftManager, "EAIR", r.launchBayAircraftID, r.launchBayAircraftIndex,
-             Walk::Flagged(r.launchBayUsed, r.launchBaysEnabled == 1), kEnemyAircraft);
-    for (GroundBossReference* sound : {&r.droneSound, &r.impactSound, &r.deathStartSound, &r.spareSound2})
-        walk(soundCategoryManager, "SCAT", *sound, kSoundCategory);
-    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Walk::Flagged(r.goodyUsed), kGoody);
+    walk.Run(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, Flagged(r.damageImages), kParticle);
+    boss_references::LaunchBaysAndSounds(*this, walk, r);
+    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Flagged(r.goodyUsed), kGoody);
     walk.ImageOrNone(r.glowImageID, r.glowImageIndex, r.glowImage, out.glow, false);
     walk(soundCategoryManager, "SCAT", r.attackSoundID, r.attackSoundIndex, false, kSoundCategory);
     walk(particleManager, "PART", r.attackTrail, kParticle);
     walk(soundCategoryManager, "SCAT", r.glowSoundID, r.glowSoundIndex, false, kSoundCategory);
-    for (GroundBossReference* message : {&r.messageEnter, &r.messageLeave, &r.messageTaunt, &r.messageDeath})
-        walk(soundCategoryManager, "SCAT", *message, kSoundCategory);
+    boss_references::RadioMessages(*this, walk, r);
     walk.CountedImages(r.detailImageID, r.detailImage, out.detail, r.detailsPresent, r.detailCount);
     walk(explosionManager, "EXPL", r.finalExplosion, kSecondDeathExplosion);
     walk(explosionManager, "EXPL", r.initialExplosion, kPreDeathExplosion);
     walk(soundCategoryManager, "SCAT", r.finalDeathSound, kSoundCategory);
     // A released air boss is listed from its first generation; every slot
     // is listed while the releases are on.
-    walk.Run(bossManager, "BOSS", r.releaseBossID, r.releaseBossIndex, Walk::kUnlisted,
+    walk.Run(bossManager, "BOSS", r.releaseBossID, r.releaseBossIndex, kUnlisted,
              "Could not get index for boss ID %d.");
     if (walk.Lists() && r.releaseBossesEnabled == 1 && bossManager != nullptr)
         for (uint32_t id : r.releaseBossID)
             bossManager->AddResourceListInfo(walk.Level(), id, 0, 0);
     walk.Run(snakeBossManager, "ESBS", r.releaseSnakeBossID, r.releaseSnakeBossIndex,
-             Walk::AllWhile(r.releaseSnakeBossesEnabled == 1), "Could not get index for snake boss ID %d.");
+             AllWhile(r.releaseSnakeBossesEnabled == 1), "Could not get index for snake boss ID %d.");
     walk(soundCategoryManager, "SCAT", r.arrivalSound, kSoundCategory);
     // The steal sound and message keep their IDs in a merge and are not listed.
     walk.ResolveOnly(soundCategoryManager, r.stealSound.id, r.stealSound.index, kSoundCategory);
     walk.ResolveOnly(soundCategoryManager, r.messageSteal.id, r.messageSteal.index, kSoundCategory);
     walk.Run(particleManager, "PART", r.trailParticleID, r.trailParticleIndex,
-             Walk::WhereResolved(r.trailParticleIndex), kParticle);
+             WhereResolved(r.trailParticleIndex), kParticle);
 }
 
 bool GroundBossManager::StatusGroundBossesHaveImages(uint32_t* count) const

@@ -1,5 +1,6 @@
 #include "SnakeBossManager.h"
 
+#include "BossRecordReferences.h"
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
 #include "FamilyStatusChecks.h"
@@ -10,45 +11,41 @@
 #include "TurretManager.h"
 
 using namespace SnakeBossLayout;
-using namespace missing_reference;
-using Walk = ReferenceWalk;
 
 const FamilyDescription<SnakeBossPropertiesResource> SnakeBossManager::kFamily{
-    "SnakeBoss", "snake boss", "snake bosses", false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
-    ValidateSnakeBossRecord, MakeDefaultSnakeBossRecord, SameSnakeBossValues};
+    .name = "SnakeBoss", .noun = "snake boss", .capacityNoun = "snake bosses", .reportsMissingResource = false,
+    .type = kType, .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
+    .olderRecordsMayBeLonger = true, .validate = ValidateSnakeBossRecord, .makeDefault = MakeDefaultSnakeBossRecord,
+    .same = SameSnakeBossValues};
 
 void SnakeBossManager::References(ReferenceWalk& walk, SnakeBossPropertiesResource& r, SnakeBossImages& out) const
 {
+    using namespace family_references;
     walk.Image(r.headImage.id, r.headImage.index, out.headImage, r.headImage.used == 1);
     walk.Image(r.tailImage.id, r.tailImage.index, out.tailImage, r.tailImage.used == 1);
     walk.Image(r.unitImage.id, r.unitImage.index, out.unitImage, r.unitImage.used == 1);
     // The counts are the number of IDs of their group that resolve.
     for (SnakeBossMounts* mounts : {&r.headTurrets, &r.tailTurrets, &r.unitTurrets})
-        walk.CountedRun(turretManager, "TURR", mounts->id, mounts->index, mounts->count, Walk::Flagged(mounts->used),
+        walk.CountedRun(turretManager, "TURR", mounts->id, mounts->index, mounts->count, Flagged(mounts->used),
                         kTurret);
     for (SnakeBossMounts* mounts : {&r.headTentacles, &r.tailTentacles})
-        walk.CountedRun(tentacleManager, "TENT", mounts->id, mounts->index, mounts->count, Walk::Flagged(mounts->used),
+        walk.CountedRun(tentacleManager, "TENT", mounts->id, mounts->index, mounts->count, Flagged(mounts->used),
                         kTentacle);
     walk(explosionManager, "EXPL", r.impactExplosion, kImpactExplosion);
     for (SnakeBossReference* ref :
          {&r.headDestructionExplosion, &r.tailDestructionExplosion, &r.unitDestructionExplosion})
         walk(explosionManager, "EXPL", *ref, kDeathExplosion);
-    walk.Run(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, Walk::NotZero(r.damageImages),
-             kParticle);
-    walk.Run(enemyAircraftManager, "EAIR", r.launchBayAircraftID, r.launchBayAircraftIndex,
-             Walk::Flagged(r.launchBayUsed, r.launchBaysEnabled == 1), kEnemyAircraft);
-    for (SnakeBossReference* ref : {&r.droneSound, &r.impactSound, &r.deathStartSound, &r.spareSound2})
-        walk(soundCategoryManager, "SCAT", *ref, kSoundCategory);
-    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Walk::Flagged(r.goodyUsed, r.goodiesEnabled == 1), kGoody);
-    for (SnakeBossReference* ref : {&r.messageEnter, &r.messageLeave, &r.messageTaunt, &r.messageDeath})
-        walk(soundCategoryManager, "SCAT", *ref, kSoundCategory);
+    walk.Run(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, NotZero(r.damageImages), kParticle);
+    boss_references::LaunchBaysAndSounds(*this, walk, r);
+    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Flagged(r.goodyUsed, r.goodiesEnabled == 1), kGoody);
+    boss_references::RadioMessages(*this, walk, r);
     for (SnakeBossReference* ref : {&r.headFinalExplosion, &r.tailFinalExplosion, &r.unitFinalExplosion,
                                     &r.headInitialExplosion, &r.tailInitialExplosion, &r.unitInitialExplosion})
         walk(explosionManager, "EXPL", *ref, kSecondDeathExplosion);
     for (SnakeBossReference* ref : {&r.finalDeathSound, &r.arrivalSound})
         walk(soundCategoryManager, "SCAT", *ref, kSoundCategory);
     walk.Run(particleManager, "PART", r.trailParticleID, r.trailParticleIndex,
-             Walk::WhereResolved(r.trailParticleIndex), kParticle);
+             WhereResolved(r.trailParticleIndex), kParticle);
 }
 
 namespace {

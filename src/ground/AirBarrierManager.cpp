@@ -9,16 +9,18 @@
 #include "TurretManager.h"
 
 using namespace AirBarrierLayout;
-using namespace missing_reference;
 
 // One layout: old or current, a record is exactly its size. A record added by
 // hand is resolved at once.
 const FamilyDescription<AirBarrierPropertiesResource> AirBarrierManager::kFamily{
-    "AirBarrier", "air barrier", "air barriers", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
-    ValidateAirBarrierRecord, MakeDefaultAirBarrierRecord, SameAirBarrierValues, false, true};
+    .name = "AirBarrier", .noun = "air barrier", .capacityNoun = "air barriers", .reportsMissingResource = true,
+    .type = kType, .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
+    .olderRecordsMayBeLonger = false, .validate = ValidateAirBarrierRecord,
+    .makeDefault = MakeDefaultAirBarrierRecord, .same = SameAirBarrierValues, .resolveAfterAdding = true};
 
 void AirBarrierManager::References(ReferenceWalk& walk, AirBarrierPropertiesResource& r, AirBarrierImages& out) const
 {
+    using namespace family_references;
     walk.Image(r.bodyImageID, r.bodyImage, out.body, r.bodyImageFlag == 1);
     walk.Image(r.topImageID, r.topImage, out.top, r.topImageFlag == 1);
     walk.Image(r.segmentImageID, r.segmentImage, out.segment, r.segmentImageFlag == 1);
@@ -26,17 +28,16 @@ void AirBarrierManager::References(ReferenceWalk& walk, AirBarrierPropertiesReso
     walk.Image(r.rearPostImageID, r.rearPostImage, out.rearPost, r.rearPostImageFlag == 1);
     // Every slot whose turret is held counts, flag or no flag.
     walk.CountedRun(turretManager, "TURR", r.turretIDs, r.turretIndexes, r.turretCount,
-                    ReferenceWalk::Flagged(r.turretFlags), kTurret);
+                    Flagged(r.turretFlags), kTurret);
     walk(explosionManager, "EXPL", r.impactExplosion, kImpactExplosion);
     walk(explosionManager, "EXPL", r.deathExplosion, kDeathExplosion);
     walk.Run(particleManager, "PART", r.smokeParticleIDs, r.smokeParticleIndexes,
-             ReferenceWalk::Flagged(r.damageStageFlags), kParticle);
+             Flagged(r.damageStageFlags), kParticle);
     walk.Run(enemyAircraftManager, "EAIR", r.enemyAircraftIDs, r.enemyAircraftIndexes,
-             ReferenceWalk::Flagged(r.launchBayFlags, r.launchFlag == 1), kEnemyAircraft);
+             Flagged(r.launchBayFlags, r.launchFlag == 1), kEnemyAircraft);
     for (AirBarrierReference* sound : {&r.droneSound, &r.impactSound, &r.deathSound, &r.fourthSound, &r.fifthSound})
         walk(soundCategoryManager, "SCAT", *sound, kSoundCategory);
-    walk.Run(goodyManager, "GOOD", r.goodyIDs, r.goodyIndexes,
-             ReferenceWalk::Flagged(r.goodySlotFlags, r.goodyFlag == 1), kGoody);
+    walk.Run(goodyManager, "GOOD", r.goodyIDs, r.goodyIndexes, Flagged(r.goodySlotFlags, r.goodyFlag == 1), kGoody);
 }
 
 bool AirBarrierManager::StatusAirBarriersHaveImages(uint32_t* count) const

@@ -9,36 +9,36 @@
 #include "TurretManager.h"
 
 using namespace GroundUnitLayout;
-using namespace missing_reference;
 
 // One layout: old or current, a record is exactly its size. A record added by
 // hand is resolved at once.
 const FamilyDescription<GroundUnitPropertiesResource> GroundUnitManager::kFamily{
-    "GroundUnit", "ground unit", "ground units", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
-    ValidateGroundUnitRecord, MakeDefaultGroundUnitRecord, SameGroundUnitValues, false, true};
+    .name = "GroundUnit", .noun = "ground unit", .capacityNoun = "ground units", .reportsMissingResource = true,
+    .type = kType, .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
+    .olderRecordsMayBeLonger = false, .validate = ValidateGroundUnitRecord,
+    .makeDefault = MakeDefaultGroundUnitRecord, .same = SameGroundUnitValues, .resolveAfterAdding = true};
 
 void GroundUnitManager::References(ReferenceWalk& walk, GroundUnitPropertiesResource& r, GroundUnitImages& out) const
 {
+    using namespace family_references;
     walk.Image(r.bodyImageID, r.bodyImage, out.body, r.bodyImageFlag == 1);
     walk.Image(r.topImageID, r.topImage, out.top, r.topImageFlag == 1);
     walk.Image(r.bodyWreckImageID, r.bodyWreckImage, out.bodyWreck, r.bodyWreckImageFlag == 1);
     walk.Image(r.topWreckImageID, r.topWreckImage, out.topWreck, r.topWreckImageFlag == 1);
-    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount,
-                    ReferenceWalk::Flagged(r.turretFlag), kTurret);
+    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, Flagged(r.turretFlag), kTurret);
     walk(explosionManager, "EXPL", r.impactExplosionID, r.impactExplosionIndex, r.impactExplosionFlag == 1,
          kImpactExplosion);
     walk(explosionManager, "EXPL", r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionFlag == 1,
          kDeathExplosion);
     walk.Run(particleManager, "PART", r.damageStageParticleID, r.damageStageParticleIndex,
-             ReferenceWalk::Flagged(r.damageStageFlag), kParticle);
+             Flagged(r.damageStageFlag), kParticle);
     walk.Run(enemyAircraftManager, "EAIR", r.bayAircraftID, r.bayAircraftIndex,
-             ReferenceWalk::Flagged(r.bayFlag, r.launchFlag == 1), kEnemyAircraft);
+             Flagged(r.bayFlag, r.launchFlag == 1), kEnemyAircraft);
     walk(soundCategoryManager, "SCAT", r.droneSoundID, r.droneSoundIndex, r.droneSoundFlag == 1, kSoundCategory);
     walk(soundCategoryManager, "SCAT", r.impactSoundID, r.impactSoundIndex, r.impactSoundFlag == 1, kSoundCategory);
     walk(soundCategoryManager, "SCAT", r.deathSoundID, r.deathSoundIndex, r.deathSoundFlag == 1, kSoundCategory);
     walk(soundCategoryManager, "SCAT", r.fourthSoundID, r.fourthSoundIndex, r.fourthSoundFlag == 1, kSoundCategory);
-    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, ReferenceWalk::Flagged(r.goodyFlag, r.goodyDropFlag == 1),
-             kGoody);
+    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Flagged(r.goodyFlag, r.goodyDropFlag == 1), kGoody);
     // The searchlight's index word only records that its image is missing.
     walk.ImageOrNone(r.searchlightImageID, r.searchlightImageIndex, r.searchlightImage, out.searchlight, false);
     walk(soundCategoryManager, "SCAT", r.flakSoundID, r.flakSoundIndex, false, kSoundCategory);

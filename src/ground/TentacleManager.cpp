@@ -6,16 +6,18 @@
 #include "TurretManager.h"
 
 using namespace TentacleLayout;
-using namespace missing_reference;
 
 // Tentacle records have one layout: old or current, a record is exactly its
 // size. A tentacle added by hand is resolved at once.
 const FamilyDescription<TentaclePropertiesResource> TentacleManager::kFamily{
-    "Tentacle", "tentacle", "tentacle", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
-    ValidateTentacleRecord, MakeDefaultTentacleRecord, SameTentacleValues, false, true};
+    .name = "Tentacle", .noun = "tentacle", .capacityNoun = "tentacle", .reportsMissingResource = true, .type = kType,
+    .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
+    .olderRecordsMayBeLonger = false, .validate = ValidateTentacleRecord, .makeDefault = MakeDefaultTentacleRecord,
+    .same = SameTentacleValues, .resolveAfterAdding = true};
 
 void TentacleManager::References(ReferenceWalk& walk, TentaclePropertiesResource& r, TentacleImages& out) const
 {
+    using namespace family_references;
     walk.Image(r.rootImageID, r.rootImage, out.root, r.rootImageFlag == 1);
     walk.Image(r.segmentImageID, r.segmentImage, out.segment, r.segmentImageFlag == 1);
     walk.Image(r.tipImageID, r.tipImage, out.tip, r.tipImageFlag == 1);

@@ -6,16 +6,18 @@
 #include "WeaponManager.h"
 
 using namespace TurretLayout;
-using namespace missing_reference;
 
 // Turret records have one layout: old or current, a record is exactly its
 // size. A turret added by hand is resolved at once.
 const FamilyDescription<TurretPropertiesResource> TurretManager::kFamily{
-    "Turret", "turret", "turret", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
-    ValidateTurretRecord, MakeDefaultTurretRecord, SameTurretValues, false, true};
+    .name = "Turret", .noun = "turret", .capacityNoun = "turret", .reportsMissingResource = true, .type = kType,
+    .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
+    .olderRecordsMayBeLonger = false, .validate = ValidateTurretRecord, .makeDefault = MakeDefaultTurretRecord,
+    .same = SameTurretValues, .resolveAfterAdding = true};
 
 void TurretManager::References(ReferenceWalk& walk, TurretPropertiesResource& r, TurretImages& out) const
 {
+    using namespace family_references;
     walk.Image(r.baseImageID, r.baseImage, out.base, r.baseImageFlag == 1);
     walk.Image(r.gunImageID, r.gunImage, out.gun, r.gunImageFlag == 1);
     walk.Image(r.barrelImageID, r.barrelImage, out.barrel, r.barrelImageFlag == 1);

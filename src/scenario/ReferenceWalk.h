@@ -22,9 +22,11 @@
 #include "ResourceListManager.h"
 #include "SpriteManager.h"
 
-// The lines a missing reference is logged with (one %d for its ID), for the
-// kinds of record several families name.
-namespace missing_reference {
+// What a family's References step is written with besides the walk: the
+// lines a missing reference is logged with (one %d for its ID), for the
+// kinds of record several families name, and the slots of a run a level's
+// list takes.
+namespace family_references {
 
 inline constexpr char kTurret[] = "Could not get index for turret ID %d.";
 inline constexpr char kTentacle[] = "Could not get index for tentacle ID %d.";
@@ -37,7 +39,45 @@ inline constexpr char kSoundCategory[] = "Could not get index for sound category
 inline constexpr char kEnemyAircraft[] = "Could not get index for enemy aircraft ID %d.";
 inline constexpr char kGoody[] = "Could not get index for goody ID %d.";
 
-} // namespace missing_reference
+// Which slots of a run a level's list takes: slot i when `words[i]` is
+// `wanted` (or, with `unlessWanted`, is not), and only while `gate` holds.
+// A run checks it has as many slots as the words.
+template <size_t N>
+struct Slots
+{
+    static constexpr size_t kSlots = N;
+    const uint32_t (&words)[N];
+    uint32_t wanted;
+    bool unlessWanted;
+    bool gate;
+    bool operator()(size_t i) const { return gate && (words[i] == wanted) != unlessWanted; }
+};
+// Slot i when its flag is 1, while `gate` holds.
+template <size_t N>
+Slots<N> Flagged(const uint32_t (&flags)[N], bool gate = true)
+{
+    return {flags, 1, false, gate};
+}
+// Slot i when its word is not 0.
+template <size_t N>
+Slots<N> NotZero(const uint32_t (&words)[N])
+{
+    return {words, 0, true, true};
+}
+// Slot i when it resolved.
+template <size_t N>
+Slots<N> WhereResolved(const uint32_t (&indexes)[N])
+{
+    return {indexes, properties_references::kNone, true, true};
+}
+// Every slot while `gate` holds.
+inline auto AllWhile(bool gate)
+{
+    return [gate](size_t) { return gate; };
+}
+inline constexpr auto kUnlisted = [](size_t) { return false; };
+
+} // namespace family_references
 
 class ReferenceWalk
 {
@@ -71,43 +111,6 @@ public:
     // Resolving: false once a named reference or sprite was missing.
     bool Complete() const { return complete; }
 
-    // Which slots of a run a level's list takes: slot i when `words[i]` is
-    // `wanted` (or, with `unlessWanted`, is not), and only while `gate` holds.
-    // A run checks it has as many slots as the words.
-    template <size_t N>
-    struct Slots
-    {
-        static constexpr size_t kSlots = N;
-        const uint32_t (&words)[N];
-        uint32_t wanted;
-        bool unlessWanted;
-        bool gate;
-        bool operator()(size_t i) const { return gate && (words[i] == wanted) != unlessWanted; }
-    };
-    // Slot i when its flag is 1, while `gate` holds.
-    template <size_t N>
-    static Slots<N> Flagged(const uint32_t (&flags)[N], bool gate = true)
-    {
-        return {flags, 1, false, gate};
-    }
-    // Slot i when its word is not 0.
-    template <size_t N>
-    static Slots<N> NotZero(const uint32_t (&words)[N])
-    {
-        return {words, 0, true, true};
-    }
-    // Slot i when it resolved.
-    template <size_t N>
-    static Slots<N> WhereResolved(const uint32_t (&indexes)[N])
-    {
-        return {indexes, properties_references::kNone, true, true};
-    }
-    // Every slot while `gate` holds.
-    static auto AllWhile(bool gate)
-    {
-        return [gate](size_t) { return gate; };
-    }
-    static constexpr auto kUnlisted = [](size_t) { return false; };
 
     // ---- The family's own sprites.
 

@@ -75,13 +75,13 @@ void Describe(ReferenceWalk& walk, Record& r, Loaded& out, Families& f)
     walk.ImageOrNone(r.spareImageID, r.spareImageIndex, r.spareImageSlot, out.spare, false);
     walk.CountedImages(r.overlayID, r.overlaySlot, out.overlay, r.overlaysPresent, r.overlayCount);
     walk(&f.sounds, "SCAT", r.soundID, r.soundIndex, false, "Could not get index for sound category ID %d.");
-    walk.CountedRun(&f.mounts, "TURR", r.mountID, r.mountIndex, r.mountCount, ReferenceWalk::Flagged(r.mountFlag),
+    walk.CountedRun(&f.mounts, "TURR", r.mountID, r.mountIndex, r.mountCount, family_references::Flagged(r.mountFlag),
                     "Could not get index for turret ID %d.");
     walk.List(&f.sounds, r.soundID, r.soundFlag == 1);
-    walk.ListImages(r.overlayID, ReferenceWalk::Flagged(r.overlayFlag, r.overlaysPresent == 1));
-    walk.Run(&f.bays, "EAIR", r.bayID, r.bayIndex, ReferenceWalk::Flagged(r.bayFlag, r.launchFlag == 1),
+    walk.ListImages(r.overlayID, family_references::Flagged(r.overlayFlag, r.overlaysPresent == 1));
+    walk.Run(&f.bays, "EAIR", r.bayID, r.bayIndex, family_references::Flagged(r.bayFlag, r.launchFlag == 1),
              "Could not get index for enemy aircraft ID %d.");
-    walk.Run(&f.trails, "PART", r.trailID, r.trailIndex, ReferenceWalk::WhereResolved(r.trailIndex),
+    walk.Run(&f.trails, "PART", r.trailID, r.trailIndex, family_references::WhereResolved(r.trailIndex),
              "Could not get index for particle ID %d.");
     walk.ResolveOnly(&f.own, r.ownID, r.ownIndex, "Could not get index for split ID %d.");
 }
@@ -237,21 +237,21 @@ TEST(ReferenceWalkTest, TheSlotsARunListsFollowTheirWords)
     const uint32_t words[4] = {1, 0, 2, kNone};
     struct Case
     {
-        ReferenceWalk::Slots<4> slots;
+        family_references::Slots<4> slots;
         std::vector<bool> listed;
     };
     const Case cases[] = {
-        {ReferenceWalk::Flagged(words), {true, false, false, false}},
-        {ReferenceWalk::Flagged(words, false), {false, false, false, false}},
-        {ReferenceWalk::NotZero(words), {true, false, true, true}},
-        {ReferenceWalk::WhereResolved(words), {true, true, true, false}},
+        {family_references::Flagged(words), {true, false, false, false}},
+        {family_references::Flagged(words, false), {false, false, false, false}},
+        {family_references::NotZero(words), {true, false, true, true}},
+        {family_references::WhereResolved(words), {true, true, true, false}},
     };
     for (size_t c = 0; c < std::size(cases); c++)
         for (size_t i = 0; i < 4; i++)
             EXPECT_EQ(cases[c].slots(i), cases[c].listed[i]) << "case " << c << " slot " << i;
-    EXPECT_TRUE(ReferenceWalk::AllWhile(true)(3));
-    EXPECT_FALSE(ReferenceWalk::AllWhile(false)(0));
-    EXPECT_FALSE(ReferenceWalk::kUnlisted(0));
+    EXPECT_TRUE(family_references::AllWhile(true)(3));
+    EXPECT_FALSE(family_references::AllWhile(false)(0));
+    EXPECT_FALSE(family_references::kUnlisted(0));
 }
 
 } // namespace
