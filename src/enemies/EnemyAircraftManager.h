@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "EnemyAircraftRecord.h"
+#include "EnemyFamilyServices.h"
 #include "FamilyRecordManager.h"
 #include "FamilyServices.h"
 #include "MString.h"
@@ -26,6 +27,9 @@ class EnemyAircraftManager
 public:
     static constexpr uint32_t kNone = EnemyAircraftLayout::kNone;
     static const FamilyDescription<EnemyAircraftPropertiesResource> kFamily;
+    // Its body images and sounds, as a rogue's.
+    static constexpr const auto& kReferences =
+        enemy_records::kAircraftReferences<EnemyAircraftPropertiesResource, EnemyAircraftImages>;
 
     EnemyAircraftManager() = default;
     EnemyAircraftManager(const EnemyAircraftManager&) = delete;

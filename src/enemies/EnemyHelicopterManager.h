@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "EnemyFamilyServices.h"
 #include "EnemyHelicopterRecord.h"
 #include "FamilyRecordManager.h"
 #include "FamilyServices.h"
@@ -29,6 +30,8 @@ class EnemyHelicopterManager
 public:
     static constexpr uint32_t kNone = EnemyHelicopterLayout::kNone;
     static const FamilyDescription<EnemyHelicopterPropertiesResource> kFamily;
+    // Its body images and sounds.
+    static const enemy_records::KindReferences<EnemyHelicopterPropertiesResource, EnemyHelicopterImages> kReferences;
 
     EnemyHelicopterManager() = default;
     EnemyHelicopterManager(const EnemyHelicopterManager&) = delete;
