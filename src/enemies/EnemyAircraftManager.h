@@ -61,11 +61,7 @@ public:
 
 private:
     friend Base;
-    bool BindManagers()
-    {
-        using enum FamilyService;
-        return BindServices({sprites, weapons, explosions, particles, soundCategories});
-    }
+    bool BindManagers() { return enemy_records::BindServices(*this); }
     bool ResolveRecord(EnemyAircraftPropertiesResource* record, EnemyAircraftImages* images) const;
     static void RenumberRecord(EnemyAircraftPropertiesResource* record, const RecordRenumbering& translate);
 };

@@ -10,12 +10,20 @@
 #include <cstdint>
 #include <span>
 
+#include "FamilyServices.h"
 #include "PropertiesReferences.h"
 
 class ResourceListManager;
 class SpriteImage;
 
 namespace enemy_records {
+
+// Binds the managers every kind's records name, in this order.
+inline bool BindServices(FamilyServices& services)
+{
+    using enum FamilyService;
+    return services.BindServices({sprites, weapons, explosions, particles, soundCategories});
+}
 
 // One image of a kind's body: its flag, ID and slot in the record and the
 // sprite kept beside the record.

@@ -65,11 +65,7 @@ public:
 
 private:
     friend Base;
-    bool BindManagers()
-    {
-        using enum FamilyService;
-        return BindServices({sprites, weapons, explosions, particles, soundCategories});
-    }
+    bool BindManagers() { return enemy_records::BindServices(*this); }
     bool ResolveRecord(EnemyHelicopterPropertiesResource* record, EnemyHelicopterImages* images) const;
     static void RenumberRecord(EnemyHelicopterPropertiesResource* record, const RecordRenumbering& translate);
 };

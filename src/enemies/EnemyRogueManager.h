@@ -65,11 +65,7 @@ public:
 
 private:
     friend Base;
-    bool BindManagers()
-    {
-        using enum FamilyService;
-        return BindServices({sprites, weapons, explosions, particles, soundCategories});
-    }
+    bool BindManagers() { return enemy_records::BindServices(*this); }
     bool ResolveRecord(EnemyRoguePropertiesResource* record, EnemyRogueImages* images) const;
     static void RenumberRecord(EnemyRoguePropertiesResource* record, const RecordRenumbering& translate);
 };
