@@ -1,6 +1,5 @@
 #include "EnemyAircraftManager.h"
 
-#include "EnemyFamilyServices.h"
 #include "ExplosionManager.h"
 #include "FamilyStatusChecks.h"
 #include "Logger.h"
@@ -14,8 +13,6 @@
 #include "WeaponManager.h"
 
 using namespace EnemyAircraftLayout;
-using properties_references::ListThrough;
-using properties_references::Resolve;
 
 const FamilyDescription<EnemyAircraftPropertiesResource> EnemyAircraftManager::kFamily{
     "EnemyAircraft", "enemy aircraft", "enemy aircraft", false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
@@ -23,58 +20,17 @@ const FamilyDescription<EnemyAircraftPropertiesResource> EnemyAircraftManager::k
 
 bool EnemyAircraftManager::ResolveRecord(EnemyAircraftPropertiesResource* r, EnemyAircraftImages* out) const
 {
-    bool complete = true;
-    const ImageLoading image{spriteManager, complete};
-    image(r->normalImageID, r->normalImage, out->normalImage);
-    image(r->rollingImageID, r->rollingImage, out->rollingImage);
-    image(r->fullRollImageID, r->fullRollImage, out->fullRollImage);
-    image(r->loopingImageID, r->loopingImage, out->loopingImage);
-    complete &= Resolve(weaponManager, r->primaryWeaponID, &r->primaryWeaponIndex,
-                        "Could not get index for weapon ID %d.");
-    complete &= enemy_records::ResolveArmsAndGlow(*this, r, out);
-    const char soundMessage[] = "Could not get index for sound category ID %d.";
-    complete &= ResolveEach(soundCategoryManager,
-                            {{r->droneSoundID, &r->droneSoundIndex}, {r->impactSoundID, &r->impactSoundIndex},
-                             {r->deathSoundID, &r->deathSoundIndex}, {r->rollSoundID, &r->rollSoundIndex},
-                             {r->loopSoundID, &r->loopSoundIndex}, {r->crashSoundID, &r->crashSoundIndex}},
-                            soundMessage);
-    return complete;
+    return enemy_records::ResolveReferences(*this, r, out, kReferences);
 }
 
 void EnemyAircraftManager::RenumberRecord(EnemyAircraftPropertiesResource* r, const RecordRenumbering& translate)
 {
-    for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->fullRollImageID, &r->loopingImageID,
-                         &r->glowImageID})
-        translate("SPRT", *id);
-    translate("WEAP", r->primaryWeaponID);
-    translate("WEAP", r->bombWeaponID);
-    translate("EXPL", r->impactExplosionID);
-    translate("EXPL", r->deathExplosionID);
-    translate("PART", r->damageSmokeParticleID);
-    for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->rollSoundID, &r->loopSoundID,
-                         &r->crashSoundID})
-        translate("SCAT", *id);
+    enemy_records::RenumberReferences(r, translate, kReferences);
 }
 
 void EnemyAircraftManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
 {
-    ResourceListManager* lists = nullptr;
-    const EnemyAircraftPropertiesResource* r = ListedRecord(resourceID, lists);
-    if (r == nullptr)
-        return;
-    auto image = [&](uint32_t flag, uint32_t id) { ListImage(lists, level, resourceID, flag, id); };
-    image(r->hasNormalImage, r->normalImageID);
-    image(r->hasRollingImage, r->rollingImageID);
-    image(r->hasFullRollImage, r->fullRollImageID);
-    image(r->hasLoopingImage, r->loopingImageID);
-    image(r->hasGlow, r->glowImageID);
-    if (r->hasPrimaryWeapon == 1)
-        ListThrough(weaponManager, level, r->primaryWeaponID);
-    enemy_records::ListArms(*this, level, *r);
-    ListEach(soundCategoryManager, level,
-             {{r->hasDroneSound, r->droneSoundID}, {r->hasImpactSound, r->impactSoundID},
-              {r->hasDeathSound, r->deathSoundID}, {r->hasRollSound, r->rollSoundID}, {r->hasLoopSound, r->loopSoundID},
-              {r->hasCrashSound, r->crashSoundID}});
+    enemy_records::ListReferences(*this, level, resourceID, kReferences);
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveNormalImages(uint32_t* count) const

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "EnemyAircraftRecord.h"
+#include "EnemyFamilyServices.h"
 #include "FamilyRecordManager.h"
 #include "FamilyServices.h"
 #include "MString.h"
@@ -26,6 +27,9 @@ class EnemyAircraftManager
 public:
     static constexpr uint32_t kNone = EnemyAircraftLayout::kNone;
     static const FamilyDescription<EnemyAircraftPropertiesResource> kFamily;
+    // Its body images and sounds, as a rogue's.
+    static constexpr const auto& kReferences =
+        enemy_records::kAircraftReferences<EnemyAircraftPropertiesResource, EnemyAircraftImages>;
 
     EnemyAircraftManager() = default;
     EnemyAircraftManager(const EnemyAircraftManager&) = delete;
@@ -57,11 +61,7 @@ public:
 
 private:
     friend Base;
-    bool BindManagers()
-    {
-        using enum FamilyService;
-        return BindServices({sprites, weapons, explosions, particles, soundCategories});
-    }
+    bool BindManagers() { return enemy_records::BindServices(*this); }
     bool ResolveRecord(EnemyAircraftPropertiesResource* record, EnemyAircraftImages* images) const;
     static void RenumberRecord(EnemyAircraftPropertiesResource* record, const RecordRenumbering& translate);
 };

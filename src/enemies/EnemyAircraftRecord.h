@@ -19,26 +19,18 @@
 #include <cstdint>
 #include <span>
 
+#include "EnemyCraftRecord.h"
 #include "FamilyRecordLayout.h"
 #include "PlatformFolders.h" // FourCharCode
 #include "RecordLayout.h"
 
-class SpriteImage;
-
 namespace EnemyAircraftLayout {
-constexpr uint32_t kNone = 99999999;
+using namespace EnemyCraftLayout;
 constexpr uint32_t kType = FourCharCode("EAIR");
 constexpr uint32_t kFirstID = 1000;
 constexpr uint32_t kLastID = 1250;
 constexpr uint32_t kCapacity = 250;
-constexpr uint32_t kCollisionCircles = 32;
-constexpr uint32_t kUsedCollisionCircles = 15;
-// The death explosions look at this many circles, whatever the count says.
-constexpr uint32_t kExplodingCircles = 16;
-constexpr uint32_t kProgrammedTurnKinds = 5;
 constexpr uint32_t kReservedWords = 442;
-constexpr uint32_t kNameLength = 256;
-constexpr uint32_t kLastDistortionPreset = 43;
 } // namespace EnemyAircraftLayout
 
 // The 3680-byte record, in file order.
@@ -238,13 +230,10 @@ inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields
 } // namespace EnemyAircraftLayout
 
 // The loaded sprites of a record, kept beside it (see the note at the top).
-struct EnemyAircraftImages
+struct EnemyAircraftImages : EnemyCraftImages
 {
-    SpriteImage* normalImage = nullptr;
-    SpriteImage* rollingImage = nullptr;
     SpriteImage* fullRollImage = nullptr;
     SpriteImage* loopingImage = nullptr;
-    SpriteImage* glowImage = nullptr;
 };
 
 // The record at every default: header of the current version, flags off, IDs

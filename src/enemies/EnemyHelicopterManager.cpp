@@ -1,6 +1,5 @@
 #include "EnemyHelicopterManager.h"
 
-#include "EnemyFamilyServices.h"
 #include "ExplosionManager.h"
 #include "FamilyStatusChecks.h"
 #include "Logger.h"
@@ -14,70 +13,54 @@
 #include "WeaponManager.h"
 
 using namespace EnemyHelicopterLayout;
-using properties_references::ListThrough;
-using properties_references::Resolve;
 
 const FamilyDescription<EnemyHelicopterPropertiesResource> EnemyHelicopterManager::kFamily{
     "EnemyHelicopter", "enemy helicopter", "enemy helicopter", false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
     ValidateEnemyHelicopterRecord, MakeDefaultEnemyHelicopterRecord, SameEnemyHelicopterValues};
 
+namespace {
+
+using EHI = EnemyHelicopterImages;
+
+// The body, banked and pitched, and its two rotors.
+constexpr enemy_records::BodyImage<EHR, EHI> kBodyImages[] = {
+    {&EHR::hasNormalImage, &EHR::normalImageID, &EHR::normalImage, &EHI::normalImage},
+    {&EHR::hasRollingImage, &EHR::rollingImageID, &EHR::rollingImage, &EHI::rollingImage},
+    {&EHR::hasPitchingImage, &EHR::pitchingImageID, &EHR::pitchingImage, &EHI::pitchingImage},
+    {&EHR::hasRotorImage, &EHR::rotorImageID, &EHR::rotorImage, &EHI::rotorImage},
+    {&EHR::hasSecondRotorImage, &EHR::secondRotorImageID, &EHR::secondRotorImage, &EHI::secondRotorImage},
+};
+
+// The drone, impact, death and crash: a helicopter neither rolls nor loops.
+constexpr enemy_records::SoundReference<EHR> kSounds[] = {
+    {&EHR::hasDroneSound, &EHR::droneSoundID, &EHR::droneSoundIndex},
+    {&EHR::hasImpactSound, &EHR::impactSoundID, &EHR::impactSoundIndex},
+    {&EHR::hasDeathSound, &EHR::deathSoundID, &EHR::deathSoundIndex},
+    {&EHR::hasCrashSound, &EHR::crashSoundID, &EHR::crashSoundIndex},
+};
+
+} // namespace
+
+const enemy_records::KindReferences<EHR, EHI> EnemyHelicopterManager::kReferences{kBodyImages, kSounds};
+
 bool EnemyHelicopterManager::ResolveRecord(EnemyHelicopterPropertiesResource* r, EnemyHelicopterImages* out) const
 {
-    bool complete = true;
-    const ImageLoading image{spriteManager, complete};
-    image(r->normalImageID, r->normalImage, out->normalImage);
-    image(r->rollingImageID, r->rollingImage, out->rollingImage);
-    image(r->pitchingImageID, r->pitchingImage, out->pitchingImage);
-    image(r->rotorImageID, r->rotorImage, out->rotorImage);
-    image(r->secondRotorImageID, r->secondRotorImage, out->secondRotorImage);
-    complete &= Resolve(weaponManager, r->primaryWeaponID, &r->primaryWeaponIndex,
-                        "Could not get index for weapon ID %d.");
-    complete &= enemy_records::ResolveArmsAndGlow(*this, r, out);
+    const bool complete = enemy_records::ResolveReferences(*this, r, out, kReferences);
     // A glow that cannot be found is no longer named, so a record written
     // out again does not carry the dangling reference.
     if (out->glowImage == nullptr)
         r->glowImageID = kNone;
-    const char soundMessage[] = "Could not get index for sound category ID %d.";
-    complete &= ResolveEach(soundCategoryManager,
-                            {{r->droneSoundID, &r->droneSoundIndex}, {r->impactSoundID, &r->impactSoundIndex},
-                             {r->deathSoundID, &r->deathSoundIndex}, {r->crashSoundID, &r->crashSoundIndex}},
-                            soundMessage);
     return complete;
 }
 
 void EnemyHelicopterManager::RenumberRecord(EnemyHelicopterPropertiesResource* r, const RecordRenumbering& translate)
 {
-    for (uint32_t* id : {&r->normalImageID, &r->rollingImageID, &r->pitchingImageID, &r->rotorImageID,
-                         &r->secondRotorImageID, &r->glowImageID})
-        translate("SPRT", *id);
-    translate("WEAP", r->primaryWeaponID);
-    translate("WEAP", r->bombWeaponID);
-    translate("EXPL", r->impactExplosionID);
-    translate("EXPL", r->deathExplosionID);
-    translate("PART", r->damageSmokeParticleID);
-    for (uint32_t* id : {&r->droneSoundID, &r->impactSoundID, &r->deathSoundID, &r->crashSoundID})
-        translate("SCAT", *id);
+    enemy_records::RenumberReferences(r, translate, kReferences);
 }
 
 void EnemyHelicopterManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
 {
-    ResourceListManager* lists = nullptr;
-    const EnemyHelicopterPropertiesResource* r = ListedRecord(resourceID, lists);
-    if (r == nullptr)
-        return;
-    auto image = [&](uint32_t flag, uint32_t id) { ListImage(lists, level, resourceID, flag, id); };
-    image(r->hasNormalImage, r->normalImageID);
-    image(r->hasRollingImage, r->rollingImageID);
-    image(r->hasPitchingImage, r->pitchingImageID);
-    image(r->hasRotorImage, r->rotorImageID);
-    image(r->hasSecondRotorImage, r->secondRotorImageID);
-    image(r->hasGlow, r->glowImageID);
-    if (r->hasPrimaryWeapon == 1)
-        ListThrough(weaponManager, level, r->primaryWeaponID);
-    enemy_records::ListArms(*this, level, *r);
-    ListEach(soundCategoryManager, level,
-             {{r->hasDroneSound, r->droneSoundID}, {r->hasImpactSound, r->impactSoundID},
-              {r->hasDeathSound, r->deathSoundID}, {r->hasCrashSound, r->crashSoundID}});
+    enemy_records::ListReferences(*this, level, resourceID, kReferences);
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveNormalImages(uint32_t* count) const

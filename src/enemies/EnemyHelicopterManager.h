@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "EnemyFamilyServices.h"
 #include "EnemyHelicopterRecord.h"
 #include "FamilyRecordManager.h"
 #include "FamilyServices.h"
@@ -29,6 +30,8 @@ class EnemyHelicopterManager
 public:
     static constexpr uint32_t kNone = EnemyHelicopterLayout::kNone;
     static const FamilyDescription<EnemyHelicopterPropertiesResource> kFamily;
+    // Its body images and sounds.
+    static const enemy_records::KindReferences<EnemyHelicopterPropertiesResource, EnemyHelicopterImages> kReferences;
 
     EnemyHelicopterManager() = default;
     EnemyHelicopterManager(const EnemyHelicopterManager&) = delete;
@@ -62,11 +65,7 @@ public:
 
 private:
     friend Base;
-    bool BindManagers()
-    {
-        using enum FamilyService;
-        return BindServices({sprites, weapons, explosions, particles, soundCategories});
-    }
+    bool BindManagers() { return enemy_records::BindServices(*this); }
     bool ResolveRecord(EnemyHelicopterPropertiesResource* record, EnemyHelicopterImages* images) const;
     static void RenumberRecord(EnemyHelicopterPropertiesResource* record, const RecordRenumbering& translate);
 };

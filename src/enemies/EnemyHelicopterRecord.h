@@ -20,26 +20,18 @@
 #include <cstdint>
 #include <span>
 
+#include "EnemyCraftRecord.h"
 #include "FamilyRecordLayout.h"
 #include "PlatformFolders.h" // FourCharCode
 #include "RecordLayout.h"
 
-class SpriteImage;
-
 namespace EnemyHelicopterLayout {
-constexpr uint32_t kNone = 99999999;
+using namespace EnemyCraftLayout;
 constexpr uint32_t kType = FourCharCode("EHEL");
 constexpr uint32_t kFirstID = 1000;
 constexpr uint32_t kLastID = 1100;
 constexpr uint32_t kCapacity = 100;
-constexpr uint32_t kCollisionCircles = 32;
-constexpr uint32_t kUsedCollisionCircles = 15;
-// The death explosions look at this many circles, whatever the count says.
-constexpr uint32_t kExplodingCircles = 16;
-constexpr uint32_t kProgrammedTurnKinds = 5;
 constexpr uint32_t kReservedWords = 504;
-constexpr uint32_t kNameLength = 256;
-constexpr uint32_t kLastDistortionPreset = 43;
 } // namespace EnemyHelicopterLayout
 
 // The 3920-byte record, in file order.
@@ -247,14 +239,11 @@ inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields
 } // namespace EnemyHelicopterLayout
 
 // The loaded sprites of a record, kept beside it (see the note at the top).
-struct EnemyHelicopterImages
+struct EnemyHelicopterImages : EnemyCraftImages
 {
-    SpriteImage* normalImage = nullptr;
-    SpriteImage* rollingImage = nullptr;
     SpriteImage* pitchingImage = nullptr;
     SpriteImage* rotorImage = nullptr;
     SpriteImage* secondRotorImage = nullptr;
-    SpriteImage* glowImage = nullptr;
 };
 
 // The record at every default: header of the current version, flags off

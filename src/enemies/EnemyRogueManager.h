@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "EnemyFamilyServices.h"
 #include "EnemyRogueRecord.h"
 #include "FamilyRecordManager.h"
 #include "FamilyServices.h"
@@ -29,6 +30,9 @@ class EnemyRogueManager
 public:
     static constexpr uint32_t kNone = EnemyRogueLayout::kNone;
     static const FamilyDescription<EnemyRoguePropertiesResource> kFamily;
+    // Its body images and sounds, as an enemy aircraft's.
+    static constexpr const auto& kReferences =
+        enemy_records::kAircraftReferences<EnemyRoguePropertiesResource, EnemyRogueImages>;
 
     EnemyRogueManager() = default;
     EnemyRogueManager(const EnemyRogueManager&) = delete;
@@ -61,11 +65,7 @@ public:
 
 private:
     friend Base;
-    bool BindManagers()
-    {
-        using enum FamilyService;
-        return BindServices({sprites, weapons, explosions, particles, soundCategories});
-    }
+    bool BindManagers() { return enemy_records::BindServices(*this); }
     bool ResolveRecord(EnemyRoguePropertiesResource* record, EnemyRogueImages* images) const;
     static void RenumberRecord(EnemyRoguePropertiesResource* record, const RecordRenumbering& translate);
 };

@@ -76,35 +76,19 @@ bool ValidateEnemyRogueRecord(EnemyRoguePropertiesResource* record)
     ToAircraft(r, &aircraft);
     bool changed = ValidateEnemyAircraftRecord(&aircraft);
     FromAircraft(aircraft, &r);
-    for (uint32_t& flag : r.hasPrimaryWeapon)
-        changed |= ClampFlag(flag);
+    changed |= ClampEachFlag(r.hasPrimaryWeapon);
     changed |= Within(r.bombChance, 0.0f, 100.0f);
-    changed |= ClampFlag(r.hasParachute);
-    changed |= ClampFlag(r.hasBailOutParticles);
-    changed |= ClampFlag(r.hasLandingParticles);
-    changed |= ClampFlag(r.hasSightingMessage);
-    changed |= ClampFlag(r.hasOutOfViewMessage);
-    changed |= ClampFlag(r.hasTauntMessage);
-    changed |= ClampFlag(r.hasDefeatMessage);
-    changed |= Floor(r.minMessageInterval, 10.0f);
-    changed |= Floor(r.maxMessageInterval, 10.0f);
-    if (r.minMessageInterval > r.maxMessageInterval)
-    {
-        std::swap(r.minMessageInterval, r.maxMessageInterval);
-        changed = true;
-    }
+    changed |= ClampEachFlag({&r.hasParachute, &r.hasBailOutParticles, &r.hasLandingParticles, &r.hasSightingMessage,
+                              &r.hasOutOfViewMessage, &r.hasTauntMessage, &r.hasDefeatMessage});
+    changed |= FloorEach(10.0f, {&r.minMessageInterval, &r.maxMessageInterval});
+    changed |= record_validation::SwapIfGreater(r.minMessageInterval, r.maxMessageInterval);
     changed |= ClampFlag(r.hasEscapeParticlesA);
     changed |= Floor(r.escapeParticlesARate, 0.0f);
-    changed |= ClampFlag(r.escapeParticlesAFadeScaled);
-    changed |= ClampFlag(r.hasEscapeParticlesB);
+    changed |= ClampEachFlag({&r.escapeParticlesAFadeScaled, &r.hasEscapeParticlesB});
     changed |= Floor(r.escapeParticlesBRate, 0.0f);
-    changed |= ClampFlag(r.escapeParticlesBFadeScaled);
-    changed |= ClampFlag(r.hasArrivalSound);
-    changed |= ClampFlag(r.hasEscapeUnitEffects);
-    changed |= ClampFlag(r.hasEscapeUnitExplosion);
-    changed |= ClampFlag(r.hasEscapeUnitHitSound);
-    changed |= ClampFlag(r.hasEscapeUnitCrySound);
-    changed |= ClampFlag(r.spareTextFlag);
+    changed |= ClampEachFlag({&r.escapeParticlesBFadeScaled, &r.hasArrivalSound, &r.hasEscapeUnitEffects,
+                              &r.hasEscapeUnitExplosion, &r.hasEscapeUnitHitSound, &r.hasEscapeUnitCrySound,
+                              &r.spareTextFlag});
     changed |= Terminate(r.spareText);
     changed |= AtMost(r.escapeDistortion, kLastDistortionPreset, 0);
     changed |= AtMost(r.destructionDistortion, kLastDistortionPreset, 0);
@@ -121,19 +105,17 @@ bool SameEnemyRogueValues(const EnemyRoguePropertiesResource& a, const EnemyRogu
     ToAircraft(b, &right);
     if (!SameEnemyAircraftValues(left, right))
         return false;
-    auto own = [](const ERR& source) {
-        ERR r = source;
-        std::memset(&r, 0, kSharedEnd); // the header and the stretches compared above
-        std::memcpy(r.hasPrimaryWeapon, source.hasPrimaryWeapon, sizeof r.hasPrimaryWeapon);
-        std::memcpy(r.primaryWeaponID, source.primaryWeaponID, sizeof r.primaryWeaponID);
+    return SameOnceCleared(a, b, [](ERR& r) {
+        // The header and the stretches compared above; the weapon slots' flags and IDs stay.
+        uint8_t* bytes = reinterpret_cast<uint8_t*>(&r);
+        std::memset(bytes, 0, kImagesEnd);
+        std::memset(r.primaryWeaponIndex, 0, sizeof r.primaryWeaponIndex);
+        std::memset(bytes + kSharedBegin, 0, kSharedEnd - kSharedBegin);
         r.parachuteImageSpare = r.parachuteImage = 0;
         r.bailOutParticleIndex = r.landingParticleIndex = 0;
         r.sightingMessageIndex = r.outOfViewMessageIndex = r.tauntMessageIndex = r.defeatMessageIndex = 0;
         r.arrivalSoundIndex = 0;
         std::memset(r.reserved, 0, sizeof r.reserved);
         ClearAfterText(r.spareText);
-        return r;
-    };
-    const ERR l = own(a), rr = own(b);
-    return std::memcmp(&l, &rr, sizeof l) == 0;
+    });
 }

@@ -18,20 +18,18 @@
 #include <span>
 
 #include "EnemyAircraftRecord.h"
+#include "EnemyCraftRecord.h"
 #include "FamilyRecordLayout.h"
 #include "PlatformFolders.h" // FourCharCode
 #include "RecordLayout.h"
 
-class SpriteImage;
-
 namespace EnemyRogueLayout {
-constexpr uint32_t kNone = 99999999;
+using namespace EnemyCraftLayout;
 constexpr uint32_t kType = FourCharCode("EROG");
 constexpr uint32_t kFirstID = 1000;
 constexpr uint32_t kLastID = 1100;
 constexpr uint32_t kCapacity = 100;
 constexpr uint32_t kPrimaryWeapons = 4;
-constexpr uint32_t kLastDistortionPreset = 43;
 } // namespace EnemyRogueLayout
 
 // The 3956-byte record, in file order.
@@ -273,14 +271,10 @@ inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields
 
 } // namespace EnemyRogueLayout
 
-// The loaded sprites of a record, kept beside it.
-struct EnemyRogueImages
+// The loaded sprites of a record, kept beside it: an enemy aircraft's and
+// the pilot's parachute.
+struct EnemyRogueImages : EnemyAircraftImages
 {
-    SpriteImage* normalImage = nullptr;
-    SpriteImage* rollingImage = nullptr;
-    SpriteImage* fullRollImage = nullptr;
-    SpriteImage* loopingImage = nullptr;
-    SpriteImage* glowImage = nullptr;
     SpriteImage* parachuteImage = nullptr;
 };
 
