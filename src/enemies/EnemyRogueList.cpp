@@ -35,14 +35,12 @@ bool EnemyRogueList::StartEnemyRogue(uint32_t resourceIndex, double x, double y,
         *started = nullptr;
     if (initialized == 0)
         return false;
-    EnemyRogueManager* manager = enemyRogueManager;
-    return StartInFreeSlot(
-               manager, resourceIndex, [&](EnemyRogueManager& m) { return m.GetRogueRecord(resourceIndex); },
-               started, kWords, &orvexTraceScope_, [&](EnemyRogue& rogue, const EnemyRoguePropertiesResource& r) {
-                   return rogue.StartEnemyRogue(&r, manager->GetRogueImages(resourceIndex), x, y, bearing,
-                                                altitude, carrierPresent, carrierX, carrierY, carrierBearing,
-                                                carrierValue, aimXMin, aimXMax, aimYMin, aimYMax);
-               }) != nullptr;
+    const EnemyCraftStart at{x, y, bearing, altitude, carrierPresent, carrierX, carrierY, carrierBearing,
+                             carrierValue, aimXMin, aimXMax, aimYMin, aimYMax};
+    return StartInFreeSlot(enemyRogueManager, resourceIndex, started, kWords, &orvexTraceScope_,
+                           [&](EnemyRogue& rogue, const EnemyRoguePropertiesResource& r, const EnemyRogueImages* images) {
+                               return rogue.StartEnemyRogue(&r, images, at);
+                           }) != nullptr;
 }
 
 bool EnemyRogueList::StartEnemyRogueWithResourceID(uint32_t resourceID, double x, double y, double bearing,
