@@ -33,13 +33,11 @@ bool EnemyAircraftList::StartEnemyAircraft(uint32_t resourceIndex, double x, dou
     TRACE_FUNCTION();
     if (!Startable(kWords))
         return false;
-    const EnemyCraftStart at{x, y, bearing, altitude, carrierPresent, carrierX, carrierY, carrierBearing,
-                             carrierValue, aimXMin, aimXMax, aimYMin, aimYMax};
-    EnemyAircraft* aircraft = StartInFreeSlot(
-        enemyAircraftManager, resourceIndex, started, kWords, nullptr,
-        [&](EnemyAircraft& a, const EnemyAircraftPropertiesResource& r, const EnemyAircraftImages* images) {
-            return a.StartEnemyAircraft(&r, images, resourceIndex, at);
-        });
+    EnemyAircraft* aircraft = StartInFreeSlot<&EnemyAircraft::StartEnemyAircraft>(
+        enemyAircraftManager, resourceIndex,
+        {x, y, bearing, altitude, carrierPresent, carrierX, carrierY, carrierBearing, carrierValue, aimXMin, aimXMax,
+         aimYMin, aimYMax},
+        started, kWords, nullptr);
     if (aircraft != nullptr && aircraft->properties.formationEnabled == 1 && !noFormation)
         JoinOrFoundFormation(aircraft, aircraft->properties);
     return aircraft != nullptr;

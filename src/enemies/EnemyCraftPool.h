@@ -17,6 +17,7 @@
 #include "SingletonLookup.h"
 #include "WorldTables.h"
 
+struct EnemyCraftStart;
 struct RandomGenerator;
 class PlayerAircraftList;
 class VideoTimer;
@@ -113,12 +114,13 @@ protected:
     }
 
     // Starts an object of the record at a manager's index in a free slot
-    // with `start` (given the record and its loaded images); the object, or
-    // null (logged, and `trace` marked failed where given). `started` gets
-    // the object, and null when no slot is free.
-    template <class Manager, class Start>
-    T* StartInFreeSlot(Manager* manager, uint32_t index, T** started, const EnemyPoolWords& words,
-                       const TraceScope* trace, Start start)
+    // where `at` says, with the object's own start `Start` (given the
+    // record, its loaded images, the index and `at`); the object, or null
+    // (logged, and `trace` marked failed where given). `started` gets the
+    // object, and null when no slot is free.
+    template <auto Start, class Manager>
+    T* StartInFreeSlot(Manager* manager, uint32_t index, const EnemyCraftStart& at, T** started,
+                       const EnemyPoolWords& words, const TraceScope* trace)
     {
         auto failed = [trace](const char* why) {
             LOG_MESSAGE(why);
@@ -141,7 +143,7 @@ protected:
                 trace->Fail(__LINE__);
             return nullptr;
         }
-        if (!start(*object, *record, manager->ImagesAt(index)))
+        if (!(object->*Start)(record, manager->ImagesAt(index), index, at))
         {
             LOG_FORMAT("The %s could not be started.", words.object);
             return nullptr;

@@ -30,15 +30,11 @@ bool EnemyHelicopterList::StartEnemyHelicopter(uint32_t resourceIndex, double x,
                                                EnemyHelicopter** started)
 {
     TRACE_FUNCTION();
-    if (!Startable(kWords))
-        return false;
-    const EnemyCraftStart at{x, y, bearing, altitude, carrierPresent, carrierX, carrierY, carrierBearing,
-                             carrierValue, aimXMin, aimXMax, aimYMin, aimYMax};
-    return StartInFreeSlot(enemyHelicopterManager, resourceIndex, started, kWords, nullptr,
-                           [&](EnemyHelicopter& h, const EnemyHelicopterPropertiesResource& r,
-                               const EnemyHelicopterImages* images) {
-                               return h.StartEnemyHelicopter(&r, images, resourceIndex, at);
-                           }) != nullptr;
+    return Startable(kWords) && StartInFreeSlot<&EnemyHelicopter::StartEnemyHelicopter>(
+                                     enemyHelicopterManager, resourceIndex,
+                                     {x, y, bearing, altitude, carrierPresent, carrierX, carrierY, carrierBearing,
+                                      carrierValue, aimXMin, aimXMax, aimYMin, aimYMax},
+                                     started, kWords, nullptr) != nullptr;
 }
 
 bool EnemyHelicopterList::StartEnemyHelicopterWithResourceID(uint32_t resourceID, double x, double y,

@@ -65,7 +65,7 @@ bool EnemyRogue::Initialize()
 }
 
 bool EnemyRogue::StartEnemyRogue(const EnemyRoguePropertiesResource* record, const EnemyRogueImages* recordImages,
-                                 const EnemyCraftStart& at)
+                                 uint32_t /*resourceIndex*/, const EnemyCraftStart& at)
 {
     TRACE_FUNCTION();
     Place(at);

@@ -70,9 +70,9 @@ public:
     EnemyRogue() = default;
 
     bool Initialize();
-    // A rogue takes no carrier value.
+    // A rogue keeps neither its record's index nor a carrier value.
     bool StartEnemyRogue(const EnemyRoguePropertiesResource* record, const EnemyRogueImages* images,
-                         const EnemyCraftStart& at);
+                         uint32_t resourceIndex, const EnemyCraftStart& at);
     void Update();
 
     // Maneuvers; the acrobatic, programmed and edge-loop ones are the enemy

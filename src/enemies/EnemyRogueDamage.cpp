@@ -20,6 +20,21 @@ using enemy_craft::kNone;
 using enemy_craft::kPi;
 using enemy_craft::ScreenPoint;
 
+namespace {
+
+// The start of each of a rogue's draws: the pilot's parachute first (while
+// the rogue is active), then where the body is drawn within `radius`, when
+// it is.
+std::optional<ScreenPoint> ParachuteThenBody(EnemyRogue& rogue, const ViewTransform& view,
+                                             void (Parachute::*drawParachute)(const ViewTransform&), double radius)
+{
+    if (rogue.active == 1 && rogue.parachuteReady == 1)
+        (rogue.parachute.*drawParachute)(view);
+    return BodyInView(rogue, view, radius);
+}
+
+} // namespace
+
 bool EnemyRogue::DamageRogue(double damage, double hitX, double hitY)
 {
     if (!LethalHit(damage, hitX, hitY))
@@ -114,9 +129,7 @@ void EnemyRogue::EmitDamageSmoke(double dt)
 
 void EnemyRogue::Draw(const ViewTransform& view)
 {
-    if (active == 1 && parachuteReady == 1)
-        parachute.Draw(view);
-    const std::optional<ScreenPoint> at = BodyInView(*this, view, bodyRadius);
+    const std::optional<ScreenPoint> at = ParachuteThenBody(*this, view, &Parachute::Draw, bodyRadius);
     if (!at)
         return;
     const double scale = BodyScale(*this);
@@ -146,9 +159,7 @@ void EnemyRogue::Draw(const ViewTransform& view)
 
 void EnemyRogue::DrawShadow(const ViewTransform& view)
 {
-    if (active == 1 && parachuteReady == 1)
-        parachute.DrawShadow(view);
-    const std::optional<ScreenPoint> at = BodyInView(*this, view, shadowRadius);
+    const std::optional<ScreenPoint> at = ParachuteThenBody(*this, view, &Parachute::DrawShadow, shadowRadius);
     if (!at)
         return;
     const double scale = 1.0 - startAltitude / 128.0;

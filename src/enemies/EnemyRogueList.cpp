@@ -35,12 +35,11 @@ bool EnemyRogueList::StartEnemyRogue(uint32_t resourceIndex, double x, double y,
         *started = nullptr;
     if (initialized == 0)
         return false;
-    const EnemyCraftStart at{x, y, bearing, altitude, carrierPresent, carrierX, carrierY, carrierBearing,
-                             carrierValue, aimXMin, aimXMax, aimYMin, aimYMax};
-    return StartInFreeSlot(enemyRogueManager, resourceIndex, started, kWords, &orvexTraceScope_,
-                           [&](EnemyRogue& rogue, const EnemyRoguePropertiesResource& r, const EnemyRogueImages* images) {
-                               return rogue.StartEnemyRogue(&r, images, at);
-                           }) != nullptr;
+    return StartInFreeSlot<&EnemyRogue::StartEnemyRogue>(enemyRogueManager, resourceIndex,
+                                                         {x, y, bearing, altitude, carrierPresent, carrierX, carrierY,
+                                                          carrierBearing, carrierValue, aimXMin, aimXMax, aimYMin,
+                                                          aimYMax},
+                                                         started, kWords, &orvexTraceScope_) != nullptr;
 }
 
 bool EnemyRogueList::StartEnemyRogueWithResourceID(uint32_t resourceID, double x, double y, double bearing,
