@@ -43,20 +43,22 @@ double Wrapped(double angle)
 
 // The leader's state as it is handed down the chain, value by value (x, y,
 // speed, bearing, maxTurnRate, turnAcceleration, turnRampTime, brakeAngle).
-using Value = double EnemyAircraft::*;
+using StateValue = double EnemyAircraft::*;
 constexpr int kStateValues = 8;
-constexpr Value kLeaderState[kStateValues] = {
+constexpr StateValue kLeaderState[kStateValues] = {
     &EnemyAircraft::leaderX,           &EnemyAircraft::leaderY,
     &EnemyAircraft::leaderSpeed,       &EnemyAircraft::leaderBearing,
     &EnemyAircraft::leaderMaxTurnRate, &EnemyAircraft::leaderTurnAcceleration,
-    &EnemyAircraft::leaderTurnRampTime, &EnemyAircraft::leaderBrakeAngle};
+    &EnemyAircraft::leaderTurnRampTime, &EnemyAircraft::leaderBrakeAngle,
+};
 // What a member flies by of it: the values from the speed on, taken at the
 // last slot-keeping step.
 constexpr int kFirstFlown = 2;
-constexpr Value kFlownState[kStateValues - kFirstFlown] = {
-    &EnemyAircraft::formationTargetSpeed,      &EnemyAircraft::formationBearing,
-    &EnemyAircraft::formationMaxTurnRate,      &EnemyAircraft::formationTurnAcceleration,
-    &EnemyAircraft::formationTurnRampTime,     &EnemyAircraft::formationBrakeAngle};
+constexpr StateValue kFlownState[kStateValues - kFirstFlown] = {
+    &EnemyAircraft::formationTargetSpeed,  &EnemyAircraft::formationBearing,
+    &EnemyAircraft::formationMaxTurnRate,  &EnemyAircraft::formationTurnAcceleration,
+    &EnemyAircraft::formationTurnRampTime, &EnemyAircraft::formationBrakeAngle,
+};
 
 // The leader's state an aircraft holds, to hand on.
 std::array<double, kStateValues> HeldState(const EnemyAircraft& aircraft)
@@ -96,9 +98,9 @@ void MarkChain(EnemyAircraft* start, EnemyAircraft* EnemyAircraft::*along, Enemy
 void EnemyAircraft::ClearFormationValues()
 {
     slotOffsetX = slotOffsetY = 0;
-    for (Value held : kLeaderState)
+    for (StateValue held : kLeaderState)
         this->*held = 0;
-    for (Value flown : kFlownState)
+    for (StateValue flown : kFlownState)
         this->*flown = 0;
     formationSpeed = formationDesiredSpeed = 0;
 }
@@ -158,7 +160,7 @@ void EnemyAircraft::AddAircraftToFormation(EnemyAircraft* member)
     member->slotOffsetX = shape.slots[slot][0] * collisionRadius;
     member->slotOffsetY = shape.slots[slot][1] * collisionRadius;
 
-    for (Value flown : kFlownState)
+    for (StateValue flown : kFlownState)
         member->*flown = this->*flown;
     member->TakeFormationState(HeldState(*this).data());
 

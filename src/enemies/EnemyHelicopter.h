@@ -97,7 +97,6 @@ public:
 
     // What the shared members (EnemyKindSteps.h) need of the helicopter;
     // every maneuver may be hit.
-    static constexpr EnemyHelicopterMode kFlyingMode = kHelicopterFlying;
     static constexpr uint32_t kExplodingCircles = EnemyHelicopterLayout::kExplodingCircles;
     static constexpr uint32_t kUsedCollisionCircles = EnemyHelicopterLayout::kUsedCollisionCircles;
     static bool On(uint32_t flag) { return flag != 0; }
@@ -151,6 +150,7 @@ private:
     void BlendVelocity(double now);
     bool PitchUp(double dt, double limit);
     bool PitchDown(double dt, double limit);
+    void SlowDown(double now);
     bool NoseUp(double now, double dt);
     bool SlowingOn(double now, double dt);
     void LevelOff(double dt, uint32_t done);

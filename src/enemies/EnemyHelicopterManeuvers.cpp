@@ -194,11 +194,17 @@ bool EnemyHelicopter::PitchDown(double dt, double limit)
     return false;
 }
 
+// The speed falling off over the maneuver's time from the phase's start.
+void EnemyHelicopter::SlowDown(double now)
+{
+    maneuverSpeed = speed * (1.0 - PhaseShare(now));
+}
+
 // The first phase of the hover, the backtrack and the quick turn: slowing
 // over the maneuver's time while the nose comes up; true once it is up.
 bool EnemyHelicopter::NoseUp(double now, double dt)
 {
-    maneuverSpeed = speed * (1.0 - (now - maneuverTime) / properties.evasiveManeuverTime);
+    SlowDown(now);
     return PitchUp(dt, maxPitch);
 }
 
@@ -212,7 +218,7 @@ bool EnemyHelicopter::SlowingOn(double now, double dt)
             maneuverPhase = 1;
         return false;
     }
-    maneuverSpeed = speed * (1.0 - (now - maneuverTime) / properties.evasiveManeuverTime);
+    SlowDown(now);
     return true;
 }
 
