@@ -247,83 +247,96 @@ bool RaiseLoop(C& c, double dt, double halfTime, double limit, double now)
     return true;
 }
 
+// A pause of `pause` seconds from the phase's start, then phase `next`.
 template <class C>
-void UpdateRolling(C& c)
+void PauseThen(C& c, double now, double pause, uint32_t next)
+{
+    if (now >= c.maneuverTime + pause)
+    {
+        c.maneuverPhase = next;
+        c.maneuverTime = now;
+    }
+}
+
+// The maneuver flown: its last phase `phase`, then cruise.
+template <class C>
+void Finish(C& c, uint32_t phase, double now)
+{
+    c.maneuverPhase = phase;
+    c.maneuver = C::kManeuverCruise;
+    c.maneuverTime = now;
+}
+
+// The wings rolled back toward level by a step in the sense of `back` (1
+// or -1); the maneuver flown, as phase `done`, once they are level.
+template <class C>
+void RollLevel(C& c, double back, double step, uint32_t done, double now)
+{
+    c.roll += back * step;
+    if (back * c.roll >= 0.0)
+    {
+        c.roll = 0;
+        Finish(c, done, now);
+    }
+    LiftBy(c, c.roll);
+}
+
+// The roll and the bank: the wings turn toward `direction` up to `out`
+// degrees (the roll goes over to the far side at 180), hold for `pause`,
+// and come back level, on through the far side for the roll, back the way
+// they came for the bank.
+template <class C>
+void UpdateRollPhases(C& c, double direction, double halfTime, double pause, double out, bool over)
 {
     const double dt = c.FrameTime(), now = c.Now();
-    const double direction = c.maneuver == C::kManeuverRollNegative ? -1.0 : 1.0;
-    const double step = AngleStep(dt, c.properties.rollHalfTime);
+    const double step = AngleStep(dt, halfTime);
+    const double back = over ? direction : -direction;
     switch (c.maneuverPhase)
     {
     case 0:
         c.roll += direction * step;
-        if (direction * c.roll >= 180.0)
+        if (direction * c.roll >= out)
         {
-            c.roll = -direction * 180.0;
+            if (over)
+                c.roll = -direction * 180.0;
             c.maneuverPhase = 1;
             c.maneuverTime = now;
         }
         LiftBy(c, c.roll);
         break;
-    case 1:
-        if (now >= c.maneuverTime + c.properties.rollPauseTime)
-        {
-            c.maneuverPhase = 2;
-            c.maneuverTime = now;
-        }
-        break;
-    case 2:
-        c.roll += direction * step;
-        if (direction * c.roll >= 0.0)
-        {
-            c.roll = 0;
-            c.maneuverPhase = 3;
-            c.maneuver = C::kManeuverCruise;
-            c.maneuverTime = now;
-        }
-        LiftBy(c, c.roll);
-        break;
+    case 1: PauseThen(c, now, pause, 2); break;
+    case 2: RollLevel(c, back, step, 3, now); break;
     default: break;
     }
 }
 
 template <class C>
+void UpdateRolling(C& c)
+{
+    UpdateRollPhases(c, c.maneuver == C::kManeuverRollNegative ? -1.0 : 1.0, c.properties.rollHalfTime,
+                     c.properties.rollPauseTime, 180.0, true);
+}
+
+template <class C>
 void UpdateBanked(C& c)
 {
-    const double dt = c.FrameTime(), now = c.Now();
-    const double direction = c.maneuver == C::kManeuverBankNegative ? -1.0 : 1.0;
-    const double step = AngleStep(dt, c.properties.bankHalfTime);
-    switch (c.maneuverPhase)
+    UpdateRollPhases(c, c.maneuver == C::kManeuverBankNegative ? -1.0 : 1.0, c.properties.bankHalfTime,
+                     c.properties.bankPauseTime, 90.0, false);
+}
+
+// The first phases of the loop, the inverted maneuver and the edge loop:
+// the wings levelled, then the nose raised to 180 degrees.
+template <class C>
+void HalfLoop(C& c, double dt, double now, double halfTime)
+{
+    if (c.maneuverPhase == 0)
     {
-    case 0:
-        c.roll += direction * step;
-        if (direction * c.roll >= 90.0)
-        {
-            c.maneuverPhase = 1;
-            c.maneuverTime = now;
-        }
-        LiftBy(c, c.roll);
-        break;
-    case 1:
-        if (now >= c.maneuverTime + c.properties.bankPauseTime)
-        {
-            c.maneuverPhase = 2;
-            c.maneuverTime = now;
-        }
-        break;
-    case 2:
-        c.roll -= direction * step;
-        if (direction * c.roll <= 0.0)
-        {
-            c.roll = 0;
-            c.maneuverPhase = 3;
-            c.maneuver = C::kManeuverCruise;
-            c.maneuverTime = now;
-        }
-        LiftBy(c, c.roll);
-        break;
-    default: break;
+        LevelWings(c, dt, now);
+        return;
     }
+    if (RaiseLoop(c, dt, halfTime, 180.0, now))
+        c.maneuverPhase = 2;
+    LiftBy(c, c.loop);
 }
 
 template <class C>
@@ -333,25 +346,14 @@ void UpdateLooping(C& c)
     const double half = c.properties.loopHalfTime;
     switch (c.maneuverPhase)
     {
-    case 0: LevelWings(c, dt, now); break;
-    case 1:
-        if (RaiseLoop(c, dt, half, 180.0, now))
-            c.maneuverPhase = 2;
-        LiftBy(c, c.loop);
-        break;
-    case 2:
-        if (now >= c.maneuverTime + c.properties.loopPauseTime)
-        {
-            c.maneuverPhase = 3;
-            c.maneuverTime = now;
-        }
-        break;
+    case 0:
+    case 1: HalfLoop(c, dt, now, half); break;
+    case 2: PauseThen(c, now, c.properties.loopPauseTime, 3); break;
     case 3:
         if (RaiseLoop(c, dt, half, 360.0, now))
         {
             c.loop = 0;
-            c.maneuverPhase = 4;
-            c.maneuver = C::kManeuverCruise;
+            Finish(c, 4, now);
         }
         LiftBy(c, c.loop);
         break;
@@ -367,12 +369,8 @@ void UpdateInvertedPhases(C& c, double dt, double now, double halfTime, bool alw
     const bool negative = alwaysRollFromNegative || c.maneuver == C::kManeuverInvertedPositive;
     switch (c.maneuverPhase)
     {
-    case 0: LevelWings(c, dt, now); break;
-    case 1:
-        if (RaiseLoop(c, dt, halfTime, 180.0, now))
-            c.maneuverPhase = 2;
-        LiftBy(c, c.loop);
-        break;
+    case 0:
+    case 1: HalfLoop(c, dt, now, halfTime); break;
     case 2:
         if (now >= c.maneuverTime + c.properties.invertPauseTime)
         {
@@ -383,20 +381,7 @@ void UpdateInvertedPhases(C& c, double dt, double now, double halfTime, bool alw
             c.maneuverTime = now;
         }
         break;
-    case 3:
-    {
-        const double step = AngleStep(dt, halfTime);
-        c.roll += negative ? step : -step;
-        if (negative ? c.roll >= 0.0 : c.roll <= 0.0)
-        {
-            c.roll = 0;
-            c.maneuverPhase = 4;
-            c.maneuver = C::kManeuverCruise;
-            c.maneuverTime = now;
-        }
-        LiftBy(c, c.roll);
-        break;
-    }
+    case 3: RollLevel(c, negative ? 1.0 : -1.0, AngleStep(dt, halfTime), 4, now); break;
     default: break;
     }
 }
@@ -430,14 +415,8 @@ void SetUpEdgeLoop(C& c)
     c.edgeTurnRate = c.edgeTurnTime > 0.0 ? c.edgeTurnAngle / c.edgeTurnTime : 0.0;
     if (c.edgeTurnTime <= 0.0)
         c.bearing = std::fmod(c.bearing + c.edgeTurnAngle + kTwoPi, kTwoPi);
-    c.maneuver = C::kManeuverEdgeLoop;
-    c.turnRate = 0;
-    c.altitude = c.startAltitude;
-    c.loop = 0;
     c.edgeTurnEnd = now + c.edgeTurnTime;
-    c.maneuverPhase = 0;
-    c.maneuverTime = now;
-    c.PlaySoundHere(c.properties.hasLoopSound, c.properties.loopSoundIndex, false);
+    Begin(c, C::kManeuverEdgeLoop, c.properties.hasLoopSound, c.properties.loopSoundIndex);
 }
 
 template <class C>

@@ -15,33 +15,19 @@
 uint32_t EnemyAircraft::enemyUnitsFrozen = 0;
 uint32_t EnemyAircraft::canHuntPlayer = 1;
 
-
-void EnemyAircraft::ResetFields()
-{
-    // Every field back to its declared value; the object holds no resource of
-    // its own, so assigning a fresh object is the whole reset.
-    *this = EnemyAircraft();
-}
-
 bool EnemyAircraft::StartEnemyAircraft(const EnemyAircraftPropertiesResource* record,
-                                       const EnemyAircraftImages* recordImages, uint32_t recordIndex, double startX,
-                                       double startY, double startBearing, double startHeight, bool* present,
-                                       double* atX, double* atY, double* atBearing, double value, double aimXMin,
-                                       double aimXMax, double aimYMin, double aimYMax)
+                                       const EnemyAircraftImages* recordImages, uint32_t recordIndex,
+                                       const EnemyCraftStart& at)
 {
     TRACE_FUNCTION();
     resourceIndex = recordIndex;
-    Place(startX, startY, startBearing, startHeight, present, atX, atY, atBearing, aimXMin, aimXMax, aimYMin, aimYMax);
-    carrierValue = value;
-    FlyFrom(record, recordImages);
+    carrierValue = at.carrierValue;
+    FlyFrom(record, recordImages, at);
     return true;
 }
 
-bool EnemyAircraft::ReloadProperties(const EnemyAircraftPropertiesResource* record,
-                                             const EnemyAircraftImages* recordImages)
+void EnemyAircraft::TakeProperties()
 {
-    if (!TakeRecord(record, recordImages))
-        return false;
     const EnemyAircraftPropertiesResource& p = properties;
 
     // 1. The level image's animation, from a random frame.
@@ -63,28 +49,10 @@ bool EnemyAircraft::ReloadProperties(const EnemyAircraftPropertiesResource* reco
     // 2-4. The angle steps of the roll and loop frames.
     enemy_acrobatics::TakeFrameSteps(*this, p);
 
-    // 5. Hit points and the smoke thresholds.
-    enemy_craft::DrawHitPoints(*this, p);
-    // 6-9. Attitude and the radii.
-    TakeBearing();
-    centreDeathExplosion = 1;
-    collisionRadius = 0;
-    const uint32_t circles = std::min(p.collisionCircleCount, EnemyAircraftLayout::kUsedCollisionCircles);
-    for (uint32_t i = 0; i < circles; i++)
-    {
-        const double reach = std::sqrt(double(p.collisionCircleX[i]) * p.collisionCircleX[i] +
-                                       double(p.collisionCircleY[i]) * p.collisionCircleY[i]) +
-                             p.collisionCircleRadius[i];
-        collisionRadius = std::max(collisionRadius, reach);
-        if (p.collisionCircleExplodes[i] == 1)
-            centreDeathExplosion = 0;
-    }
-    enemy_craft::SetImageRadii(*this, p, normal, images.glowImage);
-    collisionRadiusSquared = collisionRadius * collisionRadius;
-
-    // 10-11. Speeds and turning, with the ramp to the full turn rate and the
-    // angle a turn brakes over.
-    enemy_craft::TakeSpeeds(*this, p);
+    // 5-11. Hit points and the smoke thresholds, attitude, the radii, speeds
+    // and turning, with the ramp to the full turn rate and the angle a turn
+    // brakes over.
+    enemy_craft::TakeBody(*this, p, kUsedCollisionCircles, enemy_craft::SquareRootDistance{});
     turnRampTime = turnAcceleration > 0.0 ? maxTurnRate / turnAcceleration : 0.0;
     brakeAngle = turnRampTime * turnAcceleration * 0.5 * turnRampTime;
     enemy_acrobatics::TakeBankRate(*this, p);
@@ -105,17 +73,12 @@ bool EnemyAircraft::ReloadProperties(const EnemyAircraftPropertiesResource* reco
     tintRed = 1.0 - cast[0];
     tintGreen = 1.0 - cast[1];
     tintBlue = 1.0 - cast[2];
-    return true;
 }
 
-void EnemyAircraft::SetMode(EnemyAircraftMode newMode)
+void EnemyAircraft::ReadyForFlight()
 {
-    if (TakesOff(newMode))
-    {
-        loop = 0;
-        StartWeapons();
-    }
-    EnterMode(newMode);
+    loop = 0;
+    StartWeapons();
 }
 
 void EnemyAircraft::Update()
@@ -197,17 +160,9 @@ void EnemyAircraft::Update()
     RegisterInField(2);
     UpdateCells();
 
-    // 17. The primary weapon.
-    if (!frozen)
-        UpdatePrimaryWeapon();
-    // 18. Age.
-    lifeTime += dt;
-    // 19. Carrier runs take about their share of the flight time.
-    if (!frozen && carrierRunsEnabled == 1)
-        enemy_carrier_run::CountStagedRunTime(*this, dt);
-    // 20. Bombing over the aim point.
-    if (!frozen)
-        enemy_carrier_run::BombOnceASecond(*this, now);
+    // 17-20. The primary weapon, age, the carrier runs' share of the flight
+    // time and bombing over the aim point.
+    enemy_carrier_run::StagedWeaponsStep(*this, now, dt, frozen);
     // 21. No homing missile locks on during an acrobatic maneuver.
     targetable = maneuver >= kManeuverRollNegative && maneuver <= kManeuverBankPositive ? 0 : 1;
     // 22. The arrival.

@@ -64,16 +64,9 @@ public:
 
     EnemyAircraft() = default;
 
-    // The pool's protocol (LinkedObjectList).
-    void ResetFields();
-
     // Life cycle (made ready by EnemyPushedCraft::Initialize).
     bool StartEnemyAircraft(const EnemyAircraftPropertiesResource* record, const EnemyAircraftImages* images,
-                            uint32_t resourceIndex, double x, double y, double bearing, double altitude,
-                            bool* carrierPresent, double* carrierX, double* carrierY, double* carrierBearing,
-                            double carrierValue, double aimXMin, double aimXMax, double aimYMin, double aimYMax);
-    bool ReloadProperties(const EnemyAircraftPropertiesResource* record, const EnemyAircraftImages* images);
-    void SetMode(EnemyAircraftMode newMode);
+                            uint32_t resourceIndex, const EnemyCraftStart& at);
     void Update();
 
     // Maneuvers (EnemyAircraftManeuvers.cpp).
@@ -84,14 +77,6 @@ public:
     void StartLoopManeuver();
     void StartInvertedManeuver();
     void StartBankManeuver();
-    void UpdateRollingManeuver();
-    void UpdateLoopingManeuver();
-    void UpdateInvertedManeuver();
-    void UpdateBankedManeuver();
-    void UpdateEdgeAvoidanceLoopingManeuver();
-    void StartProgrammedManeuver(uint32_t kind);
-    double UpdateSpecialManeuver();
-    void SetUpEdgeAvoidanceLoopingManeuver();
     void SetRollingImage();
     void SetLoopingImage();
     // The desired turn rate toward `targetBearing` (steered maneuvers).
@@ -199,7 +184,8 @@ public:
 
 private:
     friend class EnemyKindSteps<EnemyAircraft>;
-    void FallOrFade(double dt, double now);
+    void TakeProperties();
+    void ReadyForFlight();
     // Formation helpers (EnemyAircraftFormations.cpp).
     void ClearFormationValues();
     void TakeFormationState(const double state[8]);

@@ -10,9 +10,9 @@
 #include "VideoTimer.h"
 
 using enemy_craft::BodyFrame;
+using enemy_craft::BodyInView;
 using enemy_craft::BodyScale;
 using enemy_craft::kPi;
-using enemy_craft::OnScreen;
 using enemy_craft::ScreenPoint;
 using enemy_craft::Uniform;
 
@@ -25,18 +25,13 @@ bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
         return false;
     const double now = Now();
     DeactivateWeapons();
-    primaryWeaponFiring = 0;
+    StopFiring();
     // Its formation closes up behind it, or (one time in ten) breaks.
     if (inFormation != 0 || isFormationLeader != 0)
         BreakFormationLeader(false);
     const uint16_t k = static_cast<uint16_t>(static_cast<uint32_t>(7.0 * random->Unit()));
     if (k % 7 != 0)
-    {
-        StartDeathExplosion();
-        mode = kAircraftExploding;
-        deathTime = now;
-        deathFraction = 0;
-    }
+        Explode(now);
     else
     {
         StartImpactExplosion(hitX, hitY);
@@ -54,18 +49,12 @@ bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
         {
         case kAircraftSpiralCrash:
         {
-            bool negativeSide = roll < 0.0;
-            if (roll == 0.0)
-                negativeSide = (random->Crank() & 0x10000u) == 0;
-            const double side = negativeSide ? -1.0 : 1.0;
             double limit = 0.0;
             if (bothRollImages)
                 limit = 180.0;
             else if (properties.hasRollingImage == 1)
                 limit = maxBank;
-            // Degrees per unit of height lost: the roll reaches its limit at the ground.
-            crashRollRate =
-                limit > 0.0 && startAltitude > 0.0 ? (side * limit - roll) / startAltitude : 0.0;
+            crashRollRate = SpiralRollRate(limit > 0.0, limit);
             break;
         }
         case kAircraftRollCrash:
@@ -94,15 +83,6 @@ bool EnemyAircraft::DamageAircraft(double damage, double hitX, double hitY)
     return true;
 }
 
-// After the death: the explosion's fade, or a fall first.
-void EnemyAircraft::FallOrFade(double dt, double now)
-{
-    if (mode == kAircraftExploding)
-        DeathExplosionStep(dt, now);
-    else
-        CrashStep(dt, now);
-}
-
 void EnemyAircraft::DeathExplosionStep(double dt, double now)
 {
     const double fade = properties.deathFadeTime;
@@ -120,10 +100,8 @@ void EnemyAircraft::DeathExplosionStep(double dt, double now)
 
 void EnemyAircraft::CrashStep(double dt, double now)
 {
-    fallSpeed += dt * 64.0;
-    const double dz = dt * fallSpeed;
-    altitude -= dz;
-    if (altitude >= 0.0)
+    double dz = 0;
+    if (Falls(dt, now, dz))
     {
         switch (mode)
         {
@@ -156,14 +134,6 @@ void EnemyAircraft::CrashStep(double dt, double now)
             break;
         }
     }
-    else
-    {
-        StartDeathExplosion();
-        altitude = 0;
-        mode = kAircraftExploding;
-        deathFraction = 0;
-        deathTime = now;
-    }
     bearing = std::fmod(bearing, 2.0 * kPi);
     if (bearing < 0.0)
         bearing += 2.0 * kPi;
@@ -186,17 +156,15 @@ void EnemyAircraft::EmitDamageSmoke(double dt)
 
 void EnemyAircraft::Draw(const ViewTransform& view)
 {
-    if (active != 1 || currentImage == nullptr || mode == kAircraftInactive)
-        return;
-    const ScreenPoint at = OnScreen(view, x, y);
-    if (!at.Visible(bodyRadius))
+    const std::optional<ScreenPoint> at = BodyInView(*this, view, bodyRadius);
+    if (mode == kAircraftInactive || !at)
         return;
     const double scale = BodyScale(*this);
     const unsigned short frame = BodyFrame(*this);
     currentImage->colorRed = tintRed;
     currentImage->colorGreen = tintGreen;
     currentImage->colorBlue = tintBlue;
-    const double jx = at.x + arrivalJitterX, jy = at.y + arrivalJitterY;
+    const double jx = at->x + arrivalJitterX, jy = at->y + arrivalJitterY;
     switch (mode)
     {
     case kAircraftFlickerCrash:
@@ -207,11 +175,11 @@ void EnemyAircraft::Draw(const ViewTransform& view)
         break;
     case kAircraftSpinCrash: currentImage->Draw(jx, jy, frame, spinAngle, scale, PlayFieldColorFade, 0.0); break;
     case kAircraftExploding:
-        currentImage->Draw(at.x, at.y, frame, bearing, scale, PlayFieldColorFade, deathFraction);
+        currentImage->Draw(at->x, at->y, frame, bearing, scale, PlayFieldColorFade, deathFraction);
         break;
     default:
         if (arrived == 1)
-            currentImage->Draw(at.x, at.y, frame, bearing, scale, PlayFieldColorFade, 0.0);
+            currentImage->Draw(at->x, at->y, frame, bearing, scale, PlayFieldColorFade, 0.0);
         else
             currentImage->Draw(jx, jy, frame, bearing, scale, PlayFieldColorFade, arrivalFade);
         break;
@@ -220,22 +188,20 @@ void EnemyAircraft::Draw(const ViewTransform& view)
 
 void EnemyAircraft::DrawShadow(const ViewTransform& view)
 {
-    if (active != 1 || currentImage == nullptr)
-        return;
-    const ScreenPoint at = OnScreen(view, x, y);
-    if (!at.Visible(shadowRadius))
+    const std::optional<ScreenPoint> at = BodyInView(*this, view, shadowRadius);
+    if (!at)
         return;
     const double scale = BodyScale(*this);
     const unsigned short frame = BodyFrame(*this);
     if (mode == kAircraftFlying || mode == kAircraftSpiralCrash)
     {
         if (arrived == 1)
-            currentImage->Draw(at.x + altitude, at.y - altitude, frame, bearing, scale, PlayFieldShadow, 0.5);
+            currentImage->Draw(at->x + altitude, at->y - altitude, frame, bearing, scale, PlayFieldShadow, 0.5);
         else
-            currentImage->Draw(at.x + arrivalJitterX + altitude, at.y + arrivalJitterY - altitude, frame, bearing,
+            currentImage->Draw(at->x + arrivalJitterX + altitude, at->y + arrivalJitterY - altitude, frame, bearing,
                                scale, PlayFieldShadow, 0.5 * (1.0 - arrivalFade));
     }
     else if (mode == kAircraftExploding)
-        currentImage->Draw(at.x + altitude, at.y - altitude, frame, bearing, scale, PlayFieldShadow,
+        currentImage->Draw(at->x + altitude, at->y - altitude, frame, bearing, scale, PlayFieldShadow,
                            0.5 * (1.0 - deathFraction));
 }

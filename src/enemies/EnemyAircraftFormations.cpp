@@ -11,6 +11,7 @@
 #include "EnemyAircraft.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "EnemyAcrobatics.h"
@@ -40,38 +41,80 @@ double Wrapped(double angle)
     return angle < 0.0 ? angle + kTwoPi : angle;
 }
 
+// The leader's state as it is handed down the chain, value by value (x, y,
+// speed, bearing, maxTurnRate, turnAcceleration, turnRampTime, brakeAngle).
+using StateValue = double EnemyAircraft::*;
+constexpr int kStateValues = 8;
+constexpr StateValue kLeaderState[kStateValues] = {
+    &EnemyAircraft::leaderX,           &EnemyAircraft::leaderY,
+    &EnemyAircraft::leaderSpeed,       &EnemyAircraft::leaderBearing,
+    &EnemyAircraft::leaderMaxTurnRate, &EnemyAircraft::leaderTurnAcceleration,
+    &EnemyAircraft::leaderTurnRampTime, &EnemyAircraft::leaderBrakeAngle,
+};
+// What a member flies by of it: the values from the speed on, taken at the
+// last slot-keeping step.
+constexpr int kFirstFlown = 2;
+constexpr StateValue kFlownState[kStateValues - kFirstFlown] = {
+    &EnemyAircraft::formationTargetSpeed,  &EnemyAircraft::formationBearing,
+    &EnemyAircraft::formationMaxTurnRate,  &EnemyAircraft::formationTurnAcceleration,
+    &EnemyAircraft::formationTurnRampTime, &EnemyAircraft::formationBrakeAngle,
+};
+
+// The leader's state an aircraft holds, to hand on.
+std::array<double, kStateValues> HeldState(const EnemyAircraft& aircraft)
+{
+    std::array<double, kStateValues> state{};
+    for (int i = 0; i < kStateValues; i++)
+        state[i] = aircraft.*kLeaderState[i];
+    return state;
+}
+
+// The values a member flies by, from a state's speed on.
+void FlyBy(EnemyAircraft& aircraft, const double* fromSpeed)
+{
+    for (int i = 0; i < kStateValues - kFirstFlown; i++)
+        aircraft.*kFlownState[i] = fromSpeed[i];
+}
+
+// Sets the `mark` link of every aircraft from `start` along the `along`
+// links to `to`, stopping at the end of the chain, at `to` itself or at a
+// link back to the same aircraft.
+void MarkChain(EnemyAircraft* start, EnemyAircraft* EnemyAircraft::*along, EnemyAircraft* EnemyAircraft::*mark,
+               EnemyAircraft* to)
+{
+    EnemyAircraft* aircraft = start;
+    for (int walked = 0; aircraft != nullptr && walked < kLongestWalk; walked++)
+    {
+        aircraft->*mark = to;
+        EnemyAircraft* next = aircraft->*along;
+        if (next == aircraft || next == to)
+            break;
+        aircraft = next;
+    }
+}
+
 } // namespace
 
 void EnemyAircraft::ClearFormationValues()
 {
     slotOffsetX = slotOffsetY = 0;
-    leaderX = leaderY = leaderSpeed = leaderBearing = 0;
-    leaderMaxTurnRate = leaderTurnAcceleration = leaderTurnRampTime = leaderBrakeAngle = 0;
-    formationTargetSpeed = formationBearing = formationMaxTurnRate = 0;
-    formationTurnAcceleration = formationTurnRampTime = formationBrakeAngle = 0;
+    for (StateValue held : kLeaderState)
+        this->*held = 0;
+    for (StateValue flown : kFlownState)
+        this->*flown = 0;
     formationSpeed = formationDesiredSpeed = 0;
 }
 
 void EnemyAircraft::TakeFormationState(const double state[8])
 {
-    leaderX = state[0];
-    leaderY = state[1];
-    leaderSpeed = state[2];
-    leaderBearing = state[3];
-    leaderMaxTurnRate = state[4];
-    leaderTurnAcceleration = state[5];
-    leaderTurnRampTime = state[6];
-    leaderBrakeAngle = state[7];
+    for (int i = 0; i < kStateValues; i++)
+        this->*kLeaderState[i] = state[i];
     // A member flies at the leader's speed and turning from the first state
     // it is handed.
     if (formationSpeed == 0.0)
     {
-        formationSpeed = formationTargetSpeed = state[2];
-        formationBearing = state[3];
-        formationMaxTurnRate = state[4];
-        formationTurnAcceleration = state[5];
-        formationTurnRampTime = state[6];
-        formationBrakeAngle = state[7];
+        formationSpeed = state[2];
+        FlyBy(*this, state + kFirstFlown);
     }
 }
 
@@ -117,17 +160,9 @@ void EnemyAircraft::AddAircraftToFormation(EnemyAircraft* member)
     member->slotOffsetX = shape.slots[slot][0] * collisionRadius;
     member->slotOffsetY = shape.slots[slot][1] * collisionRadius;
 
-    member->formationTargetSpeed = formationTargetSpeed;
-    member->formationBearing = formationBearing;
-    member->formationMaxTurnRate = formationMaxTurnRate;
-    member->formationTurnAcceleration = formationTurnAcceleration;
-    member->formationTurnRampTime = formationTurnRampTime;
-    member->formationBrakeAngle = formationBrakeAngle;
-    const double held[8] = {leaderX,           leaderY,
-                            leaderSpeed,       leaderBearing,
-                            leaderMaxTurnRate, leaderTurnAcceleration,
-                            leaderTurnRampTime, leaderBrakeAngle};
-    member->TakeFormationState(held);
+    for (StateValue flown : kFlownState)
+        member->*flown = this->*flown;
+    member->TakeFormationState(HeldState(*this).data());
 
     // The joiner comes in beside its leader, wherever its launcher put it.
     const double r = member->collisionRadius;
@@ -170,13 +205,7 @@ void EnemyAircraft::HandOverFormationState()
         nextAircraft->TakeFormationState(own);
     }
     else
-    {
-        const double held[8] = {leaderX,           leaderY,
-                                leaderSpeed,       leaderBearing,
-                                leaderMaxTurnRate, leaderTurnAcceleration,
-                                leaderTurnRampTime, leaderBrakeAngle};
-        nextAircraft->TakeFormationState(held);
-    }
+        nextAircraft->TakeFormationState(HeldState(*this).data());
 }
 
 void EnemyAircraft::SteerToFormationSlot(double dt)
@@ -195,12 +224,7 @@ void EnemyAircraft::SteerToFormationSlot(double dt)
     const double sy = leaderY - slotOffsetX * s + slotOffsetY * c;
     targetX = sx;
     targetY = sy;
-    formationTargetSpeed = vL;
-    formationBearing = bL;
-    formationMaxTurnRate = leaderMaxTurnRate;
-    formationTurnAcceleration = leaderTurnAcceleration;
-    formationTurnRampTime = leaderTurnRampTime;
-    formationBrakeAngle = leaderBrakeAngle;
+    FlyBy(*this, HeldState(*this).data() + kFirstFlown);
 
     // 3-4. Where the member is against its slot, and how far its heading is off.
     const double ahead = s * (x - sx) + c * (y - sy);
@@ -273,28 +297,12 @@ void EnemyAircraft::BreakFormation()
 
 void EnemyAircraft::SetLeadAircraft(EnemyAircraft* chainStart, EnemyAircraft* leader)
 {
-    EnemyAircraft* aircraft = chainStart;
-    for (int walked = 0; aircraft != nullptr && walked < kLongestWalk; walked++)
-    {
-        aircraft->formationLeader = leader;
-        EnemyAircraft* behind = aircraft->nextAircraft;
-        if (behind == aircraft || behind == leader)
-            break;
-        aircraft = behind;
-    }
+    MarkChain(chainStart, &EnemyAircraft::nextAircraft, &EnemyAircraft::formationLeader, leader);
 }
 
 void EnemyAircraft::SetLastAircraft(EnemyAircraft* chainStart, EnemyAircraft* last)
 {
-    EnemyAircraft* aircraft = chainStart;
-    for (int walked = 0; aircraft != nullptr && walked < kLongestWalk; walked++)
-    {
-        aircraft->lastAircraft = last;
-        EnemyAircraft* ahead = aircraft->previousAircraft;
-        if (ahead == aircraft || ahead == last)
-            break;
-        aircraft = ahead;
-    }
+    MarkChain(chainStart, &EnemyAircraft::previousAircraft, &EnemyAircraft::lastAircraft, last);
 }
 
 void EnemyAircraft::SetNewFormationLeader()

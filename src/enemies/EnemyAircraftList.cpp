@@ -31,16 +31,13 @@ bool EnemyAircraftList::StartEnemyAircraft(uint32_t resourceIndex, double x, dou
                                            EnemyAircraft** started)
 {
     TRACE_FUNCTION();
-    if (!Startable(activeLimit, kWords))
+    if (!Startable(kWords))
         return false;
-    EnemyAircraftManager* manager = enemyAircraftManager;
-    EnemyAircraft* aircraft = StartInFreeSlot(
-        manager, resourceIndex, [&](EnemyAircraftManager& m) { return m.GetAircraftRecord(resourceIndex); }, started,
-        kWords, nullptr, [&](EnemyAircraft& a, const EnemyAircraftPropertiesResource& r) {
-            return a.StartEnemyAircraft(&r, manager->GetAircraftImages(resourceIndex), resourceIndex, x, y, bearing,
-                                        altitude, carrierPresent, carrierX, carrierY, carrierBearing, carrierValue,
-                                        aimXMin, aimXMax, aimYMin, aimYMax);
-        });
+    EnemyAircraft* aircraft = StartInFreeSlot<&EnemyAircraft::StartEnemyAircraft>(
+        enemyAircraftManager, resourceIndex,
+        {x, y, bearing, altitude, carrierPresent, carrierX, carrierY, carrierBearing, carrierValue, aimXMin, aimXMax,
+         aimYMin, aimYMax},
+        started, kWords, nullptr);
     if (aircraft != nullptr && aircraft->properties.formationEnabled == 1 && !noFormation)
         JoinOrFoundFormation(aircraft, aircraft->properties);
     return aircraft != nullptr;
@@ -55,7 +52,7 @@ bool EnemyAircraftList::StartEnemyAircraftWithResourceID(uint32_t resourceID, do
 {
     TRACE_FUNCTION();
     uint32_t index = 0;
-    if (!Startable(activeLimit, kWords) || !IndexOf(enemyAircraftManager, resourceID, &index, kWords))
+    if (!Startable(kWords) || !IndexOf(enemyAircraftManager, resourceID, &index, kWords))
         return false;
     return StartEnemyAircraft(index, x, y, bearing, altitude, carrierPresent, carrierX, carrierY, carrierBearing,
                               carrierValue, aimXMin, aimXMax, aimYMin, aimYMax, noFormation, started);
@@ -83,20 +80,4 @@ void EnemyAircraftList::JoinOrFoundFormation(EnemyAircraft* aircraft, const Enem
         return;
     }
     aircraft->SetFormationLeader();
-}
-
-void EnemyAircraftList::Update()
-{
-    UpdateAndCountHunters(EnemyAircraft::canHuntPlayer);
-}
-
-void EnemyAircraftList::RaiseActiveLimit(uint32_t levelMaximum)
-{
-    if (levelMaximum > 1)
-        activeLimit = levelMaximum;
-}
-
-void EnemyAircraftList::DrawShadows(const ViewTransform& view)
-{
-    DrawObjectShadows(view);
 }

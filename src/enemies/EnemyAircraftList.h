@@ -19,12 +19,12 @@
 
 class EnemyAircraftManager;
 
-class EnemyAircraftList : public EnemyCraftPool<EnemyAircraft>
+class EnemyAircraftList : public EnemyHuntingPool<EnemyAircraft>
 {
 public:
     static constexpr uint16_t kPoolSize = 101;
 
-    EnemyAircraftList() = default;
+    EnemyAircraftList() : EnemyHuntingPool(1) {}
 
     // Allocates the slots once and prepares every aircraft.
     bool Initialize();
@@ -41,15 +41,8 @@ public:
                                           bool* carrierPresent, double* carrierX, double* carrierY,
                                           double* carrierBearing, double carrierValue, double aimXMin, double aimXMax,
                                           double aimYMin, double aimYMax, bool noFormation, EnemyAircraft** started);
-    // One world step of every active aircraft, then the count of hunters.
-    void Update();
-    // The level's most simultaneous aircraft; only a number above 1 changes the limit.
-    void RaiseActiveLimit(uint32_t levelMaximum);
-    // The shadows of the active aircraft (the bodies and glows: Draw, DrawGlow).
-    void DrawShadows(const ViewTransform& view);
 
     EnemyAircraftManager* enemyAircraftManager = nullptr;
-    uint32_t activeLimit = 1;
 
 private:
     // A newly started aircraft of a kind that flies in formations joins the

@@ -37,20 +37,17 @@ void EnemyAircraft::ChooseManeuverAndTarget(double now)
          y > field->steerBack.maxY))
     {
         if (p.canInvert == 1)
-            SetUpEdgeAvoidanceLoopingManeuver();
+            enemy_acrobatics::SetUpEdgeLoop(*this);
         else
             BeginCenteringBearingMode();
         return;
     }
     // 2-3. The carrier run.
     enemy_carrier_run::SteerRun(*this, kManeuverCarrierRun, kManeuverCruise);
-    // 4. A decision when due: a dodge when the player points this way, else
-    // a new steered maneuver.
+    // 4-5. A decision when due: a dodge when the player points this way,
+    // else a new steered maneuver; else the current maneuver's target.
     const bool acrobatics = p.canRoll == 1 || p.canLoop == 1 || p.canInvert == 1 || p.canBank == 1;
-    if (enemy_craft::DecideWhenDue(*this, now, acrobatics, 1.0, 2.0))
-        return;
-    // 5. The current maneuver's target.
-    enemy_craft::AimSteeredManeuver(*this, now);
+    enemy_craft::DecideOrAim(*this, now, acrobatics, 1.0, 2.0);
 }
 
 void EnemyAircraft::StartOtherManeuver()
@@ -88,51 +85,6 @@ void EnemyAircraft::StartInvertedManeuver()
 void EnemyAircraft::StartLoopManeuver()
 {
     enemy_acrobatics::StartLoop(*this);
-}
-
-void EnemyAircraft::UpdateRollingManeuver()
-{
-    if (enemyUnitsFrozen == 0)
-        enemy_acrobatics::UpdateRolling(*this);
-}
-
-void EnemyAircraft::UpdateBankedManeuver()
-{
-    if (enemyUnitsFrozen == 0)
-        enemy_acrobatics::UpdateBanked(*this);
-}
-
-void EnemyAircraft::UpdateLoopingManeuver()
-{
-    if (enemyUnitsFrozen == 0)
-        enemy_acrobatics::UpdateLooping(*this);
-}
-
-void EnemyAircraft::UpdateInvertedManeuver()
-{
-    if (enemyUnitsFrozen == 0)
-        enemy_acrobatics::UpdateInverted(*this);
-}
-
-void EnemyAircraft::SetUpEdgeAvoidanceLoopingManeuver()
-{
-    enemy_acrobatics::SetUpEdgeLoop(*this);
-}
-
-void EnemyAircraft::UpdateEdgeAvoidanceLoopingManeuver()
-{
-    if (enemyUnitsFrozen == 0)
-        enemy_acrobatics::UpdateEdgeLoop(*this);
-}
-
-void EnemyAircraft::StartProgrammedManeuver(uint32_t kind)
-{
-    enemy_acrobatics::StartProgrammed(*this, kind);
-}
-
-double EnemyAircraft::UpdateSpecialManeuver()
-{
-    return enemyUnitsFrozen != 0 ? 0.0 : enemy_acrobatics::UpdateProgrammed(*this);
 }
 
 void EnemyAircraft::SetRollingImage()

@@ -112,4 +112,20 @@ void BombOnceASecond(C& c, double now)
     }
 }
 
+// What follows the move in the step of a craft whose share follows the
+// level stage (the aircraft's and the helicopter's): its primary weapon, its
+// age, the time on runs and the bombs, none of them but the age while the
+// enemies are frozen.
+template <class C>
+void StagedWeaponsStep(C& c, double now, double dt, bool frozen)
+{
+    if (!frozen)
+        c.UpdatePrimaryWeapon();
+    c.lifeTime += dt;
+    if (!frozen && c.carrierRunsEnabled == 1)
+        CountStagedRunTime(c, dt);
+    if (!frozen)
+        BombOnceASecond(c, now);
+}
+
 } // namespace enemy_carrier_run

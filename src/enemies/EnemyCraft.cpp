@@ -105,24 +105,22 @@ bool EnemyCraft::BindWorld()
            soundEffects != nullptr && playerAircraftList != nullptr && random != nullptr;
 }
 
-void EnemyCraft::Place(double startX, double startY, double startBearing, double startHeight, bool* present,
-                       double* atX, double* atY, double* atBearing, double aimXMin, double aimXMax, double aimYMin,
-                       double aimYMax)
+void EnemyCraft::Place(const EnemyCraftStart& at)
 {
-    x = startX;
-    y = startY;
+    x = at.x;
+    y = at.y;
     active = 1;
     objectActive = true;
-    bearing = startBearing;
-    startAltitude = altitude = startHeight;
-    carrierPresent = present;
-    carrierX = atX;
-    carrierY = atY;
-    carrierBearing = atBearing;
-    carrierAimXMin = aimXMin;
-    carrierAimXMax = aimXMax;
-    carrierAimYMin = aimYMin;
-    carrierAimYMax = aimYMax;
+    bearing = at.bearing;
+    startAltitude = altitude = at.altitude;
+    carrierPresent = at.carrierPresent;
+    carrierX = at.carrierX;
+    carrierY = at.carrierY;
+    carrierBearing = at.carrierBearing;
+    carrierAimXMin = at.aimXMin;
+    carrierAimXMax = at.aimXMax;
+    carrierAimYMin = at.aimYMin;
+    carrierAimYMax = at.aimYMax;
     centringTargetX = centringTargetY = 0;
     targetable = 0;
 }
@@ -134,6 +132,15 @@ void EnemyCraft::StartDistortionHere(uint32_t preset, bool follow)
     distortionList->StartDistortion(static_cast<DistortionList::DistortionListType>(preset), x, y, false,
                                     follow ? &objectActive : nullptr, follow ? &x : nullptr,
                                     follow ? &y : nullptr);
+}
+
+double EnemyCraft::SpiralRollRate(bool rolls, double limit)
+{
+    bool negativeSide = roll < 0.0;
+    if (roll == 0.0)
+        negativeSide = (random->Crank() & 0x10000u) == 0;
+    const double side = negativeSide ? -1.0 : 1.0;
+    return rolls && startAltitude > 0.0 ? (side * limit - roll) / startAltitude : 0.0;
 }
 
 void EnemyCraft::BeginFlight()

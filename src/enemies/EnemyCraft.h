@@ -32,6 +32,21 @@ class VideoTimer;
 class WeaponManager;
 struct WorldTables;
 
+// Where a craft starts and what its carrier runs aim at: its place, bearing
+// and height; the carrier's presence, place and heading, read live (null:
+// no carrier), the value a carrier's launch gives the craft, and the aim
+// rectangle about the carrier.
+struct EnemyCraftStart
+{
+    double x = 0, y = 0, bearing = 0, altitude = 0;
+    bool* carrierPresent = nullptr;
+    double* carrierX = nullptr;
+    double* carrierY = nullptr;
+    double* carrierBearing = nullptr;
+    double carrierValue = 0;
+    double aimXMin = 0, aimXMax = 0, aimYMin = 0, aimYMax = 0;
+};
+
 class EnemyCraft
 {
 public:
@@ -83,6 +98,10 @@ public:
     // A record's distortion preset at the craft (none for 0); a following
     // one moves with the craft while it is active.
     void StartDistortionHere(uint32_t preset, bool follow);
+    // The roll rate of a spiral fall, in degrees per unit of height lost:
+    // the roll reaches `limit` at the ground on the side the craft banks to
+    // (a level one's side drawn at random); none when it does not `roll`.
+    double SpiralRollRate(bool rolls, double limit);
 
     // Bound services.
     // The world's clock, taken from the effects' table the pool lends (none:
@@ -172,8 +191,7 @@ protected:
     // craft cannot fly without is missing. Nothing is ready after it.
     bool BindWorld();
     // The start's place, height and carrier, and no target yet.
-    void Place(double startX, double startY, double startBearing, double startHeight, bool* present, double* atX,
-               double* atY, double* atBearing, double aimXMin, double aimXMax, double aimYMin, double aimYMax);
+    void Place(const EnemyCraftStart& at);
     // The bomb launcher of carrier runs loaded where the craft is, and its reach.
     void LoadBombLauncher(uint32_t weaponID);
     // Any new mode starts in cruise, without turning.

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "EnemyCraft.h"
 #include "EnemyCraftSteps.h"
@@ -38,6 +39,19 @@ inline ScreenPoint OnScreen(const ViewTransform& view, double worldX, double wor
 {
     return {view, worldX + view.shipTargetDisplayX - view.shipTargetX,
             worldY + view.shipTargetDisplayY - view.shipTargetY};
+}
+
+// Where a craft's body is drawn, when it is drawn at all: active, with an
+// image, and within `radius` of the view.
+template <class C>
+std::optional<ScreenPoint> BodyInView(const C& c, const ViewTransform& view, double radius)
+{
+    if (c.active != 1 || c.currentImage == nullptr)
+        return std::nullopt;
+    const ScreenPoint at = OnScreen(view, c.x, c.y);
+    if (!at.Visible(radius))
+        return std::nullopt;
+    return at;
 }
 
 // The drawn scale of a body at its altitude, and its frame.
@@ -205,15 +219,14 @@ bool EnemyKindSteps<Kind>::FlightStepBegins(double& now, double& dt, bool& froze
 }
 
 template <class Kind>
-bool EnemyKindSteps<Kind>::TakesOff(uint32_t newMode)
+void EnemyKindSteps<Kind>::TakeOff()
 {
     Kind& k = Self();
     k.DeactivateWeapons();
-    if (newMode != EnemyCraft::kModeFlying)
-        return false;
     k.StopFiring();
     k.BeginFlight();
-    return true;
+    k.ReadyForFlight();
+    k.EnterMode(EnemyCraft::kModeFlying);
 }
 
 template <class Kind>
@@ -222,10 +235,37 @@ bool EnemyKindSteps<Kind>::DyingStep(double dt, double now, bool frozen)
     Kind& k = Self();
     if (k.mode == EnemyCraft::kModeFlying)
         return false;
-    k.FallOrFade(dt, now);
+    if (k.mode == EnemyCraft::kModeExploding)
+        k.DeathExplosionStep(dt, now);
+    else
+        k.CrashStep(dt, now);
     if (!frozen && k.mode != EnemyCraft::kModeInactive)
         k.EmitDamageSmoke(dt);
     return true;
+}
+
+template <class Kind>
+void EnemyKindSteps<Kind>::Explode(double now)
+{
+    Kind& k = Self();
+    StartDeathExplosion();
+    k.mode = EnemyCraft::kModeExploding;
+    k.deathTime = now;
+    k.deathFraction = 0;
+}
+
+template <class Kind>
+bool EnemyKindSteps<Kind>::Falls(double dt, double now, double& drop)
+{
+    Kind& k = Self();
+    k.fallSpeed += 64.0 * dt;
+    drop = dt * k.fallSpeed;
+    k.altitude -= drop;
+    if (k.altitude >= 0.0)
+        return true;
+    k.altitude = 0;
+    Explode(now);
+    return false;
 }
 
 template <class Kind>

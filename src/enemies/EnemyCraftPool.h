@@ -1,9 +1,10 @@
 // What the pools of the enemy aircraft, helicopters and rogues are alike:
 // the services the world lends them and they lend every object, the slots
-// allocated once and made ready, an object started from a record of the
-// kind's manager in a free slot, and the count of the objects hunting the
-// player. Each pool keeps its size, its manager, its limit and what its
-// objects do once started (the aircraft's formations, the rogue's HUD).
+// allocated once and made ready, and an object started from a record of the
+// kind's manager in a free slot. The aircraft's and helicopters' pools add
+// (EnemyHuntingPool) the active limit a level raises and the count of the
+// objects hunting the player. Each pool keeps its size, its manager and what
+// its objects do once started (the aircraft's formations, the rogue's HUD).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "SingletonLookup.h"
 #include "WorldTables.h"
 
+struct EnemyCraftStart;
 struct RandomGenerator;
 class PlayerAircraftList;
 class VideoTimer;
@@ -111,13 +113,14 @@ protected:
         return true;
     }
 
-    // Starts an object of the record at a manager's index (`recordOf` reads
-    // it of the manager) in a free slot with `start`; the object, or null
+    // Starts an object of the record at a manager's index in a free slot
+    // where `at` says, with the object's own start `Start` (given the
+    // record, its loaded images, the index and `at`); the object, or null
     // (logged, and `trace` marked failed where given). `started` gets the
     // object, and null when no slot is free.
-    template <class Manager, class RecordOf, class Start>
-    T* StartInFreeSlot(Manager* manager, uint32_t index, RecordOf recordOf, T** started, const EnemyPoolWords& words,
-                       const TraceScope* trace, Start start)
+    template <auto Start, class Manager>
+    T* StartInFreeSlot(Manager* manager, uint32_t index, const EnemyCraftStart& at, T** started,
+                       const EnemyPoolWords& words, const TraceScope* trace)
     {
         auto failed = [trace](const char* why) {
             LOG_MESSAGE(why);
@@ -127,7 +130,7 @@ protected:
         };
         if (manager == nullptr || manager->GetResource(index) == nullptr)
             return failed("The resource pointer was NULL.");
-        const auto* record = recordOf(*manager);
+        const auto* record = manager->RecordAt(index);
         if (record == nullptr)
             return failed("The resource data pointer was NULL.");
         T* object = this->AppendNewObject();
@@ -140,7 +143,7 @@ protected:
                 trace->Fail(__LINE__);
             return nullptr;
         }
-        if (!start(*object, *record))
+        if (!(object->*Start)(record, manager->ImagesAt(index), index, at))
         {
             LOG_FORMAT("The %s could not be started.", words.object);
             return nullptr;
@@ -149,21 +152,6 @@ protected:
             *started = object;
         LOG_FORMAT("The %s was started successfully.", words.object);
         return object;
-    }
-
-    // Whether the pool is ready and below its active limit (logged when not).
-    bool Startable(uint32_t activeLimit, const EnemyPoolWords& words) const
-    {
-        return initialized != 0 && !CannotStartMore(activeLimit, words);
-    }
-
-    // Whether the active limit is reached (logged).
-    bool CannotStartMore(uint32_t activeLimit, const EnemyPoolWords& words) const
-    {
-        if (this->numberObjects < activeLimit)
-            return false;
-        LOG_FORMAT("Cannot create additional %s.", words.noun);
-        return true;
     }
 
     // The index of a record's resource ID in the kind's manager; false
@@ -176,28 +164,60 @@ protected:
         LOG_FORMAT("Could not get %s resource index from resource %d.", words.object, static_cast<int>(resourceID));
         return false;
     }
+};
 
-    // One world step of every active object, then whether fewer than four
-    // hunt the player, which lets more of the kind start hunting.
-    void UpdateAndCountHunters(uint32_t& canHuntPlayer)
+// The pools of the kinds a level lets fly in limited numbers and that hunt
+// the player (the enemy aircraft and helicopters): the active limit, and the
+// count of the hunters after every step, which lets more of the kind hunt
+// while fewer than four do.
+template <class T>
+class EnemyHuntingPool : public EnemyCraftPool<T>
+{
+public:
+    // The most objects flying at once.
+    uint32_t activeLimit;
+
+    // The level's most simultaneous objects; only a number above 1 changes the limit.
+    void RaiseActiveLimit(uint32_t levelMaximum)
     {
-        if (initialized == 0)
+        if (levelMaximum > 1)
+            activeLimit = levelMaximum;
+    }
+
+    // One world step of every active object, then the count of hunters.
+    void Update()
+    {
+        if (this->initialized == 0)
             return;
         LinkedObjectList<T>::Update();
         uint32_t hunters = 0;
         for (T* a = this->GetFirstLinkedObject(); a != nullptr && hunters < 4; a = this->GetNextLinkedObject())
             if (a->maneuver == T::kManeuverHuntBehind || a->maneuver == T::kManeuverHuntDirect)
                 hunters++;
-        canHuntPlayer = hunters >= 4 ? 0 : 1;
+        T::canHuntPlayer = hunters >= 4 ? 0 : 1;
     }
 
     // The shadows of the active objects (their bodies and glows are drawn
-    // with the other families').
-    void DrawObjectShadows(const ViewTransform& view)
+    // with the other families': Draw, DrawGlow).
+    void DrawShadows(const ViewTransform& view)
     {
-        if (initialized == 0)
+        if (this->initialized == 0)
             return;
         for (auto* slot = this->firstObject; slot != nullptr; slot = slot->nextInList)
             slot->DrawShadow(view);
+    }
+
+protected:
+    explicit EnemyHuntingPool(uint32_t startLimit) : activeLimit(startLimit) {}
+
+    // Whether the pool is ready and below its active limit (logged when not).
+    bool Startable(const EnemyPoolWords& words) const
+    {
+        if (this->initialized == 0)
+            return false;
+        if (this->numberObjects < activeLimit)
+            return true;
+        LOG_FORMAT("Cannot create additional %s.", words.noun);
+        return false;
     }
 };

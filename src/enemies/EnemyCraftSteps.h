@@ -61,10 +61,22 @@ void SetHitPoints(C& c, const R& p, double hitPoints)
     }
 }
 
+// The distance of a collision circle's centre from the body's: the
+// library's hypot, or (the enemy aircraft's measure) the square root of the
+// summed squares; the two may differ in the last place.
+struct HypotDistance
+{
+    double operator()(double x, double y) const { return std::hypot(x, y); }
+};
+struct SquareRootDistance
+{
+    double operator()(double x, double y) const { return std::sqrt(x * x + y * y); }
+};
+
 // The radius that holds the first `usedCircles` collision circles, and
 // whether the death explosion stays at the centre (no circle explodes).
-template <class C, class R>
-void SetCollisionRadius(C& c, const R& p, uint32_t usedCircles)
+template <class C, class R, class Distance = HypotDistance>
+void SetCollisionRadius(C& c, const R& p, uint32_t usedCircles, Distance distance = {})
 {
     c.centreDeathExplosion = 1;
     c.collisionRadius = 0;
@@ -72,7 +84,7 @@ void SetCollisionRadius(C& c, const R& p, uint32_t usedCircles)
     for (uint32_t i = 0; i < circles; i++)
     {
         const double reach =
-            std::hypot(double(p.collisionCircleX[i]), double(p.collisionCircleY[i])) + p.collisionCircleRadius[i];
+            distance(double(p.collisionCircleX[i]), double(p.collisionCircleY[i])) + p.collisionCircleRadius[i];
         c.collisionRadius = std::max(c.collisionRadius, reach);
         if (p.collisionCircleExplodes[i] == 1)
             c.centreDeathExplosion = 0;
@@ -165,13 +177,13 @@ void ChooseCarrierRunShare(C& c)
 
 // The record's body: the hit points, the attitude, the collision radius of
 // its first `usedCircles` circles, the image radii and the speeds.
-template <class C, class R>
-void TakeBody(C& c, const R& p, uint32_t usedCircles)
+template <class C, class R, class Distance = HypotDistance>
+void TakeBody(C& c, const R& p, uint32_t usedCircles, Distance distance = {})
 {
     DrawHitPoints(c, p);
     c.bearingSin = Trigonometry::Sin(c.bearing);
     c.bearingCos = Trigonometry::Cos(c.bearing);
-    SetCollisionRadius(c, p, usedCircles);
+    SetCollisionRadius(c, p, usedCircles, distance);
     SetImageRadii(c, p, p.hasNormalImage == 1 ? c.images.normalImage : nullptr, c.images.glowImage);
     TakeSpeeds(c, p);
 }
@@ -361,6 +373,15 @@ void AimSteeredManeuver(C& c, double now)
     default: return;
     }
     c.targetBearing = c.BearingToward(c.targetX, c.targetY);
+}
+
+// A decision when one is due (DecideWhenDue), else the target of the
+// steered maneuver flown (AimSteeredManeuver).
+template <class C>
+void DecideOrAim(C& c, double now, bool canEvade, double lower, double upper)
+{
+    if (!DecideWhenDue(c, now, canEvade, lower, upper))
+        AimSteeredManeuver(c, now);
 }
 
 } // namespace enemy_craft

@@ -29,30 +29,18 @@ double TiltPerFrame(uint32_t hasImage, double limit, uint32_t frameCount)
 
 } // namespace
 
-void EnemyHelicopter::ResetFields()
-{
-    *this = EnemyHelicopter();
-}
-
 bool EnemyHelicopter::StartEnemyHelicopter(const EnemyHelicopterPropertiesResource* record,
                                            const EnemyHelicopterImages* recordImages, uint32_t recordIndex,
-                                           double startX, double startY, double startBearing, double startHeight,
-                                           bool* present, double* atX, double* atY, double* atBearing,
-                                           double /*carrierValue*/, double aimXMin, double aimXMax, double aimYMin,
-                                           double aimYMax)
+                                           const EnemyCraftStart& at)
 {
     TRACE_FUNCTION();
     resourceIndex = recordIndex;
-    Place(startX, startY, startBearing, startHeight, present, atX, atY, atBearing, aimXMin, aimXMax, aimYMin, aimYMax);
-    FlyFrom(record, recordImages);
+    FlyFrom(record, recordImages, at);
     return true;
 }
 
-bool EnemyHelicopter::ReloadProperties(const EnemyHelicopterPropertiesResource* record,
-                                                 const EnemyHelicopterImages* recordImages)
+void EnemyHelicopter::TakeProperties()
 {
-    if (!TakeRecord(record, recordImages))
-        return false;
     const EnemyHelicopterPropertiesResource& p = properties;
 
     // The tilt steps of the banked and pitched frames.
@@ -91,18 +79,13 @@ bool EnemyHelicopter::ReloadProperties(const EnemyHelicopterPropertiesResource* 
 
     // Decisions and carrier runs, the smoke and awareness, the push.
     enemy_craft::ResetStagedFlight(*this, p);
-    return true;
 }
 
-void EnemyHelicopter::SetMode(EnemyHelicopterMode newMode)
+void EnemyHelicopter::ReadyForFlight()
 {
-    if (TakesOff(newMode))
-    {
-        pitch = 0;
-        LoadBombLauncher(properties.bombWeaponID);
-    }
+    pitch = 0;
+    LoadBombLauncher(properties.bombWeaponID);
     TakeAttitude();
-    EnterMode(newMode);
 }
 
 void EnemyHelicopter::UpdatePrimaryWeapon()
@@ -119,10 +102,12 @@ void EnemyHelicopter::TakeAttitude()
     pitchCos = Trigonometry::Cos(pitch * kRadiansPerDegree);
 }
 
-// The helicopter moves' and programmed turns' step (each holds still while
-// the enemies are frozen); the desired turn rate of a programmed turn.
-double EnemyHelicopter::StepManeuver(bool /*frozen*/)
+// The helicopter moves' and programmed turns' step (none while the enemies
+// are frozen); the desired turn rate of a programmed turn.
+double EnemyHelicopter::StepManeuver(bool frozen)
 {
+    if (frozen)
+        return 0.0;
     double desired = 0;
     switch (maneuver)
     {
@@ -210,15 +195,9 @@ void EnemyHelicopter::Update()
     // Registered in the collision field once arrived.
     RegisterInField(0x4000);
 
-    if (!frozen)
-        UpdatePrimaryWeapon();
-    lifeTime += dt;
-    // Carrier runs take about their share of the flight time.
-    if (!frozen && carrierRunsEnabled == 1)
-        enemy_carrier_run::CountStagedRunTime(*this, dt);
-    // Bombing over the aim point.
-    if (!frozen)
-        enemy_carrier_run::BombOnceASecond(*this, now);
+    // The primary weapon, age, the carrier runs' share of the flight time
+    // and bombing over the aim point.
+    enemy_carrier_run::StagedWeaponsStep(*this, now, dt, frozen);
     targetable = 1;
     // The arrival.
     FadeIn(now, arrivalJitterX, arrivalJitterY);

@@ -61,17 +61,10 @@ public:
 
     EnemyHelicopter() = default;
 
-    // The pool's protocol (LinkedObjectList).
-    void ResetFields();
-
     // Life cycle (made ready by EnemyPushedCraft::Initialize).
+    // A helicopter's record gives it no carrier value.
     bool StartEnemyHelicopter(const EnemyHelicopterPropertiesResource* record, const EnemyHelicopterImages* images,
-                              uint32_t resourceIndex, double x, double y, double bearing, double altitude,
-                              bool* carrierPresent, double* carrierX, double* carrierY, double* carrierBearing,
-                              double carrierValue, double aimXMin, double aimXMax, double aimYMin, double aimYMax);
-    bool ReloadProperties(const EnemyHelicopterPropertiesResource* record,
-                                    const EnemyHelicopterImages* images);
-    void SetMode(EnemyHelicopterMode newMode);
+                              uint32_t resourceIndex, const EnemyCraftStart& at);
     void Update();
 
     // Maneuvers (EnemyHelicopterManeuvers.cpp).
@@ -91,6 +84,9 @@ public:
     // The desired turn rate toward `targetBearing` (steered maneuvers).
     double SteeringTurnRate() const;
 
+    // The weapon fired at the player (EnemyHelicopter.cpp).
+    void UpdatePrimaryWeapon();
+
     // Damage, death, rotors and drawing (EnemyHelicopterDamage.cpp).
     bool DamageHelicopter(double damage, double hitX, double hitY);
     void UpdateBlades();
@@ -101,7 +97,6 @@ public:
 
     // What the shared members (EnemyKindSteps.h) need of the helicopter;
     // every maneuver may be hit.
-    static constexpr EnemyHelicopterMode kFlyingMode = kHelicopterFlying;
     static constexpr uint32_t kExplodingCircles = EnemyHelicopterLayout::kExplodingCircles;
     static constexpr uint32_t kUsedCollisionCircles = EnemyHelicopterLayout::kUsedCollisionCircles;
     static bool On(uint32_t flag) { return flag != 0; }
@@ -143,18 +138,27 @@ public:
 
 private:
     friend class EnemyKindSteps<EnemyHelicopter>;
-    void FallOrFade(double dt, double now);
+    void TakeProperties();
+    void ReadyForFlight();
     void TakeAttitude();
     void ChooseManeuverAndTarget(double now);
     // The start shared by the four helicopter maneuvers; false when it may not start.
     bool BeginHelicopterManeuver(uint32_t newManeuver, uint32_t enabled, double turnAngle);
     double EasedTurnFraction(double now) const;
+    bool EaseTurn(double now);
+    double PhaseShare(double now) const;
     void BlendVelocity(double now);
     bool PitchUp(double dt, double limit);
     bool PitchDown(double dt, double limit);
+    void SlowDown(double now);
+    bool NoseUp(double now, double dt);
+    bool SlowingOn(double now, double dt);
+    void LevelOff(double dt, uint32_t done);
+    void SlideOut(double now, double dt, uint32_t first);
     void DeathExplosionStep(double dt, double now);
     void CrashStep(double dt, double now);
     void EmitDamageSmoke(double dt);
     void ChooseBodyImage();
-    void UpdatePrimaryWeapon();
+    void ShowTilt(double angle, double deadZone, double perFrame, uint32_t frameCount, SpriteImage* tilted,
+                  EnemyHelicopterImageSet tiltedSet);
 };

@@ -45,38 +45,19 @@ bool EnemyHelicopter::DamageHelicopter(double damage, double hitX, double hitY)
     primaryWeaponFiring = 0;
     const uint32_t k = std::min(static_cast<uint32_t>(10.0 * random->Unit()), 9u);
     if (k != 0)
-    {
-        StartDeathExplosion();
-        deathFraction = 0;
-        mode = kHelicopterExploding;
-        deathTime = now;
-    }
+        Explode(now);
     else
     {
         StartImpactExplosion(hitX, hitY);
         fallSpeed = 0;
-        bool left = roll < 0.0;
-        if (roll == 0.0)
-            left = (random->Crank() & 0x10000u) == 0;
-        // Degrees of bank per unit of height lost: full bank at the ground.
-        crashRollRate = 0;
-        if (properties.hasRollingImage == 1 && startAltitude > 0.0)
-            crashRollRate = ((left ? -maxRoll : maxRoll) - roll) / startAltitude;
+        // Full bank at the ground.
+        crashRollRate = SpiralRollRate(properties.hasRollingImage == 1, maxRoll);
         mode = kHelicopterSpiralCrash;
         PlaySoundHere(properties.hasCrashSound, properties.crashSoundIndex, false);
     }
     targetable = 0;
     StartDistortionHere(properties.destructionDistortion, false);
     return true;
-}
-
-// After the death: the explosion's fade, or a fall first.
-void EnemyHelicopter::FallOrFade(double dt, double now)
-{
-    if (mode == kHelicopterExploding)
-        DeathExplosionStep(dt, now);
-    else
-        CrashStep(dt, now);
 }
 
 void EnemyHelicopter::DeathExplosionStep(double /*dt*/, double now)
@@ -91,21 +72,11 @@ void EnemyHelicopter::DeathExplosionStep(double /*dt*/, double now)
 
 void EnemyHelicopter::CrashStep(double dt, double now)
 {
-    fallSpeed += 64.0 * dt;
-    const double h = dt * fallSpeed;
-    altitude -= h;
-    if (altitude >= 0.0)
+    double h = 0;
+    if (Falls(dt, now, h))
     {
         roll += h * crashRollRate;
         SetRollingImage();
-    }
-    else
-    {
-        StartDeathExplosion();
-        altitude = 0;
-        mode = kHelicopterExploding;
-        deathFraction = 0;
-        deathTime = now;
     }
     UpdateBlades();
     bearing += (crashRollRate > 0.0 ? 1.0 : -1.0) * dt * kPi / 4.0;
@@ -157,20 +128,13 @@ void EnemyHelicopter::UpdateBlades()
     step(secondRotor, p.secondRotorX, p.secondRotorY, p.secondRotorHeight);
 }
 
-void EnemyHelicopter::SetRollingImage()
+// The body frame for a tilt: the level image within the dead zone and
+// without a tilted image (so the helicopter does not vanish whenever it
+// banks or pitches), else the tilt's frame of `tilted`.
+void EnemyHelicopter::ShowTilt(double angle, double deadZone, double perFrame, uint32_t frameCount,
+                               SpriteImage* tilted, EnemyHelicopterImageSet tiltedSet)
 {
-    roll = std::clamp(roll, -maxRoll, maxRoll);
-    if (roll >= -rollDeadZone && roll <= rollDeadZone)
-    {
-        currentImage = properties.hasNormalImage == 1 ? images.normalImage : nullptr;
-        imageSet = currentImage != nullptr ? kImageSetNormal : kImageSetNone;
-        currentFrame = 0;
-        return;
-    }
-    // Without a rolling image the level image stands for every bank, so the
-    // helicopter does not vanish whenever it turns.
-    SpriteImage* tilted = properties.hasRollingImage == 1 ? images.rollingImage : nullptr;
-    if (tilted == nullptr)
+    if ((angle >= -deadZone && angle <= deadZone) || tilted == nullptr)
     {
         currentImage = properties.hasNormalImage == 1 ? images.normalImage : nullptr;
         imageSet = currentImage != nullptr ? kImageSetNormal : kImageSetNone;
@@ -178,24 +142,22 @@ void EnemyHelicopter::SetRollingImage()
         return;
     }
     currentImage = tilted;
-    imageSet = kImageSetRolling;
-    currentFrame = TiltFrame(roll, rollDeadZone, rollPerFrame, properties.rollingFrameCount);
+    imageSet = tiltedSet;
+    currentFrame = TiltFrame(angle, deadZone, perFrame, frameCount);
+}
+
+void EnemyHelicopter::SetRollingImage()
+{
+    roll = std::clamp(roll, -maxRoll, maxRoll);
+    ShowTilt(roll, rollDeadZone, rollPerFrame, properties.rollingFrameCount,
+             properties.hasRollingImage == 1 ? images.rollingImage : nullptr, kImageSetRolling);
 }
 
 void EnemyHelicopter::SetPitchingImage()
 {
     pitch = std::clamp(pitch, -maxPitch, maxPitch);
-    SpriteImage* tilted = properties.hasPitchingImage == 1 ? images.pitchingImage : nullptr;
-    if ((pitch >= -pitchDeadZone && pitch <= pitchDeadZone) || tilted == nullptr)
-    {
-        currentImage = properties.hasNormalImage == 1 ? images.normalImage : nullptr;
-        imageSet = currentImage != nullptr ? kImageSetNormal : kImageSetNone;
-        currentFrame = 0;
-        return;
-    }
-    currentImage = tilted;
-    imageSet = kImageSetPitching;
-    currentFrame = TiltFrame(pitch, pitchDeadZone, pitchPerFrame, properties.pitchingFrameCount);
+    ShowTilt(pitch, pitchDeadZone, pitchPerFrame, properties.pitchingFrameCount,
+             properties.hasPitchingImage == 1 ? images.pitchingImage : nullptr, kImageSetPitching);
 }
 
 void EnemyHelicopter::ChooseBodyImage()

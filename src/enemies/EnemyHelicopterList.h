@@ -18,12 +18,12 @@
 
 class EnemyHelicopterManager;
 
-class EnemyHelicopterList : public EnemyCraftPool<EnemyHelicopter>
+class EnemyHelicopterList : public EnemyHuntingPool<EnemyHelicopter>
 {
 public:
     static constexpr uint16_t kPoolSize = 51;
 
-    EnemyHelicopterList() = default;
+    EnemyHelicopterList() : EnemyHuntingPool(kPoolSize) {}
 
     // Allocates the slots once and prepares every helicopter.
     bool Initialize();
@@ -32,21 +32,14 @@ public:
     // or null when no slot is free; it is left alone when the active limit is
     // reached. False (logged) when nothing started.
     bool StartEnemyHelicopter(uint32_t resourceIndex, double x, double y, double bearing, double altitude,
-                            bool* carrierPresent, double* carrierX, double* carrierY, double* carrierBearing,
-                            double carrierValue, double aimXMin, double aimXMax, double aimYMin, double aimYMax,
-                            EnemyHelicopter** started);
+                              bool* carrierPresent, double* carrierX, double* carrierY, double* carrierBearing,
+                              double carrierValue, double aimXMin, double aimXMax, double aimYMin, double aimYMax,
+                              EnemyHelicopter** started);
     // The same from a record's resource ID.
     bool StartEnemyHelicopterWithResourceID(uint32_t resourceID, double x, double y, double bearing, double altitude,
-                                          bool* carrierPresent, double* carrierX, double* carrierY,
-                                          double* carrierBearing, double carrierValue, double aimXMin, double aimXMax,
-                                          double aimYMin, double aimYMax, EnemyHelicopter** started);
-    // One world step of every active helicopter, then the count of hunters.
-    void Update();
-    // The level's most simultaneous helicopter; only a number above 1 changes the limit.
-    void RaiseActiveLimit(uint32_t levelMaximum);
-    // The shadows of the active helicopter (the bodies and glows: Draw, DrawGlow).
-    void DrawShadows(const ViewTransform& view);
+                                            bool* carrierPresent, double* carrierX, double* carrierY,
+                                            double* carrierBearing, double carrierValue, double aimXMin,
+                                            double aimXMax, double aimYMin, double aimYMax, EnemyHelicopter** started);
 
     EnemyHelicopterManager* enemyHelicopterManager = nullptr;
-    uint32_t activeLimit = kPoolSize;
 };

@@ -46,9 +46,7 @@ void EnemyHelicopter::ChooseManeuverAndTarget(double now)
     }
     if (enemy_carrier_run::SteerRun(*this, kManeuverCarrierRun, kManeuverCruise))
         return;
-    if (enemy_craft::DecideWhenDue(*this, now, true, 1.0, 2.0))
-        return;
-    enemy_craft::AimSteeredManeuver(*this, now);
+    enemy_craft::DecideOrAim(*this, now, true, 1.0, 2.0);
 }
 
 void EnemyHelicopter::StartOtherManeuver()
@@ -143,10 +141,26 @@ double EnemyHelicopter::EasedTurnFraction(double now) const
     return maneuverTurnTime > 0.0 ? (now - maneuverTime) / maneuverTurnTime : 1.0;
 }
 
+// The bearing eased along the maneuver's turn; true once the turn's time is
+// up (the bearing then left where the last step put it).
+bool EnemyHelicopter::EaseTurn(double now)
+{
+    const double f = EasedTurnFraction(now);
+    if (f >= 1.0)
+        return true;
+    bearing = maneuverHeading + maneuverTurnAngle * (1.0 - std::cos(kPi * f)) / 2.0;
+    return false;
+}
+
+// The share of the maneuver's time since its phase began.
+double EnemyHelicopter::PhaseShare(double now) const
+{
+    return (now - maneuverTime) / properties.evasiveManeuverTime;
+}
+
 void EnemyHelicopter::BlendVelocity(double now)
 {
-    const double T = properties.evasiveManeuverTime;
-    const double f = (now - maneuverTime) / T;
+    const double f = PhaseShare(now);
     oldVelocityX = speed * std::sin(maneuverStartBearing);
     oldVelocityY = speed * std::cos(maneuverStartBearing);
     newVelocityX = speed * bearingSin;
@@ -180,21 +194,79 @@ bool EnemyHelicopter::PitchDown(double dt, double limit)
     return false;
 }
 
+// The speed falling off over the maneuver's time from the phase's start.
+void EnemyHelicopter::SlowDown(double now)
+{
+    maneuverSpeed = speed * (1.0 - PhaseShare(now));
+}
+
+// The first phase of the hover, the backtrack and the quick turn: slowing
+// over the maneuver's time while the nose comes up; true once it is up.
+bool EnemyHelicopter::NoseUp(double now, double dt)
+{
+    SlowDown(now);
+    return PitchUp(dt, maxPitch);
+}
+
+// The first two phases of the hover and the backtrack: the nose up (phase
+// 0), then slowing on; true in the second, whose end each move tests.
+bool EnemyHelicopter::SlowingOn(double now, double dt)
+{
+    if (maneuverPhase == 0)
+    {
+        if (NoseUp(now, dt))
+            maneuverPhase = 1;
+        return false;
+    }
+    SlowDown(now);
+    return true;
+}
+
+// The last phase of every helicopter move: the nose back up to level, then
+// cruise (`done` the phase after it).
+void EnemyHelicopter::LevelOff(double dt, uint32_t done)
+{
+    if (PitchUp(dt, 0.0))
+    {
+        maneuverPhase = done;
+        maneuver = kManeuverCruise;
+    }
+}
+
+// The slide that ends the slide turn and the backtrack, from phase `first`:
+// the nose down while the travel swings from the old heading to the new
+// bearing, the swing until the maneuver's time is up, then level.
+void EnemyHelicopter::SlideOut(double now, double dt, uint32_t first)
+{
+    switch (maneuverPhase - first)
+    {
+    case 0:
+        if (PitchDown(dt, -maxPitch))
+            maneuverPhase = first + 1;
+        BlendVelocity(now);
+        break;
+    case 1:
+        if (PhaseShare(now) <= 1.0)
+            BlendVelocity(now);
+        else
+        {
+            maneuverPhase = first + 2;
+            maneuverHeading = bearing;
+            maneuverTime = now;
+        }
+        break;
+    default: LevelOff(dt, first + 3); break;
+    }
+}
+
 void EnemyHelicopter::UpdateHoverManeuver()
 {
-    if (enemyUnitsFrozen != 0)
-        return;
     const double now = Now(), dt = FrameTime(), T = properties.evasiveManeuverTime, S = speed;
     switch (maneuverPhase)
     {
     case 0:
-        maneuverSpeed = S * (1.0 - (now - maneuverTime) / T);
-        if (PitchUp(dt, maxPitch))
-            maneuverPhase = 1;
-        break;
     case 1:
-        maneuverSpeed = S * (1.0 - (now - maneuverTime) / T);
-        if (PitchDown(dt, 0.0))
+        if (SlowingOn(now, dt) && PitchDown(dt, 0.0))
         {
             maneuverPhase = 2;
             maneuverHeading = bearing;
@@ -202,18 +274,13 @@ void EnemyHelicopter::UpdateHoverManeuver()
         }
         break;
     case 2:
-    {
-        const double f = EasedTurnFraction(now);
-        if (f >= 1.0)
+        if (EaseTurn(now))
         {
             bearing = maneuverHeading + maneuverTurnAngle;
             maneuverPhase = 3;
             maneuverTime = now;
         }
-        else
-            bearing = maneuverHeading + maneuverTurnAngle * (1.0 - std::cos(kPi * f)) / 2.0;
         break;
-    }
     case 3:
         maneuverSpeed = S * (now - maneuverTime) / T;
         if (PitchDown(dt, -maxPitch))
@@ -221,77 +288,37 @@ void EnemyHelicopter::UpdateHoverManeuver()
         break;
     default:
         maneuverSpeed = S * (now - maneuverTime) / T;
-        if (PitchUp(dt, 0.0))
-        {
-            maneuverPhase = 5;
-            maneuver = kManeuverCruise;
-        }
+        LevelOff(dt, 5);
         break;
     }
 }
 
 void EnemyHelicopter::UpdateSlideTurnManeuver()
 {
-    if (enemyUnitsFrozen != 0)
+    const double now = Now(), dt = FrameTime();
+    if (maneuverPhase != 0)
+    {
+        SlideOut(now, dt, 1);
         return;
-    const double now = Now(), dt = FrameTime(), T = properties.evasiveManeuverTime;
-    switch (maneuverPhase)
-    {
-    case 0:
-    {
-        const double f = EasedTurnFraction(now);
-        maneuverSpeed = speed;
-        if (f >= 1.0)
-        {
-            maneuverPhase = 1;
-            maneuverTime = now;
-        }
-        else
-            bearing = maneuverHeading + maneuverTurnAngle * (1.0 - std::cos(kPi * f)) / 2.0;
-        if (maneuverTurnTime <= 0.0)
-            bearing = maneuverHeading + maneuverTurnAngle;
-        break;
     }
-    case 1:
-        if (PitchDown(dt, -maxPitch))
-            maneuverPhase = 2;
-        BlendVelocity(now);
-        break;
-    case 2:
-        if ((now - maneuverTime) / T <= 1.0)
-            BlendVelocity(now);
-        else
-        {
-            maneuverPhase = 3;
-            maneuverHeading = bearing;
-            maneuverTime = now;
-        }
-        break;
-    default:
-        if (PitchUp(dt, 0.0))
-        {
-            maneuverPhase = 4;
-            maneuver = kManeuverCruise;
-        }
-        break;
+    maneuverSpeed = speed;
+    if (EaseTurn(now))
+    {
+        maneuverPhase = 1;
+        maneuverTime = now;
     }
+    if (maneuverTurnTime <= 0.0)
+        bearing = maneuverHeading + maneuverTurnAngle;
 }
 
 void EnemyHelicopter::UpdateBacktrackManeuver()
 {
-    if (enemyUnitsFrozen != 0)
-        return;
     const double now = Now(), dt = FrameTime(), T = properties.evasiveManeuverTime, S = speed;
     switch (maneuverPhase)
     {
     case 0:
-        maneuverSpeed = S * (1.0 - (now - maneuverTime) / T);
-        if (PitchUp(dt, maxPitch))
-            maneuverPhase = 1;
-        break;
     case 1:
-        maneuverSpeed = S * (1.0 - (now - maneuverTime) / T);
-        if (maneuverSpeed <= 0.0)
+        if (SlowingOn(now, dt) && maneuverSpeed <= 0.0)
         {
             maneuverPhase = 2;
             pitch = maxPitch;
@@ -317,55 +344,26 @@ void EnemyHelicopter::UpdateBacktrackManeuver()
         }
         break;
     case 4:
-    {
-        const double f = EasedTurnFraction(now);
-        if (f >= 1.0)
+        if (EaseTurn(now))
         {
             maneuverPhase = 5;
             maneuverTime = now;
             maneuverStartBearing = Reversed(maneuverStartBearing);
             maneuverSpeed = S;
         }
-        else
-            bearing = maneuverHeading + maneuverTurnAngle * (1.0 - std::cos(kPi * f)) / 2.0;
         break;
-    }
-    case 5:
-        if (PitchDown(dt, -maxPitch))
-            maneuverPhase = 6;
-        BlendVelocity(now);
-        break;
-    case 6:
-        if ((now - maneuverTime) / T <= 1.0)
-            BlendVelocity(now);
-        else
-        {
-            maneuverPhase = 7;
-            maneuverHeading = bearing;
-            maneuverTime = now;
-        }
-        break;
-    default:
-        if (PitchUp(dt, 0.0))
-        {
-            maneuverPhase = 8;
-            maneuver = kManeuverCruise;
-        }
-        break;
+    default: SlideOut(now, dt, 5); break;
     }
 }
 
 void EnemyHelicopter::UpdateQuickTurnManeuver()
 {
-    if (enemyUnitsFrozen != 0)
-        return;
     const double now = Now(), dt = FrameTime(), T = properties.evasiveManeuverTime, S = speed;
     const double g = (now - maneuverTime) / (T / 2.0);
     switch (maneuverPhase)
     {
     case 0:
-        maneuverSpeed = S * (1.0 - (now - maneuverTime) / T);
-        if (PitchUp(dt, maxPitch))
+        if (NoseUp(now, dt))
         {
             maneuverPhase = 1;
             maneuverTime = now;
@@ -403,11 +401,7 @@ void EnemyHelicopter::UpdateQuickTurnManeuver()
     }
     default:
         maneuverSpeed = S * (0.5 + 0.5 * (now - maneuverTime) / T);
-        if (PitchUp(dt, 0.0))
-        {
-            maneuverPhase = 4;
-            maneuver = kManeuverCruise;
-        }
+        LevelOff(dt, 4);
         break;
     }
 }
@@ -422,5 +416,5 @@ void EnemyHelicopter::StartProgrammedManeuver(uint32_t legs)
 
 double EnemyHelicopter::UpdateSpecialManeuver()
 {
-    return enemyUnitsFrozen != 0 ? 0.0 : enemy_acrobatics::UpdateProgrammed(*this);
+    return enemy_acrobatics::UpdateProgrammed(*this);
 }

@@ -38,11 +38,6 @@ using enemy_weapons::kOwner;
 
 } // namespace
 
-void EnemyRogue::ResetFields()
-{
-    *this = EnemyRogue();
-}
-
 void EnemyRogue::PlaySoundHere(uint32_t flag, uint32_t index, bool skipRepeatGuard) const
 {
     if (flag == 1)
@@ -70,23 +65,18 @@ bool EnemyRogue::Initialize()
 }
 
 bool EnemyRogue::StartEnemyRogue(const EnemyRoguePropertiesResource* record, const EnemyRogueImages* recordImages,
-                                 double startX, double startY, double startBearing, double startHeight, bool* present,
-                                 double* atX, double* atY, double* atBearing, double /*carrierValue*/,
-                                 double aimXMin, double aimXMax, double aimYMin, double aimYMax)
+                                 uint32_t /*resourceIndex*/, const EnemyCraftStart& at)
 {
     TRACE_FUNCTION();
-    Place(startX, startY, startBearing, startHeight, present, atX, atY, atBearing, aimXMin, aimXMax, aimYMin, aimYMax);
+    Place(at);
     ReloadProperties(record, recordImages);
     parachute.active = 0;
-    SetMode(kRogueFlying);
+    TakeOff();
     return true;
 }
 
-bool EnemyRogue::ReloadProperties(const EnemyRoguePropertiesResource* record,
-                                       const EnemyRogueImages* recordImages)
+void EnemyRogue::TakeProperties()
 {
-    if (!TakeRecord(record, recordImages))
-        return false;
     EnemyRoguePropertiesResource& p = properties;
 
     enemy_acrobatics::TakeFrameSteps(*this, p);
@@ -130,7 +120,6 @@ bool EnemyRogue::ReloadProperties(const EnemyRoguePropertiesResource* record,
     escapeUnitCryEnabled = p.hasEscapeUnitCrySound == 1 && p.escapeUnitCrySoundIndex != kNone;
     nextCryTime = 0;
     parachuteRadius = images.parachuteImage != nullptr ? HalfDiagonal(images.parachuteImage) : 32.0;
-    return true;
 }
 
 void EnemyRogue::DeactivateWeapons()
@@ -140,14 +129,10 @@ void EnemyRogue::DeactivateWeapons()
     bombWeapon.Deactivate();
 }
 
-void EnemyRogue::SetMode(EnemyRogueMode newMode)
+void EnemyRogue::ReadyForFlight()
 {
-    if (TakesOff(newMode))
-    {
-        loop = 0;
-        LoadBombLauncher(properties.bombWeaponID);
-    }
-    EnterMode(newMode);
+    loop = 0;
+    LoadBombLauncher(properties.bombWeaponID);
 }
 
 double EnemyRogue::SteeringTurnRate() const

@@ -69,16 +69,10 @@ public:
 
     EnemyRogue() = default;
 
-    // The pool's protocol (LinkedObjectList).
-    void ResetFields();
-
     bool Initialize();
-    bool StartEnemyRogue(const EnemyRoguePropertiesResource* record, const EnemyRogueImages* images, double x,
-                         double y, double bearing, double altitude, bool* carrierPresent, double* carrierX,
-                         double* carrierY, double* carrierBearing, double carrierValue, double aimXMin,
-                         double aimXMax, double aimYMin, double aimYMax);
-    bool ReloadProperties(const EnemyRoguePropertiesResource* record, const EnemyRogueImages* images);
-    void SetMode(EnemyRogueMode newMode);
+    // A rogue keeps neither its record's index nor a carrier value.
+    bool StartEnemyRogue(const EnemyRoguePropertiesResource* record, const EnemyRogueImages* images,
+                         uint32_t resourceIndex, const EnemyCraftStart& at);
     void Update();
 
     // Maneuvers; the acrobatic, programmed and edge-loop ones are the enemy
@@ -160,7 +154,8 @@ public:
 
 private:
     friend class EnemyKindSteps<EnemyRogue>;
-    void FallOrFade(double dt, double now);
+    void TakeProperties();
+    void ReadyForFlight();
     void ChooseManeuverAndTarget(double now);
     void HarassTarget(double now);
     void UpdateWeapons();
@@ -170,7 +165,7 @@ private:
     void BailOut();
     // The parachute's step, and its entry in the collision field while it is up.
     void UpdateParachute();
-    void DeathExplosionStep(double now);
+    void DeathExplosionStep(double dt, double now);
     void CrashStep(double dt, double now);
     void EmitDamageSmoke(double dt);
     void EmitAtSmokePoint(uint32_t particleIndex, uint32_t count, float px, float py);

@@ -14,11 +14,26 @@
 template class EnemyKindSteps<EnemyRogue>;
 
 using enemy_craft::BodyFrame;
+using enemy_craft::BodyInView;
 using enemy_craft::BodyScale;
 using enemy_craft::kNone;
 using enemy_craft::kPi;
-using enemy_craft::OnScreen;
 using enemy_craft::ScreenPoint;
+
+namespace {
+
+// The start of each of a rogue's draws: the pilot's parachute first (while
+// the rogue is active), then where the body is drawn within `radius`, when
+// it is.
+std::optional<ScreenPoint> ParachuteThenBody(EnemyRogue& rogue, const ViewTransform& view,
+                                             void (Parachute::*drawParachute)(const ViewTransform&), double radius)
+{
+    if (rogue.active == 1 && rogue.parachuteReady == 1)
+        (rogue.parachute.*drawParachute)(view);
+    return BodyInView(rogue, view, radius);
+}
+
+} // namespace
 
 bool EnemyRogue::DamageRogue(double damage, double hitX, double hitY)
 {
@@ -30,28 +45,16 @@ bool EnemyRogue::DamageRogue(double damage, double hitX, double hitY)
         return true;
     }
     DeactivateWeapons();
-    primaryWeaponsFiring = 0;
+    StopFiring();
     if ((random->Crank() & 0x10000u) == 0)
-    {
-        StartDeathExplosion();
-        deathFraction = 0;
-        mode = kRogueExploding;
-        deathTime = Now();
-    }
+        Explode(Now());
     else
     {
         hitPoints = 0;
         StartImpactExplosion(hitX, hitY);
         fallSpeed = 0;
-        bool negativeSide = roll < 0.0;
-        if (roll == 0.0)
-            negativeSide = (random->Crank() & 0x10000u) == 0;
-        const double side = negativeSide ? -1.0 : 1.0;
-        const double limit = properties.hasFullRollImage == 1 ? 180.0 : maxBank;
-        // Degrees per unit of height lost: the roll reaches its limit at the ground.
-        crashRollRate = properties.hasRollingImage == 1 && startAltitude > 0.0
-                            ? (side * limit - roll) / startAltitude
-                            : 0.0;
+        crashRollRate = SpiralRollRate(properties.hasRollingImage == 1,
+                                       properties.hasFullRollImage == 1 ? 180.0 : maxBank);
         mode = kRogueSpiralCrash;
         PlaySoundHere(properties.hasCrashSound, properties.crashSoundIndex, false);
     }
@@ -62,18 +65,7 @@ bool EnemyRogue::DamageRogue(double damage, double hitX, double hitY)
     return true;
 }
 
-// After the death: the explosion's fade, or a fall first.
-void EnemyRogue::FallOrFade(double dt, double now)
-{
-    if (mode == kRogueExploding)
-        DeathExplosionStep(now);
-    else if (mode == kRogueSpiralCrash)
-        CrashStep(dt, now);
-    else
-        EscapeStep(dt, now);
-}
-
-void EnemyRogue::DeathExplosionStep(double now)
+void EnemyRogue::DeathExplosionStep(double /*dt*/, double now)
 {
     const double fade = properties.deathFadeTime;
     const bool pilotDown = parachuteReady == 0 || parachute.active == 0;
@@ -84,23 +76,19 @@ void EnemyRogue::DeathExplosionStep(double now)
     UpdateParachute();
 }
 
+// The spiral fall, or the escape, the rogue's other way out.
 void EnemyRogue::CrashStep(double dt, double now)
 {
-    fallSpeed += 64.0 * dt;
-    const double drop = dt * fallSpeed;
-    altitude -= drop;
-    if (altitude >= 0.0)
+    if (mode == kRogueEscaping)
+    {
+        EscapeStep(dt, now);
+        return;
+    }
+    double drop = 0;
+    if (Falls(dt, now, drop))
     {
         roll += drop * crashRollRate;
         SetRollingImage();
-    }
-    else
-    {
-        StartDeathExplosion();
-        altitude = 0;
-        mode = kRogueExploding;
-        deathFraction = 0;
-        deathTime = now;
     }
     bearing += (crashRollRate > 0.0 ? 1.0 : -1.0) * dt * kPi / 4.0;
     bearing = std::fmod(bearing, 2.0 * kPi);
@@ -141,27 +129,23 @@ void EnemyRogue::EmitDamageSmoke(double dt)
 
 void EnemyRogue::Draw(const ViewTransform& view)
 {
-    if (active != 1)
-        return;
-    if (parachuteReady == 1)
-        parachute.Draw(view);
-    const ScreenPoint at = OnScreen(view, x, y);
-    if (currentImage == nullptr || !at.Visible(bodyRadius))
+    const std::optional<ScreenPoint> at = ParachuteThenBody(*this, view, &Parachute::Draw, bodyRadius);
+    if (!at)
         return;
     const double scale = BodyScale(*this);
     const unsigned short frame = BodyFrame(*this);
-    const double jx = at.x + jitterX, jy = at.y + jitterY;
+    const double jx = at->x + jitterX, jy = at->y + jitterY;
     switch (mode)
     {
     case kRogueFlying:
     case kRogueSpiralCrash:
         if (arrived == 1)
-            currentImage->Draw(at.x, at.y, frame, bearing, scale, PlayFieldColorFade, 0.0);
+            currentImage->Draw(at->x, at->y, frame, bearing, scale, PlayFieldColorFade, 0.0);
         else
             currentImage->Draw(jx, jy, frame, bearing, scale, PlayFieldColorFade, arrivalFade);
         break;
     case kRogueExploding:
-        currentImage->Draw(at.x, at.y, frame, bearing, scale, PlayFieldColorFade, deathFraction);
+        currentImage->Draw(at->x, at->y, frame, bearing, scale, PlayFieldColorFade, deathFraction);
         break;
     case kRogueEscaping:
         if (escapeFlicker == 0)
@@ -175,17 +159,13 @@ void EnemyRogue::Draw(const ViewTransform& view)
 
 void EnemyRogue::DrawShadow(const ViewTransform& view)
 {
-    if (active != 1)
-        return;
-    if (parachuteReady == 1)
-        parachute.DrawShadow(view);
-    const ScreenPoint at = OnScreen(view, x, y);
-    if (currentImage == nullptr || !at.Visible(shadowRadius))
+    const std::optional<ScreenPoint> at = ParachuteThenBody(*this, view, &Parachute::DrawShadow, shadowRadius);
+    if (!at)
         return;
     const double scale = 1.0 - startAltitude / 128.0;
     const unsigned short frame = BodyFrame(*this);
     double intensity = 0.5;
-    double sx = at.x, sy = at.y;
+    double sx = at->x, sy = at->y;
     if (mode == kRogueExploding)
         intensity = 0.5 * (1.0 - deathFraction);
     else if (mode == kRogueEscaping)

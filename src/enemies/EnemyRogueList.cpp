@@ -35,14 +35,11 @@ bool EnemyRogueList::StartEnemyRogue(uint32_t resourceIndex, double x, double y,
         *started = nullptr;
     if (initialized == 0)
         return false;
-    EnemyRogueManager* manager = enemyRogueManager;
-    return StartInFreeSlot(
-               manager, resourceIndex, [&](EnemyRogueManager& m) { return m.GetRogueRecord(resourceIndex); },
-               started, kWords, &orvexTraceScope_, [&](EnemyRogue& rogue, const EnemyRoguePropertiesResource& r) {
-                   return rogue.StartEnemyRogue(&r, manager->GetRogueImages(resourceIndex), x, y, bearing,
-                                                altitude, carrierPresent, carrierX, carrierY, carrierBearing,
-                                                carrierValue, aimXMin, aimXMax, aimYMin, aimYMax);
-               }) != nullptr;
+    return StartInFreeSlot<&EnemyRogue::StartEnemyRogue>(enemyRogueManager, resourceIndex,
+                                                         {x, y, bearing, altitude, carrierPresent, carrierX, carrierY,
+                                                          carrierBearing, carrierValue, aimXMin, aimXMax, aimYMin,
+                                                          aimYMax},
+                                                         started, kWords, &orvexTraceScope_) != nullptr;
 }
 
 bool EnemyRogueList::StartEnemyRogueWithResourceID(uint32_t resourceID, double x, double y, double bearing,
