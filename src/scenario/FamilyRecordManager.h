@@ -400,23 +400,6 @@ public:
         return complete;
     }
 
-    // Resolves the `count` IDs of `ids` through `manager` into `indexes` in
-    // turn, as ResolveEach; how many resolved goes to `resolved`.
-    template <typename Referenced>
-    static bool ResolveCounted(const Referenced* manager, const uint32_t* ids, uint32_t* indexes, uint32_t count,
-                               const char* message, uint32_t& resolved)
-    {
-        bool complete = true;
-        resolved = 0;
-        for (uint32_t i = 0; i < count; i++)
-        {
-            complete &= properties_references::Resolve(manager, ids[i], &indexes[i], message);
-            if (indexes[i] != properties_references::kNone)
-                resolved++;
-        }
-        return complete;
-    }
-
     // One reference a level's resource list may follow: its flag and the ID it names.
     struct Listed
     {

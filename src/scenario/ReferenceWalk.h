@@ -111,7 +111,6 @@ public:
     // Resolving: false once a named reference or sprite was missing.
     bool Complete() const { return complete; }
 
-
     // ---- The family's own sprites.
 
     // An image: resolving clears its slot word and loads the sprite of `id`
