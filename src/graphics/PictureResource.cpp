@@ -73,7 +73,8 @@ bool PictureResource::InitializeFromResourceFile(MResourceFile* file, int32_t id
     }
     // Swapped only when the container's byte order is not the host's.
     PictureHeaderRecord header;
-    RecordLayout::Read(data, length, kPictureHeaderFields, MFile::currentEndianness != MFile::hostEndianness, header);
+    RecordLayout::Read(data, length, PictureHeaderLayout::kFields, MFile::currentEndianness != MFile::hostEndianness,
+                       header);
     pictureFormat = header.format;
     width = header.width;
     height = header.height;
@@ -168,7 +169,7 @@ bool PictureResource::WriteRecord(uint32_t format, uint32_t width, uint32_t heig
     header.format = format;
     header.width = width;
     header.height = height;
-    RecordLayout::Write(header, kPictureHeaderFields, swap, record.data());
+    RecordLayout::Write(header, PictureHeaderLayout::kFields, swap, record.data());
     if (size != 0)
         std::memcpy(record.data() + kPixelOffset, pixelBytes, size);
     return true;

@@ -25,14 +25,18 @@ static_assert(sizeof(PictureHeaderRecord) == 108);
 static_assert(offsetof(PictureHeaderRecord, format) == 32);
 static_assert(offsetof(PictureHeaderRecord, height) == 40);
 
-inline constexpr ResourceLayout::LayoutField kPictureHeaderFields[] = {
+namespace PictureHeaderLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_FIELD(PictureHeaderRecord, leading, ResourceLayout::kText),
     RECORD_FIELD(PictureHeaderRecord, format, ResourceLayout::kSwapAlways),
     RECORD_FIELD(PictureHeaderRecord, width, ResourceLayout::kSwapAlways),
     RECORD_FIELD(PictureHeaderRecord, height, ResourceLayout::kSwapAlways),
     RECORD_FIELD(PictureHeaderRecord, spare, ResourceLayout::kText),
 };
-static_assert(RecordLayout::Fits(kPictureHeaderFields, sizeof(PictureHeaderRecord)));
+static_assert(RecordLayout::Fits(kFields, sizeof(PictureHeaderRecord)));
+} // namespace PictureHeaderLayout
+// The table's earlier name, which the data builder still uses.
+inline constexpr const auto& kPictureHeaderFields = PictureHeaderLayout::kFields;
 
 class GLBuffer;
 class MResource;

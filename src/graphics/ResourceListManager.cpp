@@ -152,11 +152,11 @@ bool ResourceListManager::FlipNecessaryBytes()
         return true;
     if (MFile::currentEndianness == MFile::hostEndianness)
         return true;
-    ResourceLayout::SwapFields(listHeader, ResourceListLayout::kFixedFields, ResourceLayout::kSwapAlways);
+    ResourceLayout::SwapFields(listHeader, ResourceListHeaderLayout::kOwnFields, ResourceLayout::kSwapAlways);
     uint8_t* entryBytes = reinterpret_cast<uint8_t*>(entries);
     for (uint32_t i = 0; i < entryCount; i++)
         ResourceLayout::SwapFields(entryBytes + ResourceListLayout::kEntrySize * static_cast<size_t>(i),
-                                   ResourceListLayout::kEntryFields, ResourceLayout::kSwapAlways);
+                                   ResourceListEntryLayout::kFields, ResourceLayout::kSwapAlways);
     return true;
 }
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "MList.h"
-#include "RecordLayout.h"
+#include "ResourceListRecord.h"
 
 class MResourceFile;
 
@@ -26,55 +26,6 @@ struct ResourceListItem
     char fromText[64] = {};
     uint32_t fromResourceID = 0;
 };
-
-// The fixed part of the 'RESL' record; the entry table follows it.
-struct ResourceListHeaderRecord
-{
-    uint32_t header[8];  // the versioned record header
-    uint32_t counts[50]; // entries of each level
-    uint32_t starts[50]; // first entry of each level
-    uint8_t reserved[1024];
-};
-static_assert(sizeof(ResourceListHeaderRecord) == 1456);
-static_assert(offsetof(ResourceListHeaderRecord, counts) == 32);
-static_assert(offsetof(ResourceListHeaderRecord, reserved) == 432);
-
-// One entry of the entry table.
-struct ResourceListEntryRecord
-{
-    uint32_t type;
-    uint32_t resourceID;
-};
-static_assert(sizeof(ResourceListEntryRecord) == 8);
-
-namespace ResourceListLayout {
-
-constexpr uint32_t kType = FourCharCode("RESL");
-constexpr uint32_t kResourceID = 1000;
-constexpr uint32_t kLevelCount = 50;
-constexpr uint32_t kCountsOffset = offsetof(ResourceListHeaderRecord, counts);
-constexpr uint32_t kStartsOffset = offsetof(ResourceListHeaderRecord, starts);
-constexpr uint32_t kReservedOffset = offsetof(ResourceListHeaderRecord, reserved);
-constexpr uint32_t kReservedSize = sizeof(ResourceListHeaderRecord::reserved);
-constexpr uint32_t kFixedSize = sizeof(ResourceListHeaderRecord);
-constexpr uint32_t kEntrySize = sizeof(ResourceListEntryRecord);
-
-// Field table of the fixed part after the versioned header: the 50 counts and
-// the 50 starts; the reserved bytes that follow are never converted.
-inline constexpr ResourceLayout::LayoutField kFixedFields[] = {
-    RECORD_ARRAY(ResourceListHeaderRecord, counts, ResourceLayout::kSwapAlways),
-    RECORD_ARRAY(ResourceListHeaderRecord, starts, ResourceLayout::kSwapAlways),
-    RECORD_FIELD(ResourceListHeaderRecord, reserved, ResourceLayout::kText),
-};
-static_assert(RecordLayout::Fits(kFixedFields, sizeof(ResourceListHeaderRecord)));
-
-inline constexpr ResourceLayout::LayoutField kEntryFields[] = {
-    RECORD_FIELD(ResourceListEntryRecord, type, ResourceLayout::kSwapAlways),
-    RECORD_FIELD(ResourceListEntryRecord, resourceID, ResourceLayout::kSwapAlways),
-};
-static_assert(RecordLayout::Fits(kEntryFields, sizeof(ResourceListEntryRecord)));
-
-} // namespace ResourceListLayout
 
 class ResourceListManager
 {

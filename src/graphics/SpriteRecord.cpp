@@ -102,7 +102,7 @@ SpriteRecord::Verdict SpriteRecord::Decode(const uint8_t* record, size_t length,
         return Verdict::kBadMagic;
 
     SpriteHeaderRecord stored;
-    RecordLayout::Read(record, length, kSpriteHeaderFields, swap, stored);
+    RecordLayout::Read(record, length, SpriteHeaderLayout::kFields, swap, stored);
 
     // The name runs to its terminating zero, at most 34 characters.
     size_t nameLength = 0;
@@ -218,5 +218,5 @@ void SpriteRecord::WriteHeader(uint8_t* record, const Fields& fields, bool swap,
     static_assert(sizeof(reserved) == sizeof(stored.reserved));
     std::memcpy(stored.reserved, reserved, sizeof(reserved));
     stored.dataTag = kDataTag;
-    RecordLayout::Write(stored, kSpriteHeaderFields, swap, record);
+    RecordLayout::Write(stored, SpriteHeaderLayout::kFields, swap, record);
 }

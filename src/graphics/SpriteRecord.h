@@ -44,7 +44,8 @@ static_assert(offsetof(SpriteHeaderRecord, pixelFormat) == 84);
 static_assert(offsetof(SpriteHeaderRecord, layoutCode) == 132);
 static_assert(offsetof(SpriteHeaderRecord, dataTag) == 156);
 
-inline constexpr ResourceLayout::LayoutField kSpriteHeaderFields[] = {
+namespace SpriteHeaderLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_FIELD(SpriteHeaderRecord, magic, ResourceLayout::kText),
     RECORD_FIELD(SpriteHeaderRecord, version, ResourceLayout::kText),
     RECORD_FIELD(SpriteHeaderRecord, name, ResourceLayout::kText),
@@ -66,7 +67,8 @@ inline constexpr ResourceLayout::LayoutField kSpriteHeaderFields[] = {
     RECORD_ARRAY(SpriteHeaderRecord, reserved, ResourceLayout::kSwapAlways),
     RECORD_FIELD(SpriteHeaderRecord, dataTag, ResourceLayout::kSwapAlways),
 };
-static_assert(RecordLayout::Fits(kSpriteHeaderFields, sizeof(SpriteHeaderRecord)));
+static_assert(RecordLayout::Fits(kFields, sizeof(SpriteHeaderRecord)));
+} // namespace SpriteHeaderLayout
 
 class SpriteRecord
 {

@@ -10,12 +10,10 @@
 // layer does no work. Placements are made while a map is set up or edited,
 // never during play.
 //
-// The stored record: the versioned header, the count, the extent of the
-// positions (four signed words), 504 reserved bytes, the tags 'AIRB' 'DATA',
-// then 144 bytes per placement (kind ID, x, y, heading as 32-bit floats, 128
-// reserved bytes). Its length and count are checked before any placement is
-// read; a count that reads above 65535 in the container's order was written
-// in the other one, and the record is read in that order.
+// The stored record is described in AirBarrierLayerRecord.h. Its length and
+// count are checked before any placement is read; a count that reads above
+// 65535 in the container's order was written in the other one, and the
+// record is read in that order.
 //
 // The editing operations (pick, drag, add, re-kind, fill, move or copy,
 // running and drawing the placements) are in AirBarrierLayerEditing.cpp.
@@ -25,9 +23,9 @@
 #include <cstdint>
 #include <list>
 
+#include "AirBarrierLayerRecord.h"
 #include "MResource.h"
 #include "PlacementLayer.h"
-#include "RecordLayout.h"
 
 struct ViewTransform;
 
@@ -36,39 +34,6 @@ class AirBarrierList;
 class AirBarrierManager;
 class TextRenderer;
 struct WorldTables;
-
-namespace AirBarrierLayerRecord {
-
-// The header after the versioned header is the map barrier layer's
-// (MapBarrierLayerRecord::Header); only the placements differ.
-
-// One placement.
-struct Placement
-{
-    uint32_t kindID;
-    float x, y, angle;
-    uint8_t reserved[128];
-};
-static_assert(sizeof(Placement) == 144);
-static_assert(offsetof(Placement, angle) == 12);
-static_assert(offsetof(Placement, reserved) == 16);
-
-namespace PlacementLayout {
-inline constexpr ResourceLayout::LayoutField kFields[] = {
-    RECORD_FIELD(Placement, kindID, ResourceLayout::kSwapAlways),
-    RECORD_FIELD(Placement, x, ResourceLayout::kSwapAlways),
-    RECORD_FIELD(Placement, y, ResourceLayout::kSwapAlways),
-    RECORD_FIELD(Placement, angle, ResourceLayout::kSwapAlways),
-    RECORD_ARRAY(Placement, reserved, ResourceLayout::kText),
-};
-static_assert(RecordLayout::Fits(kFields, sizeof(Placement)));
-} // namespace PlacementLayout
-static_assert(sizeof(Placement) == PlacementLayerRecord::kAirBarrier.recordSize);
-
-// A count above this was written in the other byte order.
-constexpr uint32_t kMostPlausibleCount = 0xFFFF;
-
-} // namespace AirBarrierLayerRecord
 
 class AirBarrierLayer
 {

@@ -15,17 +15,6 @@
 
 using namespace BossLayerRecord;
 
-namespace BossLayerRecord {
-
-void Write(const Record& record, int byteOrder, uint8_t* bytes)
-{
-    Record out = record;
-    out.header = VersionedRecordHeader::Make(kType);
-    RecordLayout::Write(out, kFields, byteOrder != ResourceLayout::HostByteOrder(), bytes);
-}
-
-} // namespace BossLayerRecord
-
 namespace {
 
 const char* const kLabelFormats[] = {"Ground boss %d", "Air boss %d",          "Snake boss %d",

@@ -73,7 +73,7 @@ bool DialogResource::InitializeFromResource(MResource* read, unsigned long id)
     // container the dialog was read from.
     const bool swap = MFile::currentEndianness != MFile::hostEndianness;
     DialogHeaderRecord header;
-    RecordLayout::Read(data, static_cast<size_t>(length), DialogLayout::kHeaderFields, swap, header);
+    RecordLayout::Read(data, static_cast<size_t>(length), DialogHeaderLayout::kFields, swap, header);
     const int16_t count = static_cast<int16_t>(header.controlCount & 0xFFFF);
     const int64_t expected = DialogLayout::ResourceLength(count);
     if (expected != length)
@@ -100,7 +100,7 @@ bool DialogResource::InitializeFromResource(MResource* read, unsigned long id)
     if (swap)
         for (int16_t i = 0; i < count; ++i)
             ResourceLayout::SwapFields(data + DialogLayout::kHeaderSize + DialogLayout::kControlSize * i,
-                                       DialogLayout::kControlFields, ResourceLayout::kSwapAlways);
+                                       DialogControlLayout::kFields, ResourceLayout::kSwapAlways);
     initialized = 1;
     LOG_FORMAT("The dialog resource with ID %d was read successfully.", static_cast<int>(id));
     return true;
@@ -121,9 +121,9 @@ std::vector<uint8_t> DialogResource::MakeResourceData(const DialogControlPropert
     const bool swap = MFile::currentEndianness != MFile::hostEndianness;
     DialogHeaderRecord header{};
     header.controlCount = static_cast<uint16_t>(count);
-    RecordLayout::Write(header, DialogLayout::kHeaderFields, swap, bytes.data());
+    RecordLayout::Write(header, DialogHeaderLayout::kFields, swap, bytes.data());
     for (int16_t i = 0; i < count; ++i)
-        RecordLayout::Write(controls[i], DialogLayout::kControlFields, swap,
+        RecordLayout::Write(controls[i], DialogControlLayout::kFields, swap,
                             bytes.data() + DialogLayout::kHeaderSize + DialogLayout::kControlSize * i);
     return bytes;
 }

@@ -4,9 +4,10 @@
 // holds the control count in its low 16 bits (a signed number), then one
 // 596-byte DialogControlProperties record per control. The resource length
 // must be exactly 100 + 596 x count, and a dialog holds at most 128 controls.
-// The two records and their field tables (DialogLayout, the RecordLayout
-// pattern) are the only description of the layout: the reader, its byte
-// swap, the writer (MakeResourceData) and the data builder all use them.
+// The two records and their field tables (DialogHeaderLayout and
+// DialogControlLayout, the RecordLayout pattern) are the only description of
+// the layout: the reader, its byte swap, the writer (MakeResourceData) and
+// the data builder all use them.
 #pragma once
 
 #include <cstddef>
@@ -57,14 +58,25 @@ static_assert(offsetof(DialogControlProperties, properties) == 276);
 static_assert(offsetof(DialogControlProperties, reserved) == 532);
 static_assert(kHeaderSize % 4 == 0 && kControlSize % 4 == 0, "records stay word-aligned");
 
-inline constexpr ResourceLayout::LayoutField kHeaderFields[] = {
+// The exact length of a dialog of `count` controls.
+constexpr int64_t ResourceLength(int64_t count)
+{
+    return kHeaderSize + static_cast<int64_t>(kControlSize) * count;
+}
+
+} // namespace DialogLayout
+
+namespace DialogHeaderLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_FIELD(DialogHeaderRecord, unused, ResourceLayout::kText),
     RECORD_FIELD(DialogHeaderRecord, controlCount, ResourceLayout::kSwapAlways),
     RECORD_FIELD(DialogHeaderRecord, spare, ResourceLayout::kText),
 };
-static_assert(RecordLayout::Fits(kHeaderFields, sizeof(DialogHeaderRecord)));
+static_assert(RecordLayout::Fits(kFields, sizeof(DialogHeaderRecord)));
+} // namespace DialogHeaderLayout
 
-inline constexpr ResourceLayout::LayoutField kControlFields[] = {
+namespace DialogControlLayout {
+inline constexpr ResourceLayout::LayoutField kFields[] = {
     RECORD_FIELD(DialogControlProperties, kind, ResourceLayout::kSwapAlways),
     RECORD_FIELD(DialogControlProperties, left, ResourceLayout::kSwapAlways),
     RECORD_FIELD(DialogControlProperties, right, ResourceLayout::kSwapAlways),
@@ -74,16 +86,9 @@ inline constexpr ResourceLayout::LayoutField kControlFields[] = {
     RECORD_FIELD(DialogControlProperties, properties, ResourceLayout::kText),
     RECORD_ARRAY(DialogControlProperties, reserved, ResourceLayout::kSwapAlways),
 };
-static_assert(RecordLayout::Fits(kControlFields, sizeof(DialogControlProperties)));
-static_assert(kControlFields[std::size(kControlFields) - 1].End() == kControlSize, "every byte is described");
-
-// The exact length of a dialog of `count` controls.
-constexpr int64_t ResourceLength(int64_t count)
-{
-    return kHeaderSize + static_cast<int64_t>(kControlSize) * count;
-}
-
-} // namespace DialogLayout
+static_assert(RecordLayout::Fits(kFields, sizeof(DialogControlProperties)));
+static_assert(kFields[std::size(kFields) - 1].End() == DialogLayout::kControlSize, "every byte is described");
+} // namespace DialogControlLayout
 
 class DialogResource
 {
