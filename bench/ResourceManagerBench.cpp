@@ -161,10 +161,17 @@ void PrintRatios()
         }
 
     // Scaling: the sizes run in turn every round; the time per record of each
-    // against that of the smallest, as the median of the rounds' ratios.
-    constexpr int kRounds = 11;
+    // against that of the smallest, as the median of the rounds' ratios. A
+    // timing holds the same number of records at every size (a hundred loads
+    // of 1,000 records, ten of 10,000, one of 100,000), each load into a
+    // manager of its own that lives until the clock has stopped: a single
+    // load of 1,000 records takes some 40 us, less than one interruption of
+    // a busy machine, so timed alone its figure would be the scheduler's.
+    constexpr int kRounds = 15;
+    constexpr uint32_t kRecordsPerTiming = kScalingSizes[std::size(kScalingSizes) - 1];
     std::vector<std::vector<double>> perRecord(std::size(kScalingSizes));
     std::vector<double> ratios[std::size(kScalingSizes)];
+    bool complete = true;
     for (int round = 0; round < kRounds + 1; ++round)
     {
         double times[std::size(kScalingSizes)] = {};
@@ -173,10 +180,17 @@ void PrintRatios()
             // The order turns every round.
             const size_t s = (k + round) % std::size(kScalingSizes);
             const uint32_t count = kScalingSizes[s];
-            auto manager = std::make_unique<ResourceManager>();
-            bench::TimedSide side{[&] { Load(*manager, count, ResourceLayout::kBigEndian, true); },
-                                  [&] { manager.reset(); }};
-            times[s] = bench::TimeOnce(side) / count;
+            const uint32_t loads = kRecordsPerTiming / count;
+            std::vector<std::unique_ptr<ResourceManager>> managers(loads);
+            for (auto& manager : managers)
+                manager = std::make_unique<ResourceManager>();
+            bench::TimedSide side{[&] {
+                                      for (auto& manager : managers)
+                                          complete = Load(*manager, count, ResourceLayout::kBigEndian, true) &&
+                                                     complete;
+                                  },
+                                  [&] { managers.clear(); }};
+            times[s] = bench::TimeOnce(side) / (double(count) * loads);
         }
         if (round == 0)
             continue; // warm-up
@@ -186,6 +200,8 @@ void PrintRatios()
             ratios[s].push_back(times[s] / times[0]);
         }
     }
+    if (!complete)
+        std::printf("Reading pattern: a load of the scaling sizes failed\n");
     double lowest = 0, highest = 0;
     for (size_t s = 0; s < std::size(kScalingSizes); ++s)
     {

@@ -748,10 +748,15 @@ bool MResourceFile::RangeRead::ReadThrough(uint64_t end)
         return true;
     if (readFailed || end > block->ByteCount())
         return false;
-    // Each system call costs about as much as copying tens of kilobytes, and
-    // smaller pieces kept in the nearest caches bought less than that: a
-    // range is read whole up to 8 MiB, a larger one in pieces of that size.
-    constexpr uint64_t kPieceSize = 8 << 20;
+    // A range is read in pieces of 512 KiB, each read when the walk over the
+    // records reaches it, so the records' headers and data are still in the
+    // processor's nearest large cache when they are checked and converted:
+    // read whole, a range of a few MiB had pushed its first records out of it
+    // before they were looked at, and a load of 10,000 records spent a third
+    // of its time waiting for their headers. A system call costs about as much
+    // as copying tens of kilobytes, so a piece of this size pays for itself;
+    // a quarter of it measured no better.
+    constexpr uint64_t kPieceSize = 512 * 1024;
     const uint64_t pieceEnd = std::min(block->ByteCount(), std::max(end, readEnd + kPieceSize));
     const int descriptor = file->file.Descriptor();
     while (readEnd < pieceEnd)

@@ -93,8 +93,8 @@ public:
 
     // The records of `locations` (as GetResourceIndexesInRange gives them)
     // read into one block (MResourceBlock) when they lie close together in
-    // the file, in one read when the first record is taken (a range of more
-    // than 8 MiB in pieces of that size, each when its first record is);
+    // the file, in pieces of 512 KiB, each read when its first record is
+    // taken (so its records are checked while still in the cache);
     // each record taken is a resource whose data point into that
     // block, deleted as usual. Take(n) gives the record of locations[n] (the
     // caller's vector must outlive the read), exactly as GetResourceByIndex

@@ -8,7 +8,7 @@
 #include <vector>
 
 #if defined(__x86_64__)
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "Logger.h"
@@ -356,6 +356,64 @@ std::vector<ShuffledBytes> ShufflesOf(const std::vector<SwapRun>& runs)
 }
 #endif
 
+// Two pieces side by side, shuffled as one 32-byte word: each half's
+// order indexes its own sixteen bytes, as the wide shuffle does.
+struct WideShuffledBytes
+{
+    uint8_t order[32];
+    uint32_t offset;
+};
+
+// The pieces that lie side by side in pairs (the second sixteen bytes after
+// the first), for the wide shuffle; the rest stay in `single`.
+void PairPieces(const std::vector<ShuffledBytes>& pieces, std::vector<WideShuffledBytes>* wide,
+                std::vector<ShuffledBytes>* single)
+{
+    for (size_t i = 0; i < pieces.size(); i++)
+        if (i + 1 < pieces.size() && pieces[i + 1].offset == pieces[i].offset + 16)
+        {
+            WideShuffledBytes pair{};
+            std::memcpy(pair.order, pieces[i].order, 16);
+            std::memcpy(pair.order + 16, pieces[i + 1].order, 16);
+            pair.offset = pieces[i].offset;
+            wide->push_back(pair);
+            i++;
+        }
+        else
+            single->push_back(pieces[i]);
+}
+
+#if defined(__x86_64__)
+// The same with 32-byte shuffles where the processor has them: half the
+// loads, shuffles and stores for the records of a load.
+[[gnu::target("avx2")]] void WideShuffleInPlace(uint8_t* data, const WideShuffledBytes* wide, size_t wideCount,
+                                                const ShuffledBytes* single, size_t singleCount)
+{
+    for (size_t c = 0; c < wideCount; c++)
+    {
+        const __m256i order = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wide[c].order));
+        auto* at = reinterpret_cast<__m256i*>(data + wide[c].offset);
+        _mm256_storeu_si256(at, _mm256_shuffle_epi8(_mm256_loadu_si256(at), order));
+    }
+    for (size_t c = 0; c < singleCount; c++)
+    {
+        const __m128i order = _mm_loadu_si128(reinterpret_cast<const __m128i*>(single[c].order));
+        auto* at = reinterpret_cast<__m128i*>(data + single[c].offset);
+        _mm_storeu_si128(at, _mm_shuffle_epi8(_mm_loadu_si128(at), order));
+    }
+}
+#endif
+
+bool CanShuffleWide()
+{
+#if defined(__x86_64__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    return wide;
+#else
+    return false;
+#endif
+}
+
 bool CanShuffle()
 {
 #if defined(__x86_64__)
@@ -395,6 +453,8 @@ struct ResourceManager::ReadingStep
         if (CanShuffle())
             pieces = ShufflesOf(runs);
         piecesEnd = pieces.empty() ? 0 : pieces.back().offset + 16;
+        if (CanShuffleWide())
+            PairPieces(pieces, &widePieces, &singlePieces);
     }
 
     const ResourceReadingRules& rules;
@@ -413,6 +473,10 @@ struct ResourceManager::ReadingStep
     // word by word.
     std::vector<ShuffledBytes> pieces;
     uint32_t piecesEnd = 0;
+    // The same pieces paired for 32-byte shuffles where the processor has
+    // them (empty otherwise), and those left without a neighbour.
+    std::vector<WideShuffledBytes> widePieces;
+    std::vector<ShuffledBytes> singlePieces;
 
     // The whole check and conversion of a record that needs nothing else:
     // a versioned header of the type at the current version or later, the
@@ -442,7 +506,11 @@ struct ResourceManager::ReadingStep
 #if defined(__x86_64__)
         if (!pieces.empty() && length >= piecesEnd)
         {
-            ShuffleInPlace(data, pieces.data(), pieces.size());
+            if (!widePieces.empty())
+                WideShuffleInPlace(data, widePieces.data(), widePieces.size(), singlePieces.data(),
+                                   singlePieces.size());
+            else
+                ShuffleInPlace(data, pieces.data(), pieces.size());
             return;
         }
 #endif

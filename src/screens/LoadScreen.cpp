@@ -237,14 +237,6 @@ void LoadScreenDraw(World& w)
 void LoadScreenCallback(uint32_t, uint32_t, bool)
 {
     loadScreenItemCounter++;
-    // The screen looks the same from one record to the next (only the wing
-    // nut turns, by the clock): a frame the display would not show before
-    // the next refresh is not drawn, so many small records cost no redraws.
-    const uint32_t hertz = GLBuffer::glBuffer != nullptr ? GLBuffer::glBuffer->displayRefreshRate : 0;
-    const double refreshPeriod = 1.0 / (hertz != 0 ? hertz : FramePacer::kDefaultRefreshRate);
-    const double now = platform::CurrentSeconds();
-    if (lastLoadFrameTime >= 0.0 && now >= lastLoadFrameTime && now - lastLoadFrameTime < refreshPeriod)
-        return;
     LoadScreenRedraw();
 }
 
@@ -255,8 +247,18 @@ void LendLoadScreenWorld(World* w)
 
 void LoadScreenRedraw()
 {
-    if (redrawWorld != nullptr)
-        LoadScreenDraw(*redrawWorld);
+    if (redrawWorld == nullptr)
+        return;
+    // The screen looks the same from one record or layer to the next (only
+    // the wing nut turns, by the clock): a frame the display would not show
+    // before the next refresh is not drawn, so many small records and the
+    // map's layers set up in a row cost no redraws.
+    const uint32_t hertz = GLBuffer::glBuffer != nullptr ? GLBuffer::glBuffer->displayRefreshRate : 0;
+    const double refreshPeriod = 1.0 / (hertz != 0 ? hertz : FramePacer::kDefaultRefreshRate);
+    const double now = platform::CurrentSeconds();
+    if (lastLoadFrameTime >= 0.0 && now >= lastLoadFrameTime && now - lastLoadFrameTime < refreshPeriod)
+        return;
+    LoadScreenDraw(*redrawWorld);
 }
 
 bool LoadScreenEnd()

@@ -1,8 +1,9 @@
 // The load screen (LoadScreenMode, dialog 11000): loads the chosen scenario
 // step by step, one loading step per frame, while it shows the title picture,
 // the scenario's descriptions and a spinning wing nut. Every record a step
-// reads redraws the screen through LoadScreenCallback, so the wing nut keeps
-// turning during long steps and a quit request is seen at once.
+// reads redraws the screen through LoadScreenCallback (at most once per
+// display refresh), so the wing nut keeps turning during long steps and a
+// quit request is seen at once.
 //
 // Phases: waiting for the opening transition (no step run yet), loading (one
 // step per frame, 32 steps), finishing (0.1 s after the last step the
@@ -35,10 +36,13 @@ void LoadScreenDraw(World& w);
 // show (the readers' progress callback has no room for it): lent once by the
 // start-up; none, those frames are not drawn.
 void LendLoadScreenWorld(World* w);
-// LoadScreenDraw on the lent world; nothing without one.
+// LoadScreenDraw on the lent world when a display refresh has passed since
+// the last frame (the screen would look the same before it); nothing without
+// a lent world.
 void LoadScreenRedraw();
 // The progress callback of every scenario reader: adds 1 to the item counter
-// and redraws the load screen. Its arguments are not used.
+// and redraws the load screen as LoadScreenRedraw does. Its arguments are not
+// used.
 void LoadScreenCallback(uint32_t number, uint32_t resourceID, bool read);
 // Ends the scenario load and switches retrace synchronisation back on.
 bool LoadScreenEnd();

@@ -455,7 +455,8 @@ bool ReadScenarioBackgroundMaps(World& w)
     mapBarrierLayerManager.ReadMapBarrierLayerResources(file, LoadScreenCallback);
     LoadScreenRedraw();
 
-    // The world's twelve layers from map 0, the load screen redrawn after each.
+    // The world's twelve layers from map 0, the load screen redrawn after each
+    // when a display refresh has passed.
     constexpr uint32_t kFirstMap = 0;
     World::Layers& layers = w.layers;
     BackgroundLayer* const backgrounds[] = {&layers.backgroundLayer0, &layers.backgroundLayer1,

@@ -258,6 +258,7 @@ void ParticleList::StartParticle(uint32_t particleIndex, double x, double y, dou
     // not live until the next Update unlinks it.
     particle->StartParticle(random.Draws(), image, &properties, x, y, velocityX, velocityY, generation,
                             parentActive, parentX, parentY, parentAngle);
+    childBearersLive = childBearersLive || particle->hasChild != 0;
 }
 
 void ParticleList::StartParticleCluster(uint32_t particleIndex, uint32_t count, double x, double y, double bearing,
@@ -281,6 +282,7 @@ void ParticleList::StartParticleCluster(uint32_t particleIndex, uint32_t count, 
         SetParticleProperties(random.Draws(), &properties, record, bearing);
         particle->StartParticle(random.Draws(), image, &properties, x, y, velocityX, velocityY, -1, parentActive,
                                 parentX, parentY, parentAngle);
+        childBearersLive = childBearersLive || particle->hasChild != 0;
     }
 }
 
@@ -310,12 +312,22 @@ void ParticleList::StartParticleWithResourceID(uint32_t particleID, double x, do
 
 uint32_t ParticleList::GatherChildRequests()
 {
+    if (!childBearersLive)
+        return 0;
     uint32_t gathered = 0;
-    for (Slot* slot = firstObject; slot != nullptr && gathered < kMaxChildRequests; slot = slot->nextInList)
+    // A particle that may still ask for children, passed over or not reached.
+    bool bearersLeft = false;
+    Slot* slot = firstObject;
+    for (; slot != nullptr && gathered < kMaxChildRequests; slot = slot->nextInList)
     {
         Particle& parent = *slot;
-        if (parent.spawnRequested == 0 || parent.hasChild == 0)
+        if (parent.hasChild == 0)
             continue;
+        if (parent.spawnRequested == 0)
+        {
+            bearersLeft = true;
+            continue;
+        }
         const uint32_t n = parent.childCount;
         parent.spawnRequested = 0;
         parent.hasChild = 0;
@@ -341,6 +353,7 @@ uint32_t ParticleList::GatherChildRequests()
             childRequests[gathered++] = ChildRequest{parent.childParticleIndex, x, y, bearing, vx, vy, parent.generation};
         }
     }
+    childBearersLive = bearersLeft || slot != nullptr;
     return gathered;
 }
 

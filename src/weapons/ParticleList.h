@@ -102,4 +102,9 @@ private:
     std::unique_ptr<OrderedQuadRuns> quadRuns;
 
     std::array<ChildRequest, kMaxChildRequests> childRequests{};
+    // Whether a particle in the list may ask for children: set by every
+    // start of a particle that can, cleared by a gathering walk that found
+    // none left. Without one, a step does not walk the full pool a second
+    // time for requests nobody can make.
+    bool childBearersLive = false;
 };
