@@ -3,7 +3,6 @@
 #include "Logger.h"
 #include "MResource.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 
@@ -20,12 +19,6 @@ const char kNoun[] = "cloud";
 const FamilyDescription<CloudPropertiesResource> CloudManager::kFamily{
     "Cloud", kNoun, kNoun, true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
     ValidateCloudRecord, MakeDefaultCloudRecord, SameCloudValues, false, true};
-
-bool CloudManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.");
-}
 
 bool CloudManager::ResolveRecord(CloudPropertiesResource* r, CloudImages* out) const
 {

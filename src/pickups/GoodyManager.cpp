@@ -6,12 +6,10 @@
 #include "PlayerAircraftManager.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "WeaponManager.h"
-#include "WorldTables.h"
 
 using namespace GoodyLayout;
 using properties_references::ListThrough;
@@ -29,22 +27,6 @@ const char kNoun[] = "goody";
 const FamilyDescription<GoodyPropertiesResource> GoodyManager::kFamily{
     "Goody", kNoun, kNoun, true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
     ValidateGoodyRecord, MakeDefaultGoodyRecord, SameGoodyValues, false, true};
-
-bool GoodyManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                           "The ParticleManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                           "The ExplosionManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                           "The SoundCategoryManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(playerAircraftManager, WorldTables::Records(tables, &WorldRecords::playerAircraft),
-                           "The PlayerAircraftManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(weaponManager, WorldTables::Records(tables, &WorldRecords::weapons),
-                           "The WeaponManager singleton pointer could not be obtained.");
-}
 
 bool GoodyManager::ResolveRecord(GoodyPropertiesResource* r, GoodyImages* out) const
 {

@@ -8,11 +8,9 @@
 #include "ParticleManager.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
-#include "WorldTables.h"
 
 using namespace MapBarrierLayout;
 using properties_references::ListThrough;
@@ -29,20 +27,6 @@ const char kNoun[] = "map barrier";
 const FamilyDescription<MapBarrierPropertiesResource> MapBarrierManager::kFamily{
     "MapBarrier", kNoun, "map barrier", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
     ValidateMapBarrierRecord, MakeDefaultMapBarrierRecord, SameMapBarrierValues, false, true};
-
-bool MapBarrierManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                           "The ExplosionManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
-                           "The EnemyAircraftManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                           "The ParticleManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                           "The SoundCategoryManager singleton pointer could not be obtained.");
-}
 
 bool MapBarrierManager::ResolveRecord(MapBarrierPropertiesResource* r, MapBarrierImages* out) const
 {

@@ -5,11 +5,9 @@
 #include "ParticleManager.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
-#include "WorldTables.h"
 
 using namespace TeleporterLayout;
 using properties_references::ListThrough;
@@ -28,18 +26,6 @@ const char kSoundMessage[] = "Could not get index for sound category ID %d.";
 const FamilyDescription<TeleporterPropertiesResource> TeleporterManager::kFamily{
     "Teleporter", kNoun, "teleporters", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
     ValidateTeleporterRecord, MakeDefaultTeleporterRecord, SameTeleporterValues, false, true};
-
-bool TeleporterManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                           "The ExplosionManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                           "The ParticleManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                           "The SoundCategoryManager singleton pointer could not be obtained.");
-}
 
 bool TeleporterManager::ResolveRecord(TeleporterPropertiesResource* r, TeleporterImages* out) const
 {

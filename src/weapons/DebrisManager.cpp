@@ -9,7 +9,6 @@
 #include "PropertiesReading.h"
 #include "RecordValidation.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SpriteManager.h"
 #include "WorldTables.h"
 
@@ -56,14 +55,6 @@ bool SameDebrisValues(const Record& held, const Record& candidate)
 const FamilyDescription<DebrisPropertiesResource> DebrisManager::kFamily{
     "Debris", kNoun, kNoun, true, Record::kType, DebrisLayout::kFirstID, DebrisLayout::kLastID,
     DebrisLayout::kFields, DebrisLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord, SameDebrisValues};
-
-bool DebrisManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                           "The ParticleManager singleton pointer could not be obtained.");
-}
 
 SpriteImage* DebrisManager::Sprite(uint32_t id) const
 {

@@ -17,15 +17,14 @@
 
 #include "DebrisPropertiesResource.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 
-class ParticleManager;
 class SpriteImage;
-class SpriteManager;
-struct WorldTables;
 
-class DebrisManager : public FamilyRecordManager<DebrisManager, DebrisPropertiesResource, NoFamilyImages,
-                                                 DebrisLayout::kCapacity>
+class DebrisManager
+    : public FamilyRecordManager<DebrisManager, DebrisPropertiesResource, NoFamilyImages, DebrisLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static const FamilyDescription<DebrisPropertiesResource> kFamily;
@@ -49,14 +48,13 @@ public:
     // The record CreateNewDefaultDebris makes, in host order.
     static void FillDefaultRecord(DebrisPropertiesResource* record);
 
-    SpriteManager* spriteManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    // Lent before Initialize: the particle records the debris trails name.
-    const WorldTables* tables = nullptr;
-
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, particles});
+    }
     bool ResolveRecord(DebrisPropertiesResource* record, NoFamilyImages* images) const;
     static void RenumberRecord(DebrisPropertiesResource* record, const RecordRenumbering& translate);
     static bool ValidateRecord(DebrisPropertiesResource* record);

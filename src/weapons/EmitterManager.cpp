@@ -10,7 +10,6 @@
 #include "RecordValidation.h"
 #include "ResourceListManager.h"
 #include "ResourceListRouting.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
 #include "WorldTables.h"
@@ -53,18 +52,6 @@ bool SameEmitterValues(const Record& a, const Record& b)
 const FamilyDescription<EmitterPropertiesResource> EmitterManager::kFamily{
     "Emitter", kNoun, kNoun, true, Record::kType, EmitterLayout::kFirstID, EmitterLayout::kLastID,
     EmitterLayout::kFields, EmitterLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord, SameEmitterValues};
-
-bool EmitterManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(projectileManager, WorldTables::Records(tables, &WorldRecords::projectiles),
-                           "The ProjectileManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                           "The ParticleManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                           "The SoundCategoryManager singleton pointer could not be obtained.");
-}
 
 bool EmitterManager::ResolveRecord(EmitterPropertiesResource* r, NoFamilyImages*) const
 {

@@ -14,17 +14,14 @@
 
 #include "EmitterPropertiesResource.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 
 class MResource;
-class ParticleManager;
-class ProjectileManager;
-class SoundCategoryManager;
-class SpriteManager;
-struct WorldTables;
 
-class EmitterManager : public FamilyRecordManager<EmitterManager, EmitterPropertiesResource, NoFamilyImages,
-                                                  EmitterLayout::kCapacity>
+class EmitterManager
+    : public FamilyRecordManager<EmitterManager, EmitterPropertiesResource, NoFamilyImages, EmitterLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static const FamilyDescription<EmitterPropertiesResource> kFamily;
@@ -57,17 +54,13 @@ public:
     // Applies the validation rules to a record in host order; whether anything changed.
     static bool ValidateRecord(EmitterPropertiesResource* record);
 
-    SpriteManager* spriteManager = nullptr;
-    ProjectileManager* projectileManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    // Lent before Initialize: the projectile kinds the records fire, and the
-    // table a record's references are listed through.
-    const WorldTables* tables = nullptr;
-
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, projectiles, particles, soundCategories});
+    }
     bool ResolveRecord(EmitterPropertiesResource* record, NoFamilyImages* images) const;
     template <typename Test>
     bool ProjectileKind(uint32_t index, Test test) const;

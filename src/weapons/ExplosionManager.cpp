@@ -12,7 +12,6 @@
 #include "ParticleManager.h"
 #include "PropertiesReading.h"
 #include "RecordValidation.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SoundEffects.h"
 #include "SpriteManager.h"
@@ -106,16 +105,8 @@ const FamilyDescription<ExplosionPropertiesResource> ExplosionManager::kFamily{
 
 bool ExplosionManager::BindManagers()
 {
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                         "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(debrisManager, WorldTables::Records(tables, &WorldRecords::debris),
-                         "The DebrisManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundEffects, SoundEffects::soundEffects,
-                         "The SoundEffects singleton pointer could not be obtained."))
+    using enum FamilyService;
+    if (!BindServices({sprites, particles, debris, soundCategories, soundEffects}))
         return false;
     particleList = effects != nullptr ? effects->particles : nullptr;
     debrisList = effects != nullptr ? effects->debris : nullptr;

@@ -13,7 +13,6 @@
 #include "PropertiesReading.h"
 #include "RecordValidation.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SpriteManager.h"
 
 namespace {
@@ -67,12 +66,6 @@ bool SameParticleValues(const Record& held, const Record& candidate)
 const FamilyDescription<ParticlePropertiesResource> ParticleManager::kFamily{
     "Particle", kNoun, "particles", true, Record::kType, ParticleLayout::kFirstID, ParticleLayout::kLastID,
     ParticleLayout::kFields, ParticleLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord, SameParticleValues};
-
-bool ParticleManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.");
-}
 
 bool ParticleManager::ResolveRecord(ParticlePropertiesResource* record, NoFamilyImages*) const
 {

@@ -17,14 +17,15 @@
 #include <cstdint>
 
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 #include "ParticlePropertiesResource.h"
 
 class SpriteImage;
-class SpriteManager;
 
 class ParticleManager : public FamilyRecordManager<ParticleManager, ParticlePropertiesResource, NoFamilyImages,
-                                                   ParticleLayout::kCapacity>
+                                                   ParticleLayout::kCapacity>,
+                        public FamilyServices
 {
 public:
     static const FamilyDescription<ParticlePropertiesResource> kFamily;
@@ -61,11 +62,13 @@ public:
     // The record CreateNewDefaultParticle makes, in host order: every byte set.
     static void FillDefaultRecord(ParticlePropertiesResource* record);
 
-    SpriteManager* spriteManager = nullptr;
-
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites});
+    }
     bool ResolveRecord(ParticlePropertiesResource* record, NoFamilyImages* images) const;
     static void RenumberRecord(ParticlePropertiesResource* record, const RecordRenumbering& translate);
     static bool ValidateRecord(ParticlePropertiesResource* record);

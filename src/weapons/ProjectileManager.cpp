@@ -11,7 +11,6 @@
 #include "RandomNumber.h"
 #include "ResourceListManager.h"
 #include "ResourceListRouting.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
 #include "WorldTables.h"
@@ -147,16 +146,6 @@ const FamilyDescription<ProjectilePropertiesResource> ProjectileManager::kFamily
     "Projectile", kNoun, "projectiles", true, Record::kType, ProjectileLayout::kFirstID,
     ProjectileLayout::kLastID, ProjectileLayout::kFields, ProjectileLayout::kOwnFields, true, ValidateRecord,
     FillDefaultRecord, SameProjectileValues};
-
-bool ProjectileManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                           "The ParticleManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                           "The SoundCategoryManager singleton pointer could not be obtained.");
-}
 
 bool ProjectileManager::ResolveRecord(ProjectilePropertiesResource* r, NoFamilyImages*) const
 {

@@ -17,19 +17,17 @@
 #include <cstdint>
 
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 #include "ProjectilePropertiesResource.h"
 #include "RandomNumber.h"
 
 class MResource;
-class ParticleManager;
-class SoundCategoryManager;
 class SpriteImage;
-class SpriteManager;
-struct WorldTables;
 
 class ProjectileManager : public FamilyRecordManager<ProjectileManager, ProjectilePropertiesResource, NoFamilyImages,
-                                                     ProjectileLayout::kCapacity>
+                                                     ProjectileLayout::kCapacity>,
+                          public FamilyServices
 {
 public:
     static const FamilyDescription<ProjectilePropertiesResource> kFamily;
@@ -72,16 +70,13 @@ public:
     // Applies the validation rules to a record in host order; whether anything changed.
     static bool ValidateRecord(ProjectilePropertiesResource* record);
 
-    SpriteManager* spriteManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    // Lent before Initialize: the table a record's references are listed
-    // through in a level's resource list.
-    const WorldTables* tables = nullptr;
-
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, particles, soundCategories});
+    }
     bool ResolveRecord(ProjectilePropertiesResource* record, NoFamilyImages* images) const;
     bool KindIs(uint32_t index, uint32_t kind) const;
 };

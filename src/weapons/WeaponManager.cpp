@@ -9,7 +9,6 @@
 #include "PropertiesReading.h"
 #include "RecordValidation.h"
 #include "ResourceListRouting.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "WorldTables.h"
 
@@ -84,14 +83,6 @@ bool SameWeaponValues(const Record& a, const Record& b)
 const FamilyDescription<WeaponPropertiesResource> WeaponManager::kFamily{
     "Weapon", kNoun, kNoun, true, Record::kType, WeaponLayout::kFirstID, WeaponLayout::kLastID,
     WeaponLayout::kFields, WeaponLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord, SameWeaponValues};
-
-bool WeaponManager::BindManagers()
-{
-    return ObtainSingleton(emitterManager, WorldTables::Records(tables, &WorldRecords::emitters),
-                           "The EmitterManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                           "The SoundCategoryManager singleton pointer could not be obtained.");
-}
 
 bool WeaponManager::ResolveRecord(WeaponPropertiesResource* r, NoFamilyImages*) const
 {

@@ -14,16 +14,15 @@
 #include <cstdint>
 
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 #include "WeaponPropertiesResource.h"
 
-class EmitterManager;
 class MResource;
-class SoundCategoryManager;
-struct WorldTables;
 
-class WeaponManager : public FamilyRecordManager<WeaponManager, WeaponPropertiesResource, NoFamilyImages,
-                                                 WeaponLayout::kCapacity>
+class WeaponManager
+    : public FamilyRecordManager<WeaponManager, WeaponPropertiesResource, NoFamilyImages, WeaponLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static const FamilyDescription<WeaponPropertiesResource> kFamily;
@@ -58,15 +57,13 @@ public:
     // Applies the validation rules to a record in host order; whether anything changed.
     static bool ValidateRecord(WeaponPropertiesResource* record);
 
-    EmitterManager* emitterManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    // Lent before Initialize: the emitter records the weapons' slots name.
-    const WorldTables* tables = nullptr;
-
 private:
     friend Base;
-    // Takes the emitter manager from the table lent before (`tables`).
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({emitters, soundCategories});
+    }
     bool ResolveRecord(WeaponPropertiesResource* record, NoFamilyImages* images) const;
     template <typename Test>
     bool AnySlot(uint32_t index, Test test) const;
