@@ -170,25 +170,17 @@ void DebrisManager::FillDefaultRecord(DebrisPropertiesResource* record)
 
 void DebrisManager::AddResourceListInfo(uint32_t level, uint32_t debrisID) const
 {
-    ResourceListManager* list = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (list == nullptr || !GetResourceIndex(debrisID, &index))
-        return;
-    const Record* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const Record* r = ListedRecord(debrisID, lists);
     if (r == nullptr)
         return;
-    list->AddResource(level, FourCharCode("SPRT"), r->imageID, kNoun, debrisID);
-    if (particleManager != nullptr)
-    {
-        if (r->primaryParticleUsed == 1)
-            particleManager->AddResourceListInfo(level, r->primaryParticleID);
-        if (r->secondaryParticleUsed == 1)
-            particleManager->AddResourceListInfo(level, r->secondaryParticleID);
-        if (r->flightParticleUsed == 1)
-            particleManager->AddResourceListInfo(level, r->flightParticleID);
-    }
-    if (r->glowUsed == 1)
-        list->AddResource(level, FourCharCode("SPRT"), r->glowImageID, kNoun, debrisID);
+    // The image is listed whatever it names.
+    ListImage(lists, level, debrisID, 1, r->imageID);
+    ListEach(particleManager, level,
+             {{r->primaryParticleUsed, r->primaryParticleID},
+              {r->secondaryParticleUsed, r->secondaryParticleID},
+              {r->flightParticleUsed, r->flightParticleID}});
+    ListImage(lists, level, debrisID, r->glowUsed, r->glowImageID);
 }
 
 bool DebrisManager::StatusDebrisHaveImages(uint32_t* count) const
