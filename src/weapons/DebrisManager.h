@@ -45,9 +45,6 @@ public:
     SpriteImage* GetDebrisImage(uint32_t index) const;
     SpriteImage* GetDebrisGlowImage(uint32_t index) const;
 
-    // The record CreateNewDefaultDebris makes, in host order.
-    static void FillDefaultRecord(DebrisPropertiesResource* record);
-
 private:
     friend Base;
     bool BindManagers()
@@ -57,7 +54,6 @@ private:
     }
     bool ResolveRecord(DebrisPropertiesResource* record, NoFamilyImages* images) const;
     static void RenumberRecord(DebrisPropertiesResource* record, const RecordRenumbering& translate);
-    static bool ValidateRecord(DebrisPropertiesResource* record);
     // The sheet of image resource `id`; null without a sprite manager.
     SpriteImage* Sprite(uint32_t id) const;
 };

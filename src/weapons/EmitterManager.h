@@ -49,10 +49,8 @@ public:
     // The record at `index` (null when there is none of the full size).
     EmitterPropertiesResource* GetEmitter(uint32_t index) const { return RecordAt(index); }
 
-    // The record CreateNewDefaultEmitter makes, in host order.
-    static void FillDefaultRecord(EmitterPropertiesResource* record);
     // Applies the validation rules to a record in host order; whether anything changed.
-    static bool ValidateRecord(EmitterPropertiesResource* record);
+    static bool ValidateRecord(EmitterPropertiesResource* record) { return ValidateEmitterRecord(record); }
 
 private:
     friend Base;

@@ -62,9 +62,6 @@ public:
     // The record at `index` (null when there is none of the full size).
     ExplosionPropertiesResource* GetExplosion(uint32_t index) const { return RecordAt(index); }
 
-    // The record CreateNewDefaultExplosion makes, in host order.
-    static void FillDefaultRecord(ExplosionPropertiesResource* record);
-
     // The effects of the world the explosions go off in, lent before
     // Initialize; without it an explosion starts no particles and throws no
     // debris (nor without the table's entry for either).
@@ -79,5 +76,4 @@ private:
     bool BindManagers();
     bool ResolveRecord(ExplosionPropertiesResource* record, NoFamilyImages* images) const;
     static void RenumberRecord(ExplosionPropertiesResource* record, const RecordRenumbering& translate);
-    static bool ValidateRecord(ExplosionPropertiesResource* record);
 };

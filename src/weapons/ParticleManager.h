@@ -59,9 +59,6 @@ public:
     // Its sprite image; null when it has none or the sheet is not loaded.
     SpriteImage* GetParticleImage(uint32_t index) const;
 
-    // The record CreateNewDefaultParticle makes, in host order: every byte set.
-    static void FillDefaultRecord(ParticlePropertiesResource* record);
-
 private:
     friend Base;
     bool BindManagers()
@@ -71,5 +68,4 @@ private:
     }
     bool ResolveRecord(ParticlePropertiesResource* record, NoFamilyImages* images) const;
     static void RenumberRecord(ParticlePropertiesResource* record, const RecordRenumbering& translate);
-    static bool ValidateRecord(ParticlePropertiesResource* record);
 };

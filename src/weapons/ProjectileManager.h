@@ -65,10 +65,8 @@ public:
     // false without a record.
     bool MakeProperties(RandomGenerator& random, uint32_t index, ProjectileProperties* out) const;
 
-    // The record CreateNewDefaultProjectile makes, in host order.
-    static void FillDefaultRecord(ProjectilePropertiesResource* record);
     // Applies the validation rules to a record in host order; whether anything changed.
-    static bool ValidateRecord(ProjectilePropertiesResource* record);
+    static bool ValidateRecord(ProjectilePropertiesResource* record) { return ValidateProjectileRecord(record); }
 
 private:
     friend Base;

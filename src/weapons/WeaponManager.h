@@ -52,10 +52,8 @@ public:
     // The record at `index` (null when there is none of the full size).
     WeaponPropertiesResource* GetWeapon(uint32_t index) const { return RecordAt(index); }
 
-    // The record CreateNewDefaultWeapon makes, in host order.
-    static void FillDefaultRecord(WeaponPropertiesResource* record);
     // Applies the validation rules to a record in host order; whether anything changed.
-    static bool ValidateRecord(WeaponPropertiesResource* record);
+    static bool ValidateRecord(WeaponPropertiesResource* record) { return ValidateWeaponRecord(record); }
 
 private:
     friend Base;
