@@ -133,7 +133,8 @@ void GoodyManager::AddResourceListInfo(uint32_t level, uint32_t goodyID) const
     image(r->glowFlag, r->glowImageID);
     image(r->overlayFlag, r->overlayImageID);
     ListEach(explosionManager, level,
-             {{r->damageExplosionFlag, r->damageExplosionID}, {r->destructionExplosionFlag, r->destructionExplosionID}});
+             {{r->damageExplosionFlag, r->damageExplosionID},
+              {r->destructionExplosionFlag, r->destructionExplosionID}});
     ListEach(soundCategoryManager, level,
              {{r->primaryCollectionSoundFlag, r->primaryCollectionSoundID},
               {r->secondaryCollectionSoundFlag, r->secondaryCollectionSoundID},

@@ -18,7 +18,8 @@ constexpr const char* kNoun = "debris";
 
 const FamilyDescription<DebrisPropertiesResource> DebrisManager::kFamily{
     "Debris", kNoun, kNoun, true, Record::kType, DebrisLayout::kFirstID, DebrisLayout::kLastID,
-    DebrisLayout::kFields, DebrisLayout::kOwnFields, true, ValidateDebrisRecord, MakeDefaultDebrisRecord, SameDebrisValues};
+    DebrisLayout::kFields, DebrisLayout::kOwnFields, true, ValidateDebrisRecord, MakeDefaultDebrisRecord,
+    SameDebrisValues};
 
 SpriteImage* DebrisManager::Sprite(uint32_t id) const
 {

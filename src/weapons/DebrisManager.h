@@ -2,8 +2,9 @@
 //
 // Its reader is the reading pattern every properties manager shares
 // (ResourceManager::ReadManagedResources) driven by the record's field table;
-// what is its own: the particle references, the validation rules and the
-// editing operations. An older record is used as stored.
+// what is its own: the particle references and the editing operations (the
+// record's defaults and validation rules stand beside it, in DebrisRecord.cpp).
+// An older record is used as stored.
 //
 // The stored image words are never written: a record's image and glow are
 // looked up in the sprite manager by their IDs when a piece starts, so no

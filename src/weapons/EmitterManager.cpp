@@ -28,7 +28,8 @@ static_assert(record_editing::Fits(kReferences, sizeof(Record)));
 
 const FamilyDescription<EmitterPropertiesResource> EmitterManager::kFamily{
     "Emitter", kNoun, kNoun, true, Record::kType, EmitterLayout::kFirstID, EmitterLayout::kLastID,
-    EmitterLayout::kFields, EmitterLayout::kOwnFields, true, ValidateEmitterRecord, MakeDefaultEmitterRecord, SameEmitterValues};
+    EmitterLayout::kFields, EmitterLayout::kOwnFields, true, ValidateEmitterRecord, MakeDefaultEmitterRecord,
+    SameEmitterValues};
 
 bool EmitterManager::ResolveRecord(EmitterPropertiesResource* r, NoFamilyImages*) const
 {

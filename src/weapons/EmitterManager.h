@@ -3,8 +3,9 @@
 // Its reader is the reading pattern every properties manager shares
 // (ResourceManager::ReadManagedResources) driven by the record's field table;
 // what is its own: the references to a projectile kind, a particle kind and
-// a sound category, the validation rules, the kind tests (through the
-// projectile kind fired) and the editor's status checks.
+// a sound category, the kind tests (through the projectile kind fired) and
+// the editor's status checks. The record's defaults and validation rules
+// stand beside it (EmitterRecord.cpp).
 //
 // The shell owns the one the game reads (ScenarioRecords); the weapons and
 // their emitters reach it through the world's table.

@@ -21,7 +21,8 @@ constexpr const char* kNoun = "particle";
 
 const FamilyDescription<ParticlePropertiesResource> ParticleManager::kFamily{
     "Particle", kNoun, "particles", true, Record::kType, ParticleLayout::kFirstID, ParticleLayout::kLastID,
-    ParticleLayout::kFields, ParticleLayout::kOwnFields, true, ValidateParticleRecord, MakeDefaultParticleRecord, SameParticleValues};
+    ParticleLayout::kFields, ParticleLayout::kOwnFields, true, ValidateParticleRecord, MakeDefaultParticleRecord,
+    SameParticleValues};
 
 bool ParticleManager::ResolveRecord(ParticlePropertiesResource* record, NoFamilyImages*) const
 {

@@ -3,7 +3,8 @@
 // Its reader is the reading pattern every properties manager shares
 // (ResourceManager::ReadManagedResources) driven by the record's field table;
 // what is its own: the upgrade of the older 240-byte layout, the image and
-// child references, and the validation rules.
+// child references (the record's defaults and validation rules stand beside
+// it, in ParticleRecord.cpp).
 //
 // A record's stored image word is never written: its sprite image is looked
 // up in the sprite manager by its image ID when a particle starts, so no

@@ -3,8 +3,9 @@
 // Its reader is the reading pattern every properties manager shares
 // (ResourceManager::ReadManagedResources) driven by the record's field table;
 // what is its own: the references to sprites, particles, sounds and the kind
-// a projectile splits into, the validation rules, the kind tests and the
-// conversion of a record into one shot's ProjectileProperties.
+// a projectile splits into, the kind tests and the conversion of a record
+// into one shot's ProjectileProperties. The record's defaults and validation
+// rules stand beside it (ProjectileRecord.cpp).
 //
 // The record's image slots are never written: images are looked up in the
 // sprite manager by their IDs when a shot starts, so no pointer sits in a

@@ -26,7 +26,8 @@ static_assert(record_editing::Fits(kReferences, sizeof(Record)));
 
 const FamilyDescription<WeaponPropertiesResource> WeaponManager::kFamily{
     "Weapon", kNoun, kNoun, true, Record::kType, WeaponLayout::kFirstID, WeaponLayout::kLastID,
-    WeaponLayout::kFields, WeaponLayout::kOwnFields, true, ValidateWeaponRecord, MakeDefaultWeaponRecord, SameWeaponValues};
+    WeaponLayout::kFields, WeaponLayout::kOwnFields, true, ValidateWeaponRecord, MakeDefaultWeaponRecord,
+    SameWeaponValues};
 
 bool WeaponManager::ResolveRecord(WeaponPropertiesResource* r, NoFamilyImages*) const
 {

@@ -3,8 +3,9 @@
 // Its reader is the reading pattern every properties manager shares
 // (ResourceManager::ReadManagedResources) driven by the record's field table;
 // what is its own: the references to the eight slots' emitter records and to
-// a sound category, the validation rules, the kind tests (through the
-// emitters of the used slots) and the editor's status checks.
+// a sound category, the kind tests (through the emitters of the used slots)
+// and the editor's status checks. The record's defaults and validation rules
+// stand beside it (WeaponRecord.cpp).
 //
 // The shell owns the one the game reads (ScenarioRecords); the families that
 // fire and the managers whose records name weapons reach it through the
