@@ -3,7 +3,6 @@
 #include "Logger.h"
 #include "MResource.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 
@@ -20,12 +19,6 @@ const char kNoun[] = "cloud";
 const FamilyDescription<CloudPropertiesResource> CloudManager::kFamily{
     "Cloud", kNoun, kNoun, true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
     ValidateCloudRecord, MakeDefaultCloudRecord, SameCloudValues, false, true};
-
-bool CloudManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.");
-}
 
 bool CloudManager::ResolveRecord(CloudPropertiesResource* r, CloudImages* out) const
 {
@@ -45,13 +38,10 @@ bool CloudManager::ResolveRecord(CloudPropertiesResource* r, CloudImages* out) c
 
 bool CloudManager::AddResourceListInfo(uint32_t level, uint32_t cloudID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(cloudID, &index))
-        return false;
-    const CloudPropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const CloudPropertiesResource* r = ListedRecord(cloudID, lists);
     if (r == nullptr)
         return false;
-    lists->AddResource(level, FourCharCode("SPRT"), r->spriteImageID, kNoun, cloudID);
+    ListImage(lists, level, cloudID, 1, r->spriteImageID);
     return true;
 }

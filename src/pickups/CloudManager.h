@@ -14,10 +14,10 @@
 
 #include "CloudPropertiesResource.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 
 class SpriteImage;
-class SpriteManager;
 
 // The loaded sprite of a record, kept beside it.
 struct CloudImages
@@ -26,7 +26,8 @@ struct CloudImages
 };
 
 class CloudManager
-    : public FamilyRecordManager<CloudManager, CloudPropertiesResource, CloudImages, CloudLayout::kCapacity>
+    : public FamilyRecordManager<CloudManager, CloudPropertiesResource, CloudImages, CloudLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = CloudLayout::kNone;
@@ -46,11 +47,13 @@ public:
     // The loaded sprite of the record at a table index; null for a bad index or a missing image.
     SpriteImage* GetCloudImage(uint32_t index) const { return ImagesAt(index)->sprite; }
 
-    SpriteManager* spriteManager = nullptr;
-
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites});
+    }
     bool ResolveRecord(CloudPropertiesResource* record, CloudImages* images) const;
     static void RenumberRecord(CloudPropertiesResource* record, const RecordRenumbering& translate)
     {

@@ -1,26 +1,42 @@
 #include "GoodyManager.h"
 
+#include <initializer_list>
+
 #include "ExplosionManager.h"
 #include "MResource.h"
 #include "ParticleManager.h"
 #include "PlayerAircraftManager.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
 #include "WeaponManager.h"
-#include "WorldTables.h"
 
 using namespace GoodyLayout;
-using properties_references::ListThrough;
 using properties_references::LoadSprite;
 using properties_references::Resolve;
 
 namespace {
 
 const char kNoun[] = "goody";
+
+// A sound reference and the line its missing sound is logged with.
+struct NamedSound
+{
+    uint32_t id;
+    uint32_t* index;
+    const char* message;
+};
+
+// Resolves each of `sounds` in turn; false when any named one is missing.
+bool ResolveSounds(const SoundCategoryManager* categories, std::initializer_list<NamedSound> sounds)
+{
+    bool complete = true;
+    for (const NamedSound& sound : sounds)
+        complete &= Resolve(categories, sound.id, sound.index, sound.message);
+    return complete;
+}
 
 } // namespace
 
@@ -29,22 +45,6 @@ const char kNoun[] = "goody";
 const FamilyDescription<GoodyPropertiesResource> GoodyManager::kFamily{
     "Goody", kNoun, kNoun, true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
     ValidateGoodyRecord, MakeDefaultGoodyRecord, SameGoodyValues, false, true};
-
-bool GoodyManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                           "The ParticleManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                           "The ExplosionManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                           "The SoundCategoryManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(playerAircraftManager, WorldTables::Records(tables, &WorldRecords::playerAircraft),
-                           "The PlayerAircraftManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(weaponManager, WorldTables::Records(tables, &WorldRecords::weapons),
-                           "The WeaponManager singleton pointer could not be obtained.");
-}
 
 bool GoodyManager::ResolveRecord(GoodyPropertiesResource* r, GoodyImages* out) const
 {
@@ -66,12 +66,7 @@ bool GoodyManager::ResolveRecord(GoodyPropertiesResource* r, GoodyImages* out) c
                         "Could not get index for impact explosion ID %d.");
     complete &= Resolve(explosionManager, r->destructionExplosionID, &r->destructionExplosionIndex,
                         "Could not get index for impact explosion ID %d.");
-    const struct
-    {
-        uint32_t id;
-        uint32_t* index;
-        const char* message;
-    } sounds[] = {
+    complete &= ResolveSounds(soundCategoryManager, {
         {r->primaryCollectionSoundID, &r->primaryCollectionSoundIndex,
          "Could not get index for primary collection sound ID %d."},
         {r->secondaryCollectionSoundID, &r->secondaryCollectionSoundIndex,
@@ -84,9 +79,7 @@ bool GoodyManager::ResolveRecord(GoodyPropertiesResource* r, GoodyImages* out) c
         {r->secondaryDestructionSoundID, &r->secondaryDestructionSoundIndex,
          "Could not get index for secondary destruction sound ID %d."},
         {r->loopingSoundID, &r->loopingSoundIndex, "Could not get index for looping sound ID %d."},
-    };
-    for (const auto& sound : sounds)
-        complete &= Resolve(soundCategoryManager, sound.id, sound.index, sound.message);
+    });
     complete &= Resolve(playerAircraftManager, r->extraAircraftID, &r->extraAircraftIndex,
                         "Could not get index for player aircraft ID %d.");
     complete &= Resolve(weaponManager, r->megaWeaponID, &r->megaWeaponIndex,
@@ -95,19 +88,12 @@ bool GoodyManager::ResolveRecord(GoodyPropertiesResource* r, GoodyImages* out) c
           "Could not get image for mega bomb ID %d.");
     image(r->megaBallImageID, r->megaBallImageIndex, r->megaBallImage, out->megaBall,
           "Could not get image for mega ball ID %d.");
-    const struct
-    {
-        uint32_t id;
-        uint32_t* index;
-        const char* message;
-    } specialSounds[] = {
+    complete &= ResolveSounds(soundCategoryManager, {
         {r->activationSoundID, &r->activationSoundIndex, "Could not get index for activation sound ID %d."},
         {r->activationVocalID, &r->activationVocalIndex, "Could not get index for activation vocal ID %d."},
         {r->endingSoundID, &r->endingSoundIndex, "Could not get index for ending sound ID %d."},
         {r->beamSoundID, &r->beamSoundIndex, "Could not get index for beam sound ID %d."},
-    };
-    for (const auto& sound : specialSounds)
-        complete &= Resolve(soundCategoryManager, sound.id, sound.index, sound.message);
+    });
     image(r->inventoryImageID, r->inventoryImageIndex, r->inventoryImage, out->inventory,
           "Could not get image for inventory ID %d.");
     return complete;
@@ -133,63 +119,38 @@ void GoodyManager::RenumberRecord(GoodyPropertiesResource* r, const RecordRenumb
 
 void GoodyManager::AddResourceListInfo(uint32_t level, uint32_t goodyID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(goodyID, &index))
-        return;
-    const GoodyPropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const GoodyPropertiesResource* r = ListedRecord(goodyID, lists);
     if (r == nullptr)
         return;
-    const uint32_t sprite = FourCharCode("SPRT");
-    auto image = [&](uint32_t id) { lists->AddResource(level, sprite, id, kNoun, goodyID); };
-    image(r->spriteImageID);
-    const struct
-    {
-        uint32_t flag, id;
-    } particles[] = {{r->primaryParticleFlag, r->primaryParticleID},
-                     {r->secondaryParticleFlag, r->secondaryParticleID},
-                     {r->flightParticleFlag, r->flightParticleID}};
-    for (const auto& particle : particles)
-        if (particle.flag == 1)
-            ListThrough(particleManager, level, particle.id);
-    if (r->glowFlag == 1)
-        image(r->glowImageID);
-    if (r->overlayFlag == 1)
-        image(r->overlayImageID);
-    if (r->damageExplosionFlag == 1)
-        ListThrough(explosionManager, level, r->damageExplosionID);
-    if (r->destructionExplosionFlag == 1)
-        ListThrough(explosionManager, level, r->destructionExplosionID);
-    const struct
-    {
-        uint32_t flag, id;
-    } sounds[] = {{r->primaryCollectionSoundFlag, r->primaryCollectionSoundID},
-                  {r->secondaryCollectionSoundFlag, r->secondaryCollectionSoundID},
-                  {r->primaryDamageSoundFlag, r->primaryDamageSoundID},
-                  {r->secondaryDamageSoundFlag, r->secondaryDamageSoundID},
-                  {r->primaryDestructionSoundFlag, r->primaryDestructionSoundID},
-                  {r->secondaryDestructionSoundFlag, r->secondaryDestructionSoundID},
-                  {r->loopingSoundFlag, r->loopingSoundID}};
-    for (const auto& sound : sounds)
-        if (sound.flag == 1)
-            ListThrough(soundCategoryManager, level, sound.id);
-    if (r->extraAircraftFlag == 1)
-        ListThrough(playerAircraftManager, level, r->extraAircraftID);
-    if (r->megaWeaponFlag == 1)
-        ListThrough(weaponManager, level, r->megaWeaponID);
-    if (r->megaBombFlag == 1)
-        image(r->megaBombImageID);
-    if (r->megaBallFlag == 1)
-        image(r->megaBallImageID);
-    const struct
-    {
-        uint32_t flag, id;
-    } specialSounds[] = {{r->activationSoundFlag, r->activationSoundID},
-                         {r->activationVocalFlag, r->activationVocalID},
-                         {r->endingSoundFlag, r->endingSoundID},
-                         {r->beamSoundFlag, r->beamSoundID}};
-    for (const auto& sound : specialSounds)
-        if (sound.flag == 1)
-            ListThrough(soundCategoryManager, level, sound.id);
-    image(r->inventoryImageID);
+    // The sprite and the inventory image are listed whatever their flags.
+    auto image = [&](uint32_t flag, uint32_t id) { ListImage(lists, level, goodyID, flag, id); };
+    image(1, r->spriteImageID);
+    ListEach(particleManager, level,
+             {{r->primaryParticleFlag, r->primaryParticleID},
+              {r->secondaryParticleFlag, r->secondaryParticleID},
+              {r->flightParticleFlag, r->flightParticleID}});
+    image(r->glowFlag, r->glowImageID);
+    image(r->overlayFlag, r->overlayImageID);
+    ListEach(explosionManager, level,
+             {{r->damageExplosionFlag, r->damageExplosionID},
+              {r->destructionExplosionFlag, r->destructionExplosionID}});
+    ListEach(soundCategoryManager, level,
+             {{r->primaryCollectionSoundFlag, r->primaryCollectionSoundID},
+              {r->secondaryCollectionSoundFlag, r->secondaryCollectionSoundID},
+              {r->primaryDamageSoundFlag, r->primaryDamageSoundID},
+              {r->secondaryDamageSoundFlag, r->secondaryDamageSoundID},
+              {r->primaryDestructionSoundFlag, r->primaryDestructionSoundID},
+              {r->secondaryDestructionSoundFlag, r->secondaryDestructionSoundID},
+              {r->loopingSoundFlag, r->loopingSoundID}});
+    ListEach(playerAircraftManager, level, {{r->extraAircraftFlag, r->extraAircraftID}});
+    ListEach(weaponManager, level, {{r->megaWeaponFlag, r->megaWeaponID}});
+    image(r->megaBombFlag, r->megaBombImageID);
+    image(r->megaBallFlag, r->megaBallImageID);
+    ListEach(soundCategoryManager, level,
+             {{r->activationSoundFlag, r->activationSoundID},
+              {r->activationVocalFlag, r->activationVocalID},
+              {r->endingSoundFlag, r->endingSoundID},
+              {r->beamSoundFlag, r->beamSoundID}});
+    image(1, r->inventoryImageID);
 }

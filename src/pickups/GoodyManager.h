@@ -14,19 +14,13 @@
 #include <cstdint>
 
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "GoodyPropertiesResource.h"
 #include "MString.h"
 
-class ExplosionManager;
-class ParticleManager;
-class PlayerAircraftManager;
-class SoundCategoryManager;
-class SpriteManager;
-class WeaponManager;
-struct WorldTables;
-
 class GoodyManager
-    : public FamilyRecordManager<GoodyManager, GoodyPropertiesResource, GoodyImages, GoodyLayout::kCapacity>
+    : public FamilyRecordManager<GoodyManager, GoodyPropertiesResource, GoodyImages, GoodyLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = GoodyLayout::kNone;
@@ -45,19 +39,13 @@ public:
     GoodyPropertiesResource* GetGoodyRecord(uint32_t index) const { return RecordAt(index); }
     const GoodyImages* GetGoodyImages(uint32_t index) const { return ImagesAt(index); }
 
-    SpriteManager* spriteManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    PlayerAircraftManager* playerAircraftManager = nullptr;
-    WeaponManager* weaponManager = nullptr;
-    // The world's table the player's aircraft's records are found through,
-    // lent before Initialize; without one the manager cannot be made ready.
-    const WorldTables* tables = nullptr;
-
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, particles, explosions, soundCategories, playerAircraft, weapons});
+    }
     bool ResolveRecord(GoodyPropertiesResource* record, GoodyImages* images) const;
     static void RenumberRecord(GoodyPropertiesResource* record, const RecordRenumbering& translate);
 };

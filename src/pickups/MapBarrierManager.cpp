@@ -1,21 +1,16 @@
 #include "MapBarrierManager.h"
 
-#include <utility>
-
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
 #include "MResource.h"
 #include "ParticleManager.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
-#include "WorldTables.h"
 
 using namespace MapBarrierLayout;
-using properties_references::ListThrough;
 using properties_references::Resolve;
 
 namespace {
@@ -30,26 +25,10 @@ const FamilyDescription<MapBarrierPropertiesResource> MapBarrierManager::kFamily
     "MapBarrier", kNoun, "map barrier", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
     ValidateMapBarrierRecord, MakeDefaultMapBarrierRecord, SameMapBarrierValues, false, true};
 
-bool MapBarrierManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                           "The ExplosionManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
-                           "The EnemyAircraftManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                           "The ParticleManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                           "The SoundCategoryManager singleton pointer could not be obtained.");
-}
-
 bool MapBarrierManager::ResolveRecord(MapBarrierPropertiesResource* r, MapBarrierImages* out) const
 {
     bool complete = true;
-    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
-    };
+    const ImageLoading image{spriteManager, complete};
     image(r->baseMiddleID, r->baseMiddleImage, out->baseMiddle);
     image(r->overlayMiddleID, r->overlayMiddleImage, out->overlayMiddle);
     image(r->baseEndID, r->baseEndImage, out->baseEnd);
@@ -58,10 +37,11 @@ bool MapBarrierManager::ResolveRecord(MapBarrierPropertiesResource* r, MapBarrie
                         "Could not get index for weapon impact explosion ID %d.");
     complete &= Resolve(explosionManager, r->craftImpactExplosionID, &r->craftImpactExplosionIndex,
                         "Could not get index for craft impact explosion ID %d.");
-    for (auto [id, index] : {std::pair{r->weaponImpactSoundID, &r->weaponImpactSoundIndex},
-                             std::pair{r->craftImpactSoundID, &r->craftImpactSoundIndex},
-                             std::pair{r->thirdSoundID, &r->thirdSoundIndex}})
-        complete &= Resolve(soundCategoryManager, id, index, "Could not get index for sound category ID %d.");
+    complete &= ResolveEach(soundCategoryManager,
+                            {{r->weaponImpactSoundID, &r->weaponImpactSoundIndex},
+                             {r->craftImpactSoundID, &r->craftImpactSoundIndex},
+                             {r->thirdSoundID, &r->thirdSoundIndex}},
+                            "Could not get index for sound category ID %d.");
     return complete;
 }
 
@@ -77,27 +57,19 @@ void MapBarrierManager::RenumberRecord(MapBarrierPropertiesResource* r, const Re
 
 void MapBarrierManager::AddResourceListInfo(uint32_t level, uint32_t mapBarrierID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(mapBarrierID, &index))
-        return;
-    const MapBarrierPropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const MapBarrierPropertiesResource* r = ListedRecord(mapBarrierID, lists);
     if (r == nullptr)
         return;
-    const uint32_t sprite = FourCharCode("SPRT");
-    for (auto [flag, id] : {std::pair{r->baseMiddleFlag, r->baseMiddleID},
-                            std::pair{r->overlayMiddleFlag, r->overlayMiddleID},
-                            std::pair{r->baseEndFlag, r->baseEndID},
-                            std::pair{r->overlayEndFlag, r->overlayEndID}})
-        if (flag == 1)
-            lists->AddResource(level, sprite, id, kNoun, mapBarrierID);
-    if (r->weaponImpactExplosionFlag == 1)
-        ListThrough(explosionManager, level, r->weaponImpactExplosionID);
-    if (r->craftImpactExplosionFlag == 1)
-        ListThrough(explosionManager, level, r->craftImpactExplosionID);
-    for (auto [flag, id] : {std::pair{r->weaponImpactSoundFlag, r->weaponImpactSoundID},
-                            std::pair{r->craftImpactSoundFlag, r->craftImpactSoundID},
-                            std::pair{r->thirdSoundFlag, r->thirdSoundID}})
-        if (flag == 1)
-            ListThrough(soundCategoryManager, level, id);
+    for (const Listed& image : {Listed{r->baseMiddleFlag, r->baseMiddleID},
+                                Listed{r->overlayMiddleFlag, r->overlayMiddleID}, Listed{r->baseEndFlag, r->baseEndID},
+                                Listed{r->overlayEndFlag, r->overlayEndID}})
+        ListImage(lists, level, mapBarrierID, image.flag, image.id);
+    ListEach(explosionManager, level,
+             {{r->weaponImpactExplosionFlag, r->weaponImpactExplosionID},
+              {r->craftImpactExplosionFlag, r->craftImpactExplosionID}});
+    ListEach(soundCategoryManager, level,
+             {{r->weaponImpactSoundFlag, r->weaponImpactSoundID},
+              {r->craftImpactSoundFlag, r->craftImpactSoundID},
+              {r->thirdSoundFlag, r->thirdSoundID}});
 }

@@ -13,19 +13,14 @@
 #include <cstdint>
 
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 #include "MapBarrierPropertiesResource.h"
 
-class EnemyAircraftManager;
-class ExplosionManager;
-class ParticleManager;
-class SoundCategoryManager;
-class SpriteManager;
-struct WorldTables;
-
 class MapBarrierManager
     : public FamilyRecordManager<MapBarrierManager, MapBarrierPropertiesResource, MapBarrierImages,
-                                 MapBarrierLayout::kCapacity>
+                                 MapBarrierLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = MapBarrierLayout::kNone;
@@ -45,17 +40,13 @@ public:
     MapBarrierPropertiesResource* GetMapBarrierRecord(uint32_t index) const { return RecordAt(index); }
     const MapBarrierImages* GetMapBarrierImages(uint32_t index) const { return ImagesAt(index); }
 
-    // The world's table whose record managers the references resolve through, set before Initialize.
-    const WorldTables* tables = nullptr;
-    SpriteManager* spriteManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    EnemyAircraftManager* enemyAircraftManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, explosions, enemyAircraft, particles, soundCategories});
+    }
     bool ResolveRecord(MapBarrierPropertiesResource* record, MapBarrierImages* images) const;
     static void RenumberRecord(MapBarrierPropertiesResource* record, const RecordRenumbering& translate);
 };

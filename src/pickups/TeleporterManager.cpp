@@ -5,21 +5,17 @@
 #include "ParticleManager.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
-#include "WorldTables.h"
 
 using namespace TeleporterLayout;
-using properties_references::ListThrough;
 using properties_references::Resolve;
 
 namespace {
 
 const char kNoun[] = "teleporter";
 const char kParticleMessage[] = "Could not get index for particle ID %d.";
-const char kSoundMessage[] = "Could not get index for sound category ID %d.";
 
 } // namespace
 
@@ -29,24 +25,10 @@ const FamilyDescription<TeleporterPropertiesResource> TeleporterManager::kFamily
     "Teleporter", kNoun, "teleporters", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
     ValidateTeleporterRecord, MakeDefaultTeleporterRecord, SameTeleporterValues, false, true};
 
-bool TeleporterManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                           "The ExplosionManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                           "The ParticleManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                           "The SoundCategoryManager singleton pointer could not be obtained.");
-}
-
 bool TeleporterManager::ResolveRecord(TeleporterPropertiesResource* r, TeleporterImages* out) const
 {
     bool complete = true;
-    auto image = [&](uint32_t id, uint32_t& slot, SpriteImage*& loaded) {
-        complete &= LoadImage(spriteManager, id, kNone, slot, loaded);
-    };
+    const ImageLoading image{spriteManager, complete};
     image(r->bodyImageID, r->bodyImage, out->body);
     image(r->secondImageID, r->secondImage, out->second);
     image(r->glowImageID, r->glowImage, out->glow);
@@ -58,20 +40,17 @@ bool TeleporterManager::ResolveRecord(TeleporterPropertiesResource* r, Teleporte
     for (uint32_t stage = 0; stage < kStages; stage++)
         complete &= Resolve(particleManager, r->damageStageParticleID[stage], &r->damageStageParticleIndex[stage],
                             kParticleMessage);
-    const struct
-    {
-        uint32_t id;
-        uint32_t* index;
-    } sounds[] = {{r->droneSoundID, &r->droneSoundIndex},
-                  {r->impactSoundID, &r->impactSoundIndex},
-                  {r->deathSoundID, &r->deathSoundIndex},
-                  {r->teleportSoundID, &r->teleportSoundIndex},
-                  {r->secondTeleportSoundID, &r->secondTeleportSoundIndex}};
-    for (const auto& sound : sounds)
-        complete &= Resolve(soundCategoryManager, sound.id, sound.index, kSoundMessage);
-    complete &= Resolve(particleManager, r->emergenceParticleID, &r->emergenceParticleIndex, kParticleMessage);
-    complete &=
-        Resolve(particleManager, r->secondEmergenceParticleID, &r->secondEmergenceParticleIndex, kParticleMessage);
+    complete &= ResolveEach(soundCategoryManager,
+                            {{r->droneSoundID, &r->droneSoundIndex},
+                             {r->impactSoundID, &r->impactSoundIndex},
+                             {r->deathSoundID, &r->deathSoundIndex},
+                             {r->teleportSoundID, &r->teleportSoundIndex},
+                             {r->secondTeleportSoundID, &r->secondTeleportSoundIndex}},
+                            "Could not get index for sound category ID %d.");
+    complete &= ResolveEach(particleManager,
+                            {{r->emergenceParticleID, &r->emergenceParticleIndex},
+                             {r->secondEmergenceParticleID, &r->secondEmergenceParticleIndex}},
+                            kParticleMessage);
     return complete;
 }
 
@@ -92,44 +71,25 @@ void TeleporterManager::RenumberRecord(TeleporterPropertiesResource* r, const Re
 
 void TeleporterManager::AddResourceListInfo(uint32_t level, uint32_t teleporterID) const
 {
-    ResourceListManager* lists = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (lists == nullptr || !GetResourceIndex(teleporterID, &index))
-        return;
-    const TeleporterPropertiesResource* r = RecordAt(index);
+    ResourceListManager* lists = nullptr;
+    const TeleporterPropertiesResource* r = ListedRecord(teleporterID, lists);
     if (r == nullptr)
         return;
-    const uint32_t sprite = FourCharCode("SPRT");
-    const struct
-    {
-        uint32_t flag, id;
-    } images[] = {{r->bodyImageFlag, r->bodyImageID},
-                  {r->secondImageFlag, r->secondImageID},
-                  {r->glowImageFlag, r->glowImageID},
-                  {r->disarmedImageFlag, r->disarmedImageID}};
-    for (const auto& image : images)
-        if (image.flag == 1)
-            lists->AddResource(level, sprite, image.id, kNoun, teleporterID);
-    if (r->impactExplosionFlag == 1)
-        ListThrough(explosionManager, level, r->impactExplosionID);
-    if (r->deathExplosionFlag == 1)
-        ListThrough(explosionManager, level, r->deathExplosionID);
+    for (const Listed& image : {Listed{r->bodyImageFlag, r->bodyImageID}, Listed{r->secondImageFlag, r->secondImageID},
+                                Listed{r->glowImageFlag, r->glowImageID},
+                                Listed{r->disarmedImageFlag, r->disarmedImageID}})
+        ListImage(lists, level, teleporterID, image.flag, image.id);
+    ListEach(explosionManager, level,
+             {{r->impactExplosionFlag, r->impactExplosionID}, {r->deathExplosionFlag, r->deathExplosionID}});
     for (uint32_t stage = 0; stage < kStages; stage++)
-        if (r->damageStageFlag[stage] == 1)
-            ListThrough(particleManager, level, r->damageStageParticleID[stage]);
-    const struct
-    {
-        uint32_t flag, id;
-    } sounds[] = {{r->droneSoundFlag, r->droneSoundID},
-                  {r->impactSoundFlag, r->impactSoundID},
-                  {r->deathSoundFlag, r->deathSoundID},
-                  {r->teleportSoundFlag, r->teleportSoundID},
-                  {r->secondTeleportSoundFlag, r->secondTeleportSoundID}};
-    for (const auto& sound : sounds)
-        if (sound.flag == 1)
-            ListThrough(soundCategoryManager, level, sound.id);
-    if (r->emergenceParticleFlag == 1)
-        ListThrough(particleManager, level, r->emergenceParticleID);
-    if (r->secondEmergenceParticleFlag == 1)
-        ListThrough(particleManager, level, r->secondEmergenceParticleID);
+        ListEach(particleManager, level, {{r->damageStageFlag[stage], r->damageStageParticleID[stage]}});
+    ListEach(soundCategoryManager, level,
+             {{r->droneSoundFlag, r->droneSoundID},
+              {r->impactSoundFlag, r->impactSoundID},
+              {r->deathSoundFlag, r->deathSoundID},
+              {r->teleportSoundFlag, r->teleportSoundID},
+              {r->secondTeleportSoundFlag, r->secondTeleportSoundID}});
+    ListEach(particleManager, level,
+             {{r->emergenceParticleFlag, r->emergenceParticleID},
+              {r->secondEmergenceParticleFlag, r->secondEmergenceParticleID}});
 }

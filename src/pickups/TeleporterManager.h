@@ -14,18 +14,14 @@
 #include <cstdint>
 
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 #include "TeleporterPropertiesResource.h"
 
-class ExplosionManager;
-class ParticleManager;
-class SoundCategoryManager;
-class SpriteManager;
-struct WorldTables;
-
 class TeleporterManager
     : public FamilyRecordManager<TeleporterManager, TeleporterPropertiesResource, TeleporterImages,
-                                 TeleporterLayout::kCapacity>
+                                 TeleporterLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = TeleporterLayout::kNone;
@@ -46,17 +42,13 @@ public:
     TeleporterPropertiesResource* GetTeleporterRecord(uint32_t index) const { return RecordAt(index); }
     const TeleporterImages* GetTeleporterImages(uint32_t index) const { return ImagesAt(index); }
 
-    SpriteManager* spriteManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    // Lent before Initialize: the explosions' and particles' records the
-    // teleporters name.
-    const WorldTables* tables = nullptr;
-
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, explosions, particles, soundCategories});
+    }
     bool ResolveRecord(TeleporterPropertiesResource* record, TeleporterImages* images) const;
     static void RenumberRecord(TeleporterPropertiesResource* record, const RecordRenumbering& translate);
 };

@@ -8,7 +8,6 @@
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
 #include "ResourceListRouting.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
 #include "WeaponManager.h"
@@ -36,20 +35,6 @@ bool SamePlayerAircraftValues(const PlayerAircraftPropertiesResource& a, const P
 const FamilyDescription<PlayerAircraftPropertiesResource> PlayerAircraftManager::kFamily{
     "PlayerAircraft", kNoun, kNoun, true, kType, kFirstID, kLastID, kFields, kOwnFields, true,
     ValidatePlayerAircraftRecord, MakeDefaultPlayerAircraftRecord, SamePlayerAircraftValues};
-
-bool PlayerAircraftManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(weaponManager, WorldTables::Records(tables, &WorldRecords::weapons),
-                           "The WeaponManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
-                           "The ExplosionManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                           "The ParticleManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                           "The SoundCategoryManager singleton pointer could not be obtained.");
-}
 
 PlayerAircraftPropertiesResource* PlayerAircraftManager::GetAircraftRecord(uint32_t index) const
 {

@@ -13,20 +13,16 @@
 #include <cstdint>
 
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 #include "PlayerAircraftRecord.h"
 
-class ExplosionManager;
 class MResource;
-class ParticleManager;
-class SoundCategoryManager;
-class SpriteManager;
-class WeaponManager;
-struct WorldTables;
 
 class PlayerAircraftManager
     : public FamilyRecordManager<PlayerAircraftManager, PlayerAircraftPropertiesResource, PlayerAircraftImages,
-                                 PlayerAircraftLayout::kCapacity>
+                                 PlayerAircraftLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static constexpr uint32_t kNone = PlayerAircraftLayout::kNone;
@@ -70,18 +66,12 @@ public:
     // The loaded sprites of the record at a table index; all null for a bad index.
     const PlayerAircraftImages* GetAircraftImages(uint32_t index) const { return ImagesAt(index); }
 
-    SpriteManager* spriteManager = nullptr;
-    WeaponManager* weaponManager = nullptr;
-    ExplosionManager* explosionManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    // Lent before Initialize: the weapons', explosions' and particles'
-    // records the aircraft name, and the table their resource list is
-    // built through.
-    const WorldTables* tables = nullptr;
-
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, weapons, explosions, particles, soundCategories});
+    }
     bool ResolveRecord(PlayerAircraftPropertiesResource* record, PlayerAircraftImages* images) const;
 };

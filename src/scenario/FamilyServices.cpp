@@ -3,13 +3,18 @@
 #include <cstdio>
 
 #include "BossManager.h"
+#include "DebrisManager.h"
+#include "EmitterManager.h"
 #include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
 #include "GoodyManager.h"
 #include "ParticleManager.h"
+#include "PlayerAircraftManager.h"
+#include "ProjectileManager.h"
 #include "SingletonLookup.h"
 #include "SnakeBossManager.h"
 #include "SoundCategoryManager.h"
+#include "SoundEffects.h"
 #include "SpriteManager.h"
 #include "TentacleManager.h"
 #include "TurretManager.h"
@@ -70,6 +75,21 @@ bool FamilyServices::BindServices(std::initializer_list<FamilyService> services)
             break;
         case FamilyService::snakeBosses:
             bound = Take(snakeBossManager, from(&WorldRecords::snakeBosses), "SnakeBossManager");
+            break;
+        case FamilyService::emitters:
+            bound = Take(emitterManager, from(&WorldRecords::emitters), "EmitterManager");
+            break;
+        case FamilyService::projectiles:
+            bound = Take(projectileManager, from(&WorldRecords::projectiles), "ProjectileManager");
+            break;
+        case FamilyService::debris:
+            bound = Take(debrisManager, from(&WorldRecords::debris), "DebrisManager");
+            break;
+        case FamilyService::playerAircraft:
+            bound = Take(playerAircraftManager, from(&WorldRecords::playerAircraft), "PlayerAircraftManager");
+            break;
+        case FamilyService::soundEffects:
+            bound = Take(soundEffects, SoundEffects::soundEffects, "SoundEffects");
             break;
         }
         if (!bound)

@@ -1,6 +1,7 @@
 // The managers the records of the world's families refer to (sprites,
 // weapons, turrets, tentacles, explosions, enemy aircraft, particles, sound
-// categories, goodies, air bosses and snake bosses). A family's record
+// categories, goodies, air bosses, snake bosses, emitters, projectiles,
+// debris, the player's aircraft and the sound effects). A family's record
 // manager derives from it and names, once, which of them it binds and in
 // which order; the others stay null.
 #pragma once
@@ -9,12 +10,17 @@
 #include <initializer_list>
 
 class BossManager;
+class DebrisManager;
+class EmitterManager;
 class EnemyAircraftManager;
 class ExplosionManager;
 class GoodyManager;
 class ParticleManager;
+class PlayerAircraftManager;
+class ProjectileManager;
 class SnakeBossManager;
 class SoundCategoryManager;
+class SoundEffects;
 class SpriteManager;
 class TentacleManager;
 class TurretManager;
@@ -34,6 +40,11 @@ enum class FamilyService
     goodies,
     bosses,
     snakeBosses,
+    emitters,
+    projectiles,
+    debris,
+    playerAircraft,
+    soundEffects,
 };
 
 struct FamilyServices
@@ -63,4 +74,9 @@ struct FamilyServices
     GoodyManager* goodyManager = nullptr;
     BossManager* bossManager = nullptr;
     SnakeBossManager* snakeBossManager = nullptr;
+    EmitterManager* emitterManager = nullptr;
+    ProjectileManager* projectileManager = nullptr;
+    DebrisManager* debrisManager = nullptr;
+    PlayerAircraftManager* playerAircraftManager = nullptr;
+    SoundEffects* soundEffects = nullptr;
 };

@@ -2,8 +2,9 @@
 //
 // Its reader is the reading pattern every properties manager shares
 // (ResourceManager::ReadManagedResources) driven by the record's field table;
-// what is its own: the particle references, the validation rules and the
-// editing operations. An older record is used as stored.
+// what is its own: the particle references and the editing operations (the
+// record's defaults and validation rules stand beside it, in DebrisRecord.cpp).
+// An older record is used as stored.
 //
 // The stored image words are never written: a record's image and glow are
 // looked up in the sprite manager by their IDs when a piece starts, so no
@@ -17,15 +18,14 @@
 
 #include "DebrisPropertiesResource.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 
-class ParticleManager;
 class SpriteImage;
-class SpriteManager;
-struct WorldTables;
 
-class DebrisManager : public FamilyRecordManager<DebrisManager, DebrisPropertiesResource, NoFamilyImages,
-                                                 DebrisLayout::kCapacity>
+class DebrisManager
+    : public FamilyRecordManager<DebrisManager, DebrisPropertiesResource, NoFamilyImages, DebrisLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static const FamilyDescription<DebrisPropertiesResource> kFamily;
@@ -46,20 +46,15 @@ public:
     SpriteImage* GetDebrisImage(uint32_t index) const;
     SpriteImage* GetDebrisGlowImage(uint32_t index) const;
 
-    // The record CreateNewDefaultDebris makes, in host order.
-    static void FillDefaultRecord(DebrisPropertiesResource* record);
-
-    SpriteManager* spriteManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    // Lent before Initialize: the particle records the debris trails name.
-    const WorldTables* tables = nullptr;
-
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, particles});
+    }
     bool ResolveRecord(DebrisPropertiesResource* record, NoFamilyImages* images) const;
     static void RenumberRecord(DebrisPropertiesResource* record, const RecordRenumbering& translate);
-    static bool ValidateRecord(DebrisPropertiesResource* record);
     // The sheet of image resource `id`; null without a sprite manager.
     SpriteImage* Sprite(uint32_t id) const;
 };

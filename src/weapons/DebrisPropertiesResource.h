@@ -107,6 +107,13 @@ inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields
 
 } // namespace DebrisLayout
 
+// The record's rules (DebrisRecord.cpp), in host order: the record a new one
+// starts as, the validation (true when it changed a field) and the editor's
+// duplicate test.
+void MakeDefaultDebrisRecord(DebrisPropertiesResource* record);
+bool ValidateDebrisRecord(DebrisPropertiesResource* record);
+bool SameDebrisValues(const DebrisPropertiesResource& a, const DebrisPropertiesResource& b);
+
 // One piece's draw of a record (DebrisList::SetDebrisProperties): the ranges
 // drawn, the angles in radians, the percentages as fractions.
 struct DebrisProperties

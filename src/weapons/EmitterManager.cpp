@@ -1,16 +1,12 @@
 #include "EmitterManager.h"
 
-#include <cstring>
-
 #include "Logger.h"
 #include "MResource.h"
 #include "ParticleManager.h"
 #include "ProjectileManager.h"
 #include "PropertiesReading.h"
-#include "RecordValidation.h"
 #include "ResourceListManager.h"
 #include "ResourceListRouting.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
 #include "WorldTables.h"
@@ -28,43 +24,12 @@ constexpr record_editing::Reference kReferences[] = {
 };
 static_assert(record_editing::Fits(kReferences, sizeof(Record)));
 
-// The words the duplicate test compares (of the load-time indexes only the
-// muzzle particle's takes part; reserved words never do).
-constexpr size_t kComparedWords[] = {
-    offsetof(Record, projectileID),       offsetof(Record, delayMin),          offsetof(Record, delayMax),
-    offsetof(Record, intervalMin),        offsetof(Record, intervalMax),       offsetof(Record, burstMin),
-    offsetof(Record, burstMax),           offsetof(Record, damage),            offsetof(Record, hasMuzzleParticles),
-    offsetof(Record, muzzleParticleID),   offsetof(Record, muzzleParticleIndex),
-    offsetof(Record, muzzleParticleCount), offsetof(Record, hasFireSound),     offsetof(Record, fireSoundID),
-    offsetof(Record, particlesAlongShot), offsetof(Record, particleSpeedMin), offsetof(Record, particleSpeedMax),
-};
-
-bool SameEmitterValues(const Record& a, const Record& b)
-{
-    for (size_t offset : kComparedWords)
-        if (!record_validation::SameWord(reinterpret_cast<const uint8_t*>(&a), reinterpret_cast<const uint8_t*>(&b),
-                                         offset))
-            return false;
-    return true;
-}
-
 } // namespace
 
 const FamilyDescription<EmitterPropertiesResource> EmitterManager::kFamily{
     "Emitter", kNoun, kNoun, true, Record::kType, EmitterLayout::kFirstID, EmitterLayout::kLastID,
-    EmitterLayout::kFields, EmitterLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord, SameEmitterValues};
-
-bool EmitterManager::BindManagers()
-{
-    return ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                           "The SpriteManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(projectileManager, WorldTables::Records(tables, &WorldRecords::projectiles),
-                           "The ProjectileManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                           "The ParticleManager singleton pointer could not be obtained.") &&
-           ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                           "The SoundCategoryManager singleton pointer could not be obtained.");
-}
+    EmitterLayout::kFields, EmitterLayout::kOwnFields, true, ValidateEmitterRecord, MakeDefaultEmitterRecord,
+    SameEmitterValues};
 
 bool EmitterManager::ResolveRecord(EmitterPropertiesResource* r, NoFamilyImages*) const
 {
@@ -76,25 +41,6 @@ bool EmitterManager::ResolveRecord(EmitterPropertiesResource* r, NoFamilyImages*
     complete &= ResolvePropertiesReference(soundCategoryManager, r->fireSoundID, r->fireSoundIndex,
                                            "Could not get index for sound category ID %d.");
     return complete;
-}
-
-bool EmitterManager::ValidateRecord(EmitterPropertiesResource* record)
-{
-    using namespace record_validation;
-    Record& r = *record;
-    bool changed = false;
-    changed |= SwapIfGreater(r.delayMin, r.delayMax);
-    changed |= SwapIfGreater(r.intervalMin, r.intervalMax);
-    changed |= SwapIfGreater(r.burstMin, r.burstMax);
-    // A damage that is not a number fails the test too and is replaced.
-    if (!(r.damage > 0.0f))
-    {
-        r.damage = 1.0f;
-        changed = true;
-    }
-    changed |= ClampFlag(r.particlesAlongShot);
-    changed |= SwapIfGreater(r.particleSpeedMin, r.particleSpeedMax);
-    return changed;
 }
 
 template <typename Test>
@@ -122,22 +68,6 @@ bool EmitterManager::EmitterIsBeam(uint32_t index) const
 bool EmitterManager::EmitterIsBomb(uint32_t index) const
 {
     return ProjectileKind(index, &ProjectileManager::ProjectileIsBomb);
-}
-
-void EmitterManager::FillDefaultRecord(EmitterPropertiesResource* record)
-{
-    std::memset(record, 0, sizeof(*record));
-    const VersionedRecordHeader header = VersionedRecordHeader::Make(Record::kType, Record::kVersion);
-    std::memcpy(record->header, &header, sizeof(record->header));
-    Record& r = *record;
-    r.projectileID = r.projectileIndex = Record::kNone;
-    r.delayMin = r.delayMax = 3.0f;
-    r.intervalMin = r.intervalMax = 1.0f;
-    r.burstMin = r.burstMax = 1;
-    r.damage = 1.0f;
-    r.muzzleParticleID = r.muzzleParticleIndex = Record::kNone;
-    r.fireSoundID = r.fireSoundIndex = Record::kNone;
-    r.particleSpeedMax = 100.0f;
 }
 
 void EmitterManager::TranslateResourceIDs(MResource* resource) const

@@ -3,8 +3,9 @@
 // Its reader is the reading pattern every properties manager shares
 // (ResourceManager::ReadManagedResources) driven by the record's field table;
 // what is its own: the references to a projectile kind, a particle kind and
-// a sound category, the validation rules, the kind tests (through the
-// projectile kind fired) and the editor's status checks.
+// a sound category, the kind tests (through the projectile kind fired) and
+// the editor's status checks. The record's defaults and validation rules
+// stand beside it (EmitterRecord.cpp).
 //
 // The shell owns the one the game reads (ScenarioRecords); the weapons and
 // their emitters reach it through the world's table.
@@ -14,17 +15,14 @@
 
 #include "EmitterPropertiesResource.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 
 class MResource;
-class ParticleManager;
-class ProjectileManager;
-class SoundCategoryManager;
-class SpriteManager;
-struct WorldTables;
 
-class EmitterManager : public FamilyRecordManager<EmitterManager, EmitterPropertiesResource, NoFamilyImages,
-                                                  EmitterLayout::kCapacity>
+class EmitterManager
+    : public FamilyRecordManager<EmitterManager, EmitterPropertiesResource, NoFamilyImages, EmitterLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static const FamilyDescription<EmitterPropertiesResource> kFamily;
@@ -52,22 +50,16 @@ public:
     // The record at `index` (null when there is none of the full size).
     EmitterPropertiesResource* GetEmitter(uint32_t index) const { return RecordAt(index); }
 
-    // The record CreateNewDefaultEmitter makes, in host order.
-    static void FillDefaultRecord(EmitterPropertiesResource* record);
     // Applies the validation rules to a record in host order; whether anything changed.
-    static bool ValidateRecord(EmitterPropertiesResource* record);
-
-    SpriteManager* spriteManager = nullptr;
-    ProjectileManager* projectileManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    // Lent before Initialize: the projectile kinds the records fire, and the
-    // table a record's references are listed through.
-    const WorldTables* tables = nullptr;
+    static bool ValidateRecord(EmitterPropertiesResource* record) { return ValidateEmitterRecord(record); }
 
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, projectiles, particles, soundCategories});
+    }
     bool ResolveRecord(EmitterPropertiesResource* record, NoFamilyImages* images) const;
     template <typename Test>
     bool ProjectileKind(uint32_t index, Test test) const;

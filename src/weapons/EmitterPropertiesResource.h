@@ -73,3 +73,10 @@ static_assert(RecordLayout::Fits(kFields, sizeof(EmitterPropertiesResource)));
 inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
 
 } // namespace EmitterLayout
+
+// The record's rules (EmitterRecord.cpp), in host order: the record a new one
+// starts as, the validation (true when it changed a field) and the editor's
+// duplicate test.
+void MakeDefaultEmitterRecord(EmitterPropertiesResource* record);
+bool ValidateEmitterRecord(EmitterPropertiesResource* record);
+bool SameEmitterValues(const EmitterPropertiesResource& a, const EmitterPropertiesResource& b);

@@ -1,7 +1,5 @@
 #include "ExplosionManager.h"
 
-#include <cstring>
-
 #include "DebrisList.h"
 #include "DebrisManager.h"
 #include "EffectPools.h"
@@ -11,8 +9,6 @@
 #include "ParticleList.h"
 #include "ParticleManager.h"
 #include "PropertiesReading.h"
-#include "RecordValidation.h"
-#include "SingletonLookup.h"
 #include "SoundCategoryManager.h"
 #include "SoundEffects.h"
 #include "SpriteManager.h"
@@ -81,41 +77,17 @@ void CopyEntries(ExplosionProperties::Entry (&out)[kEntries], const uint32_t (&u
     }
 }
 
-bool SameExplosionValues(const Record& held, const Record& candidate)
-{
-    const Record* r = &held;
-    const Record* given = &candidate;
-    // Every word but the header, the load-time indexes and the trailing spares.
-    return r->spare == given->spare &&
-           std::memcmp(r->particleUsed, given->particleUsed, sizeof(r->particleUsed)) == 0 &&
-           std::memcmp(r->particleID, given->particleID, sizeof(r->particleID)) == 0 &&
-           std::memcmp(r->particleCount, given->particleCount, sizeof(r->particleCount)) == 0 &&
-           r->spare2 == given->spare2 &&
-           std::memcmp(r->debrisUsed, given->debrisUsed, sizeof(r->debrisUsed)) == 0 &&
-           std::memcmp(r->debrisID, given->debrisID, sizeof(r->debrisID)) == 0 &&
-           std::memcmp(r->debrisCount, given->debrisCount, sizeof(r->debrisCount)) == 0 &&
-           r->soundID == given->soundID && r->soundIndex == given->soundIndex;
-}
-
 } // namespace
 
 const FamilyDescription<ExplosionPropertiesResource> ExplosionManager::kFamily{
     "Explosion", kNoun, kNoun, true, Record::kType, ExplosionLayout::kFirstID, ExplosionLayout::kLastID,
-    ExplosionLayout::kFields, ExplosionLayout::kOwnFields, true, ValidateRecord, FillDefaultRecord,
+    ExplosionLayout::kFields, ExplosionLayout::kOwnFields, true, ValidateExplosionRecord, MakeDefaultExplosionRecord,
     SameExplosionValues};
 
 bool ExplosionManager::BindManagers()
 {
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(particleManager, WorldTables::Records(tables, &WorldRecords::particles),
-                         "The ParticleManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(debrisManager, WorldTables::Records(tables, &WorldRecords::debris),
-                         "The DebrisManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundEffects, SoundEffects::soundEffects,
-                         "The SoundEffects singleton pointer could not be obtained."))
+    using enum FamilyService;
+    if (!BindServices({sprites, particles, debris, soundCategories, soundEffects}))
         return false;
     particleList = effects != nullptr ? effects->particles : nullptr;
     debrisList = effects != nullptr ? effects->debris : nullptr;
@@ -144,18 +116,6 @@ void ExplosionManager::RenumberRecord(ExplosionPropertiesResource* r, const Reco
         translate("DEBR", r->debrisID[n]);
     }
     translate("SCAT", r->soundID);
-}
-
-bool ExplosionManager::ValidateRecord(ExplosionPropertiesResource* record)
-{
-    Record& r = *record;
-    bool changed = false;
-    for (uint32_t n = 0; n < kEntries; n++)
-    {
-        changed |= record_validation::ClampFlag(r.particleUsed[n]);
-        changed |= record_validation::ClampFlag(r.debrisUsed[n]);
-    }
-    return changed;
 }
 
 void ExplosionManager::SetExplosionProperties(ExplosionProperties* out, const ExplosionPropertiesResource* record) const
@@ -212,19 +172,6 @@ bool ExplosionManager::StartExplosionWithResourceID(uint32_t explosionID, Sprite
         return false;
     }
     return StartExplosion(index, sourceImage, x, y, height, bearing, velocityX, velocityY);
-}
-
-void ExplosionManager::FillDefaultRecord(ExplosionPropertiesResource* record)
-{
-    std::memset(record, 0, sizeof(*record));
-    const VersionedRecordHeader header = VersionedRecordHeader::Make(Record::kType, Record::kVersion);
-    std::memcpy(record->header, &header, sizeof(record->header));
-    for (uint32_t n = 0; n < kEntries; n++)
-    {
-        record->particleID[n] = record->particleIndex[n] = Record::kNone;
-        record->debrisID[n] = record->debrisIndex[n] = Record::kNone;
-    }
-    record->soundID = record->soundIndex = Record::kNone;
 }
 
 void ExplosionManager::AddResourceListInfo(uint32_t level, uint32_t explosionID) const

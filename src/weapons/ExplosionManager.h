@@ -18,20 +18,17 @@
 #include "ExplosionPropertiesResource.h"
 #include "GraphicalComplexity.h"
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 
 class DebrisList;
-class DebrisManager;
 class ParticleList;
-class ParticleManager;
-class SoundCategoryManager;
-class SoundEffects;
 class SpriteImage;
-class SpriteManager;
 struct EffectPools;
 
 class ExplosionManager : public FamilyRecordManager<ExplosionManager, ExplosionPropertiesResource, NoFamilyImages,
-                                                    ExplosionLayout::kCapacity>
+                                                    ExplosionLayout::kCapacity>,
+                         public FamilyServices
 {
 public:
     static const FamilyDescription<ExplosionPropertiesResource> kFamily;
@@ -65,23 +62,13 @@ public:
     // The record at `index` (null when there is none of the full size).
     ExplosionPropertiesResource* GetExplosion(uint32_t index) const { return RecordAt(index); }
 
-    // The record CreateNewDefaultExplosion makes, in host order.
-    static void FillDefaultRecord(ExplosionPropertiesResource* record);
-
-    // Lent before Initialize: the debris kinds the records name.
-    const WorldTables* tables = nullptr;
     // The effects of the world the explosions go off in, lent before
     // Initialize; without it an explosion starts no particles and throws no
     // debris (nor without the table's entry for either).
     const EffectPools* effects = nullptr;
     const WorldConversions* complexity = nullptr;
-    SpriteManager* spriteManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    DebrisManager* debrisManager = nullptr;
     ParticleList* particleList = nullptr;
     DebrisList* debrisList = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    SoundEffects* soundEffects = nullptr;
 
 private:
     friend Base;
@@ -89,5 +76,4 @@ private:
     bool BindManagers();
     bool ResolveRecord(ExplosionPropertiesResource* record, NoFamilyImages* images) const;
     static void RenumberRecord(ExplosionPropertiesResource* record, const RecordRenumbering& translate);
-    static bool ValidateRecord(ExplosionPropertiesResource* record);
 };

@@ -74,6 +74,13 @@ inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields
 
 } // namespace ExplosionLayout
 
+// The record's rules (ExplosionRecord.cpp), in host order: the record a new one
+// starts as, the validation (true when it changed a field) and the editor's
+// duplicate test.
+void MakeDefaultExplosionRecord(ExplosionPropertiesResource* record);
+bool ValidateExplosionRecord(ExplosionPropertiesResource* record);
+bool SameExplosionValues(const ExplosionPropertiesResource& a, const ExplosionPropertiesResource& b);
+
 // One start's copy of a record: the used entries with their counts scaled
 // for the graphical complexity.
 struct ExplosionProperties

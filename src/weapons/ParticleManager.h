@@ -3,7 +3,8 @@
 // Its reader is the reading pattern every properties manager shares
 // (ResourceManager::ReadManagedResources) driven by the record's field table;
 // what is its own: the upgrade of the older 240-byte layout, the image and
-// child references, and the validation rules.
+// child references (the record's defaults and validation rules stand beside
+// it, in ParticleRecord.cpp).
 //
 // A record's stored image word is never written: its sprite image is looked
 // up in the sprite manager by its image ID when a particle starts, so no
@@ -17,14 +18,15 @@
 #include <cstdint>
 
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 #include "ParticlePropertiesResource.h"
 
 class SpriteImage;
-class SpriteManager;
 
 class ParticleManager : public FamilyRecordManager<ParticleManager, ParticlePropertiesResource, NoFamilyImages,
-                                                   ParticleLayout::kCapacity>
+                                                   ParticleLayout::kCapacity>,
+                        public FamilyServices
 {
 public:
     static const FamilyDescription<ParticlePropertiesResource> kFamily;
@@ -58,15 +60,13 @@ public:
     // Its sprite image; null when it has none or the sheet is not loaded.
     SpriteImage* GetParticleImage(uint32_t index) const;
 
-    // The record CreateNewDefaultParticle makes, in host order: every byte set.
-    static void FillDefaultRecord(ParticlePropertiesResource* record);
-
-    SpriteManager* spriteManager = nullptr;
-
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites});
+    }
     bool ResolveRecord(ParticlePropertiesResource* record, NoFamilyImages* images) const;
     static void RenumberRecord(ParticlePropertiesResource* record, const RecordRenumbering& translate);
-    static bool ValidateRecord(ParticlePropertiesResource* record);
 };

@@ -132,6 +132,13 @@ inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields
 
 } // namespace ParticleLayout
 
+// The record's rules (ParticleRecord.cpp), in host order: the record a new one
+// starts as, the validation (true when it changed a field) and the editor's
+// duplicate test.
+void MakeDefaultParticleRecord(ParticlePropertiesResource* record);
+bool ValidateParticleRecord(ParticlePropertiesResource* record);
+bool SameParticleValues(const ParticlePropertiesResource& a, const ParticlePropertiesResource& b);
+
 // One particle's draw of a record (ParticleList::SetParticleProperties): the
 // ranges drawn, the angles in radians (the turbulence bounds still in
 // degrees), the percentages as fractions.

@@ -3,8 +3,9 @@
 // Its reader is the reading pattern every properties manager shares
 // (ResourceManager::ReadManagedResources) driven by the record's field table;
 // what is its own: the references to sprites, particles, sounds and the kind
-// a projectile splits into, the validation rules, the kind tests and the
-// conversion of a record into one shot's ProjectileProperties.
+// a projectile splits into, the kind tests and the conversion of a record
+// into one shot's ProjectileProperties. The record's defaults and validation
+// rules stand beside it (ProjectileRecord.cpp).
 //
 // The record's image slots are never written: images are looked up in the
 // sprite manager by their IDs when a shot starts, so no pointer sits in a
@@ -17,19 +18,17 @@
 #include <cstdint>
 
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 #include "ProjectilePropertiesResource.h"
 #include "RandomNumber.h"
 
 class MResource;
-class ParticleManager;
-class SoundCategoryManager;
 class SpriteImage;
-class SpriteManager;
-struct WorldTables;
 
 class ProjectileManager : public FamilyRecordManager<ProjectileManager, ProjectilePropertiesResource, NoFamilyImages,
-                                                     ProjectileLayout::kCapacity>
+                                                     ProjectileLayout::kCapacity>,
+                          public FamilyServices
 {
 public:
     static const FamilyDescription<ProjectilePropertiesResource> kFamily;
@@ -67,21 +66,16 @@ public:
     // false without a record.
     bool MakeProperties(RandomGenerator& random, uint32_t index, ProjectileProperties* out) const;
 
-    // The record CreateNewDefaultProjectile makes, in host order.
-    static void FillDefaultRecord(ProjectilePropertiesResource* record);
     // Applies the validation rules to a record in host order; whether anything changed.
-    static bool ValidateRecord(ProjectilePropertiesResource* record);
-
-    SpriteManager* spriteManager = nullptr;
-    ParticleManager* particleManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    // Lent before Initialize: the table a record's references are listed
-    // through in a level's resource list.
-    const WorldTables* tables = nullptr;
+    static bool ValidateRecord(ProjectilePropertiesResource* record) { return ValidateProjectileRecord(record); }
 
 private:
     friend Base;
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({sprites, particles, soundCategories});
+    }
     bool ResolveRecord(ProjectilePropertiesResource* record, NoFamilyImages* images) const;
     bool KindIs(uint32_t index, uint32_t kind) const;
 };

@@ -159,6 +159,13 @@ inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields
 
 } // namespace ProjectileLayout
 
+// The record's rules (ProjectileRecord.cpp), in host order: the record a new one
+// starts as, the validation (true when it changed a field) and the editor's
+// duplicate test.
+void MakeDefaultProjectileRecord(ProjectilePropertiesResource* record);
+bool ValidateProjectileRecord(ProjectilePropertiesResource* record);
+bool SameProjectileValues(const ProjectilePropertiesResource& a, const ProjectilePropertiesResource& b);
+
 // The words naming other resources: listed for a level ("projectile") when
 // their flags are set (the image always); renumbered all of them, the water
 // sploosh particles and the split projectile too (they are never listed).

@@ -3,8 +3,9 @@
 // Its reader is the reading pattern every properties manager shares
 // (ResourceManager::ReadManagedResources) driven by the record's field table;
 // what is its own: the references to the eight slots' emitter records and to
-// a sound category, the validation rules, the kind tests (through the
-// emitters of the used slots) and the editor's status checks.
+// a sound category, the kind tests (through the emitters of the used slots)
+// and the editor's status checks. The record's defaults and validation rules
+// stand beside it (WeaponRecord.cpp).
 //
 // The shell owns the one the game reads (ScenarioRecords); the families that
 // fire and the managers whose records name weapons reach it through the
@@ -14,16 +15,15 @@
 #include <cstdint>
 
 #include "FamilyRecordManager.h"
+#include "FamilyServices.h"
 #include "MString.h"
 #include "WeaponPropertiesResource.h"
 
-class EmitterManager;
 class MResource;
-class SoundCategoryManager;
-struct WorldTables;
 
-class WeaponManager : public FamilyRecordManager<WeaponManager, WeaponPropertiesResource, NoFamilyImages,
-                                                 WeaponLayout::kCapacity>
+class WeaponManager
+    : public FamilyRecordManager<WeaponManager, WeaponPropertiesResource, NoFamilyImages, WeaponLayout::kCapacity>,
+      public FamilyServices
 {
 public:
     static const FamilyDescription<WeaponPropertiesResource> kFamily;
@@ -53,20 +53,16 @@ public:
     // The record at `index` (null when there is none of the full size).
     WeaponPropertiesResource* GetWeapon(uint32_t index) const { return RecordAt(index); }
 
-    // The record CreateNewDefaultWeapon makes, in host order.
-    static void FillDefaultRecord(WeaponPropertiesResource* record);
     // Applies the validation rules to a record in host order; whether anything changed.
-    static bool ValidateRecord(WeaponPropertiesResource* record);
-
-    EmitterManager* emitterManager = nullptr;
-    SoundCategoryManager* soundCategoryManager = nullptr;
-    // Lent before Initialize: the emitter records the weapons' slots name.
-    const WorldTables* tables = nullptr;
+    static bool ValidateRecord(WeaponPropertiesResource* record) { return ValidateWeaponRecord(record); }
 
 private:
     friend Base;
-    // Takes the emitter manager from the table lent before (`tables`).
-    bool BindManagers();
+    bool BindManagers()
+    {
+        using enum FamilyService;
+        return BindServices({emitters, soundCategories});
+    }
     bool ResolveRecord(WeaponPropertiesResource* record, NoFamilyImages* images) const;
     template <typename Test>
     bool AnySlot(uint32_t index, Test test) const;

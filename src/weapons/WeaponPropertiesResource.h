@@ -71,3 +71,10 @@ static_assert(RecordLayout::Fits(kFields, sizeof(WeaponPropertiesResource)));
 inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
 
 } // namespace WeaponLayout
+
+// The record's rules (WeaponRecord.cpp), in host order: the record a new one
+// starts as, the validation (true when it changed a field) and the editor's
+// duplicate test.
+void MakeDefaultWeaponRecord(WeaponPropertiesResource* record);
+bool ValidateWeaponRecord(WeaponPropertiesResource* record);
+bool SameWeaponValues(const WeaponPropertiesResource& a, const WeaponPropertiesResource& b);
