@@ -153,19 +153,6 @@ bool MusicTrack::PickNextChunk(uint32_t type, const SoundHeader** header, double
 
 // ---- MusicTrackManager ----
 
-MusicTrackManager::MusicTrackManager()
-{
-    musicTrackManager = this;
-}
-
-MusicTrackManager::~MusicTrackManager()
-{
-    managerInitialized = 0;
-    initialized = 0;
-    if (musicTrackManager == this)
-        musicTrackManager = nullptr;
-}
-
 bool MusicTrackManager::Initialize()
 {
     TRACE_FUNCTION();
@@ -200,23 +187,13 @@ bool MusicTrackManager::ReadMusicTrackResources(MResourceFile* file, ResourceMan
 
 uint8_t* MusicTrackManager::CheckedRecord(uint32_t index) const
 {
-    uint8_t* data = CheckedRecordData(index, "sound category", 0);
-    if (data == nullptr)
-        return nullptr;
-    if (table[index]->GetResourceLength() != Record::kSize)
-    {
-        LOG_FORMAT("Music track resource %d is %u bytes, not %u.", static_cast<int>(table[index]->GetResourceID()),
-                   table[index]->GetResourceLength(), Record::kSize);
-        return nullptr;
-    }
-    return data;
+    return CheckedSizedRecord(index, "sound category", Record::kSize, true,
+                              "Music track resource %d is %u bytes, not %u.");
 }
 
 MusicTrackPropertiesResource* MusicTrackManager::GetMusicTrack(uint32_t index) const
 {
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceLength() != Record::kSize)
-        return nullptr;
-    return reinterpret_cast<Record*>(table[index]->GetResourceDataPointer());
+    return reinterpret_cast<Record*>(SizedRecordData(index, Record::kSize, true));
 }
 
 bool MusicTrackManager::FlipNecessaryBytes(uint32_t index)

@@ -15,6 +15,7 @@
 #include <span>
 #include <vector>
 
+#include "InstanceSlot.h"
 #include "MString.h"
 #include "MusicTrackRecord.h"
 #include "ProgramRandom.h"
@@ -86,11 +87,6 @@ public:
 
     static MusicTrackManager* musicTrackManager;
 
-    MusicTrackManager();
-    ~MusicTrackManager();
-    MusicTrackManager(const MusicTrackManager&) = delete;
-    MusicTrackManager& operator=(const MusicTrackManager&) = delete;
-
     bool Initialize();
     bool ReadMusicTrackResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
     bool FlipNecessaryBytes(uint32_t index);
@@ -117,6 +113,8 @@ private:
     uint8_t* CheckedRecord(uint32_t index) const;
     // Resolves one record's ID slots into its index slots; false when any lookup failed.
     bool ResolveRecord(MusicTrackPropertiesResource* record);
+    // Last, so that `musicTrackManager` names this one only while it is whole.
+    InstanceSlot<MusicTrackManager> instanceSlot{musicTrackManager, this};
 };
 
 extern MusicTrackManager musicTrackManager;

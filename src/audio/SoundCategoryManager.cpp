@@ -24,17 +24,6 @@ constexpr ResourceManager::NewRecordTexts kNewRecordTexts{
     "Could not add new sound category resource to sound category list."};
 } // namespace
 
-SoundCategoryManager::SoundCategoryManager()
-{
-    soundCategoryManager = this;
-}
-
-SoundCategoryManager::~SoundCategoryManager()
-{
-    if (soundCategoryManager == this)
-        soundCategoryManager = nullptr;
-}
-
 bool SoundCategoryManager::Initialize()
 {
     TRACE_FUNCTION();
@@ -63,24 +52,14 @@ bool SoundCategoryManager::ReadSoundCategoryResources(MResourceFile* file)
 
 uint8_t* SoundCategoryManager::CheckedRecord(uint32_t index) const
 {
-    uint8_t* data = CheckedRecordData(index, "sound category", 0);
-    if (data == nullptr)
-        return nullptr;
     // Records of older versions are not size-checked when read.
-    if (table[index]->GetResourceLength() < Record::kSize)
-    {
-        LOG_FORMAT("Sound category resource %d is %u bytes, not %u.", static_cast<int>(table[index]->GetResourceID()),
-                   table[index]->GetResourceLength(), Record::kSize);
-        return nullptr;
-    }
-    return data;
+    return CheckedSizedRecord(index, "sound category", Record::kSize, false,
+                              "Sound category resource %d is %u bytes, not %u.");
 }
 
 SoundCategoryPropertiesResource* SoundCategoryManager::GetSoundCategory(uint32_t index) const
 {
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceLength() < Record::kSize)
-        return nullptr;
-    return reinterpret_cast<Record*>(table[index]->GetResourceDataPointer());
+    return reinterpret_cast<Record*>(SizedRecordData(index, Record::kSize, false));
 }
 
 bool SoundCategoryManager::FlipNecessaryBytes(uint32_t index)

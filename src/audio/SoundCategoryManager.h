@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "InstanceSlot.h"
 #include "MString.h"
 #include "RecordLayout.h"
 #include "ResourceManager.h"
@@ -30,11 +31,6 @@ public:
     static constexpr uint32_t kCapacity = 200;
 
     static SoundCategoryManager* soundCategoryManager;
-
-    SoundCategoryManager();
-    ~SoundCategoryManager();
-    SoundCategoryManager(const SoundCategoryManager&) = delete;
-    SoundCategoryManager& operator=(const SoundCategoryManager&) = delete;
 
     bool Initialize();
     bool ReadSoundCategoryResources(MResourceFile* file);
@@ -59,6 +55,8 @@ public:
 
 private:
     uint8_t* CheckedRecord(uint32_t index) const;
+    // Last, so that `soundCategoryManager` names this one only while it is whole.
+    InstanceSlot<SoundCategoryManager> instanceSlot{soundCategoryManager, this};
 };
 
 extern SoundCategoryManager soundCategoryManager;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "InstanceSlot.h"
 #include "SortedIDTable.h"
 
 class MResource;
@@ -31,10 +32,9 @@ public:
     static constexpr uint32_t kMaxSprites = 2000;
     static constexpr uint32_t kNoResourceID = 99999999;
 
+    // Made and destroyed where a sheet's type is known, for the table's sake.
     SpriteManager();
     ~SpriteManager();
-    SpriteManager(const SpriteManager&) = delete;
-    SpriteManager& operator=(const SpriteManager&) = delete;
 
     bool Initialize();
     bool InitializeNewSprite(MResourceFile* file, uint32_t id);
@@ -89,6 +89,8 @@ private:
     bool Insert(SpriteImage* image, uint32_t position);
 
     SortedIDTable<SpriteImage, &SpriteIDOf> table;
+    // Last, so that `spriteManager` names this one only while it is whole.
+    InstanceSlot<SpriteManager> instanceSlot{spriteManager, this};
 };
 
 extern SpriteManager spriteManager;

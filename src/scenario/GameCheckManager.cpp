@@ -45,18 +45,6 @@ bool NameEquals(const uint8_t* field, const MString& text)
 
 } // namespace
 
-GameCheckManager::GameCheckManager()
-{
-    gameCheckManager = this;
-}
-
-GameCheckManager::~GameCheckManager()
-{
-    initialized = 0;
-    if (gameCheckManager == this)
-        gameCheckManager = nullptr;
-}
-
 uint32_t GameCheckManager::Word(uint32_t offset) const
 {
     return LoadWord(record, offset);

@@ -6,8 +6,9 @@
 
 #include <cstdint>
 
+#include "MResourceFile.h"
+
 class MPath;
-class MResourceFile;
 
 namespace player_file {
 
@@ -31,5 +32,22 @@ bool Create(MResourceFile& file, MPath& path, const char* fileName, uint32_t typ
 
 // Ends a read: the container is closed and the byte order back at the host's.
 void CloseRead(MResourceFile& file);
+
+// A whole read: opens `fileName` (Open), hands the container to `use` and
+// ends the read (CloseRead); false, without `use`, when it was not opened.
+template <typename Use>
+bool ReadFile(const char* fileName, const Texts& texts, Use use)
+{
+    MResourceFile file;
+    if (!Open(file, fileName, texts))
+        return false;
+    use(file);
+    CloseRead(file);
+    return true;
+}
+
+// The local date and time as the player's records stamp it: year, month,
+// day, hour, minute, second.
+void CurrentDate(uint32_t date[6]);
 
 } // namespace player_file
