@@ -114,9 +114,8 @@ bool SoundEffectManager::ReadSoundEffectResources(MResourceFile* file, uint32_t 
 bool SoundEffectManager::ReadSoundEffectResource(MResourceFile* file, uint32_t resourceID)
 {
     TRACE_FUNCTION();
-    if (managerInitialized == 0)
+    if (!RefuseBeforeSetUp(managerInitialized, "SoundEffectManager"))
     {
-        LOG_MESSAGE("SoundEffectManager object is not initialized.");
         TRACE_FAILURE();
         return false;
     }

@@ -1242,6 +1242,14 @@ bool ResourceManager::RefuseSecondSetUp(int32_t managerInitialized, const char* 
     return false;
 }
 
+bool ResourceManager::RefuseBeforeSetUp(int32_t managerInitialized, const char* className)
+{
+    if (managerInitialized != 0)
+        return true;
+    LOG_FORMAT("%s object is not initialized.", className);
+    return false;
+}
+
 bool ResourceManager::TableAllocated(bool allocated, uint32_t capacity, const char* entryClass)
 {
     if (!allocated)

@@ -290,6 +290,9 @@ public:
     // The set-up steps every manager's Initialize shares, in its own words:
     // refuses a second call ("<className> object is already initialized.")...
     static bool RefuseSecondSetUp(int32_t managerInitialized, const char* className);
+    // The opening check of a manager's steps that need it set up: false after
+    // "<className> object is not initialized." when it is not.
+    static bool RefuseBeforeSetUp(int32_t managerInitialized, const char* className);
     // ...and tells whether its table was `allocated` ("Could not allocate
     // space for <capacity> pointers to <entryClass> objects." when not).
     static bool TableAllocated(bool allocated, uint32_t capacity, const char* entryClass);

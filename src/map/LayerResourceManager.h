@@ -2,7 +2,10 @@
 // one kind (map N's layer is resource base + N), tells whether a map has one,
 // sets a layer object up from it and stores a layer object back. They differ
 // only in their kind's values (LayerKindDescription) and in the layer class
-// they hand the records to, which the named members of each manager supply.
+// they hand the records to. The nine kinds every map has one layer of are
+// each a MapLayerManager of their layer class, whose steps their named
+// members forward to; the background meshes (three layers a map) keep
+// their own members.
 //
 // A manager reads and writes no byte of a layer record itself: parsing, byte
 // order and validation are the layer's own.

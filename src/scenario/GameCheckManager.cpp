@@ -127,9 +127,8 @@ void GameCheckManager::MatchNamesToScenario()
 bool GameCheckManager::ReadGameCheckPropertiesResource(MResourceFile* file)
 {
     TRACE_FUNCTION();
-    if (initialized == 0)
+    if (!ResourceManager::RefuseBeforeSetUp(initialized, "GameCheckManager"))
     {
-        LOG_MESSAGE("GameCheckManager object is not initialized.");
         TRACE_FAILURE();
         return false;
     }
@@ -165,9 +164,8 @@ bool GameCheckManager::ReadGameCheckPropertiesResource(MResourceFile* file)
 bool GameCheckManager::IsScenarioPlayable(MResourceFile* file, GameCheckScenarioType* type)
 {
     TRACE_FUNCTION();
-    if (initialized == 0)
+    if (!ResourceManager::RefuseBeforeSetUp(initialized, "GameCheckManager"))
     {
-        LOG_MESSAGE("GameCheckManager object is not initialized.");
         TRACE_FAILURE();
         return false;
     }
@@ -211,9 +209,8 @@ bool GameCheckManager::IsScenarioPlayable(MResourceFile* file, GameCheckScenario
 bool GameCheckManager::SaveGameCheckPropertiesResource(MResourceFile* file)
 {
     TRACE_FUNCTION();
-    if (initialized == 0)
+    if (!ResourceManager::RefuseBeforeSetUp(initialized, "GameCheckManager"))
     {
-        LOG_MESSAGE("GameCheckManager object is not initialized.");
         TRACE_FAILURE();
         return false;
     }

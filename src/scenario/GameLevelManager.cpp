@@ -225,9 +225,8 @@ GameLevelPropertiesResource* GameLevelManager::CheckedLevel(uint32_t index) cons
 bool GameLevelManager::ReadGameLevelResources(MResourceFile* file, ProgressCallback progress)
 {
     TRACE_FUNCTION();
-    if (managerInitialized == 0)
+    if (!RefuseBeforeSetUp(managerInitialized, "GameLevelManager"))
     {
-        LOG_MESSAGE("GameLevelManager object is not initialized.");
         TRACE_FAILURE();
         return false;
     }

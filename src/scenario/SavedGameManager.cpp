@@ -170,9 +170,8 @@ bool SavedGameManager::InitializeSavedGameResource(SavedGamePropertiesResource* 
 bool SavedGameManager::CacheGameInformation()
 {
     TRACE_FUNCTION();
-    if (initialized == 0)
+    if (!RefuseBeforeSetUp(initialized, "SavedGameManager"))
     {
-        LOG_MESSAGE("SavedGameManager object is not initialized.");
         TRACE_FAILURE();
         return false;
     }
