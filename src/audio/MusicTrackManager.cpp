@@ -174,21 +174,12 @@ bool MusicTrackManager::Initialize()
 
 bool MusicTrackManager::ReadMusicTrackResources(MResourceFile* file, ResourceManager::ProgressCallback callback)
 {
-    return ReadRecords(__func__, file,
-                       PropertiesReadingHooks<&MusicTrackManager::UpdateMusicTrackResource,
-                                              &MusicTrackManager::UpdateExternalReferences,
-                                              &MusicTrackManager::ValidateMusicTrackProperties>(this),
-                       callback);
+    return ReadRecords<&MusicTrackManager::ValidateMusicTrackProperties>(__func__, file, callback);
 }
 
 MusicTrackPropertiesResource* MusicTrackManager::GetMusicTrack(uint32_t index) const
 {
     return RecordAt(index);
-}
-
-bool MusicTrackManager::UpdateMusicTrackResource(uint32_t index)
-{
-    return CheckedRecord(index) != nullptr;
 }
 
 bool MusicTrackManager::ResolveRecord(MusicTrackPropertiesResource* record)

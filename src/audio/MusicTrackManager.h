@@ -80,7 +80,7 @@ public:
 };
 
 class MusicTrackManager
-    : public FixedRecordManager<MusicTrackPropertiesResource, MusicTrackLayout::kFields>
+    : public FixedRecordManager<MusicTrackManager, MusicTrackPropertiesResource, MusicTrackLayout::kFields>
 {
 public:
     static MusicTrackManager* musicTrackManager;
@@ -90,7 +90,6 @@ public:
     // Binds the sound effects the tracks name, and sets the table up.
     bool Initialize();
     bool ReadMusicTrackResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    bool UpdateMusicTrackResource(uint32_t index);
     bool UpdateExternalReferences();
     bool ValidateMusicTrackProperties(uint32_t index);
     uint32_t CreateNewDefaultMusicTrack(const MString& name, uint32_t firstID);

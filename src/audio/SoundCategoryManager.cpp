@@ -34,21 +34,12 @@ SoundCategoryManager::SoundCategoryManager() : FixedRecordManager(kKind)
 
 bool SoundCategoryManager::ReadSoundCategoryResources(MResourceFile* file)
 {
-    return ReadRecords(__func__, file,
-                       PropertiesReadingHooks<&SoundCategoryManager::UpdateSoundCategoryResource,
-                                              &SoundCategoryManager::UpdateExternalReferences,
-                                              &SoundCategoryManager::ValidateSoundCategoryProperties>(this),
-                       nullptr);
+    return ReadRecords<&SoundCategoryManager::ValidateSoundCategoryProperties>(__func__, file, nullptr);
 }
 
 SoundCategoryPropertiesResource* SoundCategoryManager::GetSoundCategory(uint32_t index) const
 {
     return RecordAt(index);
-}
-
-bool SoundCategoryManager::UpdateSoundCategoryResource(uint32_t index)
-{
-    return CheckedRecord(index) != nullptr;
 }
 
 bool SoundCategoryManager::UpdateExternalReferences()

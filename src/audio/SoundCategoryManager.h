@@ -19,7 +19,7 @@ class MResource;
 class MResourceFile;
 
 class SoundCategoryManager
-    : public FixedRecordManager<SoundCategoryPropertiesResource, SoundCategoryLayout::kFields>
+    : public FixedRecordManager<SoundCategoryManager, SoundCategoryPropertiesResource, SoundCategoryLayout::kFields>
 {
 public:
     static SoundCategoryManager* soundCategoryManager;
@@ -27,7 +27,6 @@ public:
     SoundCategoryManager();
 
     bool ReadSoundCategoryResources(MResourceFile* file);
-    bool UpdateSoundCategoryResource(uint32_t index);
     bool UpdateExternalReferences();
     bool ValidateSoundCategoryProperties(uint32_t index);
     void AddResourceListInfo(uint32_t level, uint32_t categoryID);

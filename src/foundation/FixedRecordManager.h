@@ -30,7 +30,7 @@ struct FixedRecordKind
     ReadingTexts reading;
 };
 
-template <class Record, const auto& Fields>
+template <class Manager, class Record, const auto& Fields>
 class FixedRecordManager : public ResourceManager
 {
 public:
@@ -91,13 +91,22 @@ protected:
         return true;
     }
 
-    // The reading pattern over the kind's range with the manager's `hooks`:
-    // every record exactly its size, its own fields converted by the pattern;
-    // traced under the name of the manager's reader (`traced`).
-    bool ReadRecords(const char* traced, MResourceFile* file, const ResourceReadingHooks& hooks,
-                     ProgressCallback callback)
+    // The reading pattern over the kind's range: every record exactly its
+    // size, its own fields converted by the pattern, an older one only
+    // checked, the manager's UpdateExternalReferences and `Validate` steps
+    // after; traced under the name of the manager's reader (`traced`).
+    template <auto Validate>
+    bool ReadRecords(const char* traced, MResourceFile* file, ProgressCallback callback)
     {
         TraceScope orvexTraceScope_(__FILE__, __LINE__, traced);
+        ResourceReadingHooks hooks;
+        hooks.owner = static_cast<Manager*>(this);
+        hooks.updateResource = [](void* owner, uint32_t index) {
+            const FixedRecordManager& self = *static_cast<Manager*>(owner);
+            return self.CheckedRecord(index) != nullptr;
+        };
+        hooks.updateExternalReferences = resource_hooks::TableHook<&Manager::UpdateExternalReferences>;
+        hooks.validateResource = resource_hooks::IndexHook<Validate>;
         return ReadManagedResources(orvexTraceScope_, managerInitialized != 0, file,
                                     ManagerReadingRules(kFirstID, kLastID, Record::kSize, OwnFields(), false,
                                                         kind.reading),

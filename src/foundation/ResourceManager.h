@@ -281,6 +281,9 @@ public:
     uint32_t AddNewRecord(uint32_t type, uint32_t firstID, const char* description, const void* data,
                           uint32_t length, const NewRecordTexts& texts);
 
+    // Logs `countLine` with the number of records held (its one %d).
+    void LogRecordCount(const char* countLine) const;
+
     bool IsInitialized() const { return initialized != 0; }
     uint32_t ResourceType() const { return resourceType; }
     uint32_t ResourceCount() const { return table.Count(); }
@@ -335,7 +338,6 @@ protected:
         LogRecordCount(countLine);
         return true;
     }
-    void LogRecordCount(const char* countLine) const;
 
     // Logs and refuses when the manager or its table is not set up.
     bool CheckReady() const;

@@ -146,6 +146,14 @@ bool SpriteManager::IDTakenInOrder(uint32_t id) const
     });
 }
 
+bool SpriteManager::IDHeld(uint32_t id) const
+{
+    if (!GetSpriteImageIndex(id, nullptr))
+        return false;
+    LOG_FORMAT("Trying to load another sprite with resource ID %d.", static_cast<int>(id));
+    return true;
+}
+
 bool SpriteManager::InitializeNewSprite(MResourceFile* file, uint32_t id)
 {
     return LoadSprite(file, id, nullptr);
@@ -155,18 +163,7 @@ bool SpriteManager::LoadSprite(MResourceFile* file, uint32_t id, const uint32_t*
 {
     // Traced under the public name: a batch load reads like single loads.
     TraceScope orvexTraceScope_(__FILE__, __LINE__, "InitializeNewSprite");
-    if (!CheckReady())
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (GetSpriteImageIndex(id, nullptr))
-    {
-        LOG_FORMAT("Trying to load another sprite with resource ID %d.", static_cast<int>(id));
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!HasRoom())
+    if (!CheckReady() || IDHeld(id) || !HasRoom())
     {
         TRACE_FAILURE();
         return false;

@@ -85,6 +85,9 @@ private:
     // InitializeNewSprite; `index` (may be null) is the record's entry in the
     // container's table when the caller has found it already.
     bool LoadSprite(MResourceFile* file, uint32_t id, const uint32_t* index);
+    // Whether a sheet of `id` is held already (the table's search; the walk in
+    // table order), logged when it is.
+    bool IDHeld(uint32_t id) const;
     bool IDTakenInOrder(uint32_t id) const;
     bool Insert(SpriteImage* image, uint32_t position);
 

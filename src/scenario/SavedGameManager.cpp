@@ -72,22 +72,10 @@ bool SavedGameManager::Initialize(const char* name)
 
 bool SavedGameManager::ReadSavedGamesFile()
 {
-    TRACE_FUNCTION();
-    bool read = false;
-    if (!player_file::ReadFile(fileName, kFileTexts,
-                               [this, &read](MResourceFile& file) { read = ReadSavedGameResources(&file); }))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!read)
-    {
-        LOG_FORMAT("Could not read saved game resources from file \"%s\".", fileName);
-        TRACE_FAILURE();
-        return false;
-    }
-    LogRecordCount("Number of saved game resources now %d.");
-    return true;
+    return player_file::ReadRecords(__func__, *this, fileName, kFileTexts,
+                                    "Could not read saved game resources from file \"%s\".",
+                                    "Number of saved game resources now %d.",
+                                    [this](MResourceFile& file) { return ReadSavedGameResources(&file); });
 }
 
 bool SavedGameManager::ReadSavedGameResources(MResourceFile* file)

@@ -99,14 +99,12 @@ bool ScoreTableManager::Initialize(const char* name)
 
 bool ScoreTableManager::ReadHighScoreTables()
 {
-    TRACE_FUNCTION();
-    if (!player_file::ReadFile(fileName, kFileTexts, [this](MResourceFile& file) { ReadScoreTableResources(&file); }))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    LogRecordCount("Number of score table resources now %d.");
-    return true;
+    // What the file holds is taken as far as it goes: the read always counts.
+    return player_file::ReadRecords(__func__, *this, fileName, kFileTexts, nullptr,
+                                    "Number of score table resources now %d.", [this](MResourceFile& file) {
+                                        ReadScoreTableResources(&file);
+                                        return true;
+                                    });
 }
 
 bool ScoreTableManager::ReadScoreTableResources(MResourceFile* file)
