@@ -1,10 +1,11 @@
 // The managers of records of one fixed size below the families' template (the
 // sound categories, the music tracks): what each of them does the same way,
-// once. A manager names its record, whose type, size and ID range the record
-// gives (kType, kSize, kFirstID, kLastID, kCapacity), the record's field
-// table, whose first entry is the versioned header, and its words
-// (FixedRecordKind); it keeps its own reading hooks, references, validation
-// and editing members.
+// once. A manager names itself, its record, whose type, size and ID range
+// the record gives (kType, kSize, kFirstID, kLastID, kCapacity), the
+// record's field table, whose first entry is the versioned header, and its
+// words (FixedRecordKind); it keeps its own references and validation steps
+// (UpdateExternalReferences and the one it hands the reader), its look-ups
+// and its editing members.
 #pragma once
 
 #include <cstdint>
