@@ -16,7 +16,6 @@ AudioManager audioManager;
 
 AudioManager::AudioManager(uint32_t tableSize) : capacity(tableSize)
 {
-    audioManager = this;
 }
 
 AudioManager::~AudioManager()
@@ -28,8 +27,6 @@ AudioManager::~AudioManager()
             delete resources[i];
     delete[] resources;
     delete[] categories;
-    if (audioManager == this)
-        audioManager = nullptr;
 }
 
 bool AudioManager::Initialize(const SoundVolumeFactors& factors)
@@ -66,7 +63,7 @@ bool AudioManager::Initialize(const SoundVolumeFactors& factors)
     return true;
 }
 
-bool AudioManager::FileReady(const MResourceFile* file) const
+bool AudioManager::Ready() const
 {
     if (initialized == 0)
     {
@@ -78,7 +75,12 @@ bool AudioManager::FileReady(const MResourceFile* file) const
         LOG_MESSAGE("The resource array has not been allocated yet.");
         return false;
     }
-    return ResourceManager::CheckFileReady(file);
+    return true;
+}
+
+bool AudioManager::FileReady(const MResourceFile* file) const
+{
+    return Ready() && ResourceManager::CheckFileReady(file);
 }
 
 void AudioManager::ClearCategories()
@@ -195,16 +197,8 @@ bool AudioManager::AddAudioResourceSorted(MAudioResource* audio)
 
 bool AudioManager::CategoryReady(uint32_t category)
 {
-    if (initialized == 0)
-    {
-        LOG_MESSAGE("The audio manager is not initialized yet.");
+    if (!Ready())
         return false;
-    }
-    if (resources == nullptr)
-    {
-        LOG_MESSAGE("The resource array has not been allocated yet.");
-        return false;
-    }
     if (numberResources == 0)
     {
         LOG_MESSAGE("There are no resources in the list.");

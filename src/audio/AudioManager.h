@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "InstanceSlot.h"
 #include "ProgramRandom.h"
 #include "SoundEffects.h"
 #include "SoundHeader.h"
@@ -50,8 +51,6 @@ public:
     // `tableSize`: how many sounds the table holds (tests use small tables).
     explicit AudioManager(uint32_t tableSize = kCapacity);
     ~AudioManager();
-    AudioManager(const AudioManager&) = delete;
-    AudioManager& operator=(const AudioManager&) = delete;
 
     // Binds the volume factors (see SoundEffects) and the effect player.
     bool Initialize(const SoundVolumeFactors& factors);
@@ -105,6 +104,8 @@ private:
     static constexpr uint32_t kAnyCategory = 0xFFFFFFFFu;
     bool CategoryReady(uint32_t category);
     bool FileReady(const MResourceFile* file) const;
+    // Logs and refuses when the manager or its table is not set up.
+    bool Ready() const;
     // The table index of the next pick of a category; false when nothing can play.
     bool PickMember(uint32_t category, uint32_t* index);
     void ClearCategories();
@@ -115,6 +116,8 @@ private:
     int32_t categoriesIdentified = 0;
     uint32_t numberCategories = 0;
     AudioCategory* categories = nullptr;
+    // Last, so that `audioManager` names this one only while it is whole.
+    InstanceSlot<AudioManager> instanceSlot{audioManager, this};
 };
 
 extern AudioManager audioManager;

@@ -19,6 +19,13 @@ namespace {
 
 using Record = MusicTrackPropertiesResource;
 
+// The tracks' words (the sound categories' in places); a record of any
+// other size would be read past its end: it is refused.
+constexpr FixedRecordKind kKind{
+    "MusicTrackManager", "sound effects", "sound category", "Music track resource %d is %u bytes, not %u.", true,
+    {"MusicTrackManager object is not initialized.", "Could not load sound category resources from the resource file.",
+     "There were problems finding all the external references for the sound category."}};
+
 // The ID and index slots of one chunk kind (0 intro, 1 normal, 2 boss, 3 escort).
 struct KindSlots
 {
@@ -58,6 +65,10 @@ uint32_t DrawChunk(RandomGenerator& random, uint32_t n)
 }
 
 } // namespace
+
+MusicTrackManager::MusicTrackManager() : FixedRecordManager(kKind)
+{
+}
 
 // ---- MusicTrack ----
 
@@ -153,81 +164,22 @@ bool MusicTrack::PickNextChunk(uint32_t type, const SoundHeader** header, double
 
 // ---- MusicTrackManager ----
 
-MusicTrackManager::MusicTrackManager()
-{
-    musicTrackManager = this;
-}
-
-MusicTrackManager::~MusicTrackManager()
-{
-    managerInitialized = 0;
-    initialized = 0;
-    if (musicTrackManager == this)
-        musicTrackManager = nullptr;
-}
-
 bool MusicTrackManager::Initialize()
 {
-    TRACE_FUNCTION();
-    if (!RefuseSecondSetUp(managerInitialized, "MusicTrackManager") ||
-        !ObtainSingleton(soundEffectManager, SoundEffectManager::soundEffectManager,
-                         "The SoundEffectManager singleton pointer could not be obtained.") ||
-        !SetUpTable(Record::kType, kFirstID, kCapacity, "sound effects"))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
+    return InitializeBinding([this] {
+        return ObtainSingleton(soundEffectManager, SoundEffectManager::soundEffectManager,
+                               "The SoundEffectManager singleton pointer could not be obtained.");
+    });
 }
 
 bool MusicTrackManager::ReadMusicTrackResources(MResourceFile* file, ResourceManager::ProgressCallback callback)
 {
-    TRACE_FUNCTION();
-    // A record of any other size would be read past its end: it is refused.
-    // The reader converts the record's own fields.
-    static constexpr ReadingTexts kTexts{
-        "MusicTrackManager object is not initialized.", "Could not load sound category resources from the resource file.",
-        "There were problems finding all the external references for the sound category."};
-    return ReadManagedResources(
-        orvexTraceScope_, managerInitialized != 0, file,
-        ManagerReadingRules(kFirstID, kLastID, Record::kSize, MusicTrackLayout::kOwnFields, false, kTexts),
-        PropertiesReadingHooks<&MusicTrackManager::UpdateMusicTrackResource,
-                               &MusicTrackManager::UpdateExternalReferences,
-                               &MusicTrackManager::ValidateMusicTrackProperties>(this),
-        callback);
-}
-
-uint8_t* MusicTrackManager::CheckedRecord(uint32_t index) const
-{
-    uint8_t* data = CheckedRecordData(index, "sound category", 0);
-    if (data == nullptr)
-        return nullptr;
-    if (table[index]->GetResourceLength() != Record::kSize)
-    {
-        LOG_FORMAT("Music track resource %d is %u bytes, not %u.", static_cast<int>(table[index]->GetResourceID()),
-                   table[index]->GetResourceLength(), Record::kSize);
-        return nullptr;
-    }
-    return data;
+    return ReadRecords<&MusicTrackManager::ValidateMusicTrackProperties>(__func__, file, callback);
 }
 
 MusicTrackPropertiesResource* MusicTrackManager::GetMusicTrack(uint32_t index) const
 {
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceLength() != Record::kSize)
-        return nullptr;
-    return reinterpret_cast<Record*>(table[index]->GetResourceDataPointer());
-}
-
-bool MusicTrackManager::FlipNecessaryBytes(uint32_t index)
-{
-    uint8_t* data = CheckedRecord(index);
-    return data != nullptr && FlipRecordFields(data, Record::kSize, MusicTrackLayout::kOwnFields);
-}
-
-bool MusicTrackManager::UpdateMusicTrackResource(uint32_t index)
-{
-    return CheckedRecord(index) != nullptr;
+    return RecordAt(index);
 }
 
 bool MusicTrackManager::ResolveRecord(MusicTrackPropertiesResource* record)
@@ -291,9 +243,7 @@ bool MusicTrackManager::ValidateMusicTrackProperties(uint32_t index)
 
 void MusicTrackManager::FillDefaultRecord(MusicTrackPropertiesResource* record)
 {
-    std::memset(record, 0, sizeof(*record));
-    const VersionedRecordHeader header = VersionedRecordHeader::Make(Record::kType);
-    std::memcpy(record->header, &header, sizeof(record->header));
+    StartRecord(record);
     for (uint32_t kind = 0; kind < 4; ++kind)
     {
         const KindSlots slots = SlotsOf(*record, kind);
@@ -302,13 +252,6 @@ void MusicTrackManager::FillDefaultRecord(MusicTrackPropertiesResource* record)
     }
     record->crossfadeTime = 1.0f;
     record->startDelay = 0.5f;
-}
-
-std::vector<uint8_t> MusicTrackManager::MakeRecordData(const MusicTrackPropertiesResource& record, int byteOrder)
-{
-    std::vector<uint8_t> data(sizeof(record));
-    RecordLayout::Write(record, MusicTrackLayout::kFields, byteOrder != ResourceLayout::HostByteOrder(), data.data());
-    return data;
 }
 
 uint32_t MusicTrackManager::CreateNewDefaultMusicTrack(const MString& name, uint32_t firstID)
@@ -337,11 +280,6 @@ bool MusicTrackManager::DoesResourceAlreadyExist(const MResource* resource, uint
         resource, Record::kSize,
         [](const uint8_t* held, const uint8_t* given) { return std::memcmp(held + kFrom, given + kFrom, kTo - kFrom) == 0; },
         outID);
-}
-
-bool MusicTrackManager::InitializeFromResource(MResource* resource, uint32_t* outID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, outID);
 }
 
 void MusicTrackManager::TranslateResourceIDs(MResource* resource)

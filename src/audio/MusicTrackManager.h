@@ -15,6 +15,8 @@
 #include <span>
 #include <vector>
 
+#include "FixedRecordManager.h"
+#include "InstanceSlot.h"
 #include "MString.h"
 #include "MusicTrackRecord.h"
 #include "ProgramRandom.h"
@@ -77,29 +79,21 @@ public:
     uint32_t lastChunk = kNone;
 };
 
-class MusicTrackManager : public ResourceManager
+class MusicTrackManager
+    : public FixedRecordManager<MusicTrackManager, MusicTrackPropertiesResource, MusicTrackLayout::kFields>
 {
 public:
-    static constexpr uint32_t kFirstID = 1000;
-    static constexpr uint32_t kLastID = 1100;
-    static constexpr uint32_t kCapacity = 100;
-
     static MusicTrackManager* musicTrackManager;
 
     MusicTrackManager();
-    ~MusicTrackManager();
-    MusicTrackManager(const MusicTrackManager&) = delete;
-    MusicTrackManager& operator=(const MusicTrackManager&) = delete;
 
+    // Binds the sound effects the tracks name, and sets the table up.
     bool Initialize();
     bool ReadMusicTrackResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
-    bool FlipNecessaryBytes(uint32_t index);
-    bool UpdateMusicTrackResource(uint32_t index);
     bool UpdateExternalReferences();
     bool ValidateMusicTrackProperties(uint32_t index);
     uint32_t CreateNewDefaultMusicTrack(const MString& name, uint32_t firstID);
     bool DoesResourceAlreadyExist(const MResource* resource, uint32_t* outID) const;
-    bool InitializeFromResource(MResource* resource, uint32_t* outID);
     void TranslateResourceIDs(MResource* resource);
     void AddResourceListInfo(uint32_t level, uint32_t trackID);
 
@@ -107,16 +101,14 @@ public:
     MusicTrackPropertiesResource* GetMusicTrack(uint32_t index) const;
     // A new record (host order): the header, every slot empty, crossfade 1 s, start delay 0.5 s.
     static void FillDefaultRecord(MusicTrackPropertiesResource* record);
-    // The record as stored: `record` (host order) converted to `byteOrder`.
-    static std::vector<uint8_t> MakeRecordData(const MusicTrackPropertiesResource& record, int byteOrder);
 
     SoundEffectManager* soundEffectManager = nullptr;
-    int32_t managerInitialized = 0;
 
 private:
-    uint8_t* CheckedRecord(uint32_t index) const;
     // Resolves one record's ID slots into its index slots; false when any lookup failed.
     bool ResolveRecord(MusicTrackPropertiesResource* record);
+    // Last, so that `musicTrackManager` names this one only while it is whole.
+    InstanceSlot<MusicTrackManager> instanceSlot{musicTrackManager, this};
 };
 
 extern MusicTrackManager musicTrackManager;

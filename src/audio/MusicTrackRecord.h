@@ -18,6 +18,10 @@ struct MusicTrackPropertiesResource
 {
     static constexpr uint32_t kType = FourCharCode("MUTR");
     static constexpr uint32_t kSize = 1472;
+    // The scenario's records lie in IDs 1000 to 1100, at most 100 of them.
+    static constexpr uint32_t kFirstID = 1000;
+    static constexpr uint32_t kLastID = 1100;
+    static constexpr uint32_t kCapacity = 100;
     static constexpr uint32_t kEmptySlot = 99999999;
     static constexpr uint32_t kIntroSlots = 8;
     static constexpr uint32_t kNormalSlots = 32;

@@ -14,9 +14,13 @@ SoundCategoryManager soundCategoryManager;
 namespace {
 using Record = SoundCategoryPropertiesResource;
 
-constexpr ReadingTexts kReadingTexts{
-    "SoundCategoryManager object is not initialized.", "Could not load sound category resources from the resource file.",
-    "There were problems finding all the external references for the sound category."};
+// The categories' words; a record of an older version is not size-checked
+// when read, so only a shorter one is refused.
+constexpr FixedRecordKind kKind{
+    "SoundCategoryManager", "sound categories", "sound category", "Sound category resource %d is %u bytes, not %u.",
+    false,
+    {"SoundCategoryManager object is not initialized.", "Could not load sound category resources from the resource file.",
+     "There were problems finding all the external references for the sound category."}};
 
 constexpr ResourceManager::NewRecordTexts kNewRecordTexts{
     "Could not create a new sound category resource.",
@@ -24,74 +28,18 @@ constexpr ResourceManager::NewRecordTexts kNewRecordTexts{
     "Could not add new sound category resource to sound category list."};
 } // namespace
 
-SoundCategoryManager::SoundCategoryManager()
+SoundCategoryManager::SoundCategoryManager() : FixedRecordManager(kKind)
 {
-    soundCategoryManager = this;
-}
-
-SoundCategoryManager::~SoundCategoryManager()
-{
-    if (soundCategoryManager == this)
-        soundCategoryManager = nullptr;
-}
-
-bool SoundCategoryManager::Initialize()
-{
-    TRACE_FUNCTION();
-    if (!RefuseSecondSetUp(managerInitialized, "SoundCategoryManager") ||
-        !SetUpTable(Record::kType, kFirstID, kCapacity, "sound categories"))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    managerInitialized = 1;
-    return true;
 }
 
 bool SoundCategoryManager::ReadSoundCategoryResources(MResourceFile* file)
 {
-    TRACE_FUNCTION();
-    // Every record is exactly its size; the reader converts its own fields.
-    return ReadManagedResources(
-        orvexTraceScope_, managerInitialized != 0, file,
-        ManagerReadingRules(kFirstID, kLastID, Record::kSize, SoundCategoryLayout::kOwnFields, false, kReadingTexts),
-        PropertiesReadingHooks<&SoundCategoryManager::UpdateSoundCategoryResource,
-                               &SoundCategoryManager::UpdateExternalReferences,
-                               &SoundCategoryManager::ValidateSoundCategoryProperties>(this),
-        nullptr);
-}
-
-uint8_t* SoundCategoryManager::CheckedRecord(uint32_t index) const
-{
-    uint8_t* data = CheckedRecordData(index, "sound category", 0);
-    if (data == nullptr)
-        return nullptr;
-    // Records of older versions are not size-checked when read.
-    if (table[index]->GetResourceLength() < Record::kSize)
-    {
-        LOG_FORMAT("Sound category resource %d is %u bytes, not %u.", static_cast<int>(table[index]->GetResourceID()),
-                   table[index]->GetResourceLength(), Record::kSize);
-        return nullptr;
-    }
-    return data;
+    return ReadRecords<&SoundCategoryManager::ValidateSoundCategoryProperties>(__func__, file, nullptr);
 }
 
 SoundCategoryPropertiesResource* SoundCategoryManager::GetSoundCategory(uint32_t index) const
 {
-    if (index >= table.Count() || table[index] == nullptr || table[index]->GetResourceLength() < Record::kSize)
-        return nullptr;
-    return reinterpret_cast<Record*>(table[index]->GetResourceDataPointer());
-}
-
-bool SoundCategoryManager::FlipNecessaryBytes(uint32_t index)
-{
-    uint8_t* data = CheckedRecord(index);
-    return data != nullptr && FlipRecordFields(data, Record::kSize, SoundCategoryLayout::kOwnFields);
-}
-
-bool SoundCategoryManager::UpdateSoundCategoryResource(uint32_t index)
-{
-    return CheckedRecord(index) != nullptr;
+    return RecordAt(index);
 }
 
 bool SoundCategoryManager::UpdateExternalReferences()
@@ -157,20 +105,10 @@ void SoundCategoryManager::AddResourceListInfo(uint32_t level, uint32_t category
 
 void SoundCategoryManager::FillDefaultRecord(SoundCategoryPropertiesResource* record)
 {
-    std::memset(record, 0, sizeof(*record));
-    const VersionedRecordHeader header = VersionedRecordHeader::Make(Record::kType);
-    std::memcpy(record->header, &header, sizeof(record->header));
+    StartRecord(record);
     record->orderMode = Record::kRandomOrder;
     record->reservedMode = 1;
     record->volumeClass = Record::kEffectsVolume;
-}
-
-std::vector<uint8_t> SoundCategoryManager::MakeRecordData(const SoundCategoryPropertiesResource& record,
-                                                          int byteOrder)
-{
-    std::vector<uint8_t> data(sizeof(record));
-    RecordLayout::Write(record, SoundCategoryLayout::kFields, byteOrder != ResourceLayout::HostByteOrder(), data.data());
-    return data;
 }
 
 bool SoundCategoryManager::DoesResourceAlreadyExist(const MResource* resource, uint32_t* outID) const
@@ -182,11 +120,6 @@ bool SoundCategoryManager::DoesResourceAlreadyExist(const MResource* resource, u
             return std::memcmp(held + offsetof(Record, orderMode), given + offsetof(Record, orderMode), 12) == 0;
         },
         outID);
-}
-
-bool SoundCategoryManager::InitializeFromResource(MResource* resource, uint32_t* outID)
-{
-    return AddResourceAtNextUnusedID(resource, kFirstID, outID);
 }
 
 uint32_t SoundCategoryManager::CreateNewDefaultSoundCategory(const MString& description)

@@ -17,6 +17,10 @@ struct SoundCategoryPropertiesResource
 {
     static constexpr uint32_t kType = FourCharCode("SCAT");
     static constexpr uint32_t kSize = 2088;
+    // The scenario's records lie in IDs 1000 to 1200, at most 200 of them.
+    static constexpr uint32_t kFirstID = 1000;
+    static constexpr uint32_t kLastID = 1200;
+    static constexpr uint32_t kCapacity = 200;
     // Order modes: the player's random rules, or the members in sequence.
     static constexpr uint32_t kRandomOrder = 1;
     static constexpr uint32_t kSequentialOrder = 2;

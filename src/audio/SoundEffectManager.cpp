@@ -67,17 +67,6 @@ bool SoundEffect::ReloadSoundEffectProperties(const SoundEffectPropertiesResourc
     return true;
 }
 
-SoundEffectManager::SoundEffectManager()
-{
-    soundEffectManager = this;
-}
-
-SoundEffectManager::~SoundEffectManager()
-{
-    if (soundEffectManager == this)
-        soundEffectManager = nullptr;
-}
-
 bool SoundEffectManager::Initialize()
 {
     TRACE_FUNCTION();
@@ -125,9 +114,8 @@ bool SoundEffectManager::ReadSoundEffectResources(MResourceFile* file, uint32_t 
 bool SoundEffectManager::ReadSoundEffectResource(MResourceFile* file, uint32_t resourceID)
 {
     TRACE_FUNCTION();
-    if (managerInitialized == 0)
+    if (!RefuseBeforeSetUp(managerInitialized, "SoundEffectManager"))
     {
-        LOG_MESSAGE("SoundEffectManager object is not initialized.");
         TRACE_FAILURE();
         return false;
     }
@@ -168,25 +156,13 @@ void SoundEffectManager::ForgetHeaders()
 
 uint8_t* SoundEffectManager::CheckedRecord(uint32_t index) const
 {
-    uint8_t* data = CheckedRecordData(index, "sound effect", 0);
-    if (data == nullptr)
-        return nullptr;
-    if (table[index]->GetResourceLength() < Record::kFixedSize)
-    {
-        LOG_FORMAT("Sound effect resource %d is %u bytes, shorter than its %u-byte fixed part.",
-                   static_cast<int>(table[index]->GetResourceID()), table[index]->GetResourceLength(),
-                   Record::kFixedSize);
-        return nullptr;
-    }
-    return data;
+    return CheckedSizedRecord(index, "sound effect", Record::kFixedSize, false,
+                              "Sound effect resource %d is %u bytes, shorter than its %u-byte fixed part.");
 }
 
 SoundEffectPropertiesResource* SoundEffectManager::GetSoundEffect(uint32_t index) const
 {
-    if (index >= table.Count() || table[index] == nullptr ||
-        table[index]->GetResourceLength() < Record::kFixedSize)
-        return nullptr;
-    return reinterpret_cast<Record*>(table[index]->GetResourceDataPointer());
+    return reinterpret_cast<Record*>(SizedRecordData(index, Record::kFixedSize, false));
 }
 
 bool SoundEffectManager::FlipNecessaryBytes(uint32_t index)

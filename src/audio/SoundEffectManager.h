@@ -20,6 +20,7 @@
 #include <span>
 #include <vector>
 
+#include "InstanceSlot.h"
 #include "MString.h"
 #include "RecordLayout.h"
 #include "ResourceManager.h"
@@ -50,11 +51,6 @@ public:
     static constexpr uint32_t kCapacity = 1000;
 
     static SoundEffectManager* soundEffectManager;
-
-    SoundEffectManager();
-    ~SoundEffectManager();
-    SoundEffectManager(const SoundEffectManager&) = delete;
-    SoundEffectManager& operator=(const SoundEffectManager&) = delete;
 
     bool Initialize();
     bool ReadSoundEffectResources(MResourceFile* file, uint32_t firstID, uint32_t lastID,
@@ -103,6 +99,8 @@ private:
     // Beside the table: the built header of each record and the record it was built for.
     std::vector<SoundHeader> headers;
     std::vector<const MResource*> headerOwners;
+    // Last, so that `soundEffectManager` names this one only while it is whole.
+    InstanceSlot<SoundEffectManager> instanceSlot{soundEffectManager, this};
 };
 
 extern SoundEffectManager soundEffectManager;

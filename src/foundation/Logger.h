@@ -131,6 +131,18 @@ inline bool LoggerActive()
     return Logger::logger != nullptr && Logger::logger->IsLogging();
 }
 
+// Whether `given` is there; when it is not, `missing` is written (at the
+// caller's place in the log): the opening check of a step handed a pointer.
+inline bool GivenOrLogged(const void* given, const char* missing, const char* file = __builtin_FILE(),
+                          int line = __builtin_LINE())
+{
+    if (given != nullptr)
+        return true;
+    if (LoggerActive())
+        Logger::logger->WriteToLogFile(file, line, missing);
+    return false;
+}
+
 #define TRACE_FUNCTION() TraceScope orvexTraceScope_(__FILE__, __LINE__, __func__)
 #define TRACE_FAILURE() orvexTraceScope_.Fail(__LINE__)
 

@@ -58,15 +58,9 @@ ResourceManager::~ResourceManager() = default;
 bool ResourceManager::Initialize(uint32_t type, uint32_t firstID, uint32_t capacity)
 {
     TRACE_FUNCTION();
-    if (initialized != 0)
+    if (!RefuseSecondSetUp(initialized, "The resource manager") ||
+        !TableAllocated(table.Allocate(capacity), capacity, "MResource"))
     {
-        LOG_MESSAGE("The resource manager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!table.Allocate(capacity))
-    {
-        LOG_FORMAT("Could not allocate space for %d pointers to MResource objects.", static_cast<int>(capacity));
         TRACE_FAILURE();
         return false;
     }
@@ -79,14 +73,8 @@ bool ResourceManager::Initialize(uint32_t type, uint32_t firstID, uint32_t capac
 bool ResourceManager::AddResourceSorted(MResource* resource, uint32_t* outIndex)
 {
     TRACE_FUNCTION();
-    if (!CheckReady())
+    if (!CheckReady() || !GivenOrLogged(resource, "The resource pointer is NULL."))
     {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (resource == nullptr)
-    {
-        LOG_MESSAGE("The resource pointer is NULL.");
         TRACE_FAILURE();
         return false;
     }
@@ -942,14 +930,8 @@ MString ResourceManager::CreateResourceManifestInfo(const MResource* resource)
 bool ResourceManager::ExportResourcesToFolder(const char* title, MPath* folder, MFile* manifest)
 {
     TRACE_FUNCTION();
-    if (!CheckReady())
+    if (!CheckReady() || !GivenOrLogged(folder, "The resource path pointer is NULL."))
     {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (folder == nullptr)
-    {
-        LOG_MESSAGE("The resource path pointer is NULL.");
         TRACE_FAILURE();
         return false;
     }
@@ -1238,6 +1220,36 @@ uint8_t* ResourceManager::CheckedRecordData(uint32_t index, const char* noun, ui
     return data;
 }
 
+namespace {
+bool WrongSize(uint32_t length, uint32_t size, bool exactSize)
+{
+    return exactSize ? length != size : length < size;
+}
+} // namespace
+
+uint8_t* ResourceManager::CheckedSizedRecord(uint32_t index, const char* noun, uint32_t size, bool exactSize,
+                                             const char* wrongSizeLine) const
+{
+    uint8_t* data = CheckedRecordData(index, noun, 0);
+    if (data == nullptr)
+        return nullptr;
+    const uint32_t length = table[index]->GetResourceLength();
+    if (WrongSize(length, size, exactSize))
+    {
+        LOG_FORMAT(wrongSizeLine, static_cast<int>(table[index]->GetResourceID()), length, size);
+        return nullptr;
+    }
+    return data;
+}
+
+uint8_t* ResourceManager::SizedRecordData(uint32_t index, uint32_t size, bool exactSize) const
+{
+    if (index >= table.Count() || table[index] == nullptr ||
+        WrongSize(table[index]->GetResourceLength(), size, exactSize))
+        return nullptr;
+    return table[index]->GetResourceDataPointer();
+}
+
 uint32_t ResourceManager::AddNewRecord(uint32_t type, uint32_t firstID, const char* description, const void* data,
                                        uint32_t length, const char* noun, const char* listName)
 {
@@ -1296,6 +1308,21 @@ bool ResourceManager::RefuseSecondSetUp(int32_t managerInitialized, const char* 
         return true;
     LOG_FORMAT("%s object is already initialized.", className);
     return false;
+}
+
+bool ResourceManager::RefuseBeforeSetUp(int32_t managerInitialized, const char* className)
+{
+    if (managerInitialized != 0)
+        return true;
+    LOG_FORMAT("%s object is not initialized.", className);
+    return false;
+}
+
+bool ResourceManager::TableAllocated(bool allocated, uint32_t capacity, const char* entryClass)
+{
+    if (!allocated)
+        LOG_FORMAT("Could not allocate space for %d pointers to %s objects.", static_cast<int>(capacity), entryClass);
+    return allocated;
 }
 
 bool ResourceManager::SetUpTable(uint32_t type, uint32_t firstID, uint32_t capacity, const char* capacityNoun)

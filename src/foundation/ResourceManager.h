@@ -189,6 +189,16 @@ public:
     // record is shorter than `minimumLength`.
     uint8_t* CheckedRecordData(uint32_t index, const char* noun, uint32_t minimumLength) const;
 
+    // The record of a type of `size` bytes at `index` for a manager's
+    // per-record step: CheckedRecordData's checks, then a record shorter than
+    // `size` (of any other length when `exactSize`) refused after the
+    // manager's `wrongSizeLine` (the record's ID, its length and `size`).
+    uint8_t* CheckedSizedRecord(uint32_t index, const char* noun, uint32_t size, bool exactSize,
+                                const char* wrongSizeLine) const;
+    // The record at `index`, or null, without a log line, beyond the table
+    // or when it is shorter than `size` (not `size` bytes when `exactSize`).
+    uint8_t* SizedRecordData(uint32_t index, uint32_t size, bool exactSize) const;
+
     // Makes a record of `type` under the next unused ID from `firstID` with
     // a copy of `length` bytes of `data` and adds it; its index, or 0 after
     // logging the failure ("Could not create a new particle resource." and
@@ -271,16 +281,26 @@ public:
     uint32_t AddNewRecord(uint32_t type, uint32_t firstID, const char* description, const void* data,
                           uint32_t length, const NewRecordTexts& texts);
 
+    // Logs `countLine` with the number of records held (its one %d).
+    void LogRecordCount(const char* countLine) const;
+
     bool IsInitialized() const { return initialized != 0; }
     uint32_t ResourceType() const { return resourceType; }
     uint32_t ResourceCount() const { return table.Count(); }
     uint32_t MaxResources() const { return table.Capacity(); }
     uint32_t FirstResourceID() const { return firstResourceID; }
 
-protected:
     // The set-up steps every manager's Initialize shares, in its own words:
     // refuses a second call ("<className> object is already initialized.")...
     static bool RefuseSecondSetUp(int32_t managerInitialized, const char* className);
+    // The opening check of a manager's steps that need it set up: false after
+    // "<className> object is not initialized." when it is not.
+    static bool RefuseBeforeSetUp(int32_t managerInitialized, const char* className);
+    // ...and tells whether its table was `allocated` ("Could not allocate
+    // space for <capacity> pointers to <entryClass> objects." when not).
+    static bool TableAllocated(bool allocated, uint32_t capacity, const char* entryClass);
+
+protected:
     // ...and sets up the table ("Could not initialize resource manager with
     // <capacity> <capacityNoun>." when it cannot).
     bool SetUpTable(uint32_t type, uint32_t firstID, uint32_t capacity, const char* capacityNoun);
@@ -318,7 +338,6 @@ protected:
         LogRecordCount(countLine);
         return true;
     }
-    void LogRecordCount(const char* countLine) const;
 
     // Logs and refuses when the manager or its table is not set up.
     bool CheckReady() const;

@@ -38,7 +38,6 @@ void StoreWord(uint8_t* bytes, uint32_t word)
 ResourceListManager::ResourceListManager()
 {
     initialized = 1;
-    resourceListManager = this;
 }
 
 ResourceListManager::~ResourceListManager()
@@ -47,8 +46,6 @@ ResourceListManager::~ResourceListManager()
     listAvailable = 0;
     itemList.ClearList();
     ReleaseTables();
-    if (resourceListManager == this)
-        resourceListManager = nullptr;
 }
 
 void ResourceListManager::ReleaseTables()

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 
+#include "InstanceSlot.h"
 #include "MList.h"
 #include "ResourceListRecord.h"
 
@@ -36,8 +37,6 @@ public:
 
     ResourceListManager();
     ~ResourceListManager();
-    ResourceListManager(const ResourceListManager&) = delete;
-    ResourceListManager& operator=(const ResourceListManager&) = delete;
 
     // Reads the 'RESL' record 1000 of an open container into the per-level tables.
     bool ReadResourceListPropertiesResource(MResourceFile* file);
@@ -75,6 +74,8 @@ private:
     uint32_t entryCount = 0;
     uint32_t* entries = nullptr; // entryCount pairs of (type, resource ID)
     MList<ResourceListItem> itemList;
+    // Last, so that `resourceListManager` names this one only while it is whole.
+    InstanceSlot<ResourceListManager> instanceSlot{resourceListManager, this};
 };
 
 extern ResourceListManager resourceListManager;

@@ -12,8 +12,37 @@
 #include "MString.h"
 #include "PlatformFileMapping.h"
 #include "PlatformMemory.h"
+#include "ResourceManager.h"
 #include "SpriteImage.h"
 #include "SpriteRecord.h"
+
+namespace {
+
+// A new sheet for `id`, set up by `load(sheet)`; null when it cannot be
+// made, after logging it (as sprite number `number`, or as the sheet that
+// would have stood at `position`).
+template <typename Load>
+SpriteImage* MadeSheet(uint32_t number, uint32_t position, uint32_t id, Load load)
+{
+    SpriteImage* image = new (std::nothrow) SpriteImage();
+    if (image == nullptr)
+    {
+        LOG_FORMAT("Could not allocate sprite number %d.", static_cast<int>(number));
+        return nullptr;
+    }
+    if (!load(*image))
+    {
+        LOG_FORMAT("Could not initialize sprite image %d.", static_cast<int>(position));
+        LOG_FORMAT("Trying to initialize sprite with resource ID %d.", static_cast<int>(id));
+        image->DeleteSpriteResource();
+        delete image;
+        return nullptr;
+    }
+    image->resourceID = id;
+    return image;
+}
+
+} // namespace
 
 SpriteManager* SpriteManager::spriteManager = nullptr;
 SpriteManager spriteManager;
@@ -23,18 +52,13 @@ uint32_t SpriteIDOf(const SpriteImage& image)
     return image.resourceID;
 }
 
-SpriteManager::SpriteManager()
-{
-    spriteManager = this;
-}
+SpriteManager::SpriteManager() = default;
 
 SpriteManager::~SpriteManager()
 {
     initialized = 0;
     // The sheets and the table go with the manager, so nothing is left behind.
     table.Clear();
-    if (spriteManager == this)
-        spriteManager = nullptr;
 }
 
 bool SpriteManager::CheckReady() const
@@ -67,15 +91,9 @@ bool SpriteManager::CheckHasSprites() const
 bool SpriteManager::Initialize()
 {
     TRACE_FUNCTION();
-    if (initialized)
+    if (!ResourceManager::RefuseSecondSetUp(initialized, "SpriteManager") ||
+        !ResourceManager::TableAllocated(table.Allocate(kMaxSprites), kMaxSprites, "SpriteImage"))
     {
-        LOG_MESSAGE("SpriteManager object is already initialized.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!table.Allocate(kMaxSprites))
-    {
-        LOG_FORMAT("Could not allocate space for %d pointers to SpriteImage objects.", static_cast<int>(kMaxSprites));
         TRACE_FAILURE();
         return false;
     }
@@ -128,6 +146,14 @@ bool SpriteManager::IDTakenInOrder(uint32_t id) const
     });
 }
 
+bool SpriteManager::IDHeld(uint32_t id) const
+{
+    if (!GetSpriteImageIndex(id, nullptr))
+        return false;
+    LOG_FORMAT("Trying to load another sprite with resource ID %d.", static_cast<int>(id));
+    return true;
+}
+
 bool SpriteManager::InitializeNewSprite(MResourceFile* file, uint32_t id)
 {
     return LoadSprite(file, id, nullptr);
@@ -137,18 +163,7 @@ bool SpriteManager::LoadSprite(MResourceFile* file, uint32_t id, const uint32_t*
 {
     // Traced under the public name: a batch load reads like single loads.
     TraceScope orvexTraceScope_(__FILE__, __LINE__, "InitializeNewSprite");
-    if (!CheckReady())
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (GetSpriteImageIndex(id, nullptr))
-    {
-        LOG_FORMAT("Trying to load another sprite with resource ID %d.", static_cast<int>(id));
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!HasRoom())
+    if (!CheckReady() || IDHeld(id) || !HasRoom())
     {
         TRACE_FAILURE();
         return false;
@@ -178,14 +193,8 @@ bool SpriteManager::InitializeNewSprites(MResourceFile* file, uint32_t firstID, 
                                          SpriteLoadCallback callback)
 {
     TraceScope orvexTraceScope_(__FILE__, __LINE__, "InitializeAllSprites");
-    if (!CheckReady())
+    if (!CheckReady() || !GivenOrLogged(file, "The resource file pointer is NULL."))
     {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (file == nullptr)
-    {
-        LOG_MESSAGE("The resource file pointer is NULL.");
         TRACE_FAILURE();
         return false;
     }
@@ -216,34 +225,19 @@ bool SpriteManager::InitializeNewSprites(MResourceFile* file, uint32_t firstID, 
 bool SpriteManager::InitializeNewSpriteFromData(const uint8_t* record, uint32_t length, uint32_t id)
 {
     TRACE_FUNCTION();
-    if (!CheckReady() || IDTakenInOrder(id))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!HasRoom())
+    if (!CheckReady() || IDTakenInOrder(id) || !HasRoom())
     {
         TRACE_FAILURE();
         return false;
     }
     const uint32_t position = table.LowerBound(id);
-    SpriteImage* image = new (std::nothrow) SpriteImage();
+    SpriteImage* image = MadeSheet(table.Count(), position, id,
+                                   [&](SpriteImage& made) { return made.InitializeFromMemory(record, length); });
     if (image == nullptr)
     {
-        LOG_FORMAT("Could not allocate sprite number %d.", static_cast<int>(table.Count()));
         TRACE_FAILURE();
         return false;
     }
-    if (!image->InitializeFromMemory(record, length))
-    {
-        LOG_FORMAT("Could not initialize sprite image %d.", static_cast<int>(position));
-        LOG_FORMAT("Trying to initialize sprite with resource ID %d.", static_cast<int>(id));
-        image->DeleteSpriteResource();
-        delete image;
-        TRACE_FAILURE();
-        return false;
-    }
-    image->resourceID = id;
     image->ConvertToResource(id, image->spriteName.Data());
     Insert(image, position);
     return true;
@@ -252,18 +246,7 @@ bool SpriteManager::InitializeNewSpriteFromData(const uint8_t* record, uint32_t 
 bool SpriteManager::InitializeNewSpriteFromResource(MResource* record, uint32_t lowestID, uint32_t* givenID)
 {
     TRACE_FUNCTION();
-    if (!CheckReady())
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (record == nullptr)
-    {
-        LOG_MESSAGE("The resource pointer is NULL.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!HasRoom())
+    if (!CheckReady() || !GivenOrLogged(record, "The resource pointer is NULL.") || !HasRoom())
     {
         TRACE_FAILURE();
         return false;
@@ -271,23 +254,13 @@ bool SpriteManager::InitializeNewSpriteFromResource(MResource* record, uint32_t 
     const uint32_t id = GetNextUnusedResourceID(lowestID);
     record->SetResourceID(id);
     const uint32_t position = table.LowerBound(id);
-    SpriteImage* image = new (std::nothrow) SpriteImage();
+    SpriteImage* image =
+        MadeSheet(position, position, id, [record](SpriteImage& made) { return made.InitializeFromResource(record); });
     if (image == nullptr)
     {
-        LOG_FORMAT("Could not allocate sprite number %d.", static_cast<int>(position));
         TRACE_FAILURE();
         return false;
     }
-    if (!image->InitializeFromResource(record))
-    {
-        LOG_FORMAT("Could not initialize sprite image %d.", static_cast<int>(position));
-        LOG_FORMAT("Trying to initialize sprite with resource ID %d.", static_cast<int>(id));
-        image->DeleteSpriteResource();
-        delete image;
-        TRACE_FAILURE();
-        return false;
-    }
-    image->resourceID = id;
     // The sheet keeps the given record as its own; only a reduced sheet,
     // which holds a copy instead, needs a record made for it.
     if (image->resource == nullptr)
@@ -301,18 +274,8 @@ bool SpriteManager::InitializeNewSpriteFromResource(MResource* record, uint32_t 
 bool SpriteManager::InitializeNewSpriteFromPointer(SpriteImage* image)
 {
     TRACE_FUNCTION();
-    if (!CheckReady())
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (image == nullptr)
-    {
-        LOG_MESSAGE("The sprite image pointer is NULL.");
-        TRACE_FAILURE();
-        return false;
-    }
-    if (IDTakenInOrder(image->resourceID) || !Insert(image, table.LowerBound(image->resourceID)))
+    if (!CheckReady() || !GivenOrLogged(image, "The sprite image pointer is NULL.") ||
+        IDTakenInOrder(image->resourceID) || !Insert(image, table.LowerBound(image->resourceID)))
     {
         TRACE_FAILURE();
         return false;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "InstanceSlot.h"
 #include "SortedIDTable.h"
 
 class MResource;
@@ -31,10 +32,9 @@ public:
     static constexpr uint32_t kMaxSprites = 2000;
     static constexpr uint32_t kNoResourceID = 99999999;
 
+    // Made and destroyed where a sheet's type is known, for the table's sake.
     SpriteManager();
     ~SpriteManager();
-    SpriteManager(const SpriteManager&) = delete;
-    SpriteManager& operator=(const SpriteManager&) = delete;
 
     bool Initialize();
     bool InitializeNewSprite(MResourceFile* file, uint32_t id);
@@ -85,10 +85,15 @@ private:
     // InitializeNewSprite; `index` (may be null) is the record's entry in the
     // container's table when the caller has found it already.
     bool LoadSprite(MResourceFile* file, uint32_t id, const uint32_t* index);
+    // Whether a sheet of `id` is held already (the table's search; the walk in
+    // table order), logged when it is.
+    bool IDHeld(uint32_t id) const;
     bool IDTakenInOrder(uint32_t id) const;
     bool Insert(SpriteImage* image, uint32_t position);
 
     SortedIDTable<SpriteImage, &SpriteIDOf> table;
+    // Last, so that `spriteManager` names this one only while it is whole.
+    InstanceSlot<SpriteManager> instanceSlot{spriteManager, this};
 };
 
 extern SpriteManager spriteManager;

@@ -13,19 +13,6 @@
 ThumbnailManager* ThumbnailManager::thumbnailManager = nullptr;
 ThumbnailManager thumbnailManager;
 
-ThumbnailManager::ThumbnailManager()
-{
-    managerInitialized = 0;
-    thumbnailManager = this;
-}
-
-ThumbnailManager::~ThumbnailManager()
-{
-    managerInitialized = 0;
-    if (thumbnailManager == this)
-        thumbnailManager = nullptr;
-}
-
 bool ThumbnailManager::Initialize()
 {
     TRACE_FUNCTION();
@@ -182,43 +169,32 @@ bool ThumbnailManager::ReadThumbnailResource(MResourceFile* file, uint32_t resou
     return true;
 }
 
-bool ThumbnailManager::CheckIndex(uint32_t index)
+bool ThumbnailManager::CheckIndex(uint32_t index, const char* step)
 {
-    return CheckedRecordData(index, "thumbnail", 0) != nullptr;
-}
-
-// A thumbnail record needs no conversion and an older version is kept as it is.
-bool ThumbnailManager::UpdateThumbnailResource(uint32_t index)
-{
-    TRACE_FUNCTION();
-    if (!CheckIndex(index))
+    TraceScope orvexTraceScope_(__FILE__, __LINE__, step);
+    if (CheckedRecordData(index, "thumbnail", 0) == nullptr)
     {
         TRACE_FAILURE();
         return false;
     }
     return true;
+}
+
+// A thumbnail record needs no conversion and an older version is kept as it
+// is: each step only checks that the record is there.
+bool ThumbnailManager::UpdateThumbnailResource(uint32_t index)
+{
+    return CheckIndex(index, __func__);
 }
 
 bool ThumbnailManager::FlipNecessaryBytes(uint32_t index)
 {
-    TRACE_FUNCTION();
-    if (!CheckIndex(index))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
+    return CheckIndex(index, __func__);
 }
 
 bool ThumbnailManager::ValidateThumbnailProperties(uint32_t index)
 {
-    TRACE_FUNCTION();
-    if (!CheckIndex(index))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    return true;
+    return CheckIndex(index, __func__);
 }
 
 // Thumbnails refer to no other resource; only missing records are reported.

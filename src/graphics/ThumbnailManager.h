@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "InstanceSlot.h"
 #include "ResourceManager.h"
 
 class MResource;
@@ -28,11 +29,6 @@ public:
     static constexpr uint32_t kMaxThumbnails = 100;
     static constexpr uint32_t kNoThumbnail = 99999999;
     static constexpr const char* kDescription = "Thumbnail Image";
-
-    ThumbnailManager();
-    ~ThumbnailManager();
-    ThumbnailManager(const ThumbnailManager&) = delete;
-    ThumbnailManager& operator=(const ThumbnailManager&) = delete;
 
     bool Initialize();
     // Stores the picture under `resourceID` when the table holds that ID
@@ -57,9 +53,13 @@ public:
     int32_t managerInitialized = 0;
 
 private:
-    bool CheckIndex(uint32_t index);
+    // Whether the record at `index` is there, logged by the record check and
+    // traced under the name of the per-record `step` asking.
+    bool CheckIndex(uint32_t index, const char* step);
     ResourceReadingRules Rules(uint32_t firstID, uint32_t lastID) const;
     ResourceReadingHooks Hooks();
+    // Last, so that `thumbnailManager` names this one only while it is whole.
+    InstanceSlot<ThumbnailManager> instanceSlot{thumbnailManager, this};
 };
 
 extern ThumbnailManager thumbnailManager;

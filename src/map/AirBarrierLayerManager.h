@@ -4,26 +4,27 @@
 
 #include <cstdint>
 
+#include "AirBarrierLayer.h"
 #include "LayerResourceManager.h"
 
-class AirBarrierLayer;
-
-class AirBarrierLayerManager : public LayerResourceManager
+class AirBarrierLayerManager : public MapLayerManager<AirBarrierLayer, &AirBarrierLayer::GetAirBarrierLayerResource>
 {
 public:
-    static constexpr uint32_t kFirstID = 70000;
-
     AirBarrierLayerManager();
-    ~AirBarrierLayerManager();
-    AirBarrierLayerManager(const AirBarrierLayerManager&) = delete;
-    AirBarrierLayerManager& operator=(const AirBarrierLayerManager&) = delete;
 
-    static uint32_t ComputeAirBarrierLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
-
-    bool ReadAirBarrierLayerResources(MResourceFile* file, ProgressCallback callback);
-    bool AirBarrierLayerExists(uint32_t mapIndex) const;
+    bool ReadAirBarrierLayerResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadLayerResources(__func__, file, callback);
+    }
+    bool AirBarrierLayerExists(uint32_t mapIndex) const { return MapLayerExists(mapIndex); }
     // Replaces map N's stored layer by one made from `layer`.
-    bool StoreAirBarrierLayer(const AirBarrierLayer* layer, uint32_t mapIndex);
+    bool StoreAirBarrierLayer(const AirBarrierLayer* layer, uint32_t mapIndex)
+    {
+        return StoreMapLayer(__func__, layer, mapIndex);
+    }
     // Sets `layer` up from map N's stored layer.
-    bool InitializeAirBarrierLayer(AirBarrierLayer* layer, uint32_t mapIndex);
+    bool InitializeAirBarrierLayer(AirBarrierLayer* layer, uint32_t mapIndex)
+    {
+        return InitializeMapLayer(__func__, layer, mapIndex);
+    }
 };

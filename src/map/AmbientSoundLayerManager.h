@@ -4,26 +4,27 @@
 
 #include <cstdint>
 
+#include "AmbientSoundLayer.h"
 #include "LayerResourceManager.h"
 
-class AmbientSoundLayer;
-
-class AmbientSoundLayerManager : public LayerResourceManager
+class AmbientSoundLayerManager : public MapLayerManager<AmbientSoundLayer, &AmbientSoundLayer::GetAmbientSoundLayerResource>
 {
 public:
-    static constexpr uint32_t kFirstID = 100000;
-
     AmbientSoundLayerManager();
-    ~AmbientSoundLayerManager();
-    AmbientSoundLayerManager(const AmbientSoundLayerManager&) = delete;
-    AmbientSoundLayerManager& operator=(const AmbientSoundLayerManager&) = delete;
 
-    static uint32_t ComputeAmbientSoundLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
-
-    bool ReadAmbientSoundLayerResources(MResourceFile* file, ProgressCallback callback);
-    bool AmbientSoundLayerExists(uint32_t mapIndex) const;
+    bool ReadAmbientSoundLayerResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadLayerResources(__func__, file, callback);
+    }
+    bool AmbientSoundLayerExists(uint32_t mapIndex) const { return MapLayerExists(mapIndex); }
     // Replaces map N's stored layer by one made from `layer`.
-    bool StoreAmbientSoundLayer(const AmbientSoundLayer* layer, uint32_t mapIndex);
+    bool StoreAmbientSoundLayer(const AmbientSoundLayer* layer, uint32_t mapIndex)
+    {
+        return StoreMapLayer(__func__, layer, mapIndex);
+    }
     // Sets `layer` up from map N's stored layer.
-    bool InitializeAmbientSoundLayer(AmbientSoundLayer* layer, uint32_t mapIndex);
+    bool InitializeAmbientSoundLayer(AmbientSoundLayer* layer, uint32_t mapIndex)
+    {
+        return InitializeMapLayer(__func__, layer, mapIndex);
+    }
 };

@@ -14,8 +14,6 @@ BackgroundLayerManager::BackgroundLayerManager() : LayerResourceManager(kKind)
 {
 }
 
-BackgroundLayerManager::~BackgroundLayerManager() = default;
-
 uint32_t BackgroundLayerManager::ComputeBackgroundLayerResourceID(uint32_t layerType, uint32_t mapIndex)
 {
     switch (layerType)
@@ -24,12 +22,6 @@ uint32_t BackgroundLayerManager::ComputeBackgroundLayerResourceID(uint32_t layer
     case BackgroundLayer::kTopLayer: return 30000 + mapIndex;
     default: return 10000 + mapIndex;
     }
-}
-
-bool BackgroundLayerManager::ReadBackgroundLayerResources(MResourceFile* file, ProgressCallback callback)
-{
-    TRACE_FUNCTION();
-    return ReadLayerResources(file, callback);
 }
 
 bool BackgroundLayerManager::BackgroundLayerExists(uint32_t layerType, uint32_t mapIndex) const

@@ -16,13 +16,13 @@ public:
     static constexpr uint32_t kSpriteBase = 30000;
 
     BackgroundLayerManager();
-    ~BackgroundLayerManager();
-    BackgroundLayerManager(const BackgroundLayerManager&) = delete;
-    BackgroundLayerManager& operator=(const BackgroundLayerManager&) = delete;
 
     static uint32_t ComputeBackgroundLayerResourceID(uint32_t layerType, uint32_t mapIndex);
 
-    bool ReadBackgroundLayerResources(MResourceFile* file, ProgressCallback callback);
+    bool ReadBackgroundLayerResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadLayerResources(__func__, file, callback);
+    }
     bool BackgroundLayerExists(uint32_t layerType, uint32_t mapIndex) const;
     bool StoreBackgroundLayer(const BackgroundLayer* layer, uint32_t layerType, uint32_t mapIndex);
     bool InitializeBackgroundLayer(BackgroundLayer* layer, uint32_t layerType, uint32_t mapIndex);

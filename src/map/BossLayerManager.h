@@ -4,26 +4,27 @@
 
 #include <cstdint>
 
+#include "BossLayer.h"
 #include "LayerResourceManager.h"
 
-class BossLayer;
-
-class BossLayerManager : public LayerResourceManager
+class BossLayerManager : public MapLayerManager<BossLayer, &BossLayer::GetBossLayerResource>
 {
 public:
-    static constexpr uint32_t kFirstID = 90000;
-
     BossLayerManager();
-    ~BossLayerManager();
-    BossLayerManager(const BossLayerManager&) = delete;
-    BossLayerManager& operator=(const BossLayerManager&) = delete;
 
-    static uint32_t ComputeBossLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
-
-    bool ReadBossLayerResources(MResourceFile* file, ProgressCallback callback);
-    bool BossLayerExists(uint32_t mapIndex) const;
+    bool ReadBossLayerResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadLayerResources(__func__, file, callback);
+    }
+    bool BossLayerExists(uint32_t mapIndex) const { return MapLayerExists(mapIndex); }
     // Replaces map N's stored layer by one made from `layer`.
-    bool StoreBossLayer(const BossLayer* layer, uint32_t mapIndex);
+    bool StoreBossLayer(const BossLayer* layer, uint32_t mapIndex)
+    {
+        return StoreMapLayer(__func__, layer, mapIndex);
+    }
     // Sets `layer` up from map N's stored layer.
-    bool InitializeBossLayer(BossLayer* layer, uint32_t mapIndex);
+    bool InitializeBossLayer(BossLayer* layer, uint32_t mapIndex)
+    {
+        return InitializeMapLayer(__func__, layer, mapIndex);
+    }
 };

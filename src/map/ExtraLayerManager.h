@@ -4,27 +4,27 @@
 
 #include <cstdint>
 
+#include "ExtraLayer.h"
 #include "LayerResourceManager.h"
 
-class ExtraLayer;
-
-class ExtraLayerManager : public LayerResourceManager
+class ExtraLayerManager : public MapLayerManager<ExtraLayer, &ExtraLayer::GetExtraLayerResource>
 {
 public:
-    static constexpr uint32_t kFirstID = 50000;
-    static constexpr uint32_t kSpriteBase = 20000;
-
     ExtraLayerManager();
-    ~ExtraLayerManager();
-    ExtraLayerManager(const ExtraLayerManager&) = delete;
-    ExtraLayerManager& operator=(const ExtraLayerManager&) = delete;
 
-    static uint32_t ComputeExtraLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
-
-    bool ReadExtraLayerResources(MResourceFile* file, ProgressCallback callback);
-    bool ExtraLayerExists(uint32_t mapIndex) const;
+    bool ReadExtraLayerResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadLayerResources(__func__, file, callback);
+    }
+    bool ExtraLayerExists(uint32_t mapIndex) const { return MapLayerExists(mapIndex); }
     // Replaces map N's stored layer by one made from `layer`.
-    bool StoreExtraLayer(const ExtraLayer* layer, uint32_t mapIndex);
+    bool StoreExtraLayer(const ExtraLayer* layer, uint32_t mapIndex)
+    {
+        return StoreMapLayer(__func__, layer, mapIndex);
+    }
     // Sets `layer` up from map N's stored layer.
-    bool InitializeExtraLayer(ExtraLayer* layer, uint32_t mapIndex);
+    bool InitializeExtraLayer(ExtraLayer* layer, uint32_t mapIndex)
+    {
+        return InitializeMapLayer(__func__, layer, mapIndex);
+    }
 };

@@ -4,26 +4,27 @@
 
 #include <cstdint>
 
+#include "GroundUnitLayer.h"
 #include "LayerResourceManager.h"
 
-class GroundUnitLayer;
-
-class GroundUnitLayerManager : public LayerResourceManager
+class GroundUnitLayerManager : public MapLayerManager<GroundUnitLayer, &GroundUnitLayer::GetGroundUnitLayerResource>
 {
 public:
-    static constexpr uint32_t kFirstID = 60000;
-
     GroundUnitLayerManager();
-    ~GroundUnitLayerManager();
-    GroundUnitLayerManager(const GroundUnitLayerManager&) = delete;
-    GroundUnitLayerManager& operator=(const GroundUnitLayerManager&) = delete;
 
-    static uint32_t ComputeGroundUnitLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
-
-    bool ReadGroundUnitLayerResources(MResourceFile* file, ProgressCallback callback);
-    bool GroundUnitLayerExists(uint32_t mapIndex) const;
+    bool ReadGroundUnitLayerResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadLayerResources(__func__, file, callback);
+    }
+    bool GroundUnitLayerExists(uint32_t mapIndex) const { return MapLayerExists(mapIndex); }
     // Replaces map N's stored layer by one made from `layer`.
-    bool StoreGroundUnitLayer(const GroundUnitLayer* layer, uint32_t mapIndex);
+    bool StoreGroundUnitLayer(const GroundUnitLayer* layer, uint32_t mapIndex)
+    {
+        return StoreMapLayer(__func__, layer, mapIndex);
+    }
     // Sets `layer` up from map N's stored layer.
-    bool InitializeGroundUnitLayer(GroundUnitLayer* layer, uint32_t mapIndex);
+    bool InitializeGroundUnitLayer(GroundUnitLayer* layer, uint32_t mapIndex)
+    {
+        return InitializeMapLayer(__func__, layer, mapIndex);
+    }
 };

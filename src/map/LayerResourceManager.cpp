@@ -24,9 +24,8 @@ bool LayerResourceManager::Initialize()
 bool LayerResourceManager::ReadLayerResources(MResourceFile* file, ProgressCallback callback)
 {
     TRACE_FUNCTION();
-    if (managerInitialized == 0)
+    if (!RefuseBeforeSetUp(managerInitialized, kind.className))
     {
-        LOG_FORMAT("%s object is not initialized.", kind.className);
         TRACE_FAILURE();
         return false;
     }

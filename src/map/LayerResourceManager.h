@@ -2,13 +2,17 @@
 // one kind (map N's layer is resource base + N), tells whether a map has one,
 // sets a layer object up from it and stores a layer object back. They differ
 // only in their kind's values (LayerKindDescription) and in the layer class
-// they hand the records to, which the named members of each manager supply.
+// they hand the records to. The nine kinds every map has one layer of are
+// each a MapLayerManager of their layer class, whose steps their named
+// members forward to; the background meshes (three layers a map) keep
+// their own members.
 //
 // A manager reads and writes no byte of a layer record itself: parsing, byte
 // order and validation are the layer's own.
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 #include "LayerEditingFormat.h"
 #include "Logger.h"
@@ -100,6 +104,13 @@ public:
 
     const LayerKindDescription& Kind() const { return kind; }
 
+    // ReadLayerResources under the name of the kind's own member (`traced`).
+    bool ReadLayerResources(const char* traced, MResourceFile* file, ProgressCallback callback)
+    {
+        TraceScope orvexTraceScope_(__FILE__, __LINE__, traced);
+        return ReadLayerResources(file, callback);
+    }
+
     int32_t managerInitialized = 0;
     // The world's table, through which the records a layer names (ground
     // units, air and map barriers) list what they need; none: they list
@@ -131,4 +142,42 @@ private:
     uint32_t knownOrderCount = 0;
 
     const LayerKindDescription& kind;
+};
+
+// The manager of a kind of which every map has one layer, map N's being
+// resource firstID + N: what its named members do, once. `MakeRecord` is
+// the layer's member that makes the record it stores; each step is traced
+// under the name of the member that forwards to it.
+template <class Layer, MResource* (Layer::*MakeRecord)(uint32_t, const char*) const>
+class MapLayerManager : public LayerResourceManager
+{
+public:
+    explicit MapLayerManager(const LayerKindDescription& kind) : LayerResourceManager(kind) {}
+
+    bool MapLayerExists(uint32_t mapIndex) const { return LayerExists(MapLayerID(mapIndex)); }
+
+protected:
+    uint32_t MapLayerID(uint32_t mapIndex) const { return Kind().firstID + mapIndex; }
+
+    // Replaces map N's stored layer by one made from `layer`, named
+    // "<Kind> layer: Index N".
+    bool StoreMapLayer(const char* traced, const Layer* layer, uint32_t mapIndex)
+    {
+        TraceScope orvexTraceScope_(__FILE__, __LINE__, traced);
+        char description[40];
+        std::snprintf(description, sizeof description, "%s layer: Index %u", Kind().capitalWord, mapIndex);
+        return StoreLayer(layer, MapLayerID(mapIndex), description,
+                          [](const Layer& l, uint32_t id, const char* text) { return (l.*MakeRecord)(id, text); });
+    }
+
+    // Sets `layer` up from map N's stored layer; `more` goes on to the
+    // layer's set-up after the record (a sprite base).
+    template <class... More>
+    bool InitializeMapLayer(const char* traced, Layer* layer, uint32_t mapIndex, More... more)
+    {
+        TraceScope orvexTraceScope_(__FILE__, __LINE__, traced);
+        return InitializeLayer(layer, MapLayerID(mapIndex), [more...](Layer& l, const MResource* r) {
+            return l.InitializeLayerFromResource(r, more...);
+        });
+    }
 };

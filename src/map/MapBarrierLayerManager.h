@@ -5,25 +5,26 @@
 #include <cstdint>
 
 #include "LayerResourceManager.h"
+#include "MapBarrierLayer.h"
 
-class MapBarrierLayer;
-
-class MapBarrierLayerManager : public LayerResourceManager
+class MapBarrierLayerManager : public MapLayerManager<MapBarrierLayer, &MapBarrierLayer::GetMapBarrierLayerResource>
 {
 public:
-    static constexpr uint32_t kFirstID = 110000;
-
     MapBarrierLayerManager();
-    ~MapBarrierLayerManager();
-    MapBarrierLayerManager(const MapBarrierLayerManager&) = delete;
-    MapBarrierLayerManager& operator=(const MapBarrierLayerManager&) = delete;
 
-    static uint32_t ComputeMapBarrierLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
-
-    bool ReadMapBarrierLayerResources(MResourceFile* file, ProgressCallback callback);
-    bool MapBarrierLayerExists(uint32_t mapIndex) const;
+    bool ReadMapBarrierLayerResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadLayerResources(__func__, file, callback);
+    }
+    bool MapBarrierLayerExists(uint32_t mapIndex) const { return MapLayerExists(mapIndex); }
     // Replaces map N's stored layer by one made from `layer`.
-    bool StoreMapBarrierLayer(const MapBarrierLayer* layer, uint32_t mapIndex);
+    bool StoreMapBarrierLayer(const MapBarrierLayer* layer, uint32_t mapIndex)
+    {
+        return StoreMapLayer(__func__, layer, mapIndex);
+    }
     // Sets `layer` up from map N's stored layer.
-    bool InitializeMapBarrierLayer(MapBarrierLayer* layer, uint32_t mapIndex);
+    bool InitializeMapBarrierLayer(MapBarrierLayer* layer, uint32_t mapIndex)
+    {
+        return InitializeMapLayer(__func__, layer, mapIndex);
+    }
 };

@@ -145,6 +145,9 @@ bool MapManager::ExtractMapProperties(int32_t mapIndex, const MapLayers& layers)
 
 namespace {
 
+using Bound = MapManager::BoundManagers;
+using Map = MapRecord::MapPropertiesResource;
+
 // One layer of the table of CreateRequiredLayers: whether it is stored, how
 // it is loaded, how an empty one is made and how it is stored.
 struct LayerSteps
@@ -152,10 +155,54 @@ struct LayerSteps
     const char* capitalWord;
     const char* word;
     bool exists;
-    bool (*load)(const MapManager::BoundManagers&, const MapLayers&, uint32_t);
-    bool (*create)(const MapLayers&, const MapRecord::MapPropertiesResource&);
-    bool (*store)(const MapManager::BoundManagers&, const MapLayers&, uint32_t);
+    bool (*load)(const Bound&, const MapLayers&, uint32_t);
+    bool (*create)(const MapLayers&, const Map&);
+    bool (*store)(const Bound&, const MapLayers&, uint32_t);
 };
+
+// Loads or stores map m's layer `Layer` through the bound manager `Manager`'s
+// member `Step` (its own name, as the trace shows it).
+template <auto Manager, auto Layer, auto Step>
+bool MapLayerStep(const Bound& b, const MapLayers& l, uint32_t m)
+{
+    return ((b.*Manager)->*Step)(l.*Layer, m);
+}
+
+// The same for the background mesh `Layer` of layer type `Type`.
+template <auto Layer, uint32_t Type, auto Step>
+bool MeshStep(const Bound& b, const MapLayers& l, uint32_t m)
+{
+    return (b.background->*Step)(l.*Layer, Type, m);
+}
+
+// Makes the mesh `Layer` `Density` times as dense as the map's bottom mesh
+// (1, 2 or 4): the nodes nest, each denser mesh losing `lessAcross` and
+// `lessDown` of them at its edges.
+template <auto Layer, uint32_t Density, uint32_t LessAcross, uint32_t LessDown>
+bool MakeMesh(const MapLayers& l, const Map& r)
+{
+    return (l.*Layer)->InitializeLayer(Density * r.horizontalNodes - LessAcross, Density * r.verticalNodes - LessDown,
+                                       r.triangleWidth / Density, r.triangleHeight / Density,
+                                       BackgroundLayerManager::kSpriteBase);
+}
+
+// Makes an empty placement layer `Layer`.
+template <auto Layer>
+bool MakeEmpty(const MapLayers& l, const Map&)
+{
+    return (l.*Layer)->InitializeLayer();
+}
+
+// The steps of the layer `Layer` held by the bound manager `Manager`, in the
+// words of its kind, loaded with `Load`, stored with `Store` and made by
+// `Make` (an empty placement layer when not given).
+template <auto Manager, auto Layer, auto Load, auto Store, auto Make = MakeEmpty<Layer>>
+LayerSteps MapLayerSteps(const Bound& b, uint32_t n)
+{
+    const auto* manager = b.*Manager;
+    return {manager->Kind().capitalWord, manager->Kind().word,      manager->MapLayerExists(n),
+            MapLayerStep<Manager, Layer, Load>, Make, MapLayerStep<Manager, Layer, Store>};
+}
 
 } // namespace
 
@@ -169,61 +216,46 @@ bool MapManager::CreateRequiredLayers(MapRecord::MapPropertiesResource* record, 
         TRACE_FAILURE();
         return false;
     }
-    using R = MapRecord::MapPropertiesResource;
-    using B = BoundManagers;
-    const B& b = managers;
+    using L = MapLayers;
+    using BL = BackgroundLayer;
+    using BM = BackgroundLayerManager;
+    const Bound& b = managers;
     const uint32_t n = static_cast<uint32_t>(mapIndex);
     // The grids nest: the middle mesh has twice, the top one four times the
     // bottom's density; tiles and types are 64-unit cells over the same map.
+    // Whether each layer is stored is asked first, all in this order.
     const LayerSteps steps[] = {
-        {"Bottom", "bottom", b.background->BackgroundLayerExists(BackgroundLayer::kBottomLayer, n),
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.background->InitializeBackgroundLayer(l.bottom, BackgroundLayer::kBottomLayer, m); },
-         [](const MapLayers& l, const R& r) { return l.bottom->InitializeLayer(r.horizontalNodes, r.verticalNodes, r.triangleWidth, r.triangleHeight, BackgroundLayerManager::kSpriteBase); },
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.background->StoreBackgroundLayer(l.bottom, BackgroundLayer::kBottomLayer, m); }},
-        {"Middle", "middle", b.background->BackgroundLayerExists(BackgroundLayer::kMiddleLayer, n),
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.background->InitializeBackgroundLayer(l.middle, BackgroundLayer::kMiddleLayer, m); },
-         [](const MapLayers& l, const R& r) { return l.middle->InitializeLayer(2 * r.horizontalNodes - 2, 2 * r.verticalNodes - 1, r.triangleWidth >> 1, r.triangleHeight >> 1, BackgroundLayerManager::kSpriteBase); },
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.background->StoreBackgroundLayer(l.middle, BackgroundLayer::kMiddleLayer, m); }},
-        {"Top", "top", b.background->BackgroundLayerExists(BackgroundLayer::kTopLayer, n),
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.background->InitializeBackgroundLayer(l.top, BackgroundLayer::kTopLayer, m); },
-         [](const MapLayers& l, const R& r) { return l.top->InitializeLayer(4 * r.horizontalNodes - 5, 4 * r.verticalNodes - 3, r.triangleWidth >> 2, r.triangleHeight >> 2, BackgroundLayerManager::kSpriteBase); },
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.background->StoreBackgroundLayer(l.top, BackgroundLayer::kTopLayer, m); }},
-        {"Tile", "tile", b.tile->TileLayerExists(n),
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.tile->InitializeTileLayer(l.tile, m); },
-         [](const MapLayers& l, const R& r) { return l.tile->InitializeLayer(4 * r.horizontalNodes - 6, 4 * r.verticalNodes - 4, 64, 64, TileLayerManager::kSpriteBase); },
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.tile->StoreTileLayer(l.tile, m); }},
-        {"Extra", "extra", b.extra->ExtraLayerExists(n),
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.extra->InitializeExtraLayer(l.extra, m); },
-         [](const MapLayers& l, const R&) { return l.extra->InitializeLayer(); },
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.extra->StoreExtraLayer(l.extra, m); }},
-        {"Ground unit", "ground unit", b.groundUnit->GroundUnitLayerExists(n),
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.groundUnit->InitializeGroundUnitLayer(l.groundUnit, m); },
-         [](const MapLayers& l, const R&) { return l.groundUnit->InitializeLayer(); },
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.groundUnit->StoreGroundUnitLayer(l.groundUnit, m); }},
-        {"Air barrier", "air barrier", b.airBarrier->AirBarrierLayerExists(n),
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.airBarrier->InitializeAirBarrierLayer(l.airBarrier, m); },
-         [](const MapLayers& l, const R&) { return l.airBarrier->InitializeLayer(); },
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.airBarrier->StoreAirBarrierLayer(l.airBarrier, m); }},
-        {"Type", "type", b.type->TypeLayerExists(n),
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.type->InitializeTypeLayer(l.type, m); },
-         [](const MapLayers& l, const R& r) { return l.type->InitializeLayer(4 * r.horizontalNodes - 6, 4 * r.verticalNodes - 4, 64, 64); },
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.type->StoreTypeLayer(l.type, m); }},
-        {"Particle", "particle", b.particle->ParticleLayerExists(n),
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.particle->InitializeParticleLayer(l.particle, m); },
-         [](const MapLayers& l, const R&) { return l.particle->InitializeLayer(); },
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.particle->StoreParticleLayer(l.particle, m); }},
-        {"Boss", "boss", b.boss->BossLayerExists(n),
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.boss->InitializeBossLayer(l.boss, m); },
-         [](const MapLayers& l, const R&) { return l.boss->InitializeLayer(); },
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.boss->StoreBossLayer(l.boss, m); }},
-        {"Ambient sound", "ambient sound", b.ambientSound->AmbientSoundLayerExists(n),
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.ambientSound->InitializeAmbientSoundLayer(l.ambientSound, m); },
-         [](const MapLayers& l, const R&) { return l.ambientSound->InitializeLayer(); },
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.ambientSound->StoreAmbientSoundLayer(l.ambientSound, m); }},
-        {"Map barrier", "map barrier", b.mapBarrier->MapBarrierLayerExists(n),
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.mapBarrier->InitializeMapBarrierLayer(l.mapBarrier, m); },
-         [](const MapLayers& l, const R&) { return l.mapBarrier->InitializeLayer(); },
-         [](const B& b, const MapLayers& l, uint32_t m) { return b.mapBarrier->StoreMapBarrierLayer(l.mapBarrier, m); }},
+        {"Bottom", "bottom", b.background->BackgroundLayerExists(BL::kBottomLayer, n),
+         MeshStep<&L::bottom, BL::kBottomLayer, &BM::InitializeBackgroundLayer>, MakeMesh<&L::bottom, 1, 0, 0>,
+         MeshStep<&L::bottom, BL::kBottomLayer, &BM::StoreBackgroundLayer>},
+        {"Middle", "middle", b.background->BackgroundLayerExists(BL::kMiddleLayer, n),
+         MeshStep<&L::middle, BL::kMiddleLayer, &BM::InitializeBackgroundLayer>, MakeMesh<&L::middle, 2, 2, 1>,
+         MeshStep<&L::middle, BL::kMiddleLayer, &BM::StoreBackgroundLayer>},
+        {"Top", "top", b.background->BackgroundLayerExists(BL::kTopLayer, n),
+         MeshStep<&L::top, BL::kTopLayer, &BM::InitializeBackgroundLayer>, MakeMesh<&L::top, 4, 5, 3>,
+         MeshStep<&L::top, BL::kTopLayer, &BM::StoreBackgroundLayer>},
+        MapLayerSteps<&Bound::tile, &L::tile, &TileLayerManager::InitializeTileLayer, &TileLayerManager::StoreTileLayer,
+                      [](const L& l, const Map& r) {
+                          return l.tile->InitializeLayer(4 * r.horizontalNodes - 6, 4 * r.verticalNodes - 4, 64, 64,
+                                                         TileLayerManager::kSpriteBase);
+                      }>(b, n),
+        MapLayerSteps<&Bound::extra, &L::extra, &ExtraLayerManager::InitializeExtraLayer,
+                      &ExtraLayerManager::StoreExtraLayer>(b, n),
+        MapLayerSteps<&Bound::groundUnit, &L::groundUnit, &GroundUnitLayerManager::InitializeGroundUnitLayer,
+                      &GroundUnitLayerManager::StoreGroundUnitLayer>(b, n),
+        MapLayerSteps<&Bound::airBarrier, &L::airBarrier, &AirBarrierLayerManager::InitializeAirBarrierLayer,
+                      &AirBarrierLayerManager::StoreAirBarrierLayer>(b, n),
+        MapLayerSteps<&Bound::type, &L::type, &TypeLayerManager::InitializeTypeLayer, &TypeLayerManager::StoreTypeLayer,
+                      [](const L& l, const Map& r) {
+                          return l.type->InitializeLayer(4 * r.horizontalNodes - 6, 4 * r.verticalNodes - 4, 64, 64);
+                      }>(b, n),
+        MapLayerSteps<&Bound::particle, &L::particle, &ParticleLayerManager::InitializeParticleLayer,
+                      &ParticleLayerManager::StoreParticleLayer>(b, n),
+        MapLayerSteps<&Bound::boss, &L::boss, &BossLayerManager::InitializeBossLayer, &BossLayerManager::StoreBossLayer>(b, n),
+        MapLayerSteps<&Bound::ambientSound, &L::ambientSound, &AmbientSoundLayerManager::InitializeAmbientSoundLayer,
+                      &AmbientSoundLayerManager::StoreAmbientSoundLayer>(b, n),
+        MapLayerSteps<&Bound::mapBarrier, &L::mapBarrier, &MapBarrierLayerManager::InitializeMapBarrierLayer,
+                      &MapBarrierLayerManager::StoreMapBarrierLayer>(b, n),
     };
     bool allBuilt = true;
     for (const LayerSteps& step : steps)

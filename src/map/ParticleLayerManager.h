@@ -5,25 +5,26 @@
 #include <cstdint>
 
 #include "LayerResourceManager.h"
+#include "ParticleLayer.h"
 
-class ParticleLayer;
-
-class ParticleLayerManager : public LayerResourceManager
+class ParticleLayerManager : public MapLayerManager<ParticleLayer, &ParticleLayer::GetParticleLayerResource>
 {
 public:
-    static constexpr uint32_t kFirstID = 90000;
-
     ParticleLayerManager();
-    ~ParticleLayerManager();
-    ParticleLayerManager(const ParticleLayerManager&) = delete;
-    ParticleLayerManager& operator=(const ParticleLayerManager&) = delete;
 
-    static uint32_t ComputeParticleLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
-
-    bool ReadParticleLayerResources(MResourceFile* file, ProgressCallback callback);
-    bool ParticleLayerExists(uint32_t mapIndex) const;
+    bool ReadParticleLayerResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadLayerResources(__func__, file, callback);
+    }
+    bool ParticleLayerExists(uint32_t mapIndex) const { return MapLayerExists(mapIndex); }
     // Replaces map N's stored layer by one made from `layer`.
-    bool StoreParticleLayer(const ParticleLayer* layer, uint32_t mapIndex);
+    bool StoreParticleLayer(const ParticleLayer* layer, uint32_t mapIndex)
+    {
+        return StoreMapLayer(__func__, layer, mapIndex);
+    }
     // Sets `layer` up from map N's stored layer.
-    bool InitializeParticleLayer(ParticleLayer* layer, uint32_t mapIndex);
+    bool InitializeParticleLayer(ParticleLayer* layer, uint32_t mapIndex)
+    {
+        return InitializeMapLayer(__func__, layer, mapIndex);
+    }
 };

@@ -5,26 +5,28 @@
 #include <cstdint>
 
 #include "LayerResourceManager.h"
+#include "TileLayer.h"
 
-class TileLayer;
-
-class TileLayerManager : public LayerResourceManager
+class TileLayerManager : public MapLayerManager<TileLayer, &TileLayer::GetTileLayerResource>
 {
 public:
-    static constexpr uint32_t kFirstID = 40000;
     static constexpr uint32_t kSpriteBase = 40000;
 
     TileLayerManager();
-    ~TileLayerManager();
-    TileLayerManager(const TileLayerManager&) = delete;
-    TileLayerManager& operator=(const TileLayerManager&) = delete;
 
-    static uint32_t ComputeTileLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
-
-    bool ReadTileLayerResources(MResourceFile* file, ProgressCallback callback);
-    bool TileLayerExists(uint32_t mapIndex) const;
+    bool ReadTileLayerResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadLayerResources(__func__, file, callback);
+    }
+    bool TileLayerExists(uint32_t mapIndex) const { return MapLayerExists(mapIndex); }
     // Replaces map N's stored layer by one made from `layer`.
-    bool StoreTileLayer(const TileLayer* layer, uint32_t mapIndex);
+    bool StoreTileLayer(const TileLayer* layer, uint32_t mapIndex)
+    {
+        return StoreMapLayer(__func__, layer, mapIndex);
+    }
     // Sets `layer` up from map N's stored layer.
-    bool InitializeTileLayer(TileLayer* layer, uint32_t mapIndex);
+    bool InitializeTileLayer(TileLayer* layer, uint32_t mapIndex)
+    {
+        return InitializeMapLayer(__func__, layer, mapIndex, kSpriteBase);
+    }
 };

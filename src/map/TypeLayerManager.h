@@ -5,25 +5,26 @@
 #include <cstdint>
 
 #include "LayerResourceManager.h"
+#include "TypeLayer.h"
 
-class TypeLayer;
-
-class TypeLayerManager : public LayerResourceManager
+class TypeLayerManager : public MapLayerManager<TypeLayer, &TypeLayer::GetTypeLayerResource>
 {
 public:
-    static constexpr uint32_t kFirstID = 80000;
-
     TypeLayerManager();
-    ~TypeLayerManager();
-    TypeLayerManager(const TypeLayerManager&) = delete;
-    TypeLayerManager& operator=(const TypeLayerManager&) = delete;
 
-    static uint32_t ComputeTypeLayerResourceID(uint32_t mapIndex) { return kFirstID + mapIndex; }
-
-    bool ReadTypeLayerResources(MResourceFile* file, ProgressCallback callback);
-    bool TypeLayerExists(uint32_t mapIndex) const;
+    bool ReadTypeLayerResources(MResourceFile* file, ProgressCallback callback)
+    {
+        return ReadLayerResources(__func__, file, callback);
+    }
+    bool TypeLayerExists(uint32_t mapIndex) const { return MapLayerExists(mapIndex); }
     // Replaces map N's stored layer by one made from `layer`.
-    bool StoreTypeLayer(const TypeLayer* layer, uint32_t mapIndex);
+    bool StoreTypeLayer(const TypeLayer* layer, uint32_t mapIndex)
+    {
+        return StoreMapLayer(__func__, layer, mapIndex);
+    }
     // Sets `layer` up from map N's stored layer.
-    bool InitializeTypeLayer(TypeLayer* layer, uint32_t mapIndex);
+    bool InitializeTypeLayer(TypeLayer* layer, uint32_t mapIndex)
+    {
+        return InitializeMapLayer(__func__, layer, mapIndex);
+    }
 };

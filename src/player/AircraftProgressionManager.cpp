@@ -14,6 +14,7 @@
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
 #include "PlayerAircraftManager.h"
+#include "ResourceManager.h"
 #include "SavedGame.h"
 #include "SingletonLookup.h"
 
@@ -93,9 +94,8 @@ void AircraftProgressionManager::CreateNewDefaultAircraftProgression()
 bool AircraftProgressionManager::ReadAircraftProgressionPropertiesResources(MResourceFile* file)
 {
     TRACE_FUNCTION();
-    if (initialized == 0)
+    if (!ResourceManager::RefuseBeforeSetUp(initialized, "AircraftProgressionManager"))
     {
-        LOG_MESSAGE("AircraftProgressionManager object is not initialized.");
         TRACE_FAILURE();
         return false;
     }

@@ -45,18 +45,6 @@ bool NameEquals(const uint8_t* field, const MString& text)
 
 } // namespace
 
-GameCheckManager::GameCheckManager()
-{
-    gameCheckManager = this;
-}
-
-GameCheckManager::~GameCheckManager()
-{
-    initialized = 0;
-    if (gameCheckManager == this)
-        gameCheckManager = nullptr;
-}
-
 uint32_t GameCheckManager::Word(uint32_t offset) const
 {
     return LoadWord(record, offset);
@@ -139,9 +127,8 @@ void GameCheckManager::MatchNamesToScenario()
 bool GameCheckManager::ReadGameCheckPropertiesResource(MResourceFile* file)
 {
     TRACE_FUNCTION();
-    if (initialized == 0)
+    if (!ResourceManager::RefuseBeforeSetUp(initialized, "GameCheckManager"))
     {
-        LOG_MESSAGE("GameCheckManager object is not initialized.");
         TRACE_FAILURE();
         return false;
     }
@@ -177,9 +164,8 @@ bool GameCheckManager::ReadGameCheckPropertiesResource(MResourceFile* file)
 bool GameCheckManager::IsScenarioPlayable(MResourceFile* file, GameCheckScenarioType* type)
 {
     TRACE_FUNCTION();
-    if (initialized == 0)
+    if (!ResourceManager::RefuseBeforeSetUp(initialized, "GameCheckManager"))
     {
-        LOG_MESSAGE("GameCheckManager object is not initialized.");
         TRACE_FAILURE();
         return false;
     }
@@ -223,9 +209,8 @@ bool GameCheckManager::IsScenarioPlayable(MResourceFile* file, GameCheckScenario
 bool GameCheckManager::SaveGameCheckPropertiesResource(MResourceFile* file)
 {
     TRACE_FUNCTION();
-    if (initialized == 0)
+    if (!ResourceManager::RefuseBeforeSetUp(initialized, "GameCheckManager"))
     {
-        LOG_MESSAGE("GameCheckManager object is not initialized.");
         TRACE_FAILURE();
         return false;
     }

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "GameCheckRecord.h"
+#include "InstanceSlot.h"
 #include "Scenario.h"
 
 class General;
@@ -29,11 +30,6 @@ public:
     static constexpr GameCheckScenarioType kDefaultType = 4;
 
     static GameCheckManager* gameCheckManager;
-
-    GameCheckManager();
-    ~GameCheckManager();
-    GameCheckManager(const GameCheckManager&) = delete;
-    GameCheckManager& operator=(const GameCheckManager&) = delete;
 
     // Binds the settings and pilots the shell hands in (both required) and the
     // scenario singleton, and fills the default record.
@@ -75,6 +71,8 @@ private:
     void SetWord(uint32_t offset, uint32_t value);
     // Fills empty name fields from the scenario and replaces ones that differ.
     void MatchNamesToScenario();
+    // Last, so that `gameCheckManager` names this one only while it is whole.
+    InstanceSlot<GameCheckManager> instanceSlot{gameCheckManager, this};
 };
 
 extern GameCheckManager gameCheckManager;

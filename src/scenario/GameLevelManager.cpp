@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -162,34 +163,25 @@ GameLevelManager::~GameLevelManager()
 bool GameLevelManager::Initialize()
 {
     TRACE_FUNCTION();
+    const auto from = [this](auto* WorldRecords::*which) { return WorldTables::Records(tables, which); };
     if (!RefuseSecondSetUp(managerInitialized, "GameLevelManager") ||
-        !ObtainSingleton(mapManager, WorldTables::Records(tables, &WorldRecords::maps),
-                         "The MapManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyAircraftManager, WorldTables::Records(tables, &WorldRecords::enemyAircraft),
-                         "The EnemyAircraftManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyHelicopterManager, WorldTables::Records(tables, &WorldRecords::enemyHelicopters),
-                         "The EnemyHelicopterManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(goodyManager, WorldTables::Records(tables, &WorldRecords::goodies),
-                         "The GoodyManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(teleporterManager, WorldTables::Records(tables, &WorldRecords::teleporters),
-                         "The TeleporterManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(cloudManager, WorldTables::Records(tables, &WorldRecords::clouds),
-                         "The CloudManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(enemyRogueManager, WorldTables::Records(tables, &WorldRecords::enemyRogues),
-                         "The EnemyRogueManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(bossManager, WorldTables::Records(tables, &WorldRecords::bosses), "The BossManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(groundBossManager, WorldTables::Records(tables, &WorldRecords::groundBosses),
-                         "The GroundBossManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(snakeBossManager, WorldTables::Records(tables, &WorldRecords::snakeBosses),
-                         "The SnakeBossManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(carrierManager, WorldTables::Records(tables, &WorldRecords::carriers),
-                         "The CarrierManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundEffectManager, SoundEffectManager::soundEffectManager,
-                         "The SoundEffectManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundCategoryManager, SoundCategoryManager::soundCategoryManager,
-                         "The SoundCategoryManager singleton pointer could not be obtained.") ||
+        !ObtainSingletons(NamedSingleton{mapManager, from(&WorldRecords::maps), "MapManager"},
+                          NamedSingleton{spriteManager, SpriteManager::spriteManager, "SpriteManager"},
+                          NamedSingleton{enemyAircraftManager, from(&WorldRecords::enemyAircraft), "EnemyAircraftManager"},
+                          NamedSingleton{enemyHelicopterManager, from(&WorldRecords::enemyHelicopters),
+                                         "EnemyHelicopterManager"},
+                          NamedSingleton{goodyManager, from(&WorldRecords::goodies), "GoodyManager"},
+                          NamedSingleton{teleporterManager, from(&WorldRecords::teleporters), "TeleporterManager"},
+                          NamedSingleton{cloudManager, from(&WorldRecords::clouds), "CloudManager"},
+                          NamedSingleton{enemyRogueManager, from(&WorldRecords::enemyRogues), "EnemyRogueManager"},
+                          NamedSingleton{bossManager, from(&WorldRecords::bosses), "BossManager"},
+                          NamedSingleton{groundBossManager, from(&WorldRecords::groundBosses), "GroundBossManager"},
+                          NamedSingleton{snakeBossManager, from(&WorldRecords::snakeBosses), "SnakeBossManager"},
+                          NamedSingleton{carrierManager, from(&WorldRecords::carriers), "CarrierManager"},
+                          NamedSingleton{soundEffectManager, SoundEffectManager::soundEffectManager,
+                                         "SoundEffectManager"},
+                          NamedSingleton{soundCategoryManager, SoundCategoryManager::soundCategoryManager,
+                                         "SoundCategoryManager"}) ||
         !SetUpTable(kLevelType, kFirstLevelID, kMaxLevels, "game levels"))
     {
         TRACE_FAILURE();
@@ -233,9 +225,8 @@ GameLevelPropertiesResource* GameLevelManager::CheckedLevel(uint32_t index) cons
 bool GameLevelManager::ReadGameLevelResources(MResourceFile* file, ProgressCallback progress)
 {
     TRACE_FUNCTION();
-    if (managerInitialized == 0)
+    if (!RefuseBeforeSetUp(managerInitialized, "GameLevelManager"))
     {
-        LOG_MESSAGE("GameLevelManager object is not initialized.");
         TRACE_FAILURE();
         return false;
     }
@@ -788,68 +779,58 @@ bool GameLevelManager::FlipProgressionPropertiesBytes()
     return true;
 }
 
-MResource* GameLevelManager::MakeProgressionResource() const
+template <typename Hand>
+bool GameLevelManager::HandOverProgression(Hand hand) const
 {
-    MResource* resource = new (std::nothrow) MResource;
+    const std::unique_ptr<MResource> resource(new (std::nothrow) MResource);
     if (resource == nullptr)
     {
         LOG_MESSAGE(kNoProgressionResource);
-        return nullptr;
+        return false;
     }
     if (!resource->CreateResource(kProgressionType, kProgressionID, kProgressionDescription, kProgressionSize,
                                   &progression))
     {
         LOG_MESSAGE(kNoProgressionData);
-        delete resource;
-        return nullptr;
+        return false;
     }
-    return resource;
+    if (!hand(resource.get()))
+    {
+        LOG_MESSAGE(kProgressionNotAdded);
+        return false;
+    }
+    return true;
 }
 
 bool GameLevelManager::SaveGameLevelProgressionPropertiesResource(MResourceFile* file)
 {
     TRACE_FUNCTION();
-    MResource* resource = MakeProgressionResource();
-    if (resource == nullptr)
+    if (!HandOverProgression([file](MResource* made) { return file != nullptr && file->AddNewResource(made); }))
     {
         TRACE_FAILURE();
         return false;
     }
-    if (file == nullptr || !file->AddNewResource(resource))
-    {
-        LOG_MESSAGE(kProgressionNotAdded);
-        delete resource;
-        TRACE_FAILURE();
-        return false;
-    }
-    delete resource;
     return true;
 }
 
 bool GameLevelManager::ExportGameLevelProgressionPropertiesResource(const char* label, MPath* folder, MFile* listing)
 {
     TRACE_FUNCTION();
-    MResource* resource = MakeProgressionResource();
-    if (resource == nullptr)
+    const bool exported = HandOverProgression([&](MResource* made) {
+        if (listing != nullptr)
+        {
+            MString text = "\r\r";
+            text += label != nullptr ? label : "";
+            text += " - one resource\r\r    1. ";
+            listing->WriteText(text.Data());
+        }
+        MResourceFile exporter;
+        return exporter.ExportSingleResource(folder, made, listing);
+    });
+    if (!exported)
     {
         TRACE_FAILURE();
         return false;
     }
-    if (listing != nullptr)
-    {
-        MString text = "\r\r";
-        text += label != nullptr ? label : "";
-        text += " - one resource\r\r    1. ";
-        listing->WriteText(text.Data());
-    }
-    MResourceFile exporter;
-    if (!exporter.ExportSingleResource(folder, resource, listing))
-    {
-        LOG_MESSAGE(kProgressionNotAdded);
-        delete resource;
-        TRACE_FAILURE();
-        return false;
-    }
-    delete resource;
     return true;
 }

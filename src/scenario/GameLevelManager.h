@@ -129,7 +129,10 @@ private:
     MResource* CheckedResource(uint32_t index) const;
     // The same, also refusing a record shorter than a level record.
     GameLevelPropertiesResource* CheckedLevel(uint32_t index) const;
-    MResource* MakeProgressionResource() const;
+    // Makes the progression into a record and hands it to `hand`; false,
+    // after the failure's log line, when it cannot be made or `hand` refuses it.
+    template <typename Hand>
+    bool HandOverProgression(Hand hand) const;
     // Counts the records for which `qualifies` holds; true when all do.
     template <typename Test>
     bool CountLevels(uint32_t* count, Test qualifies) const;

@@ -1,9 +1,12 @@
 #include "PlayerFile.h"
 
+#include <algorithm>
+
 #include "Logger.h"
 #include "MFile.h"
 #include "MPath.h"
 #include "MResourceFile.h"
+#include "Scenario.h"
 
 namespace player_file {
 
@@ -51,6 +54,13 @@ void CloseRead(MResourceFile& file)
 {
     file.CloseResourceFile();
     MFile::currentEndianness = MFile::hostEndianness;
+}
+
+void CurrentDate(uint32_t date[6])
+{
+    const Scenario::ScenarioDate now = Scenario::CurrentLocalDate();
+    const uint16_t parts[6] = {now.year, now.month, now.day, now.hour, now.minute, now.second};
+    std::copy(parts, parts + 6, date);
 }
 
 } // namespace player_file

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 
+#include "Logger.h"
+#include "MResourceFile.h"
+#include "ResourceManager.h"
+
 class MPath;
-class MResourceFile;
 
 namespace player_file {
 
@@ -31,5 +34,37 @@ bool Create(MResourceFile& file, MPath& path, const char* fileName, uint32_t typ
 
 // Ends a read: the container is closed and the byte order back at the host's.
 void CloseRead(MResourceFile& file);
+
+// A whole read of the player's file into `manager`, traced as `traced`:
+// `fileName` opened (Open), its records read by `read(file)`, the read ended
+// (CloseRead); then `countLine` (one %d, the manager's number of records),
+// or, when `read` failed, `notRead` (one %s, the file's name). False when
+// the file was not opened or its records not read.
+template <typename Read>
+bool ReadRecords(const char* traced, const ResourceManager& manager, const char* fileName, const Texts& texts,
+                 const char* notRead, const char* countLine, Read read)
+{
+    TraceScope orvexTraceScope_(__FILE__, __LINE__, traced);
+    MResourceFile file;
+    if (!Open(file, fileName, texts))
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    const bool recordsRead = read(file);
+    CloseRead(file);
+    if (!recordsRead)
+    {
+        LOG_FORMAT(notRead, fileName);
+        TRACE_FAILURE();
+        return false;
+    }
+    manager.LogRecordCount(countLine);
+    return true;
+}
+
+// The local date and time as the player's records stamp it: year, month,
+// day, hour, minute, second.
+void CurrentDate(uint32_t date[6]);
 
 } // namespace player_file

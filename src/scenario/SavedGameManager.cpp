@@ -42,25 +42,7 @@ void CopyText(char* field, size_t size, const char* text)
         std::strncpy(field, text, size - 1);
 }
 
-void CurrentDate(uint32_t date[6])
-{
-    const Scenario::ScenarioDate now = Scenario::CurrentLocalDate();
-    const uint16_t parts[6] = {now.year, now.month, now.day, now.hour, now.minute, now.second};
-    std::copy(parts, parts + 6, date);
-}
-
 } // namespace
-
-SavedGameManager::SavedGameManager()
-{
-    savedGameManager = this;
-}
-
-SavedGameManager::~SavedGameManager()
-{
-    if (savedGameManager == this)
-        savedGameManager = nullptr;
-}
 
 bool SavedGameManager::Initialize(const char* name)
 {
@@ -76,14 +58,9 @@ bool SavedGameManager::Initialize(const char* name)
         !ObtainSingleton(gameControl, gameControl, "The game control was not lent to the saved games.") ||
         !ObtainSingleton(playerAircraftList, playerAircraftList,
                          "The player's aircraft were not lent to the saved games.") ||
-        !ObtainSingleton(goodyInventory, goodyInventory, "The goody inventory was not given."))
+        !ObtainSingleton(goodyInventory, goodyInventory, "The goody inventory was not given.") ||
+        !SetUpTable(kType, kFirstNamedID, kCapacity, "saved games"))
     {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(kType, kFirstNamedID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d saved games.", static_cast<int>(kCapacity));
         TRACE_FAILURE();
         return false;
     }
@@ -95,23 +72,10 @@ bool SavedGameManager::Initialize(const char* name)
 
 bool SavedGameManager::ReadSavedGamesFile()
 {
-    TRACE_FUNCTION();
-    MResourceFile file;
-    if (!player_file::Open(file, fileName, kFileTexts))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    const bool read = ReadSavedGameResources(&file);
-    player_file::CloseRead(file);
-    if (!read)
-    {
-        LOG_FORMAT("Could not read saved game resources from file \"%s\".", fileName);
-        TRACE_FAILURE();
-        return false;
-    }
-    LogRecordCount("Number of saved game resources now %d.");
-    return true;
+    return player_file::ReadRecords(__func__, *this, fileName, kFileTexts,
+                                    "Could not read saved game resources from file \"%s\".",
+                                    "Number of saved game resources now %d.",
+                                    [this](MResourceFile& file) { return ReadSavedGameResources(&file); });
 }
 
 bool SavedGameManager::ReadSavedGameResources(MResourceFile* file)
@@ -186,7 +150,7 @@ bool SavedGameManager::InitializeSavedGameResource(SavedGamePropertiesResource* 
     if (record == nullptr)
         return false;
     uint32_t date[6];
-    CurrentDate(date);
+    player_file::CurrentDate(date);
     MakeFreshRecord(record, date);
     return true;
 }
@@ -194,9 +158,8 @@ bool SavedGameManager::InitializeSavedGameResource(SavedGamePropertiesResource* 
 bool SavedGameManager::CacheGameInformation()
 {
     TRACE_FUNCTION();
-    if (initialized == 0)
+    if (!RefuseBeforeSetUp(initialized, "SavedGameManager"))
     {
-        LOG_MESSAGE("SavedGameManager object is not initialized.");
         TRACE_FAILURE();
         return false;
     }

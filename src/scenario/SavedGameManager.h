@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "InstanceSlot.h"
 #include "MString.h"
 #include "ResourceManager.h"
 #include "SavedGame.h"
@@ -30,11 +31,6 @@ class SavedGameManager : public ResourceManager
 {
 public:
     static SavedGameManager* savedGameManager;
-
-    SavedGameManager();
-    ~SavedGameManager();
-    SavedGameManager(const SavedGameManager&) = delete;
-    SavedGameManager& operator=(const SavedGameManager&) = delete;
 
     // Set by the shell before Initialize: what is read of the settings and pilots.
     const GameSettingsAccess* settingsAccess = nullptr;
@@ -92,6 +88,8 @@ public:
 private:
     bool StoreWorkingRecord(uint32_t id, const char* description);
     SavedGamePropertiesResource* Record(uint32_t index) const;
+    // Last, so that `savedGameManager` names this one only while it is whole.
+    InstanceSlot<SavedGameManager> instanceSlot{savedGameManager, this};
 };
 
 extern SavedGameManager savedGameManager;

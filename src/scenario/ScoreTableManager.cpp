@@ -46,13 +46,6 @@ constexpr const char* kDefaultNames[50] = {
     "Boris Kade",    "Lily Ashford",
 };
 
-void CurrentDate(uint32_t date[6])
-{
-    const Scenario::ScenarioDate now = Scenario::CurrentLocalDate();
-    const uint16_t parts[6] = {now.year, now.month, now.day, now.hour, now.minute, now.second};
-    std::copy(parts, parts + 6, date);
-}
-
 // The ratio of score to time by which game type 2 ranks; 0 without a time.
 float ScoreRate(uint32_t score, float time)
 {
@@ -76,23 +69,11 @@ bool SameTable(const ScoreTablePropertiesResource* t, const char* scenarioFileNa
 
 } // namespace
 
-ScoreTableManager::ScoreTableManager()
-{
-    scoreTableManager = this;
-}
-
-ScoreTableManager::~ScoreTableManager()
-{
-    if (scoreTableManager == this)
-        scoreTableManager = nullptr;
-}
-
 bool ScoreTableManager::Initialize(const char* name)
 {
     TRACE_FUNCTION();
-    if (initialized != 0)
+    if (!RefuseSecondSetUp(initialized, "ScoreTableManager"))
     {
-        LOG_MESSAGE("ScoreTableManager object is already initialized.");
         TRACE_FAILURE();
         return false;
     }
@@ -104,14 +85,9 @@ bool ScoreTableManager::Initialize(const char* name)
         !ObtainSingleton(gameControl, gameControl, "The game control was not lent to the score table.") ||
         !ObtainSingleton(thumbnailManager, ThumbnailManager::thumbnailManager,
                          "The ThumbnailManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(scenario, Scenario::scenario, "The Scenario singleton pointer could not be obtained."))
+        !ObtainSingleton(scenario, Scenario::scenario, "The Scenario singleton pointer could not be obtained.") ||
+        !SetUpTable(kType, kFirstID, kCapacity, "score table"))
     {
-        TRACE_FAILURE();
-        return false;
-    }
-    if (!ResourceManager::Initialize(kType, kFirstID, kCapacity))
-    {
-        LOG_FORMAT("Could not initialize resource manager with %d score table.", static_cast<int>(kCapacity));
         TRACE_FAILURE();
         return false;
     }
@@ -123,17 +99,12 @@ bool ScoreTableManager::Initialize(const char* name)
 
 bool ScoreTableManager::ReadHighScoreTables()
 {
-    TRACE_FUNCTION();
-    MResourceFile file;
-    if (!player_file::Open(file, fileName, kFileTexts))
-    {
-        TRACE_FAILURE();
-        return false;
-    }
-    ReadScoreTableResources(&file);
-    player_file::CloseRead(file);
-    LogRecordCount("Number of score table resources now %d.");
-    return true;
+    // What the file holds is taken as far as it goes: the read always counts.
+    return player_file::ReadRecords(__func__, *this, fileName, kFileTexts, nullptr,
+                                    "Number of score table resources now %d.", [this](MResourceFile& file) {
+                                        ReadScoreTableResources(&file);
+                                        return true;
+                                    });
 }
 
 bool ScoreTableManager::ReadScoreTableResources(MResourceFile* file)
@@ -238,7 +209,7 @@ uint32_t ScoreTableManager::CreateNewDefaultScoreTable(const char* scenarioFileN
     r.gameType = gameType;
     r.difficulty = difficulty;
     uint32_t now[6];
-    CurrentDate(now);
+    player_file::CurrentDate(now);
     for (uint32_t i = 0; i < kEntries; i++)
     {
         ScoreTableEntry& e = r.entries[i];
@@ -385,7 +356,7 @@ uint32_t ScoreTableManager::AddScoreToTable(const char* pilotName, uint32_t scor
     e.score = score;
     e.levelIndex = levelIndex;
     e.gameTime = gameTime;
-    CurrentDate(e.entryDate);
+    player_file::CurrentDate(e.entryDate);
     unsavedResult = true;
     return rank;
 }
@@ -453,7 +424,7 @@ void ScoreTableManager::IdentifyScenarios()
     }
 }
 
-const char* ScoreTableManager::GetFirstScenarioFileName(const char* name)
+const char* ScoreTableManager::ScenarioFileNameAfter(const char* name, uint32_t step, bool firstWhenUnknown)
 {
     if (scenarioCount == 0)
         IdentifyScenarios();
@@ -461,20 +432,18 @@ const char* ScoreTableManager::GetFirstScenarioFileName(const char* name)
         return nullptr;
     for (uint32_t n = 0; name != nullptr && n < scenarioCount; n++)
         if (std::strcmp(scenarioFileNames[n], name) == 0)
-            return scenarioFileNames[n];
-    return scenarioFileNames[0];
+            return scenarioFileNames[(n + step) % scenarioCount];
+    return firstWhenUnknown ? scenarioFileNames[0] : name;
+}
+
+const char* ScoreTableManager::GetFirstScenarioFileName(const char* name)
+{
+    return ScenarioFileNameAfter(name, 0, true);
 }
 
 const char* ScoreTableManager::GetNextScenarioFileName(const char* name)
 {
-    if (scenarioCount == 0)
-        IdentifyScenarios();
-    if (scenarioCount == 0)
-        return nullptr;
-    for (uint32_t n = 0; name != nullptr && n < scenarioCount; n++)
-        if (std::strcmp(scenarioFileNames[n], name) == 0)
-            return scenarioFileNames[(n + 1) % scenarioCount];
-    return name;
+    return ScenarioFileNameAfter(name, 1, false);
 }
 
 // ---- Hooks of the reading pattern ---------------------------------------------------

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "InstanceSlot.h"
 #include "MString.h"
 #include "ResourceManager.h"
 #include "ScoreTableRecord.h"
@@ -28,11 +29,6 @@ class ScoreTableManager : public ResourceManager
 public:
     static ScoreTableManager* scoreTableManager;
     static constexpr uint32_t kMaxScenarios = 100;
-
-    ScoreTableManager();
-    ~ScoreTableManager();
-    ScoreTableManager(const ScoreTableManager&) = delete;
-    ScoreTableManager& operator=(const ScoreTableManager&) = delete;
 
     // Set by the shell before Initialize: the game type and difficulty in force.
     const GameSettingsAccess* settingsAccess = nullptr;
@@ -92,12 +88,19 @@ public:
     uint32_t scenarioCount = 0;
 
 private:
+    // The name `step` places after `name` among the scenarios with tables
+    // (found first when none are known yet); for a name not among them, the
+    // first scenario's when `firstWhenUnknown`, else `name` itself; null
+    // when no scenario has a table.
+    const char* ScenarioFileNameAfter(const char* name, uint32_t step, bool firstWhenUnknown);
     ScoreTablePropertiesResource* Table(uint32_t index) const;
     ScoreTablePropertiesResource* CurrentTable(uint32_t* gameType);
     // Takes the picture out of the store when no entry of any table names it.
     void ReleasePicture(uint32_t pictureID);
     // True while the file being read is of the other byte order.
     bool readingForeignFile = false;
+    // Last, so that `scoreTableManager` names this one only while it is whole.
+    InstanceSlot<ScoreTableManager> instanceSlot{scoreTableManager, this};
 };
 
 extern ScoreTableManager scoreTableManager;
