@@ -444,8 +444,11 @@ void BM_MenuBackgroundFrame(benchmark::State& state)
     world.viewTransform.visibleAreaTop = kHeight;
     world.random.Seed(12345);
     BackgroundDisplay& display = backgroundDisplay;
-    // The backdrop runs in the world's particle pool, as the start-up lends it.
+    // The backdrop runs in the world's particle pool and fills the world's
+    // visible area (the whole frame), as the start-up lends them; without
+    // the view its area would stay as it was, empty on a first start.
     display.effects = &world.effects;
+    display.view = &world.viewTransform;
     if (!display.Initialize(51001, 52051, 52052))
     {
         state.SkipWithError("the background could not be set up");
