@@ -623,7 +623,9 @@ void BackgroundDisplay::DrawOrvexLines()
             std::copy(trimmedPositions, trimmedPositions + 8, positions);
             std::copy(trimmedTextureCoordinates, trimmedTextureCoordinates + 8, textureCoordinates);
         }
-        lineBatch.Add(line.image->textureID, positions, textureCoordinates, red, green, blue, intensity);
+        // Texture(), not textureID: the start-up defers the sheets' pixels
+        // until first drawn, and a texture without them draws flat bars.
+        lineBatch.Add(line.image->Texture(), positions, textureCoordinates, red, green, blue, intensity);
     }
     if (!anyActive)
         return;

@@ -91,12 +91,14 @@ void TrimQuadCorners(const float positions[8], const float textureCoordinates[8]
                      double top, double bottom, float trimmedPositions[8], float trimmedTextureCoordinates[8])
 {
     // Corners 0 to 3 are the frame's top left, bottom left, bottom right and
-    // top right; a point of the frame is their blend by its place in it,
-    // which gives back a corner itself exactly.
+    // top right. A point of the frame is found down its left and right edges,
+    // then across between the two: corners that share a coordinate (a quad
+    // square to the screen, which a renderer may fill as a rectangle) still
+    // share it exactly, and a box edge at 0 or 1 gives the corner itself.
     const auto at = [](const float* corners, int axis, double across, double down) {
-        return static_cast<float>((1.0 - across) * (1.0 - down) * corners[axis] +
-                                  (1.0 - across) * down * corners[2 + axis] + across * down * corners[4 + axis] +
-                                  across * (1.0 - down) * corners[6 + axis]);
+        const double leftEdge = corners[axis] + (double(corners[2 + axis]) - corners[axis]) * down;
+        const double rightEdge = corners[6 + axis] + (double(corners[4 + axis]) - corners[6 + axis]) * down;
+        return static_cast<float>(leftEdge + (rightEdge - leftEdge) * across);
     };
     const double across[4] = {left, left, right, right};
     const double down[4] = {top, bottom, bottom, top};

@@ -179,4 +179,26 @@ TEST(GlowQuadTrim, TheTrimmedQuadKeepsTheWholeQuadsMapping)
     }
 }
 
+// A quad square to the screen stays square to it exactly, as a renderer that
+// fills such quads as rectangles needs, whichever way the frame is turned.
+TEST(GlowQuadTrim, AQuadSquareToTheScreenStaysSquare)
+{
+    // The frame upright, and turned a quarter (its left edge along the screen's top).
+    const float upright[8] = {100.3f, 612.7f, 100.3f, 87.1f, 116.3f, 87.1f, 116.3f, 612.7f};
+    const float turned[8] = {87.1f, 100.3f, 612.7f, 100.3f, 612.7f, 116.3f, 87.1f, 116.3f};
+    const float coordinates[8] = {0, 1, 0, 0, 1, 0, 1, 1};
+    for (const float* positions : {upright, turned})
+    {
+        float trimmed[8], trimmedCoordinates[8];
+        TrimQuadCorners(positions, coordinates, 0.1875, 0.8125, 0.0703125, 0.9609375, trimmed, trimmedCoordinates);
+        const int sharedAxis = positions == upright ? 0 : 1;
+        // Corners along the frame's edges share the coordinate those edges share.
+        EXPECT_EQ(trimmed[0 + sharedAxis], trimmed[2 + sharedAxis]);
+        EXPECT_EQ(trimmed[4 + sharedAxis], trimmed[6 + sharedAxis]);
+        EXPECT_EQ(trimmed[1 - sharedAxis], trimmed[6 + 1 - sharedAxis]);
+        EXPECT_EQ(trimmed[2 + 1 - sharedAxis], trimmed[4 + 1 - sharedAxis]);
+        EXPECT_LT(trimmed[0 + sharedAxis], trimmed[4 + sharedAxis]);
+    }
+}
+
 } // namespace
