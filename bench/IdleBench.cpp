@@ -410,7 +410,9 @@ void BM_MenuBackgroundFrame(benchmark::State& state)
     glBuffer.drawableHeight = kHeight;
     glBuffer.initialized = 1;
     MPath folder;
-    if (!spriteManager.Initialize() ||
+    // The pause screen's benchmark, run first in the same process, has the
+    // sprite manager made and the demo's sheets read already.
+    if ((spriteManager.initialized == 0 && !spriteManager.Initialize()) ||
         !folder.InitializePathToApplicationDirectory(const_cast<char*>("Orvex Saltra Data")))
     {
         state.SkipWithError("no demo data beside the benchmark");
@@ -423,6 +425,9 @@ void BM_MenuBackgroundFrame(benchmark::State& state)
     } sheets[] = {{"Miscellaneous.orvx", 51001, 51001}, {"Titles.orvx", 52051, 52052}};
     for (const auto& sheet : sheets)
     {
+        if (spriteManager.GetSpriteFromResourceID(sheet.first) != nullptr &&
+            spriteManager.GetSpriteFromResourceID(sheet.last) != nullptr)
+            continue;
         MResourceFile container;
         if (!container.OpenResourceFile(&folder, sheet.file))
         {
@@ -439,8 +444,11 @@ void BM_MenuBackgroundFrame(benchmark::State& state)
     world.viewTransform.visibleAreaTop = kHeight;
     world.random.Seed(12345);
     BackgroundDisplay& display = backgroundDisplay;
-    // The backdrop runs in the world's particle pool, as the start-up lends it.
+    // The backdrop runs in the world's particle pool and fills the world's
+    // visible area (the whole frame), as the start-up lends them; without
+    // the view its area would stay as it was, empty on a first start.
     display.effects = &world.effects;
+    display.view = &world.viewTransform;
     if (!display.Initialize(51001, 52051, 52052))
     {
         state.SkipWithError("the background could not be set up");
