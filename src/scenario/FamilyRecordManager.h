@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <span>
 #include <type_traits>
 
@@ -356,91 +355,6 @@ public:
             return true;
         }
         return properties_references::LoadSprite(sprites, id, loaded);
-    }
-
-    // Loads a record's images one by one (LoadImage, none being the shared
-    // none ID) through `sprites`; a missing sprite clears `complete`. Answers
-    // whether the image was loaded.
-    struct ImageLoading
-    {
-        const SpriteManager* sprites;
-        bool& complete;
-        bool operator()(uint32_t id, uint32_t& slot, SpriteImage*& loaded) const
-        {
-            complete &= LoadImage(sprites, id, properties_references::kNone, slot, loaded);
-            return loaded != nullptr;
-        }
-    };
-
-    // Lists sprite `id` of the record `resourceID` in the level's resource
-    // list when its `flag` is 1.
-    static void ListImage(ResourceListManager* lists, uint32_t level, uint32_t resourceID, uint32_t flag, uint32_t id)
-    {
-        if (flag == 1)
-            lists->AddResource(level, FourCharCode("SPRT"), id, Family().noun, resourceID);
-    }
-
-    // One reference of a record: the ID it names and the index word it resolves into.
-    struct Reference
-    {
-        uint32_t id;
-        uint32_t* index;
-    };
-
-    // Resolves each of `references` through `manager` in turn (as
-    // properties_references::Resolve, logging a missing one with `message`);
-    // false when any named one is missing.
-    template <typename Referenced>
-    static bool ResolveEach(const Referenced* manager, std::initializer_list<Reference> references,
-                            const char* message)
-    {
-        bool complete = true;
-        for (const Reference& reference : references)
-            complete &= properties_references::Resolve(manager, reference.id, reference.index, message);
-        return complete;
-    }
-
-    // Resolves the `count` IDs of `ids` through `manager` into `indexes` in
-    // turn, as ResolveEach; how many resolved goes to `resolved`.
-    template <typename Referenced>
-    static bool ResolveCounted(const Referenced* manager, const uint32_t* ids, uint32_t* indexes, uint32_t count,
-                               const char* message, uint32_t& resolved)
-    {
-        bool complete = true;
-        resolved = 0;
-        for (uint32_t i = 0; i < count; i++)
-        {
-            complete &= properties_references::Resolve(manager, ids[i], &indexes[i], message);
-            if (indexes[i] != properties_references::kNone)
-                resolved++;
-        }
-        return complete;
-    }
-
-    // One reference a level's resource list may follow: its flag and the ID it names.
-    struct Listed
-    {
-        uint32_t flag, id;
-    };
-
-    // Hands each of `entries` whose flag is 1 to `manager`'s own resource-list step, in turn.
-    template <typename Referenced>
-    static void ListEach(Referenced* manager, uint32_t level, std::initializer_list<Listed> entries)
-    {
-        for (const Listed& entry : entries)
-            if (entry.flag == 1)
-                properties_references::ListThrough(manager, level, entry.id);
-    }
-
-    // The record with ID `resourceID` a level's resource list asks for, the
-    // list's manager through `lists`; null when either is missing.
-    const Record* ListedRecord(uint32_t resourceID, ResourceListManager*& lists) const
-    {
-        lists = ResourceListManager::resourceListManager;
-        uint32_t index = 0;
-        if (lists == nullptr || !GetResourceIndex(resourceID, &index))
-            return nullptr;
-        return RecordAt(index);
     }
 
 protected:
