@@ -2,14 +2,8 @@
 
 #include "ExplosionManager.h"
 #include "FamilyStatusChecks.h"
-#include "Logger.h"
-#include "MResource.h"
 #include "ParticleManager.h"
-#include "PropertiesReading.h"
-#include "PropertiesReferences.h"
-#include "ResourceListManager.h"
 #include "SoundCategoryManager.h"
-#include "SpriteManager.h"
 #include "WeaponManager.h"
 
 using namespace EnemyAircraftLayout;
