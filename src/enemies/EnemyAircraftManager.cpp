@@ -2,14 +2,8 @@
 
 #include "ExplosionManager.h"
 #include "FamilyStatusChecks.h"
-#include "Logger.h"
-#include "MResource.h"
 #include "ParticleManager.h"
-#include "PropertiesReading.h"
-#include "PropertiesReferences.h"
-#include "ResourceListManager.h"
 #include "SoundCategoryManager.h"
-#include "SpriteManager.h"
 #include "WeaponManager.h"
 
 using namespace EnemyAircraftLayout;
@@ -18,19 +12,12 @@ const FamilyDescription<EnemyAircraftPropertiesResource> EnemyAircraftManager::k
     "EnemyAircraft", "enemy aircraft", "enemy aircraft", false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
     ValidateEnemyAircraftRecord, MakeDefaultEnemyAircraftRecord, SameEnemyAircraftValues};
 
-bool EnemyAircraftManager::ResolveRecord(EnemyAircraftPropertiesResource* r, EnemyAircraftImages* out) const
+void EnemyAircraftManager::References(ReferenceWalk& walk, EnemyAircraftPropertiesResource& r,
+                                      EnemyAircraftImages& out) const
 {
-    return enemy_records::ResolveReferences(*this, r, out, kReferences);
-}
-
-void EnemyAircraftManager::RenumberRecord(EnemyAircraftPropertiesResource* r, const RecordRenumbering& translate)
-{
-    enemy_records::RenumberReferences(r, translate, kReferences);
-}
-
-void EnemyAircraftManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
-{
-    enemy_records::ListReferences(*this, level, resourceID, kReferences);
+    enemy_records::AirframeImages(walk, r, out);
+    enemy_records::Arms(walk, *this, r, out);
+    enemy_records::AirframeSounds(walk, *this, r);
 }
 
 bool EnemyAircraftManager::StatusAircraftHaveNormalImages(uint32_t* count) const

@@ -27,16 +27,10 @@ class EnemyAircraftManager
 public:
     static constexpr uint32_t kNone = EnemyAircraftLayout::kNone;
     static const FamilyDescription<EnemyAircraftPropertiesResource> kFamily;
-    // Its body images and sounds, as a rogue's.
-    static constexpr const auto& kReferences =
-        enemy_records::kAircraftReferences<EnemyAircraftPropertiesResource, EnemyAircraftImages>;
 
     EnemyAircraftManager() = default;
     EnemyAircraftManager(const EnemyAircraftManager&) = delete;
     EnemyAircraftManager& operator=(const EnemyAircraftManager&) = delete;
-
-    // Lists in the level's resource list what the record with that ID needs.
-    void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
 
     // Status checks: the number of records that pass through `count`; true
     // when all pass.
@@ -62,6 +56,5 @@ public:
 private:
     friend Base;
     bool BindManagers() { return enemy_records::BindServices(*this); }
-    bool ResolveRecord(EnemyAircraftPropertiesResource* record, EnemyAircraftImages* images) const;
-    static void RenumberRecord(EnemyAircraftPropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, EnemyAircraftPropertiesResource& record, EnemyAircraftImages& images) const;
 };

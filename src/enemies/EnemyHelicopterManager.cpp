@@ -2,14 +2,8 @@
 
 #include "ExplosionManager.h"
 #include "FamilyStatusChecks.h"
-#include "Logger.h"
-#include "MResource.h"
 #include "ParticleManager.h"
-#include "PropertiesReading.h"
-#include "PropertiesReferences.h"
-#include "ResourceListManager.h"
 #include "SoundCategoryManager.h"
-#include "SpriteManager.h"
 #include "WeaponManager.h"
 
 using namespace EnemyHelicopterLayout;
@@ -18,49 +12,27 @@ const FamilyDescription<EnemyHelicopterPropertiesResource> EnemyHelicopterManage
     "EnemyHelicopter", "enemy helicopter", "enemy helicopter", false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
     ValidateEnemyHelicopterRecord, MakeDefaultEnemyHelicopterRecord, SameEnemyHelicopterValues};
 
-namespace {
-
-using EHI = EnemyHelicopterImages;
-
-// The body, banked and pitched, and its two rotors.
-constexpr enemy_records::BodyImage<EHR, EHI> kBodyImages[] = {
-    {&EHR::hasNormalImage, &EHR::normalImageID, &EHR::normalImage, &EHI::normalImage},
-    {&EHR::hasRollingImage, &EHR::rollingImageID, &EHR::rollingImage, &EHI::rollingImage},
-    {&EHR::hasPitchingImage, &EHR::pitchingImageID, &EHR::pitchingImage, &EHI::pitchingImage},
-    {&EHR::hasRotorImage, &EHR::rotorImageID, &EHR::rotorImage, &EHI::rotorImage},
-    {&EHR::hasSecondRotorImage, &EHR::secondRotorImageID, &EHR::secondRotorImage, &EHI::secondRotorImage},
-};
-
-// The drone, impact, death and crash: a helicopter neither rolls nor loops.
-constexpr enemy_records::SoundReference<EHR> kSounds[] = {
-    {&EHR::hasDroneSound, &EHR::droneSoundID, &EHR::droneSoundIndex},
-    {&EHR::hasImpactSound, &EHR::impactSoundID, &EHR::impactSoundIndex},
-    {&EHR::hasDeathSound, &EHR::deathSoundID, &EHR::deathSoundIndex},
-    {&EHR::hasCrashSound, &EHR::crashSoundID, &EHR::crashSoundIndex},
-};
-
-} // namespace
-
-const enemy_records::KindReferences<EHR, EHI> EnemyHelicopterManager::kReferences{kBodyImages, kSounds};
-
-bool EnemyHelicopterManager::ResolveRecord(EnemyHelicopterPropertiesResource* r, EnemyHelicopterImages* out) const
+void EnemyHelicopterManager::References(ReferenceWalk& walk, EnemyHelicopterPropertiesResource& r,
+                                        EnemyHelicopterImages& out) const
 {
-    const bool complete = enemy_records::ResolveReferences(*this, r, out, kReferences);
+    using family_references::kSoundCategory;
+    // The body, banked and pitched, and its two rotors; the glow is listed with them.
+    walk.Image(r.normalImageID, r.normalImage, out.normalImage, r.hasNormalImage == 1);
+    walk.Image(r.rollingImageID, r.rollingImage, out.rollingImage, r.hasRollingImage == 1);
+    walk.Image(r.pitchingImageID, r.pitchingImage, out.pitchingImage, r.hasPitchingImage == 1);
+    walk.Image(r.rotorImageID, r.rotorImage, out.rotorImage, r.hasRotorImage == 1);
+    walk.Image(r.secondRotorImageID, r.secondRotorImage, out.secondRotorImage, r.hasSecondRotorImage == 1);
+    walk.ListImage(r.glowImageID, r.hasGlow == 1);
+    enemy_records::Arms(walk, *this, r, out);
+    // The drone, impact, death and crash: a helicopter neither rolls nor loops.
+    walk(soundCategoryManager, "SCAT", r.droneSoundID, r.droneSoundIndex, r.hasDroneSound == 1, kSoundCategory);
+    walk(soundCategoryManager, "SCAT", r.impactSoundID, r.impactSoundIndex, r.hasImpactSound == 1, kSoundCategory);
+    walk(soundCategoryManager, "SCAT", r.deathSoundID, r.deathSoundIndex, r.hasDeathSound == 1, kSoundCategory);
+    walk(soundCategoryManager, "SCAT", r.crashSoundID, r.crashSoundIndex, r.hasCrashSound == 1, kSoundCategory);
     // A glow that cannot be found is no longer named, so a record written
     // out again does not carry the dangling reference.
-    if (out->glowImage == nullptr)
-        r->glowImageID = kNone;
-    return complete;
-}
-
-void EnemyHelicopterManager::RenumberRecord(EnemyHelicopterPropertiesResource* r, const RecordRenumbering& translate)
-{
-    enemy_records::RenumberReferences(r, translate, kReferences);
-}
-
-void EnemyHelicopterManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
-{
-    enemy_records::ListReferences(*this, level, resourceID, kReferences);
+    if (walk.Resolves() && out.glowImage == nullptr)
+        r.glowImageID = kNone;
 }
 
 bool EnemyHelicopterManager::StatusHelicopterHaveNormalImages(uint32_t* count) const

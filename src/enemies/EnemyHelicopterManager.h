@@ -30,8 +30,6 @@ class EnemyHelicopterManager
 public:
     static constexpr uint32_t kNone = EnemyHelicopterLayout::kNone;
     static const FamilyDescription<EnemyHelicopterPropertiesResource> kFamily;
-    // Its body images and sounds.
-    static const enemy_records::KindReferences<EnemyHelicopterPropertiesResource, EnemyHelicopterImages> kReferences;
 
     EnemyHelicopterManager() = default;
     EnemyHelicopterManager(const EnemyHelicopterManager&) = delete;
@@ -45,8 +43,6 @@ public:
 
     uint32_t CreateNewDefaultEnemyHelicopter(const MString& description) { return CreateNewDefault(description); }
     bool ValidateEnemyHelicopterProperties(uint32_t index) { return ValidateProperties(index); }
-    // Lists in the level's resource list what the record with that ID needs.
-    void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
 
     // Status checks: the number of records that pass through `count`; true
     // when all pass.
@@ -66,6 +62,6 @@ public:
 private:
     friend Base;
     bool BindManagers() { return enemy_records::BindServices(*this); }
-    bool ResolveRecord(EnemyHelicopterPropertiesResource* record, EnemyHelicopterImages* images) const;
-    static void RenumberRecord(EnemyHelicopterPropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, EnemyHelicopterPropertiesResource& record,
+                    EnemyHelicopterImages& images) const;
 };

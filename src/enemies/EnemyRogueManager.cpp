@@ -2,84 +2,50 @@
 
 #include "ExplosionManager.h"
 #include "FamilyStatusChecks.h"
-#include "Logger.h"
-#include "MResource.h"
 #include "ParticleManager.h"
-#include "PropertiesReading.h"
-#include "PropertiesReferences.h"
-#include "ResourceListManager.h"
 #include "SoundCategoryManager.h"
-#include "SpriteManager.h"
 #include "WeaponManager.h"
 
 using namespace EnemyRogueLayout;
-using properties_references::Resolve;
 
 const FamilyDescription<EnemyRoguePropertiesResource> EnemyRogueManager::kFamily{
     "EnemyRogue", "enemy rogue", "enemy rogue", false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
     ValidateEnemyRogueRecord, MakeDefaultEnemyRogueRecord, SameEnemyRogueValues};
 
-bool EnemyRogueManager::ResolveRecord(EnemyRoguePropertiesResource* r, EnemyRogueImages* out) const
+void EnemyRogueManager::References(ReferenceWalk& walk, EnemyRoguePropertiesResource& r,
+                                   EnemyRogueImages& out) const
 {
-    bool complete = enemy_records::ResolveReferences(*this, r, out, kReferences);
-    const char particleMessage[] = "Could not get index for particle ID %d.";
-    const char soundMessage[] = "Could not get index for sound category ID %d.";
-    const ImageLoading image{spriteManager, complete};
-    if (!image(r->parachuteImageID, r->parachuteImage, out->parachuteImage))
-        r->parachuteImageSpare = kNone;
-    complete &= Resolve(particleManager, r->bailOutParticleID, &r->bailOutParticleIndex, particleMessage);
-    complete &= Resolve(particleManager, r->landingParticleID, &r->landingParticleIndex, particleMessage);
-    complete &= ResolveEach(soundCategoryManager,
-                            {{r->sightingMessageID, &r->sightingMessageIndex},
-                             {r->outOfViewMessageID, &r->outOfViewMessageIndex},
-                             {r->tauntMessageID, &r->tauntMessageIndex}, {r->defeatMessageID, &r->defeatMessageIndex}},
-                            soundMessage);
-    complete &= Resolve(particleManager, r->escapeParticlesAID, &r->escapeParticlesAIndex, particleMessage);
-    complete &= Resolve(particleManager, r->escapeParticlesBID, &r->escapeParticlesBIndex, particleMessage);
-    complete &= Resolve(soundCategoryManager, r->arrivalSoundID, &r->arrivalSoundIndex, soundMessage);
-    complete &= Resolve(explosionManager, r->escapeUnitExplosionID, &r->escapeUnitExplosionIndex,
-                        "Could not get index for escape unit explosion ID %d.");
-    complete &= Resolve(soundCategoryManager, r->escapeUnitHitSoundID, &r->escapeUnitHitSoundIndex, soundMessage);
-    complete &= Resolve(soundCategoryManager, r->escapeUnitCrySoundID, &r->escapeUnitCrySoundIndex, soundMessage);
-    return complete;
-}
+    using namespace family_references;
+    // A level's list takes the parachute with the body images and the
+    // rogue's own particles with the arms; they resolve after the sounds.
+    enemy_records::AirframeImages(walk, r, out);
+    walk.ListImage(r.parachuteImageID, r.hasParachute == 1);
+    enemy_records::Arms(walk, *this, r, out);
+    walk.List(particleManager, r.bailOutParticleID, r.hasBailOutParticles == 1);
+    walk.List(particleManager, r.landingParticleID, r.hasLandingParticles == 1);
+    walk.List(particleManager, r.escapeParticlesAID, r.hasEscapeParticlesA == 1);
+    walk.List(particleManager, r.escapeParticlesBID, r.hasEscapeParticlesB == 1);
+    enemy_records::AirframeSounds(walk, *this, r);
 
-void EnemyRogueManager::RenumberRecord(EnemyRoguePropertiesResource* r, const RecordRenumbering& translate)
-{
-    enemy_records::RenumberReferences(r, translate, kReferences);
-    translate("SPRT", r->parachuteImageID);
-    translate("EXPL", r->escapeUnitExplosionID);
-    for (uint32_t* id : {&r->bailOutParticleID, &r->landingParticleID, &r->escapeParticlesAID, &r->escapeParticlesBID})
-        translate("PART", *id);
-    for (uint32_t* id : {&r->sightingMessageID, &r->outOfViewMessageID, &r->tauntMessageID, &r->defeatMessageID,
-                         &r->arrivalSoundID, &r->escapeUnitHitSoundID, &r->escapeUnitCrySoundID})
-        translate("SCAT", *id);
-}
-
-void EnemyRogueManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
-{
-    ResourceListManager* lists = nullptr;
-    const EnemyRoguePropertiesResource* r = enemy_records::ListImages(*this, level, resourceID, kReferences, lists);
-    if (r == nullptr)
-        return;
-    ListImage(lists, level, resourceID, r->hasParachute, r->parachuteImageID);
-    enemy_records::ListArms(*this, level, *r);
-    ListEach(particleManager, level,
-             {{r->hasBailOutParticles, r->bailOutParticleID}, {r->hasLandingParticles, r->landingParticleID},
-              {r->hasEscapeParticlesA, r->escapeParticlesAID}, {r->hasEscapeParticlesB, r->escapeParticlesBID}});
-    enemy_records::ListSounds(*this, level, *r, kReferences);
-    ListEach(soundCategoryManager, level,
-             {{r->hasSightingMessage, r->sightingMessageID}, {r->hasOutOfViewMessage, r->outOfViewMessageID},
-              {r->hasTauntMessage, r->tauntMessageID}, {r->hasDefeatMessage, r->defeatMessageID},
-              {r->hasArrivalSound, r->arrivalSoundID}});
+    walk.ImageOrNone(r.parachuteImageID, r.parachuteImageSpare, r.parachuteImage, out.parachuteImage, false);
+    walk(particleManager, "PART", r.bailOutParticleID, r.bailOutParticleIndex, false, kParticle);
+    walk(particleManager, "PART", r.landingParticleID, r.landingParticleIndex, false, kParticle);
+    auto* sounds = soundCategoryManager;
+    walk(sounds, "SCAT", r.sightingMessageID, r.sightingMessageIndex, r.hasSightingMessage == 1, kSoundCategory);
+    walk(sounds, "SCAT", r.outOfViewMessageID, r.outOfViewMessageIndex, r.hasOutOfViewMessage == 1, kSoundCategory);
+    walk(sounds, "SCAT", r.tauntMessageID, r.tauntMessageIndex, r.hasTauntMessage == 1, kSoundCategory);
+    walk(sounds, "SCAT", r.defeatMessageID, r.defeatMessageIndex, r.hasDefeatMessage == 1, kSoundCategory);
+    walk(particleManager, "PART", r.escapeParticlesAID, r.escapeParticlesAIndex, false, kParticle);
+    walk(particleManager, "PART", r.escapeParticlesBID, r.escapeParticlesBIndex, false, kParticle);
+    walk(sounds, "SCAT", r.arrivalSoundID, r.arrivalSoundIndex, r.hasArrivalSound == 1, kSoundCategory);
     // The parachute hits' effects are listed only when the record says so.
-    if (r->hasEscapeUnitEffects == 1)
-    {
-        ListEach(explosionManager, level, {{r->hasEscapeUnitExplosion, r->escapeUnitExplosionID}});
-        ListEach(soundCategoryManager, level,
-                 {{r->hasEscapeUnitHitSound, r->escapeUnitHitSoundID},
-                  {r->hasEscapeUnitCrySound, r->escapeUnitCrySoundID}});
-    }
+    const bool effects = r.hasEscapeUnitEffects == 1;
+    walk(explosionManager, "EXPL", r.escapeUnitExplosionID, r.escapeUnitExplosionIndex,
+         effects && r.hasEscapeUnitExplosion == 1, "Could not get index for escape unit explosion ID %d.");
+    walk(sounds, "SCAT", r.escapeUnitHitSoundID, r.escapeUnitHitSoundIndex, effects && r.hasEscapeUnitHitSound == 1,
+         kSoundCategory);
+    walk(sounds, "SCAT", r.escapeUnitCrySoundID, r.escapeUnitCrySoundIndex, effects && r.hasEscapeUnitCrySound == 1,
+         kSoundCategory);
 }
 
 bool EnemyRogueManager::StatusRoguesHaveNormalImages(uint32_t* count) const

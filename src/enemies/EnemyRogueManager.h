@@ -30,9 +30,6 @@ class EnemyRogueManager
 public:
     static constexpr uint32_t kNone = EnemyRogueLayout::kNone;
     static const FamilyDescription<EnemyRoguePropertiesResource> kFamily;
-    // Its body images and sounds, as an enemy aircraft's.
-    static constexpr const auto& kReferences =
-        enemy_records::kAircraftReferences<EnemyRoguePropertiesResource, EnemyRogueImages>;
 
     EnemyRogueManager() = default;
     EnemyRogueManager(const EnemyRogueManager&) = delete;
@@ -46,7 +43,6 @@ public:
 
     uint32_t CreateNewDefaultEnemyRogue(const MString& description) { return CreateNewDefault(description); }
     bool ValidateEnemyRogueProperties(uint32_t index) { return ValidateProperties(index); }
-    void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
 
     // Status checks: the number of records that pass through `count`; true
     // when all pass.
@@ -66,6 +62,5 @@ public:
 private:
     friend Base;
     bool BindManagers() { return enemy_records::BindServices(*this); }
-    bool ResolveRecord(EnemyRoguePropertiesResource* record, EnemyRogueImages* images) const;
-    static void RenumberRecord(EnemyRoguePropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, EnemyRoguePropertiesResource& record, EnemyRogueImages& images) const;
 };

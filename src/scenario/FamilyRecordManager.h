@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <span>
 #include <type_traits>
 
