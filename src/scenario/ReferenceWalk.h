@@ -259,6 +259,24 @@ public:
                 count++;
     }
 
+    // A run whose `count` is how many of its leading slots resolved: every
+    // slot is resolved and listed, but only the slots the count holds are
+    // renumbered (past them the record uses nothing).
+    template <typename Manager, size_t N, typename Listed>
+    void LeadingRun(Manager* manager, const char (&type)[5], uint32_t (&ids)[N], uint32_t (&indexes)[N],
+                    uint32_t& count, Listed listed, const char* message)
+    {
+        CheckSlots<N, Listed>();
+        for (size_t i = 0; i < N; i++)
+            if (mode != Mode::renumber || i < count)
+                (*this)(manager, type, ids[i], indexes[i], listed(i), message);
+        if (!Resolves())
+            return;
+        count = 0;
+        while (count < N && indexes[count] != properties_references::kNone)
+            count++;
+    }
+
     // A reference only resolved: it is neither renumbered nor listed here.
     template <typename Manager>
     void ResolveOnly(const Manager* manager, uint32_t id, uint32_t& index, const char* message)

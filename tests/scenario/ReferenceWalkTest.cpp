@@ -331,4 +331,43 @@ TEST(ReferenceWalkTest, ARequiredImageNamingNoneIsMissingAndASheetIsOnlyLookedFo
     }
 }
 
+// A run whose count is its leading resolved slots: counted when resolving,
+// only the counted slots renumbered, every slot listed.
+TEST(ReferenceWalkTest, ALeadingRunCountsItsLeadingResolvedSlotsAndRenumbersOnlyThose)
+{
+    Families f;
+    f.mounts.ids = {1000, 1001};
+    uint32_t ids[4] = {1001, 1000, 1009, 1000}, indexes[4] = {}, count = 9;
+    LogCapture log;
+    ReferenceWalk resolving = ReferenceWalk::Resolving(nullptr);
+    resolving.LeadingRun(&f.mounts, "WEAP", ids, indexes, count, family_references::AllWhile(true),
+                         "Could not get index for weapon ID %d.");
+    EXPECT_FALSE(resolving.Complete());
+    EXPECT_TRUE(log.Contains("Could not get index for weapon ID 1009."));
+    EXPECT_EQ(count, 2u) << "the slot after the missing one resolved but is not counted";
+    EXPECT_EQ(indexes[3], 0u);
+
+    MResourceIDTranslator translator;
+    ASSERT_TRUE(translator.AddNewTranslation(FourCharCode("WEAP"), 1000, 2000));
+    ASSERT_TRUE(translator.AddNewTranslation(FourCharCode("WEAP"), 1001, 2001));
+    ReferenceWalk renumbering = ReferenceWalk::Renumbering(translator);
+    renumbering.LeadingRun(&f.mounts, "WEAP", ids, indexes, count, family_references::AllWhile(true),
+                           "Could not get index for weapon ID %d.");
+    EXPECT_EQ(ids[0], 2001u);
+    EXPECT_EQ(ids[1], 2000u);
+    EXPECT_EQ(ids[3], 1000u) << "past the count: left as stored";
+    EXPECT_EQ(count, 2u);
+
+    for (bool enabled : {false, true})
+    {
+        f.listed.clear();
+        ResourceListManager lists;
+        ReferenceWalk listing = ReferenceWalk::Listing(lists, 6, "test kind", 1);
+        listing.LeadingRun(&f.mounts, "WEAP", ids, indexes, count, family_references::AllWhile(enabled),
+                           "Could not get index for weapon ID %d.");
+        EXPECT_EQ(f.listed, enabled ? (Listed{{6, 2001}, {6, 2000}, {6, 1009}, {6, 1000}}) : Listed{});
+        EXPECT_EQ(count, 2u);
+    }
+}
+
 } // namespace
