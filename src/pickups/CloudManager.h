@@ -41,7 +41,10 @@ public:
     uint32_t CreateNewDefaultCloud(const MString& description) { return CreateNewDefault(description); }
     // Lists the image of the cloud with that ID in the level's resource list;
     // true when it was listed.
-    bool AddResourceListInfo(uint32_t level, uint32_t cloudID) const;
+    bool AddResourceListInfo(uint32_t level, uint32_t cloudID) const
+    {
+        return ListReferences(level, cloudID, kFamily.noun);
+    }
 
     CloudPropertiesResource* GetCloudRecord(uint32_t index) const { return RecordAt(index); }
     // The loaded sprite of the record at a table index; null for a bad index or a missing image.
@@ -54,9 +57,5 @@ private:
         using enum FamilyService;
         return BindServices({sprites});
     }
-    bool ResolveRecord(CloudPropertiesResource* record, CloudImages* images) const;
-    static void RenumberRecord(CloudPropertiesResource* record, const RecordRenumbering& translate)
-    {
-        translate("SPRT", record->spriteImageID);
-    }
+    void References(ReferenceWalk& walk, CloudPropertiesResource& record, CloudImages& images) const;
 };

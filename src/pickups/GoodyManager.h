@@ -33,8 +33,6 @@ public:
     bool ValidateGoodyProperties(uint32_t index) { return ValidateProperties(index); }
 
     uint32_t CreateNewDefaultGoody(const MString& description) { return CreateNewDefault(description); }
-    // Lists in the level's resource list what the goody with that ID needs.
-    void AddResourceListInfo(uint32_t level, uint32_t goodyID) const;
 
     GoodyPropertiesResource* GetGoodyRecord(uint32_t index) const { return RecordAt(index); }
     const GoodyImages* GetGoodyImages(uint32_t index) const { return ImagesAt(index); }
@@ -46,6 +44,5 @@ private:
         using enum FamilyService;
         return BindServices({sprites, particles, explosions, soundCategories, playerAircraft, weapons});
     }
-    bool ResolveRecord(GoodyPropertiesResource* record, GoodyImages* images) const;
-    static void RenumberRecord(GoodyPropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, GoodyPropertiesResource& record, GoodyImages& images) const;
 };

@@ -35,7 +35,6 @@ public:
     bool ValidateMapBarrierProperties(uint32_t index) { return ValidateProperties(index); }
 
     uint32_t CreateNewDefaultMapBarrier(const MString& description) { return CreateNewDefault(description); }
-    void AddResourceListInfo(uint32_t level, uint32_t mapBarrierID) const;
 
     MapBarrierPropertiesResource* GetMapBarrierRecord(uint32_t index) const { return RecordAt(index); }
     const MapBarrierImages* GetMapBarrierImages(uint32_t index) const { return ImagesAt(index); }
@@ -47,6 +46,5 @@ private:
         using enum FamilyService;
         return BindServices({sprites, explosions, enemyAircraft, particles, soundCategories});
     }
-    bool ResolveRecord(MapBarrierPropertiesResource* record, MapBarrierImages* images) const;
-    static void RenumberRecord(MapBarrierPropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, MapBarrierPropertiesResource& record, MapBarrierImages& images) const;
 };

@@ -36,8 +36,6 @@ public:
     bool ValidateTeleporterProperties(uint32_t index) { return ValidateProperties(index); }
 
     uint32_t CreateNewDefaultTeleporter(const MString& description) { return CreateNewDefault(description); }
-    // Lists in the level's resource list what the teleporter with that ID needs.
-    void AddResourceListInfo(uint32_t level, uint32_t teleporterID) const;
 
     TeleporterPropertiesResource* GetTeleporterRecord(uint32_t index) const { return RecordAt(index); }
     const TeleporterImages* GetTeleporterImages(uint32_t index) const { return ImagesAt(index); }
@@ -49,6 +47,5 @@ private:
         using enum FamilyService;
         return BindServices({sprites, explosions, particles, soundCategories});
     }
-    bool ResolveRecord(TeleporterPropertiesResource* record, TeleporterImages* images) const;
-    static void RenumberRecord(TeleporterPropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, TeleporterPropertiesResource& record, TeleporterImages& images) const;
 };

@@ -22,11 +22,6 @@ uint32_t PlayerAircraftManager::CreateNewDefaultPlayerAircraft(const MString& de
     return index;
 }
 
-void PlayerAircraftManager::TranslateResourceIDs(MResource* resource) const
-{
-    record_editing::TranslateReferences(resource, kRecordSize, kReferences);
-}
-
 namespace {
 
 bool SlotArmed(const PlayerAircraftWeaponSlot& slot)

@@ -7,15 +7,12 @@
 #include "PropertiesReading.h"
 #include "PropertiesReferences.h"
 #include "ResourceListManager.h"
-#include "ResourceListRouting.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
 #include "WeaponManager.h"
 #include "WorldTables.h"
 
 using namespace PlayerAircraftLayout;
-using properties_references::LoadSprite;
-using properties_references::Resolve;
 
 namespace {
 
@@ -42,78 +39,57 @@ PlayerAircraftPropertiesResource* PlayerAircraftManager::GetAircraftRecord(uint3
     return reinterpret_cast<PlayerAircraftPropertiesResource*>(CheckedRecordData(index, kNoun, kRecordSize));
 }
 
-bool PlayerAircraftManager::ResolveRecord(PlayerAircraftPropertiesResource* r, PlayerAircraftImages* out) const
+void PlayerAircraftManager::References(ReferenceWalk& walk, PlayerAircraftPropertiesResource& r,
+                                       PlayerAircraftImages& out) const
 {
-    bool complete = true;
-    struct ImageRef
-    {
-        uint32_t id;
-        uint32_t* slot;
-        SpriteImage** image;
-    };
-    const ImageRef refs[] = {
-        {r->normalImageID, &r->normalImageSlot, &out->normalImage},
-        {r->rollImageID, &r->rollImageSlot, &out->rollImage},
-        {r->fullRollImageID, &r->fullRollImageSlot, &out->fullRollImage},
-        {r->loopImageID, &r->loopImageSlot, &out->loopImage},
-        {r->glowImageID, &r->glowImageSlot, &out->glowImage},
-        {r->invincibilityImageID, &r->invincibilityImageSlot, &out->invincibilityImage},
-        {r->parachuteImageID, &r->parachuteImageSlot, &out->parachuteImage},
-        {r->mechaImageID, &r->mechaImageSlot, &out->mechaImage},
-        {r->chargeImageID, &r->chargeImageSlot, &out->chargeImage},
-    };
-    for (const ImageRef& ref : refs)
-    {
-        *ref.slot = 0;
-        complete &= LoadSprite(spriteManager, ref.id, *ref.image);
-        if (*ref.image == nullptr && ref.slot == &r->parachuteImageSlot)
-            r->parachuteSpare = kNone;
-    }
+    using namespace family_references;
+    // A level's list takes the body images, the weapons, the explosions and
+    // the smoke and exhaust, the glow and invincibility images, the sounds,
+    // and then the parachute, mecha and charge images with their particles.
+    walk.Image(r.normalImageID, r.normalImageSlot, out.normalImage, r.normalImageEnabled == 1);
+    walk.Image(r.rollImageID, r.rollImageSlot, out.rollImage, r.rollImageEnabled == 1);
+    walk.Image(r.fullRollImageID, r.fullRollImageSlot, out.fullRollImage, r.fullRollImageEnabled == 1);
+    walk.Image(r.loopImageID, r.loopImageSlot, out.loopImage, r.loopImageEnabled == 1);
+    walk.Image(r.glowImageID, r.glowImageSlot, out.glowImage, false);
+    walk.Image(r.invincibilityImageID, r.invincibilityImageSlot, out.invincibilityImage, false);
+    walk.ImageOrNone(r.parachuteImageID, r.parachuteSpare, r.parachuteImageSlot, out.parachuteImage, false);
+    walk.Image(r.mechaImageID, r.mechaImageSlot, out.mechaImage, false);
+    walk.Image(r.chargeImageID, r.chargeImageSlot, out.chargeImage, false);
 
-    for (PlayerAircraftWeaponSlot* slot : {&r->primary, &r->secondary, &r->tertiary})
-    {
-        for (uint32_t level = 0; level < kWeaponLevels; level++)
-            complete &= Resolve(weaponManager, slot->weaponID[level], &slot->weaponIndex[level],
-                                "Could not get index for weapon ID %d.");
-        // The usable levels are the leading ones that resolved.
-        slot->levelCount = 0;
-        while (slot->levelCount < kWeaponLevels && slot->weaponIndex[slot->levelCount] != kNone)
-            slot->levelCount++;
-    }
+    // The usable levels of a slot are the leading ones that resolved.
+    for (PlayerAircraftWeaponSlot* slot : {&r.primary, &r.secondary, &r.tertiary})
+        walk.LeadingRun(weaponManager, "WEAP", slot->weaponID, slot->weaponIndex, slot->levelCount,
+                        AllWhile(slot->enabled == 1), "Could not get index for weapon ID %d.");
 
-    complete &= Resolve(explosionManager, r->impactExplosionID, &r->impactExplosionIndex,
-                        "Could not get index for impact explosion ID %d.");
-    complete &= Resolve(explosionManager, r->deathExplosionID, &r->deathExplosionIndex,
-                        "Could not get index for death explosion ID %d.");
+    walk(explosionManager, "EXPL", r.impactExplosionID, r.impactExplosionIndex, r.impactExplosionEnabled == 1,
+         kImpactExplosion);
+    walk(explosionManager, "EXPL", r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionEnabled == 1,
+         kDeathExplosion);
 
-    const char particleMessage[] = "Could not get index for particle ID %d.";
-    complete &= Resolve(particleManager, r->damageSmokeParticleID, &r->damageSmokeParticleIndex, particleMessage);
-    complete &= Resolve(particleManager, r->exhaustParticleID, &r->exhaustParticleIndex, particleMessage);
-    if (!Resolve(particleManager, r->ejectParticleID, &r->ejectParticleIndex, particleMessage))
-    {
-        r->ejectParticleID = kNone;
-        complete = false;
-    }
-    complete &= Resolve(particleManager, r->parachuteParticleID, &r->parachuteParticleIndex, particleMessage);
-    complete &= Resolve(particleManager, r->chargeParticleID, &r->chargeParticleIndex, particleMessage);
-    complete &= Resolve(particleManager, r->chargeParticle2ID, &r->chargeParticle2Index, particleMessage);
+    walk(particleManager, "PART", r.damageSmokeParticleID, r.damageSmokeParticleIndex, r.damageSmokeEnabled == 1,
+         kParticle);
+    walk(particleManager, "PART", r.exhaustParticleID, r.exhaustParticleIndex, r.exhaustEnabled == 1, kParticle);
+    walk.ListImage(r.glowImageID, r.glowImageEnabled == 1);
+    walk.ListImage(r.invincibilityImageID, r.invincibilityImageEnabled == 1);
+    walk(particleManager, "PART", r.ejectParticleID, r.ejectParticleIndex, false, kParticle);
+    // A missing eject particle is forgotten: the record names none from then on.
+    if (walk.Resolves() && r.ejectParticleID != kNone && r.ejectParticleIndex == kNone)
+        r.ejectParticleID = kNone;
+    walk(particleManager, "PART", r.parachuteParticleID, r.parachuteParticleIndex, false, kParticle);
+    walk(particleManager, "PART", r.chargeParticleID, r.chargeParticleIndex, false, kParticle);
+    walk(particleManager, "PART", r.chargeParticle2ID, r.chargeParticle2Index, false, kParticle);
 
-    const char soundMessage[] = "Could not get index for sound category ID %d.";
-    for (uint32_t i = 0; i < 5; i++)
-        complete &= Resolve(soundCategoryManager, r->soundID[i], &r->soundIndex[i], soundMessage);
+    walk.Run(soundCategoryManager, "SCAT", r.soundID, r.soundIndex, Flagged(r.soundEnabled), kSoundCategory);
     for (PlayerAircraftSound* sound :
-         {&r->deathFallSound, &r->afterburnerSound, &r->fuelLowSpeech, &r->fuelCriticalSpeech, &r->outOfFuelSpeech,
-          &r->shieldLowSpeech, &r->shieldCriticalSpeech, &r->destroyedSpeech, &r->bingoFuelSpeech,
-          &r->aerobrakeSound})
-        complete &= Resolve(soundCategoryManager, sound->id, &sound->index, soundMessage);
-    return complete;
-}
+         {&r.deathFallSound, &r.afterburnerSound, &r.fuelLowSpeech, &r.fuelCriticalSpeech, &r.outOfFuelSpeech,
+          &r.shieldLowSpeech, &r.shieldCriticalSpeech, &r.destroyedSpeech, &r.bingoFuelSpeech, &r.aerobrakeSound})
+        walk(soundCategoryManager, "SCAT", *sound, kSoundCategory);
 
-void PlayerAircraftManager::AddResourceListInfo(uint32_t level, uint32_t shipID) const
-{
-    if (ResourceListManager::resourceListManager == nullptr)
-        return;
-    ForEachListedReference(shipID, kRecordSize, kReferences, [&](uint32_t type, uint32_t id, const char* label) {
-        ListReferencedResource(tables, level, type, id, label, shipID);
-    });
+    walk.ListImage(r.parachuteImageID, r.parachuteEnabled == 1);
+    walk.List(particleManager, r.ejectParticleID, r.ejectParticlesEnabled == 1);
+    walk.List(particleManager, r.parachuteParticleID, r.parachuteParticlesEnabled == 1);
+    walk.ListImage(r.mechaImageID, r.mechaImageEnabled == 1);
+    walk.ListImage(r.chargeImageID, r.chargeImageEnabled == 1);
+    walk.List(particleManager, r.chargeParticleID, true);
+    walk.List(particleManager, r.chargeParticle2ID, true);
 }

@@ -43,13 +43,13 @@ public:
     // Lists in the level's resource list every resource the record with that
     // ID needs (its sprites, weapons, explosions, particles and sound
     // categories); nothing without a resource list or such a record.
-    void AddResourceListInfo(uint32_t level, uint32_t shipID) const;
+    void AddResourceListInfo(uint32_t level, uint32_t shipID) const
+    {
+        ListReferences(level, shipID, "player aircraft");
+    }
 
     // Editing operations (nothing in the game calls them).
     uint32_t CreateNewDefaultPlayerAircraft(const MString& description);
-    // Renumbers the sprite, weapon, explosion, particle and sound references
-    // of a record being merged into another file (by the record's reference table).
-    void TranslateResourceIDs(MResource* resource) const;
     // The consistency checks: how many records pass through `count`; true when all do.
     bool StatusAircraftHaveNormalImages(uint32_t* count) const;
     bool StatusAircraftHavePrimaryWeapons(uint32_t* count) const;
@@ -73,5 +73,5 @@ private:
         using enum FamilyService;
         return BindServices({sprites, weapons, explosions, particles, soundCategories});
     }
-    bool ResolveRecord(PlayerAircraftPropertiesResource* record, PlayerAircraftImages* images) const;
+    void References(ReferenceWalk& walk, PlayerAircraftPropertiesResource& record, PlayerAircraftImages& images) const;
 };

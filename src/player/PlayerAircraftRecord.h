@@ -357,46 +357,10 @@ static_assert(RecordLayout::Fits(kFields, sizeof(PAR)));
 // The record's own fields (the versioned header is converted when checked).
 inline constexpr std::span<const ResourceLayout::LayoutField> kOwnFields(kFields + 1, std::size(kFields) - 1);
 
-// The words of the record that name other resources, in record order (the
-// order a level's resource list takes them in). A weapon slot lists all eight
-// levels when it is enabled but renumbers only the levels its count holds.
 #define PAR_AT(member) uint32_t(offsetof(PAR, member))
-#define PAR_SOUND(member) record_editing::Ref(FourCharCode("SCAT"), PAR_AT(member.id), PAR_AT(member.enabled))
-#define PAR_IMAGE(id, flag)                                                                              \
-    record_editing::Labelled(record_editing::Ref(FourCharCode("SPRT"), PAR_AT(id), PAR_AT(flag)), "player aircraft")
-#define PAR_WEAPONS(slot)                                                                                  \
-    record_editing::ListedOnly(record_editing::OneFlag(                                                    \
-        record_editing::Ref(FourCharCode("WEAP"), PAR_AT(slot.weaponID), PAR_AT(slot.enabled), kWeaponLevels))), \
-        record_editing::TranslatedOnly(record_editing::Counted(                                            \
-            record_editing::Ref(FourCharCode("WEAP"), PAR_AT(slot.weaponID), record_editing::kAlways, kWeaponLevels), \
-            PAR_AT(slot.levelCount)))
-inline constexpr record_editing::Reference kReferences[] = {
-    PAR_IMAGE(normalImageID, normalImageEnabled),
-    PAR_IMAGE(rollImageID, rollImageEnabled),
-    PAR_IMAGE(fullRollImageID, fullRollImageEnabled),
-    PAR_IMAGE(loopImageID, loopImageEnabled),
-    PAR_WEAPONS(primary),
-    PAR_WEAPONS(secondary),
-    PAR_WEAPONS(tertiary),
-    record_editing::Ref(FourCharCode("EXPL"), PAR_AT(impactExplosionID), PAR_AT(impactExplosionEnabled)),
-    record_editing::Ref(FourCharCode("EXPL"), PAR_AT(deathExplosionID), PAR_AT(deathExplosionEnabled)),
-    record_editing::Ref(FourCharCode("PART"), PAR_AT(damageSmokeParticleID), PAR_AT(damageSmokeEnabled)),
-    record_editing::Ref(FourCharCode("PART"), PAR_AT(exhaustParticleID), PAR_AT(exhaustEnabled)),
-    PAR_IMAGE(glowImageID, glowImageEnabled),
-    PAR_IMAGE(invincibilityImageID, invincibilityImageEnabled),
-    record_editing::Ref(FourCharCode("SCAT"), PAR_AT(soundID), PAR_AT(soundEnabled), 5),
-    record_editing::Ref(FourCharCode("SCAT"), PAR_AT(deathFallSound.id), PAR_AT(deathFallSound.enabled), 9,
-                        sizeof(PlayerAircraftSound)),
-    PAR_SOUND(aerobrakeSound),
-    PAR_IMAGE(parachuteImageID, parachuteEnabled),
-    record_editing::Ref(FourCharCode("PART"), PAR_AT(ejectParticleID), PAR_AT(ejectParticlesEnabled)),
-    record_editing::Ref(FourCharCode("PART"), PAR_AT(parachuteParticleID), PAR_AT(parachuteParticlesEnabled)),
-    PAR_IMAGE(mechaImageID, mechaImageEnabled),
-    PAR_IMAGE(chargeImageID, chargeImageEnabled),
-    record_editing::Ref(FourCharCode("PART"), PAR_AT(chargeParticleID)),
-    record_editing::Ref(FourCharCode("PART"), PAR_AT(chargeParticle2ID)),
-};
-static_assert(record_editing::Fits(kReferences, sizeof(PAR)));
+
+// The nine sounds from the death fall to the bingo fuel speech stand one
+// after another.
 static_assert(offsetof(PAR, bingoFuelSpeech) == offsetof(PAR, deathFallSound) + 8 * sizeof(PlayerAircraftSound));
 
 // What the duplicate test compares: every stored value, the names as texts,
@@ -459,9 +423,6 @@ static_assert(record_editing::Fits(kComparedStretches, sizeof(PAR)));
 #undef PAR_CIRCLES
 #undef PAR_SLOT
 #undef PAR_FROM_TO
-#undef PAR_WEAPONS
-#undef PAR_IMAGE
-#undef PAR_SOUND
 #undef PAR_AT
 
 } // namespace PlayerAircraftLayout

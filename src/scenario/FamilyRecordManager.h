@@ -548,17 +548,19 @@ public:
 protected:
     // The list step of the record with ID `resourceID`, its own sprites listed
     // as `noun`'s; `extra` goes to the family's References after the images.
+    // False when there is no list or no such record: nothing is listed.
     template <typename... Extra>
-    void ListReferences(uint32_t level, uint32_t resourceID, const char* noun, Extra... extra) const
+    bool ListReferences(uint32_t level, uint32_t resourceID, const char* noun, Extra... extra) const
     {
         ResourceListManager* lists = ResourceListManager::resourceListManager;
         uint32_t index = 0;
         if (lists == nullptr || !GetResourceIndex(resourceID, &index) || RecordAt(index) == nullptr)
-            return;
+            return false;
         // The listing walk reads the record and writes nothing.
         ReferenceWalk walk = ReferenceWalk::Listing(*lists, level, noun, resourceID);
         Images unused{};
         self().References(walk, *RecordAt(index), unused, extra...);
+        return true;
     }
     // ----
 

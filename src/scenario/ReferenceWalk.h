@@ -117,13 +117,13 @@ public:
     // into `loaded` (null for none; a missing sprite is logged); renumbered as
     // a sprite; listed as the family's own when `listed`. True when resolving
     // loaded it.
-    bool Image(uint32_t& id, uint32_t& slot, SpriteImage*& loaded, bool listed)
+    bool Image(uint32_t& id, uint32_t& slot, SpriteImage*& loaded, bool listed, const char* message = kMissingSprite)
     {
         switch (mode)
         {
         case Mode::resolve:
             slot = 0;
-            complete &= properties_references::LoadSprite(sprites, id, loaded);
+            complete &= properties_references::LoadSprite(sprites, id, loaded, message);
             return loaded != nullptr;
         case Mode::renumber:
             Renumber("SPRT", id);
@@ -136,10 +136,37 @@ public:
     }
 
     // An image whose index word only says it did not load (none then, else as stored).
-    void ImageOrNone(uint32_t& id, uint32_t& index, uint32_t& slot, SpriteImage*& loaded, bool listed)
+    void ImageOrNone(uint32_t& id, uint32_t& index, uint32_t& slot, SpriteImage*& loaded, bool listed,
+                     const char* message = kMissingSprite)
     {
-        if (!Image(id, slot, loaded, listed) && Resolves())
+        if (!Image(id, slot, loaded, listed, message) && Resolves())
             index = properties_references::kNone;
+    }
+
+    // An image the record cannot do without: naming none is as incomplete as
+    // naming a sprite that is missing (both logged), and either sets its
+    // index word to none. Renumbered and listed as any other image.
+    void RequiredImage(uint32_t& id, uint32_t& index, uint32_t& slot, SpriteImage*& loaded, bool listed)
+    {
+        if (Resolves() && id == properties_references::kNone)
+        {
+            slot = 0;
+            loaded = nullptr;
+            properties_references::LogMissing(kMissingSprite, id);
+            complete = false;
+            index = properties_references::kNone;
+            return;
+        }
+        ImageOrNone(id, index, slot, loaded, listed);
+    }
+
+    // A sheet only looked for when resolving (a missing one logged with
+    // `message`): what uses it looks it up itself, so nothing is kept.
+    void Sheet(uint32_t& id, bool listed, const char* message = kMissingSprite)
+    {
+        SpriteImage* found = nullptr;
+        uint32_t noSlot = 0;
+        Image(id, noSlot, found, listed, message);
     }
 
     // A run of images counted as they load: `present` is 1 when any loaded
@@ -232,6 +259,24 @@ public:
                 count++;
     }
 
+    // A run whose `count` is how many of its leading slots resolved: every
+    // slot is resolved and listed, but only the slots the count holds are
+    // renumbered (past them the record uses nothing).
+    template <typename Manager, size_t N, typename Listed>
+    void LeadingRun(Manager* manager, const char (&type)[5], uint32_t (&ids)[N], uint32_t (&indexes)[N],
+                    uint32_t& count, Listed listed, const char* message)
+    {
+        CheckSlots<N, Listed>();
+        for (size_t i = 0; i < N; i++)
+            if (mode != Mode::renumber || i < count)
+                (*this)(manager, type, ids[i], indexes[i], listed(i), message);
+        if (!Resolves())
+            return;
+        count = 0;
+        while (count < N && indexes[count] != properties_references::kNone)
+            count++;
+    }
+
     // A reference only resolved: it is neither renumbered nor listed here.
     template <typename Manager>
     void ResolveOnly(const Manager* manager, uint32_t id, uint32_t& index, const char* message)
@@ -262,6 +307,8 @@ public:
     }
 
 private:
+    static constexpr char kMissingSprite[] = "Could not get sprite image for image resource %d.";
+
     enum class Mode
     {
         resolve,
@@ -303,3 +350,21 @@ private:
     const char* noun = nullptr;
     uint32_t resourceID = 0;
 };
+
+namespace family_references {
+
+// The primary, secondary and flight particles a record leaves behind it
+// (goodies, debris), each listed when its `listed` says so.
+template <typename Manager, typename Record>
+void TrailParticles(ReferenceWalk& walk, Manager* particles, Record& r, bool primaryListed, bool secondaryListed,
+                    bool flightListed)
+{
+    walk(particles, "PART", r.primaryParticleID, r.primaryParticleIndex, primaryListed,
+         "Could not get index for primary particle ID %d.");
+    walk(particles, "PART", r.secondaryParticleID, r.secondaryParticleIndex, secondaryListed,
+         "Could not get index for secondary particle ID %d.");
+    walk(particles, "PART", r.flightParticleID, r.flightParticleIndex, flightListed,
+         "Could not get index for flight particle ID %d.");
+}
+
+} // namespace family_references

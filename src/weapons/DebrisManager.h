@@ -37,7 +37,6 @@ public:
 
     // Editing operations.
     uint32_t CreateNewDefaultDebris(const MString& description) { return CreateNewDefault(description); }
-    void AddResourceListInfo(uint32_t level, uint32_t debrisID) const;
     bool StatusDebrisHaveImages(uint32_t* count) const;
 
     // The record at `index` (null when there is none of the full size).
@@ -53,8 +52,5 @@ private:
         using enum FamilyService;
         return BindServices({sprites, particles});
     }
-    bool ResolveRecord(DebrisPropertiesResource* record, NoFamilyImages* images) const;
-    static void RenumberRecord(DebrisPropertiesResource* record, const RecordRenumbering& translate);
-    // The sheet of image resource `id`; null without a sprite manager.
-    SpriteImage* Sprite(uint32_t id) const;
+    void References(ReferenceWalk& walk, DebrisPropertiesResource& record, NoFamilyImages& images) const;
 };

@@ -6,7 +6,6 @@
 #include "ProjectileManager.h"
 #include "PropertiesReading.h"
 #include "ResourceListManager.h"
-#include "ResourceListRouting.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
 #include "WorldTables.h"
@@ -16,14 +15,6 @@ namespace {
 using Record = EmitterPropertiesResource;
 constexpr const char* kNoun = "emitter";
 
-// The projectile (always used), the muzzle particles and the fire sound.
-constexpr record_editing::Reference kReferences[] = {
-    record_editing::Ref(FourCharCode("PROJ"), offsetof(Record, projectileID)),
-    record_editing::Ref(FourCharCode("PART"), offsetof(Record, muzzleParticleID), offsetof(Record, hasMuzzleParticles)),
-    record_editing::Ref(FourCharCode("SCAT"), offsetof(Record, fireSoundID), offsetof(Record, hasFireSound)),
-};
-static_assert(record_editing::Fits(kReferences, sizeof(Record)));
-
 } // namespace
 
 const FamilyDescription<EmitterPropertiesResource> EmitterManager::kFamily{
@@ -31,16 +22,15 @@ const FamilyDescription<EmitterPropertiesResource> EmitterManager::kFamily{
     EmitterLayout::kFields, EmitterLayout::kOwnFields, true, ValidateEmitterRecord, MakeDefaultEmitterRecord,
     SameEmitterValues};
 
-bool EmitterManager::ResolveRecord(EmitterPropertiesResource* r, NoFamilyImages*) const
+void EmitterManager::References(ReferenceWalk& walk, EmitterPropertiesResource& r, NoFamilyImages&) const
 {
-    // Every reference is looked up whatever its flag says.
-    bool complete = ResolvePropertiesReference(projectileManager, r->projectileID, r->projectileIndex,
-                                               "Could not get index for projectile ID %d.");
-    complete &= ResolvePropertiesReference(particleManager, r->muzzleParticleID, r->muzzleParticleIndex,
-                                           "Could not get index for particle ID %d.");
-    complete &= ResolvePropertiesReference(soundCategoryManager, r->fireSoundID, r->fireSoundIndex,
-                                           "Could not get index for sound category ID %d.");
-    return complete;
+    using namespace family_references;
+    // Every reference is looked up whatever its flag says; the projectile is
+    // always listed.
+    walk(projectileManager, "PROJ", r.projectileID, r.projectileIndex, true,
+         "Could not get index for projectile ID %d.");
+    walk(particleManager, "PART", r.muzzleParticleID, r.muzzleParticleIndex, r.hasMuzzleParticles == 1, kParticle);
+    walk(soundCategoryManager, "SCAT", r.fireSoundID, r.fireSoundIndex, r.hasFireSound == 1, kSoundCategory);
 }
 
 template <typename Test>
@@ -68,20 +58,6 @@ bool EmitterManager::EmitterIsBeam(uint32_t index) const
 bool EmitterManager::EmitterIsBomb(uint32_t index) const
 {
     return ProjectileKind(index, &ProjectileManager::ProjectileIsBomb);
-}
-
-void EmitterManager::TranslateResourceIDs(MResource* resource) const
-{
-    record_editing::TranslateReferences(resource, kRecordSize, kReferences);
-}
-
-void EmitterManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
-{
-    if (ResourceListManager::resourceListManager == nullptr)
-        return;
-    ForEachListedReference(resourceID, kRecordSize, kReferences, [&](uint32_t type, uint32_t id, const char* label) {
-        ListReferencedResource(tables, level, type, id, label, resourceID);
-    });
 }
 
 bool EmitterManager::StatusEmittersHaveProjectiles(uint32_t* count) const

@@ -39,11 +39,6 @@ public:
 
     // Editing operations.
     uint32_t CreateNewDefaultEmitter(const MString& description) { return CreateNewDefault(description); }
-    // Renumbers the projectile, particle and sound references of a record
-    // being merged into another file (by the record's reference table).
-    void TranslateResourceIDs(MResource* resource) const;
-    // Lists what the record with that ID needs in the level's resource list.
-    void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
     bool StatusEmittersHaveProjectiles(uint32_t* count) const;
     bool StatusEmittersHaveDamage(uint32_t* count) const;
 
@@ -60,7 +55,7 @@ private:
         using enum FamilyService;
         return BindServices({sprites, projectiles, particles, soundCategories});
     }
-    bool ResolveRecord(EmitterPropertiesResource* record, NoFamilyImages* images) const;
+    void References(ReferenceWalk& walk, EmitterPropertiesResource& record, NoFamilyImages& images) const;
     template <typename Test>
     bool ProjectileKind(uint32_t index, Test test) const;
 };

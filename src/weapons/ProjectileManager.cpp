@@ -6,7 +6,6 @@
 #include "PropertiesReading.h"
 #include "RandomNumber.h"
 #include "ResourceListManager.h"
-#include "ResourceListRouting.h"
 #include "SoundCategoryManager.h"
 #include "SpriteManager.h"
 #include "WorldTables.h"
@@ -30,38 +29,33 @@ const FamilyDescription<ProjectilePropertiesResource> ProjectileManager::kFamily
     ProjectileLayout::kLastID, ProjectileLayout::kFields, ProjectileLayout::kOwnFields, true, ValidateProjectileRecord,
     MakeDefaultProjectileRecord, SameProjectileValues};
 
-bool ProjectileManager::ResolveRecord(ProjectilePropertiesResource* r, NoFamilyImages*) const
+void ProjectileManager::References(ReferenceWalk& walk, ProjectilePropertiesResource& r, NoFamilyImages&) const
 {
-    bool complete = true;
-    auto index = [&](const ResourceManager* manager, uint32_t id, uint32_t& slot, const char* message) {
-        complete &= ResolvePropertiesReference(manager, id, slot, message);
-    };
-    // An image named none is not looked up.
-    auto image = [&](uint32_t id, const char* message) {
-        if (id != Record::kNone && GetImage(id) == nullptr)
-        {
-            properties_references::LogMissing(message, id);
-            complete = false;
-        }
-    };
-    image(r->imageID, "Could not get sprite image for image resource %d.");
-    index(particleManager, r->primaryParticleID, r->primaryParticleIndex,
-          "Could not get index for primary particle ID %d.");
-    index(particleManager, r->secondaryParticleID, r->secondaryParticleIndex,
-          "Could not get index for secondary particle ID %d.");
-    index(particleManager, r->flightParticleID, r->flightParticleIndex,
-          "Could not get index for flight particle ID %d.");
-    image(r->glowImageID, "Could not get image for projectile glow ID %d.");
-    index(soundCategoryManager, r->deathSoundID, r->deathSoundIndex,
-          "Could not get index for death sound category ID %d.");
-    image(r->craterImageID, "Could not get image for bomb crater image ID %d.");
-    image(r->waterSplashImageID, "Could not get image for water splash image ID %d.");
-    index(soundCategoryManager, r->waterSoundID, r->waterSoundIndex,
-          "Could not get index for water sound category ID %d.");
-    index(particleManager, r->waterSplooshParticleID, r->waterSplooshParticleIndex,
-          "Could not get index for water sploosh particle ID %d.");
-    index(this, r->splitProjectileID, r->splitProjectileIndex, "Could not get index for split projectile ID %d.");
-    return complete;
+    using namespace family_references;
+    // A level's list takes the images and sounds first (the image whatever
+    // its flag), then the particles; the water sploosh particles and the
+    // split projectile are never listed.
+    walk.ListImage(r.imageID, true);
+    walk.ListImage(r.craterImageID, r.useCraterImage == 1);
+    walk.ListImage(r.waterSplashImageID, r.useWaterSplashImage == 1);
+    walk.ListImage(r.glowImageID, r.useGlowImage == 1);
+    walk.List(soundCategoryManager, r.waterSoundID, r.useWaterSound == 1);
+    walk.List(soundCategoryManager, r.deathSoundID, r.useDeathSound == 1);
+    // The sheets are only looked for: a shot looks its own up when it starts.
+    walk.Sheet(r.imageID, false);
+    TrailParticles(walk, particleManager, r, r.usePrimaryParticles == 1, r.useSecondaryParticles == 1,
+                   r.useFlightParticles == 1);
+    walk.Sheet(r.glowImageID, false, "Could not get image for projectile glow ID %d.");
+    walk(soundCategoryManager, "SCAT", r.deathSoundID, r.deathSoundIndex, false,
+         "Could not get index for death sound category ID %d.");
+    walk.Sheet(r.craterImageID, false, "Could not get image for bomb crater image ID %d.");
+    walk.Sheet(r.waterSplashImageID, false, "Could not get image for water splash image ID %d.");
+    walk(soundCategoryManager, "SCAT", r.waterSoundID, r.waterSoundIndex, false,
+         "Could not get index for water sound category ID %d.");
+    walk(particleManager, "PART", r.waterSplooshParticleID, r.waterSplooshParticleIndex, false,
+         "Could not get index for water sploosh particle ID %d.");
+    walk(this, "PROJ", r.splitProjectileID, r.splitProjectileIndex, false,
+         "Could not get index for split projectile ID %d.");
 }
 
 SpriteImage* ProjectileManager::GetImage(uint32_t imageID) const
@@ -178,21 +172,6 @@ bool ProjectileManager::MakeProperties(RandomGenerator& random, uint32_t index, 
     p.splitBearingRandomness = r.splitBearingRandomness * 0.01;
     p.maxSplitDepth = r.maxSplitDepth;
     return true;
-}
-
-void ProjectileManager::TranslateResourceIDs(MResource* resource) const
-{
-    record_editing::TranslateReferences(resource, kRecordSize, kProjectileReferences);
-}
-
-void ProjectileManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
-{
-    if (ResourceListManager::resourceListManager == nullptr)
-        return;
-    ForEachListedReference(resourceID, kRecordSize, kProjectileReferences,
-                           [&](uint32_t type, uint32_t id, const char* label) {
-                               ListReferencedResource(tables, level, type, id, label, resourceID);
-                           });
 }
 
 bool ProjectileManager::StatusProjectilesHaveImages(uint32_t* count)

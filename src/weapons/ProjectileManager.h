@@ -50,11 +50,6 @@ public:
 
     // Editing operations.
     uint32_t CreateNewDefaultProjectile(const MString& description) { return CreateNewDefault(description); }
-    // Renumbers every reference of a record being merged into another file
-    // (by the record's reference table).
-    void TranslateResourceIDs(MResource* resource) const;
-    // Lists what the record with that ID needs in the level's resource list.
-    void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
     bool StatusProjectilesHaveImages(uint32_t* count);
 
     // The record at `index` (null when there is none of the full size).
@@ -76,6 +71,6 @@ private:
         using enum FamilyService;
         return BindServices({sprites, particles, soundCategories});
     }
-    bool ResolveRecord(ProjectilePropertiesResource* record, NoFamilyImages* images) const;
+    void References(ReferenceWalk& walk, ProjectilePropertiesResource& record, NoFamilyImages& images) const;
     bool KindIs(uint32_t index, uint32_t kind) const;
 };

@@ -166,25 +166,7 @@ void MakeDefaultProjectileRecord(ProjectilePropertiesResource* record);
 bool ValidateProjectileRecord(ProjectilePropertiesResource* record);
 bool SameProjectileValues(const ProjectilePropertiesResource& a, const ProjectilePropertiesResource& b);
 
-// The words naming other resources: listed for a level ("projectile") when
-// their flags are set (the image always); renumbered all of them, the water
-// sploosh particles and the split projectile too (they are never listed).
 #define PROJECTILE_AT(member) uint32_t(offsetof(ProjectilePropertiesResource, member))
-#define PROJECTILE_REF(type, id, flag) record_editing::Ref(FourCharCode(type), PROJECTILE_AT(id), PROJECTILE_AT(flag))
-inline constexpr record_editing::Reference kProjectileReferences[] = {
-    record_editing::Labelled(record_editing::Ref(FourCharCode("SPRT"), PROJECTILE_AT(imageID)), "projectile"),
-    record_editing::Labelled(PROJECTILE_REF("SPRT", craterImageID, useCraterImage), "projectile"),
-    record_editing::Labelled(PROJECTILE_REF("SPRT", waterSplashImageID, useWaterSplashImage), "projectile"),
-    record_editing::Labelled(PROJECTILE_REF("SPRT", glowImageID, useGlowImage), "projectile"),
-    PROJECTILE_REF("SCAT", waterSoundID, useWaterSound),
-    PROJECTILE_REF("SCAT", deathSoundID, useDeathSound),
-    PROJECTILE_REF("PART", primaryParticleID, usePrimaryParticles),
-    PROJECTILE_REF("PART", secondaryParticleID, useSecondaryParticles),
-    PROJECTILE_REF("PART", flightParticleID, useFlightParticles),
-    record_editing::TranslatedOnly(PROJECTILE_REF("PART", waterSplooshParticleID, useWaterSplooshParticles)),
-    record_editing::TranslatedOnly(record_editing::Ref(FourCharCode("PROJ"), PROJECTILE_AT(splitProjectileID))),
-};
-static_assert(record_editing::Fits(kProjectileReferences, sizeof(ProjectilePropertiesResource)));
 
 // What the duplicate test compares: the image ID and every value but the
 // image slots, the particle index words, the reserved words, the lock
@@ -206,7 +188,6 @@ inline constexpr record_editing::Stretch kProjectileComparedStretches[] = {
 };
 static_assert(record_editing::Fits(kProjectileComparedStretches, sizeof(ProjectilePropertiesResource)));
 #undef PROJECTILE_WORDS
-#undef PROJECTILE_REF
 #undef PROJECTILE_AT
 
 // One shot's draw of a record (ProjectileList builds it at every start):

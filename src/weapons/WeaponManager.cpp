@@ -4,7 +4,6 @@
 #include "Logger.h"
 #include "MResource.h"
 #include "PropertiesReading.h"
-#include "ResourceListRouting.h"
 #include "SoundCategoryManager.h"
 #include "WorldTables.h"
 
@@ -14,14 +13,6 @@ using Record = WeaponPropertiesResource;
 constexpr const char* kNoun = "weapon";
 constexpr uint32_t kSlots = Record::kSlots;
 
-// The emitters of the eight slots and the fire sound: every slot is
-// renumbered, only the used ones are listed.
-constexpr record_editing::Reference kReferences[] = {
-    record_editing::Ref(FourCharCode("EMIT"), offsetof(Record, emitterID), offsetof(Record, hasEmitter), kSlots),
-    record_editing::Ref(FourCharCode("SCAT"), offsetof(Record, fireSoundID), offsetof(Record, hasFireSound)),
-};
-static_assert(record_editing::Fits(kReferences, sizeof(Record)));
-
 } // namespace
 
 const FamilyDescription<WeaponPropertiesResource> WeaponManager::kFamily{
@@ -29,16 +20,14 @@ const FamilyDescription<WeaponPropertiesResource> WeaponManager::kFamily{
     WeaponLayout::kFields, WeaponLayout::kOwnFields, true, ValidateWeaponRecord, MakeDefaultWeaponRecord,
     SameWeaponValues};
 
-bool WeaponManager::ResolveRecord(WeaponPropertiesResource* r, NoFamilyImages*) const
+void WeaponManager::References(ReferenceWalk& walk, WeaponPropertiesResource& r, NoFamilyImages&) const
 {
-    bool complete = true;
-    // Every slot is looked up whatever its flag says; an unused slot names none.
-    for (uint32_t slot = 0; slot < kSlots; slot++)
-        complete &= ResolvePropertiesReference(emitterManager, r->emitterID[slot], r->emitterIndex[slot],
-                                               "Could not get index for emitter ID %d.");
-    complete &= ResolvePropertiesReference(soundCategoryManager, r->fireSoundID, r->fireSoundIndex,
-                                           "Could not get index for sound category ID %d.");
-    return complete;
+    using namespace family_references;
+    // Every slot is looked up and renumbered whatever its flag says (an
+    // unused slot names none); only the used ones are listed.
+    walk.Run(emitterManager, "EMIT", r.emitterID, r.emitterIndex, Flagged(r.hasEmitter),
+             "Could not get index for emitter ID %d.");
+    walk(soundCategoryManager, "SCAT", r.fireSoundID, r.fireSoundIndex, r.hasFireSound == 1, kSoundCategory);
 }
 
 template <typename Test>
@@ -77,18 +66,6 @@ bool WeaponManager::WeaponHasProjectile(uint32_t index) const
 {
     return AnySlot(index, [](const EmitterManager& e, uint32_t i) {
         return e.EmitterIsBullet(i) || e.EmitterIsMissile(i) || e.EmitterIsBeam(i) || e.EmitterIsBomb(i);
-    });
-}
-
-void WeaponManager::TranslateResourceIDs(MResource* resource) const
-{
-    record_editing::TranslateReferences(resource, kRecordSize, kReferences);
-}
-
-void WeaponManager::AddResourceListInfo(uint32_t level, uint32_t resourceID) const
-{
-    ForEachListedReference(resourceID, kRecordSize, kReferences, [&](uint32_t type, uint32_t id, const char* label) {
-        ListReferencedResource(tables, level, type, id, label, resourceID);
     });
 }
 

@@ -42,11 +42,6 @@ public:
 
     // Editing operations.
     uint32_t CreateNewDefaultWeapon(const MString& description) { return CreateNewDefault(description); }
-    // Renumbers the emitter and sound references of a record being merged
-    // into another file (by the record's reference table).
-    void TranslateResourceIDs(MResource* resource) const;
-    // Lists what the record with that ID needs in the level's resource list.
-    void AddResourceListInfo(uint32_t level, uint32_t resourceID) const;
     bool StatusWeaponsHaveEmitters(uint32_t* count) const;
     bool StatusWeaponsHaveProjectiles(uint32_t* count) const;
 
@@ -63,7 +58,7 @@ private:
         using enum FamilyService;
         return BindServices({emitters, soundCategories});
     }
-    bool ResolveRecord(WeaponPropertiesResource* record, NoFamilyImages* images) const;
+    void References(ReferenceWalk& walk, WeaponPropertiesResource& record, NoFamilyImages& images) const;
     template <typename Test>
     bool AnySlot(uint32_t index, Test test) const;
 };

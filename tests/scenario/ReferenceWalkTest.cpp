@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "LogCapture.h"
 #include "MResourceIDTranslator.h"
 #include "PlatformFolders.h"
 #include "ReferenceWalk.h"
@@ -252,6 +253,121 @@ TEST(ReferenceWalkTest, TheSlotsARunListsFollowTheirWords)
     EXPECT_TRUE(family_references::AllWhile(true)(3));
     EXPECT_FALSE(family_references::AllWhile(false)(0));
     EXPECT_FALSE(family_references::kUnlisted(0));
+}
+
+// An image a record cannot do without, and a sheet only looked for.
+struct Drawn
+{
+    uint32_t requiredID = kNone, requiredIndex = 5, requiredSlot = 7;
+    uint32_t sheetID = kNone;
+    SpriteImage* required = nullptr;
+};
+
+void DescribeDrawn(ReferenceWalk& walk, Drawn& d, bool sheetListed)
+{
+    walk.RequiredImage(d.requiredID, d.requiredIndex, d.requiredSlot, d.required, true);
+    walk.Sheet(d.sheetID, sheetListed, "Could not get image for test glow ID %d.");
+}
+
+TEST(ReferenceWalkTest, ARequiredImageNamingNoneIsMissingAndASheetIsOnlyLookedFor)
+{
+    LogCapture log;
+    const struct
+    {
+        uint32_t requiredID, sheetID;
+        const char* expectedLine;
+        bool sheetLogged;
+    } cases[] = {
+        {kNone, kNone, "Could not get sprite image for image resource 99999999.", false},
+        {4000, 4100, "Could not get sprite image for image resource 4000.", true},
+    };
+    for (const auto& c : cases)
+    {
+        Drawn d;
+        d.requiredID = c.requiredID, d.sheetID = c.sheetID;
+        ReferenceWalk walk = ReferenceWalk::Resolving(nullptr);
+        DescribeDrawn(walk, d, true);
+        EXPECT_FALSE(walk.Complete()) << c.requiredID;
+        EXPECT_EQ(log.Count(c.expectedLine), 1u);
+        EXPECT_EQ(d.requiredIndex, kNone);
+        EXPECT_EQ(d.requiredSlot, 0u);
+        EXPECT_EQ(d.required, nullptr);
+        EXPECT_EQ(d.sheetID, c.sheetID) << "resolving leaves the IDs";
+        EXPECT_EQ(log.Contains("Could not get image for test glow ID 4100."), c.sheetLogged);
+    }
+    // A sheet is no slot of the record: only its own line marks it missing.
+    Drawn sheetOnly;
+    sheetOnly.requiredID = kNone;
+    sheetOnly.sheetID = 4200;
+    ReferenceWalk sheets = ReferenceWalk::Resolving(nullptr);
+    sheets.Sheet(sheetOnly.sheetID, false, "Could not get image for test glow ID %d.");
+    EXPECT_FALSE(sheets.Complete());
+    EXPECT_TRUE(log.Contains("Could not get image for test glow ID 4200."));
+
+    MResourceIDTranslator translator;
+    ASSERT_TRUE(translator.AddNewTranslation(FourCharCode("SPRT"), 4000, 4001));
+    ASSERT_TRUE(translator.AddNewTranslation(FourCharCode("SPRT"), 4100, 4101));
+    Drawn renumbered;
+    renumbered.requiredID = 4000, renumbered.sheetID = 4100;
+    ReferenceWalk renumbering = ReferenceWalk::Renumbering(translator);
+    DescribeDrawn(renumbering, renumbered, true);
+    EXPECT_EQ(renumbered.requiredID, 4001u);
+    EXPECT_EQ(renumbered.sheetID, 4101u);
+    EXPECT_EQ(renumbered.requiredIndex, 5u);
+    EXPECT_EQ(renumbered.requiredSlot, 7u);
+
+    for (bool sheetListed : {false, true})
+    {
+        ResourceListManager lists;
+        Drawn listed;
+        listed.requiredID = 4000, listed.sheetID = 4100;
+        ReferenceWalk listing = ReferenceWalk::Listing(lists, 2, "test kind", 77);
+        DescribeDrawn(listing, listed, sheetListed);
+        std::vector<uint32_t> ids;
+        for (int i = 0; i < lists.Items().Count(); i++)
+            ids.push_back(lists.Items().GetItem(i)->resourceID);
+        EXPECT_EQ(ids, sheetListed ? (std::vector<uint32_t>{4000, 4100}) : (std::vector<uint32_t>{4000}));
+        EXPECT_EQ(listed.requiredIndex, 5u);
+    }
+}
+
+// A run whose count is its leading resolved slots: counted when resolving,
+// only the counted slots renumbered, every slot listed.
+TEST(ReferenceWalkTest, ALeadingRunCountsItsLeadingResolvedSlotsAndRenumbersOnlyThose)
+{
+    Families f;
+    f.mounts.ids = {1000, 1001};
+    uint32_t ids[4] = {1001, 1000, 1009, 1000}, indexes[4] = {}, count = 9;
+    LogCapture log;
+    ReferenceWalk resolving = ReferenceWalk::Resolving(nullptr);
+    resolving.LeadingRun(&f.mounts, "WEAP", ids, indexes, count, family_references::AllWhile(true),
+                         "Could not get index for weapon ID %d.");
+    EXPECT_FALSE(resolving.Complete());
+    EXPECT_TRUE(log.Contains("Could not get index for weapon ID 1009."));
+    EXPECT_EQ(count, 2u) << "the slot after the missing one resolved but is not counted";
+    EXPECT_EQ(indexes[3], 0u);
+
+    MResourceIDTranslator translator;
+    ASSERT_TRUE(translator.AddNewTranslation(FourCharCode("WEAP"), 1000, 2000));
+    ASSERT_TRUE(translator.AddNewTranslation(FourCharCode("WEAP"), 1001, 2001));
+    ReferenceWalk renumbering = ReferenceWalk::Renumbering(translator);
+    renumbering.LeadingRun(&f.mounts, "WEAP", ids, indexes, count, family_references::AllWhile(true),
+                           "Could not get index for weapon ID %d.");
+    EXPECT_EQ(ids[0], 2001u);
+    EXPECT_EQ(ids[1], 2000u);
+    EXPECT_EQ(ids[3], 1000u) << "past the count: left as stored";
+    EXPECT_EQ(count, 2u);
+
+    for (bool enabled : {false, true})
+    {
+        f.listed.clear();
+        ResourceListManager lists;
+        ReferenceWalk listing = ReferenceWalk::Listing(lists, 6, "test kind", 1);
+        listing.LeadingRun(&f.mounts, "WEAP", ids, indexes, count, family_references::AllWhile(enabled),
+                           "Could not get index for weapon ID %d.");
+        EXPECT_EQ(f.listed, enabled ? (Listed{{6, 2001}, {6, 2000}, {6, 1009}, {6, 1000}}) : Listed{});
+        EXPECT_EQ(count, 2u);
+    }
 }
 
 } // namespace
