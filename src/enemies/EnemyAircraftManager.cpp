@@ -9,8 +9,10 @@
 using namespace EnemyAircraftLayout;
 
 const FamilyDescription<EnemyAircraftPropertiesResource> EnemyAircraftManager::kFamily{
-    "EnemyAircraft", "enemy aircraft", "enemy aircraft", false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
-    ValidateEnemyAircraftRecord, MakeDefaultEnemyAircraftRecord, SameEnemyAircraftValues};
+    .name = "EnemyAircraft", .noun = "enemy aircraft", .capacityNoun = "enemy aircraft",
+    .reportsMissingResource = false, .type = kType, .firstID = kFirstID, .lastID = kLastID, .fields = kFields,
+    .ownFields = kOwnFields, .olderRecordsMayBeLonger = true, .validate = ValidateEnemyAircraftRecord,
+    .makeDefault = MakeDefaultEnemyAircraftRecord, .same = SameEnemyAircraftValues};
 
 void EnemyAircraftManager::References(ReferenceWalk& walk, EnemyAircraftPropertiesResource& r,
                                       EnemyAircraftImages& out) const

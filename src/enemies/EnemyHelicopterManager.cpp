@@ -9,8 +9,10 @@
 using namespace EnemyHelicopterLayout;
 
 const FamilyDescription<EnemyHelicopterPropertiesResource> EnemyHelicopterManager::kFamily{
-    "EnemyHelicopter", "enemy helicopter", "enemy helicopter", false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
-    ValidateEnemyHelicopterRecord, MakeDefaultEnemyHelicopterRecord, SameEnemyHelicopterValues};
+    .name = "EnemyHelicopter", .noun = "enemy helicopter", .capacityNoun = "enemy helicopter",
+    .reportsMissingResource = false, .type = kType, .firstID = kFirstID, .lastID = kLastID, .fields = kFields,
+    .ownFields = kOwnFields, .olderRecordsMayBeLonger = true, .validate = ValidateEnemyHelicopterRecord,
+    .makeDefault = MakeDefaultEnemyHelicopterRecord, .same = SameEnemyHelicopterValues};
 
 void EnemyHelicopterManager::References(ReferenceWalk& walk, EnemyHelicopterPropertiesResource& r,
                                         EnemyHelicopterImages& out) const

@@ -9,8 +9,10 @@
 using namespace EnemyRogueLayout;
 
 const FamilyDescription<EnemyRoguePropertiesResource> EnemyRogueManager::kFamily{
-    "EnemyRogue", "enemy rogue", "enemy rogue", false, kType, kFirstID, kLastID, kFields, kOwnFields, true,
-    ValidateEnemyRogueRecord, MakeDefaultEnemyRogueRecord, SameEnemyRogueValues};
+    .name = "EnemyRogue", .noun = "enemy rogue", .capacityNoun = "enemy rogue", .reportsMissingResource = false,
+    .type = kType, .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
+    .olderRecordsMayBeLonger = true, .validate = ValidateEnemyRogueRecord, .makeDefault = MakeDefaultEnemyRogueRecord,
+    .same = SameEnemyRogueValues};
 
 void EnemyRogueManager::References(ReferenceWalk& walk, EnemyRoguePropertiesResource& r,
                                    EnemyRogueImages& out) const

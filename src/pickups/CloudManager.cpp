@@ -16,8 +16,10 @@ const char kNoun[] = "cloud";
 // Cloud records have one layout: old or current, a record is exactly its
 // size. A cloud added by hand is resolved at once.
 const FamilyDescription<CloudPropertiesResource> CloudManager::kFamily{
-    "Cloud", kNoun, kNoun, true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
-    ValidateCloudRecord, MakeDefaultCloudRecord, SameCloudValues, false, true};
+    .name = "Cloud", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = kType,
+    .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
+    .olderRecordsMayBeLonger = false, .validate = ValidateCloudRecord, .makeDefault = MakeDefaultCloudRecord,
+    .same = SameCloudValues, .resolveAfterAdding = true};
 
 void CloudManager::References(ReferenceWalk& walk, CloudPropertiesResource& r, CloudImages& out) const
 {

@@ -22,8 +22,10 @@ const char kNoun[] = "goody";
 // Goody records have one layout: old or current, a record is exactly its
 // size. A goody added by hand is resolved at once.
 const FamilyDescription<GoodyPropertiesResource> GoodyManager::kFamily{
-    "Goody", kNoun, kNoun, true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
-    ValidateGoodyRecord, MakeDefaultGoodyRecord, SameGoodyValues, false, true};
+    .name = "Goody", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = kType,
+    .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
+    .olderRecordsMayBeLonger = false, .validate = ValidateGoodyRecord, .makeDefault = MakeDefaultGoodyRecord,
+    .same = SameGoodyValues, .resolveAfterAdding = true};
 
 void GoodyManager::References(ReferenceWalk& walk, GoodyPropertiesResource& r, GoodyImages& out) const
 {

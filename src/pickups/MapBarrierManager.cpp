@@ -21,8 +21,10 @@ const char kNoun[] = "map barrier";
 // Map barrier records have one layout: old or current, a record is exactly its
 // size. One added by hand is resolved at once.
 const FamilyDescription<MapBarrierPropertiesResource> MapBarrierManager::kFamily{
-    "MapBarrier", kNoun, "map barrier", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
-    ValidateMapBarrierRecord, MakeDefaultMapBarrierRecord, SameMapBarrierValues, false, true};
+    .name = "MapBarrier", .noun = kNoun, .capacityNoun = "map barrier", .reportsMissingResource = true, .type = kType,
+    .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
+    .olderRecordsMayBeLonger = false, .validate = ValidateMapBarrierRecord, .makeDefault = MakeDefaultMapBarrierRecord,
+    .same = SameMapBarrierValues, .resolveAfterAdding = true};
 
 void MapBarrierManager::References(ReferenceWalk& walk, MapBarrierPropertiesResource& r, MapBarrierImages& out) const
 {

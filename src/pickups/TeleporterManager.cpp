@@ -20,8 +20,10 @@ const char kNoun[] = "teleporter";
 // Teleporter records have one layout: old or current, a record is exactly its
 // size. One added by hand is resolved at once.
 const FamilyDescription<TeleporterPropertiesResource> TeleporterManager::kFamily{
-    "Teleporter", kNoun, "teleporters", true, kType, kFirstID, kLastID, kFields, kOwnFields, false,
-    ValidateTeleporterRecord, MakeDefaultTeleporterRecord, SameTeleporterValues, false, true};
+    .name = "Teleporter", .noun = kNoun, .capacityNoun = "teleporters", .reportsMissingResource = true, .type = kType,
+    .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
+    .olderRecordsMayBeLonger = false, .validate = ValidateTeleporterRecord, .makeDefault = MakeDefaultTeleporterRecord,
+    .same = SameTeleporterValues, .resolveAfterAdding = true};
 
 void TeleporterManager::References(ReferenceWalk& walk, TeleporterPropertiesResource& r, TeleporterImages& out) const
 {

@@ -30,8 +30,10 @@ bool SamePlayerAircraftValues(const PlayerAircraftPropertiesResource& a, const P
 
 // Player aircraft records have one layout; an older one may be longer.
 const FamilyDescription<PlayerAircraftPropertiesResource> PlayerAircraftManager::kFamily{
-    "PlayerAircraft", kNoun, kNoun, true, kType, kFirstID, kLastID, kFields, kOwnFields, true,
-    ValidatePlayerAircraftRecord, MakeDefaultPlayerAircraftRecord, SamePlayerAircraftValues};
+    .name = "PlayerAircraft", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = kType,
+    .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields, .olderRecordsMayBeLonger = true,
+    .validate = ValidatePlayerAircraftRecord, .makeDefault = MakeDefaultPlayerAircraftRecord,
+    .same = SamePlayerAircraftValues};
 
 PlayerAircraftPropertiesResource* PlayerAircraftManager::GetAircraftRecord(uint32_t index) const
 {

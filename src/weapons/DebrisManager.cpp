@@ -17,9 +17,10 @@ constexpr const char* kNoun = "debris";
 } // namespace
 
 const FamilyDescription<DebrisPropertiesResource> DebrisManager::kFamily{
-    "Debris", kNoun, kNoun, true, Record::kType, DebrisLayout::kFirstID, DebrisLayout::kLastID,
-    DebrisLayout::kFields, DebrisLayout::kOwnFields, true, ValidateDebrisRecord, MakeDefaultDebrisRecord,
-    SameDebrisValues};
+    .name = "Debris", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = Record::kType,
+    .firstID = DebrisLayout::kFirstID, .lastID = DebrisLayout::kLastID, .fields = DebrisLayout::kFields,
+    .ownFields = DebrisLayout::kOwnFields, .olderRecordsMayBeLonger = true, .validate = ValidateDebrisRecord,
+    .makeDefault = MakeDefaultDebrisRecord, .same = SameDebrisValues};
 
 void DebrisManager::References(ReferenceWalk& walk, DebrisPropertiesResource& r, NoFamilyImages&) const
 {

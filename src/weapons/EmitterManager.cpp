@@ -18,9 +18,10 @@ constexpr const char* kNoun = "emitter";
 } // namespace
 
 const FamilyDescription<EmitterPropertiesResource> EmitterManager::kFamily{
-    "Emitter", kNoun, kNoun, true, Record::kType, EmitterLayout::kFirstID, EmitterLayout::kLastID,
-    EmitterLayout::kFields, EmitterLayout::kOwnFields, true, ValidateEmitterRecord, MakeDefaultEmitterRecord,
-    SameEmitterValues};
+    .name = "Emitter", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = Record::kType,
+    .firstID = EmitterLayout::kFirstID, .lastID = EmitterLayout::kLastID, .fields = EmitterLayout::kFields,
+    .ownFields = EmitterLayout::kOwnFields, .olderRecordsMayBeLonger = true, .validate = ValidateEmitterRecord,
+    .makeDefault = MakeDefaultEmitterRecord, .same = SameEmitterValues};
 
 void EmitterManager::References(ReferenceWalk& walk, EmitterPropertiesResource& r, NoFamilyImages&) const
 {

@@ -80,9 +80,10 @@ void CopyEntries(ExplosionProperties::Entry (&out)[kEntries], const uint32_t (&u
 } // namespace
 
 const FamilyDescription<ExplosionPropertiesResource> ExplosionManager::kFamily{
-    "Explosion", kNoun, kNoun, true, Record::kType, ExplosionLayout::kFirstID, ExplosionLayout::kLastID,
-    ExplosionLayout::kFields, ExplosionLayout::kOwnFields, true, ValidateExplosionRecord, MakeDefaultExplosionRecord,
-    SameExplosionValues};
+    .name = "Explosion", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = Record::kType,
+    .firstID = ExplosionLayout::kFirstID, .lastID = ExplosionLayout::kLastID, .fields = ExplosionLayout::kFields,
+    .ownFields = ExplosionLayout::kOwnFields, .olderRecordsMayBeLonger = true, .validate = ValidateExplosionRecord,
+    .makeDefault = MakeDefaultExplosionRecord, .same = SameExplosionValues};
 
 bool ExplosionManager::BindManagers()
 {

@@ -20,9 +20,10 @@ constexpr const char* kNoun = "particle";
 } // namespace
 
 const FamilyDescription<ParticlePropertiesResource> ParticleManager::kFamily{
-    "Particle", kNoun, "particles", true, Record::kType, ParticleLayout::kFirstID, ParticleLayout::kLastID,
-    ParticleLayout::kFields, ParticleLayout::kOwnFields, true, ValidateParticleRecord, MakeDefaultParticleRecord,
-    SameParticleValues};
+    .name = "Particle", .noun = kNoun, .capacityNoun = "particles", .reportsMissingResource = true,
+    .type = Record::kType, .firstID = ParticleLayout::kFirstID, .lastID = ParticleLayout::kLastID,
+    .fields = ParticleLayout::kFields, .ownFields = ParticleLayout::kOwnFields, .olderRecordsMayBeLonger = true,
+    .validate = ValidateParticleRecord, .makeDefault = MakeDefaultParticleRecord, .same = SameParticleValues};
 
 bool ParticleManager::ResolveRecord(ParticlePropertiesResource* record, NoFamilyImages*) const
 {

@@ -25,9 +25,10 @@ double RandomSign(RandomGenerator& random)
 } // namespace
 
 const FamilyDescription<ProjectilePropertiesResource> ProjectileManager::kFamily{
-    "Projectile", kNoun, "projectiles", true, Record::kType, ProjectileLayout::kFirstID,
-    ProjectileLayout::kLastID, ProjectileLayout::kFields, ProjectileLayout::kOwnFields, true, ValidateProjectileRecord,
-    MakeDefaultProjectileRecord, SameProjectileValues};
+    .name = "Projectile", .noun = kNoun, .capacityNoun = "projectiles", .reportsMissingResource = true,
+    .type = Record::kType, .firstID = ProjectileLayout::kFirstID, .lastID = ProjectileLayout::kLastID,
+    .fields = ProjectileLayout::kFields, .ownFields = ProjectileLayout::kOwnFields, .olderRecordsMayBeLonger = true,
+    .validate = ValidateProjectileRecord, .makeDefault = MakeDefaultProjectileRecord, .same = SameProjectileValues};
 
 void ProjectileManager::References(ReferenceWalk& walk, ProjectilePropertiesResource& r, NoFamilyImages&) const
 {

@@ -16,9 +16,10 @@ constexpr uint32_t kSlots = Record::kSlots;
 } // namespace
 
 const FamilyDescription<WeaponPropertiesResource> WeaponManager::kFamily{
-    "Weapon", kNoun, kNoun, true, Record::kType, WeaponLayout::kFirstID, WeaponLayout::kLastID,
-    WeaponLayout::kFields, WeaponLayout::kOwnFields, true, ValidateWeaponRecord, MakeDefaultWeaponRecord,
-    SameWeaponValues};
+    .name = "Weapon", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = Record::kType,
+    .firstID = WeaponLayout::kFirstID, .lastID = WeaponLayout::kLastID, .fields = WeaponLayout::kFields,
+    .ownFields = WeaponLayout::kOwnFields, .olderRecordsMayBeLonger = true, .validate = ValidateWeaponRecord,
+    .makeDefault = MakeDefaultWeaponRecord, .same = SameWeaponValues};
 
 void WeaponManager::References(ReferenceWalk& walk, WeaponPropertiesResource& r, NoFamilyImages&) const
 {
