@@ -265,3 +265,27 @@ MResource* MPreferences::GetCustomResource(uint32_t type, uint32_t id)
     file.CloseResourceFile();
     return resource;
 }
+
+bool MPreferences::GetCustomResources(uint32_t type, uint32_t firstID, uint32_t lastID,
+                                      const std::function<void(MResource*)>& take)
+{
+    TRACE_FUNCTION();
+    // Opening the file reads it whole (and once more to check its records):
+    // a range of records is read from a single opening.
+    MResourceFile file;
+    file.salvageDamaged = true;
+    if (!file.OpenResourceFile(&folder, fileName.Data()))
+    {
+        LOG_MESSAGE("Could not open existing preferences resource file.");
+        TRACE_FAILURE();
+        return false;
+    }
+    for (uint64_t id = firstID; id <= lastID; ++id)
+    {
+        MResource* resource = file.GetResource(type, static_cast<int32_t>(id));
+        if (resource != nullptr)
+            take(resource);
+    }
+    file.CloseResourceFile();
+    return true;
+}

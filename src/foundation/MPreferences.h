@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "MPath.h"
 #include "MString.h"
@@ -45,6 +46,12 @@ public:
     bool AddCustomResource(MResource* resource);
     // A new resource read straight from the file (the caller owns it); null when absent.
     MResource* GetCustomResource(uint32_t type, uint32_t id);
+    // Every record of `type` with an ID from `firstID` to `lastID` that the
+    // file holds, in ID order, each a new resource handed to `take` (which
+    // owns it), all read from one opening of the file; false when the file
+    // could not be opened.
+    bool GetCustomResources(uint32_t type, uint32_t firstID, uint32_t lastID,
+                            const std::function<void(MResource*)>& take);
 
     bool IsPreferencesInitialized() const { return preferencesInitialized != 0; }
     // Whether a record was added or replaced with other bytes since the file

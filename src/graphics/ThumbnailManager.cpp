@@ -76,12 +76,11 @@ bool ThumbnailManager::GetThumbnailsFromPreferences(uint32_t firstID, uint32_t l
     }
     if (firstID > lastID)
         return true;
-    for (uint64_t id = firstID; id <= lastID; ++id)
-    {
-        MResource* record = store->GetCustomResource(kThumbnailType, static_cast<uint32_t>(id));
-        if (record != nullptr && !AddResource(record))
+    // A pilot whose thumbnail cannot be read (no file) simply has none.
+    store->GetCustomResources(kThumbnailType, firstID, lastID, [this](MResource* record) {
+        if (!AddResource(record))
             delete record;
-    }
+    });
     return true;
 }
 
