@@ -55,6 +55,7 @@ bool Cloud::ReloadCloudProperties(const CloudPropertiesResource* record, SpriteI
 {
     std::memcpy(&properties, record, sizeof properties);
     image = loaded;
+    visibleTexels = image != nullptr ? VisibleTexelBox(*image) : TexelBox{};
     const CloudPropertiesResource& p = properties;
 
     speed = static_cast<float>(Uniform(random.Draws(), p.minimumSpeed, p.maximumSpeed));
@@ -205,6 +206,9 @@ void Cloud::Draw(const ViewTransform& view)
     image->colorRed = red;
     image->colorGreen = green;
     image->colorBlue = blue;
+    // A cloud is a soft puff in a wide frame: under its premultiplied blend
+    // the clear texels around it change no pixel, so they are not drawn.
+    const VisibleTexelScissor scissor(*image, visibleTexels, sx, sy, sprite.currentFrame, rotation, scale, scale);
     image->DrawScaled(sx, sy, sprite.currentFrame, rotation, scale, scale, PlayFieldColorFade, 0.0);
 }
 
