@@ -1,6 +1,6 @@
-// The part of a sprite sheet that can change what lies beneath it, and a
-// scissor box that confines a draw of the sheet to the window pixels of that
-// part.
+// The part of a sprite sheet that can change what lies beneath it, and the
+// scissor boxes that confine a draw of the sheet to the window pixels of
+// that part.
 //
 // A texel with every channel zero (a sheet whose format holds an alpha
 // channel) adds nothing and takes nothing away under the blends that
@@ -8,9 +8,9 @@
 // GL_ONE / GL_ONE_MINUS_SRC_ALPHA, or additive, GL_SRC_ALPHA / GL_ONE): the
 // pixel stays as it was, to the bit. Soft sheets (clouds, puffs) are mostly
 // such texels around their middle. A software renderer still shades and
-// blends every pixel the quad covers; the scissor box leaves the ones that
-// cannot change out of the draw. The pixels inside the box are drawn from the
-// very same quad, so every pixel comes out as without the box.
+// blends every pixel the quad covers; the scissor boxes leave the ones that
+// cannot change out of the draw. The pixels inside them are drawn from the
+// very same quad, each once, so every pixel comes out as without the boxes.
 #pragma once
 
 #include <cstdint>
@@ -34,26 +34,46 @@ struct TexelBox
 // are not at hand.
 TexelBox VisibleTexelBox(const SpriteSheet& sheet);
 
-// While it lives, the scissor box holds only the window pixels that a draw
-// of `image` by DrawScaled (same position, frame, angle and scales) under the
-// current matrices and viewport can change, given the sheet's `visible`
-// texels; a scissor box already set is narrowed, never widened. Afterwards
-// the scissor test and box are as they were. For blends under which a zero
-// texel leaves the pixel as it was (see above).
-class VisibleTexelScissor
+// The same box cut into bands of rows of (nearly) equal height, each
+// narrowed to the columns its own rows show: a round shape loses its
+// corners. Bands with nothing to show are empty.
+struct TexelBands
+{
+    static constexpr int kCount = 8;
+    TexelBox bands[kCount];
+
+    bool operator==(const TexelBands&) const = default;
+};
+TexelBands VisibleTexelBands(const SpriteSheet& sheet);
+
+// Strips of the window, one above the other, that together hold every
+// window pixel a draw of `image` by DrawScaled (same position, frame, angle
+// and scales) under the current matrices and viewport can change, given the
+// sheet's visible bands. Next() sets the next strip's scissor box (a box
+// already set is narrowed, never widened) and the caller draws the quad
+// once per strip; there is always a first strip, empty when nothing can
+// show. Afterwards the scissor test and box are as they were. For blends
+// under which a zero texel leaves the pixel as it was (see above).
+class VisibleTexelStrips
 {
 public:
-    VisibleTexelScissor(const SpriteImage& image, const TexelBox& visible, double x, double y, unsigned short frame,
-                        double angle, double xScaleFactor, double yScaleFactor);
-    ~VisibleTexelScissor();
-    VisibleTexelScissor(const VisibleTexelScissor&) = delete;
-    VisibleTexelScissor& operator=(const VisibleTexelScissor&) = delete;
+    static constexpr int kMostStrips = 8;
 
-    // The box set: x, y, width, height in window pixels.
-    const int* Box() const { return box; }
+    VisibleTexelStrips(const SpriteImage& image, const TexelBands& visible, double x, double y, unsigned short frame,
+                       double angle, double xScaleFactor, double yScaleFactor);
+    ~VisibleTexelStrips();
+    VisibleTexelStrips(const VisibleTexelStrips&) = delete;
+    VisibleTexelStrips& operator=(const VisibleTexelStrips&) = delete;
+
+    bool Next();
+    // The box the last Next() set: x, y, width, height in window pixels.
+    const int* Box() const { return strips[current > 0 ? current : 0]; }
 
 private:
-    bool wasEnabled = false;
+    bool wasEnabled = false, narrowing = false;
     int previous[4] = {};
-    int box[4] = {};
+    // Strips to draw, bottom to top; none narrowed: the one box as found.
+    int strips[kMostStrips][4] = {};
+    int count = 0, current = -1;
+    void Add(int left, int bottom, int right, int top);
 };

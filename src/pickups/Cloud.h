@@ -64,7 +64,7 @@ public:
     SpriteImage* image = nullptr;
     // The texels of the image that can show: the draw leaves the pixels
     // beyond them out (see VisibleTexels.h). Found when the image is set.
-    TexelBox visibleTexels;
+    TexelBands visibleTexels;
     float x = 0, y = 0;
     float heading = 0;
     float turnRate = 0;
