@@ -104,11 +104,23 @@ void DrawShieldGauge(const World& w, const World::Panel& panel)
     }
 }
 
+// The row of usable aircraft shows in every game but survival.
+bool ShowsAircraftRow()
+{
+    return !(shellServices.gameType != nullptr && shellServices.gameType() == kSurvivalGame);
+}
+
+void DrawAircraftLabel(const World::Panel& panel)
+{
+    if (ShowsAircraftRow())
+        Label("Ships:", panel.hudPlanesTextX, panel.hudPlanesTextY);
+}
+
+// The icons (or the count) after the label.
 void DrawAircraftRow(const World& w, const World::Panel& panel)
 {
-    if (shellServices.gameType != nullptr && shellServices.gameType() == kSurvivalGame)
+    if (!ShowsAircraftRow())
         return;
-    Label("Ships:", panel.hudPlanesTextX, panel.hudPlanesTextY);
     const uint32_t count = UsableAircraft(w);
     if (panel.playerShipSpriteImage != nullptr)
     {
@@ -306,13 +318,14 @@ void DrawInformationPanel(const World& w)
     w.hud.Draw();
     w.inventory.Draw();
     glEnable(GL_TEXTURE_2D);
-    // The score, the gauges' bars and the boss's name are text only: each
-    // run of them is one batch of glyphs.
+    // The score, the gauges' bars, the aircraft row's label and the boss's
+    // name are text only: each run of them is one batch of glyphs.
     TextRenderer* text = TextRenderer::textRenderer;
     if (text != nullptr)
         text->BeginBatch();
     DrawScore(w, panel);
     DrawShieldGauge(w, panel);
+    DrawAircraftLabel(panel);
     if (text != nullptr)
         text->EndBatch();
     DrawAircraftRow(w, panel);

@@ -341,8 +341,13 @@ void Radar::Draw() const
     std::snprintf(label, sizeof label, "Level %d - %s", static_cast<int>(levelIndex + 1),
                   gameControl != nullptr ? gameControl->GetGameLevelName() : "");
     if (textRenderer != nullptr)
+    {
+        // The label's glyphs in one batch rather than a draw each.
+        textRenderer->BeginBatch();
         textRenderer->DrawTextString(label, kLabelFont, displayWidth - 8.0, displayHeight - 12.0, kScreenCoordinates,
                                      kJustifyRight, 1.0, 1.0, 1.0, 0.0, 1.0);
+        textRenderer->EndBatch();
+    }
 }
 
 void Radar::DrawNewRadar() const

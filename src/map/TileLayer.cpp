@@ -2,10 +2,12 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <new>
 
 #include "Logger.h"
 #include "PlatformClock.h"
+#include "QuadRuns.h"
 #include "RandomNumber.h"
 #include "SpriteManager.h"
 #include "TerrainGeometry.h"
@@ -198,32 +200,57 @@ void TileLayer::DrawTileLayer(double left, double right, double bottom, double t
                                        ClampedTruncation((top + marginY) / tileHeight) + 1, rows, &firstRow, &lastRow))
         return;
     TerrainGeometry::SetBlendedTextureState();
+    if (!drawRuns)
+        drawRuns = std::make_unique<OrderedQuadRuns>(kDrawBatchTiles, nullptr);
+    // The texture coordinates of every tile's corners, in their order.
+    static constexpr float kCorners[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+    drawRuns->Clear();
     for (int64_t row = firstRow; row <= lastRow; ++row)
         for (int64_t column = firstColumn; column <= lastColumn; ++column)
-            DrawTileLayerTile(static_cast<uint32_t>(column), static_cast<uint32_t>(row), left, bottom);
+        {
+            const TileLayerTile& tile = tiles[static_cast<size_t>(row) * columns + static_cast<size_t>(column)];
+            float positions[8];
+            if (!TileQuad(tile, left, bottom, positions))
+                continue;
+            // The floats glColor4ub makes of the bytes.
+            drawRuns->Add(tile.textureName, 0, positions, kCorners, static_cast<float>(tile.red) / 255.0f,
+                          static_cast<float>(tile.green) / 255.0f, static_cast<float>(tile.blue) / 255.0f,
+                          static_cast<float>(tile.alpha) / 255.0f);
+        }
+    drawRuns->Draw();
+}
+
+bool TileLayer::TileQuad(const TileLayerTile& tile, double viewX, double viewY, float positions[8]) const
+{
+    // A tile without a texture (empty, or its sprite not loaded) shows nothing.
+    if (tile.textureName == kNone)
+        return false;
+    const float left = static_cast<float>(tile.x - halfWidth - viewX);
+    const float right = static_cast<float>(tile.x + halfWidth - viewX);
+    const float bottom = static_cast<float>(tile.y - halfHeight - viewY);
+    const float top = static_cast<float>(tile.y + halfHeight - viewY);
+    const float corners[8] = {left, top, right, top, right, bottom, left, bottom};
+    std::copy(corners, corners + 8, positions);
+    return true;
 }
 
 void TileLayer::DrawTileLayerTile(uint32_t column, uint32_t row, double viewX, double viewY) const
 {
     const TileLayerTile& tile = tiles[row * columns + column];
-    // A tile without a texture (empty, or its sprite not loaded) shows nothing.
-    if (tile.textureName == kNone)
+    float positions[8];
+    if (!TileQuad(tile, viewX, viewY, positions))
         return;
-    const double left = tile.x - halfWidth - viewX;
-    const double right = tile.x + halfWidth - viewX;
-    const double bottom = tile.y - halfHeight - viewY;
-    const double top = tile.y + halfHeight - viewY;
     glBindTexture(GL_TEXTURE_2D, tile.textureName);
     glColor4ub(tile.red, tile.green, tile.blue, tile.alpha);
     glBegin(GL_QUADS);
     glTexCoord2d(0.0, 0.0);
-    glVertex2d(left, top);
+    glVertex2f(positions[0], positions[1]);
     glTexCoord2d(1.0, 0.0);
-    glVertex2d(right, top);
+    glVertex2f(positions[2], positions[3]);
     glTexCoord2d(1.0, 1.0);
-    glVertex2d(right, bottom);
+    glVertex2f(positions[4], positions[5]);
     glTexCoord2d(0.0, 1.0);
-    glVertex2d(left, bottom);
+    glVertex2f(positions[6], positions[7]);
     glEnd();
 }
 

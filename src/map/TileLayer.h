@@ -19,6 +19,7 @@
 #include "MResource.h"
 #include "TerrainLayerRecord.h"
 
+class OrderedQuadRuns;
 class SpriteManager;
 
 class TileLayer
@@ -44,6 +45,9 @@ public:
     MResource* GetTileLayerResource(uint32_t resourceID, const char* description, int byteOrder) const;
 
     void ProcessTileLayer(uint32_t firstColumn, uint32_t lastColumn, uint32_t firstRow, uint32_t lastRow);
+    // The tiles a view shows, row by row, as vertex arrays: a draw for each
+    // run of neighbours of one texture, the very quads, colours and order of
+    // drawing each tile by itself (DrawTileLayerTile).
     void DrawTileLayer(double left, double right, double bottom, double top, double marginX, double marginY) const;
     void DrawTileLayerTile(uint32_t column, uint32_t row, double viewX, double viewY) const;
 
@@ -104,4 +108,12 @@ public:
     double halfWidth = 0, halfHeight = 0;
     double offsetUnitX = 0, offsetUnitY = 0;
     uint32_t spriteBase = 0;
+
+private:
+    // The quads of a draw, made at the first draw; a view with more tiles
+    // draws in parts, in order.
+    static constexpr uint32_t kDrawBatchTiles = 256;
+    mutable std::unique_ptr<OrderedQuadRuns> drawRuns;
+    // A tile's quad, as DrawTileLayerTile gives it; false for a tile that shows nothing.
+    bool TileQuad(const TileLayerTile& tile, double viewX, double viewY, float positions[8]) const;
 };

@@ -55,6 +55,7 @@ bool Cloud::ReloadCloudProperties(const CloudPropertiesResource* record, SpriteI
 {
     std::memcpy(&properties, record, sizeof properties);
     image = loaded;
+    visibleTexels = image != nullptr ? VisibleTexelBands(*image) : TexelBands{};
     const CloudPropertiesResource& p = properties;
 
     speed = static_cast<float>(Uniform(random.Draws(), p.minimumSpeed, p.maximumSpeed));
@@ -205,7 +206,12 @@ void Cloud::Draw(const ViewTransform& view)
     image->colorRed = red;
     image->colorGreen = green;
     image->colorBlue = blue;
-    image->DrawScaled(sx, sy, sprite.currentFrame, rotation, scale, scale, PlayFieldColorFade, 0.0);
+    // A cloud is a soft puff in a wide frame: under its premultiplied blend
+    // the clear texels around it change no pixel, so they are not drawn (the
+    // quad is drawn once for each strip of the window its texels reach).
+    for (VisibleTexelStrips strips(*image, visibleTexels, sx, sy, sprite.currentFrame, rotation, scale, scale);
+         strips.Next();)
+        image->DrawScaled(sx, sy, sprite.currentFrame, rotation, scale, scale, PlayFieldColorFade, 0.0);
 }
 
 void Cloud::DrawShadow(const ViewTransform& view)

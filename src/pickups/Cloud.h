@@ -20,6 +20,7 @@
 #include "RandomNumber.h"
 #include "ViewTransform.h"
 #include "Trigonometry.h"
+#include "VisibleTexels.h"
 
 class Collisions;
 class SpriteImage;
@@ -61,6 +62,9 @@ public:
     bool objectActive = false;
     CloudPropertiesResource properties{};
     SpriteImage* image = nullptr;
+    // The texels of the image that can show: the draw leaves the pixels
+    // beyond them out (see VisibleTexels.h). Found when the image is set.
+    TexelBands visibleTexels;
     float x = 0, y = 0;
     float heading = 0;
     float turnRate = 0;

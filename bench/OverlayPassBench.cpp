@@ -1,0 +1,223 @@
+// Two passes of the demo scenario's frame at 1280 x 1024 under the software
+// renderer (on 2 threads, as the frame benchmark), each against the way it
+// was drawn before, on the same scene:
+//  - CloudPass: the second level's clouds, brought around the ship and
+//    turned, drawn as the game draws them (confined to the window pixels of
+//    their visible texels) against the same draws over the whole quad;
+//  - TilePass: the first level's tile layer under the view (with a margin,
+//    so that many tiles show) as vertex arrays against a draw per tile.
+// Each frame is cleared, drawn, swapped and finished (glFinish) on both
+// sides; 15 rounds of 10 frames each, measured and baseline alternating; the
+// figures are the medians in milliseconds and the median ratio.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "BaseSprite.h"
+#include "CloudList.h"
+#include "DemoWorld.h"
+#include "GLBuffer.h"
+#include "GLTestContext.h"
+#include "Game.h"
+#include "GameControl.h"
+#include "InterleavedRatio.h"
+#include "PlayerAircraftList.h"
+#include "SharedWorld.h"
+#include "SpriteImage.h"
+#include "TerrainGeometry.h"
+#include "TileLayer.h"
+#include "World.h"
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 1024;
+constexpr int kFramesPerRound = 10;
+constexpr int kRounds = 15;
+
+void BeginFrame()
+{
+    glViewport(0, 0, kWidth, kHeight);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kWidth, 0, kHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+}
+
+void EndFrame()
+{
+    GLTestContext::Swap();
+    glFinish();
+}
+
+bool BuildLevel(benchmark::State& state, int level)
+{
+    if (!GLTestContext::Acquire(kWidth, kHeight, true) || !demo_world::Load(true))
+    {
+        state.SkipWithError("no GL context or the demo scenario could not be loaded");
+        return false;
+    }
+    demo_world::UseDisplaySize(kWidth, kHeight);
+    if (!demo_world::StartLevel(5, level - 1) || world.control.levelIndex != level - 1)
+    {
+        state.SkipWithError("the demo scenario's level could not be built");
+        return false;
+    }
+    for (int i = 0; i < 100; i++)
+        UpdateGameObjects(world);
+    return true;
+}
+
+// A cloud drawn as Cloud::Draw draws it, over its whole quad.
+void DrawCloudWhole(const Cloud& cloud, const ViewTransform& view)
+{
+    if (!cloud.objectActive || cloud.image == nullptr)
+        return;
+    const double sx = cloud.x + view.shipTargetDisplayX - view.shipTargetX;
+    const double sy = cloud.y + view.shipTargetDisplayY - view.shipTargetY;
+    if (!BaseSprite::IsVisible(view, sx, sy, cloud.radius))
+        return;
+    SpriteImage* image = cloud.image;
+    image->colorRed = cloud.red;
+    image->colorGreen = cloud.green;
+    image->colorBlue = cloud.blue;
+    image->DrawScaled(sx, sy, cloud.sprite.currentFrame, cloud.rotation, cloud.scale, cloud.scale, PlayFieldColorFade,
+                      0.0);
+}
+
+void CloudPass(benchmark::State& state)
+{
+    if (!BuildLevel(state, 2))
+        return;
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
+    if (aircraft == nullptr)
+    {
+        state.SkipWithError("no aircraft to gather the clouds around");
+        return;
+    }
+    // Every cloud around the ship, each turned its own way.
+    int count = 0;
+    for (Cloud* cloud = world.clouds.GetFirstLinkedObject(); cloud != nullptr;
+         cloud = world.clouds.GetNextLinkedObject(), ++count)
+    {
+        cloud->x = static_cast<float>(aircraft->x + 260.0 * std::cos(count * 2.1));
+        cloud->y = static_cast<float>(aircraft->y + 200.0 * std::sin(count * 2.1));
+        cloud->rotation = static_cast<float>(0.4 * count);
+    }
+    glBuffer.initialized = 1;
+    const ViewTransform& view = world.viewTransform;
+    const bench::TimedSide confined{[&view] {
+        for (int i = 0; i < kFramesPerRound; i++)
+        {
+            BeginFrame();
+            world.clouds.Draw(view);
+            EndFrame();
+        }
+    }};
+    const bench::TimedSide whole{[&view] {
+        for (int i = 0; i < kFramesPerRound; i++)
+        {
+            BeginFrame();
+            for (Cloud* cloud = world.clouds.GetFirstLinkedObject(); cloud != nullptr;
+                 cloud = world.clouds.GetNextLinkedObject())
+                DrawCloudWhole(*cloud, view);
+            EndFrame();
+        }
+    }};
+    bench::RatioFigures figures;
+    for (auto _ : state)
+        figures = bench::Interleave(confined, whole, kRounds);
+    glBuffer.initialized = 0;
+    state.counters["clouds"] = count;
+    state.counters["confined_ms"] = 1e3 * figures.measuredMedian / kFramesPerRound;
+    state.counters["whole_quad_ms"] = 1e3 * figures.baselineMedian / kFramesPerRound;
+    state.counters["ratio"] = figures.medianRatio;
+    std::printf("cloud pass, %d clouds: confined %.2f ms, whole quads %.2f ms a frame (clear and swap included), "
+                "median ratio %.2f\n",
+                count, 1e3 * figures.measuredMedian / kFramesPerRound, 1e3 * figures.baselineMedian / kFramesPerRound,
+                figures.medianRatio);
+}
+
+void TilePass(benchmark::State& state)
+{
+    if (!BuildLevel(state, 1))
+        return;
+    const TileLayer& tiles = world.layers.tileLayer;
+    if (tiles.initialized == 0)
+    {
+        state.SkipWithError("the level has no tile layer");
+        return;
+    }
+    glBuffer.initialized = 1;
+    // The view's map rectangle with a margin of half a screen on every side.
+    const double left = world.view.backgroundXOffset, bottom = world.view.backgroundYOffset;
+    const double right = left + world.view.backgroundAreaWidth, top = bottom + world.view.backgroundAreaHeight;
+    const double marginX = world.view.backgroundAreaWidth / 2, marginY = world.view.backgroundAreaHeight / 2;
+    int shown = 0;
+    const auto visit = [&](auto&& tile) {
+        const int64_t firstColumn = std::max<int64_t>(0, static_cast<int64_t>((left - marginX) / tiles.tileWidth) - 1);
+        const int64_t firstRow = std::max<int64_t>(0, static_cast<int64_t>((bottom - marginY) / tiles.tileHeight) - 1);
+        const int64_t lastColumn = std::min<int64_t>(tiles.columns - 1,
+                                                     static_cast<int64_t>((right + marginX) / tiles.tileWidth) + 1);
+        const int64_t lastRow = std::min<int64_t>(tiles.rows - 1,
+                                                  static_cast<int64_t>((top + marginY) / tiles.tileHeight) + 1);
+        for (int64_t row = firstRow; row <= lastRow; ++row)
+            for (int64_t column = firstColumn; column <= lastColumn; ++column)
+                tile(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
+    };
+    visit([&](uint32_t column, uint32_t row) { shown += tiles.Tile(column, row)->textureName != TileLayer::kNone; });
+    const bench::TimedSide arrays{[&] {
+        for (int i = 0; i < kFramesPerRound; i++)
+        {
+            BeginFrame();
+            tiles.DrawTileLayer(left, right, bottom, top, marginX, marginY);
+            EndFrame();
+        }
+    }};
+    const bench::TimedSide oneByOne{[&] {
+        for (int i = 0; i < kFramesPerRound; i++)
+        {
+            BeginFrame();
+            TerrainGeometry::SetBlendedTextureState();
+            visit([&](uint32_t column, uint32_t row) { tiles.DrawTileLayerTile(column, row, left, bottom); });
+            EndFrame();
+        }
+    }};
+    bench::RatioFigures figures;
+    for (auto _ : state)
+        figures = bench::Interleave(arrays, oneByOne, kRounds);
+    glBuffer.initialized = 0;
+    state.counters["tiles"] = shown;
+    state.counters["arrays_ms"] = 1e3 * figures.measuredMedian / kFramesPerRound;
+    state.counters["tile_by_tile_ms"] = 1e3 * figures.baselineMedian / kFramesPerRound;
+    state.counters["ratio"] = figures.medianRatio;
+    std::printf("tile pass, %d tiles: arrays %.2f ms, tile by tile %.2f ms a frame (clear and swap included), median "
+                "ratio %.2f\n",
+                shown, 1e3 * figures.measuredMedian / kFramesPerRound, 1e3 * figures.baselineMedian / kFramesPerRound,
+                figures.medianRatio);
+}
+
+} // namespace
+
+BENCHMARK(CloudPass)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TilePass)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    setenv("LP_NUM_THREADS", "2", 0);
+    setenv("SDL_VIDEODRIVER", getenv("DISPLAY") != nullptr ? "x11" : "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
