@@ -41,13 +41,52 @@ bool GlowQuadTrim::MayAdd(int texelColour, int texelAlpha, int colourLevel, int 
     return colour * alpha * 2 >= 255;
 }
 
-bool GlowQuadTrim::LiveBox(double colour, double alpha, double* left, double* right, double* top,
-                           double* bottom) const
+template <typename MayChange>
+bool GlowQuadTrim::Box(MayChange mayChange, double* left, double* right, double* top, double* bottom) const
 {
     *left = *top = 0.0;
     *right = *bottom = 1.0;
     if (width == 0)
         return true;
+    // Neighbours i and i + 1 (i from -1 to count - 1, a texel past an edge
+    // standing for the edge texel itself) are what a sample between their
+    // centres blends. The first and last such pairs that may change a pixel.
+    const auto span = [&](const uint8_t* colours, const uint8_t* alphas, int count, int* first, int* last) {
+        *first = count;
+        *last = -2;
+        for (int pair = -1; pair < count; ++pair)
+        {
+            const int one = std::max(pair, 0), other = std::min(pair + 1, count - 1);
+            if (mayChange(std::max(colours[one], colours[other]), std::max(alphas[one], alphas[other])))
+            {
+                *first = std::min(*first, pair);
+                *last = pair;
+            }
+        }
+        return *last >= -1;
+    };
+    int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+    if (!span(columnColour, columnAlpha, width, &firstColumn, &lastColumn) ||
+        !span(rowColour, rowAlpha, height, &firstRow, &lastRow))
+        return false;
+    // A texture that wraps blends its edge texels into each other: where one
+    // may change a pixel, the whole width (height) is kept.
+    if (firstColumn == -1 || lastColumn == width - 1)
+        firstColumn = -1, lastColumn = width;
+    if (firstRow == -1 || lastRow == height - 1)
+        firstRow = -1, lastRow = height;
+    // Pair i is sampled between the centres of its texels, from i + 1/2 to
+    // i + 3/2 of the frame's texels; half a texel more of slack each side.
+    *left = std::max(0.0, firstColumn / double(width));
+    *right = std::min(1.0, (lastColumn + 2.0) / width);
+    *top = std::max(0.0, firstRow / double(height));
+    *bottom = std::min(1.0, (lastRow + 2.0) / height);
+    return true;
+}
+
+bool GlowQuadTrim::LiveBox(double colour, double alpha, double* left, double* right, double* top,
+                           double* bottom) const
+{
     // A level above what a value rounds to (a value of nothing stays
     // nothing: it multiplies to nothing whatever the rounding).
     const auto level = [](double value) {
@@ -55,36 +94,13 @@ bool GlowQuadTrim::LiveBox(double colour, double alpha, double* left, double* ri
         return clamped == 0.0 ? 0 : std::min(255, static_cast<int>(std::ceil(clamped * 255.0)) + 1);
     };
     const int colourLevel = level(colour), alphaLevel = level(alpha);
-    // The first and last columns (rows) with a texel that may add.
-    const auto span = [&](const uint8_t* colours, const uint8_t* alphas, int count, int* first, int* last) {
-        *first = count;
-        *last = -1;
-        for (int i = 0; i < count; ++i)
-            if (MayAdd(colours[i], alphas[i], colourLevel, alphaLevel))
-            {
-                *first = std::min(*first, i);
-                *last = i;
-            }
-        return *last >= 0;
-    };
-    int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
-    if (!span(columnColour, columnAlpha, width, &firstColumn, &lastColumn) ||
-        !span(rowColour, rowAlpha, height, &firstRow, &lastRow))
-        return false;
-    // A texture that wraps blends its edge texels into each other: where one
-    // may add, the whole width (height) is kept.
-    if (firstColumn == 0 || lastColumn == width - 1)
-        firstColumn = -1, lastColumn = width;
-    if (firstRow == 0 || lastRow == height - 1)
-        firstRow = -1, lastRow = height;
-    // Texel i spans [i, i + 1) of the frame, its centre at i + 1/2; a
-    // filtered sample takes some of it when it lies less than a texel from
-    // that centre, inside (i - 1/2, i + 3/2). Half a texel more of slack.
-    *left = std::max(0.0, (firstColumn - 1.0) / width);
-    *right = std::min(1.0, (lastColumn + 2.0) / width);
-    *top = std::max(0.0, (firstRow - 1.0) / height);
-    *bottom = std::min(1.0, (lastRow + 2.0) / height);
-    return true;
+    return Box([&](int texelColour, int texelAlpha) { return MayAdd(texelColour, texelAlpha, colourLevel, alphaLevel); },
+               left, right, top, bottom);
+}
+
+bool GlowQuadTrim::CoveredBox(double* left, double* right, double* top, double* bottom) const
+{
+    return Box([](int, int texelAlpha) { return texelAlpha > 0; }, left, right, top, bottom);
 }
 
 void TrimQuadCorners(const float positions[8], const float textureCoordinates[8], double left, double right,
@@ -109,4 +125,41 @@ void TrimQuadCorners(const float positions[8], const float textureCoordinates[8]
             trimmedTextureCoordinates[2 * corner + axis] =
                 at(textureCoordinates, axis, across[corner], down[corner]);
         }
+}
+
+bool QuadPart(const GlowQuadTrim* trim, bool additive, double colour, double alpha, double* left, double* right,
+              double* top, double* bottom)
+{
+    *left = *top = 0.0;
+    *right = *bottom = 1.0;
+    if (trim == nullptr || !trim->Measured())
+        return true;
+    double l = 0.0, r = 1.0, t = 0.0, b = 1.0;
+    if (!(additive ? trim->LiveBox(colour, alpha, &l, &r, &t, &b) : trim->CoveredBox(&l, &r, &t, &b)))
+        return false;
+    if (l > 0.0 && r < 1.0 && t > 0.0 && b < 1.0)
+    {
+        *left = l;
+        *right = r;
+        *top = t;
+        *bottom = b;
+    }
+    return true;
+}
+
+bool TrimQuad(const GlowQuadTrim* trim, bool additive, double colour, double alpha, float positions[8],
+              float textureCoordinates[8])
+{
+    double left = 0.0, right = 1.0, top = 0.0, bottom = 1.0;
+    if (!QuadPart(trim, additive, colour, alpha, &left, &right, &top, &bottom))
+        return false;
+    if (left > 0.0 || right < 1.0 || top > 0.0 || bottom < 1.0)
+    {
+        float trimmedPositions[8], trimmedTextureCoordinates[8];
+        TrimQuadCorners(positions, textureCoordinates, left, right, top, bottom, trimmedPositions,
+                        trimmedTextureCoordinates);
+        std::copy(trimmedPositions, trimmedPositions + 8, positions);
+        std::copy(trimmedTextureCoordinates, trimmedTextureCoordinates + 8, textureCoordinates);
+    }
+    return true;
 }
