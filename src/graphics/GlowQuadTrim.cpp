@@ -3,44 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-bool GlowQuadTrim::Measure(const uint8_t* rgba, int imageWidth, int imageHeight, int stride)
-{
-    width = height = 0;
-    if (rgba == nullptr || imageWidth <= 0 || imageHeight <= 0 || imageWidth > kMaxTexels ||
-        imageHeight > kMaxTexels || stride < imageWidth * 4)
-        return false;
-    std::fill(columnColour, columnColour + kMaxTexels, uint8_t{0});
-    std::fill(columnAlpha, columnAlpha + kMaxTexels, uint8_t{0});
-    std::fill(rowColour, rowColour + kMaxTexels, uint8_t{0});
-    std::fill(rowAlpha, rowAlpha + kMaxTexels, uint8_t{0});
-    for (int y = 0; y < imageHeight; ++y)
-    {
-        const uint8_t* row = rgba + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        for (int x = 0; x < imageWidth; ++x)
-        {
-            const uint8_t* texel = row + 4 * x;
-            const uint8_t colour = std::max({texel[0], texel[1], texel[2]});
-            columnColour[x] = std::max(columnColour[x], colour);
-            columnAlpha[x] = std::max(columnAlpha[x], texel[3]);
-            rowColour[y] = std::max(rowColour[y], colour);
-            rowAlpha[y] = std::max(rowAlpha[y], texel[3]);
-        }
-    }
-    width = imageWidth;
-    height = imageHeight;
-    return true;
-}
-
-bool GlowQuadTrim::MayAdd(int texelColour, int texelAlpha, int colourLevel, int alphaLevel)
-{
-    // The fragment's channel and alpha at 8 bits, each product rounded up
-    // (no renderer rounds it higher); what the blend adds, their product
-    // over 255, rounds to nothing below half a level.
-    const int colour = (texelColour * colourLevel + 254) / 255;
-    const int alpha = (texelAlpha * alphaLevel + 254) / 255;
-    return colour * alpha * 2 >= 255;
-}
-
 template <typename MayChange>
 bool GlowQuadTrim::Box(MayChange mayChange, double* left, double* right, double* top, double* bottom) const
 {
@@ -84,6 +46,48 @@ bool GlowQuadTrim::Box(MayChange mayChange, double* left, double* right, double*
     return true;
 }
 
+bool GlowQuadTrim::Measure(const uint8_t* rgba, int imageWidth, int imageHeight, int stride)
+{
+    width = height = 0;
+    askedColourLevel = askedAlphaLevel = -1;
+    coveredAny = true;
+    if (rgba == nullptr || imageWidth <= 0 || imageHeight <= 0 || imageWidth > kMaxTexels ||
+        imageHeight > kMaxTexels || stride < imageWidth * 4)
+        return false;
+    std::fill(columnColour, columnColour + kMaxTexels, uint8_t{0});
+    std::fill(columnAlpha, columnAlpha + kMaxTexels, uint8_t{0});
+    std::fill(rowColour, rowColour + kMaxTexels, uint8_t{0});
+    std::fill(rowAlpha, rowAlpha + kMaxTexels, uint8_t{0});
+    for (int y = 0; y < imageHeight; ++y)
+    {
+        const uint8_t* row = rgba + static_cast<size_t>(y) * static_cast<size_t>(stride);
+        for (int x = 0; x < imageWidth; ++x)
+        {
+            const uint8_t* texel = row + 4 * x;
+            const uint8_t colour = std::max({texel[0], texel[1], texel[2]});
+            columnColour[x] = std::max(columnColour[x], colour);
+            columnAlpha[x] = std::max(columnAlpha[x], texel[3]);
+            rowColour[y] = std::max(rowColour[y], colour);
+            rowAlpha[y] = std::max(rowAlpha[y], texel[3]);
+        }
+    }
+    width = imageWidth;
+    height = imageHeight;
+    coveredAny = Box([](int, int texelAlpha) { return texelAlpha > 0; }, &covered[0], &covered[1], &covered[2],
+                     &covered[3]);
+    return true;
+}
+
+bool GlowQuadTrim::MayAdd(int texelColour, int texelAlpha, int colourLevel, int alphaLevel)
+{
+    // The fragment's channel and alpha at 8 bits, each product rounded up
+    // (no renderer rounds it higher); what the blend adds, their product
+    // over 255, rounds to nothing below half a level.
+    const int colour = (texelColour * colourLevel + 254) / 255;
+    const int alpha = (texelAlpha * alphaLevel + 254) / 255;
+    return colour * alpha * 2 >= 255;
+}
+
 bool GlowQuadTrim::LiveBox(double colour, double alpha, double* left, double* right, double* top,
                            double* bottom) const
 {
@@ -94,13 +98,30 @@ bool GlowQuadTrim::LiveBox(double colour, double alpha, double* left, double* ri
         return clamped == 0.0 ? 0 : std::min(255, static_cast<int>(std::ceil(clamped * 255.0)) + 1);
     };
     const int colourLevel = level(colour), alphaLevel = level(alpha);
-    return Box([&](int texelColour, int texelAlpha) { return MayAdd(texelColour, texelAlpha, colourLevel, alphaLevel); },
-               left, right, top, bottom);
+    if (width == 0 || colourLevel != askedColourLevel || alphaLevel != askedAlphaLevel)
+    {
+        answeredAny = Box(
+            [&](int texelColour, int texelAlpha) { return MayAdd(texelColour, texelAlpha, colourLevel, alphaLevel); },
+            &answer[0], &answer[1], &answer[2], &answer[3]);
+        askedColourLevel = colourLevel;
+        askedAlphaLevel = alphaLevel;
+    }
+    *left = answer[0];
+    *right = answer[1];
+    *top = answer[2];
+    *bottom = answer[3];
+    return answeredAny;
 }
 
 bool GlowQuadTrim::CoveredBox(double* left, double* right, double* top, double* bottom) const
 {
-    return Box([](int, int texelAlpha) { return texelAlpha > 0; }, left, right, top, bottom);
+    if (width == 0)
+        return Box([](int, int) { return true; }, left, right, top, bottom);
+    *left = covered[0];
+    *right = covered[1];
+    *top = covered[2];
+    *bottom = covered[3];
+    return coveredAny;
 }
 
 void TrimQuadCorners(const float positions[8], const float textureCoordinates[8], double left, double right,

@@ -59,6 +59,14 @@ private:
     bool Box(MayChange mayChange, double* left, double* right, double* top, double* bottom) const;
 
     int width = 0, height = 0;
+    // The last LiveBox asked, by the levels it works with: a pool of
+    // particles asks for the same few levels many times a frame.
+    mutable int askedColourLevel = -1, askedAlphaLevel = -1;
+    mutable bool answeredAny = false;
+    mutable double answer[4] = {};
+    // CoveredBox's answer, worked out with the measure.
+    bool coveredAny = true;
+    double covered[4] = {0.0, 1.0, 0.0, 1.0};
     uint8_t columnColour[kMaxTexels] = {}, columnAlpha[kMaxTexels] = {};
     uint8_t rowColour[kMaxTexels] = {}, rowAlpha[kMaxTexels] = {};
 };

@@ -333,3 +333,49 @@ TEST(TrimmedQuadDrawing, SheetsTheTrimCannotTakeHaveNoMeasureAndAReloadMeasuresA
 }
 
 } // namespace
+
+namespace {
+
+// The boxes are kept between asks: a measure of other texels answers anew,
+// and so do other levels.
+TEST(TrimmedQuadDrawing, AMeasureForgetsTheBoxesOfTheTexelsBefore)
+{
+    constexpr int kSide = 16;
+    // Opaque white in columns and rows `first` to `last`, dimmer `dim` beside them.
+    const auto square = [](int first, int last, uint8_t dim) {
+        std::vector<uint8_t> texels(kSide * kSide * 4, 0);
+        for (int y = first - 1; y <= last + 1; ++y)
+            for (int x = first - 1; x <= last + 1; ++x)
+            {
+                const bool inside = x >= first && x <= last && y >= first && y <= last;
+                for (int c = 0; c < 4; ++c)
+                    texels[static_cast<size_t>((y * kSide + x) * 4 + c)] = inside ? 255 : dim;
+            }
+        return texels;
+    };
+    GlowQuadTrim trim;
+    double left = 0, right = 0, top = 0, bottom = 0;
+    ASSERT_TRUE(trim.Measure(square(6, 9, 0).data(), kSide, kSide, kSide * 4));
+    ASSERT_TRUE(trim.LiveBox(1.0, 1.0, &left, &right, &top, &bottom));
+    EXPECT_DOUBLE_EQ(left, 5.0 / kSide);
+    ASSERT_TRUE(trim.CoveredBox(&left, &right, &top, &bottom));
+    EXPECT_DOUBLE_EQ(right, 11.0 / kSide);
+    ASSERT_TRUE(trim.Measure(square(4, 11, 0).data(), kSide, kSide, kSide * 4));
+    ASSERT_TRUE(trim.LiveBox(1.0, 1.0, &left, &right, &top, &bottom));
+    EXPECT_DOUBLE_EQ(left, 3.0 / kSide);
+    ASSERT_TRUE(trim.CoveredBox(&left, &right, &top, &bottom));
+    EXPECT_DOUBLE_EQ(right, 13.0 / kSide);
+    // A dim ring adds at full strength, not at a twentieth of it.
+    ASSERT_TRUE(trim.Measure(square(6, 9, 40).data(), kSide, kSide, kSide * 4));
+    ASSERT_TRUE(trim.LiveBox(1.0, 1.0, &left, &right, &top, &bottom));
+    EXPECT_DOUBLE_EQ(left, 4.0 / kSide);
+    ASSERT_TRUE(trim.LiveBox(1.0, 0.05, &left, &right, &top, &bottom));
+    EXPECT_DOUBLE_EQ(left, 5.0 / kSide);
+    ASSERT_TRUE(trim.LiveBox(1.0, 1.0, &left, &right, &top, &bottom));
+    EXPECT_DOUBLE_EQ(left, 4.0 / kSide);
+    // Transparent texels cover nothing; dim ones do.
+    ASSERT_TRUE(trim.CoveredBox(&left, &right, &top, &bottom));
+    EXPECT_DOUBLE_EQ(left, 4.0 / kSide);
+}
+
+} // namespace
