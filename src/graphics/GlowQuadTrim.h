@@ -20,7 +20,9 @@
 // adds), so it is neighbouring columns (rows) together that are asked
 // whether they may add, and the box reaches half a texel past the centres of
 // those that may, and half a texel more of slack. Drawn over that box only
-// (the same mapping, a smaller quad), a quad leaves the same picture.
+// (the same mapping, a smaller quad), a quad leaves the same picture; a quad
+// turned on the screen may round a level apart at a few pixels, since the
+// renderer works its slopes out from the new corners in float.
 #pragma once
 
 #include <cstdint>
