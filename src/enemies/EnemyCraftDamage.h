@@ -188,8 +188,9 @@ void DrawGlow(const C& c, const R& p, const ViewTransform& view, double alpha, d
     glColor4d(p.glowRed, p.glowGreen, p.glowBlue, alpha);
     glEnable(GL_BLEND);
     const double gx = p.glowOffsetX, gy = p.glowOffsetY;
-    c.images.glowImage->RenderImage(at.x + gx * c.bearingCos + gy * alongCos * c.bearingSin,
-                                    at.y - gx * c.bearingSin + gy * alongCos * c.bearingCos, 0, c.bearing, 1.0, 1.0);
+    c.images.glowImage->RenderGlow(at.x + gx * c.bearingCos + gy * alongCos * c.bearingSin,
+                                   at.y - gx * c.bearingSin + gy * alongCos * c.bearingCos, 0, c.bearing, 1.0, 1.0,
+                                   p.glowRed, p.glowGreen, p.glowBlue, alpha);
 }
 
 } // namespace enemy_craft

@@ -2,8 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "Logger.h"
 #include "MGLProperties.h"
@@ -117,8 +119,9 @@ bool SpriteImage::FinalizeSpriteSetup()
     else
         LOG_MESSAGE("No drawing context is current; the sprite keeps its metadata without a texture.");
 
-    // The colour statistics wait until they are first asked for.
+    // The colour statistics and the frames' measures wait until first asked for.
     colorStatisticsPending = true;
+    ForgetFrameTrims();
     uploadPending = false;
     if (haveContext && deferring)
     {
@@ -139,6 +142,7 @@ bool SpriteImage::CleanUpPredecessor()
     TRACE_FUNCTION();
     FreeTexture(textureID);
     textureID = 0;
+    ForgetFrameTrims();
     return SpriteSheet::CleanUpPredecessor();
 }
 
@@ -157,6 +161,7 @@ void SpriteImage::DeleteSpriteResource()
     if (dataOwned)
         LOG_MESSAGE("Deleting the image pointer allocated separately.");
     ReleaseRecord();
+    ForgetFrameTrims();
 
     initialized = 0;
     resourceID = 0;
@@ -254,7 +259,8 @@ bool SpriteImage::SetColorModeState(PlayFieldTransform mode, double f) const
 }
 
 void SpriteImage::DrawQuad(bool stretched, double x, double y, unsigned short frame, double spin, double angle,
-                           double xScaleFactor, double yScaleFactor) const
+                           double xScaleFactor, double yScaleFactor, double partLeft, double partRight,
+                           double partTop, double partBottom) const
 {
     glEnable(GL_BLEND);
     glMatrixMode(GL_MODELVIEW);
@@ -267,15 +273,23 @@ void SpriteImage::DrawQuad(bool stretched, double x, double y, unsigned short fr
     glBindTexture(GL_TEXTURE_2D, Texture());
     double left = 0.0, right = 1.0, top = 0.0, bottom = 1.0;
     FrameTextureBox(frame, &left, &right, &top, &bottom);
+    // A point `t` of the way from one edge to the other; an edge itself exactly.
+    const auto along = [](double from, double to, double t) {
+        return t == 0.0 ? from : t == 1.0 ? to : from + (to - from) * t;
+    };
+    const double u0 = along(left, right, partLeft), u1 = along(left, right, partRight);
+    const double v0 = along(top, bottom, partTop), v1 = along(top, bottom, partBottom);
+    const double x0 = along(quadLeft, quadRight, partLeft), x1 = along(quadLeft, quadRight, partRight);
+    const double y0 = along(quadTop, quadBottom, partTop), y1 = along(quadTop, quadBottom, partBottom);
     glBegin(GL_QUADS);
-    glTexCoord2d(left, top);
-    glVertex2d(quadLeft, quadTop);
-    glTexCoord2d(left, bottom);
-    glVertex2d(quadLeft, quadBottom);
-    glTexCoord2d(right, bottom);
-    glVertex2d(quadRight, quadBottom);
-    glTexCoord2d(right, top);
-    glVertex2d(quadRight, quadTop);
+    glTexCoord2d(u0, v0);
+    glVertex2d(x0, y0);
+    glTexCoord2d(u0, v1);
+    glVertex2d(x0, y1);
+    glTexCoord2d(u1, v1);
+    glVertex2d(x1, y1);
+    glTexCoord2d(u1, v0);
+    glVertex2d(x1, y0);
     glEnd();
     glPopMatrix();
 }
@@ -290,6 +304,104 @@ void SpriteImage::FrameTextureBox(unsigned short frame, double* left, double* ri
     *right = frameRight[f];
     *top = frameTop[f];
     *bottom = frameBottom[f];
+}
+
+const GlowQuadTrim* SpriteImage::FrameTrim(unsigned short frame) const
+{
+    if (!frameTrimsTried)
+        MeasureFrameTrims();
+    if (!frameTrims)
+        return nullptr;
+    return &frameTrims[frame < frameCount ? frame : 0];
+}
+
+void SpriteImage::ForgetFrameTrims()
+{
+    frameTrims.reset();
+    frameTrimsTried = false;
+}
+
+void SpriteImage::MeasureFrameTrims() const
+{
+    frameTrimsTried = true;
+    frameTrims.reset();
+    // Where each format keeps the texel's colour and alpha as the modulated
+    // fragment takes them; -1: the quad's own (a level of 255).
+    int colourAt[3] = {0, 1, 2}, alphaAt = -1;
+    switch (glFormat)
+    {
+    case sprite_format::kGLRGBA:
+        ChannelOffsets(colourAt[0], colourAt[1], colourAt[2], alphaAt);
+        break;
+    case sprite_format::kGLRGB:
+        break;
+    case sprite_format::kGLAlpha:
+        colourAt[0] = colourAt[1] = colourAt[2] = -1;
+        alphaAt = 0;
+        break;
+    case sprite_format::kGLLuminance:
+        colourAt[1] = colourAt[2] = 0;
+        break;
+    case sprite_format::kGLLuminanceAlpha:
+        colourAt[1] = colourAt[2] = 0;
+        alphaAt = 1;
+        break;
+    default:
+        return;
+    }
+    const size_t bytesPerTexel = BytesPerPixelOf(glFormat);
+    if (pixels == nullptr || width == 0 || height == 0 || frameCount == 0 || bytesPerTexel == 0)
+        return;
+    // A sheet of one frame is drawn whole; the frames of others tile it.
+    const int across = frameCount == 1 ? 1 : framesAcross, down = frameCount == 1 ? 1 : framesDown;
+    const int frameTexelsAcross = frameCount == 1 ? width : frameWidth;
+    const int frameTexelsDown = frameCount == 1 ? height : frameHeight;
+    const int frames = frameCount;
+    if (frames > static_cast<int>(SpriteRecord::kMaxFrames) || across == 0 || down == 0 || across * frameTexelsAcross != width || down * frameTexelsDown != height ||
+        frameTexelsAcross > GlowQuadTrim::kMaxTexels || frameTexelsDown > GlowQuadTrim::kMaxTexels ||
+        frames > across * down)
+        return;
+    const auto level = [](const uint8_t* texel, int at) { return at < 0 ? uint8_t{255} : texel[at]; };
+    // The texel a sample reaches at (x, y) of the texture: wrapped round a
+    // tiling one; clamped to the edge otherwise (a border of no alpha adds
+    // less than that).
+    const auto texelAt = [&](int x, int y) {
+        x = tiling ? (x % width + width) % width : std::clamp(x, 0, width - 1);
+        y = tiling ? (y % height + height) % height : std::clamp(y, 0, height - 1);
+        return pixels + (static_cast<size_t>(y) * width + static_cast<size_t>(x)) * bytesPerTexel;
+    };
+    std::unique_ptr<GlowQuadTrim[]> measured(new GlowQuadTrim[static_cast<size_t>(frames)]);
+    std::vector<uint8_t> frameTexels(static_cast<size_t>(frameTexelsAcross) * frameTexelsDown * 4);
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        const int originX = (frame % across) * frameTexelsAcross, originY = (frame / across) * frameTexelsDown;
+        for (int y = 0; y < frameTexelsDown; ++y)
+            for (int x = 0; x < frameTexelsAcross; ++x)
+            {
+                uint8_t colour = 0, alpha = 0;
+                const bool edge = x == 0 || y == 0 || x == frameTexelsAcross - 1 || y == frameTexelsDown - 1;
+                // An edge texel stands for itself and its neighbours past the edge.
+                const int reach = edge ? 1 : 0;
+                for (int dy = -reach; dy <= reach; ++dy)
+                    for (int dx = -reach; dx <= reach; ++dx)
+                    {
+                        const bool inside = x + dx >= 0 && x + dx < frameTexelsAcross && y + dy >= 0 &&
+                                            y + dy < frameTexelsDown;
+                        if ((dx != 0 || dy != 0) && inside)
+                            continue;
+                        const uint8_t* texel = texelAt(originX + x + dx, originY + y + dy);
+                        colour = std::max({colour, level(texel, colourAt[0]), level(texel, colourAt[1]),
+                                           level(texel, colourAt[2])});
+                        alpha = std::max(alpha, level(texel, alphaAt));
+                    }
+                uint8_t* out = &frameTexels[(static_cast<size_t>(y) * frameTexelsAcross + x) * 4];
+                out[0] = out[1] = out[2] = colour;
+                out[3] = alpha;
+            }
+        if (!measured[frame].Measure(frameTexels.data(), frameTexelsAcross, frameTexelsDown, frameTexelsAcross * 4))
+            return;
+    }
+    frameTrims = std::move(measured);
 }
 
 void SpriteImage::QuadCorners(double x, double y, unsigned short frame, double angle, double xScaleFactor,
@@ -341,6 +453,20 @@ void SpriteImage::RenderImage(double x, double y, unsigned short frame, double a
                               double yScaleFactor)
 {
     DrawQuad(false, x, y, frame, 0.0, angle, xScaleFactor, yScaleFactor);
+}
+
+void SpriteImage::RenderGlow(double x, double y, unsigned short frame, double angle, double xScaleFactor,
+                              double yScaleFactor, double red, double green, double blue, double alpha)
+{
+    double left = 0.0, right = 1.0, top = 0.0, bottom = 1.0;
+    if (!QuadPart(FrameTrim(frame), true, std::max({red, green, blue}), alpha, &left, &right, &top, &bottom))
+    {
+        // What drawing it would have left current.
+        glEnable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, Texture());
+        return;
+    }
+    DrawQuad(false, x, y, frame, 0.0, angle, xScaleFactor, yScaleFactor, left, right, top, bottom);
 }
 
 void SpriteImage::RenderImageRotated(double x, double y, unsigned short frame, double spin, double axisAngle,

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "GlowQuadTrim.h"
 #include "PlayFieldTransform.h"
 #include "SpriteSheet.h"
 
@@ -66,6 +68,13 @@ public:
                      double yScaleFactor);
     void RenderImageRotated(double x, double y, unsigned short frame, double spin, double axisAngle,
                             double xScaleFactor, double yScaleFactor);
+    // RenderImage of a glow blended additively (source alpha over one) in
+    // the colour and alpha the caller made current, given here too: only the
+    // part of the frame whose texels can add to the picture (FrameTrim) is
+    // drawn, with the whole quad's mapping, and nothing when none can (the
+    // texture is bound all the same). The picture is RenderImage's.
+    void RenderGlow(double x, double y, unsigned short frame, double angle, double xScaleFactor,
+                    double yScaleFactor, double red, double green, double blue, double alpha);
 
     // The corners of the quad the unrotated-axis draws (Draw, DrawScaled)
     // put on the screen, in the same order and game units: four x, y pairs
@@ -73,6 +82,17 @@ public:
     // quads into one vertex array.
     void QuadCorners(double x, double y, unsigned short frame, double angle, double xScaleFactor,
                      double yScaleFactor, float positions[8], float textureCoordinates[8]) const;
+
+    // The measure of `frame` as the quads sample it (a frame at or above
+    // frameCount: frame 0; a sheet of one frame: the whole texture), for
+    // cutting a quad to what can change the picture (TrimQuad). Every frame
+    // is measured from the sheet's pixels on the first call after a load,
+    // each texel as the modulated fragment takes it (an alpha sheet's colour
+    // is the quad's own, a sheet without alpha is opaque), a frame's edge
+    // texels holding their neighbours past the edge, which filtering blends
+    // in. Null when the sheet cannot be measured: no pixels, frames larger
+    // than the trim takes, or frames that do not tile the texture.
+    const GlowQuadTrim* FrameTrim(unsigned short frame) const;
 
     MGLProperties* glProperties = nullptr;
     uint32_t textureID = 0;
@@ -97,6 +117,11 @@ public:
 private:
     static bool deferring;
     mutable bool uploadPending = false;
+    // One per frame once measured; forgotten with the pixels they came from.
+    mutable std::unique_ptr<GlowQuadTrim[]> frameTrims;
+    mutable bool frameTrimsTried = false;
+    void MeasureFrameTrims() const;
+    void ForgetFrameTrims();
 
     void SetPlainColorState() const;
     // Sets the state of a one-pass mode, or the first (tint) pass of a flash
@@ -108,7 +133,11 @@ private:
                     double xScaleFactor, double yScaleFactor, PlayFieldTransform mode, double intensity);
     // The texture box of a frame: the whole texture for a sheet of one frame.
     void FrameTextureBox(unsigned short frame, double* left, double* right, double* top, double* bottom) const;
+    // The part [partLeft, partRight] x [partTop, partBottom] of the frame
+    // (fractions of it across and from its top edge) with the whole
+    // quad's mapping; the whole quad by default.
     void DrawQuad(bool stretched, double x, double y, unsigned short frame, double spin, double angle,
-                  double xScaleFactor, double yScaleFactor) const;
+                  double xScaleFactor, double yScaleFactor, double partLeft = 0.0, double partRight = 1.0,
+                  double partTop = 0.0, double partBottom = 1.0) const;
     bool UploadTexture();
 };

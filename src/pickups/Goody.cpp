@@ -797,7 +797,7 @@ void Goody::DrawGlow(const ViewTransform& view)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glColor4d(p.glowRed, p.glowGreen, p.glowBlue, 1.0 - fadeProgress);
     glEnable(GL_BLEND);
-    images.glow->RenderImage(sx, sy, 0, heading, 1.0, 1.0);
+    images.glow->RenderGlow(sx, sy, 0, heading, 1.0, 1.0, p.glowRed, p.glowGreen, p.glowBlue, 1.0 - fadeProgress);
 }
 
 void Goody::DrawShadow(const ViewTransform& view)

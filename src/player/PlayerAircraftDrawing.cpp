@@ -197,8 +197,9 @@ void PlayerAircraft::DrawGlow(const ViewTransform& view)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glColor4d(properties.glowColor[0], properties.glowColor[1], properties.glowColor[2], alpha);
     const double a = properties.glowOffset[0], b = properties.glowOffset[1];
-    images.glowImage->RenderImage(sx + a * headingCos + b * pitchCos * headingSin,
-                                  sy - a * headingSin + b * pitchCos * headingCos, 0, heading, 1.0, 1.0);
+    images.glowImage->RenderGlow(sx + a * headingCos + b * pitchCos * headingSin,
+                                 sy - a * headingSin + b * pitchCos * headingCos, 0, heading, 1.0, 1.0,
+                                 properties.glowColor[0], properties.glowColor[1], properties.glowColor[2], alpha);
 }
 
 void PlayerAircraft::DrawShadow(const ViewTransform& view)

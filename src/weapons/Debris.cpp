@@ -317,7 +317,7 @@ void Debris::DrawGlow(const ViewTransform& view)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glEnable(GL_BLEND);
     glColor4f(glowRed, glowGreen, glowBlue, 1.0f - fade);
-    glowImage->RenderImage(screenX, screenY, 0, 0.0, 1.0, 1.0);
+    glowImage->RenderGlow(screenX, screenY, 0, 0.0, 1.0, 1.0, glowRed, glowGreen, glowBlue, 1.0f - fade);
 }
 
 void Debris::DrawShadow(const ViewTransform& view)

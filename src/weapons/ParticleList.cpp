@@ -2,9 +2,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "GLUtilities.h"
+#include "GlowQuadTrim.h"
 #include "Logger.h"
 #include "ParticleManager.h"
 #include "RandomNumber.h"
@@ -420,6 +422,15 @@ void ParticleList::DrawParticles(const ViewTransform& view)
             textureCoordinates[2 * k] = static_cast<float>(u[k]);
             textureCoordinates[2 * k + 1] = static_cast<float>(v[k]);
         }
+        // Only the part of the quad whose texels can change a pixel: an
+        // additive particle's dot fills a small part of its image.
+        const bool additive = p.additive != 0;
+        if (!TrimQuad(image.FrameTrim(p.FrameNumber()), additive, std::max({p.red, p.green, p.blue}), p.alpha,
+                      positions, textureCoordinates))
+        {
+            ++quadsLeftOut;
+            continue;
+        }
         // A quad too small to reach the centre of a pixel makes no fragment.
         if (!window.MayCoverAPixel(positions))
         {
@@ -427,7 +438,7 @@ void ParticleList::DrawParticles(const ViewTransform& view)
             continue;
         }
         ++quadsDrawn;
-        quadRuns->Add(image.Texture(), p.additive != 0 ? 1u : 0u, positions, textureCoordinates, p.red, p.green,
+        quadRuns->Add(image.Texture(), additive ? 1u : 0u, positions, textureCoordinates, p.red, p.green,
                       p.blue, p.alpha);
     }
     quadRuns->Draw();

@@ -59,8 +59,10 @@ public:
                                      double velocityY);
     void Update();
     // Every live particle as Particle::Draw would draw it, in list order, in batches.
-    // Quads that cannot change a pixel are left out: no alpha, or too small
-    // to hold the centre of a pixel. The picture is the same.
+    // Quads that cannot change a pixel are left out: no alpha, no texel that
+    // can change one at the particle's colour and blending, or too small to
+    // hold the centre of a pixel; the rest are cut to the part of their frame
+    // that can (SpriteImage::FrameTrim). The picture is the same.
     void DrawParticles(const ViewTransform& view);
     // The quads the last DrawParticles drew, and those in view it left out
     // as unable to change a pixel.

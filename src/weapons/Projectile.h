@@ -116,7 +116,8 @@ public:
     // Drawing: glows (additive) first, then bodies.
     void DrawGlow(const ViewTransform& view);
     // The glow as one quad of a batch drawn later with the glow state
-    // (modulate, source alpha over one); false when nothing is drawn.
+    // (modulate, source alpha over one), cut to the part of the glow image
+    // that can add to the picture; false when nothing is drawn.
     bool AddGlow(const ViewTransform& view, CommutingQuadBatch& batch) const;
     void Draw(const ViewTransform& view);
     void DrawShadow(const ViewTransform& view);

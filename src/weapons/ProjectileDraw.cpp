@@ -3,8 +3,10 @@
 // sight and shadow.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "GlowQuadTrim.h"
 #include "Projectile.h"
 #include "QuadRuns.h"
 #include "SpriteImage.h"
@@ -69,6 +71,10 @@ bool Projectile::AddGlow(const ViewTransform& view, CommutingQuadBatch& batch) c
         return false;
     float positions[8], textureCoordinates[8];
     glowImage->QuadCorners(sx, sy, 0, drawnAngle, 1.0, 1.0, positions, textureCoordinates);
+    // Only the part of the glow whose texels can add to the picture.
+    if (!TrimQuad(glowImage->FrameTrim(0), true, std::max({glowRed, glowGreen, glowBlue}), a, positions,
+                  textureCoordinates))
+        return false;
     return batch.Add(glowImage->Texture(), positions, textureCoordinates, static_cast<float>(glowRed),
                      static_cast<float>(glowGreen), static_cast<float>(glowBlue), static_cast<float>(a));
 }

@@ -79,7 +79,8 @@ public:
     void ResetPlay();
     // The draw pass: glows of every live slot, then bodies. The glows add
     // up, so their order does not show: they go in one batch, one draw per
-    // glow sheet. DrawOneByOne draws each glow by itself (the same picture).
+    // glow sheet, each cut to the part that can add. DrawOneByOne draws
+    // each glow whole by itself (the same picture).
     void Draw(const ViewTransform& view);
     void DrawOneByOne(const ViewTransform& view);
 
