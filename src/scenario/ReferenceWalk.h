@@ -233,7 +233,7 @@ public:
     void operator()(Manager* manager, const char (&type)[5], Reference& reference, const char* message)
     {
         (*this)(manager, type, reference.id, reference.index, properties_references::FlagOf(reference) == 1,
-                 message);
+                message);
     }
 
     // A run of references, slot i listed when `listed(i)`.
