@@ -28,10 +28,7 @@ void BossManager::References(ReferenceWalk& walk, BossPropertiesResource& r, Bos
     walk.Image(r.baseImageID, r.baseImage, out.base, r.baseImageFlag == 1);
     walk.CountedImages(r.overlayImageID, r.overlayImage, out.overlay, r.overlaysPresent, r.overlayCount);
     walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, kUnlisted, kTurret);
-    walk(explosionManager, "EXPL", r.impactExplosionID, r.impactExplosionIndex, r.impactExplosionFlag == 1,
-         kImpactExplosion);
-    walk(explosionManager, "EXPL", r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionFlag == 1,
-         kDeathExplosion);
+    ImpactAndDeathExplosions(walk, explosionManager, r);
     // A level's list takes the overlays and the turrets after the explosions.
     walk.ListImages(r.overlayImageID, Flagged(r.overlayFlag, r.overlaysPresent == 1));
     walk.ListRun(turretManager, r.turretID, Flagged(r.turretFlag));
@@ -97,7 +94,7 @@ bool BossManager::StatusBossesHaveBaseImages(uint32_t* passed) const
 
 bool BossManager::StatusBossesHaveTurrets(uint32_t* passed) const
 {
-    return CountPassing(passed, [](const BPR& r, uint32_t) { return r.turretCount != 0; });
+    return CountPassing(passed, family_checks::turrets);
 }
 
 bool BossManager::StatusBossesHaveTurretWeapons(uint32_t* passed) const
@@ -109,16 +106,12 @@ bool BossManager::StatusBossesHaveTurretWeapons(uint32_t* passed) const
 
 bool BossManager::StatusBossesHaveImpactExplosions(uint32_t* passed) const
 {
-    return CountPassing(passed, [](const BPR& r, uint32_t) {
-        return r.impactExplosionFlag == 1 && r.impactExplosionIndex != kNone;
-    });
+    return CountPassing(passed, family_checks::impactExplosion);
 }
 
 bool BossManager::StatusBossesHaveDeathExplosions(uint32_t* passed) const
 {
-    return CountPassing(passed, [](const BPR& r, uint32_t) {
-        return r.deathExplosionFlag == 1 && r.deathExplosionIndex != kNone;
-    });
+    return CountPassing(passed, family_checks::deathExplosion);
 }
 
 bool BossManager::StatusBossesHaveCollisionDamages(uint32_t* passed) const
@@ -135,7 +128,7 @@ bool BossManager::StatusBossesHaveCollisionCircles(uint32_t* passed) const
 
 bool BossManager::StatusBossesHaveDestructionScore(uint32_t* passed) const
 {
-    return CountPassing(passed, [](const BPR& r, uint32_t) { return r.baseScore != 0 || r.scorePerLevel != 0; });
+    return CountPassing(passed, family_checks::destructionScore);
 }
 
 bool BossManager::StatusBossesHaveAwarenessDistance(uint32_t* passed) const

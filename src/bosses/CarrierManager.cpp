@@ -30,8 +30,7 @@ void CarrierManager::References(ReferenceWalk& walk, CarrierPropertiesResource& 
     walk.ListImages(r.overlayImageID, Flagged(r.overlayEnabled, r.overlaysEnabled == 1));
     walk.ListImage(r.glowImageID, r.glowEnabled == 1);
     walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, kUnlisted, kTurret);
-    walk(explosionManager, "EXPL", r.impactExplosion, kImpactExplosion);
-    walk(explosionManager, "EXPL", r.deathExplosion, kDeathExplosion);
+    ImpactAndDeathExplosions(walk, explosionManager, r);
     // ... and the turrets after the explosions.
     walk.ListRun(turretManager, r.turretID, Flagged(r.turretEnabled));
     walk.Run(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, Flagged(r.smokeEnabled), kParticle);
@@ -52,7 +51,7 @@ bool CarrierManager::StatusCarriersHaveBaseImages(uint32_t* count) const
 
 bool CarrierManager::StatusCarriersHaveTurrets(uint32_t* count) const
 {
-    return CountPassing(count, [](const CarrierPropertiesResource& r, uint32_t) { return r.turretCount != 0; });
+    return CountPassing(count, family_checks::turrets);
 }
 
 bool CarrierManager::StatusCarriersHaveTurretWeapons(uint32_t* count) const
@@ -64,16 +63,12 @@ bool CarrierManager::StatusCarriersHaveTurretWeapons(uint32_t* count) const
 
 bool CarrierManager::StatusCarriersHaveImpactExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const CarrierPropertiesResource& r, uint32_t) {
-        return r.impactExplosion.enabled == 1 && r.impactExplosion.index != kNone;
-    });
+    return CountPassing(count, family_checks::impactExplosion);
 }
 
 bool CarrierManager::StatusCarriersHaveDeathExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const CarrierPropertiesResource& r, uint32_t) {
-        return r.deathExplosion.enabled == 1 && r.deathExplosion.index != kNone;
-    });
+    return CountPassing(count, family_checks::deathExplosion);
 }
 
 bool CarrierManager::StatusCarriersHaveCaptureAreas(uint32_t* count) const

@@ -102,7 +102,7 @@ bool GroundBossManager::StatusGroundBossesHaveTurretOrTentacleWeapons(uint32_t* 
 
 bool GroundBossManager::StatusGroundBossesHaveTurrets(uint32_t* count) const
 {
-    return CountPassing(count, [](const GroundBossPropertiesResource& r, uint32_t) { return r.turretCount != 0; });
+    return CountPassing(count, family_checks::turrets);
 }
 
 bool GroundBossManager::StatusGroundBossesHaveTurretWeapons(uint32_t* count) const
@@ -123,15 +123,13 @@ bool GroundBossManager::StatusGroundBossesHaveTentacleWeapons(uint32_t* count) c
 
 bool GroundBossManager::StatusGroundBossesHaveImpactExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const GroundBossPropertiesResource& r, uint32_t) {
-        return r.impactExplosion.used == 1 && r.impactExplosion.index != kNone;
-    });
+    return CountPassing(count, family_checks::impactExplosion);
 }
 
 bool GroundBossManager::StatusGroundBossesHaveDeathExplosions(uint32_t* count) const
 {
     return CountPassing(count, [](const GroundBossPropertiesResource& r, uint32_t) {
-        return r.destructionExplosion.used == 1 && r.destructionExplosion.index != kNone;
+        return properties_references::UsedAndResolved(r.destructionExplosion);
     });
 }
 

@@ -60,11 +60,6 @@ bool HasTentacles(const SnakeBossPropertiesResource& r)
     return r.headTentacles.count != 0 || r.tailTentacles.count != 0;
 }
 
-bool Resolved(const SnakeBossReference& reference)
-{
-    return reference.used == 1 && reference.index != SnakeBossLayout::kNone;
-}
-
 } // namespace
 
 bool SnakeBossManager::HasTurretWeapons(const SnakeBossPropertiesResource& r) const
@@ -127,15 +122,15 @@ bool SnakeBossManager::StatusSnakeBossesHaveTurretOrTentacleWeapons(uint32_t* co
 
 bool SnakeBossManager::StatusSnakeBossesHaveImpactExplosions(uint32_t* count) const
 {
-    return CountPassing(count,
-                        [](const SnakeBossPropertiesResource& r, uint32_t) { return Resolved(r.impactExplosion); });
+    return CountPassing(count, family_checks::impactExplosion);
 }
 
 bool SnakeBossManager::StatusSnakeBossesHaveDeathExplosions(uint32_t* count) const
 {
     return CountPassing(count, [](const SnakeBossPropertiesResource& r, uint32_t) {
-        return Resolved(r.headDestructionExplosion) || Resolved(r.tailDestructionExplosion) ||
-               Resolved(r.unitDestructionExplosion);
+        using properties_references::UsedAndResolved;
+        return UsedAndResolved(r.headDestructionExplosion) || UsedAndResolved(r.tailDestructionExplosion) ||
+               UsedAndResolved(r.unitDestructionExplosion);
     });
 }
 

@@ -1,7 +1,8 @@
 // The maneuvers the enemy aircraft and the rogues fly alike, member for
 // member: the evasive choice, the roll, bank, loop and inverted maneuvers,
-// the edge-avoidance loop and the programmed turns. Each class keeps its own
-// maneuver numbers under the same enumerator names and says which of its
+// the edge-avoidance loop and the programmed turns. Each class numbers the
+// maneuvers it shares in one order from a first number of its own
+// (`AcrobaticManeuvers`, EnemyCraft.h), numbers its others itself, and says which of its
 // maneuvers an acrobatic one may interrupt (`Interruptible`) and which mode
 // is flight (`kFlyingMode`); the rest it shares by name (its record's
 // times, pauses, flags and sounds, its attitude and its clocks).

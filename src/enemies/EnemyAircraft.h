@@ -23,7 +23,10 @@
 
 #include "EnemyKindSteps.h"
 
-class EnemyAircraft : public EnemyPushedCraft, public EnemyAcrobatState, public EnemyKindSteps<EnemyAircraft>
+class EnemyAircraft : public EnemyPushedCraft,
+                      public EnemyAcrobatState,
+                      public AcrobaticManeuvers<6>,
+                      public EnemyKindSteps<EnemyAircraft>
 {
 public:
     enum EnemyAircraftMode : uint32_t
@@ -38,21 +41,10 @@ public:
         kAircraftSpinCrash = 7
     };
 
-    // After the steered maneuvers (EnemyCraft).
+    // After the steered maneuvers (EnemyCraft) come the shared ones (6 to
+    // 18, AcrobaticManeuvers), then these.
     enum EnemyAircraftManeuver : uint32_t
     {
-        kManeuverRollNegative = 6,
-        kManeuverRollPositive = 7,
-        kManeuverLoop = 8,
-        kManeuverInvertedNegative = 9,
-        kManeuverInvertedPositive = 10,
-        kManeuverBankNegative = 11,
-        kManeuverBankPositive = 12,
-        kManeuverTurns1to2 = 13,
-        kManeuverTurns3to4 = 15,
-        kManeuverTurns5to6 = 16,
-        kManeuverTurns7to8 = 17,
-        kManeuverCarrierRun = 18,
         kManeuverFormation = 19,
         kManeuverEdgeLoop = 20
     };

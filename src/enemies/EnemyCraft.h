@@ -5,7 +5,8 @@
 // (the aircraft and the helicopter through EnemyPushedCraft, which adds the
 // knock-back push and the sector box) and keeps only what is its own: its
 // record and images, its modes and maneuver numbers past the six steered
-// ones below, its attitude, its weapons at the player and its deaths.
+// ones below (the maneuvers several kinds share are numbered once, below),
+// its attitude, its weapons at the player and its deaths.
 //
 // Units: positions in map units, speeds in map units per second; `bearing`
 // and turn rates in radians (a bearing b moves x by sin b and y by cos b, so
@@ -45,6 +46,40 @@ struct EnemyCraftStart
     double* carrierBearing = nullptr;
     double carrierValue = 0;
     double aimXMin = 0, aimXMax = 0, aimYMin = 0, aimYMax = 0;
+};
+
+// The numbers of the maneuvers every kind flies after its own: the
+// programmed turns (the one or two turns take two numbers) and the carrier
+// run, in this order from the kind's `First` on.
+template <uint32_t First>
+struct ProgrammedManeuvers
+{
+    enum ProgrammedManeuver : uint32_t
+    {
+        kManeuverTurns1to2 = First,
+        kManeuverTurns3to4 = First + 2,
+        kManeuverTurns5to6,
+        kManeuverTurns7to8,
+        kManeuverCarrierRun
+    };
+};
+
+// The numbers of the maneuvers the enemy aircraft and the rogue share, in
+// the one order both give them from the kind's `First` on: the rolls, the
+// loop, the inverted and banked passes, then the programmed ones.
+template <uint32_t First>
+struct AcrobaticManeuvers : ProgrammedManeuvers<First + 7>
+{
+    enum AcrobaticManeuver : uint32_t
+    {
+        kManeuverRollNegative = First,
+        kManeuverRollPositive,
+        kManeuverLoop,
+        kManeuverInvertedNegative,
+        kManeuverInvertedPositive,
+        kManeuverBankNegative,
+        kManeuverBankPositive
+    };
 };
 
 class EnemyCraft

@@ -21,7 +21,9 @@
 
 #include "EnemyKindSteps.h"
 
-class EnemyHelicopter : public EnemyPushedCraft, public EnemyKindSteps<EnemyHelicopter>
+class EnemyHelicopter : public EnemyPushedCraft,
+                        public ProgrammedManeuvers<10>,
+                        public EnemyKindSteps<EnemyHelicopter>
 {
 public:
     enum EnemyHelicopterMode : uint32_t
@@ -32,18 +34,14 @@ public:
         kHelicopterSpiralCrash = kModeSpiralCrash
     };
 
-    // After the steered maneuvers (EnemyCraft).
+    // After the steered maneuvers (EnemyCraft), before the programmed ones
+    // (10 to 15, ProgrammedManeuvers).
     enum EnemyHelicopterManeuver : uint32_t
     {
         kManeuverHover = 6,
         kManeuverSlideTurn = 7,
         kManeuverBacktrack = 8,
-        kManeuverQuickTurn = 9,
-        kManeuverTurns1to2 = 10,
-        kManeuverTurns3to4 = 12,
-        kManeuverTurns5to6 = 13,
-        kManeuverTurns7to8 = 14,
-        kManeuverCarrierRun = 15
+        kManeuverQuickTurn = 9
     };
 
     enum EnemyHelicopterImageSet : uint32_t

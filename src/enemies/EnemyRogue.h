@@ -28,7 +28,10 @@ class HudItems;
 
 #include "EnemyKindSteps.h"
 
-class EnemyRogue : public EnemyCraft, public EnemyAcrobatState, public EnemyKindSteps<EnemyRogue>
+class EnemyRogue : public EnemyCraft,
+                   public EnemyAcrobatState,
+                   public AcrobaticManeuvers<7>,
+                   public EnemyKindSteps<EnemyRogue>
 {
 public:
     enum EnemyRogueMode : uint32_t
@@ -40,22 +43,11 @@ public:
         kRogueEscaping = 4
     };
 
-    // After the steered maneuvers (EnemyCraft).
+    // After the steered maneuvers (EnemyCraft): the harassing circle, the
+    // shared ones (7 to 19, AcrobaticManeuvers), the edge loop.
     enum EnemyRogueManeuver : uint32_t
     {
         kManeuverHarass = 6,
-        kManeuverRollNegative = 7,
-        kManeuverRollPositive = 8,
-        kManeuverLoop = 9,
-        kManeuverInvertedNegative = 10,
-        kManeuverInvertedPositive = 11,
-        kManeuverBankNegative = 12,
-        kManeuverBankPositive = 13,
-        kManeuverTurns1to2 = 14,
-        kManeuverTurns3to4 = 16,
-        kManeuverTurns5to6 = 17,
-        kManeuverTurns7to8 = 18,
-        kManeuverCarrierRun = 19,
         kManeuverEdgeLoop = 20
     };
 

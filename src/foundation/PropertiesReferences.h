@@ -100,4 +100,28 @@ void ListThrough(Manager* manager, uint32_t level, uint32_t id)
     }
 }
 
+// The flag word of a reference kept as one struct of its flag, ID and index,
+// whichever name its family gives the flag (`flag`, `used` or `enabled`).
+template <typename Reference>
+uint32_t FlagOf(const Reference& reference)
+{
+    if constexpr (requires { reference.flag; })
+        return reference.flag;
+    else if constexpr (requires { reference.used; })
+        return reference.used;
+    else
+        return reference.enabled;
+}
+
+// A reference the record uses (its flag is 1) that resolved.
+constexpr bool UsedAndResolved(uint32_t flag, uint32_t index)
+{
+    return flag == 1 && index != kNone;
+}
+template <typename Reference>
+bool UsedAndResolved(const Reference& reference)
+{
+    return UsedAndResolved(FlagOf(reference), reference.index);
+}
+
 } // namespace properties_references

@@ -29,8 +29,7 @@ void AirBarrierManager::References(ReferenceWalk& walk, AirBarrierPropertiesReso
     // Every slot whose turret is held counts, flag or no flag.
     walk.CountedRun(turretManager, "TURR", r.turretIDs, r.turretIndexes, r.turretCount,
                     Flagged(r.turretFlags), kTurret);
-    walk(explosionManager, "EXPL", r.impactExplosion, kImpactExplosion);
-    walk(explosionManager, "EXPL", r.deathExplosion, kDeathExplosion);
+    ImpactAndDeathExplosions(walk, explosionManager, r);
     walk.Run(particleManager, "PART", r.smokeParticleIDs, r.smokeParticleIndexes,
              Flagged(r.damageStageFlags), kParticle);
     walk.Run(enemyAircraftManager, "EAIR", r.enemyAircraftIDs, r.enemyAircraftIndexes,
@@ -42,15 +41,12 @@ void AirBarrierManager::References(ReferenceWalk& walk, AirBarrierPropertiesReso
 
 bool AirBarrierManager::StatusAirBarriersHaveImages(uint32_t* count) const
 {
-    return CountPassing(count, [this](const AirBarrierPropertiesResource& r, uint32_t i) {
-        const AirBarrierImages* loaded = ImagesAt(i);
-        return (r.bodyImageFlag == 1 && loaded->body != nullptr) || (r.topImageFlag == 1 && loaded->top != nullptr);
-    });
+    return family_checks::BodyOrTopImages(*this, count);
 }
 
 bool AirBarrierManager::StatusAirBarriersHaveTurrets(uint32_t* count) const
 {
-    return CountPassing(count, [](const AirBarrierPropertiesResource& r, uint32_t) { return r.turretCount != 0; });
+    return CountPassing(count, family_checks::turrets);
 }
 
 bool AirBarrierManager::StatusAirBarriersHaveTurretWeapons(uint32_t* count) const
@@ -62,16 +58,12 @@ bool AirBarrierManager::StatusAirBarriersHaveTurretWeapons(uint32_t* count) cons
 
 bool AirBarrierManager::StatusAirBarriersHaveImpactExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const AirBarrierPropertiesResource& r, uint32_t) {
-        return r.impactExplosion.flag == 1 && r.impactExplosion.index != kNone;
-    });
+    return CountPassing(count, family_checks::impactExplosion);
 }
 
 bool AirBarrierManager::StatusAirBarriersHaveDeathExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const AirBarrierPropertiesResource& r, uint32_t) {
-        return r.deathExplosion.flag == 1 && r.deathExplosion.index != kNone;
-    });
+    return CountPassing(count, family_checks::deathExplosion);
 }
 
 bool AirBarrierManager::StatusAirBarriersHaveCollisionCircles(uint32_t* count) const
@@ -83,9 +75,7 @@ bool AirBarrierManager::StatusAirBarriersHaveCollisionCircles(uint32_t* count) c
 
 bool AirBarrierManager::StatusAirBarriersHaveDestructionScore(uint32_t* count) const
 {
-    return CountPassing(count, [](const AirBarrierPropertiesResource& r, uint32_t) {
-        return r.score != 0 || r.scorePerLevel != 0;
-    });
+    return CountPassing(count, family_checks::destructionScore);
 }
 
 bool AirBarrierManager::StatusAirBarriersHaveAwarenessDistance(uint32_t* count) const

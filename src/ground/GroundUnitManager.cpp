@@ -26,10 +26,7 @@ void GroundUnitManager::References(ReferenceWalk& walk, GroundUnitPropertiesReso
     walk.Image(r.bodyWreckImageID, r.bodyWreckImage, out.bodyWreck, r.bodyWreckImageFlag == 1);
     walk.Image(r.topWreckImageID, r.topWreckImage, out.topWreck, r.topWreckImageFlag == 1);
     walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, Flagged(r.turretFlag), kTurret);
-    walk(explosionManager, "EXPL", r.impactExplosionID, r.impactExplosionIndex, r.impactExplosionFlag == 1,
-         kImpactExplosion);
-    walk(explosionManager, "EXPL", r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionFlag == 1,
-         kDeathExplosion);
+    ImpactAndDeathExplosions(walk, explosionManager, r);
     walk.Run(particleManager, "PART", r.damageStageParticleID, r.damageStageParticleIndex,
              Flagged(r.damageStageFlag), kParticle);
     walk.Run(enemyAircraftManager, "EAIR", r.bayAircraftID, r.bayAircraftIndex,
@@ -53,15 +50,12 @@ void GroundUnitManager::References(ReferenceWalk& walk, GroundUnitPropertiesReso
 
 bool GroundUnitManager::StatusGroundUnitsHaveImages(uint32_t* count) const
 {
-    return CountPassing(count, [this](const GroundUnitPropertiesResource& r, uint32_t i) {
-        const GroundUnitImages* loaded = ImagesAt(i);
-        return (r.bodyImageFlag == 1 && loaded->body != nullptr) || (r.topImageFlag == 1 && loaded->top != nullptr);
-    });
+    return family_checks::BodyOrTopImages(*this, count);
 }
 
 bool GroundUnitManager::StatusGroundUnitsHaveTurrets(uint32_t* count) const
 {
-    return CountPassing(count, [](const GroundUnitPropertiesResource& r, uint32_t) { return r.turretCount != 0; });
+    return CountPassing(count, family_checks::turrets);
 }
 
 bool GroundUnitManager::StatusGroundUnitsHaveTurretWeapons(uint32_t* count) const
@@ -73,16 +67,12 @@ bool GroundUnitManager::StatusGroundUnitsHaveTurretWeapons(uint32_t* count) cons
 
 bool GroundUnitManager::StatusGroundUnitsHaveImpactExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const GroundUnitPropertiesResource& r, uint32_t) {
-        return r.impactExplosionFlag == 1 && r.impactExplosionIndex != kNone;
-    });
+    return CountPassing(count, family_checks::impactExplosion);
 }
 
 bool GroundUnitManager::StatusGroundUnitsHaveDeathExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const GroundUnitPropertiesResource& r, uint32_t) {
-        return r.deathExplosionFlag == 1 && r.deathExplosionIndex != kNone;
-    });
+    return CountPassing(count, family_checks::deathExplosion);
 }
 
 bool GroundUnitManager::StatusGroundUnitsHaveCollisionCircles(uint32_t* count) const

@@ -1,11 +1,13 @@
 #include "TentacleManager.h"
 
 #include "ExplosionManager.h"
+#include "FamilyStatusChecks.h"
 #include "ParticleManager.h"
 #include "SoundCategoryManager.h"
 #include "TurretManager.h"
 
 using namespace TentacleLayout;
+using properties_references::UsedAndResolved;
 
 // Tentacle records have one layout: old or current, a record is exactly its
 // size. A tentacle added by hand is resolved at once.
@@ -22,11 +24,8 @@ void TentacleManager::References(ReferenceWalk& walk, TentaclePropertiesResource
     walk.Image(r.segmentImageID, r.segmentImage, out.segment, r.segmentImageFlag == 1);
     walk.Image(r.tipImageID, r.tipImage, out.tip, r.tipImageFlag == 1);
     walk(turretManager, "TURR", r.turretID, r.turretIndex, r.turretFlag == 1, kTurret);
-    walk(explosionManager, "EXPL", r.impactExplosionID, r.impactExplosionIndex, r.impactExplosionFlag == 1,
-         kImpactExplosion);
-    walk(explosionManager, "EXPL", r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionFlag == 1,
-         kDeathExplosion);
-        walk(soundCategoryManager, "SCAT", r.impactSoundID, r.impactSoundIndex, r.impactSoundFlag == 1, kSoundCategory);
+    ImpactAndDeathExplosions(walk, explosionManager, r);
+    walk(soundCategoryManager, "SCAT", r.impactSoundID, r.impactSoundIndex, r.impactSoundFlag == 1, kSoundCategory);
     walk(soundCategoryManager, "SCAT", r.deathSoundID, r.deathSoundIndex, r.deathSoundFlag == 1, kSoundCategory);
     walk(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, r.smokeFlag == 1, kParticle);
 }
@@ -34,7 +33,7 @@ void TentacleManager::References(ReferenceWalk& walk, TentaclePropertiesResource
 bool TentacleManager::TentacleHasTurret(uint32_t index) const
 {
     const TentaclePropertiesResource* r = RecordAt(index);
-    return r != nullptr && r->turretFlag == 1 && r->turretIndex != kNone;
+    return r != nullptr && UsedAndResolved(r->turretFlag, r->turretIndex);
 }
 
 bool TentacleManager::StatusTentaclesHaveImages(uint32_t* count) const
@@ -48,13 +47,11 @@ bool TentacleManager::StatusTentaclesHaveImages(uint32_t* count) const
 bool TentacleManager::StatusTentaclesHaveTurrets(uint32_t* count) const
 {
     return CountPassing(count, [this](const TentaclePropertiesResource& r, uint32_t) {
-        return r.turretFlag == 1 && r.turretIndex != kNone && TurretArmed(r.turretIndex);
+        return UsedAndResolved(r.turretFlag, r.turretIndex) && TurretArmed(r.turretIndex);
     });
 }
 
 bool TentacleManager::StatusTentaclesHaveDeathExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const TentaclePropertiesResource& r, uint32_t) {
-        return r.deathExplosionFlag == 1 && r.deathExplosionIndex != kNone;
-    });
+    return CountPassing(count, family_checks::deathExplosion);
 }

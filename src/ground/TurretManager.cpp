@@ -1,11 +1,13 @@
 #include "TurretManager.h"
 
 #include "ExplosionManager.h"
+#include "FamilyStatusChecks.h"
 #include "ParticleManager.h"
 #include "SoundCategoryManager.h"
 #include "WeaponManager.h"
 
 using namespace TurretLayout;
+using properties_references::UsedAndResolved;
 
 // Turret records have one layout: old or current, a record is exactly its
 // size. A turret added by hand is resolved at once.
@@ -32,7 +34,7 @@ void TurretManager::References(ReferenceWalk& walk, TurretPropertiesResource& r,
 bool TurretManager::TurretHasWeapon(uint32_t index) const
 {
     const TurretPropertiesResource* r = RecordAt(index);
-    return r != nullptr && r->weaponFlag == 1 && r->weaponIndex != kNone;
+    return r != nullptr && UsedAndResolved(r->weaponFlag, r->weaponIndex);
 }
 
 bool TurretManager::StatusTurretsHaveImages(uint32_t* count) const
@@ -46,14 +48,12 @@ bool TurretManager::StatusTurretsHaveImages(uint32_t* count) const
 bool TurretManager::StatusTurretsHaveWeapons(uint32_t* count) const
 {
     return CountPassing(count, [this](const TurretPropertiesResource& r, uint32_t) {
-        return r.weaponFlag == 1 && r.weaponIndex != kNone && weaponManager != nullptr &&
+        return UsedAndResolved(r.weaponFlag, r.weaponIndex) && weaponManager != nullptr &&
                weaponManager->WeaponHasProjectile(r.weaponIndex);
     });
 }
 
 bool TurretManager::StatusTurretsHaveDeathExplosions(uint32_t* count) const
 {
-    return CountPassing(count, [](const TurretPropertiesResource& r, uint32_t) {
-        return r.deathExplosionFlag == 1 && r.deathExplosionIndex != kNone;
-    });
+    return CountPassing(count, family_checks::deathExplosion);
 }

@@ -1,22 +1,11 @@
 #include "CloudManager.h"
 
-#include "MResource.h"
-#include "ResourceListManager.h"
-#include "SpriteImage.h"
-#include "SpriteManager.h"
-
 using namespace CloudLayout;
-
-namespace {
-
-const char kNoun[] = "cloud";
-
-} // namespace
 
 // Cloud records have one layout: old or current, a record is exactly its
 // size. A cloud added by hand is resolved at once.
 const FamilyDescription<CloudPropertiesResource> CloudManager::kFamily{
-    .name = "Cloud", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = kType,
+    .name = "Cloud", .noun = "cloud", .capacityNoun = "cloud", .reportsMissingResource = true, .type = kType,
     .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
     .olderRecordsMayBeLonger = false, .validate = ValidateCloudRecord, .makeDefault = MakeDefaultCloudRecord,
     .same = SameCloudValues, .resolveAfterAdding = true};

@@ -1,28 +1,17 @@
 #include "GoodyManager.h"
 
 #include "ExplosionManager.h"
-#include "MResource.h"
 #include "ParticleManager.h"
 #include "PlayerAircraftManager.h"
-#include "PropertiesReferences.h"
-#include "ResourceListManager.h"
 #include "SoundCategoryManager.h"
-#include "SpriteImage.h"
-#include "SpriteManager.h"
 #include "WeaponManager.h"
 
 using namespace GoodyLayout;
 
-namespace {
-
-const char kNoun[] = "goody";
-
-} // namespace
-
 // Goody records have one layout: old or current, a record is exactly its
 // size. A goody added by hand is resolved at once.
 const FamilyDescription<GoodyPropertiesResource> GoodyManager::kFamily{
-    .name = "Goody", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = kType,
+    .name = "Goody", .noun = "goody", .capacityNoun = "goody", .reportsMissingResource = true, .type = kType,
     .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
     .olderRecordsMayBeLonger = false, .validate = ValidateGoodyRecord, .makeDefault = MakeDefaultGoodyRecord,
     .same = SameGoodyValues, .resolveAfterAdding = true};

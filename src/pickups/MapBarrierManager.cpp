@@ -1,28 +1,16 @@
 #include "MapBarrierManager.h"
 
-#include "EnemyAircraftManager.h"
 #include "ExplosionManager.h"
-#include "MResource.h"
 #include "ParticleManager.h"
-#include "PropertiesReferences.h"
-#include "ResourceListManager.h"
 #include "SoundCategoryManager.h"
-#include "SpriteImage.h"
-#include "SpriteManager.h"
 
 using namespace MapBarrierLayout;
-
-namespace {
-
-const char kNoun[] = "map barrier";
-
-} // namespace
 
 // Map barrier records have one layout: old or current, a record is exactly its
 // size. One added by hand is resolved at once.
 const FamilyDescription<MapBarrierPropertiesResource> MapBarrierManager::kFamily{
-    .name = "MapBarrier", .noun = kNoun, .capacityNoun = "map barrier", .reportsMissingResource = true, .type = kType,
-    .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
+    .name = "MapBarrier", .noun = "map barrier", .capacityNoun = "map barrier", .reportsMissingResource = true,
+    .type = kType, .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
     .olderRecordsMayBeLonger = false, .validate = ValidateMapBarrierRecord, .makeDefault = MakeDefaultMapBarrierRecord,
     .same = SameMapBarrierValues, .resolveAfterAdding = true};
 

@@ -1,27 +1,16 @@
 #include "TeleporterManager.h"
 
 #include "ExplosionManager.h"
-#include "MResource.h"
 #include "ParticleManager.h"
-#include "PropertiesReferences.h"
-#include "ResourceListManager.h"
 #include "SoundCategoryManager.h"
-#include "SpriteImage.h"
-#include "SpriteManager.h"
 
 using namespace TeleporterLayout;
-
-namespace {
-
-const char kNoun[] = "teleporter";
-
-} // namespace
 
 // Teleporter records have one layout: old or current, a record is exactly its
 // size. One added by hand is resolved at once.
 const FamilyDescription<TeleporterPropertiesResource> TeleporterManager::kFamily{
-    .name = "Teleporter", .noun = kNoun, .capacityNoun = "teleporters", .reportsMissingResource = true, .type = kType,
-    .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
+    .name = "Teleporter", .noun = "teleporter", .capacityNoun = "teleporters", .reportsMissingResource = true,
+    .type = kType, .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
     .olderRecordsMayBeLonger = false, .validate = ValidateTeleporterRecord, .makeDefault = MakeDefaultTeleporterRecord,
     .same = SameTeleporterValues, .resolveAfterAdding = true};
 
@@ -32,10 +21,7 @@ void TeleporterManager::References(ReferenceWalk& walk, TeleporterPropertiesReso
     walk.Image(r.secondImageID, r.secondImage, out.second, r.secondImageFlag == 1);
     walk.Image(r.glowImageID, r.glowImage, out.glow, r.glowImageFlag == 1);
     walk.Image(r.disarmedImageID, r.disarmedImage, out.disarmed, r.disarmedImageFlag == 1);
-    walk(explosionManager, "EXPL", r.impactExplosionID, r.impactExplosionIndex, r.impactExplosionFlag == 1,
-         kImpactExplosion);
-    walk(explosionManager, "EXPL", r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionFlag == 1,
-         kDeathExplosion);
+    ImpactAndDeathExplosions(walk, explosionManager, r);
     walk.Run(particleManager, "PART", r.damageStageParticleID, r.damageStageParticleIndex,
              Flagged(r.damageStageFlag), kParticle);
     walk(soundCategoryManager, "SCAT", r.droneSoundID, r.droneSoundIndex, r.droneSoundFlag == 1, kSoundCategory);

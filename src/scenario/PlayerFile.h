@@ -15,13 +15,24 @@ class MPath;
 namespace player_file {
 
 // What the steps log: the preferences folder could not be found, and the file
-// could not be opened or made (one %s, the file's name, which a text may leave out).
+// could not be opened or made (one %s, the file's name, which a text may leave
+// out); and the name of one of the file's records ("saved game") in the
+// manager's lines about a record.
 struct Texts
 {
     const char* noFolder;
     const char* notOpened;
     const char* notCreated;
+    const char* recordNoun = nullptr;
 };
+
+// The record of `Record`'s layout at a table index of `manager`, or null
+// after CheckedRecordData's line in the texts' record noun.
+template <typename Record>
+Record* RecordAt(const ResourceManager& manager, uint32_t index, const Texts& texts)
+{
+    return reinterpret_cast<Record*>(manager.CheckedRecordData(index, texts.recordNoun, sizeof(Record)));
+}
 
 // Opens `fileName` in the preferences folder for reading; false after the
 // texts' log line when there is no folder, no such file or no container in it.

@@ -232,7 +232,8 @@ public:
     template <typename Manager, typename Reference>
     void operator()(Manager* manager, const char (&type)[5], Reference& reference, const char* message)
     {
-        (*this)(manager, type, reference.id, reference.index, FlagOf(reference) == 1, message);
+        (*this)(manager, type, reference.id, reference.index, properties_references::FlagOf(reference) == 1,
+                message);
     }
 
     // A run of references, slot i listed when `listed(i)`.
@@ -330,17 +331,6 @@ private:
             static_assert(Listed::kSlots == N, "the flags of a run are as many as its slots");
     }
 
-    template <typename Reference>
-    static uint32_t FlagOf(const Reference& reference)
-    {
-        if constexpr (requires { reference.flag; })
-            return reference.flag;
-        else if constexpr (requires { reference.used; })
-            return reference.used;
-        else
-            return reference.enabled;
-    }
-
     Mode mode;
     bool complete = true;
     const SpriteManager* sprites = nullptr;
@@ -365,6 +355,25 @@ void TrailParticles(ReferenceWalk& walk, Manager* particles, Record& r, bool pri
          "Could not get index for secondary particle ID %d.");
     walk(particles, "PART", r.flightParticleID, r.flightParticleIndex, flightListed,
          "Could not get index for flight particle ID %d.");
+}
+
+// The impact and death explosions most families name, kept either as their
+// own ID, index and flag words or as one struct each; listed by their flags.
+template <typename Manager, typename Record>
+void ImpactAndDeathExplosions(ReferenceWalk& walk, Manager* explosions, Record& r)
+{
+    if constexpr (requires { r.impactExplosionFlag; })
+    {
+        walk(explosions, "EXPL", r.impactExplosionID, r.impactExplosionIndex, r.impactExplosionFlag == 1,
+             kImpactExplosion);
+        walk(explosions, "EXPL", r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionFlag == 1,
+             kDeathExplosion);
+    }
+    else
+    {
+        walk(explosions, "EXPL", r.impactExplosion, kImpactExplosion);
+        walk(explosions, "EXPL", r.deathExplosion, kDeathExplosion);
+    }
 }
 
 } // namespace family_references

@@ -29,10 +29,10 @@ SavedGameManager savedGameManager;
 
 namespace {
 
-constexpr const char* kNoun = "saved game";
 constexpr player_file::Texts kFileTexts{"Could not initialize path to preferences directory.",
                                         "Could not open saved games file \"%s\".",
-                                        "Could not create saved games file \"%s\"."};
+                                        "Could not create saved games file \"%s\".",
+                                        "saved game"};
 
 // Copies at most size - 1 characters of `text` into a zeroed field.
 void CopyText(char* field, size_t size, const char* text)
@@ -321,7 +321,7 @@ bool SavedGameManager::AddGoodiesToInventory(const SavedGame* game)
 
 SavedGamePropertiesResource* SavedGameManager::Record(uint32_t index) const
 {
-    return reinterpret_cast<SavedGamePropertiesResource*>(CheckedRecordData(index, kNoun, kRecordSize));
+    return player_file::RecordAt<SavedGamePropertiesResource>(*this, index, kFileTexts);
 }
 
 bool SavedGameManager::UpdateSavedGameResource(uint32_t index)
@@ -339,7 +339,7 @@ bool SavedGameManager::FlipNecessaryBytes(uint32_t index)
 bool SavedGameManager::UpdateExternalReferences()
 {
     // A saved game refers to nothing: only missing records are reported.
-    ForEachRecordWithData(kNoun, [](uint32_t, uint8_t*) {});
+    ForEachRecordWithData(kFileTexts.recordNoun, [](uint32_t, uint8_t*) {});
     return true;
 }
 

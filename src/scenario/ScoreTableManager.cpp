@@ -27,10 +27,10 @@ ScoreTableManager scoreTableManager;
 
 namespace {
 
-constexpr const char* kNoun = "score table";
 constexpr player_file::Texts kFileTexts{"Could not initialize path to the preferences directory.",
                                         "Could not open existing high scores resource file.",
-                                        "Could not create new high scores resource file."};
+                                        "Could not create new high scores resource file.",
+                                        "score table"};
 constexpr uint32_t kDescriptionNameLength = 36;
 
 // The names of the pilots of a new table.
@@ -169,7 +169,7 @@ bool ScoreTableManager::SaveHighScoreTables()
 
 ScoreTablePropertiesResource* ScoreTableManager::Table(uint32_t index) const
 {
-    return reinterpret_cast<ScoreTablePropertiesResource*>(CheckedRecordData(index, kNoun, kRecordSize));
+    return player_file::RecordAt<ScoreTablePropertiesResource>(*this, index, kFileTexts);
 }
 
 bool ScoreTableManager::CreateAllScoreTables(const MString& scenarioFileName, const MString& scenarioName)
@@ -482,7 +482,7 @@ bool ScoreTableManager::ValidateScoreTableProperties(uint32_t index)
 bool ScoreTableManager::UpdateExternalReferences()
 {
     // A table's pictures are read apart: only missing records are reported.
-    ForEachRecordWithData(kNoun, [](uint32_t, uint8_t*) {});
+    ForEachRecordWithData(kFileTexts.recordNoun, [](uint32_t, uint8_t*) {});
     return true;
 }
 
