@@ -26,15 +26,17 @@
 // maxObjects examinations; the counts change only where slots are linked and
 // unlinked, and are rebuilt (one walk) when the step or the capacity changed.
 //
-// Update walks the list in its order and, some slots ahead of the one it
-// updates, asks the cache for the stretch of each slot from the element's
-// objectActive to the pool's links (which follow the element in its slot): an
-// element whose pool outgrows the cache keeps the fields its step reads there.
+// Update walks the list in its order. In a pool of large slots that outgrows
+// the cache it asks, some slots ahead of the one it updates, for the stretch
+// of each slot from the element's objectActive to the pool's links (which
+// follow the element in its slot): such an element keeps the fields its step
+// reads there.
 #pragma once
 
 #include "Logger.h"
 #include "ViewTransform.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -176,10 +178,17 @@ private:
     // Only read to fetch slots early: the walk follows nextInList.
     static constexpr uint16_t kNoSlot = 0xFFFF;
     static constexpr int kWalkAhead = 8;
+    // Only pools of slots of two cache lines or more look ahead, and only
+    // when the pool is larger than a cache holds whole: the walk reads a
+    // small part of such a slot, and for the others the fetches would only
+    // cost their instructions.
+    static constexpr bool kLargeSlots = sizeof(Slot) >= 128;
+    static constexpr std::size_t kCachedPoolBytes = std::size_t{1} << 20;
     std::unique_ptr<uint16_t[]> followingSlot;
     void SetFollowing(const Slot* slot, const Slot* next)
     {
-        followingSlot[slot->listIndex] = next != nullptr ? next->listIndex : kNoSlot;
+        if constexpr (kLargeSlots)
+            followingSlot[slot->listIndex] = next != nullptr ? next->listIndex : kNoSlot;
     }
     uint16_t countedStep = 0; // 0 while the counts are not built
     uint16_t countedLimit = 0;
@@ -421,7 +430,9 @@ void LinkedObjectList<T>::Update()
     Slot* slot = firstObject;
     // The slot kWalkAhead places down the list, found through followingSlot
     // (the links themselves would be read from the slots, one wait each).
-    uint16_t ahead = slot != nullptr ? slot->listIndex : kNoSlot;
+    const bool looksAhead =
+        kLargeSlots && static_cast<std::size_t>(numberAllocated) * sizeof(Slot) > kCachedPoolBytes;
+    uint16_t ahead = slot != nullptr && looksAhead ? slot->listIndex : kNoSlot;
     for (int k = 0; k < kWalkAhead && ahead != kNoSlot; ++k)
     {
         PrefetchWalkedLines(&objects[ahead]);
