@@ -25,11 +25,18 @@
 // so a start that no slot can answer is refused at once instead of after
 // maxObjects examinations; the counts change only where slots are linked and
 // unlinked, and are rebuilt (one walk) when the step or the capacity changed.
+//
+// Update walks the list in its order. In a pool of large slots that outgrows
+// the cache it asks, some slots ahead of the one it updates, for the stretch
+// of each slot from the element's objectActive to the pool's links (which
+// follow the element in its slot): such an element keeps the fields its step
+// reads there.
 #pragma once
 
 #include "Logger.h"
 #include "ViewTransform.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -41,9 +48,9 @@ public:
     // One object of the array: the element followed by the pool's own list links.
     struct Slot : public T
     {
-        uint16_t listIndex = 0;
         Slot* nextInList = nullptr;
         Slot* previousInList = nullptr;
+        uint16_t listIndex = 0;
         bool linked = false;
     };
 
@@ -59,7 +66,19 @@ public:
     // their family wired into them (a start sets the rest) and are not ended:
     // no effects, sounds or counts, for a world that is thrown away whole.
     void Clear();
-    T* AppendNewObject();
+    // The refusals a full pool gives at once are decided here, inline, before
+    // any search: the pool is at its count, or no slot below the search's
+    // limit is unlinked (a start reaching one of them can only be refused,
+    // whatever its step). The search itself is out of line.
+    T* AppendNewObject()
+    {
+        if (numberObjects >= maxObjects || objects == nullptr)
+            return nullptr;
+        if (unlinkedCounted == 0 && countedStep != 0 && countedLimit == SearchLimit() &&
+            (nextSlot < numberAllocated ? nextSlot : 0) < countedLimit)
+            return nullptr;
+        return SearchNewObject();
+    }
     void Update();
 
     T* GetObject(uint16_t index) const
@@ -144,12 +163,37 @@ private:
     void CountLinkChange(const Slot* slot, int change)
     {
         if (countedStep != 0 && slot->listIndex < countedLimit)
+        {
             unlinkedInClass[slot->listIndex % countedStep] =
                 static_cast<uint16_t>(unlinkedInClass[slot->listIndex % countedStep] + change);
+            unlinkedCounted = static_cast<uint16_t>(unlinkedCounted + change);
+        }
     }
+    // The search of AppendNewObject past its refusals at once.
+    [[gnu::noinline]] T* SearchNewObject();
     std::unique_ptr<uint16_t[]> unlinkedInClass;
+    // The index of the slot after each linked slot in the list (kNoSlot at
+    // the tail), kept with the links: 2 bytes a slot, which the cache keeps
+    // while the slots themselves are far away, so the walk can look ahead.
+    // Only read to fetch slots early: the walk follows nextInList.
+    static constexpr uint16_t kNoSlot = 0xFFFF;
+    static constexpr int kWalkAhead = 8;
+    // Only pools of slots of two cache lines or more look ahead, and only
+    // when the pool is larger than a cache holds whole: the walk reads a
+    // small part of such a slot, and for the others the fetches would only
+    // cost their instructions.
+    static constexpr bool kLargeSlots = sizeof(Slot) >= 128;
+    static constexpr std::size_t kCachedPoolBytes = std::size_t{1} << 20;
+    std::unique_ptr<uint16_t[]> followingSlot;
+    void SetFollowing(const Slot* slot, const Slot* next)
+    {
+        if constexpr (kLargeSlots)
+            followingSlot[slot->listIndex] = next != nullptr ? next->listIndex : kNoSlot;
+    }
     uint16_t countedStep = 0; // 0 while the counts are not built
     uint16_t countedLimit = 0;
+    // Unlinked slots below countedLimit, of every class: the sum of the counts.
+    uint16_t unlinkedCounted = 0;
 
     // Next index to examine after `slot`: wraps at maxObjects - 1 to the index modulo
     // the step (a step of 0 would divide by zero; it moves like a step of 1).
@@ -164,6 +208,20 @@ private:
     }
     void Unlink(Slot* slot);
     void UnlinkAll();
+    // Asks the cache for the lines of `slot` the walk reads, from its
+    // objectActive to its links, some slots before the walk reaches it: a walk
+    // over a pool larger than the cache otherwise waits for each slot in turn.
+    // An element keeps the fields its step reads in that stretch; at most four
+    // lines of it are fetched, so a large element costs no more.
+    static void PrefetchWalkedLines(const Slot* slot)
+    {
+        const char* first = reinterpret_cast<const char*>(&slot->objectActive);
+        const char* links = reinterpret_cast<const char*>(&slot->nextInList);
+        constexpr long kLine = 64;
+        for (long k = 0; k < 4 && first + k * kLine < links; ++k)
+            __builtin_prefetch(first + k * kLine);
+        __builtin_prefetch(links);
+    }
 };
 
 template <class T>
@@ -182,6 +240,7 @@ bool LinkedObjectList<T>::Allocate(uint16_t capacity)
     }
     objects.reset();
     unlinkedInClass.reset();
+    followingSlot.reset();
     countedStep = 0;
     numberAllocated = 0;
     firstObject = nullptr;
@@ -195,8 +254,13 @@ bool LinkedObjectList<T>::Allocate(uint16_t capacity)
     if (objects != nullptr)
     {
         unlinkedInClass.reset(new (std::nothrow) uint16_t[capacity]);
-        if (unlinkedInClass == nullptr)
+        followingSlot.reset(new (std::nothrow) uint16_t[capacity]);
+        if (unlinkedInClass == nullptr || followingSlot == nullptr)
+        {
             objects.reset();
+            unlinkedInClass.reset();
+            followingSlot.reset();
+        }
     }
     if (objects == nullptr)
     {
@@ -250,6 +314,7 @@ void LinkedObjectList<T>::UnlinkAll()
         slot.linked = false;
         slot.nextInList = nullptr;
         slot.previousInList = nullptr;
+        followingSlot[i] = kNoSlot;
     }
     firstObject = nullptr;
     lastObject = nullptr;
@@ -258,10 +323,8 @@ void LinkedObjectList<T>::UnlinkAll()
 }
 
 template <class T>
-T* LinkedObjectList<T>::AppendNewObject()
+T* LinkedObjectList<T>::SearchNewObject()
 {
-    if (numberObjects >= maxObjects || objects == nullptr)
-        return nullptr;
     uint16_t slotIndex = nextSlot < numberAllocated ? nextSlot : 0;
     const uint16_t step = probeStep == 0 ? 1 : probeStep;
     if (countedStep != step || countedLimit != SearchLimit())
@@ -284,10 +347,12 @@ T* LinkedObjectList<T>::AppendNewObject()
             else
             {
                 lastObject->nextInList = slot;
+                SetFollowing(lastObject, slot);
                 slot->nextInList = nullptr;
                 slot->previousInList = lastObject;
                 lastObject = slot;
             }
+            SetFollowing(slot, nullptr);
             slot->linked = true;
             CountLinkChange(slot, -1);
             ++numberObjects;
@@ -321,10 +386,12 @@ void LinkedObjectList<T>::Unlink(Slot* slot)
         {
             lastObject = previous;
             previous->nextInList = nullptr;
+            SetFollowing(previous, nullptr);
         }
         else
         {
             previous->nextInList = next;
+            SetFollowing(previous, next);
             next->previousInList = previous;
         }
         if (numberObjects > 0)
@@ -344,9 +411,13 @@ void LinkedObjectList<T>::RecountUnlinked()
     const uint16_t step = probeStep == 0 ? 1 : probeStep;
     for (uint16_t i = 0; i < numberAllocated; ++i)
         unlinkedInClass[i] = 0;
+    unlinkedCounted = 0;
     for (uint16_t i = 0; i < limit; ++i)
         if (!objects[i].linked)
+        {
             ++unlinkedInClass[i % step];
+            ++unlinkedCounted;
+        }
     countedStep = step;
     countedLimit = limit;
 }
@@ -357,8 +428,23 @@ void LinkedObjectList<T>::Update()
     if (!initialized)
         return;
     Slot* slot = firstObject;
+    // The slot kWalkAhead places down the list, found through followingSlot
+    // (the links themselves would be read from the slots, one wait each).
+    const bool looksAhead =
+        kLargeSlots && static_cast<std::size_t>(numberAllocated) * sizeof(Slot) > kCachedPoolBytes;
+    uint16_t ahead = slot != nullptr && looksAhead ? slot->listIndex : kNoSlot;
+    for (int k = 0; k < kWalkAhead && ahead != kNoSlot; ++k)
+    {
+        PrefetchWalkedLines(&objects[ahead]);
+        ahead = followingSlot[ahead];
+    }
     while (slot != nullptr)
     {
+        if (ahead != kNoSlot)
+        {
+            PrefetchWalkedLines(&objects[ahead]);
+            ahead = followingSlot[ahead];
+        }
         if (slot->objectActive)
             slot->Update();
         if (!slot->objectActive)
