@@ -56,7 +56,6 @@ public:
 
     // Editing operations.
     uint32_t CreateNewDefaultExplosion(const MString& description) { return CreateNewDefault(description); }
-    void AddResourceListInfo(uint32_t level, uint32_t explosionID) const;
     bool StatusExplosionsHaveItems(uint32_t* count) const;
 
     // The record at `index` (null when there is none of the full size).
@@ -74,6 +73,5 @@ private:
     friend Base;
     // Takes the managers and the effect pools the explosions start things in.
     bool BindManagers();
-    bool ResolveRecord(ExplosionPropertiesResource* record, NoFamilyImages* images) const;
-    static void RenumberRecord(ExplosionPropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, ExplosionPropertiesResource& record, NoFamilyImages& images) const;
 };

@@ -67,6 +67,5 @@ private:
         using enum FamilyService;
         return BindServices({sprites});
     }
-    bool ResolveRecord(ParticlePropertiesResource* record, NoFamilyImages* images) const;
-    static void RenumberRecord(ParticlePropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, ParticlePropertiesResource& record, NoFamilyImages& images) const;
 };
