@@ -5,7 +5,6 @@
 #include "EffectPools.h"
 #include "Logger.h"
 #include "MResource.h"
-#include "MResourceIDTranslator.h"
 #include "ParticleList.h"
 #include "ParticleManager.h"
 #include "PropertiesReading.h"

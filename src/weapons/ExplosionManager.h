@@ -15,10 +15,9 @@
 
 #include <cstdint>
 
+#include "EffectRecordManager.h"
 #include "ExplosionPropertiesResource.h"
 #include "GraphicalComplexity.h"
-#include "FamilyRecordManager.h"
-#include "FamilyServices.h"
 #include "MString.h"
 
 class DebrisList;
@@ -26,14 +25,11 @@ class ParticleList;
 class SpriteImage;
 struct EffectPools;
 
-class ExplosionManager : public FamilyRecordManager<ExplosionManager, ExplosionPropertiesResource, NoFamilyImages,
-                                                    ExplosionLayout::kCapacity>,
-                         public FamilyServices
+class ExplosionManager
+    : public EffectRecordManager<ExplosionManager, ExplosionPropertiesResource, ExplosionLayout::kCapacity>
 {
 public:
     static const FamilyDescription<ExplosionPropertiesResource> kFamily;
-    static constexpr FamilyExtras kExtras{.shortestStored = VersionedRecordHeader::kSize,
-                                          .shortRecordsPassedOver = true};
 
     // `complexity` (may be null: counts as stored) scales the clusters' counts.
     bool Initialize(const WorldConversions* complexityOperations = nullptr)

@@ -7,9 +7,7 @@
 #include "Logger.h"
 #include "MFile.h"
 #include "MResource.h"
-#include "MResourceIDTranslator.h"
 #include "PropertiesReading.h"
-#include "ResourceListManager.h"
 #include "SpriteManager.h"
 
 namespace {

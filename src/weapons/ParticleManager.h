@@ -17,16 +17,14 @@
 
 #include <cstdint>
 
-#include "FamilyRecordManager.h"
-#include "FamilyServices.h"
+#include "EffectRecordManager.h"
 #include "MString.h"
 #include "ParticlePropertiesResource.h"
 
 class SpriteImage;
 
-class ParticleManager : public FamilyRecordManager<ParticleManager, ParticlePropertiesResource, NoFamilyImages,
-                                                   ParticleLayout::kCapacity>,
-                        public FamilyServices
+class ParticleManager
+    : public EffectRecordManager<ParticleManager, ParticlePropertiesResource, ParticleLayout::kCapacity>
 {
 public:
     static const FamilyDescription<ParticlePropertiesResource> kFamily;

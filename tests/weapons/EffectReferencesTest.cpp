@@ -340,8 +340,8 @@ TEST_F(EffectReferencesTest, AMergedExplosionRenumbersEveryParticleAndDebrisSlot
 
 TEST_F(EffectReferencesTest, AMergedParticleRenumbersItsSheetAndItsChild)
 {
-    ExpectOnlyTheNamedRenumbered<Part>(*particles,
-                                       {{offsetof(Part, imageID), kSprite}, {offsetof(Part, childParticleID), kParticle}});
+    ExpectOnlyTheNamedRenumbered<Part>(
+        *particles, {{offsetof(Part, imageID), kSprite}, {offsetof(Part, childParticleID), kParticle}});
 }
 
 } // namespace
