@@ -58,21 +58,6 @@ struct FamilyDescription
     bool resolveAfterAdding = false;
 };
 
-// Hands each reference of a record being merged into another file to the
-// translator: `(*this)("TYPE", id)` renumbers `id` in place.
-class RecordRenumbering
-{
-public:
-    explicit RecordRenumbering(MResourceIDTranslator& resourceTranslator) : translator(resourceTranslator) {}
-    void operator()(const char (&type)[5], uint32_t& id) const
-    {
-        id = translator.GetTranslatedResourceID(FourCharCode(type), id);
-    }
-
-private:
-    MResourceIDTranslator& translator;
-};
-
 // A family manager's log lines, built once from its names.
 struct FamilyManagerTexts
 {
@@ -137,23 +122,14 @@ struct NoFamilyImages
 // `Manager` derives from FamilyRecordManager<Manager, ...> and gives:
 //   static const FamilyDescription<Record> kFamily;
 //   bool BindManagers();                        // false after its own log line
-//   bool ResolveRecord(Record*, Images*) const; // true when all references resolved
-//   static void RenumberRecord(Record*, const RecordRenumbering&);
-// or, in place of the last two, its references described once (ReferenceWalk.h)
 //   void References(ReferenceWalk&, Record&, Images&) const;
+// the last its records' references described once (ReferenceWalk.h),
 // which the template walks to resolve, renumber and list them (made
 // reachable with `friend Base;`). It may hide UpdateResource, the
 // reader's upgrade step, with its own.
 template <typename Manager, typename Record, typename Images, uint32_t Capacity>
 class FamilyRecordManager : public ResourceManager
 {
-    // Whether the family describes its references once (ReferenceWalk.h).
-    template <typename Self>
-    static constexpr bool kWalksReferences =
-        requires(const Self& family, ReferenceWalk& walk, Record& record, Images& loaded) {
-            family.References(walk, record, loaded);
-        };
-
 public:
     static constexpr uint32_t kRecordSize = sizeof(Record);
 
@@ -297,14 +273,9 @@ public:
             resource->GetResourceLength() < kRecordSize)
             return;
         Record* record = reinterpret_cast<Record*>(resource->GetResourceDataPointer());
-        if constexpr (kWalksReferences<Manager>)
-        {
-            ReferenceWalk walk = ReferenceWalk::Renumbering(*translator);
-            Images unused{};
-            self().References(walk, *record, unused);
-        }
-        else
-            Manager::RenumberRecord(record, RecordRenumbering(*translator));
+        ReferenceWalk walk = ReferenceWalk::Renumbering(*translator);
+        Images unused{};
+        self().References(walk, *record, unused);
     }
 
     // The record at a table index, in host order; null when there is none of the full size.
@@ -435,7 +406,6 @@ protected:
 public:
     // Lists in the level's resource list what the record with that ID needs.
     void AddResourceListInfo(uint32_t level, uint32_t resourceID) const
-        requires kWalksReferences<Manager>
     {
         ListReferences(level, resourceID, Family().noun);
     }
@@ -493,14 +463,9 @@ private:
 
     bool ResolveReferencesOf(Record* record, Images* loaded)
     {
-        if constexpr (kWalksReferences<Manager>)
-        {
-            ReferenceWalk walk = ReferenceWalk::Resolving(self().spriteManager);
-            self().References(walk, *record, *loaded);
-            return walk.Complete();
-        }
-        else
-            return self().ResolveRecord(record, loaded);
+        ReferenceWalk walk = ReferenceWalk::Resolving(self().spriteManager);
+        self().References(walk, *record, *loaded);
+        return walk.Complete();
     }
 
     Manager& self() { return static_cast<Manager&>(*this); }

@@ -246,6 +246,30 @@ public:
             (*this)(manager, type, ids[i], indexes[i], listed(i), message);
     }
 
+    // A run whose missing slot is logged by its number, from 1, and its ID
+    // (`message` holds the two %d in that order); otherwise as Run.
+    template <typename Manager, size_t N, typename Listed>
+    void NumberedRun(Manager* manager, const char (&type)[5], uint32_t (&ids)[N], uint32_t (&indexes)[N],
+                     Listed listed, const char* message)
+    {
+        if (!Resolves())
+        {
+            Run(manager, type, ids, indexes, listed, message);
+            return;
+        }
+        for (size_t i = 0; i < N; i++)
+        {
+            uint32_t found = properties_references::kNone;
+            indexes[i] = properties_references::FindIndex(manager, ids[i], &found) ? found
+                                                                                   : properties_references::kNone;
+            if (ids[i] != properties_references::kNone && indexes[i] == properties_references::kNone)
+            {
+                LOG_FORMAT(message, static_cast<int>(i + 1), static_cast<int>(ids[i]));
+                complete = false;
+            }
+        }
+    }
+
     // A run whose `count` is how many of its IDs resolved, flag or no flag.
     template <typename Manager, size_t N, typename Listed>
     void CountedRun(Manager* manager, const char (&type)[5], uint32_t (&ids)[N], uint32_t (&indexes)[N],

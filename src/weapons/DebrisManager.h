@@ -17,20 +17,15 @@
 #include <cstdint>
 
 #include "DebrisPropertiesResource.h"
-#include "FamilyRecordManager.h"
-#include "FamilyServices.h"
+#include "EffectRecordManager.h"
 #include "MString.h"
 
 class SpriteImage;
 
-class DebrisManager
-    : public FamilyRecordManager<DebrisManager, DebrisPropertiesResource, NoFamilyImages, DebrisLayout::kCapacity>,
-      public FamilyServices
+class DebrisManager : public EffectRecordManager<DebrisManager, DebrisPropertiesResource, DebrisLayout::kCapacity>
 {
 public:
     static const FamilyDescription<DebrisPropertiesResource> kFamily;
-    static constexpr FamilyExtras kExtras{.shortestStored = VersionedRecordHeader::kSize,
-                                          .shortRecordsPassedOver = true};
 
     bool ReadDebrisResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
     bool ValidateDebrisProperties(uint32_t index) { return ValidateProperties(index); }

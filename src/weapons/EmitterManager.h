@@ -13,21 +13,16 @@
 
 #include <cstdint>
 
+#include "EffectRecordManager.h"
 #include "EmitterPropertiesResource.h"
-#include "FamilyRecordManager.h"
-#include "FamilyServices.h"
 #include "MString.h"
 
 class MResource;
 
-class EmitterManager
-    : public FamilyRecordManager<EmitterManager, EmitterPropertiesResource, NoFamilyImages, EmitterLayout::kCapacity>,
-      public FamilyServices
+class EmitterManager : public EffectRecordManager<EmitterManager, EmitterPropertiesResource, EmitterLayout::kCapacity>
 {
 public:
     static const FamilyDescription<EmitterPropertiesResource> kFamily;
-    static constexpr FamilyExtras kExtras{.shortestStored = VersionedRecordHeader::kSize,
-                                          .shortRecordsPassedOver = true};
 
     bool ReadEmitterResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
     bool ValidateEmitterProperties(uint32_t index) { return ValidateProperties(index); }

@@ -5,7 +5,6 @@
 #include "EffectPools.h"
 #include "Logger.h"
 #include "MResource.h"
-#include "MResourceIDTranslator.h"
 #include "ParticleList.h"
 #include "ParticleManager.h"
 #include "PropertiesReading.h"
@@ -19,27 +18,6 @@ namespace {
 using Record = ExplosionPropertiesResource;
 constexpr const char* kNoun = "explosion";
 constexpr uint32_t kEntries = Record::kEntries;
-
-// Resolves the eight IDs of one kind of entry into their indexes, logging each
-// miss with its entry number; false when any was missed. An entry naming none
-// is not looked up.
-bool ResolveEntries(const ResourceManager* manager, const uint32_t (&ids)[kEntries], uint32_t (&indexes)[kEntries],
-                    const char* message)
-{
-    bool complete = true;
-    for (uint32_t n = 0; n < kEntries; n++)
-    {
-        if (ids[n] == Record::kNone)
-            indexes[n] = Record::kNone;
-        else if (manager == nullptr || !manager->GetResourceIndex(ids[n], &indexes[n]))
-        {
-            LOG_FORMAT(message, static_cast<int>(n + 1), static_cast<int>(ids[n]));
-            indexes[n] = Record::kNone;
-            complete = false;
-        }
-    }
-    return complete;
-}
 
 // An entry is used exactly when it names a record that was found and starts
 // something; a count of 2^31 or more means nothing and starts nothing.
@@ -95,28 +73,23 @@ bool ExplosionManager::BindManagers()
     return true;
 }
 
-bool ExplosionManager::ResolveRecord(ExplosionPropertiesResource* r, NoFamilyImages*) const
+void ExplosionManager::References(ReferenceWalk& walk, ExplosionPropertiesResource& r, NoFamilyImages&) const
 {
-    bool complete = true;
-    complete &= ResolveEntries(particleManager, r->particleID, r->particleIndex,
-                               "Could not get index for particle %d with ID %d.");
-    complete &= ResolveEntries(debrisManager, r->debrisID, r->debrisIndex,
-                               "Could not get index for debris %d with ID %d.");
-    RecomputeFlags(r->particleUsed, r->particleID, r->particleIndex, r->particleCount);
-    RecomputeFlags(r->debrisUsed, r->debrisID, r->debrisIndex, r->debrisCount);
-    complete &= ResolvePropertiesReference(soundCategoryManager, r->soundID, r->soundIndex,
-                                           "Could not get index for sound with ID %d.");
-    return complete;
-}
-
-void ExplosionManager::RenumberRecord(ExplosionPropertiesResource* r, const RecordRenumbering& translate)
-{
-    for (uint32_t n = 0; n < kEntries; n++)
+    // Every entry is looked up and renumbered whatever its flag says (a
+    // missing one is logged by its number); only the used ones are listed.
+    // Once both kinds are resolved the flags are worked out again.
+    walk.NumberedRun(particleManager, "PART", r.particleID, r.particleIndex, family_references::Flagged(r.particleUsed),
+                     "Could not get index for particle %d with ID %d.");
+    walk.NumberedRun(debrisManager, "DEBR", r.debrisID, r.debrisIndex, family_references::Flagged(r.debrisUsed),
+                     "Could not get index for debris %d with ID %d.");
+    if (walk.Resolves())
     {
-        translate("PART", r->particleID[n]);
-        translate("DEBR", r->debrisID[n]);
+        RecomputeFlags(r.particleUsed, r.particleID, r.particleIndex, r.particleCount);
+        RecomputeFlags(r.debrisUsed, r.debrisID, r.debrisIndex, r.debrisCount);
     }
-    translate("SCAT", r->soundID);
+    // The sound is listed whenever it names one, found or not.
+    walk(soundCategoryManager, "SCAT", r.soundID, r.soundIndex, r.soundID != Record::kNone,
+         "Could not get index for sound with ID %d.");
 }
 
 void ExplosionManager::SetExplosionProperties(ExplosionProperties* out, const ExplosionPropertiesResource* record) const
@@ -173,24 +146,6 @@ bool ExplosionManager::StartExplosionWithResourceID(uint32_t explosionID, Sprite
         return false;
     }
     return StartExplosion(index, sourceImage, x, y, height, bearing, velocityX, velocityY);
-}
-
-void ExplosionManager::AddResourceListInfo(uint32_t level, uint32_t explosionID) const
-{
-    uint32_t index = 0;
-    if (!GetResourceIndex(explosionID, &index))
-        return;
-    const Record* r = RecordAt(index);
-    if (r == nullptr)
-        return;
-    for (uint32_t n = 0; n < kEntries; n++)
-        if (r->particleUsed[n] == 1 && particleManager != nullptr)
-            particleManager->AddResourceListInfo(level, r->particleID[n]);
-    for (uint32_t n = 0; n < kEntries; n++)
-        if (r->debrisUsed[n] == 1 && debrisManager != nullptr)
-            debrisManager->AddResourceListInfo(level, r->debrisID[n]);
-    if (r->soundID != Record::kNone && soundCategoryManager != nullptr)
-        soundCategoryManager->AddResourceListInfo(level, r->soundID);
 }
 
 bool ExplosionManager::StatusExplosionsHaveItems(uint32_t* count) const

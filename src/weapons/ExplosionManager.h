@@ -15,10 +15,9 @@
 
 #include <cstdint>
 
+#include "EffectRecordManager.h"
 #include "ExplosionPropertiesResource.h"
 #include "GraphicalComplexity.h"
-#include "FamilyRecordManager.h"
-#include "FamilyServices.h"
 #include "MString.h"
 
 class DebrisList;
@@ -26,14 +25,11 @@ class ParticleList;
 class SpriteImage;
 struct EffectPools;
 
-class ExplosionManager : public FamilyRecordManager<ExplosionManager, ExplosionPropertiesResource, NoFamilyImages,
-                                                    ExplosionLayout::kCapacity>,
-                         public FamilyServices
+class ExplosionManager
+    : public EffectRecordManager<ExplosionManager, ExplosionPropertiesResource, ExplosionLayout::kCapacity>
 {
 public:
     static const FamilyDescription<ExplosionPropertiesResource> kFamily;
-    static constexpr FamilyExtras kExtras{.shortestStored = VersionedRecordHeader::kSize,
-                                          .shortRecordsPassedOver = true};
 
     // `complexity` (may be null: counts as stored) scales the clusters' counts.
     bool Initialize(const WorldConversions* complexityOperations = nullptr)
@@ -56,7 +52,6 @@ public:
 
     // Editing operations.
     uint32_t CreateNewDefaultExplosion(const MString& description) { return CreateNewDefault(description); }
-    void AddResourceListInfo(uint32_t level, uint32_t explosionID) const;
     bool StatusExplosionsHaveItems(uint32_t* count) const;
 
     // The record at `index` (null when there is none of the full size).
@@ -74,6 +69,5 @@ private:
     friend Base;
     // Takes the managers and the effect pools the explosions start things in.
     bool BindManagers();
-    bool ResolveRecord(ExplosionPropertiesResource* record, NoFamilyImages* images) const;
-    static void RenumberRecord(ExplosionPropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, ExplosionPropertiesResource& record, NoFamilyImages& images) const;
 };

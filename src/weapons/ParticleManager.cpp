@@ -7,9 +7,7 @@
 #include "Logger.h"
 #include "MFile.h"
 #include "MResource.h"
-#include "MResourceIDTranslator.h"
 #include "PropertiesReading.h"
-#include "ResourceListManager.h"
 #include "SpriteManager.h"
 
 namespace {
@@ -25,25 +23,14 @@ const FamilyDescription<ParticlePropertiesResource> ParticleManager::kFamily{
     .fields = ParticleLayout::kFields, .ownFields = ParticleLayout::kOwnFields, .olderRecordsMayBeLonger = true,
     .validate = ValidateParticleRecord, .makeDefault = MakeDefaultParticleRecord, .same = SameParticleValues};
 
-bool ParticleManager::ResolveRecord(ParticlePropertiesResource* record, NoFamilyImages*) const
+void ParticleManager::References(ReferenceWalk& walk, ParticlePropertiesResource& r, NoFamilyImages&) const
 {
-    bool complete = true;
-    const bool sheetLoaded =
-        spriteManager != nullptr && spriteManager->GetSpriteFromResourceID(record->imageID) != nullptr;
-    if (record->imageID != Record::kNone && !sheetLoaded)
-    {
-        LOG_FORMAT("Could not get sprite image for image resource %d.", static_cast<int>(record->imageID));
-        complete = false;
-    }
-    complete &= ResolvePropertiesReference(this, record->childParticleID, record->childParticleIndex,
-                                           "Could not get index for primary particle ID %d.");
-    return complete;
-}
-
-void ParticleManager::RenumberRecord(ParticlePropertiesResource* record, const RecordRenumbering& translate)
-{
-    translate("SPRT", record->imageID);
-    translate("PART", record->childParticleID);
+    // The sheet is only looked for: a particle looks its own up when it
+    // starts. It is listed whatever it names; the child kind is listed by the
+    // list step's walk down the chain, not here.
+    walk.Sheet(r.imageID, true);
+    walk(this, "PART", r.childParticleID, r.childParticleIndex, false,
+         "Could not get index for primary particle ID %d.");
 }
 
 bool ParticleManager::UpdateParticleResource(uint32_t index)
@@ -111,24 +98,20 @@ SpriteImage* ParticleManager::GetParticleImage(uint32_t index) const
 
 void ParticleManager::AddResourceListInfo(uint32_t level, uint32_t particleID) const
 {
-    ResourceListManager* list = ResourceListManager::resourceListManager;
-    uint32_t index = 0;
-    if (list == nullptr || !GetResourceIndex(particleID, &index))
-        return;
     // The images of the kinds its particles spawn are needed as well: a kind
-    // named only as a child would otherwise have no sheet in the level. The
-    // walk ends at a kind without a child, and a chain that turns back on
-    // itself ends once it has been as long as the table.
+    // named only as a child would otherwise have no sheet in the level. Each
+    // kind is listed from its own ID. The walk ends at a kind without a child
+    // and at a child that is the first kind again; a chain that turns back on
+    // itself elsewhere ends once it has been as long as the table.
     uint32_t id = particleID;
+    uint32_t index = 0;
     for (uint32_t generation = 0; generation < table.Count(); generation++)
     {
-        const Record* record = RecordAt(index);
-        if (record == nullptr)
+        if (!ListReferences(level, id, kNoun) || !GetResourceIndex(id, &index))
             return;
-        list->AddResource(level, FourCharCode("SPRT"), record->imageID, kNoun, id);
-        if (record->childParticleID == particleID || !GetResourceIndex(record->childParticleID, &index))
+        id = RecordAt(index)->childParticleID;
+        if (id == particleID)
             return;
-        id = record->childParticleID;
     }
 }
 

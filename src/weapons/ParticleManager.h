@@ -17,16 +17,14 @@
 
 #include <cstdint>
 
-#include "FamilyRecordManager.h"
-#include "FamilyServices.h"
+#include "EffectRecordManager.h"
 #include "MString.h"
 #include "ParticlePropertiesResource.h"
 
 class SpriteImage;
 
-class ParticleManager : public FamilyRecordManager<ParticleManager, ParticlePropertiesResource, NoFamilyImages,
-                                                   ParticleLayout::kCapacity>,
-                        public FamilyServices
+class ParticleManager
+    : public EffectRecordManager<ParticleManager, ParticlePropertiesResource, ParticleLayout::kCapacity>
 {
 public:
     static const FamilyDescription<ParticlePropertiesResource> kFamily;
@@ -67,6 +65,5 @@ private:
         using enum FamilyService;
         return BindServices({sprites});
     }
-    bool ResolveRecord(ParticlePropertiesResource* record, NoFamilyImages* images) const;
-    static void RenumberRecord(ParticlePropertiesResource* record, const RecordRenumbering& translate);
+    void References(ReferenceWalk& walk, ParticlePropertiesResource& record, NoFamilyImages& images) const;
 };

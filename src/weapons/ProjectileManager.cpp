@@ -14,12 +14,22 @@ namespace {
 
 using Record = ProjectilePropertiesResource;
 constexpr const char* kNoun = "projectile";
-constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
 
 // +1 or -1, one draw: +1 when the draw is at least one half.
 double RandomSign(RandomGenerator& random)
 {
     return random.Unit() >= 0.5 ? 1.0 : -1.0;
+}
+
+// Copies a block of a record's values into a shot's draw, each by its rule.
+void Take(const ProjectileDraw::Block& block, const Record& r, ProjectileProperties& p)
+{
+    for (const ProjectileDraw::Number& number : block.numbers)
+        p.*number.to = r.*number.from * number.scale;
+    for (const ProjectileDraw::Word& word : block.words)
+        p.*word.to = r.*word.from;
+    for (const ProjectileDraw::Flag& flag : block.flags)
+        p.*flag.to = r.*flag.from == 1;
 }
 
 } // namespace
@@ -80,98 +90,32 @@ bool ProjectileManager::MakeProperties(RandomGenerator& random, uint32_t index, 
     const Record& r = *record;
     ProjectileProperties& p = *out;
     p = ProjectileProperties{};
-    p.projectileType = r.projectileType;
+    Take(ProjectileDraw::KindBlock(r.projectileType), r, p);
     switch (r.projectileType)
     {
     case Record::kMissile:
-        p.missileGuidance = r.missileGuidance;
-        p.missileLifetime = r.missileLifetime;
-        p.missileMinSpeed = r.missileMinSpeed;
-        p.missileMaxSpeed = r.missileMaxSpeed;
-        p.missileAcceleration = r.missileAcceleration;
-        p.missileMinTurnRate = r.missileMinTurnRate * kRadiansPerDegree;
-        p.missileMaxTurnRate = r.missileMaxTurnRate * kRadiansPerDegree;
-        p.missileFadeTime = r.missileFadeTime;
-        p.acquisitionHalfAngle = r.acquisitionHalfAngle;
-        p.acquisitionRange = r.acquisitionRange;
         p.acquisitionRangeSquared = p.acquisitionRange * p.acquisitionRange;
-        p.showLockWarning = r.showLockWarning == 1;
         break;
     case Record::kBeam:
-        p.beamLifetime = r.beamLifetime;
-        p.beamMinSpeed = r.beamMinSpeed;
-        p.beamMaxSpeed = r.beamMaxSpeed;
-        p.beamAcceleration = r.beamAcceleration;
-        p.beamMaxLength = r.beamMaxLength;
-        p.beamFadeTime = r.beamFadeTime;
         break;
     case Record::kBomb:
-        p.bombStartSpeed = r.bombStartSpeed;
-        p.bombEndSpeed = r.bombEndSpeed;
-        p.bombFallTime = r.bombFallTime;
-        p.bombAnimation = r.bombAnimation;
-        p.bombBlastRadius = r.bombBlastRadius;
         p.craterImage = r.useCraterImage == 1 ? GetImage(r.craterImageID) : nullptr;
         p.useCraterImage = p.craterImage != nullptr;
         p.waterSplashImage = r.useWaterSplashImage == 1 ? GetImage(r.waterSplashImageID) : nullptr;
         p.useWaterSplashImage = p.waterSplashImage != nullptr;
         p.useWaterSound = r.useWaterSound == 1 && r.waterSoundIndex != Record::kNone;
-        p.waterSoundIndex = r.waterSoundIndex;
         p.useWaterSplooshParticles = r.useWaterSplooshParticles == 1 && r.waterSplooshParticleIndex != Record::kNone;
-        p.waterSplooshParticleIndex = r.waterSplooshParticleIndex;
-        p.waterSplooshParticleCount = r.waterSplooshParticleCount;
         break;
     default:
-        p.bulletLifetime = r.bulletLifetime;
-        p.bulletSpeed = r.bulletSpeed;
-        p.bulletAcceleration = r.bulletAcceleration;
-        p.bulletSideAcceleration = r.bulletSideAcceleration;
         if (r.bulletRandomSideDirection == 1)
             p.bulletSideAcceleration *= RandomSign(random);
-        p.bulletFadeTime = r.bulletFadeTime;
-        p.forwardWaveFrequency = r.forwardWaveFrequency;
-        p.forwardWaveAmplitude = r.forwardWaveAmplitude;
-        p.forwardWavePhase = r.forwardWavePhase;
-        p.sideWaveFrequency = r.sideWaveFrequency;
-        p.sideWaveAmplitude = r.sideWaveAmplitude;
-        p.sideWavePhase = r.sideWavePhase;
-        p.waveRampTime = r.waveRampTime;
-        p.jitterEnabled = r.jitterEnabled == 1;
-        p.jitterAngle = r.jitterAngle * kRadiansPerDegree;
-        p.jitterInterval = r.jitterInterval;
-        p.spinRate = r.spinRate * kRadiansPerDegree;
         if (r.randomSpinDirection == 1)
             p.spinRate *= RandomSign(random);
         break;
     }
-    p.usePrimaryParticles = r.usePrimaryParticles == 1;
-    p.primaryParticleIndex = r.primaryParticleIndex;
-    p.primaryParticleCount = r.primaryParticleCount;
-    p.useSecondaryParticles = r.useSecondaryParticles == 1;
-    p.secondaryParticleIndex = r.secondaryParticleIndex;
-    p.secondaryParticleCount = r.secondaryParticleCount;
-    p.useFlightParticles = r.useFlightParticles == 1;
-    p.flightParticleIndex = r.flightParticleIndex;
-    p.flightParticleRate = r.flightParticleRate;
-    p.useGlowImage = r.useGlowImage == 1;
+    Take(ProjectileDraw::kShared, r, p);
     p.glowImage = p.useGlowImage ? GetImage(r.glowImageID) : nullptr;
-    p.glowRed = r.glowRed;
-    p.glowGreen = r.glowGreen;
-    p.glowBlue = r.glowBlue;
-    p.drawAdditive = r.drawAdditive == 1;
-    p.useDeathSound = r.useDeathSound == 1;
-    p.deathSoundIndex = r.deathSoundIndex;
-    p.lifetimeVariation = r.lifetimeVariation;
-    p.bearingSpread = r.bearingSpread;
-    p.continuesAfterHit = r.continuesAfterHit == 1;
-    p.animateOverLifetime = r.animateOverLifetime == 1;
     p.splits = r.splitProjectileIndex != Record::kNone;
-    p.splitProjectileIndex = r.splitProjectileIndex;
-    p.splitCount = r.splitCount;
-    p.splitSpread = r.splitSpread * kRadiansPerDegree;
-    p.splitBearingOffset = r.splitBearingOffset * kRadiansPerDegree;
-    p.splitBearingRandomness = r.splitBearingRandomness * 0.01;
-    p.maxSplitDepth = r.maxSplitDepth;
     return true;
 }
 

@@ -17,8 +17,7 @@
 
 #include <cstdint>
 
-#include "FamilyRecordManager.h"
-#include "FamilyServices.h"
+#include "EffectRecordManager.h"
 #include "MString.h"
 #include "ProjectilePropertiesResource.h"
 #include "RandomNumber.h"
@@ -26,9 +25,8 @@
 class MResource;
 class SpriteImage;
 
-class ProjectileManager : public FamilyRecordManager<ProjectileManager, ProjectilePropertiesResource, NoFamilyImages,
-                                                     ProjectileLayout::kCapacity>,
-                          public FamilyServices
+class ProjectileManager
+    : public EffectRecordManager<ProjectileManager, ProjectilePropertiesResource, ProjectileLayout::kCapacity>
 {
 public:
     static const FamilyDescription<ProjectilePropertiesResource> kFamily;

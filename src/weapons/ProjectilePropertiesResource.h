@@ -248,3 +248,112 @@ struct ProjectileProperties
     double splitSpread = 0, splitBearingOffset = 0, splitBearingRandomness = 0;
     uint32_t maxSplitDepth = 0;
 };
+
+// How one shot's draw takes its record's values (ProjectileManager::
+// MakeProperties): a number widened to double and scaled (degrees into
+// radians, a percentage into a fraction; a scale of 1 keeps it bit for bit),
+// a word as it is, a flag as true when it is 1. Each kind of shot takes the
+// block of its kind, then the values every kind shares; what depends on more
+// than one field (the images, the references in use, the random signs) the
+// draw works out itself.
+namespace ProjectileDraw {
+
+using R = ProjectilePropertiesResource;
+using P = ProjectileProperties;
+
+inline constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
+
+struct Number
+{
+    float R::*from;
+    double P::*to;
+    double scale = 1.0;
+};
+struct Word
+{
+    uint32_t R::*from;
+    uint32_t P::*to;
+};
+struct Flag
+{
+    uint32_t R::*from;
+    bool P::*to;
+};
+struct Block
+{
+    std::span<const Number> numbers;
+    std::span<const Word> words;
+    std::span<const Flag> flags;
+};
+
+inline constexpr Number kBulletNumbers[] = {
+    {&R::bulletLifetime, &P::bulletLifetime}, {&R::bulletSpeed, &P::bulletSpeed},
+    {&R::bulletAcceleration, &P::bulletAcceleration}, {&R::bulletSideAcceleration, &P::bulletSideAcceleration},
+    {&R::bulletFadeTime, &P::bulletFadeTime}, {&R::forwardWaveFrequency, &P::forwardWaveFrequency},
+    {&R::forwardWaveAmplitude, &P::forwardWaveAmplitude}, {&R::forwardWavePhase, &P::forwardWavePhase},
+    {&R::sideWaveFrequency, &P::sideWaveFrequency}, {&R::sideWaveAmplitude, &P::sideWaveAmplitude},
+    {&R::sideWavePhase, &P::sideWavePhase}, {&R::waveRampTime, &P::waveRampTime},
+    {&R::jitterAngle, &P::jitterAngle, kRadiansPerDegree}, {&R::jitterInterval, &P::jitterInterval},
+    {&R::spinRate, &P::spinRate, kRadiansPerDegree}};
+inline constexpr Flag kBulletFlags[] = {{&R::jitterEnabled, &P::jitterEnabled}};
+
+inline constexpr Number kMissileNumbers[] = {
+    {&R::missileLifetime, &P::missileLifetime}, {&R::missileMinSpeed, &P::missileMinSpeed},
+    {&R::missileMaxSpeed, &P::missileMaxSpeed}, {&R::missileAcceleration, &P::missileAcceleration},
+    {&R::missileMinTurnRate, &P::missileMinTurnRate, kRadiansPerDegree},
+    {&R::missileMaxTurnRate, &P::missileMaxTurnRate, kRadiansPerDegree},
+    {&R::missileFadeTime, &P::missileFadeTime}, {&R::acquisitionHalfAngle, &P::acquisitionHalfAngle},
+    {&R::acquisitionRange, &P::acquisitionRange}};
+inline constexpr Word kMissileWords[] = {{&R::missileGuidance, &P::missileGuidance}};
+inline constexpr Flag kMissileFlags[] = {{&R::showLockWarning, &P::showLockWarning}};
+
+inline constexpr Number kBeamNumbers[] = {
+    {&R::beamLifetime, &P::beamLifetime}, {&R::beamMinSpeed, &P::beamMinSpeed},
+    {&R::beamMaxSpeed, &P::beamMaxSpeed}, {&R::beamAcceleration, &P::beamAcceleration},
+    {&R::beamMaxLength, &P::beamMaxLength}, {&R::beamFadeTime, &P::beamFadeTime}};
+
+inline constexpr Number kBombNumbers[] = {
+    {&R::bombStartSpeed, &P::bombStartSpeed}, {&R::bombEndSpeed, &P::bombEndSpeed},
+    {&R::bombFallTime, &P::bombFallTime}, {&R::bombBlastRadius, &P::bombBlastRadius}};
+inline constexpr Word kBombWords[] = {
+    {&R::bombAnimation, &P::bombAnimation}, {&R::waterSoundIndex, &P::waterSoundIndex},
+    {&R::waterSplooshParticleIndex, &P::waterSplooshParticleIndex},
+    {&R::waterSplooshParticleCount, &P::waterSplooshParticleCount}};
+
+inline constexpr Number kSharedNumbers[] = {
+    {&R::flightParticleRate, &P::flightParticleRate}, {&R::glowRed, &P::glowRed}, {&R::glowGreen, &P::glowGreen},
+    {&R::glowBlue, &P::glowBlue}, {&R::lifetimeVariation, &P::lifetimeVariation},
+    {&R::bearingSpread, &P::bearingSpread}, {&R::splitSpread, &P::splitSpread, kRadiansPerDegree},
+    {&R::splitBearingOffset, &P::splitBearingOffset, kRadiansPerDegree},
+    {&R::splitBearingRandomness, &P::splitBearingRandomness, 0.01}};
+inline constexpr Word kSharedWords[] = {
+    {&R::projectileType, &P::projectileType}, {&R::primaryParticleIndex, &P::primaryParticleIndex},
+    {&R::primaryParticleCount, &P::primaryParticleCount}, {&R::secondaryParticleIndex, &P::secondaryParticleIndex},
+    {&R::secondaryParticleCount, &P::secondaryParticleCount}, {&R::flightParticleIndex, &P::flightParticleIndex},
+    {&R::deathSoundIndex, &P::deathSoundIndex}, {&R::splitProjectileIndex, &P::splitProjectileIndex},
+    {&R::splitCount, &P::splitCount}, {&R::maxSplitDepth, &P::maxSplitDepth}};
+inline constexpr Flag kSharedFlags[] = {
+    {&R::usePrimaryParticles, &P::usePrimaryParticles}, {&R::useSecondaryParticles, &P::useSecondaryParticles},
+    {&R::useFlightParticles, &P::useFlightParticles}, {&R::useGlowImage, &P::useGlowImage},
+    {&R::drawAdditive, &P::drawAdditive}, {&R::useDeathSound, &P::useDeathSound},
+    {&R::continuesAfterHit, &P::continuesAfterHit}, {&R::animateOverLifetime, &P::animateOverLifetime}};
+
+inline constexpr Block kShared{kSharedNumbers, kSharedWords, kSharedFlags};
+
+// The block of a kind of shot; a kind not known flies as a bullet.
+constexpr Block KindBlock(uint32_t kind)
+{
+    switch (kind)
+    {
+    case R::kMissile:
+        return {kMissileNumbers, kMissileWords, kMissileFlags};
+    case R::kBeam:
+        return {kBeamNumbers, {}, {}};
+    case R::kBomb:
+        return {kBombNumbers, kBombWords, {}};
+    default:
+        return {kBulletNumbers, {}, kBulletFlags};
+    }
+}
+
+} // namespace ProjectileDraw

@@ -14,21 +14,16 @@
 
 #include <cstdint>
 
-#include "FamilyRecordManager.h"
-#include "FamilyServices.h"
+#include "EffectRecordManager.h"
 #include "MString.h"
 #include "WeaponPropertiesResource.h"
 
 class MResource;
 
-class WeaponManager
-    : public FamilyRecordManager<WeaponManager, WeaponPropertiesResource, NoFamilyImages, WeaponLayout::kCapacity>,
-      public FamilyServices
+class WeaponManager : public EffectRecordManager<WeaponManager, WeaponPropertiesResource, WeaponLayout::kCapacity>
 {
 public:
     static const FamilyDescription<WeaponPropertiesResource> kFamily;
-    static constexpr FamilyExtras kExtras{.shortestStored = VersionedRecordHeader::kSize,
-                                          .shortRecordsPassedOver = true};
 
     bool ReadWeaponResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
     bool ValidateWeaponProperties(uint32_t index) { return ValidateProperties(index); }
