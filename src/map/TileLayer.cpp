@@ -86,6 +86,10 @@ bool TileLayer::InitializeLayer(uint32_t columnCount, uint32_t rowCount, uint32_
             tile.gridY = tile.y = static_cast<float>((row + 0.5) * tileHeight);
         }
     random.Draws().Seed(platform::TickCount());
+    // The draw's buffers are made with the layer, so a draw writes nothing
+    // of the layer and allocates nothing.
+    if (!drawRuns)
+        drawRuns = std::make_unique<OrderedQuadRuns>(kDrawBatchTiles, nullptr);
     initialized = 1;
     ProcessTileLayer(0, 0, 0, 0);
     return true;
@@ -189,7 +193,7 @@ void TileLayer::ProcessTileLayer(uint32_t firstColumn, uint32_t lastColumn, uint
 void TileLayer::DrawTileLayer(double left, double right, double bottom, double top, double marginX,
                               double marginY) const
 {
-    if (!initialized || !tiles)
+    if (!initialized || !tiles || !drawRuns)
         return;
     using TerrainGeometry::ClampedTruncation;
     int64_t firstColumn, lastColumn, firstRow, lastRow;
@@ -200,8 +204,6 @@ void TileLayer::DrawTileLayer(double left, double right, double bottom, double t
                                        ClampedTruncation((top + marginY) / tileHeight) + 1, rows, &firstRow, &lastRow))
         return;
     TerrainGeometry::SetBlendedTextureState();
-    if (!drawRuns)
-        drawRuns = std::make_unique<OrderedQuadRuns>(kDrawBatchTiles, nullptr);
     // The texture coordinates of every tile's corners, in their order.
     static constexpr float kCorners[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
     drawRuns->Clear();

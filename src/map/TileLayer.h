@@ -110,10 +110,10 @@ public:
     uint32_t spriteBase = 0;
 
 private:
-    // The quads of a draw, made at the first draw; a view with more tiles
+    // The quads of a draw, made with the layer; a view with more tiles
     // draws in parts, in order.
     static constexpr uint32_t kDrawBatchTiles = 256;
-    mutable std::unique_ptr<OrderedQuadRuns> drawRuns;
+    std::unique_ptr<OrderedQuadRuns> drawRuns;
     // A tile's quad, as DrawTileLayerTile gives it; false for a tile that shows nothing.
     bool TileQuad(const TileLayerTile& tile, double viewX, double viewY, float positions[8]) const;
 };
