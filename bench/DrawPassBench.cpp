@@ -40,6 +40,7 @@
 #include "SharedWorld.h"
 #include "WorldView.h"
 #include "World.h"
+#include "WorldFrame.h"
 
 namespace {
 
@@ -50,14 +51,7 @@ constexpr double kGoalFps = 60.0;
 
 void BeginFrame()
 {
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    world_frame::Begin(kWidth, kHeight);
 }
 
 void EndFrame()

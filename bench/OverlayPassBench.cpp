@@ -32,6 +32,7 @@
 #include "TerrainGeometry.h"
 #include "TileLayer.h"
 #include "World.h"
+#include "WorldFrame.h"
 
 namespace {
 
@@ -41,14 +42,7 @@ constexpr int kRounds = 15;
 
 void BeginFrame()
 {
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, kWidth, 0, kHeight, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    world_frame::Begin(kWidth, kHeight);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
 }

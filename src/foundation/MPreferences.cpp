@@ -73,10 +73,8 @@ bool MPreferences::ReadPreferencesFile()
         return false;
     }
     MResourceFile file;
-    file.salvageDamaged = true;
-    if (!file.OpenResourceFile(&folder, fileName.Data()))
+    if (!OpenStoredFile(&file))
     {
-        LOG_MESSAGE("Could not open existing preferences resource file.");
         TRACE_FAILURE();
         return false;
     }
@@ -250,14 +248,22 @@ bool MPreferences::AddCustomResource(MResource* resource)
     return true;
 }
 
+bool MPreferences::OpenStoredFile(MResourceFile* file)
+{
+    // A damaged file gives up what it still holds intact.
+    file->salvageDamaged = true;
+    if (file->OpenResourceFile(&folder, fileName.Data()))
+        return true;
+    LOG_MESSAGE("Could not open existing preferences resource file.");
+    return false;
+}
+
 MResource* MPreferences::GetCustomResource(uint32_t type, uint32_t id)
 {
     TRACE_FUNCTION();
     MResourceFile file;
-    file.salvageDamaged = true;
-    if (!file.OpenResourceFile(&folder, fileName.Data()))
+    if (!OpenStoredFile(&file))
     {
-        LOG_MESSAGE("Could not open existing preferences resource file.");
         TRACE_FAILURE();
         return nullptr;
     }
@@ -273,10 +279,8 @@ bool MPreferences::GetCustomResources(uint32_t type, uint32_t firstID, uint32_t 
     // Opening the file reads it whole (and once more to check its records):
     // a range of records is read from a single opening.
     MResourceFile file;
-    file.salvageDamaged = true;
-    if (!file.OpenResourceFile(&folder, fileName.Data()))
+    if (!OpenStoredFile(&file))
     {
-        LOG_MESSAGE("Could not open existing preferences resource file.");
         TRACE_FAILURE();
         return false;
     }

@@ -59,6 +59,9 @@ public:
     bool HasUnsavedChanges() const { return unsavedChanges; }
 
 private:
+    // Opens the stored file for reading, salvaging a damaged one; logs and
+    // answers false when it cannot be opened.
+    bool OpenStoredFile(MResourceFile* file);
     // Removes and deletes the record with that ID; logs when there was none.
     // Notes a change unless the record held has the same type and bytes as
     // `replacement`.

@@ -168,19 +168,24 @@ bool QuadPart(const GlowQuadTrim* trim, bool additive, double colour, double alp
     return true;
 }
 
+void CutQuadToBox(float positions[8], float textureCoordinates[8], double left, double right, double top,
+                  double bottom)
+{
+    if (left <= 0.0 && right >= 1.0 && top <= 0.0 && bottom >= 1.0)
+        return;
+    float trimmedPositions[8], trimmedTextureCoordinates[8];
+    TrimQuadCorners(positions, textureCoordinates, left, right, top, bottom, trimmedPositions,
+                    trimmedTextureCoordinates);
+    std::copy(trimmedPositions, trimmedPositions + 8, positions);
+    std::copy(trimmedTextureCoordinates, trimmedTextureCoordinates + 8, textureCoordinates);
+}
+
 bool TrimQuad(const GlowQuadTrim* trim, bool additive, double colour, double alpha, float positions[8],
               float textureCoordinates[8])
 {
     double left = 0.0, right = 1.0, top = 0.0, bottom = 1.0;
     if (!QuadPart(trim, additive, colour, alpha, &left, &right, &top, &bottom))
         return false;
-    if (left > 0.0 || right < 1.0 || top > 0.0 || bottom < 1.0)
-    {
-        float trimmedPositions[8], trimmedTextureCoordinates[8];
-        TrimQuadCorners(positions, textureCoordinates, left, right, top, bottom, trimmedPositions,
-                        trimmedTextureCoordinates);
-        std::copy(trimmedPositions, trimmedPositions + 8, positions);
-        std::copy(trimmedTextureCoordinates, trimmedTextureCoordinates + 8, textureCoordinates);
-    }
+    CutQuadToBox(positions, textureCoordinates, left, right, top, bottom);
     return true;
 }

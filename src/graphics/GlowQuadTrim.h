@@ -92,6 +92,11 @@ void TrimQuadCorners(const float positions[8], const float textureCoordinates[8]
 bool QuadPart(const GlowQuadTrim* trim, bool additive, double colour, double alpha, double* left, double* right,
               double* top, double* bottom);
 
+// Cuts a quad (corners as TrimQuadCorners takes them) in place to the box
+// (fractions of its frame as LiveBox gives them); the whole box leaves it as it is.
+void CutQuadToBox(float positions[8], float textureCoordinates[8], double left, double right, double top,
+                  double bottom);
+
 // Cuts a quad (corners as TrimQuadCorners takes them) in place to its
 // QuadPart; false, leaving it as it was, when no part need be drawn.
 bool TrimQuad(const GlowQuadTrim* trim, bool additive, double colour, double alpha, float positions[8],

@@ -615,14 +615,7 @@ void BackgroundDisplay::DrawOrvexLines()
         if (trim != nullptr &&
             !trim->LiveBox(std::max({red, green, blue}), intensity, &left, &right, &top, &bottom))
             continue;
-        if (left > 0.0 || right < 1.0 || top > 0.0 || bottom < 1.0)
-        {
-            float trimmedPositions[8], trimmedTextureCoordinates[8];
-            TrimQuadCorners(positions, textureCoordinates, left, right, top, bottom, trimmedPositions,
-                            trimmedTextureCoordinates);
-            std::copy(trimmedPositions, trimmedPositions + 8, positions);
-            std::copy(trimmedTextureCoordinates, trimmedTextureCoordinates + 8, textureCoordinates);
-        }
+        CutQuadToBox(positions, textureCoordinates, left, right, top, bottom);
         // Texture(), not textureID: the start-up defers the sheets' pixels
         // until first drawn, and a texture without them draws flat bars.
         lineBatch.Add(line.image->Texture(), positions, textureCoordinates, red, green, blue, intensity);

@@ -11,7 +11,7 @@
 
 namespace world_frame {
 
-std::vector<uint8_t> Draw(int width, int height)
+void Begin(int width, int height)
 {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
@@ -21,6 +21,11 @@ std::vector<uint8_t> Draw(int width, int height)
     glLoadIdentity();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+std::vector<uint8_t> Draw(int width, int height)
+{
+    Begin(width, height);
     DrawGameObjects(world);
     glFinish();
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
