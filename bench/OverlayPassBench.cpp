@@ -157,13 +157,22 @@ void TilePass(benchmark::State& state)
     const double right = left + world.view.backgroundAreaWidth, top = bottom + world.view.backgroundAreaHeight;
     const double marginX = world.view.backgroundAreaWidth / 2, marginY = world.view.backgroundAreaHeight / 2;
     int shown = 0;
+    // The tiles the layer's own draw visits: the same range, worked out the
+    // same way, so both sides draw the very same tiles.
+    using TerrainGeometry::ClampedTruncation;
+    int64_t firstColumn = 0, lastColumn = -1, firstRow = 0, lastRow = -1;
+    if (!TerrainGeometry::VisibleRange(ClampedTruncation((left - marginX) / tiles.tileWidth),
+                                       ClampedTruncation((right + marginX) / tiles.tileWidth) + 1, tiles.columns,
+                                       &firstColumn, &lastColumn) ||
+        !TerrainGeometry::VisibleRange(ClampedTruncation((bottom - marginY) / tiles.tileHeight),
+                                       ClampedTruncation((top + marginY) / tiles.tileHeight) + 1, tiles.rows,
+                                       &firstRow, &lastRow))
+    {
+        glBuffer.initialized = 0;
+        state.SkipWithError("no tile of the layer is in view");
+        return;
+    }
     const auto visit = [&](auto&& tile) {
-        const int64_t firstColumn = std::max<int64_t>(0, static_cast<int64_t>((left - marginX) / tiles.tileWidth) - 1);
-        const int64_t firstRow = std::max<int64_t>(0, static_cast<int64_t>((bottom - marginY) / tiles.tileHeight) - 1);
-        const int64_t lastColumn = std::min<int64_t>(tiles.columns - 1,
-                                                     static_cast<int64_t>((right + marginX) / tiles.tileWidth) + 1);
-        const int64_t lastRow = std::min<int64_t>(tiles.rows - 1,
-                                                  static_cast<int64_t>((top + marginY) / tiles.tileHeight) + 1);
         for (int64_t row = firstRow; row <= lastRow; ++row)
             for (int64_t column = firstColumn; column <= lastColumn; ++column)
                 tile(static_cast<uint32_t>(column), static_cast<uint32_t>(row));
