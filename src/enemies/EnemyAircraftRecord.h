@@ -20,7 +20,6 @@
 #include <span>
 
 #include "EnemyCraftRecord.h"
-#include "FamilyRecordLayout.h"
 #include "PlatformFolders.h" // FourCharCode
 #include "RecordLayout.h"
 
@@ -33,117 +32,23 @@ constexpr uint32_t kCapacity = 250;
 constexpr uint32_t kReservedWords = 442;
 } // namespace EnemyAircraftLayout
 
-// The 3680-byte record, in file order.
+// The 3680-byte record, in file order; the ORVEX_ENEMY_ stretches of fields are
+// declared once in EnemyCraftRecord.h.
 struct EnemyAircraftPropertiesResource
 {
     uint32_t header[8];
-
-    uint32_t hasNormalImage;
-    uint32_t normalImageID;
-    uint32_t normalImage; // image slot: zeroed at load
-    uint32_t hasRollingImage;
-    uint32_t rollingImageID;
-    uint32_t rollingImage;
-    uint32_t rollingFrameCount;
-    uint32_t hasFullRollImage;
-    uint32_t fullRollImageID;
-    uint32_t fullRollImage;
-    uint32_t fullRollFrameCount;
-    uint32_t hasLoopingImage;
-    uint32_t loopingImageID;
-    uint32_t loopingImage;
-    uint32_t loopingFrameCount;
-    uint32_t spareImageWords[4];
-
+    ORVEX_ENEMY_CRAFT_BODY_IMAGE_FIELDS
+    ORVEX_ENEMY_AIRCRAFT_STUNT_IMAGE_FIELDS
     uint32_t hasPrimaryWeapon;
     uint32_t primaryWeaponID;
     uint32_t primaryWeaponIndex;
-    uint32_t hasImpactExplosion;
-    uint32_t impactExplosionID;
-    uint32_t impactExplosionIndex;
-    uint32_t hasDeathExplosion;
-    uint32_t deathExplosionID;
-    uint32_t deathExplosionIndex;
-    uint32_t hasDamageSmoke;
-    uint32_t damageSmokeParticleID;
-    uint32_t damageSmokeParticleIndex;
-    float damageSmokeRate;
-    uint32_t hasSecondSmokePoint;
-    uint32_t hasThirdSmokePoint;
-    float smokePoint1X, smokePoint1Y;
-    float smokePoint2X, smokePoint2Y;
-    float smokePoint3X, smokePoint3Y;
-
-    uint32_t hasGlow;
-    uint32_t glowImageID;
-    uint32_t glowImage;
-    float glowOffsetX, glowOffsetY;
-    float glowRed, glowGreen, glowBlue;
-
-    char manufacturerName[256];
-    char modelName[256];
-    char nickname[256];
-
-    float minHitPoints;
-    float maxHitPoints;
-    uint32_t collisionCircleCount;
-    uint32_t collisionCircleEnabled[32];
-    float collisionCircleX[32];
-    float collisionCircleY[32];
-    float collisionCircleRadius[32];
-
-    float minSpeed;
-    float maxSpeed;
-    float turnRate;         // degrees per second
-    float turnAcceleration; // degrees per second squared
-    float awarenessDistance;
-    uint32_t canHuntBehind;
-    uint32_t canHuntDirect;
-    uint32_t canWander;
-    uint32_t canFlee;
-    uint32_t canRoll;
-    uint32_t canLoop;
-    uint32_t canInvert;
-    uint32_t canBank;
-    uint32_t spareManeuverFlag;
-    uint32_t canProgrammedTurns[5];
-    float decisionInterval;
-    float rollHalfTime;
-    float loopHalfTime;
-    float invertHalfTime;
-    float bankHalfTime;
-    uint32_t formationEnabled;
-    float formationChance;
-    float deathFadeTime;
-    uint32_t destructionScore;
-    uint32_t destructionScorePerLevel;
-
-    uint32_t hasDroneSound, hasImpactSound, hasDeathSound;
-    uint32_t droneSoundID, impactSoundID, deathSoundID;
-    uint32_t droneSoundIndex, impactSoundIndex, deathSoundIndex;
-    uint32_t collisionCircleExplodes[32];
-    float rollPauseTime;
-    float loopPauseTime;
-    float invertPauseTime;
-    float bankPauseTime;
-    uint32_t hasRollSound, hasLoopSound, hasCrashSound;
-    uint32_t rollSoundID, loopSoundID, crashSoundID;
-    uint32_t rollSoundIndex, loopSoundIndex, crashSoundIndex;
-
-    float collisionDamage;
-    uint32_t aimMode; // 1 straight, 2 aimed, 3 predictive
-    uint32_t hasBombWeapon;
-    uint32_t bombWeaponID;
-    uint32_t bombWeaponIndex;
+    ORVEX_ENEMY_CRAFT_EFFECTS_AND_BODY_FIELDS
+    ORVEX_ENEMY_AIRCRAFT_FLIGHT_FIELDS
     float bombChancePhase1, bombChancePhase2, bombChancePhase3;
     uint32_t formationSameTypeOnly;
     uint32_t formationSpeedMatch;
     float formationSpeedTolerance;
-    uint32_t hiddenFromRadar;
-    uint32_t spareFlag2;
-    uint32_t startDistortion;
-    uint32_t hitDistortion;
-    uint32_t destructionDistortion;
+    ORVEX_ENEMY_CRAFT_RADAR_AND_DISTORTION_FIELDS
     uint32_t reserved[442];
 };
 
@@ -194,30 +99,10 @@ static_assert(offsetof(EAR, reserved) == 0x778);
 
 namespace EnemyAircraftLayout {
 
-constexpr uint8_t kNumber = ResourceLayout::kSwapAlways;
-constexpr uint8_t kBytes = ResourceLayout::kText;
-
-using family_layout::Words;
-
 // Every word from 0x20 to the reserved tail is converted, except the texts and
 // the five image slots (which hold nothing once loaded).
 inline constexpr ResourceLayout::LayoutField kFields[] = {
-    RECORD_ARRAY(EAR, header, kNumber),
-    Words(offsetof(EAR, hasNormalImage), offsetof(EAR, normalImage)),
-    RECORD_FIELD(EAR, normalImage, kBytes),
-    Words(offsetof(EAR, hasRollingImage), offsetof(EAR, rollingImage)),
-    RECORD_FIELD(EAR, rollingImage, kBytes),
-    Words(offsetof(EAR, rollingFrameCount), offsetof(EAR, fullRollImage)),
-    RECORD_FIELD(EAR, fullRollImage, kBytes),
-    Words(offsetof(EAR, fullRollFrameCount), offsetof(EAR, loopingImage)),
-    RECORD_FIELD(EAR, loopingImage, kBytes),
-    // Frame count, spare words, weapons, explosions, smoke and the glow's flag and ID.
-    Words(offsetof(EAR, loopingFrameCount), offsetof(EAR, glowImage)),
-    RECORD_FIELD(EAR, glowImage, kBytes),
-    Words(offsetof(EAR, glowOffsetX), offsetof(EAR, manufacturerName)),
-    RECORD_FIELD(EAR, manufacturerName, kBytes),
-    RECORD_FIELD(EAR, modelName, kBytes),
-    RECORD_FIELD(EAR, nickname, kBytes),
+    ORVEX_ENEMY_AIRCRAFT_IMAGE_AND_NAME_LAYOUT(EAR),
     // Hit points, circles, flight, maneuvers, sounds, carrier runs, distortions.
     Words(offsetof(EAR, minHitPoints), offsetof(EAR, reserved)),
     RECORD_ARRAY(EAR, reserved, kBytes),

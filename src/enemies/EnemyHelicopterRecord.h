@@ -21,7 +21,6 @@
 #include <span>
 
 #include "EnemyCraftRecord.h"
-#include "FamilyRecordLayout.h"
 #include "PlatformFolders.h" // FourCharCode
 #include "RecordLayout.h"
 
@@ -34,18 +33,12 @@ constexpr uint32_t kCapacity = 100;
 constexpr uint32_t kReservedWords = 504;
 } // namespace EnemyHelicopterLayout
 
-// The 3920-byte record, in file order.
+// The 3920-byte record, in file order; the ORVEX_ENEMY_ stretches of fields are
+// declared once in EnemyCraftRecord.h.
 struct EnemyHelicopterPropertiesResource
 {
     uint32_t header[8];
-
-    uint32_t hasNormalImage;
-    uint32_t normalImageID;
-    uint32_t normalImage; // image slot: zeroed at load
-    uint32_t hasRollingImage;
-    uint32_t rollingImageID;
-    uint32_t rollingImage;
-    uint32_t rollingFrameCount;
+    ORVEX_ENEMY_CRAFT_BODY_IMAGE_FIELDS
     uint32_t hasPitchingImage;
     uint32_t pitchingImageID;
     uint32_t pitchingImage;
@@ -67,84 +60,27 @@ struct EnemyHelicopterPropertiesResource
     float secondRotorX, secondRotorY, secondRotorHeight;
     float rotorSpinRate;       // degrees per second
     float secondRotorSpinRate; // degrees per second
-
     uint32_t hasPrimaryWeapon;
     uint32_t primaryWeaponID;
     uint32_t primaryWeaponIndex;
-    uint32_t hasImpactExplosion;
-    uint32_t impactExplosionID;
-    uint32_t impactExplosionIndex;
-    uint32_t hasDeathExplosion;
-    uint32_t deathExplosionID;
-    uint32_t deathExplosionIndex;
-    uint32_t hasDamageSmoke;
-    uint32_t damageSmokeParticleID;
-    uint32_t damageSmokeParticleIndex;
-    float damageSmokeRate;
-    uint32_t hasSecondSmokePoint;
-    uint32_t hasThirdSmokePoint;
-    float smokePoint1X, smokePoint1Y;
-    float smokePoint2X, smokePoint2Y;
-    float smokePoint3X, smokePoint3Y;
-
-    uint32_t hasGlow;
-    uint32_t glowImageID;
-    uint32_t glowImage;
-    float glowOffsetX, glowOffsetY;
-    float glowRed, glowGreen, glowBlue;
-
-    char manufacturerName[256];
-    char modelName[256];
-    char nickname[256];
-
-    float minHitPoints;
-    float maxHitPoints;
-    uint32_t collisionCircleCount;
-    uint32_t collisionCircleEnabled[32];
-    float collisionCircleX[32];
-    float collisionCircleY[32];
-    float collisionCircleRadius[32];
-
-    float minSpeed;
-    float maxSpeed;
-    float turnRate;            // degrees per second
-    float turnAcceleration;    // degrees per second squared
+    ORVEX_ENEMY_CRAFT_EFFECTS_AND_BODY_FIELDS
+    ORVEX_ENEMY_CRAFT_SPEED_FIELDS
     float evasiveManeuverTime; // seconds
-    float awarenessDistance;
-    uint32_t canHuntBehind;
-    uint32_t canHuntDirect;
-    uint32_t canWander;
-    uint32_t canFlee;
+    ORVEX_ENEMY_CRAFT_HUNTING_FIELDS
     uint32_t spareManeuverFlag;
     uint32_t canHover;
     uint32_t canProgrammedTurns[5];
     float decisionInterval;
-    float deathFadeTime;
-    uint32_t destructionScore;
-    uint32_t destructionScorePerLevel;
-
-    uint32_t hasDroneSound, hasImpactSound, hasDeathSound;
-    uint32_t droneSoundID, impactSoundID, deathSoundID;
-    uint32_t droneSoundIndex, impactSoundIndex, deathSoundIndex;
-    uint32_t collisionCircleExplodes[32];
+    ORVEX_ENEMY_CRAFT_SCORE_AND_SOUND_FIELDS
     uint32_t hasCrashSound;
     uint32_t crashSoundID;
     uint32_t crashSoundIndex;
-
-    float collisionDamage;
-    uint32_t aimMode; // 1 straight, 2 aimed, 3 predictive
-    uint32_t hasBombWeapon;
-    uint32_t bombWeaponID;
-    uint32_t bombWeaponIndex;
+    ORVEX_ENEMY_CRAFT_COLLISION_AND_BOMB_FIELDS
     float bombChancePhase1, bombChancePhase2, bombChancePhase3;
     uint32_t canSlideTurn;
     uint32_t canBacktrack;
     uint32_t canQuickTurn;
-    uint32_t hiddenFromRadar;
-    uint32_t spareFlag2;
-    uint32_t startDistortion;
-    uint32_t hitDistortion;
-    uint32_t destructionDistortion;
+    ORVEX_ENEMY_CRAFT_RADAR_AND_DISTORTION_FIELDS
     uint32_t reserved[504];
 };
 
@@ -200,19 +136,10 @@ static_assert(offsetof(EHR, reserved) == 0x770);
 
 namespace EnemyHelicopterLayout {
 
-constexpr uint8_t kNumber = ResourceLayout::kSwapAlways;
-constexpr uint8_t kBytes = ResourceLayout::kText;
-
-using family_layout::Words;
-
 // Every word from 0x20 to the reserved tail is converted, except the texts and
 // the six image slots (which hold nothing once loaded).
 inline constexpr ResourceLayout::LayoutField kFields[] = {
-    RECORD_ARRAY(EHR, header, kNumber),
-    Words(offsetof(EHR, hasNormalImage), offsetof(EHR, normalImage)),
-    RECORD_FIELD(EHR, normalImage, kBytes),
-    Words(offsetof(EHR, hasRollingImage), offsetof(EHR, rollingImage)),
-    RECORD_FIELD(EHR, rollingImage, kBytes),
+    ORVEX_ENEMY_CRAFT_BODY_IMAGE_LAYOUT(EHR),
     Words(offsetof(EHR, rollingFrameCount), offsetof(EHR, pitchingImage)),
     RECORD_FIELD(EHR, pitchingImage, kBytes),
     Words(offsetof(EHR, pitchingFrameCount), offsetof(EHR, rotorImage)),
@@ -222,11 +149,7 @@ inline constexpr ResourceLayout::LayoutField kFields[] = {
     // Frame count, spare words, tilt and rotors, weapons, explosions, smoke
     // and the glow's flag and ID.
     Words(offsetof(EHR, secondRotorFrameCount), offsetof(EHR, glowImage)),
-    RECORD_FIELD(EHR, glowImage, kBytes),
-    Words(offsetof(EHR, glowOffsetX), offsetof(EHR, manufacturerName)),
-    RECORD_FIELD(EHR, manufacturerName, kBytes),
-    RECORD_FIELD(EHR, modelName, kBytes),
-    RECORD_FIELD(EHR, nickname, kBytes),
+    ORVEX_ENEMY_CRAFT_GLOW_AND_NAME_LAYOUT(EHR),
     // Hit points, circles, flight, maneuvers, sounds, carrier runs, distortions.
     Words(offsetof(EHR, minHitPoints), offsetof(EHR, reserved)),
     RECORD_ARRAY(EHR, reserved, kBytes),

@@ -19,7 +19,6 @@
 
 #include "EnemyAircraftRecord.h"
 #include "EnemyCraftRecord.h"
-#include "FamilyRecordLayout.h"
 #include "PlatformFolders.h" // FourCharCode
 #include "RecordLayout.h"
 
@@ -32,105 +31,23 @@ constexpr uint32_t kCapacity = 100;
 constexpr uint32_t kPrimaryWeapons = 4;
 } // namespace EnemyRogueLayout
 
-// The 3956-byte record, in file order.
+// The 3956-byte record, in file order; the ORVEX_ENEMY_ stretches of fields are
+// declared once in EnemyCraftRecord.h.
 struct EnemyRoguePropertiesResource
 {
     uint32_t header[8];
-
     // As the enemy aircraft record at the same offsets.
-    uint32_t hasNormalImage;
-    uint32_t normalImageID;
-    uint32_t normalImage; // image slot: zeroed at load
-    uint32_t hasRollingImage;
-    uint32_t rollingImageID;
-    uint32_t rollingImage;
-    uint32_t rollingFrameCount;
-    uint32_t hasFullRollImage;
-    uint32_t fullRollImageID;
-    uint32_t fullRollImage;
-    uint32_t fullRollFrameCount;
-    uint32_t hasLoopingImage;
-    uint32_t loopingImageID;
-    uint32_t loopingImage;
-    uint32_t loopingFrameCount;
-    uint32_t spareImageWords[4];
+    ORVEX_ENEMY_CRAFT_BODY_IMAGE_FIELDS
+    ORVEX_ENEMY_AIRCRAFT_STUNT_IMAGE_FIELDS
 
     uint32_t hasPrimaryWeapon[4];
     uint32_t primaryWeaponID[4];
     uint32_t primaryWeaponIndex[4];
 
-    // As the enemy aircraft record from hasImpactExplosion, 0x24 bytes further on.
-    uint32_t hasImpactExplosion;
-    uint32_t impactExplosionID;
-    uint32_t impactExplosionIndex;
-    uint32_t hasDeathExplosion;
-    uint32_t deathExplosionID;
-    uint32_t deathExplosionIndex;
-    uint32_t hasDamageSmoke;
-    uint32_t damageSmokeParticleID;
-    uint32_t damageSmokeParticleIndex;
-    float damageSmokeRate;
-    uint32_t hasSecondSmokePoint;
-    uint32_t hasThirdSmokePoint;
-    float smokePoint1X, smokePoint1Y;
-    float smokePoint2X, smokePoint2Y;
-    float smokePoint3X, smokePoint3Y;
-    uint32_t hasGlow;
-    uint32_t glowImageID;
-    uint32_t glowImage; // image slot: zeroed at load
-    float glowOffsetX, glowOffsetY;
-    float glowRed, glowGreen, glowBlue;
-    char manufacturerName[256];
-    char modelName[256];
-    char nickname[256];
-    float minHitPoints;
-    float maxHitPoints;
-    uint32_t collisionCircleCount;
-    uint32_t collisionCircleEnabled[32];
-    float collisionCircleX[32];
-    float collisionCircleY[32];
-    float collisionCircleRadius[32];
-    float minSpeed;
-    float maxSpeed;
-    float turnRate;
-    float turnAcceleration;
-    float awarenessDistance;
-    uint32_t canHuntBehind;
-    uint32_t canHuntDirect;
-    uint32_t canWander;
-    uint32_t canFlee;
-    uint32_t canRoll;
-    uint32_t canLoop;
-    uint32_t canInvert;
-    uint32_t canBank;
-    uint32_t spareManeuverFlag;
-    uint32_t canProgrammedTurns[5];
-    float decisionInterval;
-    float rollHalfTime;
-    float loopHalfTime;
-    float invertHalfTime;
-    float bankHalfTime;
-    uint32_t formationEnabled; // kept, read by nothing: rogues fly alone
-    float formationChance;
-    float deathFadeTime;
-    uint32_t destructionScore;
-    uint32_t destructionScorePerLevel;
-    uint32_t hasDroneSound, hasImpactSound, hasDeathSound;
-    uint32_t droneSoundID, impactSoundID, deathSoundID;
-    uint32_t droneSoundIndex, impactSoundIndex, deathSoundIndex;
-    uint32_t collisionCircleExplodes[32];
-    float rollPauseTime;
-    float loopPauseTime;
-    float invertPauseTime;
-    float bankPauseTime;
-    uint32_t hasRollSound, hasLoopSound, hasCrashSound;
-    uint32_t rollSoundID, loopSoundID, crashSoundID;
-    uint32_t rollSoundIndex, loopSoundIndex, crashSoundIndex;
-    float collisionDamage;
-    uint32_t aimMode;
-    uint32_t hasBombWeapon;
-    uint32_t bombWeaponID;
-    uint32_t bombWeaponIndex;
+    // As the enemy aircraft record from hasImpactExplosion, 0x24 bytes further
+    // on. Its formationEnabled is kept and read by nothing: rogues fly alone.
+    ORVEX_ENEMY_CRAFT_EFFECTS_AND_BODY_FIELDS
+    ORVEX_ENEMY_AIRCRAFT_FLIGHT_FIELDS
 
     // The rogue's own fields.
     float bombChance;
@@ -231,30 +148,10 @@ static_assert(offsetof(ERR, bombWeaponIndex) - offsetof(ERR, hasImpactExplosion)
 
 namespace EnemyRogueLayout {
 
-constexpr uint8_t kNumber = ResourceLayout::kSwapAlways;
-constexpr uint8_t kBytes = ResourceLayout::kText;
-
-using family_layout::Words;
-
 // Every word is converted except the texts, the six image slots and the
 // reserved tail.
 inline constexpr ResourceLayout::LayoutField kFields[] = {
-    RECORD_ARRAY(ERR, header, kNumber),
-    Words(offsetof(ERR, hasNormalImage), offsetof(ERR, normalImage)),
-    RECORD_FIELD(ERR, normalImage, kBytes),
-    Words(offsetof(ERR, hasRollingImage), offsetof(ERR, rollingImage)),
-    RECORD_FIELD(ERR, rollingImage, kBytes),
-    Words(offsetof(ERR, rollingFrameCount), offsetof(ERR, fullRollImage)),
-    RECORD_FIELD(ERR, fullRollImage, kBytes),
-    Words(offsetof(ERR, fullRollFrameCount), offsetof(ERR, loopingImage)),
-    RECORD_FIELD(ERR, loopingImage, kBytes),
-    // Frame count, spare words, the four weapon slots, explosions, smoke and the glow's flag and ID.
-    Words(offsetof(ERR, loopingFrameCount), offsetof(ERR, glowImage)),
-    RECORD_FIELD(ERR, glowImage, kBytes),
-    Words(offsetof(ERR, glowOffsetX), offsetof(ERR, manufacturerName)),
-    RECORD_FIELD(ERR, manufacturerName, kBytes),
-    RECORD_FIELD(ERR, modelName, kBytes),
-    RECORD_FIELD(ERR, nickname, kBytes),
+    ORVEX_ENEMY_AIRCRAFT_IMAGE_AND_NAME_LAYOUT(ERR),
     // Hit points to the parachute's spare word.
     Words(offsetof(ERR, minHitPoints), offsetof(ERR, parachuteImage)),
     RECORD_FIELD(ERR, parachuteImage, kBytes),
