@@ -103,9 +103,7 @@ namespace EnemyAircraftLayout {
 // the five image slots (which hold nothing once loaded).
 inline constexpr ResourceLayout::LayoutField kFields[] = {
     ORVEX_ENEMY_AIRCRAFT_IMAGE_AND_NAME_LAYOUT(EAR),
-    // Hit points, circles, flight, maneuvers, sounds, carrier runs, distortions.
-    Words(offsetof(EAR, minHitPoints), offsetof(EAR, reserved)),
-    RECORD_ARRAY(EAR, reserved, kBytes),
+    ORVEX_ENEMY_CRAFT_HIT_POINTS_TO_TAIL_LAYOUT(EAR),
 };
 static_assert(RecordLayout::Fits(kFields, sizeof(EAR)));
 

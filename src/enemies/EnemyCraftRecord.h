@@ -150,17 +150,11 @@ using family_layout::Words;
     uint32_t spareManeuverFlag;                                                                                     \
     uint32_t canProgrammedTurns[5];                                                                                 \
     float decisionInterval;                                                                                         \
-    float rollHalfTime;                                                                                             \
-    float loopHalfTime;                                                                                             \
-    float invertHalfTime;                                                                                           \
-    float bankHalfTime;                                                                                             \
+    float rollHalfTime, loopHalfTime, invertHalfTime, bankHalfTime;                                                 \
     uint32_t formationEnabled;                                                                                      \
     float formationChance;                                                                                          \
     ORVEX_ENEMY_CRAFT_SCORE_AND_SOUND_FIELDS                                                                        \
-    float rollPauseTime;                                                                                            \
-    float loopPauseTime;                                                                                            \
-    float invertPauseTime;                                                                                          \
-    float bankPauseTime;                                                                                            \
+    float rollPauseTime, loopPauseTime, invertPauseTime, bankPauseTime;                                             \
     uint32_t hasRollSound, hasLoopSound, hasCrashSound;                                                             \
     uint32_t rollSoundID, loopSoundID, crashSoundID;                                                                \
     uint32_t rollSoundIndex, loopSoundIndex, crashSoundIndex;                                                       \
@@ -206,6 +200,13 @@ using family_layout::Words;
     RECORD_FIELD(Record, loopingImage, EnemyCraftLayout::kBytes),                                                   \
     EnemyCraftLayout::Words(offsetof(Record, loopingFrameCount), offsetof(Record, glowImage)),                      \
     ORVEX_ENEMY_CRAFT_GLOW_AND_NAME_LAYOUT(Record)
+
+// The aircraft's and the helicopter's tables end alike: every word from the
+// hit points on (circles, flight, maneuvers, sounds, carrier runs,
+// distortions), then the reserved tail as stored.
+#define ORVEX_ENEMY_CRAFT_HIT_POINTS_TO_TAIL_LAYOUT(Record)                                                         \
+    EnemyCraftLayout::Words(offsetof(Record, minHitPoints), offsetof(Record, reserved)),                            \
+    RECORD_ARRAY(Record, reserved, EnemyCraftLayout::kBytes)
 
 // The loaded sprites every kind's record names: its body level and rolling,
 // and its glow. Each kind's images add their own.

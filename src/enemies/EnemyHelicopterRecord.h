@@ -150,9 +150,7 @@ inline constexpr ResourceLayout::LayoutField kFields[] = {
     // and the glow's flag and ID.
     Words(offsetof(EHR, secondRotorFrameCount), offsetof(EHR, glowImage)),
     ORVEX_ENEMY_CRAFT_GLOW_AND_NAME_LAYOUT(EHR),
-    // Hit points, circles, flight, maneuvers, sounds, carrier runs, distortions.
-    Words(offsetof(EHR, minHitPoints), offsetof(EHR, reserved)),
-    RECORD_ARRAY(EHR, reserved, kBytes),
+    ORVEX_ENEMY_CRAFT_HIT_POINTS_TO_TAIL_LAYOUT(EHR),
 };
 static_assert(RecordLayout::Fits(kFields, sizeof(EHR)));
 
