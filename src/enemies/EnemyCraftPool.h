@@ -1,7 +1,8 @@
 // What the pools of the enemy aircraft, helicopters and rogues are alike:
 // the services the world lends them and they lend every object, the slots
-// allocated once and made ready, and an object started from a record of the
-// kind's manager in a free slot. The aircraft's and helicopters' pools add
+// allocated once and made ready, an object started from a record of the
+// kind's manager in a free slot, and the start by a record's resource ID
+// behind each pool's public call. The aircraft's and helicopters' pools add
 // (EnemyHuntingPool) the active limit a level raises and the count of the
 // objects hunting the player. Each pool keeps its size, its manager and what
 // its objects do once started (the aircraft's formations, the rogue's HUD).
