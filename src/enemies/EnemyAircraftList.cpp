@@ -50,12 +50,9 @@ bool EnemyAircraftList::StartEnemyAircraftWithResourceID(uint32_t resourceID, do
                                                          double aimYMin, double aimYMax, bool noFormation,
                                                          EnemyAircraft** started)
 {
-    TRACE_FUNCTION();
-    uint32_t index = 0;
-    if (!Startable(kWords) || !IndexOf(enemyAircraftManager, resourceID, &index, kWords))
-        return false;
-    return StartEnemyAircraft(index, x, y, bearing, altitude, carrierPresent, carrierX, carrierY, carrierBearing,
-                              carrierValue, aimXMin, aimXMax, aimYMin, aimYMax, noFormation, started);
+    return StartWithResourceID<&EnemyAircraftList::StartEnemyAircraft>(
+        __func__, enemyAircraftManager, resourceID, kWords, started, x, y, bearing, altitude, carrierPresent, carrierX,
+        carrierY, carrierBearing, carrierValue, aimXMin, aimXMax, aimYMin, aimYMax, noFormation);
 }
 
 void EnemyAircraftList::JoinOrFoundFormation(EnemyAircraft* aircraft, const EnemyAircraftPropertiesResource& record)

@@ -1,7 +1,8 @@
 // What the pools of the enemy aircraft, helicopters and rogues are alike:
 // the services the world lends them and they lend every object, the slots
-// allocated once and made ready, and an object started from a record of the
-// kind's manager in a free slot. The aircraft's and helicopters' pools add
+// allocated once and made ready, an object started from a record of the
+// kind's manager in a free slot, and the start by a record's resource ID
+// behind each pool's public call. The aircraft's and helicopters' pools add
 // (EnemyHuntingPool) the active limit a level raises and the count of the
 // objects hunting the player. Each pool keeps its size, its manager and what
 // its objects do once started (the aircraft's formations, the rogue's HUD).
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <type_traits>
 
 #include "EffectPools.h"
 #include "EnemyAircraftServices.h"
@@ -32,11 +34,35 @@ struct EnemyPoolWords
 };
 
 template <class T>
+class EnemyHuntingPool;
+
+namespace enemy_pool {
+// The pool a start by index is a member of.
+template <class Start>
+struct StartOwner;
+template <class Pool, class... Arguments>
+struct StartOwner<bool (Pool::*)(Arguments...)>
+{
+    using type = Pool;
+};
+} // namespace enemy_pool
+
+template <class T>
 class EnemyCraftPool : public LinkedObjectList<T>
 {
 public:
     EnemyCraftPool(const EnemyCraftPool&) = delete;
     EnemyCraftPool& operator=(const EnemyCraftPool&) = delete;
+
+    // A pool's public start of an object, named after its kind: from a
+    // record (its table index in the kind's manager, or its resource ID), at
+    // a place, bearing and height, beside the carrier a launch reads live
+    // (whether it is there, its place and bearing; null for none) with the
+    // launch's value, aiming within a rectangle. `started` (may be null) gets
+    // the object. False (logged) when nothing started.
+    using StartCall = bool(uint32_t record, double x, double y, double bearing, double altitude, bool* carrierPresent,
+                           double* carrierX, double* carrierY, double* carrierBearing, double carrierValue,
+                           double aimXMin, double aimXMax, double aimYMin, double aimYMax, T** started);
 
     int32_t initialized = 0;
     // The clock of the world the pool runs in, taken from its effects' table
@@ -154,6 +180,38 @@ protected:
         return object;
     }
 
+    // The start by a record's resource ID behind a pool's public call, traced
+    // as `traced`: the record's table index in the kind's manager (IndexOf),
+    // then the pool's own start by index `Start` given that index, the same
+    // `values` and `started`. A hunting pool first asks whether it may start
+    // one (Startable), and a record it does not find leaves `started` and the
+    // trace alone; the rogues' pool, which refuses no start for a limit,
+    // clears `started` and fails the trace then.
+    template <auto Start, class Manager, class... Values>
+    bool StartWithResourceID(const char* traced, Manager* manager, uint32_t resourceID, const EnemyPoolWords& words,
+                             T** started, Values... values)
+    {
+        TraceScope orvexTraceScope_(__FILE__, __LINE__, traced);
+        using Pool = typename enemy_pool::StartOwner<decltype(Start)>::type;
+        constexpr bool hunting = std::is_base_of_v<EnemyHuntingPool<T>, Pool>;
+        Pool& pool = static_cast<Pool&>(*this);
+        if constexpr (hunting)
+        {
+            if (!pool.Startable(words))
+                return false;
+        }
+        uint32_t index = 0;
+        if (IndexOf(manager, resourceID, &index, words))
+            return (pool.*Start)(index, values..., started);
+        if constexpr (!hunting)
+        {
+            if (started != nullptr)
+                *started = nullptr;
+            TRACE_FAILURE();
+        }
+        return false;
+    }
+
     // The index of a record's resource ID in the kind's manager; false
     // (logged) when it has none.
     template <class Manager>
@@ -209,6 +267,8 @@ public:
 
 protected:
     explicit EnemyHuntingPool(uint32_t startLimit) : activeLimit(startLimit) {}
+    // Its start by resource ID asks Startable first.
+    friend class EnemyCraftPool<T>;
 
     // Whether the pool is ready and below its active limit (logged when not).
     bool Startable(const EnemyPoolWords& words) const

@@ -44,10 +44,7 @@ bool EnemyHelicopterList::StartEnemyHelicopterWithResourceID(uint32_t resourceID
                                                              double aimXMin, double aimXMax, double aimYMin,
                                                              double aimYMax, EnemyHelicopter** started)
 {
-    TRACE_FUNCTION();
-    uint32_t index = 0;
-    if (!Startable(kWords) || !IndexOf(enemyHelicopterManager, resourceID, &index, kWords))
-        return false;
-    return StartEnemyHelicopter(index, x, y, bearing, altitude, carrierPresent, carrierX, carrierY, carrierBearing,
-                                carrierValue, aimXMin, aimXMax, aimYMin, aimYMax, started);
+    return StartWithResourceID<&EnemyHelicopterList::StartEnemyHelicopter>(
+        __func__, enemyHelicopterManager, resourceID, kWords, started, x, y, bearing, altitude, carrierPresent,
+        carrierX, carrierY, carrierBearing, carrierValue, aimXMin, aimXMax, aimYMin, aimYMax);
 }

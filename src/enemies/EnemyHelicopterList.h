@@ -27,19 +27,12 @@ public:
 
     // Allocates the slots once and prepares every helicopter.
     bool Initialize();
-    // Starts an helicopter of the record at `resourceIndex` (a table index of
-    // the enemy helicopter manager). `started` (may be null) gets the helicopter,
-    // or null when no slot is free; it is left alone when the active limit is
-    // reached. False (logged) when nothing started.
-    bool StartEnemyHelicopter(uint32_t resourceIndex, double x, double y, double bearing, double altitude,
-                              bool* carrierPresent, double* carrierX, double* carrierY, double* carrierBearing,
-                              double carrierValue, double aimXMin, double aimXMax, double aimYMin, double aimYMax,
-                              EnemyHelicopter** started);
+    // Starts an helicopter of the record at a table index of the enemy
+    // helicopter manager (StartCall). `started` gets null when no slot is
+    // free; it is left alone when the active limit is reached.
+    StartCall StartEnemyHelicopter;
     // The same from a record's resource ID.
-    bool StartEnemyHelicopterWithResourceID(uint32_t resourceID, double x, double y, double bearing, double altitude,
-                                            bool* carrierPresent, double* carrierX, double* carrierY,
-                                            double* carrierBearing, double carrierValue, double aimXMin,
-                                            double aimXMax, double aimYMin, double aimYMax, EnemyHelicopter** started);
+    StartCall StartEnemyHelicopterWithResourceID;
 
     EnemyHelicopterManager* enemyHelicopterManager = nullptr;
 };

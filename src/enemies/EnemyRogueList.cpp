@@ -48,17 +48,9 @@ bool EnemyRogueList::StartEnemyRogueWithResourceID(uint32_t resourceID, double x
                                                    double aimXMin, double aimXMax, double aimYMin, double aimYMax,
                                                    EnemyRogue** started)
 {
-    TRACE_FUNCTION();
-    uint32_t index = 0;
-    if (!IndexOf(enemyRogueManager, resourceID, &index, kWords))
-    {
-        if (started != nullptr)
-            *started = nullptr;
-        TRACE_FAILURE();
-        return false;
-    }
-    return StartEnemyRogue(index, x, y, bearing, altitude, carrierPresent, carrierX, carrierY, carrierBearing,
-                           carrierValue, aimXMin, aimXMax, aimYMin, aimYMax, started);
+    return StartWithResourceID<&EnemyRogueList::StartEnemyRogue>(
+        __func__, enemyRogueManager, resourceID, kWords, started, x, y, bearing, altitude, carrierPresent, carrierX,
+        carrierY, carrierBearing, carrierValue, aimXMin, aimXMax, aimYMin, aimYMax);
 }
 
 void EnemyRogueList::Update()

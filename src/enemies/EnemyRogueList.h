@@ -26,18 +26,11 @@ public:
 
     // Allocates the slots once and prepares every rogue.
     bool Initialize();
-    // Starts a rogue of the record at `resourceIndex` (a table index of the
-    // rogue manager). `started` (may be null) gets the rogue, or null when
-    // nothing started. False (logged) when nothing started.
-    bool StartEnemyRogue(uint32_t resourceIndex, double x, double y, double bearing, double altitude,
-                         bool* carrierPresent, double* carrierX, double* carrierY, double* carrierBearing,
-                         double carrierValue, double aimXMin, double aimXMax, double aimYMin, double aimYMax,
-                         EnemyRogue** started);
+    // Starts a rogue of the record at a table index of the rogue manager
+    // (StartCall). `started` gets null when nothing started.
+    StartCall StartEnemyRogue;
     // The same from a record's resource ID.
-    bool StartEnemyRogueWithResourceID(uint32_t resourceID, double x, double y, double bearing, double altitude,
-                                       bool* carrierPresent, double* carrierX, double* carrierY,
-                                       double* carrierBearing, double carrierValue, double aimXMin, double aimXMax,
-                                       double aimYMin, double aimYMax, EnemyRogue** started);
+    StartCall StartEnemyRogueWithResourceID;
     // One world step of every live rogue.
     void Update();
 

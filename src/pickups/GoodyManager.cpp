@@ -1,5 +1,7 @@
 #include "GoodyManager.h"
 
+#include <span>
+
 #include "ExplosionManager.h"
 #include "ParticleManager.h"
 #include "PlayerAircraftManager.h"
@@ -15,6 +17,51 @@ const FamilyDescription<GoodyPropertiesResource> GoodyManager::kFamily{
     .firstID = kFirstID, .lastID = kLastID, .fields = kFields, .ownFields = kOwnFields,
     .olderRecordsMayBeLonger = false, .validate = ValidateGoodyRecord, .makeDefault = MakeDefaultGoodyRecord,
     .same = SameGoodyValues, .resolveAfterAdding = true};
+
+namespace {
+
+using R = GoodyPropertiesResource;
+
+// A sound a goody names: its ID, index and flag words and the line a missing
+// one is logged with.
+struct GoodySound
+{
+    uint32_t R::*id;
+    uint32_t R::*index;
+    uint32_t R::*flag;
+    const char* missing;
+};
+
+// The sounds of a goody's pick-up, hits, destruction and loop, resolved
+// after its explosions.
+constexpr GoodySound kPickupSounds[] = {
+    {&R::primaryCollectionSoundID, &R::primaryCollectionSoundIndex, &R::primaryCollectionSoundFlag,
+     "Could not get index for primary collection sound ID %d."},
+    {&R::secondaryCollectionSoundID, &R::secondaryCollectionSoundIndex, &R::secondaryCollectionSoundFlag,
+     "Could not get index for secondary collection sound ID %d."},
+    {&R::primaryDamageSoundID, &R::primaryDamageSoundIndex, &R::primaryDamageSoundFlag,
+     "Could not get index for primary damage sound ID %d."},
+    {&R::secondaryDamageSoundID, &R::secondaryDamageSoundIndex, &R::secondaryDamageSoundFlag,
+     "Could not get index for secondary damage sound ID %d."},
+    {&R::primaryDestructionSoundID, &R::primaryDestructionSoundIndex, &R::primaryDestructionSoundFlag,
+     "Could not get index for primary destruction sound ID %d."},
+    {&R::secondaryDestructionSoundID, &R::secondaryDestructionSoundIndex, &R::secondaryDestructionSoundFlag,
+     "Could not get index for secondary destruction sound ID %d."},
+    {&R::loopingSoundID, &R::loopingSoundIndex, &R::loopingSoundFlag, "Could not get index for looping sound ID %d."},
+};
+
+// The sounds of its power's activation and end, resolved after its mega
+// weapon's images.
+constexpr GoodySound kActivationSounds[] = {
+    {&R::activationSoundID, &R::activationSoundIndex, &R::activationSoundFlag,
+     "Could not get index for activation sound ID %d."},
+    {&R::activationVocalID, &R::activationVocalIndex, &R::activationVocalFlag,
+     "Could not get index for activation vocal ID %d."},
+    {&R::endingSoundID, &R::endingSoundIndex, &R::endingSoundFlag, "Could not get index for ending sound ID %d."},
+    {&R::beamSoundID, &R::beamSoundIndex, &R::beamSoundFlag, "Could not get index for beam sound ID %d."},
+};
+
+} // namespace
 
 void GoodyManager::References(ReferenceWalk& walk, GoodyPropertiesResource& r, GoodyImages& out) const
 {
@@ -33,22 +80,11 @@ void GoodyManager::References(ReferenceWalk& walk, GoodyPropertiesResource& r, G
          kImpactExplosion);
     walk(explosionManager, "EXPL", r.destructionExplosionID, r.destructionExplosionIndex,
          r.destructionExplosionFlag == 1, kImpactExplosion);
-    auto sound = [&](uint32_t& id, uint32_t& index, uint32_t flag, const char* message) {
-        walk(soundCategoryManager, "SCAT", id, index, flag == 1, message);
+    auto sounds = [&](std::span<const GoodySound> run) {
+        for (const GoodySound& sound : run)
+            walk(soundCategoryManager, "SCAT", r.*sound.id, r.*sound.index, r.*sound.flag == 1, sound.missing);
     };
-    sound(r.primaryCollectionSoundID, r.primaryCollectionSoundIndex, r.primaryCollectionSoundFlag,
-          "Could not get index for primary collection sound ID %d.");
-    sound(r.secondaryCollectionSoundID, r.secondaryCollectionSoundIndex, r.secondaryCollectionSoundFlag,
-          "Could not get index for secondary collection sound ID %d.");
-    sound(r.primaryDamageSoundID, r.primaryDamageSoundIndex, r.primaryDamageSoundFlag,
-          "Could not get index for primary damage sound ID %d.");
-    sound(r.secondaryDamageSoundID, r.secondaryDamageSoundIndex, r.secondaryDamageSoundFlag,
-          "Could not get index for secondary damage sound ID %d.");
-    sound(r.primaryDestructionSoundID, r.primaryDestructionSoundIndex, r.primaryDestructionSoundFlag,
-          "Could not get index for primary destruction sound ID %d.");
-    sound(r.secondaryDestructionSoundID, r.secondaryDestructionSoundIndex, r.secondaryDestructionSoundFlag,
-          "Could not get index for secondary destruction sound ID %d.");
-    sound(r.loopingSoundID, r.loopingSoundIndex, r.loopingSoundFlag, "Could not get index for looping sound ID %d.");
+    sounds(kPickupSounds);
     walk(playerAircraftManager, "SHIP", r.extraAircraftID, r.extraAircraftIndex, r.extraAircraftFlag == 1,
          "Could not get index for player aircraft ID %d.");
     walk(weaponManager, "WEAP", r.megaWeaponID, r.megaWeaponIndex, r.megaWeaponFlag == 1,
@@ -57,12 +93,7 @@ void GoodyManager::References(ReferenceWalk& walk, GoodyPropertiesResource& r, G
                      "Could not get image for mega bomb ID %d.");
     walk.ImageOrNone(r.megaBallImageID, r.megaBallImageIndex, r.megaBallImage, out.megaBall, r.megaBallFlag == 1,
                      "Could not get image for mega ball ID %d.");
-    sound(r.activationSoundID, r.activationSoundIndex, r.activationSoundFlag,
-          "Could not get index for activation sound ID %d.");
-    sound(r.activationVocalID, r.activationVocalIndex, r.activationVocalFlag,
-          "Could not get index for activation vocal ID %d.");
-    sound(r.endingSoundID, r.endingSoundIndex, r.endingSoundFlag, "Could not get index for ending sound ID %d.");
-    sound(r.beamSoundID, r.beamSoundIndex, r.beamSoundFlag, "Could not get index for beam sound ID %d.");
+    sounds(kActivationSounds);
     walk.ImageOrNone(r.inventoryImageID, r.inventoryImageIndex, r.inventoryImage, out.inventory, true,
                      "Could not get image for inventory ID %d.");
 }

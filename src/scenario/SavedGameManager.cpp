@@ -29,11 +29,6 @@ SavedGameManager savedGameManager;
 
 namespace {
 
-constexpr player_file::Texts kFileTexts{"Could not initialize path to preferences directory.",
-                                        "Could not open saved games file \"%s\".",
-                                        "Could not create saved games file \"%s\".",
-                                        "saved game"};
-
 // Copies at most size - 1 characters of `text` into a zeroed field.
 void CopyText(char* field, size_t size, const char* text)
 {

@@ -16,6 +16,7 @@
 
 #include "InstanceSlot.h"
 #include "MString.h"
+#include "PlayerFile.h"
 #include "ResourceManager.h"
 #include "SavedGame.h"
 #include "SavedGameRecord.h"
@@ -86,6 +87,11 @@ public:
     SavedGamePropertiesResource workingRecord{};
 
 private:
+    // What the file's steps log, its records named "saved game".
+    static constexpr player_file::Texts kFileTexts{"Could not initialize path to preferences directory.",
+                                                   "Could not open saved games file \"%s\".",
+                                                   "Could not create saved games file \"%s\".", "saved game"};
+
     bool StoreWorkingRecord(uint32_t id, const char* description);
     SavedGamePropertiesResource* Record(uint32_t index) const;
     // Last, so that `savedGameManager` names this one only while it is whole.

@@ -27,10 +27,6 @@ ScoreTableManager scoreTableManager;
 
 namespace {
 
-constexpr player_file::Texts kFileTexts{"Could not initialize path to the preferences directory.",
-                                        "Could not open existing high scores resource file.",
-                                        "Could not create new high scores resource file.",
-                                        "score table"};
 constexpr uint32_t kDescriptionNameLength = 36;
 
 // The names of the pilots of a new table.

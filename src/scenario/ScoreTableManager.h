@@ -14,6 +14,7 @@
 
 #include "InstanceSlot.h"
 #include "MString.h"
+#include "PlayerFile.h"
 #include "ResourceManager.h"
 #include "ScoreTableRecord.h"
 
@@ -88,6 +89,11 @@ public:
     uint32_t scenarioCount = 0;
 
 private:
+    // What the file's steps log, its records named "score table".
+    static constexpr player_file::Texts kFileTexts{"Could not initialize path to the preferences directory.",
+                                                   "Could not open existing high scores resource file.",
+                                                   "Could not create new high scores resource file.", "score table"};
+
     // The name `step` places after `name` among the scenarios with tables
     // (found first when none are known yet); for a name not among them, the
     // first scenario's when `firstWhenUnknown`, else `name` itself; null
