@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "GLBuffer.h"
 #include "GLUtilities.h"
+#include "GlowQuadTrim.h"
 #include "Logger.h"
 #include "ParticleList.h"
 #include "ProgramRandom.h"
@@ -609,8 +609,9 @@ void BackgroundDisplay::DrawOrvexLines()
                                 textureCoordinates);
         const float red = static_cast<float>(line.red), green = static_cast<float>(line.green),
                     blue = static_cast<float>(line.blue), intensity = static_cast<float>(line.intensity);
-        // Only the part of the quad that can add a level to the frame.
-        const GlowQuadTrim* trim = LineTrim(line.image);
+        // Only the part of the quad that can add a level to the frame, as the
+        // sheet's own pixels measure it.
+        const GlowQuadTrim* trim = line.image->FrameTrim(0);
         double left = 0.0, right = 1.0, top = 0.0, bottom = 1.0;
         if (trim != nullptr &&
             !trim->LiveBox(std::max({red, green, blue}), intensity, &left, &right, &top, &bottom))
@@ -629,81 +630,4 @@ void BackgroundDisplay::DrawOrvexLines()
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     lineBatch.Draw();
-}
-
-const GlowQuadTrim* BackgroundDisplay::LineTrim(const SpriteImage* image)
-{
-    MeasuredLineImage* measured = nullptr;
-    for (MeasuredLineImage& candidate : lineTrims)
-        if (candidate.image == image || (candidate.image == nullptr && measured == nullptr))
-        {
-            measured = &candidate;
-            if (candidate.image == image)
-                break;
-        }
-    if (measured == nullptr)
-        return nullptr;
-    if (measured->image != image)
-    {
-        measured->image = image;
-        measured->tried = false;
-        measured->trim = GlowQuadTrim{};
-    }
-    if (!measured->tried)
-    {
-        measured->tried = true;
-        // The frame's box in the texture, as the quads sample it.
-        float positions[8], textureCoordinates[8];
-        image->QuadCorners(0.0, 0.0, 0, 0.0, 1.0, 1.0, positions, textureCoordinates);
-        const double left = textureCoordinates[0], top = textureCoordinates[1];
-        const double right = textureCoordinates[4], bottom = textureCoordinates[3];
-        GLint width = 0, height = 0;
-        glBindTexture(GL_TEXTURE_2D, image->Texture());
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
-        const long firstColumn = std::lround(std::min(left, right) * width);
-        const long lastColumn = std::lround(std::max(left, right) * width);
-        const long firstRow = std::lround(std::min(top, bottom) * height);
-        const long lastRow = std::lround(std::max(top, bottom) * height);
-        // Only a frame the texture holds whole, of texels read back as drawn.
-        if (width > 0 && height > 0 && firstColumn >= 0 && lastColumn <= width && firstRow >= 0 &&
-            lastRow <= height && lastColumn > firstColumn && lastRow > firstRow)
-        {
-            std::vector<uint8_t> texels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-            glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-            glPixelStorei(GL_PACK_ALIGNMENT, 4);
-            if (glGetError() == GL_NO_ERROR)
-            {
-                // The frame's rows from its top edge: reversed where the top
-                // lies at the larger coordinate.
-                const int frameWidth = static_cast<int>(lastColumn - firstColumn);
-                const int frameHeight = static_cast<int>(lastRow - firstRow);
-                const size_t stride = static_cast<size_t>(width) * 4;
-                std::vector<uint8_t> frame(static_cast<size_t>(frameWidth) * static_cast<size_t>(frameHeight) *
-                                           4);
-                for (int row = 0; row < frameHeight; ++row)
-                {
-                    const long source = top <= bottom ? firstRow + row : lastRow - 1 - row;
-                    const uint8_t* from = texels.data() + static_cast<size_t>(source) * stride +
-                                          static_cast<size_t>(firstColumn) * 4;
-                    std::copy(from, from + frameWidth * 4,
-                              frame.data() + static_cast<size_t>(row) * static_cast<size_t>(frameWidth) * 4);
-                }
-                // Columns from the frame's left edge: reversed likewise.
-                if (left > right)
-                    for (int row = 0; row < frameHeight; ++row)
-                    {
-                        uint8_t* rowTexels = frame.data() + static_cast<size_t>(row) * frameWidth * 4;
-                        for (int column = 0; column < frameWidth / 2; ++column)
-                            std::swap_ranges(rowTexels + column * 4, rowTexels + column * 4 + 4,
-                                             rowTexels + (frameWidth - 1 - column) * 4);
-                    }
-                measured->trim.Measure(frame.data(), frameWidth, frameHeight, frameWidth * 4);
-            }
-        }
-        if (!measured->trim.Measured())
-            LOG_MESSAGE("The background's line image could not be measured: its lines are drawn whole.");
-    }
-    return measured->trim.Measured() ? &measured->trim : nullptr;
 }

@@ -8,15 +8,15 @@
 // One instance, `backgroundDisplay`. Start-up initializes it once; a screen's
 // start function (re)starts it with its themes; the screen's frame calls
 // Update then Draw. Everything lives inside the object: nothing allocates
-// after construction but the one read-back of each line image's texels at
-// the first frame that draws a line of it. Random values come from RandomNumber, in a fixed order.
+// after construction but the line image's measure of its frames, made from
+// its own pixels by the first draw that asks for it (SpriteImage::FrameTrim).
+// Random values come from RandomNumber, in a fixed order.
 // Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "EffectPools.h"
-#include "GlowQuadTrim.h"
 #include "OpenGLColor.h"
 #include "QuadRuns.h"
 
@@ -135,17 +135,6 @@ private:
     // The lines of a frame, drawn with one draw per line image: they glow
     // additively, so their order does not change the picture.
     CommutingQuadBatch lineBatch{kLineCount};
-    // The parts of each line image that can add to the frame, measured from
-    // its texels at the first draw of a line of it (a texture read back once);
-    // each line is drawn over the part its colour and intensity can show.
-    struct MeasuredLineImage
-    {
-        const SpriteImage* image = nullptr;
-        bool tried = false;
-        GlowQuadTrim trim;
-    };
-    MeasuredLineImage lineTrims[2];
-    const GlowQuadTrim* LineTrim(const SpriteImage* image);
 
     double Now() const;
     double Width() const { return areaRight - areaLeft; }
