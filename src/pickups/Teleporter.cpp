@@ -365,7 +365,7 @@ void Teleporter::DrawGlow(const ViewTransform& view)
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     glColor4d(p.glowRed, p.glowGreen, p.glowBlue, 1.0);
     glEnable(GL_BLEND);
-    images.glow->RenderImage(sx, sy, 0, heading, 1.0, 1.0);
+    images.glow->RenderGlow(sx, sy, 0, heading, 1.0, 1.0, p.glowRed, p.glowGreen, p.glowBlue, 1.0);
 }
 
 void Teleporter::DrawShadow(const ViewTransform& view)

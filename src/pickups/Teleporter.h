@@ -57,6 +57,8 @@ public:
     bool ReloadTeleporterProperties(const TeleporterPropertiesResource* record, const TeleporterImages* images);
     void Update();
     void Draw(const ViewTransform& view);
+    // The glow added in its colour, over only the part of its quad that can
+    // change the picture (SpriteImage::RenderGlow).
     void DrawGlow(const ViewTransform& view);
     void DrawShadow(const ViewTransform& view);
     // A hit of `damage` at (hitX, hitY); true when it destroyed the teleporter.
