@@ -22,10 +22,6 @@ class SoundCategoryManager
     : public FixedRecordManager<SoundCategoryManager, SoundCategoryPropertiesResource, SoundCategoryLayout::kFields>
 {
 public:
-    // The type of its table: a reference to one of its records is renumbered as it.
-    static constexpr uint32_t kType = SoundCategoryPropertiesResource::kType;
-    static_assert(kType == FourCharCode("SCAT"), "the type its records have always been renumbered as");
-
     static SoundCategoryManager* soundCategoryManager;
 
     SoundCategoryManager();

@@ -27,10 +27,7 @@ class BossManager
       public FamilyServices
 {
 public:
-    // The type of its table: a reference to one of its records is renumbered as it.
     static constexpr uint32_t kType = BossLayout::kType;
-    static_assert(kType == FourCharCode("BOSS"), "the type its records have always been renumbered as");
-
     static const FamilyDescription<BossPropertiesResource> kFamily;
     // How deep the resource list follows split bosses whatever a record's
     // maximum generation says: no more bosses than the pool holds can fly.

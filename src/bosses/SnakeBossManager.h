@@ -28,10 +28,7 @@ class SnakeBossManager
       public FamilyServices
 {
 public:
-    // The type of its table: a reference to one of its records is renumbered as it.
     static constexpr uint32_t kType = SnakeBossLayout::kType;
-    static_assert(kType == FourCharCode("ESBS"), "the type its records have always been renumbered as");
-
     static const FamilyDescription<SnakeBossPropertiesResource> kFamily;
 
     // Reads the scenario's records from the open container.

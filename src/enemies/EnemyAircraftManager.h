@@ -25,10 +25,7 @@ class EnemyAircraftManager
       public FamilyServices
 {
 public:
-    // The type of its table: a reference to one of its records is renumbered as it.
     static constexpr uint32_t kType = EnemyAircraftLayout::kType;
-    static_assert(kType == FourCharCode("EAIR"), "the type its records have always been renumbered as");
-
     static constexpr uint32_t kNone = EnemyAircraftLayout::kNone;
     static const FamilyDescription<EnemyAircraftPropertiesResource> kFamily;
 

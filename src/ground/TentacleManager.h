@@ -25,10 +25,7 @@ class TentacleManager
       public FamilyServices
 {
 public:
-    // The type of its table: a reference to one of its records is renumbered as it.
     static constexpr uint32_t kType = TentacleLayout::kType;
-    static_assert(kType == FourCharCode("TENT"), "the type its records have always been renumbered as");
-
     static const FamilyDescription<TentaclePropertiesResource> kFamily;
 
     bool ReadTentacleResources(MResourceFile* file, ProgressCallback callback)

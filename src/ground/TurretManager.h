@@ -27,10 +27,7 @@ class TurretManager
       public FamilyServices
 {
 public:
-    // The type of its table: a reference to one of its records is renumbered as it.
     static constexpr uint32_t kType = TurretLayout::kType;
-    static_assert(kType == FourCharCode("TURR"), "the type its records have always been renumbered as");
-
     static const FamilyDescription<TurretPropertiesResource> kFamily;
 
     // Reads the scenario's records from the open container.

@@ -23,10 +23,7 @@ class GoodyManager
       public FamilyServices
 {
 public:
-    // The type of its table: a reference to one of its records is renumbered as it.
     static constexpr uint32_t kType = GoodyLayout::kType;
-    static_assert(kType == FourCharCode("GOOD"), "the type its records have always been renumbered as");
-
     static constexpr uint32_t kNone = GoodyLayout::kNone;
     static const FamilyDescription<GoodyPropertiesResource> kFamily;
 

@@ -25,10 +25,7 @@ class PlayerAircraftManager
       public FamilyServices
 {
 public:
-    // The type of its table: a reference to one of its records is renumbered as it.
     static constexpr uint32_t kType = PlayerAircraftLayout::kType;
-    static_assert(kType == FourCharCode("SHIP"), "the type its records have always been renumbered as");
-
     static constexpr uint32_t kNone = PlayerAircraftLayout::kNone;
     static const FamilyDescription<PlayerAircraftPropertiesResource> kFamily;
     // The records' byte order is converted by FlipNecessaryBytes as each is

@@ -25,10 +25,6 @@ class SpriteImage;
 class DebrisManager : public EffectRecordManager<DebrisManager, DebrisPropertiesResource, DebrisLayout::kCapacity>
 {
 public:
-    // The type of its table: a reference to one of its records is renumbered as it.
-    static constexpr uint32_t kType = DebrisPropertiesResource::kType;
-    static_assert(kType == FourCharCode("DEBR"), "the type its records have always been renumbered as");
-
     static const FamilyDescription<DebrisPropertiesResource> kFamily;
 
     bool ReadDebrisResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }

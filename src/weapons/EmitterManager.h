@@ -22,10 +22,6 @@ class MResource;
 class EmitterManager : public EffectRecordManager<EmitterManager, EmitterPropertiesResource, EmitterLayout::kCapacity>
 {
 public:
-    // The type of its table: a reference to one of its records is renumbered as it.
-    static constexpr uint32_t kType = EmitterPropertiesResource::kType;
-    static_assert(kType == FourCharCode("EMIT"), "the type its records have always been renumbered as");
-
     static const FamilyDescription<EmitterPropertiesResource> kFamily;
 
     bool ReadEmitterResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }

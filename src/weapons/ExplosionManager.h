@@ -29,10 +29,6 @@ class ExplosionManager
     : public EffectRecordManager<ExplosionManager, ExplosionPropertiesResource, ExplosionLayout::kCapacity>
 {
 public:
-    // The type of its table: a reference to one of its records is renumbered as it.
-    static constexpr uint32_t kType = ExplosionPropertiesResource::kType;
-    static_assert(kType == FourCharCode("EXPL"), "the type its records have always been renumbered as");
-
     static const FamilyDescription<ExplosionPropertiesResource> kFamily;
 
     // `complexity` (may be null: counts as stored) scales the clusters' counts.

@@ -27,10 +27,6 @@ class ParticleManager
     : public EffectRecordManager<ParticleManager, ParticlePropertiesResource, ParticleLayout::kCapacity>
 {
 public:
-    // The type of its table: a reference to one of its records is renumbered as it.
-    static constexpr uint32_t kType = ParticlePropertiesResource::kType;
-    static_assert(kType == FourCharCode("PART"), "the type its records have always been renumbered as");
-
     static const FamilyDescription<ParticlePropertiesResource> kFamily;
     static constexpr FamilyExtras kExtras{
         .version = ParticlePropertiesResource::kVersion,

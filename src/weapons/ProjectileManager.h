@@ -29,10 +29,6 @@ class ProjectileManager
     : public EffectRecordManager<ProjectileManager, ProjectilePropertiesResource, ProjectileLayout::kCapacity>
 {
 public:
-    // The type of its table: a reference to one of its records is renumbered as it.
-    static constexpr uint32_t kType = ProjectilePropertiesResource::kType;
-    static_assert(kType == FourCharCode("PROJ"), "the type its records have always been renumbered as");
-
     static const FamilyDescription<ProjectilePropertiesResource> kFamily;
     static constexpr FamilyExtras kExtras{
         .shortestStored = VersionedRecordHeader::kSize,

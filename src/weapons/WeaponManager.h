@@ -23,10 +23,6 @@ class MResource;
 class WeaponManager : public EffectRecordManager<WeaponManager, WeaponPropertiesResource, WeaponLayout::kCapacity>
 {
 public:
-    // The type of its table: a reference to one of its records is renumbered as it.
-    static constexpr uint32_t kType = WeaponPropertiesResource::kType;
-    static_assert(kType == FourCharCode("WEAP"), "the type its records have always been renumbered as");
-
     static const FamilyDescription<WeaponPropertiesResource> kFamily;
 
     bool ReadWeaponResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
