@@ -27,31 +27,30 @@ void BossManager::References(ReferenceWalk& walk, BossPropertiesResource& r, Bos
     using namespace family_references;
     walk.Image(r.baseImageID, r.baseImage, out.base, r.baseImageFlag == 1);
     walk.CountedImages(r.overlayImageID, r.overlayImage, out.overlay, r.overlaysPresent, r.overlayCount);
-    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, kUnlisted, kTurret);
+    walk.CountedRun(turretManager, r.turretID, r.turretIndex, r.turretCount, kUnlisted, kTurret);
     ImpactAndDeathExplosions(walk, explosionManager, r);
     // A level's list takes the overlays and the turrets after the explosions.
     walk.ListImages(r.overlayImageID, Flagged(r.overlayFlag, r.overlaysPresent == 1));
     walk.ListRun(turretManager, r.turretID, Flagged(r.turretFlag));
-    walk.Run(particleManager, "PART", r.damageSpotParticleID, r.damageSpotParticleIndex,
-             Flagged(r.damageStageFlag), kParticle);
+    walk.Run(particleManager, r.damageSpotParticleID, r.damageSpotParticleIndex, Flagged(r.damageStageFlag), kParticle);
     for (BossReference* sound : {&r.sound1, &r.impactSound, &r.deathSound, &r.ambientSound, &r.destructionSound})
-        walk(soundCategoryManager, "SCAT", *sound, kSoundCategory);
+        walk(soundCategoryManager, *sound, kSoundCategory);
     // The split bosses are renumbered by their own merge step and listed
     // with the generations they are followed to.
     walk.ResolveOnly(this, r.bossSplitID, r.bossSplitIndex, "Could not get index for boss split ID %d.");
     if (walk.Lists() && r.splitFlag == 1)
         ListSplitBosses(walk.Level(), r, generation, generationLimit);
-    walk.Run(enemyAircraftManager, "EAIR", r.aircraftSplitID, r.aircraftSplitIndex,
+    walk.Run(enemyAircraftManager, r.aircraftSplitID, r.aircraftSplitIndex,
              Flagged(r.aircraftSplitFlag, r.splitFlag == 1), "Could not get index for aircraft split ID %d.");
-    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Flagged(r.goodySlotFlag, r.goodyFlag == 1), kGoody);
+    walk.Run(goodyManager, r.goodyID, r.goodyIndex, Flagged(r.goodySlotFlag, r.goodyFlag == 1), kGoody);
     for (BossReference& entry : r.radio)
-        walk(soundCategoryManager, "SCAT", entry, kSoundCategory);
-    walk(explosionManager, "EXPL", r.secondDeathExplosionID, r.secondDeathExplosionIndex, r.dyingSequenceFlag == 1,
+        walk(soundCategoryManager, entry, kSoundCategory);
+    walk(explosionManager, r.secondDeathExplosionID, r.secondDeathExplosionIndex, r.dyingSequenceFlag == 1,
          kSecondDeathExplosion);
-    walk(explosionManager, "EXPL", r.preDeathExplosion, kPreDeathExplosion);
-    walk(soundCategoryManager, "SCAT", r.finalSound, kSoundCategory);
-    walk(soundCategoryManager, "SCAT", r.arrivalSound, kSoundCategory);
-    walk.Run(particleManager, "PART", r.emitterParticleID, r.emitterParticleIndex,
+    walk(explosionManager, r.preDeathExplosion, kPreDeathExplosion);
+    walk(soundCategoryManager, r.finalSound, kSoundCategory);
+    walk(soundCategoryManager, r.arrivalSound, kSoundCategory);
+    walk.Run(particleManager, r.emitterParticleID, r.emitterParticleIndex,
              WhereResolved(r.emitterParticleIndex), kParticle);
 }
 

@@ -13,10 +13,10 @@ template <typename Manager, typename Record>
 void LaunchBaysAndSounds(const Manager& family, ReferenceWalk& walk, Record& r)
 {
     using namespace family_references;
-    walk.Run(family.enemyAircraftManager, "EAIR", r.launchBayAircraftID, r.launchBayAircraftIndex,
+    walk.Run(family.enemyAircraftManager, r.launchBayAircraftID, r.launchBayAircraftIndex,
              Flagged(r.launchBayUsed, r.launchBaysEnabled == 1), kEnemyAircraft);
     for (auto* sound : {&r.droneSound, &r.impactSound, &r.deathStartSound, &r.spareSound2})
-        walk(family.soundCategoryManager, "SCAT", *sound, kSoundCategory);
+        walk(family.soundCategoryManager, *sound, kSoundCategory);
 }
 
 // The pilot's four radio messages.
@@ -24,7 +24,7 @@ template <typename Manager, typename Record>
 void RadioMessages(const Manager& family, ReferenceWalk& walk, Record& r)
 {
     for (auto* message : {&r.messageEnter, &r.messageLeave, &r.messageTaunt, &r.messageDeath})
-        walk(family.soundCategoryManager, "SCAT", *message, family_references::kSoundCategory);
+        walk(family.soundCategoryManager, *message, family_references::kSoundCategory);
 }
 
 } // namespace boss_references

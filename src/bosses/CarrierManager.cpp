@@ -29,16 +29,16 @@ void CarrierManager::References(ReferenceWalk& walk, CarrierPropertiesResource& 
     // A level's list takes every image first, the overlays and the glow last of them.
     walk.ListImages(r.overlayImageID, Flagged(r.overlayEnabled, r.overlaysEnabled == 1));
     walk.ListImage(r.glowImageID, r.glowEnabled == 1);
-    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, kUnlisted, kTurret);
+    walk.CountedRun(turretManager, r.turretID, r.turretIndex, r.turretCount, kUnlisted, kTurret);
     ImpactAndDeathExplosions(walk, explosionManager, r);
     // ... and the turrets after the explosions.
     walk.ListRun(turretManager, r.turretID, Flagged(r.turretEnabled));
-    walk.Run(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, Flagged(r.smokeEnabled), kParticle);
+    walk.Run(particleManager, r.smokeParticleID, r.smokeParticleIndex, Flagged(r.smokeEnabled), kParticle);
     // The nine sound and speech slots.
     for (CarrierReference* sound : {&r.droneSound, &r.impactSound, &r.deathSound, &r.underAttackSpeech,
                                     &r.halfShieldsSpeech, &r.criticalShieldsSpeech, &r.destroyedSpeech,
                                     &r.takeoffSpeech, &r.landedSpeech})
-        walk(soundCategoryManager, "SCAT", *sound, kSoundCategory);
+        walk(soundCategoryManager, *sound, kSoundCategory);
     walk.Image(r.glowImageID, r.glowImage, out.glow, false);
 }
 

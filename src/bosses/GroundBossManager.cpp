@@ -34,38 +34,36 @@ void GroundBossManager::References(ReferenceWalk& walk, GroundBossPropertiesReso
     walk.ListImage(r.glowImageID, r.glowImageFlag == 1);
     walk.List(soundCategoryManager, r.glowSoundID, r.glowImageFlag == 1);
     walk.ListImages(r.detailImageID, Flagged(r.detailUsed, r.detailsPresent == 1));
-    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, Flagged(r.turretUsed), kTurret);
-    walk.CountedRun(tentacleManager, "TENT", r.tentacleID, r.tentacleIndex, r.tentacleCount,
+    walk.CountedRun(turretManager, r.turretID, r.turretIndex, r.turretCount, Flagged(r.turretUsed), kTurret);
+    walk.CountedRun(tentacleManager, r.tentacleID, r.tentacleIndex, r.tentacleCount,
                     Flagged(r.tentacleUsed), kTentacle);
-    walk(explosionManager, "EXPL", r.impactExplosion, kImpactExplosion);
-    walk(explosionManager, "EXPL", r.destructionExplosion, kDeathExplosion);
-    walk.Run(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, Flagged(r.damageImages), kParticle);
+    walk(explosionManager, r.impactExplosion, kImpactExplosion);
+    walk(explosionManager, r.destructionExplosion, kDeathExplosion);
+    walk.Run(particleManager, r.smokeParticleID, r.smokeParticleIndex, Flagged(r.damageImages), kParticle);
     boss_references::LaunchBaysAndSounds(*this, walk, r);
-    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Flagged(r.goodyUsed), kGoody);
+    walk.Run(goodyManager, r.goodyID, r.goodyIndex, Flagged(r.goodyUsed), kGoody);
     walk.ImageOrNone(r.glowImageID, r.glowImageIndex, r.glowImage, out.glow, false);
-    walk(soundCategoryManager, "SCAT", r.attackSoundID, r.attackSoundIndex, false, kSoundCategory);
-    walk(particleManager, "PART", r.attackTrail, kParticle);
-    walk(soundCategoryManager, "SCAT", r.glowSoundID, r.glowSoundIndex, false, kSoundCategory);
+    walk(soundCategoryManager, r.attackSoundID, r.attackSoundIndex, false, kSoundCategory);
+    walk(particleManager, r.attackTrail, kParticle);
+    walk(soundCategoryManager, r.glowSoundID, r.glowSoundIndex, false, kSoundCategory);
     boss_references::RadioMessages(*this, walk, r);
     walk.CountedImages(r.detailImageID, r.detailImage, out.detail, r.detailsPresent, r.detailCount);
-    walk(explosionManager, "EXPL", r.finalExplosion, kSecondDeathExplosion);
-    walk(explosionManager, "EXPL", r.initialExplosion, kPreDeathExplosion);
-    walk(soundCategoryManager, "SCAT", r.finalDeathSound, kSoundCategory);
+    walk(explosionManager, r.finalExplosion, kSecondDeathExplosion);
+    walk(explosionManager, r.initialExplosion, kPreDeathExplosion);
+    walk(soundCategoryManager, r.finalDeathSound, kSoundCategory);
     // A released air boss is listed from its first generation; every slot
     // is listed while the releases are on.
-    walk.Run(bossManager, "BOSS", r.releaseBossID, r.releaseBossIndex, kUnlisted,
-             "Could not get index for boss ID %d.");
+    walk.Run(bossManager, r.releaseBossID, r.releaseBossIndex, kUnlisted, "Could not get index for boss ID %d.");
     if (walk.Lists() && r.releaseBossesEnabled == 1 && bossManager != nullptr)
         for (uint32_t id : r.releaseBossID)
             bossManager->AddResourceListInfo(walk.Level(), id, 0, 0);
-    walk.Run(snakeBossManager, "ESBS", r.releaseSnakeBossID, r.releaseSnakeBossIndex,
+    walk.Run(snakeBossManager, r.releaseSnakeBossID, r.releaseSnakeBossIndex,
              AllWhile(r.releaseSnakeBossesEnabled == 1), "Could not get index for snake boss ID %d.");
-    walk(soundCategoryManager, "SCAT", r.arrivalSound, kSoundCategory);
+    walk(soundCategoryManager, r.arrivalSound, kSoundCategory);
     // The steal sound and message keep their IDs in a merge and are not listed.
     walk.ResolveOnly(soundCategoryManager, r.stealSound.id, r.stealSound.index, kSoundCategory);
     walk.ResolveOnly(soundCategoryManager, r.messageSteal.id, r.messageSteal.index, kSoundCategory);
-    walk.Run(particleManager, "PART", r.trailParticleID, r.trailParticleIndex,
-             WhereResolved(r.trailParticleIndex), kParticle);
+    walk.Run(particleManager, r.trailParticleID, r.trailParticleIndex, WhereResolved(r.trailParticleIndex), kParticle);
 }
 
 bool GroundBossManager::StatusGroundBossesHaveImages(uint32_t* count) const

@@ -26,26 +26,23 @@ void SnakeBossManager::References(ReferenceWalk& walk, SnakeBossPropertiesResour
     walk.Image(r.unitImage.id, r.unitImage.index, out.unitImage, r.unitImage.used == 1);
     // The counts are the number of IDs of their group that resolve.
     for (SnakeBossMounts* mounts : {&r.headTurrets, &r.tailTurrets, &r.unitTurrets})
-        walk.CountedRun(turretManager, "TURR", mounts->id, mounts->index, mounts->count, Flagged(mounts->used),
-                        kTurret);
+        walk.CountedRun(turretManager, mounts->id, mounts->index, mounts->count, Flagged(mounts->used), kTurret);
     for (SnakeBossMounts* mounts : {&r.headTentacles, &r.tailTentacles})
-        walk.CountedRun(tentacleManager, "TENT", mounts->id, mounts->index, mounts->count, Flagged(mounts->used),
-                        kTentacle);
-    walk(explosionManager, "EXPL", r.impactExplosion, kImpactExplosion);
+        walk.CountedRun(tentacleManager, mounts->id, mounts->index, mounts->count, Flagged(mounts->used), kTentacle);
+    walk(explosionManager, r.impactExplosion, kImpactExplosion);
     for (SnakeBossReference* ref :
          {&r.headDestructionExplosion, &r.tailDestructionExplosion, &r.unitDestructionExplosion})
-        walk(explosionManager, "EXPL", *ref, kDeathExplosion);
-    walk.Run(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, NotZero(r.damageImages), kParticle);
+        walk(explosionManager, *ref, kDeathExplosion);
+    walk.Run(particleManager, r.smokeParticleID, r.smokeParticleIndex, NotZero(r.damageImages), kParticle);
     boss_references::LaunchBaysAndSounds(*this, walk, r);
-    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Flagged(r.goodyUsed, r.goodiesEnabled == 1), kGoody);
+    walk.Run(goodyManager, r.goodyID, r.goodyIndex, Flagged(r.goodyUsed, r.goodiesEnabled == 1), kGoody);
     boss_references::RadioMessages(*this, walk, r);
     for (SnakeBossReference* ref : {&r.headFinalExplosion, &r.tailFinalExplosion, &r.unitFinalExplosion,
                                     &r.headInitialExplosion, &r.tailInitialExplosion, &r.unitInitialExplosion})
-        walk(explosionManager, "EXPL", *ref, kSecondDeathExplosion);
+        walk(explosionManager, *ref, kSecondDeathExplosion);
     for (SnakeBossReference* ref : {&r.finalDeathSound, &r.arrivalSound})
-        walk(soundCategoryManager, "SCAT", *ref, kSoundCategory);
-    walk.Run(particleManager, "PART", r.trailParticleID, r.trailParticleIndex,
-             WhereResolved(r.trailParticleIndex), kParticle);
+        walk(soundCategoryManager, *ref, kSoundCategory);
+    walk.Run(particleManager, r.trailParticleID, r.trailParticleIndex, WhereResolved(r.trailParticleIndex), kParticle);
 }
 
 namespace {

@@ -25,6 +25,7 @@ class EnemyAircraftManager
       public FamilyServices
 {
 public:
+    static constexpr uint32_t kType = EnemyAircraftLayout::kType;
     static constexpr uint32_t kNone = EnemyAircraftLayout::kNone;
     static const FamilyDescription<EnemyAircraftPropertiesResource> kFamily;
 

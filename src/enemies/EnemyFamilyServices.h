@@ -42,18 +42,14 @@ void Arms(ReferenceWalk& walk, const Manager& m, Record& r, Images& out)
     using namespace family_references;
     constexpr char weapon[] = "Could not get index for weapon ID %d.";
     if constexpr (std::is_array_v<decltype(r.primaryWeaponID)>)
-        walk.Run(m.weaponManager, "WEAP", r.primaryWeaponID, r.primaryWeaponIndex, Flagged(r.hasPrimaryWeapon),
-                 weapon);
+        walk.Run(m.weaponManager, r.primaryWeaponID, r.primaryWeaponIndex, Flagged(r.hasPrimaryWeapon), weapon);
     else
-        walk(m.weaponManager, "WEAP", r.primaryWeaponID, r.primaryWeaponIndex, r.hasPrimaryWeapon == 1, weapon);
-    walk(m.weaponManager, "WEAP", r.bombWeaponID, r.bombWeaponIndex, r.hasBombWeapon == 1,
+        walk(m.weaponManager, r.primaryWeaponID, r.primaryWeaponIndex, r.hasPrimaryWeapon == 1, weapon);
+    walk(m.weaponManager, r.bombWeaponID, r.bombWeaponIndex, r.hasBombWeapon == 1,
          "Could not get index for bomb weapon ID %d.");
-    walk(m.explosionManager, "EXPL", r.impactExplosionID, r.impactExplosionIndex, r.hasImpactExplosion == 1,
-         kImpactExplosion);
-    walk(m.explosionManager, "EXPL", r.deathExplosionID, r.deathExplosionIndex, r.hasDeathExplosion == 1,
-         kDeathExplosion);
-    walk(m.particleManager, "PART", r.damageSmokeParticleID, r.damageSmokeParticleIndex, r.hasDamageSmoke == 1,
-         kParticle);
+    walk(m.explosionManager, r.impactExplosionID, r.impactExplosionIndex, r.hasImpactExplosion == 1, kImpactExplosion);
+    walk(m.explosionManager, r.deathExplosionID, r.deathExplosionIndex, r.hasDeathExplosion == 1, kDeathExplosion);
+    walk(m.particleManager, r.damageSmokeParticleID, r.damageSmokeParticleIndex, r.hasDamageSmoke == 1, kParticle);
     walk.Image(r.glowImageID, r.glowImage, out.glowImage, false);
 }
 
@@ -64,12 +60,12 @@ void AirframeSounds(ReferenceWalk& walk, const Manager& m, Record& r)
 {
     using family_references::kSoundCategory;
     auto* sounds = m.soundCategoryManager;
-    walk(sounds, "SCAT", r.droneSoundID, r.droneSoundIndex, r.hasDroneSound == 1, kSoundCategory);
-    walk(sounds, "SCAT", r.impactSoundID, r.impactSoundIndex, r.hasImpactSound == 1, kSoundCategory);
-    walk(sounds, "SCAT", r.deathSoundID, r.deathSoundIndex, r.hasDeathSound == 1, kSoundCategory);
-    walk(sounds, "SCAT", r.rollSoundID, r.rollSoundIndex, r.hasRollSound == 1, kSoundCategory);
-    walk(sounds, "SCAT", r.loopSoundID, r.loopSoundIndex, r.hasLoopSound == 1, kSoundCategory);
-    walk(sounds, "SCAT", r.crashSoundID, r.crashSoundIndex, r.hasCrashSound == 1, kSoundCategory);
+    walk(sounds, r.droneSoundID, r.droneSoundIndex, r.hasDroneSound == 1, kSoundCategory);
+    walk(sounds, r.impactSoundID, r.impactSoundIndex, r.hasImpactSound == 1, kSoundCategory);
+    walk(sounds, r.deathSoundID, r.deathSoundIndex, r.hasDeathSound == 1, kSoundCategory);
+    walk(sounds, r.rollSoundID, r.rollSoundIndex, r.hasRollSound == 1, kSoundCategory);
+    walk(sounds, r.loopSoundID, r.loopSoundIndex, r.hasLoopSound == 1, kSoundCategory);
+    walk(sounds, r.crashSoundID, r.crashSoundIndex, r.hasCrashSound == 1, kSoundCategory);
 }
 
 } // namespace enemy_records

@@ -27,10 +27,10 @@ void EnemyHelicopterManager::References(ReferenceWalk& walk, EnemyHelicopterProp
     walk.ListImage(r.glowImageID, r.hasGlow == 1);
     enemy_records::Arms(walk, *this, r, out);
     // The drone, impact, death and crash: a helicopter neither rolls nor loops.
-    walk(soundCategoryManager, "SCAT", r.droneSoundID, r.droneSoundIndex, r.hasDroneSound == 1, kSoundCategory);
-    walk(soundCategoryManager, "SCAT", r.impactSoundID, r.impactSoundIndex, r.hasImpactSound == 1, kSoundCategory);
-    walk(soundCategoryManager, "SCAT", r.deathSoundID, r.deathSoundIndex, r.hasDeathSound == 1, kSoundCategory);
-    walk(soundCategoryManager, "SCAT", r.crashSoundID, r.crashSoundIndex, r.hasCrashSound == 1, kSoundCategory);
+    walk(soundCategoryManager, r.droneSoundID, r.droneSoundIndex, r.hasDroneSound == 1, kSoundCategory);
+    walk(soundCategoryManager, r.impactSoundID, r.impactSoundIndex, r.hasImpactSound == 1, kSoundCategory);
+    walk(soundCategoryManager, r.deathSoundID, r.deathSoundIndex, r.hasDeathSound == 1, kSoundCategory);
+    walk(soundCategoryManager, r.crashSoundID, r.crashSoundIndex, r.hasCrashSound == 1, kSoundCategory);
     // A glow that cannot be found is no longer named, so a record written
     // out again does not carry the dangling reference.
     if (walk.Resolves() && out.glowImage == nullptr)

@@ -30,23 +30,23 @@ void EnemyRogueManager::References(ReferenceWalk& walk, EnemyRoguePropertiesReso
     enemy_records::AirframeSounds(walk, *this, r);
 
     walk.ImageOrNone(r.parachuteImageID, r.parachuteImageSpare, r.parachuteImage, out.parachuteImage, false);
-    walk(particleManager, "PART", r.bailOutParticleID, r.bailOutParticleIndex, false, kParticle);
-    walk(particleManager, "PART", r.landingParticleID, r.landingParticleIndex, false, kParticle);
+    walk(particleManager, r.bailOutParticleID, r.bailOutParticleIndex, false, kParticle);
+    walk(particleManager, r.landingParticleID, r.landingParticleIndex, false, kParticle);
     auto* sounds = soundCategoryManager;
-    walk(sounds, "SCAT", r.sightingMessageID, r.sightingMessageIndex, r.hasSightingMessage == 1, kSoundCategory);
-    walk(sounds, "SCAT", r.outOfViewMessageID, r.outOfViewMessageIndex, r.hasOutOfViewMessage == 1, kSoundCategory);
-    walk(sounds, "SCAT", r.tauntMessageID, r.tauntMessageIndex, r.hasTauntMessage == 1, kSoundCategory);
-    walk(sounds, "SCAT", r.defeatMessageID, r.defeatMessageIndex, r.hasDefeatMessage == 1, kSoundCategory);
-    walk(particleManager, "PART", r.escapeParticlesAID, r.escapeParticlesAIndex, false, kParticle);
-    walk(particleManager, "PART", r.escapeParticlesBID, r.escapeParticlesBIndex, false, kParticle);
-    walk(sounds, "SCAT", r.arrivalSoundID, r.arrivalSoundIndex, r.hasArrivalSound == 1, kSoundCategory);
+    walk(sounds, r.sightingMessageID, r.sightingMessageIndex, r.hasSightingMessage == 1, kSoundCategory);
+    walk(sounds, r.outOfViewMessageID, r.outOfViewMessageIndex, r.hasOutOfViewMessage == 1, kSoundCategory);
+    walk(sounds, r.tauntMessageID, r.tauntMessageIndex, r.hasTauntMessage == 1, kSoundCategory);
+    walk(sounds, r.defeatMessageID, r.defeatMessageIndex, r.hasDefeatMessage == 1, kSoundCategory);
+    walk(particleManager, r.escapeParticlesAID, r.escapeParticlesAIndex, false, kParticle);
+    walk(particleManager, r.escapeParticlesBID, r.escapeParticlesBIndex, false, kParticle);
+    walk(sounds, r.arrivalSoundID, r.arrivalSoundIndex, r.hasArrivalSound == 1, kSoundCategory);
     // The parachute hits' effects are listed only when the record says so.
     const bool effects = r.hasEscapeUnitEffects == 1;
-    walk(explosionManager, "EXPL", r.escapeUnitExplosionID, r.escapeUnitExplosionIndex,
+    walk(explosionManager, r.escapeUnitExplosionID, r.escapeUnitExplosionIndex,
          effects && r.hasEscapeUnitExplosion == 1, "Could not get index for escape unit explosion ID %d.");
-    walk(sounds, "SCAT", r.escapeUnitHitSoundID, r.escapeUnitHitSoundIndex, effects && r.hasEscapeUnitHitSound == 1,
+    walk(sounds, r.escapeUnitHitSoundID, r.escapeUnitHitSoundIndex, effects && r.hasEscapeUnitHitSound == 1,
          kSoundCategory);
-    walk(sounds, "SCAT", r.escapeUnitCrySoundID, r.escapeUnitCrySoundIndex, effects && r.hasEscapeUnitCrySound == 1,
+    walk(sounds, r.escapeUnitCrySoundID, r.escapeUnitCrySoundIndex, effects && r.hasEscapeUnitCrySound == 1,
          kSoundCategory);
 }
 

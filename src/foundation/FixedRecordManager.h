@@ -35,6 +35,7 @@ template <class Manager, class Record, const auto& Fields>
 class FixedRecordManager : public ResourceManager
 {
 public:
+    static constexpr uint32_t kType = Record::kType;
     static constexpr uint32_t kFirstID = Record::kFirstID;
     static constexpr uint32_t kLastID = Record::kLastID;
     static constexpr uint32_t kCapacity = Record::kCapacity;

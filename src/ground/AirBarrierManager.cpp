@@ -27,16 +27,14 @@ void AirBarrierManager::References(ReferenceWalk& walk, AirBarrierPropertiesReso
     walk.Image(r.frontPostImageID, r.frontPostImage, out.frontPost, r.frontPostImageFlag == 1);
     walk.Image(r.rearPostImageID, r.rearPostImage, out.rearPost, r.rearPostImageFlag == 1);
     // Every slot whose turret is held counts, flag or no flag.
-    walk.CountedRun(turretManager, "TURR", r.turretIDs, r.turretIndexes, r.turretCount,
-                    Flagged(r.turretFlags), kTurret);
+    walk.CountedRun(turretManager, r.turretIDs, r.turretIndexes, r.turretCount, Flagged(r.turretFlags), kTurret);
     ImpactAndDeathExplosions(walk, explosionManager, r);
-    walk.Run(particleManager, "PART", r.smokeParticleIDs, r.smokeParticleIndexes,
-             Flagged(r.damageStageFlags), kParticle);
-    walk.Run(enemyAircraftManager, "EAIR", r.enemyAircraftIDs, r.enemyAircraftIndexes,
+    walk.Run(particleManager, r.smokeParticleIDs, r.smokeParticleIndexes, Flagged(r.damageStageFlags), kParticle);
+    walk.Run(enemyAircraftManager, r.enemyAircraftIDs, r.enemyAircraftIndexes,
              Flagged(r.launchBayFlags, r.launchFlag == 1), kEnemyAircraft);
     for (AirBarrierReference* sound : {&r.droneSound, &r.impactSound, &r.deathSound, &r.fourthSound, &r.fifthSound})
-        walk(soundCategoryManager, "SCAT", *sound, kSoundCategory);
-    walk.Run(goodyManager, "GOOD", r.goodyIDs, r.goodyIndexes, Flagged(r.goodySlotFlags, r.goodyFlag == 1), kGoody);
+        walk(soundCategoryManager, *sound, kSoundCategory);
+    walk.Run(goodyManager, r.goodyIDs, r.goodyIndexes, Flagged(r.goodySlotFlags, r.goodyFlag == 1), kGoody);
 }
 
 bool AirBarrierManager::StatusAirBarriersHaveImages(uint32_t* count) const

@@ -25,27 +25,26 @@ void GroundUnitManager::References(ReferenceWalk& walk, GroundUnitPropertiesReso
     walk.Image(r.topImageID, r.topImage, out.top, r.topImageFlag == 1);
     walk.Image(r.bodyWreckImageID, r.bodyWreckImage, out.bodyWreck, r.bodyWreckImageFlag == 1);
     walk.Image(r.topWreckImageID, r.topWreckImage, out.topWreck, r.topWreckImageFlag == 1);
-    walk.CountedRun(turretManager, "TURR", r.turretID, r.turretIndex, r.turretCount, Flagged(r.turretFlag), kTurret);
+    walk.CountedRun(turretManager, r.turretID, r.turretIndex, r.turretCount, Flagged(r.turretFlag), kTurret);
     ImpactAndDeathExplosions(walk, explosionManager, r);
-    walk.Run(particleManager, "PART", r.damageStageParticleID, r.damageStageParticleIndex,
+    walk.Run(particleManager, r.damageStageParticleID, r.damageStageParticleIndex,
              Flagged(r.damageStageFlag), kParticle);
-    walk.Run(enemyAircraftManager, "EAIR", r.bayAircraftID, r.bayAircraftIndex,
+    walk.Run(enemyAircraftManager, r.bayAircraftID, r.bayAircraftIndex,
              Flagged(r.bayFlag, r.launchFlag == 1), kEnemyAircraft);
-    walk(soundCategoryManager, "SCAT", r.droneSoundID, r.droneSoundIndex, r.droneSoundFlag == 1, kSoundCategory);
-    walk(soundCategoryManager, "SCAT", r.impactSoundID, r.impactSoundIndex, r.impactSoundFlag == 1, kSoundCategory);
-    walk(soundCategoryManager, "SCAT", r.deathSoundID, r.deathSoundIndex, r.deathSoundFlag == 1, kSoundCategory);
-    walk(soundCategoryManager, "SCAT", r.fourthSoundID, r.fourthSoundIndex, r.fourthSoundFlag == 1, kSoundCategory);
-    walk.Run(goodyManager, "GOOD", r.goodyID, r.goodyIndex, Flagged(r.goodyFlag, r.goodyDropFlag == 1), kGoody);
+    walk(soundCategoryManager, r.droneSoundID, r.droneSoundIndex, r.droneSoundFlag == 1, kSoundCategory);
+    walk(soundCategoryManager, r.impactSoundID, r.impactSoundIndex, r.impactSoundFlag == 1, kSoundCategory);
+    walk(soundCategoryManager, r.deathSoundID, r.deathSoundIndex, r.deathSoundFlag == 1, kSoundCategory);
+    walk(soundCategoryManager, r.fourthSoundID, r.fourthSoundIndex, r.fourthSoundFlag == 1, kSoundCategory);
+    walk.Run(goodyManager, r.goodyID, r.goodyIndex, Flagged(r.goodyFlag, r.goodyDropFlag == 1), kGoody);
     // The searchlight's index word only records that its image is missing.
     walk.ImageOrNone(r.searchlightImageID, r.searchlightImageIndex, r.searchlightImage, out.searchlight, false);
-    walk(soundCategoryManager, "SCAT", r.flakSoundID, r.flakSoundIndex, false, kSoundCategory);
-    walk(particleManager, "PART", r.flakParticleID, r.flakParticleIndex, r.flakFlag == 1, kParticle);
+    walk(soundCategoryManager, r.flakSoundID, r.flakSoundIndex, false, kSoundCategory);
+    walk(particleManager, r.flakParticleID, r.flakParticleIndex, r.flakFlag == 1, kParticle);
     // A level's list takes the flak's particle before its sound, then the
     // searchlight's image and sound.
     walk.List(soundCategoryManager, r.flakSoundID, r.flakFlag == 1);
     walk.ListImage(r.searchlightImageID, r.searchlightFlag == 1);
-    walk(soundCategoryManager, "SCAT", r.searchlightSoundID, r.searchlightSoundIndex, r.searchlightFlag == 1,
-         kSoundCategory);
+    walk(soundCategoryManager, r.searchlightSoundID, r.searchlightSoundIndex, r.searchlightFlag == 1, kSoundCategory);
 }
 
 bool GroundUnitManager::StatusGroundUnitsHaveImages(uint32_t* count) const

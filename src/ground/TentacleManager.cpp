@@ -23,11 +23,11 @@ void TentacleManager::References(ReferenceWalk& walk, TentaclePropertiesResource
     walk.Image(r.rootImageID, r.rootImage, out.root, r.rootImageFlag == 1);
     walk.Image(r.segmentImageID, r.segmentImage, out.segment, r.segmentImageFlag == 1);
     walk.Image(r.tipImageID, r.tipImage, out.tip, r.tipImageFlag == 1);
-    walk(turretManager, "TURR", r.turretID, r.turretIndex, r.turretFlag == 1, kTurret);
+    walk(turretManager, r.turretID, r.turretIndex, r.turretFlag == 1, kTurret);
     ImpactAndDeathExplosions(walk, explosionManager, r);
-    walk(soundCategoryManager, "SCAT", r.impactSoundID, r.impactSoundIndex, r.impactSoundFlag == 1, kSoundCategory);
-    walk(soundCategoryManager, "SCAT", r.deathSoundID, r.deathSoundIndex, r.deathSoundFlag == 1, kSoundCategory);
-    walk(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, r.smokeFlag == 1, kParticle);
+    walk(soundCategoryManager, r.impactSoundID, r.impactSoundIndex, r.impactSoundFlag == 1, kSoundCategory);
+    walk(soundCategoryManager, r.deathSoundID, r.deathSoundIndex, r.deathSoundFlag == 1, kSoundCategory);
+    walk(particleManager, r.smokeParticleID, r.smokeParticleIndex, r.smokeFlag == 1, kParticle);
 }
 
 bool TentacleManager::TentacleHasTurret(uint32_t index) const

@@ -25,6 +25,7 @@ class TentacleManager
       public FamilyServices
 {
 public:
+    static constexpr uint32_t kType = TentacleLayout::kType;
     static const FamilyDescription<TentaclePropertiesResource> kFamily;
 
     bool ReadTentacleResources(MResourceFile* file, ProgressCallback callback)

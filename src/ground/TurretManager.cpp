@@ -24,11 +24,11 @@ void TurretManager::References(ReferenceWalk& walk, TurretPropertiesResource& r,
     walk.Image(r.gunImageID, r.gunImage, out.gun, r.gunImageFlag == 1);
     walk.Image(r.barrelImageID, r.barrelImage, out.barrel, r.barrelImageFlag == 1);
     walk.Image(r.wreckImageID, r.wreckImage, out.wreck, r.wreckImageFlag == 1);
-    walk(weaponManager, "WEAP", r.weaponID, r.weaponIndex, r.weaponFlag == 1, "Could not get index for weapon ID %d.");
-    walk(explosionManager, "EXPL", r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionFlag == 1,
+    walk(weaponManager, r.weaponID, r.weaponIndex, r.weaponFlag == 1, "Could not get index for weapon ID %d.");
+    walk(explosionManager, r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionFlag == 1,
          "Could not get index for explosion ID %d.");
-    walk(soundCategoryManager, "SCAT", r.deathSoundID, r.deathSoundIndex, r.deathSoundFlag == 1, kSoundCategory);
-    walk(particleManager, "PART", r.smokeParticleID, r.smokeParticleIndex, r.smokeFlag == 1, kParticle);
+    walk(soundCategoryManager, r.deathSoundID, r.deathSoundIndex, r.deathSoundFlag == 1, kSoundCategory);
+    walk(particleManager, r.smokeParticleID, r.smokeParticleIndex, r.smokeFlag == 1, kParticle);
 }
 
 bool TurretManager::TurretHasWeapon(uint32_t index) const

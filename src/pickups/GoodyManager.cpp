@@ -76,18 +76,17 @@ void GoodyManager::References(ReferenceWalk& walk, GoodyPropertiesResource& r, G
                      "Could not get image for goody glow ID %d.");
     walk.ImageOrNone(r.overlayImageID, r.overlayImageIndex, r.overlayImage, out.overlay, r.overlayFlag == 1,
                      "Could not get image for goody glow ID %d.");
-    walk(explosionManager, "EXPL", r.damageExplosionID, r.damageExplosionIndex, r.damageExplosionFlag == 1,
-         kImpactExplosion);
-    walk(explosionManager, "EXPL", r.destructionExplosionID, r.destructionExplosionIndex,
+    walk(explosionManager, r.damageExplosionID, r.damageExplosionIndex, r.damageExplosionFlag == 1, kImpactExplosion);
+    walk(explosionManager, r.destructionExplosionID, r.destructionExplosionIndex,
          r.destructionExplosionFlag == 1, kImpactExplosion);
     auto sounds = [&](std::span<const GoodySound> run) {
         for (const GoodySound& sound : run)
-            walk(soundCategoryManager, "SCAT", r.*sound.id, r.*sound.index, r.*sound.flag == 1, sound.missing);
+            walk(soundCategoryManager, r.*sound.id, r.*sound.index, r.*sound.flag == 1, sound.missing);
     };
     sounds(kPickupSounds);
-    walk(playerAircraftManager, "SHIP", r.extraAircraftID, r.extraAircraftIndex, r.extraAircraftFlag == 1,
+    walk(playerAircraftManager, r.extraAircraftID, r.extraAircraftIndex, r.extraAircraftFlag == 1,
          "Could not get index for player aircraft ID %d.");
-    walk(weaponManager, "WEAP", r.megaWeaponID, r.megaWeaponIndex, r.megaWeaponFlag == 1,
+    walk(weaponManager, r.megaWeaponID, r.megaWeaponIndex, r.megaWeaponFlag == 1,
          "Could not get index for mega weapon ID %d.");
     walk.ImageOrNone(r.megaBombImageID, r.megaBombImageIndex, r.megaBombImage, out.megaBomb, r.megaBombFlag == 1,
                      "Could not get image for mega bomb ID %d.");

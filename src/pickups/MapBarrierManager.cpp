@@ -21,13 +21,13 @@ void MapBarrierManager::References(ReferenceWalk& walk, MapBarrierPropertiesReso
     walk.Image(r.overlayMiddleID, r.overlayMiddleImage, out.overlayMiddle, r.overlayMiddleFlag == 1);
     walk.Image(r.baseEndID, r.baseEndImage, out.baseEnd, r.baseEndFlag == 1);
     walk.Image(r.overlayEndID, r.overlayEndImage, out.overlayEnd, r.overlayEndFlag == 1);
-    walk(explosionManager, "EXPL", r.weaponImpactExplosionID, r.weaponImpactExplosionIndex,
+    walk(explosionManager, r.weaponImpactExplosionID, r.weaponImpactExplosionIndex,
          r.weaponImpactExplosionFlag == 1, "Could not get index for weapon impact explosion ID %d.");
-    walk(explosionManager, "EXPL", r.craftImpactExplosionID, r.craftImpactExplosionIndex,
+    walk(explosionManager, r.craftImpactExplosionID, r.craftImpactExplosionIndex,
          r.craftImpactExplosionFlag == 1, "Could not get index for craft impact explosion ID %d.");
-    walk(soundCategoryManager, "SCAT", r.weaponImpactSoundID, r.weaponImpactSoundIndex, r.weaponImpactSoundFlag == 1,
+    walk(soundCategoryManager, r.weaponImpactSoundID, r.weaponImpactSoundIndex, r.weaponImpactSoundFlag == 1,
          kSoundCategory);
-    walk(soundCategoryManager, "SCAT", r.craftImpactSoundID, r.craftImpactSoundIndex, r.craftImpactSoundFlag == 1,
+    walk(soundCategoryManager, r.craftImpactSoundID, r.craftImpactSoundIndex, r.craftImpactSoundFlag == 1,
          kSoundCategory);
-    walk(soundCategoryManager, "SCAT", r.thirdSoundID, r.thirdSoundIndex, r.thirdSoundFlag == 1, kSoundCategory);
+    walk(soundCategoryManager, r.thirdSoundID, r.thirdSoundIndex, r.thirdSoundFlag == 1, kSoundCategory);
 }

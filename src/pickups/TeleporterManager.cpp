@@ -22,17 +22,15 @@ void TeleporterManager::References(ReferenceWalk& walk, TeleporterPropertiesReso
     walk.Image(r.glowImageID, r.glowImage, out.glow, r.glowImageFlag == 1);
     walk.Image(r.disarmedImageID, r.disarmedImage, out.disarmed, r.disarmedImageFlag == 1);
     ImpactAndDeathExplosions(walk, explosionManager, r);
-    walk.Run(particleManager, "PART", r.damageStageParticleID, r.damageStageParticleIndex,
+    walk.Run(particleManager, r.damageStageParticleID, r.damageStageParticleIndex,
              Flagged(r.damageStageFlag), kParticle);
-    walk(soundCategoryManager, "SCAT", r.droneSoundID, r.droneSoundIndex, r.droneSoundFlag == 1, kSoundCategory);
-    walk(soundCategoryManager, "SCAT", r.impactSoundID, r.impactSoundIndex, r.impactSoundFlag == 1, kSoundCategory);
-    walk(soundCategoryManager, "SCAT", r.deathSoundID, r.deathSoundIndex, r.deathSoundFlag == 1, kSoundCategory);
-    walk(soundCategoryManager, "SCAT", r.teleportSoundID, r.teleportSoundIndex, r.teleportSoundFlag == 1,
-         kSoundCategory);
-    walk(soundCategoryManager, "SCAT", r.secondTeleportSoundID, r.secondTeleportSoundIndex,
+    walk(soundCategoryManager, r.droneSoundID, r.droneSoundIndex, r.droneSoundFlag == 1, kSoundCategory);
+    walk(soundCategoryManager, r.impactSoundID, r.impactSoundIndex, r.impactSoundFlag == 1, kSoundCategory);
+    walk(soundCategoryManager, r.deathSoundID, r.deathSoundIndex, r.deathSoundFlag == 1, kSoundCategory);
+    walk(soundCategoryManager, r.teleportSoundID, r.teleportSoundIndex, r.teleportSoundFlag == 1, kSoundCategory);
+    walk(soundCategoryManager, r.secondTeleportSoundID, r.secondTeleportSoundIndex,
          r.secondTeleportSoundFlag == 1, kSoundCategory);
-    walk(particleManager, "PART", r.emergenceParticleID, r.emergenceParticleIndex, r.emergenceParticleFlag == 1,
-         kParticle);
-    walk(particleManager, "PART", r.secondEmergenceParticleID, r.secondEmergenceParticleIndex,
+    walk(particleManager, r.emergenceParticleID, r.emergenceParticleIndex, r.emergenceParticleFlag == 1, kParticle);
+    walk(particleManager, r.secondEmergenceParticleID, r.secondEmergenceParticleIndex,
          r.secondEmergenceParticleFlag == 1, kParticle);
 }

@@ -60,32 +60,30 @@ void PlayerAircraftManager::References(ReferenceWalk& walk, PlayerAircraftProper
 
     // The usable levels of a slot are the leading ones that resolved.
     for (PlayerAircraftWeaponSlot* slot : {&r.primary, &r.secondary, &r.tertiary})
-        walk.LeadingRun(weaponManager, "WEAP", slot->weaponID, slot->weaponIndex, slot->levelCount,
+        walk.LeadingRun(weaponManager, slot->weaponID, slot->weaponIndex, slot->levelCount,
                         AllWhile(slot->enabled == 1), "Could not get index for weapon ID %d.");
 
-    walk(explosionManager, "EXPL", r.impactExplosionID, r.impactExplosionIndex, r.impactExplosionEnabled == 1,
+    walk(explosionManager, r.impactExplosionID, r.impactExplosionIndex, r.impactExplosionEnabled == 1,
          kImpactExplosion);
-    walk(explosionManager, "EXPL", r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionEnabled == 1,
-         kDeathExplosion);
+    walk(explosionManager, r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionEnabled == 1, kDeathExplosion);
 
-    walk(particleManager, "PART", r.damageSmokeParticleID, r.damageSmokeParticleIndex, r.damageSmokeEnabled == 1,
-         kParticle);
-    walk(particleManager, "PART", r.exhaustParticleID, r.exhaustParticleIndex, r.exhaustEnabled == 1, kParticle);
+    walk(particleManager, r.damageSmokeParticleID, r.damageSmokeParticleIndex, r.damageSmokeEnabled == 1, kParticle);
+    walk(particleManager, r.exhaustParticleID, r.exhaustParticleIndex, r.exhaustEnabled == 1, kParticle);
     walk.ListImage(r.glowImageID, r.glowImageEnabled == 1);
     walk.ListImage(r.invincibilityImageID, r.invincibilityImageEnabled == 1);
-    walk(particleManager, "PART", r.ejectParticleID, r.ejectParticleIndex, false, kParticle);
+    walk(particleManager, r.ejectParticleID, r.ejectParticleIndex, false, kParticle);
     // A missing eject particle is forgotten: the record names none from then on.
     if (walk.Resolves() && r.ejectParticleID != kNone && r.ejectParticleIndex == kNone)
         r.ejectParticleID = kNone;
-    walk(particleManager, "PART", r.parachuteParticleID, r.parachuteParticleIndex, false, kParticle);
-    walk(particleManager, "PART", r.chargeParticleID, r.chargeParticleIndex, false, kParticle);
-    walk(particleManager, "PART", r.chargeParticle2ID, r.chargeParticle2Index, false, kParticle);
+    walk(particleManager, r.parachuteParticleID, r.parachuteParticleIndex, false, kParticle);
+    walk(particleManager, r.chargeParticleID, r.chargeParticleIndex, false, kParticle);
+    walk(particleManager, r.chargeParticle2ID, r.chargeParticle2Index, false, kParticle);
 
-    walk.Run(soundCategoryManager, "SCAT", r.soundID, r.soundIndex, Flagged(r.soundEnabled), kSoundCategory);
+    walk.Run(soundCategoryManager, r.soundID, r.soundIndex, Flagged(r.soundEnabled), kSoundCategory);
     for (PlayerAircraftSound* sound :
          {&r.deathFallSound, &r.afterburnerSound, &r.fuelLowSpeech, &r.fuelCriticalSpeech, &r.outOfFuelSpeech,
           &r.shieldLowSpeech, &r.shieldCriticalSpeech, &r.destroyedSpeech, &r.bingoFuelSpeech, &r.aerobrakeSound})
-        walk(soundCategoryManager, "SCAT", *sound, kSoundCategory);
+        walk(soundCategoryManager, *sound, kSoundCategory);
 
     walk.ListImage(r.parachuteImageID, r.parachuteEnabled == 1);
     walk.List(particleManager, r.ejectParticleID, r.ejectParticlesEnabled == 1);

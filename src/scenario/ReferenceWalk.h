@@ -13,8 +13,10 @@
 // takes it (it neither resolves nor renumbers anything).
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "MResourceIDTranslator.h"
 #include "PlatformFolders.h"
@@ -79,6 +81,15 @@ inline constexpr auto kUnlisted = [](size_t) { return false; };
 
 } // namespace family_references
 
+// A manager whose table is of one four-character type, its `kType`: what a
+// reference through it is renumbered as.
+template <typename Manager>
+concept TypedManager = requires {
+    { std::remove_cv_t<Manager>::kType } -> std::convertible_to<uint32_t>;
+};
+template <typename Manager>
+concept UntypedManager = !TypedManager<Manager>;
+
 class ReferenceWalk
 {
 public:
@@ -126,7 +137,7 @@ public:
             complete &= properties_references::LoadSprite(sprites, id, loaded, message);
             return loaded != nullptr;
         case Mode::renumber:
-            Renumber("SPRT", id);
+            Renumber(FourCharCode("SPRT"), id);
             break;
         case Mode::list:
             ListImage(id, listed);
@@ -200,61 +211,48 @@ public:
     }
 
     // ---- References into other managers' tables.
+    //
+    // A reference is renumbered as the type of the table its manager holds,
+    // the manager's own `kType`: the type is a fact of the manager, so no
+    // entry can pair a manager with another one's type.
 
     // One reference through `manager`: resolved into `index` (a missing one
-    // logged with `message`, one %d for the ID), renumbered as `type`, handed
-    // to the manager's own list step when `listed`.
-    template <typename Manager>
-    void operator()(Manager* manager, const char (&type)[5], uint32_t& id, uint32_t& index, bool listed,
-                    const char* message)
+    // logged with `message`, one %d for the ID), renumbered as the manager's
+    // type, handed to the manager's own list step when `listed`.
+    template <TypedManager Manager>
+    void operator()(Manager* manager, uint32_t& id, uint32_t& index, bool listed, const char* message)
     {
-        switch (mode)
-        {
-        case Mode::resolve:
-            complete &= properties_references::Resolve(manager, id, &index, message);
-            break;
-        case Mode::renumber:
-            Renumber(type, id);
-            break;
-        case Mode::list:
-            List(manager, id, listed);
-            break;
-        }
+        ReferenceAs(manager, TypeOf<Manager>(), id, index, listed, message);
     }
 
     // A reference kept as one struct of its ID and index, listed when `listed`.
-    template <typename Manager, typename Reference>
-    void operator()(Manager* manager, const char (&type)[5], Reference& reference, bool listed, const char* message)
+    template <TypedManager Manager, typename Reference>
+    void operator()(Manager* manager, Reference& reference, bool listed, const char* message)
     {
-        (*this)(manager, type, reference.id, reference.index, listed, message);
+        (*this)(manager, reference.id, reference.index, listed, message);
     }
     // The same, listed when the struct's own flag (`flag`, `used` or `enabled`) is 1.
-    template <typename Manager, typename Reference>
-    void operator()(Manager* manager, const char (&type)[5], Reference& reference, const char* message)
+    template <TypedManager Manager, typename Reference>
+    void operator()(Manager* manager, Reference& reference, const char* message)
     {
-        (*this)(manager, type, reference.id, reference.index, properties_references::FlagOf(reference) == 1,
-                message);
+        (*this)(manager, reference.id, reference.index, properties_references::FlagOf(reference) == 1, message);
     }
 
     // A run of references, slot i listed when `listed(i)`.
-    template <typename Manager, size_t N, typename Listed>
-    void Run(Manager* manager, const char (&type)[5], uint32_t (&ids)[N], uint32_t (&indexes)[N], Listed listed,
-             const char* message)
+    template <TypedManager Manager, size_t N, typename Listed>
+    void Run(Manager* manager, uint32_t (&ids)[N], uint32_t (&indexes)[N], Listed listed, const char* message)
     {
-        CheckSlots<N, Listed>();
-        for (size_t i = 0; i < N; i++)
-            (*this)(manager, type, ids[i], indexes[i], listed(i), message);
+        RunAs(manager, TypeOf<Manager>(), ids, indexes, listed, message);
     }
 
     // A run whose missing slot is logged by its number, from 1, and its ID
     // (`message` holds the two %d in that order); otherwise as Run.
-    template <typename Manager, size_t N, typename Listed>
-    void NumberedRun(Manager* manager, const char (&type)[5], uint32_t (&ids)[N], uint32_t (&indexes)[N],
-                     Listed listed, const char* message)
+    template <TypedManager Manager, size_t N, typename Listed>
+    void NumberedRun(Manager* manager, uint32_t (&ids)[N], uint32_t (&indexes)[N], Listed listed, const char* message)
     {
         if (!Resolves())
         {
-            Run(manager, type, ids, indexes, listed, message);
+            Run(manager, ids, indexes, listed, message);
             return;
         }
         for (size_t i = 0; i < N; i++)
@@ -271,35 +269,49 @@ public:
     }
 
     // A run whose `count` is how many of its IDs resolved, flag or no flag.
-    template <typename Manager, size_t N, typename Listed>
-    void CountedRun(Manager* manager, const char (&type)[5], uint32_t (&ids)[N], uint32_t (&indexes)[N],
-                    uint32_t& count, Listed listed, const char* message)
+    template <TypedManager Manager, size_t N, typename Listed>
+    void CountedRun(Manager* manager, uint32_t (&ids)[N], uint32_t (&indexes)[N], uint32_t& count, Listed listed,
+                    const char* message)
     {
-        Run(manager, type, ids, indexes, listed, message);
-        if (!Resolves())
-            return;
-        count = 0;
-        for (uint32_t index : indexes)
-            if (index != properties_references::kNone)
-                count++;
+        CountedRunAs(manager, TypeOf<Manager>(), ids, indexes, count, listed, message);
     }
 
     // A run whose `count` is how many of its leading slots resolved: every
     // slot is resolved and listed, but only the slots the count holds are
     // renumbered (past them the record uses nothing).
-    template <typename Manager, size_t N, typename Listed>
+    template <TypedManager Manager, size_t N, typename Listed>
+    void LeadingRun(Manager* manager, uint32_t (&ids)[N], uint32_t (&indexes)[N], uint32_t& count, Listed listed,
+                    const char* message)
+    {
+        LeadingRunAs(manager, TypeOf<Manager>(), ids, indexes, count, listed, message);
+    }
+
+    // The same entries through a stand-in that holds no table of its own and
+    // so has no type: the entry names the type it renumbers as. A manager
+    // with a type of its own cannot be given another.
+    template <UntypedManager Manager>
+    void operator()(Manager* manager, const char (&type)[5], uint32_t& id, uint32_t& index, bool listed,
+                    const char* message)
+    {
+        ReferenceAs(manager, FourCharCode(type), id, index, listed, message);
+    }
+    template <UntypedManager Manager, size_t N, typename Listed>
+    void Run(Manager* manager, const char (&type)[5], uint32_t (&ids)[N], uint32_t (&indexes)[N], Listed listed,
+             const char* message)
+    {
+        RunAs(manager, FourCharCode(type), ids, indexes, listed, message);
+    }
+    template <UntypedManager Manager, size_t N, typename Listed>
+    void CountedRun(Manager* manager, const char (&type)[5], uint32_t (&ids)[N], uint32_t (&indexes)[N],
+                    uint32_t& count, Listed listed, const char* message)
+    {
+        CountedRunAs(manager, FourCharCode(type), ids, indexes, count, listed, message);
+    }
+    template <UntypedManager Manager, size_t N, typename Listed>
     void LeadingRun(Manager* manager, const char (&type)[5], uint32_t (&ids)[N], uint32_t (&indexes)[N],
                     uint32_t& count, Listed listed, const char* message)
     {
-        CheckSlots<N, Listed>();
-        for (size_t i = 0; i < N; i++)
-            if (mode != Mode::renumber || i < count)
-                (*this)(manager, type, ids[i], indexes[i], listed(i), message);
-        if (!Resolves())
-            return;
-        count = 0;
-        while (count < N && indexes[count] != properties_references::kNone)
-            count++;
+        LeadingRunAs(manager, FourCharCode(type), ids, indexes, count, listed, message);
     }
 
     // A reference only resolved: it is neither renumbered nor listed here.
@@ -343,10 +355,67 @@ private:
 
     explicit ReferenceWalk(Mode walkMode) : mode(walkMode) {}
 
-    void Renumber(const char (&type)[5], uint32_t& id) const
+    template <typename Manager>
+    static constexpr uint32_t TypeOf()
     {
-        id = translator->GetTranslatedResourceID(FourCharCode(type), id);
+        return std::remove_cv_t<Manager>::kType;
     }
+
+    template <typename Manager>
+    void ReferenceAs(Manager* manager, uint32_t type, uint32_t& id, uint32_t& index, bool listed, const char* message)
+    {
+        switch (mode)
+        {
+        case Mode::resolve:
+            complete &= properties_references::Resolve(manager, id, &index, message);
+            break;
+        case Mode::renumber:
+            Renumber(type, id);
+            break;
+        case Mode::list:
+            List(manager, id, listed);
+            break;
+        }
+    }
+
+    template <typename Manager, size_t N, typename Listed>
+    void RunAs(Manager* manager, uint32_t type, uint32_t (&ids)[N], uint32_t (&indexes)[N], Listed listed,
+               const char* message)
+    {
+        CheckSlots<N, Listed>();
+        for (size_t i = 0; i < N; i++)
+            ReferenceAs(manager, type, ids[i], indexes[i], listed(i), message);
+    }
+
+    template <typename Manager, size_t N, typename Listed>
+    void CountedRunAs(Manager* manager, uint32_t type, uint32_t (&ids)[N], uint32_t (&indexes)[N], uint32_t& count,
+                      Listed listed, const char* message)
+    {
+        RunAs(manager, type, ids, indexes, listed, message);
+        if (!Resolves())
+            return;
+        count = 0;
+        for (uint32_t index : indexes)
+            if (index != properties_references::kNone)
+                count++;
+    }
+
+    template <typename Manager, size_t N, typename Listed>
+    void LeadingRunAs(Manager* manager, uint32_t type, uint32_t (&ids)[N], uint32_t (&indexes)[N], uint32_t& count,
+                      Listed listed, const char* message)
+    {
+        CheckSlots<N, Listed>();
+        for (size_t i = 0; i < N; i++)
+            if (mode != Mode::renumber || i < count)
+                ReferenceAs(manager, type, ids[i], indexes[i], listed(i), message);
+        if (!Resolves())
+            return;
+        count = 0;
+        while (count < N && indexes[count] != properties_references::kNone)
+            count++;
+    }
+
+    void Renumber(uint32_t type, uint32_t& id) const { id = translator->GetTranslatedResourceID(type, id); }
 
     template <size_t N, typename Listed>
     static constexpr void CheckSlots()
@@ -373,11 +442,11 @@ template <typename Manager, typename Record>
 void TrailParticles(ReferenceWalk& walk, Manager* particles, Record& r, bool primaryListed, bool secondaryListed,
                     bool flightListed)
 {
-    walk(particles, "PART", r.primaryParticleID, r.primaryParticleIndex, primaryListed,
+    walk(particles, r.primaryParticleID, r.primaryParticleIndex, primaryListed,
          "Could not get index for primary particle ID %d.");
-    walk(particles, "PART", r.secondaryParticleID, r.secondaryParticleIndex, secondaryListed,
+    walk(particles, r.secondaryParticleID, r.secondaryParticleIndex, secondaryListed,
          "Could not get index for secondary particle ID %d.");
-    walk(particles, "PART", r.flightParticleID, r.flightParticleIndex, flightListed,
+    walk(particles, r.flightParticleID, r.flightParticleIndex, flightListed,
          "Could not get index for flight particle ID %d.");
 }
 
@@ -388,15 +457,13 @@ void ImpactAndDeathExplosions(ReferenceWalk& walk, Manager* explosions, Record& 
 {
     if constexpr (requires { r.impactExplosionFlag; })
     {
-        walk(explosions, "EXPL", r.impactExplosionID, r.impactExplosionIndex, r.impactExplosionFlag == 1,
-             kImpactExplosion);
-        walk(explosions, "EXPL", r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionFlag == 1,
-             kDeathExplosion);
+        walk(explosions, r.impactExplosionID, r.impactExplosionIndex, r.impactExplosionFlag == 1, kImpactExplosion);
+        walk(explosions, r.deathExplosionID, r.deathExplosionIndex, r.deathExplosionFlag == 1, kDeathExplosion);
     }
     else
     {
-        walk(explosions, "EXPL", r.impactExplosion, kImpactExplosion);
-        walk(explosions, "EXPL", r.deathExplosion, kDeathExplosion);
+        walk(explosions, r.impactExplosion, kImpactExplosion);
+        walk(explosions, r.deathExplosion, kDeathExplosion);
     }
 }
 

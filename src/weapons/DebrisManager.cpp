@@ -17,7 +17,7 @@ constexpr const char* kNoun = "debris";
 } // namespace
 
 const FamilyDescription<DebrisPropertiesResource> DebrisManager::kFamily{
-    .name = "Debris", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = Record::kType,
+    .name = "Debris", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = kType,
     .firstID = DebrisLayout::kFirstID, .lastID = DebrisLayout::kLastID, .fields = DebrisLayout::kFields,
     .ownFields = DebrisLayout::kOwnFields, .olderRecordsMayBeLonger = true, .validate = ValidateDebrisRecord,
     .makeDefault = MakeDefaultDebrisRecord, .same = SameDebrisValues};

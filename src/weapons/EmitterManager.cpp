@@ -18,7 +18,7 @@ constexpr const char* kNoun = "emitter";
 } // namespace
 
 const FamilyDescription<EmitterPropertiesResource> EmitterManager::kFamily{
-    .name = "Emitter", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = Record::kType,
+    .name = "Emitter", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = kType,
     .firstID = EmitterLayout::kFirstID, .lastID = EmitterLayout::kLastID, .fields = EmitterLayout::kFields,
     .ownFields = EmitterLayout::kOwnFields, .olderRecordsMayBeLonger = true, .validate = ValidateEmitterRecord,
     .makeDefault = MakeDefaultEmitterRecord, .same = SameEmitterValues};
@@ -28,10 +28,9 @@ void EmitterManager::References(ReferenceWalk& walk, EmitterPropertiesResource& 
     using namespace family_references;
     // Every reference is looked up whatever its flag says; the projectile is
     // always listed.
-    walk(projectileManager, "PROJ", r.projectileID, r.projectileIndex, true,
-         "Could not get index for projectile ID %d.");
-    walk(particleManager, "PART", r.muzzleParticleID, r.muzzleParticleIndex, r.hasMuzzleParticles == 1, kParticle);
-    walk(soundCategoryManager, "SCAT", r.fireSoundID, r.fireSoundIndex, r.hasFireSound == 1, kSoundCategory);
+    walk(projectileManager, r.projectileID, r.projectileIndex, true, "Could not get index for projectile ID %d.");
+    walk(particleManager, r.muzzleParticleID, r.muzzleParticleIndex, r.hasMuzzleParticles == 1, kParticle);
+    walk(soundCategoryManager, r.fireSoundID, r.fireSoundIndex, r.hasFireSound == 1, kSoundCategory);
 }
 
 template <typename Test>

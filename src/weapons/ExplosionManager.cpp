@@ -58,7 +58,7 @@ void CopyEntries(ExplosionProperties::Entry (&out)[kEntries], const uint32_t (&u
 } // namespace
 
 const FamilyDescription<ExplosionPropertiesResource> ExplosionManager::kFamily{
-    .name = "Explosion", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = Record::kType,
+    .name = "Explosion", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = kType,
     .firstID = ExplosionLayout::kFirstID, .lastID = ExplosionLayout::kLastID, .fields = ExplosionLayout::kFields,
     .ownFields = ExplosionLayout::kOwnFields, .olderRecordsMayBeLonger = true, .validate = ValidateExplosionRecord,
     .makeDefault = MakeDefaultExplosionRecord, .same = SameExplosionValues};
@@ -78,9 +78,9 @@ void ExplosionManager::References(ReferenceWalk& walk, ExplosionPropertiesResour
     // Every entry is looked up and renumbered whatever its flag says (a
     // missing one is logged by its number); only the used ones are listed.
     // Once both kinds are resolved the flags are worked out again.
-    walk.NumberedRun(particleManager, "PART", r.particleID, r.particleIndex, family_references::Flagged(r.particleUsed),
+    walk.NumberedRun(particleManager, r.particleID, r.particleIndex, family_references::Flagged(r.particleUsed),
                      "Could not get index for particle %d with ID %d.");
-    walk.NumberedRun(debrisManager, "DEBR", r.debrisID, r.debrisIndex, family_references::Flagged(r.debrisUsed),
+    walk.NumberedRun(debrisManager, r.debrisID, r.debrisIndex, family_references::Flagged(r.debrisUsed),
                      "Could not get index for debris %d with ID %d.");
     if (walk.Resolves())
     {
@@ -88,7 +88,7 @@ void ExplosionManager::References(ReferenceWalk& walk, ExplosionPropertiesResour
         RecomputeFlags(r.debrisUsed, r.debrisID, r.debrisIndex, r.debrisCount);
     }
     // The sound is listed whenever it names one, found or not.
-    walk(soundCategoryManager, "SCAT", r.soundID, r.soundIndex, r.soundID != Record::kNone,
+    walk(soundCategoryManager, r.soundID, r.soundIndex, r.soundID != Record::kNone,
          "Could not get index for sound with ID %d.");
 }
 

@@ -19,7 +19,7 @@ constexpr const char* kNoun = "particle";
 
 const FamilyDescription<ParticlePropertiesResource> ParticleManager::kFamily{
     .name = "Particle", .noun = kNoun, .capacityNoun = "particles", .reportsMissingResource = true,
-    .type = Record::kType, .firstID = ParticleLayout::kFirstID, .lastID = ParticleLayout::kLastID,
+    .type = kType, .firstID = ParticleLayout::kFirstID, .lastID = ParticleLayout::kLastID,
     .fields = ParticleLayout::kFields, .ownFields = ParticleLayout::kOwnFields, .olderRecordsMayBeLonger = true,
     .validate = ValidateParticleRecord, .makeDefault = MakeDefaultParticleRecord, .same = SameParticleValues};
 
@@ -29,8 +29,7 @@ void ParticleManager::References(ReferenceWalk& walk, ParticlePropertiesResource
     // starts. It is listed whatever it names; the child kind is listed by the
     // list step's walk down the chain, not here.
     walk.Sheet(r.imageID, true);
-    walk(this, "PART", r.childParticleID, r.childParticleIndex, false,
-         "Could not get index for primary particle ID %d.");
+    walk(this, r.childParticleID, r.childParticleIndex, false, "Could not get index for primary particle ID %d.");
 }
 
 bool ParticleManager::UpdateParticleResource(uint32_t index)

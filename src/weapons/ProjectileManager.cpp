@@ -36,7 +36,7 @@ void Take(const ProjectileDraw::Block& block, const Record& r, ProjectilePropert
 
 const FamilyDescription<ProjectilePropertiesResource> ProjectileManager::kFamily{
     .name = "Projectile", .noun = kNoun, .capacityNoun = "projectiles", .reportsMissingResource = true,
-    .type = Record::kType, .firstID = ProjectileLayout::kFirstID, .lastID = ProjectileLayout::kLastID,
+    .type = kType, .firstID = ProjectileLayout::kFirstID, .lastID = ProjectileLayout::kLastID,
     .fields = ProjectileLayout::kFields, .ownFields = ProjectileLayout::kOwnFields, .olderRecordsMayBeLonger = true,
     .validate = ValidateProjectileRecord, .makeDefault = MakeDefaultProjectileRecord, .same = SameProjectileValues};
 
@@ -57,16 +57,15 @@ void ProjectileManager::References(ReferenceWalk& walk, ProjectilePropertiesReso
     TrailParticles(walk, particleManager, r, r.usePrimaryParticles == 1, r.useSecondaryParticles == 1,
                    r.useFlightParticles == 1);
     walk.Sheet(r.glowImageID, false, "Could not get image for projectile glow ID %d.");
-    walk(soundCategoryManager, "SCAT", r.deathSoundID, r.deathSoundIndex, false,
+    walk(soundCategoryManager, r.deathSoundID, r.deathSoundIndex, false,
          "Could not get index for death sound category ID %d.");
     walk.Sheet(r.craterImageID, false, "Could not get image for bomb crater image ID %d.");
     walk.Sheet(r.waterSplashImageID, false, "Could not get image for water splash image ID %d.");
-    walk(soundCategoryManager, "SCAT", r.waterSoundID, r.waterSoundIndex, false,
+    walk(soundCategoryManager, r.waterSoundID, r.waterSoundIndex, false,
          "Could not get index for water sound category ID %d.");
-    walk(particleManager, "PART", r.waterSplooshParticleID, r.waterSplooshParticleIndex, false,
+    walk(particleManager, r.waterSplooshParticleID, r.waterSplooshParticleIndex, false,
          "Could not get index for water sploosh particle ID %d.");
-    walk(this, "PROJ", r.splitProjectileID, r.splitProjectileIndex, false,
-         "Could not get index for split projectile ID %d.");
+    walk(this, r.splitProjectileID, r.splitProjectileIndex, false, "Could not get index for split projectile ID %d.");
 }
 
 SpriteImage* ProjectileManager::GetImage(uint32_t imageID) const

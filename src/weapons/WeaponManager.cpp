@@ -16,7 +16,7 @@ constexpr uint32_t kSlots = Record::kSlots;
 } // namespace
 
 const FamilyDescription<WeaponPropertiesResource> WeaponManager::kFamily{
-    .name = "Weapon", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = Record::kType,
+    .name = "Weapon", .noun = kNoun, .capacityNoun = kNoun, .reportsMissingResource = true, .type = kType,
     .firstID = WeaponLayout::kFirstID, .lastID = WeaponLayout::kLastID, .fields = WeaponLayout::kFields,
     .ownFields = WeaponLayout::kOwnFields, .olderRecordsMayBeLonger = true, .validate = ValidateWeaponRecord,
     .makeDefault = MakeDefaultWeaponRecord, .same = SameWeaponValues};
@@ -26,9 +26,9 @@ void WeaponManager::References(ReferenceWalk& walk, WeaponPropertiesResource& r,
     using namespace family_references;
     // Every slot is looked up and renumbered whatever its flag says (an
     // unused slot names none); only the used ones are listed.
-    walk.Run(emitterManager, "EMIT", r.emitterID, r.emitterIndex, Flagged(r.hasEmitter),
+    walk.Run(emitterManager, r.emitterID, r.emitterIndex, Flagged(r.hasEmitter),
              "Could not get index for emitter ID %d.");
-    walk(soundCategoryManager, "SCAT", r.fireSoundID, r.fireSoundIndex, r.hasFireSound == 1, kSoundCategory);
+    walk(soundCategoryManager, r.fireSoundID, r.fireSoundIndex, r.hasFireSound == 1, kSoundCategory);
 }
 
 template <typename Test>
