@@ -27,7 +27,6 @@ class BossManager
       public FamilyServices
 {
 public:
-    static constexpr uint32_t kType = BossLayout::kType;
     static const FamilyDescription<BossPropertiesResource> kFamily;
     // How deep the resource list follows split bosses whatever a record's
     // maximum generation says: no more bosses than the pool holds can fly.

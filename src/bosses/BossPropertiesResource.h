@@ -56,6 +56,9 @@ struct BossReference
 // The 5260-byte record, in file order.
 struct BossPropertiesResource
 {
+    // The type its references are renumbered under (see FamilyRecordManager).
+    static constexpr uint32_t kType = BossLayout::kType;
+
     uint32_t header[8];
 
     uint32_t baseImageFlag, baseImageID;

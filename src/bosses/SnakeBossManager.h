@@ -28,7 +28,6 @@ class SnakeBossManager
       public FamilyServices
 {
 public:
-    static constexpr uint32_t kType = SnakeBossLayout::kType;
     static const FamilyDescription<SnakeBossPropertiesResource> kFamily;
 
     // Reads the scenario's records from the open container.

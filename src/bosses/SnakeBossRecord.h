@@ -80,6 +80,9 @@ struct SnakeBossCircles
 // The 4068-byte record, in file order.
 struct SnakeBossPropertiesResource
 {
+    // The type its references are renumbered under (see FamilyRecordManager).
+    static constexpr uint32_t kType = SnakeBossLayout::kType;
+
     uint32_t header[8];
 
     SnakeBossReference headImage, tailImage, unitImage;

@@ -25,7 +25,6 @@ class EnemyAircraftManager
       public FamilyServices
 {
 public:
-    static constexpr uint32_t kType = EnemyAircraftLayout::kType;
     static constexpr uint32_t kNone = EnemyAircraftLayout::kNone;
     static const FamilyDescription<EnemyAircraftPropertiesResource> kFamily;
 

@@ -36,6 +36,9 @@ constexpr uint32_t kReservedWords = 442;
 // declared once in EnemyCraftRecord.h.
 struct EnemyAircraftPropertiesResource
 {
+    // The type its references are renumbered under (see FamilyRecordManager).
+    static constexpr uint32_t kType = EnemyAircraftLayout::kType;
+
     uint32_t header[8];
     ORVEX_ENEMY_CRAFT_BODY_IMAGE_FIELDS
     ORVEX_ENEMY_AIRCRAFT_STUNT_IMAGE_FIELDS

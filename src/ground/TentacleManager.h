@@ -25,7 +25,6 @@ class TentacleManager
       public FamilyServices
 {
 public:
-    static constexpr uint32_t kType = TentacleLayout::kType;
     static const FamilyDescription<TentaclePropertiesResource> kFamily;
 
     bool ReadTentacleResources(MResourceFile* file, ProgressCallback callback)

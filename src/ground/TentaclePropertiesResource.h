@@ -41,6 +41,9 @@ constexpr uint32_t kLastSlowZone = 4;
 // The 1248-byte record, in file order.
 struct TentaclePropertiesResource
 {
+    // The type its references are renumbered under (see FamilyRecordManager).
+    static constexpr uint32_t kType = TentacleLayout::kType;
+
     uint32_t header[8];
 
     uint32_t rootImageFlag, rootImageID;

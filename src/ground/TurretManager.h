@@ -27,7 +27,6 @@ class TurretManager
       public FamilyServices
 {
 public:
-    static constexpr uint32_t kType = TurretLayout::kType;
     static const FamilyDescription<TurretPropertiesResource> kFamily;
 
     // Reads the scenario's records from the open container.

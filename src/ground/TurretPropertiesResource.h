@@ -48,6 +48,9 @@ enum TurretAimMode : uint32_t
 // The 1200-byte record, in file order.
 struct TurretPropertiesResource
 {
+    // The type its references are renumbered under (see FamilyRecordManager).
+    static constexpr uint32_t kType = TurretLayout::kType;
+
     uint32_t header[8];
 
     uint32_t baseImageFlag, baseImageID;

@@ -23,7 +23,6 @@ class GoodyManager
       public FamilyServices
 {
 public:
-    static constexpr uint32_t kType = GoodyLayout::kType;
     static constexpr uint32_t kNone = GoodyLayout::kNone;
     static const FamilyDescription<GoodyPropertiesResource> kFamily;
 

@@ -40,6 +40,9 @@ constexpr uint32_t kMaximumInventory = 1000000;
 // The 1960-byte record, in file order.
 struct GoodyPropertiesResource
 {
+    // The type its references are renumbered under (see FamilyRecordManager).
+    static constexpr uint32_t kType = GoodyLayout::kType;
+
     uint32_t header[8];
 
     uint32_t spriteImageID;

@@ -25,7 +25,6 @@ class PlayerAircraftManager
       public FamilyServices
 {
 public:
-    static constexpr uint32_t kType = PlayerAircraftLayout::kType;
     static constexpr uint32_t kNone = PlayerAircraftLayout::kNone;
     static const FamilyDescription<PlayerAircraftPropertiesResource> kFamily;
     // The records' byte order is converted by FlipNecessaryBytes as each is

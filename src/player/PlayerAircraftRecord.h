@@ -56,6 +56,9 @@ struct PlayerAircraftWeaponSlot
 // The 4160-byte record, in file order.
 struct PlayerAircraftPropertiesResource
 {
+    // The type its references are renumbered under (see FamilyRecordManager).
+    static constexpr uint32_t kType = PlayerAircraftLayout::kType;
+
     uint32_t header[8];
 
     uint32_t normalImageEnabled;

@@ -114,6 +114,20 @@ constexpr FamilyExtras FamilyExtrasOf()
         return FamilyExtras{};
 }
 
+// A record that names its four-character type (`Record::kType`) hands it to
+// its manager: the type the manager's table is merged under and a reference
+// to one of its records is renumbered as. Records that nothing refers to need
+// none.
+template <typename Record>
+struct FamilyRecordType
+{};
+template <typename Record>
+    requires requires { Record::kType; }
+struct FamilyRecordType<Record>
+{
+    static constexpr uint32_t kType = Record::kType;
+};
+
 // The sprites of a family that keeps none beside its records.
 struct NoFamilyImages
 {};
@@ -128,7 +142,7 @@ struct NoFamilyImages
 // reachable with `friend Base;`). It may hide UpdateResource, the
 // reader's upgrade step, with its own.
 template <typename Manager, typename Record, typename Images, uint32_t Capacity>
-class FamilyRecordManager : public ResourceManager
+class FamilyRecordManager : public ResourceManager, public FamilyRecordType<Record>
 {
 public:
     static constexpr uint32_t kRecordSize = sizeof(Record);

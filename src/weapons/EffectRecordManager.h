@@ -20,8 +20,6 @@ class EffectRecordManager : public FamilyRecordManager<Manager, Record, NoFamily
                             public FamilyServices
 {
 public:
-    // The table's type, the record's: what a reference to one is renumbered as.
-    static constexpr uint32_t kType = Record::kType;
     static constexpr FamilyExtras kExtras{.shortestStored = VersionedRecordHeader::kSize,
                                           .shortRecordsPassedOver = true};
 };
