@@ -37,6 +37,9 @@ constexpr uint32_t kReservedWords = 504;
 // declared once in EnemyCraftRecord.h.
 struct EnemyHelicopterPropertiesResource
 {
+    // The type its references are renumbered under (see FamilyRecordManager).
+    static constexpr uint32_t kType = EnemyHelicopterLayout::kType;
+
     uint32_t header[8];
     ORVEX_ENEMY_CRAFT_BODY_IMAGE_FIELDS
     uint32_t hasPitchingImage;

@@ -35,6 +35,9 @@ constexpr uint32_t kPrimaryWeapons = 4;
 // declared once in EnemyCraftRecord.h.
 struct EnemyRoguePropertiesResource
 {
+    // The type its references are renumbered under (see FamilyRecordManager).
+    static constexpr uint32_t kType = EnemyRogueLayout::kType;
+
     uint32_t header[8];
     // As the enemy aircraft record at the same offsets.
     ORVEX_ENEMY_CRAFT_BODY_IMAGE_FIELDS
