@@ -166,24 +166,6 @@ std::vector<uint8_t> DrawScene(const SpriteImage& image, bool turned, Cut cut, O
     return pixels;
 }
 
-struct Difference
-{
-    int pixels = 0, largest = 0;
-};
-
-Difference Compare(const std::vector<uint8_t>& one, const std::vector<uint8_t>& other)
-{
-    Difference difference;
-    for (size_t i = 0; i < one.size(); i += 4)
-    {
-        int largest = 0;
-        for (size_t c = i; c < i + 3; ++c)
-            largest = std::max(largest, std::abs(int(one[c]) - int(other[c])));
-        difference.pixels += largest != 0 ? 1 : 0;
-        difference.largest = std::max(difference.largest, largest);
-    }
-    return difference;
-}
 
 // The share of the frame's area the parts drawn keep, summed over the
 // scene, and the number of quads drawn whole.
@@ -263,8 +245,8 @@ TEST(TrimmedQuadDrawing, TheTrimmedSceneIsThePictureOfTheWholeOneAndATexelTighte
             const std::vector<uint8_t> drawn = DrawScene(image, turned, Cut::kWhole, runs);
             const std::vector<uint8_t> trimmed = DrawScene(image, turned, Cut::kTrimmed, runs);
             const std::vector<uint8_t> tighter = DrawScene(image, turned, Cut::kTighter, runs);
-            EXPECT_GT(Compare(drawn, background).pixels, 2000) << "the scene shows";
-            const Difference difference = Compare(drawn, trimmed);
+            EXPECT_GT(GLCanvas::Compare(drawn, background).pixels, 2000) << "the scene shows";
+            const GLCanvas::Difference difference = GLCanvas::Compare(drawn, trimmed);
             if (!turned)
             {
                 EXPECT_EQ(difference.pixels, 0) << "largest difference " << difference.largest;
@@ -274,7 +256,7 @@ TEST(TrimmedQuadDrawing, TheTrimmedSceneIsThePictureOfTheWholeOneAndATexelTighte
                 EXPECT_LE(difference.largest, 1);
                 EXPECT_LE(difference.pixels, GLCanvas::kSize * GLCanvas::kSize / 1000);
             }
-            const Difference cut = Compare(drawn, tighter);
+            const GLCanvas::Difference cut = GLCanvas::Compare(drawn, tighter);
             if (c.cut)
             {
                 EXPECT_GT(cut.largest, 4) << "a texel less than the part changes the picture";

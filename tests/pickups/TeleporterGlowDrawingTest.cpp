@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GLDrawingFixture.h"
+#include "GLCanvas.h"
 #include "GlowQuadTrim.h"
 #include "SpriteRecord.h"
 #include "Teleporter.h"
@@ -75,24 +76,6 @@ protected:
     Teleporter teleporter;
 };
 
-struct Difference
-{
-    int pixels = 0, largest = 0;
-};
-
-Difference Compare(const std::vector<uint8_t>& one, const std::vector<uint8_t>& other)
-{
-    Difference difference;
-    for (size_t i = 0; i < one.size(); i += 4)
-    {
-        int largest = 0;
-        for (size_t c = i; c < i + 3; ++c)
-            largest = std::max(largest, std::abs(int(one[c]) - int(other[c])));
-        difference.pixels += largest != 0 ? 1 : 0;
-        difference.largest = std::max(difference.largest, largest);
-    }
-    return difference;
-}
 
 // Bright and dim, square to the screen and turned: the trimmed glow is the
 // whole one pixel for pixel square to the screen; turned, the renderer works
@@ -132,8 +115,8 @@ TEST_F(TeleporterGlowDrawing, TheTrimmedGlowLeavesThePictureOfItsWholeQuad)
 
         const std::vector<uint8_t> whole = Drawn(true);
         const std::vector<uint8_t> trimmed = Drawn(false);
-        EXPECT_GT(Compare(whole, background).pixels, 40) << "the glow shows";
-        const Difference difference = Compare(whole, trimmed);
+        EXPECT_GT(GLCanvas::Compare(whole, background).pixels, 40) << "the glow shows";
+        const GLCanvas::Difference difference = GLCanvas::Compare(whole, trimmed);
         if (c.heading == 0.0f)
         {
             EXPECT_EQ(difference.pixels, 0) << "largest difference " << difference.largest;

@@ -3,7 +3,9 @@
 #include <GL/gl.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "GLTestContext.h"
 
@@ -65,4 +67,19 @@ bool GLCanvas::WritePNG(const std::string& path, const std::vector<uint8_t>& pix
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;
+}
+
+GLCanvas::Difference GLCanvas::Compare(const std::vector<uint8_t>& one, const std::vector<uint8_t>& other)
+{
+    Difference difference;
+    const size_t size = std::min(one.size(), other.size());
+    for (size_t i = 0; i + 3 < size; i += 4)
+    {
+        int largest = 0;
+        for (size_t c = i; c < i + 3; ++c)
+            largest = std::max(largest, std::abs(int(one[c]) - int(other[c])));
+        difference.pixels += largest != 0 ? 1 : 0;
+        difference.largest = std::max(difference.largest, largest);
+    }
+    return difference;
 }

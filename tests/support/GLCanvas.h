@@ -23,4 +23,12 @@ public:
     static const uint8_t* Pixel(const std::vector<uint8_t>& pixels, int x, int y, int width = kSize);
     // Writes RGBA pixels (row 0 at the bottom) as an 8-bit RGBA PNG.
     static bool WritePNG(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height);
+
+    // How two pictures of the same size differ in red, green and blue: the
+    // pixels where any of them differs, and the largest difference of a level.
+    struct Difference
+    {
+        int pixels = 0, largest = 0;
+    };
+    static Difference Compare(const std::vector<uint8_t>& one, const std::vector<uint8_t>& other);
 };
