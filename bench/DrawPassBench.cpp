@@ -169,20 +169,12 @@ bool BuildFullScene(benchmark::State& state, int level)
     static int built = 0;
     if (built == level)
         return true;
-    if (!GLTestContext::Acquire(kWidth, kHeight, true) || !demo_world::Load(true))
+    if (const char* problem = demo_world::StartShownLevel(kWidth, kHeight, level - 1))
     {
-        state.SkipWithError("no GL context or the demo scenario could not be loaded");
-        return false;
-    }
-    demo_world::UseDisplaySize(kWidth, kHeight);
-    if (!demo_world::StartLevel(5, level - 1) || world.control.levelIndex != level - 1)
-    {
-        state.SkipWithError("the demo scenario's level could not be built");
+        state.SkipWithError(problem);
         built = 0;
         return false;
     }
-    for (int i = 0; i < 100; i++)
-        UpdateGameObjects(world);
     demo_world::FillPools(20, 100);
     built = level;
     return true;

@@ -53,21 +53,39 @@ void EndFrame()
     glFinish();
 }
 
+// The names a pass's figures are printed and counted under.
+struct PassNames
+{
+    const char* pass;
+    const char* things;
+    const char* measured;
+    const char* baseline;
+    const char* measuredCounter;
+    const char* baselineCounter;
+};
+
+// A pass's figures as counters and one line: the medians a frame of each
+// side (clear and swap included) and the median ratio.
+void Report(benchmark::State& state, const PassNames& names, int count, const bench::RatioFigures& figures)
+{
+    const double measured = 1e3 * figures.measuredMedian / kFramesPerRound;
+    const double baseline = 1e3 * figures.baselineMedian / kFramesPerRound;
+    state.counters[names.things] = count;
+    state.counters[names.measuredCounter] = measured;
+    state.counters[names.baselineCounter] = baseline;
+    state.counters["ratio"] = figures.medianRatio;
+    std::printf("%s pass, %d %s: %s %.2f ms, %s %.2f ms a frame (clear and swap included), median ratio %.2f\n",
+                names.pass, count, names.things, names.measured, measured, names.baseline, baseline,
+                figures.medianRatio);
+}
+
 bool BuildLevel(benchmark::State& state, int level)
 {
-    if (!GLTestContext::Acquire(kWidth, kHeight, true) || !demo_world::Load(true))
+    if (const char* problem = demo_world::StartShownLevel(kWidth, kHeight, level - 1))
     {
-        state.SkipWithError("no GL context or the demo scenario could not be loaded");
+        state.SkipWithError(problem);
         return false;
     }
-    demo_world::UseDisplaySize(kWidth, kHeight);
-    if (!demo_world::StartLevel(5, level - 1) || world.control.levelIndex != level - 1)
-    {
-        state.SkipWithError("the demo scenario's level could not be built");
-        return false;
-    }
-    for (int i = 0; i < 100; i++)
-        UpdateGameObjects(world);
     return true;
 }
 
@@ -131,14 +149,7 @@ void CloudPass(benchmark::State& state)
     for (auto _ : state)
         figures = bench::Interleave(confined, whole, kRounds);
     glBuffer.initialized = 0;
-    state.counters["clouds"] = count;
-    state.counters["confined_ms"] = 1e3 * figures.measuredMedian / kFramesPerRound;
-    state.counters["whole_quad_ms"] = 1e3 * figures.baselineMedian / kFramesPerRound;
-    state.counters["ratio"] = figures.medianRatio;
-    std::printf("cloud pass, %d clouds: confined %.2f ms, whole quads %.2f ms a frame (clear and swap included), "
-                "median ratio %.2f\n",
-                count, 1e3 * figures.measuredMedian / kFramesPerRound, 1e3 * figures.baselineMedian / kFramesPerRound,
-                figures.medianRatio);
+    Report(state, {"cloud", "clouds", "confined", "whole quads", "confined_ms", "whole_quad_ms"}, count, figures);
 }
 
 void TilePass(benchmark::State& state)
@@ -199,14 +210,7 @@ void TilePass(benchmark::State& state)
     for (auto _ : state)
         figures = bench::Interleave(arrays, oneByOne, kRounds);
     glBuffer.initialized = 0;
-    state.counters["tiles"] = shown;
-    state.counters["arrays_ms"] = 1e3 * figures.measuredMedian / kFramesPerRound;
-    state.counters["tile_by_tile_ms"] = 1e3 * figures.baselineMedian / kFramesPerRound;
-    state.counters["ratio"] = figures.medianRatio;
-    std::printf("tile pass, %d tiles: arrays %.2f ms, tile by tile %.2f ms a frame (clear and swap included), median "
-                "ratio %.2f\n",
-                shown, 1e3 * figures.measuredMedian / kFramesPerRound, 1e3 * figures.baselineMedian / kFramesPerRound,
-                figures.medianRatio);
+    Report(state, {"tile", "tiles", "arrays", "tile by tile", "arrays_ms", "tile_by_tile_ms"}, shown, figures);
 }
 
 } // namespace

@@ -158,6 +158,18 @@ void SoundPlayerAtStart()
     }
 }
 
+const char* StartShownLevel(uint32_t width, uint32_t height, int32_t levelIndex)
+{
+    if (!GLTestContext::Acquire(static_cast<int>(width), static_cast<int>(height), true) || !Load(true))
+        return "no GL context or the demo scenario could not be loaded";
+    UseDisplaySize(width, height);
+    if (!StartLevel(5, levelIndex) || world.control.levelIndex != levelIndex)
+        return "the demo scenario's level could not be built";
+    for (int i = 0; i < 100; i++)
+        UpdateGameObjects(world);
+    return nullptr;
+}
+
 bool StartLevel(int64_t seed, int32_t levelIndex)
 {
     SoundPlayerAtStart();

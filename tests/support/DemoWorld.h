@@ -36,6 +36,11 @@ void SoundPlayerAtStart();
 // with its world built from `seed` (the sound player and the HUD at their
 // start); false when it cannot start.
 bool StartLevel(int64_t seed, int32_t levelIndex = 0);
+// The shared context acquired at `width` x `height` on a shown window, the
+// demo scenario loaded with its interface, the display at that size, level
+// `levelIndex` started from seed 5 and run 100 world steps, as the frame
+// benchmarks draw it. The reason when any of it fails, else nullptr.
+const char* StartShownLevel(uint32_t width, uint32_t height, int32_t levelIndex);
 // Fills the particle pool to what it hands out and the projectile pool to its
 // capacity around the controlled aircraft, and starts `enemies` enemy aircraft
 // and `debris` pieces of debris near it. Kinds that live long are used, so
