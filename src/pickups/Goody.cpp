@@ -1,6 +1,7 @@
 #include "Goody.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -60,7 +61,7 @@ void LocalizeTrimmed(const char* text, size_t textSize, char* out, size_t size)
         return;
     MStringLocalizer* localizer = MStringLocalizer::stringLocalizer;
     if (localizer == nullptr || !localizer->CopyLocalizedString(key, out, static_cast<long>(size)))
-        std::strncpy(out, key, size - 1);
+        std::memcpy(out, key, std::min(length - first, size - 1));
     out[size - 1] = 0;
 }
 

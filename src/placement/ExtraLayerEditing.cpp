@@ -120,8 +120,8 @@ bool ExtraLayer::ConvertPositionToSprite(double x, double y, double ox, double o
         for (Manipulator h : {kCorner1, kCorner2, kCorner3, kCorner4, kCenter})
         {
             double hx, hy;
-            GetManipulatorLocation(&n, h, &hx, &hy);
-            offer(h, hx, hy);
+            if (GetManipulatorLocation(&n, h, &hx, &hy))
+                offer(h, hx, hy);
         }
     });
     if (best.item == nullptr || best.distanceSquared > EditingShape::kPickReachSquared)

@@ -79,8 +79,8 @@ bool MapBarrierLayer::ConvertPositionToMapBarrier(double x, double y, double ox,
         for (Manipulator h : {kSecondEnd, kFirstEnd, kCenter})
         {
             double hx, hy;
-            GetManipulatorLocation(&p, h, &hx, &hy);
-            offer(h, hx, hy);
+            if (GetManipulatorLocation(&p, h, &hx, &hy))
+                offer(h, hx, hy);
         }
     });
     // Only the single nearest handle is judged: a centre reaches 128 units,

@@ -173,7 +173,7 @@ TEST_F(DataFolder, EveryCharacterPortraitThePilotsLookUpIsThere)
     SpriteManager::spriteManager = &spriteManager;
     UserInfo pilots;
     ASSERT_TRUE(pilots.Initialize());
-    std::set<std::vector<uint8_t>> pictures;
+    std::set<std::string> pictures; // each portrait's sampled pixels, as bytes
     for (uint32_t character = 0; character < 8; ++character)
     {
         uint32_t index = 0;
@@ -196,13 +196,14 @@ TEST_F(DataFolder, EveryCharacterPortraitThePilotsLookUpIsThere)
             ASSERT_NE(image, nullptr) << "character " << character << ", kind " << kind;
             EXPECT_EQ(image->resourceID, 5 * character + kind);
             EXPECT_GT(image->PopularColorTotal(), 0);
-            std::vector<uint8_t> pixels;
+            std::string pixels;
             for (uint32_t y = 0; y < 64; y += 4)
                 for (uint32_t x = 0; x < 64; x += 4)
                 {
                     uint8_t r = 0, g = 0, b = 0, a = 0;
                     image->GetPixelColor(x, y, &r, &g, &b, &a);
-                    pixels.insert(pixels.end(), {r, g, b, a});
+                    for (uint8_t channel : {r, g, b, a})
+                        pixels.push_back(static_cast<char>(channel));
                 }
             pictures.insert(pixels);
         }
