@@ -4,8 +4,8 @@
 // boss pool over a small field, a second one splitting from it, and flown
 // for a while with hits and kills asked for by the same bytes and the
 // player's aircraft in and out of view, until it has left the pool or the run
-// ends. Nothing may crash, leak, read out of bounds or convert a value it
-// cannot hold.
+// ends; a death drops its goodies into the world's goody pool. Nothing may
+// crash, leak, read out of bounds or convert a value it cannot hold.
 //
 // Input: byte 0 chooses the byte order (bit 0) and whether the input is laid
 // over a well-formed record (bit 1), so that short inputs reach every field;
@@ -26,6 +26,7 @@
 #include "ScenarioRecords.h"
 #include "SpriteManager.h"
 #include "EffectPools.h"
+#include "FuzzGoodyPool.h"
 #include "SharedWorld.h"
 #include "Trigonometry.h"
 #include "Turret.h"
@@ -59,8 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         viewOnly.view = &world.viewTransform;
         viewOnly.timer = &world.timer;
         world.bossList.effects = &viewOnly;
-        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && bossManager.Initialize() &&
-               world.bossList.Initialize();
+        // A dying boss drops its goodies into the world's pool.
+        world.bossList.goodies = &world.goodies;
+        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && fuzz::MakeGoodyPoolReady() &&
+               bossManager.Initialize() && world.bossList.Initialize();
     }();
     if (!ready || size == 0)
         return 0;
@@ -89,6 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MFile::currentEndianness = MFile::hostEndianness;
 
     world.bossList.EmptyPool();
+    world.goodies.Initialize(); // every goody slot free again
     world.playerAircraftList.controlledAircraft = &player;
     for (uint32_t index = 0; index < bossManager.ResourceCount(); index++)
     {

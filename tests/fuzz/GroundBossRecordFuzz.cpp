@@ -3,8 +3,9 @@
 // order, references, validation); every record kept is then started in the
 // ground boss pool over a small field and played for a while, with the
 // target point moved and hits asked for by the same bytes, until the boss is
-// destroyed or the run ends. Nothing may crash, leak, read out of bounds or
-// convert a value it cannot hold.
+// destroyed or the run ends; its goodies drop into the world's goody pool.
+// Nothing may crash, leak, read out of bounds or convert a value it cannot
+// hold.
 //
 // Input: byte 0 chooses the byte order (bit 0) and whether the input is laid
 // over a well-formed record (bit 1), so that short inputs reach every field;
@@ -17,6 +18,7 @@
 #include "Collisions.h"
 #include "ContainerBuilder.h"
 #include "EffectPools.h"
+#include "FuzzGoodyPool.h"
 #include "GroundBossList.h"
 #include "GroundBossManager.h"
 #include "MFile.h"
@@ -53,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         static EffectPools clockOnly;
         clockOnly.timer = &world.timer;
         world.groundBossList.effects = &clockOnly;
-        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && groundBossManager.Initialize() &&
-               world.groundBossList.Initialize();
+        // A destroyed boss drops its goodies into the world's pool.
+        world.groundBossList.goodies = &world.goodies;
+        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && fuzz::MakeGoodyPoolReady() &&
+               groundBossManager.Initialize() && world.groundBossList.Initialize();
     }();
     if (!ready || size == 0)
         return 0;
@@ -83,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MFile::currentEndianness = MFile::hostEndianness;
 
     world.groundBossList.Initialize(); // every slot free again
+    world.goodies.Initialize(); // every goody slot free again
     for (uint32_t index = 0; index < groundBossManager.ResourceCount(); index++)
     {
         GroundBoss* boss = nullptr;

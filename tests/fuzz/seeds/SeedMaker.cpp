@@ -7,6 +7,7 @@
 // Every input starts with the control bytes its target reads (see the
 // comment at the top of each target).
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,11 +22,13 @@
 #include <GL/gl.h>
 
 #include "AircraftProgressionRecord.h"
+#include "BossPropertiesResource.h"
 #include "ContainerBuilder.h"
 #include "DisplayControl.h"
 #include "DisplayInformation.h"
 #include "FakeDisplayBackend.h"
 #include "GLTestContext.h"
+#include "GroundBossPropertiesResource.h"
 #include "MFile.h"
 #include "MPath.h"
 #include "MPreferences.h"
@@ -122,6 +125,33 @@ void PutBigEndianWord(Bytes& bytes, size_t at, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
         bytes[at + size_t(i)] = uint8_t(value >> (24 - 8 * i));
+}
+
+// Where a boss record keeps what it drops on its death, and how hard it is to kill.
+struct GoodyDropFields
+{
+    size_t flag, slotFlags, ids, indexes, lowest, highest, hitPoints;
+};
+
+// A boss record that drops goodies from all four slots in counts far beyond
+// the goody pool (the validation bounds them), with one hit point: the
+// reproducer of a death that once spun through billions of refused drops.
+Bytes WithGoodyDrops(Bytes record, const GoodyDropFields& at)
+{
+    if (record.size() < at.hitPoints + 8 || record.size() < at.highest + 16)
+        return record;
+    PutBigEndianWord(record, at.flag, 1);
+    for (size_t slot = 0; slot < 4; ++slot)
+    {
+        PutBigEndianWord(record, at.slotFlags + 4 * slot, 1);
+        PutBigEndianWord(record, at.ids + 4 * slot, GoodyLayout::kFirstID);
+        PutBigEndianWord(record, at.indexes + 4 * slot, 0);
+        PutBigEndianWord(record, at.lowest + 4 * slot, 3700000000u);
+        PutBigEndianWord(record, at.highest + 4 * slot, 3700000000u);
+    }
+    PutBigEndianWord(record, at.hitPoints, 0x3F800000); // 1.0f, both bounds
+    PutBigEndianWord(record, at.hitPoints + 4, 0x3F800000);
+    return record;
 }
 
 // Whole containers: the small data files as they are, and of each large one
@@ -293,7 +323,15 @@ void ScenarioSeeds(const fs::path& scenario)
         if (record.type == FourCharCode("TURR")) // byte 0 clear: big-endian, the bytes as they are
             Put("TurretRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("BOSS")) // byte 0 clear: big-endian, the bytes as they are
+        {
             Put("BossRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+            using R = BossPropertiesResource;
+            const Bytes drops = WithGoodyDrops(
+                record.data, {offsetof(R, goodyFlag), offsetof(R, goodySlotFlag), offsetof(R, goodyID),
+                              offsetof(R, goodyIndex), offsetof(R, goodyMinimumCount), offsetof(R, goodyMaximumCount),
+                              offsetof(R, minimumHitPoints)});
+            Put("BossRecordFuzz", name + "-goody-drops", Prefixed({0}, drops.data(), drops.size()));
+        }
         if (record.type == FourCharCode("EBAR")) // byte 0 clear: big-endian, the bytes as they are
             Put("AirBarrierRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("TENT")) // byte 0 clear: big-endian, the bytes as they are
@@ -303,7 +341,15 @@ void ScenarioSeeds(const fs::path& scenario)
         if (record.type == FourCharCode("ESBS")) // byte 0 clear: big-endian, the bytes as they are
             Put("SnakeBossRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
         if (record.type == FourCharCode("EGBS")) // byte 0 clear: big-endian, the bytes as they are
+        {
             Put("GroundBossRecordFuzz", name, Prefixed({0}, record.data.data(), record.data.size()));
+            using R = GroundBossPropertiesResource;
+            const Bytes drops = WithGoodyDrops(
+                record.data, {offsetof(R, goodiesEnabled), offsetof(R, goodyUsed), offsetof(R, goodyID),
+                              offsetof(R, goodyIndex), offsetof(R, goodyCountMin), offsetof(R, goodyCountMax),
+                              offsetof(R, hitPointsMin)});
+            Put("GroundBossRecordFuzz", name + "-goody-drops", Prefixed({0}, drops.data(), drops.size()));
+        }
         // Map barriers, big-endian (bit 0): bit 1 clear for the records, set for the layer.
         if (record.type == FourCharCode("MBAR"))
             Put("MapBarrierFuzz", name, Prefixed({bigEndian}, record.data.data(), record.data.size()));
