@@ -123,6 +123,10 @@ bool DisplayControl::EnterGameDisplayMode()
         return false;
     }
     LOG_MESSAGE("The GL buffer was successfully initialized.");
+    // The context made the game's window: the display window adopts it, and
+    // its handler brings the window's keys and clicks to the game.
+    if (runInWindow)
+        displayWindow.InitializeWindow(drawingContext->ContextWindow());
     return true;
 }
 
@@ -312,13 +316,16 @@ bool DisplayControl::ExitGameDisplayMode()
     TRACE_FUNCTION();
     if (runInWindow)
     {
-        if (drawingContext != nullptr && drawingContext->initialized)
-            drawingContext->DestroyContext();
+        // The window is the context's and goes with it; the display window
+        // lets go of it and of its handler first.
         if (displayWindow.windowCreated)
         {
-            displayWindow.HideWindow();
+            if (displayWindow.handlerRef != nullptr)
+                displayWindow.DisableWindow();
             displayWindow.DisposeWindow();
         }
+        if (drawingContext != nullptr && drawingContext->initialized)
+            drawingContext->DestroyContext();
         LOG_MESSAGE("The user wanted to run in a window.");
         return true;
     }

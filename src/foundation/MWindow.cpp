@@ -122,8 +122,33 @@ bool MWindow::CreateWindow(const char* title, uint32_t width, uint32_t height, c
 bool MWindow::InitializeWindow(platform::Window* existingWindow)
 {
     TRACE_FUNCTION();
-    (void)existingWindow;
-    LOG_MESSAGE("Adopting an existing window is not available on this platform; the game's own window receives its events.");
+    window = existingWindow;
+    windowPort = nullptr;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    // No window (or one that has gone) has no bounds either.
+    if (!platform::GetContentBounds(window, top, left, bottom, right))
+    {
+        LOG_MESSAGE("The window bounds could not be obtained.");
+        TRACE_FAILURE();
+        return false;
+    }
+    windowBounds.top = Clamp16(top);
+    windowBounds.left = Clamp16(left);
+    windowBounds.bottom = Clamp16(bottom);
+    windowBounds.right = Clamp16(right);
+    windowPort = platform::WindowPort(window);
+    if (windowPort == nullptr)
+    {
+        LOG_MESSAGE("Fatal error because the display selection was quit or failed!");
+        TRACE_FAILURE();
+        return false;
+    }
+    windowCreated = 1;
+    // Adopting again (each time the program comes to the front) replaces the
+    // handler rather than stacking a second one beside it.
+    if (handlerRef != nullptr)
+        RemoveWindowEventHandler();
+    SetWindowEventHandler();
     return true;
 }
 

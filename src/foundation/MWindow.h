@@ -34,8 +34,8 @@ public:
     // A hidden window with a width x height content area centred on `screenBounds`;
     // `title` is Mac Roman text.
     bool CreateWindow(const char* title, uint32_t width, uint32_t height, const MWindowRect& screenBounds);
-    // Adopting a window of someone else's: there is none to adopt here (the game's
-    // window is always its own), so this only logs that and succeeds.
+    // Adopts a window made elsewhere (the drawing context's) and installs the
+    // handler on it, in place of one this object installed before.
     bool InitializeWindow(platform::Window* existingWindow);
     bool ShowWindow();
     bool HideWindow();

@@ -28,6 +28,8 @@ struct PilotListing
     const char* name = "";
     bool inUse = false;
     uint32_t thumbnailID = 0;
+    // Where the pilot's record keeps the ID, for a new picture's.
+    uint32_t* storedThumbnailID = nullptr;
     // The pilot's online identity area: the bytes the score library writes,
     // their capacity and the stored size (0: no online identity).
     uint8_t* identity = nullptr;

@@ -549,6 +549,11 @@ bool GLBuffer::DestroyContext()
     return true;
 }
 
+platform::Window* GLBuffer::ContextWindow() const
+{
+    return platform::AdoptWindow(context.WindowPort());
+}
+
 bool GLBuffer::SetNewWindow(MWindow* newWindow)
 {
     TRACE_FUNCTION();

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "PlatformGLContext.h"
+#include "PlatformWindow.h"
 #include "ViewTransform.h"
 
 class MGLProperties;
@@ -60,6 +61,10 @@ public:
     bool IsExtensionSupported(const char* extensionName) const;
     int32_t ReportAGLError();
 
+    // The window the context draws into, as a platform window that event
+    // handlers can be installed on (an adopted one: it goes with the context);
+    // null without a context.
+    platform::Window* ContextWindow() const;
     // Swaps the buffers while the context is initialized and enabled.
     void SwapBuffers();
     // Whether a frame drawn now is worth drawing: the buffer is initialized

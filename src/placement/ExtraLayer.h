@@ -119,6 +119,9 @@ public:
     void DrawExtraLayerSpriteEdges(double left, double right, double bottom, double top) const;
     void DrawExtraLayerSpriteNodes(double left, double right, double bottom, double top, double unused) const;
     bool DrawHighlightedSprite(const ExtraLayerSprite* node, double ox, double oy, double scale) const;
+    // The highlight's first label: the name the decoration's sprite sheet
+    // keeps, or "Sprite <ID>" for a decoration whose sheet is missing.
+    static void HighlightedSpriteName(const ExtraLayerSprite& sprite, char* text, size_t size);
     bool DrawHighlightedSprite(double x, double y, double ox, double oy, ExtraLayerSprite** node, double scale);
     bool DrawSpriteGrid(const ExtraLayerSprite* node, double ox, double oy, double scale) const;
     bool DrawSpriteGrid(double x, double y, double ox, double oy, double scale);

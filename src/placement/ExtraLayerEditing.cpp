@@ -321,6 +321,16 @@ void ExtraLayer::DrawExtraLayerSpriteNodes(double left, double right, double bot
         }
 }
 
+void ExtraLayer::HighlightedSpriteName(const Node& sprite, char* text, size_t size)
+{
+    if (text == nullptr || size == 0)
+        return;
+    if (sprite.sprite != nullptr)
+        std::snprintf(text, size, "%s", sprite.sprite->spriteName.Data());
+    else
+        std::snprintf(text, size, "Sprite %u", sprite.resourceID);
+}
+
 bool ExtraLayer::DrawHighlightedSprite(const Node* node, double ox, double oy, double scale) const
 {
     if (node == nullptr)
@@ -349,9 +359,7 @@ bool ExtraLayer::DrawHighlightedSprite(const Node* node, double ox, double oy, d
     glEnable(GL_TEXTURE_2D);
     const double X = node->x - ox + 64, Y = node->y - oy;
     char line[300];
-    // The sprite sheets carry no names of their own: the decoration's sprite
-    // resource stands for it.
-    std::snprintf(line, sizeof line, "Sprite %u", node->resourceID);
+    HighlightedSpriteName(*node, line, sizeof line);
     EditingShape::ShadowedLabel(textRenderer, line, X, Y + 80, 1, 1, 1);
     std::snprintf(line, sizeof line, "(x,y) = (%0.1f,%0.1f)", node->x, node->y);
     EditingShape::ShadowedLabel(textRenderer, line, X, Y + 64, 1, 1, 0);

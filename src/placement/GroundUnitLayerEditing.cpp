@@ -414,10 +414,10 @@ void GroundUnitLayer::DrawHighlightedGroundUnit(Node* node, double ox, double oy
         if (GetManipulatorLocation(node, h, &hx, &hy))
             FilledSquare(hx - ox, hy - oy, 4.0);
     }
-    const double t = scale > 0.0 ? 2.0 / scale : 2.0;
-    for (double inset : {0.0, t / 2.0, t})
-        Outline(node->boxMinX + inset - ox, node->boxMinY + inset - oy, node->boxMaxX - inset - ox,
-                node->boxMaxY - inset - oy);
+    // The filled frame along the inside of the footprint box, two screen units thick.
+    EditingShape::HighlightFrame((node->boxMinX + node->boxMaxX) / 2.0 - ox, (node->boxMinY + node->boxMaxY) / 2.0 - oy,
+                                 (node->boxMaxX - node->boxMinX) / 2.0, (node->boxMaxY - node->boxMinY) / 2.0,
+                                 2.0 / EditingShape::UsableScale(scale));
     DrawPathShape(*node, ox, oy);
     if (PathTypeOf(*node) < 2 || textRenderer == nullptr)
         return;

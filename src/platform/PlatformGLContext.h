@@ -82,6 +82,9 @@ public:
     // into it could be seen. False without a window.
     bool IsObscured() const;
 
+    // The context's window as PlatformWindow.h names a window's port (null
+    // before Create): AdoptWindow turns it into a Window for event handlers.
+    void* WindowPort() const { return window; }
     bool GetDrawableSize(int& width, int& height) const;
     bool GetWindowBounds(int& x, int& y, int& width, int& height) const;
     bool QueryPixelFormat(GLPixelFormatReport& report) const;

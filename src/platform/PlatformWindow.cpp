@@ -16,6 +16,8 @@ struct platform::Window
 {
     SDL_Window* sdlWindow = nullptr;
     uint32_t number = 0;
+    // Made by someone else: looked up by its number at each use, never destroyed here.
+    bool adopted = false;
 };
 
 struct platform::EventHandlerRecord
@@ -36,7 +38,12 @@ constexpr int kMaxHandlers = 8;
 // The most records one platform event can become (typed text of several characters).
 constexpr int kMaxTranslated = 32;
 
+constexpr int kMaxAdopted = 4;
+
 EventHandlerRecord handlers[kMaxHandlers];
+// The adopted windows stay where they are for the life of the process, so that
+// a Window pointer kept after its window went never points at freed memory.
+Window adoptedWindows[kMaxAdopted];
 EventHandler applicationHandler = nullptr;
 Window* modalWindow = nullptr;
 void* applicationUserData = nullptr;
@@ -77,6 +84,16 @@ uint32_t MacButton(uint8_t sdlButton)
     case SDL_BUTTON_MIDDLE: return 3;
     default: return sdlButton;
     }
+}
+
+// The SDL window behind a Window; null for none, or for an adopted one that has gone.
+SDL_Window* Live(Window* window)
+{
+    if (window == nullptr)
+        return nullptr;
+    if (!window->adopted)
+        return window->sdlWindow;
+    return window->number != 0 ? SDL_GetWindowFromID(window->number) : nullptr;
 }
 
 uint32_t MacButtonFromState(uint32_t state)
@@ -335,19 +352,49 @@ Window* CreateDocumentWindow(const char* utf8Title, int left, int top, int width
     return window;
 }
 
+Window* AdoptWindow(void* port)
+{
+    if (port == nullptr || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return nullptr;
+    SDL_Window* sdlWindow = static_cast<SDL_Window*>(port);
+    const uint32_t number = SDL_GetWindowID(sdlWindow);
+    if (number == 0)
+        return nullptr;
+    Window* slot = nullptr;
+    for (Window& window : adoptedWindows)
+    {
+        if (window.number == number)
+            return &window;
+        if (slot == nullptr && Live(&window) == nullptr)
+            slot = &window;
+    }
+    if (slot == nullptr)
+        return nullptr;
+    // A slot whose window has gone loses the handlers still installed on it.
+    for (EventHandlerRecord& record : handlers)
+        if (record.inUse && record.window == slot)
+            record.window = nullptr;
+    slot->sdlWindow = sdlWindow;
+    slot->number = number;
+    slot->adopted = true;
+    return slot;
+}
+
 bool ShowWindow(Window* window)
 {
-    if (window == nullptr)
+    SDL_Window* sdlWindow = Live(window);
+    if (sdlWindow == nullptr)
         return false;
-    SDL_ShowWindow(window->sdlWindow);
+    SDL_ShowWindow(sdlWindow);
     return true;
 }
 
 bool HideWindow(Window* window)
 {
-    if (window == nullptr)
+    SDL_Window* sdlWindow = Live(window);
+    if (sdlWindow == nullptr)
         return false;
-    SDL_HideWindow(window->sdlWindow);
+    SDL_HideWindow(sdlWindow);
     return true;
 }
 
@@ -361,17 +408,21 @@ void DisposeWindow(Window* window)
             record.window = nullptr;
     if (modalWindow == window)
         modalWindow = nullptr;
+    // An adopted window belongs to its maker, which destroys it.
+    if (window->adopted)
+        return;
     SDL_DestroyWindow(window->sdlWindow);
     delete window;
 }
 
 bool GetContentBounds(Window* window, int& top, int& left, int& bottom, int& right)
 {
-    if (window == nullptr)
+    SDL_Window* sdlWindow = Live(window);
+    if (sdlWindow == nullptr)
         return false;
     int x = 0, y = 0, width = 0, height = 0;
-    SDL_GetWindowPosition(window->sdlWindow, &x, &y);
-    SDL_GetWindowSize(window->sdlWindow, &width, &height);
+    SDL_GetWindowPosition(sdlWindow, &x, &y);
+    SDL_GetWindowSize(sdlWindow, &width, &height);
     top = y;
     left = x;
     bottom = y + height;
@@ -381,7 +432,7 @@ bool GetContentBounds(Window* window, int& top, int& left, int& bottom, int& rig
 
 void* WindowPort(Window* window)
 {
-    return window != nullptr ? static_cast<void*>(window->sdlWindow) : nullptr;
+    return static_cast<void*>(Live(window));
 }
 
 uint32_t WindowNumber(Window* window)
@@ -391,10 +442,11 @@ uint32_t WindowNumber(Window* window)
 
 void GlobalToLocal(Window* window, int32_t& x, int32_t& y)
 {
-    if (window == nullptr)
+    SDL_Window* sdlWindow = Live(window);
+    if (sdlWindow == nullptr)
         return;
     int left = 0, top = 0;
-    SDL_GetWindowPosition(window->sdlWindow, &left, &top);
+    SDL_GetWindowPosition(sdlWindow, &left, &top);
     x -= left;
     y -= top;
 }

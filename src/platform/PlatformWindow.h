@@ -15,6 +15,10 @@
 // While a window is modal (BeginModalWindow), events of no window (commands,
 // activation) are offered to its handlers first and events of other windows
 // are dropped, as an application-modal dialog wants.
+// A window made elsewhere in this layer (the drawing context's) becomes a Window
+// through AdoptWindow, so that handlers can be installed on it; disposing of an
+// adopted Window leaves the window itself to its maker, and an adopted Window
+// whose window has gone answers as for no window.
 // Without a video device, CreateDocumentWindow fails with an error code and
 // DispatchPendingEvents dispatches nothing. Main thread only.
 #pragma once
@@ -98,6 +102,10 @@ using EventHandler = int32_t (*)(void* call, const InputEvent& event, void* user
 // A hidden window whose content area is width x height at (left, top) in display
 // coordinates, titled with UTF-8 text. Null on failure, with `error` set.
 Window* CreateDocumentWindow(const char* utf8Title, int left, int top, int width, int height, int32_t& error);
+// The Window standing for the platform window `port` (what WindowPort gives for
+// it), made by another part of this layer: the same Window for the same live
+// window. Null for no port, or when four adopted windows are still alive.
+Window* AdoptWindow(void* port);
 bool ShowWindow(Window* window);
 bool HideWindow(Window* window);
 void DisposeWindow(Window* window);

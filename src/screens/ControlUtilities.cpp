@@ -48,6 +48,78 @@ void ReadText(const DialogControl* control, MString* text)
         text->Assign(control->text);
 }
 
+// The range a list's scrolling has: its first row shown goes from 0 to the
+// first row that still fills the list.
+int32_t LastFirstRow(const DialogListItem& list)
+{
+    const int32_t last = list.itemCount - list.visibleItemCount;
+    return last > 0 ? last : 0;
+}
+
+int32_t ValueOf(const DialogControl& control)
+{
+    return static_cast<int32_t>(control.state);
+}
+
+// Holds the value inside the control's range (a range set upside down holds
+// it at the minimum).
+void HoldValueInRange(DialogControl& control)
+{
+    int32_t value = ValueOf(control);
+    if (value > control.maximum)
+        value = control.maximum;
+    if (value < control.minimum)
+        value = control.minimum;
+    control.state = static_cast<ControlState>(value);
+}
+
+void SetMinimum(DialogControl& control, int32_t minimum)
+{
+    control.minimum = minimum;
+    HoldValueInRange(control);
+}
+
+void SetMaximum(DialogControl& control, int32_t maximum)
+{
+    control.maximum = maximum;
+    HoldValueInRange(control);
+}
+
+void SetValue(DialogControl& control, int32_t value)
+{
+    control.state = static_cast<ControlState>(value);
+    HoldValueInRange(control);
+}
+
+// A control whose range this file may set: found, and not a list.
+DialogControl* RangedControl(int16_t dialogID, int32_t controlID, bool* found)
+{
+    DialogControl* control = GetControlRef(dialogID, controlID);
+    *found = control != nullptr;
+    if (control != nullptr && control->kind == kDialogList)
+    {
+        LOG_FORMAT("The range of list control %d follows its rows and is not set.", static_cast<int>(controlID));
+        return nullptr;
+    }
+    return control;
+}
+
+bool SetRangeEnd(int16_t dialogID, int32_t controlID, int16_t value, bool minimum)
+{
+    bool found = false;
+    DialogControl* control = RangedControl(dialogID, controlID, &found);
+    if (control == nullptr)
+        return false;
+    const int32_t current = minimum ? control->minimum : control->maximum;
+    if (value == current)
+        return true;
+    if (minimum)
+        SetMinimum(*control, value);
+    else
+        SetMaximum(*control, value);
+    return true;
+}
+
 } // namespace
 
 DialogControl* GetControlRef(int16_t dialogID, int32_t controlID)
@@ -221,9 +293,7 @@ bool SetScrollbarValue(int16_t dialogID, int32_t controlID, int16_t value)
         return false;
     if (DialogListItem* menu = MenuOf(dialogID, controlID))
     {
-        int32_t last = menu->itemCount - menu->visibleItemCount;
-        if (last < 0)
-            last = 0;
+        const int32_t last = LastFirstRow(*menu);
         menu->firstVisibleItem = value < 0 ? 0 : (value > last ? last : value);
     }
     return true;
@@ -233,6 +303,90 @@ int16_t GetScrollbarValue(int16_t dialogID, int32_t controlID)
 {
     const DialogListItem* menu = MenuOf(dialogID, controlID);
     return menu != nullptr ? static_cast<int16_t>(menu->firstVisibleItem) : 0;
+}
+
+bool RedrawControl(int16_t dialogID, int32_t controlID)
+{
+    const int32_t slot = SlotOf(dialogID, controlID);
+    if (slot < 0)
+        return false;
+    const DialogControl& control = controls[slot];
+    if (control.visible == 0)
+        return true;
+    // As the frame's pass draws it, with no press under way.
+    const bool overlayControl = slot >= kOverlayControlBase;
+    const bool hovered = control.active != 0 && lastItemOver == slot;
+    DrawDialogControlFrame(control);
+    DrawDialogControlLook(control, hovered, false, false, !overlayControl && textFocus == slot);
+    return true;
+}
+
+bool SetControlMinimumValue(int16_t dialogID, int32_t controlID, int16_t value)
+{
+    return SetRangeEnd(dialogID, controlID, value, true);
+}
+
+bool SetControlMaximumValue(int16_t dialogID, int32_t controlID, int16_t value)
+{
+    return SetRangeEnd(dialogID, controlID, value, false);
+}
+
+int16_t GetControlMinimumValue(int16_t dialogID, int32_t controlID)
+{
+    const DialogControl* control = GetControlRef(dialogID, controlID);
+    if (control == nullptr || control->kind == kDialogList)
+        return 0;
+    return static_cast<int16_t>(control->minimum);
+}
+
+int16_t GetControlMaximumValue(int16_t dialogID, int32_t controlID)
+{
+    const DialogControl* control = GetControlRef(dialogID, controlID);
+    if (control == nullptr)
+        return 0;
+    if (control->kind == kDialogList)
+        return control->listItem != nullptr ? static_cast<int16_t>(LastFirstRow(*control->listItem)) : 0;
+    return static_cast<int16_t>(control->maximum);
+}
+
+void SetSliderValue(int16_t dialogID, int32_t controlID, int32_t minimum, int32_t maximum, int32_t value)
+{
+    bool found = false;
+    DialogControl* control = RangedControl(dialogID, controlID, &found);
+    if (control == nullptr)
+        return;
+    SetMinimum(*control, minimum);
+    SetMaximum(*control, maximum);
+    SetValue(*control, value);
+}
+
+int32_t GetSliderValue(int16_t dialogID, int32_t controlID)
+{
+    const DialogControl* control = GetControlRef(dialogID, controlID);
+    return control != nullptr ? ValueOf(*control) : 0;
+}
+
+bool SetControlTextFilter(int16_t dialogID, int32_t controlID, DialogKeyFilter filter)
+{
+    DialogControl* control = GetControlRef(dialogID, controlID);
+    if (control == nullptr)
+        return false;
+    control->keyFilter = filter;
+    return true;
+}
+
+bool SetScrollbarSize(int16_t dialogID, int32_t controlID, int16_t minimum, int16_t maximum, int16_t viewSize,
+                      int16_t value)
+{
+    bool found = false;
+    DialogControl* control = RangedControl(dialogID, controlID, &found);
+    if (control == nullptr)
+        return found && SetScrollbarValue(dialogID, controlID, value);
+    SetMinimum(*control, minimum);
+    SetMaximum(*control, maximum);
+    control->viewSize = viewSize;
+    SetValue(*control, value);
+    return true;
 }
 
 bool SetControlKeyboardFocus(int16_t dialogID, int32_t controlID)
@@ -294,4 +448,5 @@ void SwitchItemOfTabControl(int16_t dialogID, int32_t tabControlID, int16_t sele
         textFocus = -1;
         selectedPane->visible = 1;
     }
+    RedrawControl(dialogID, tabControlID);
 }

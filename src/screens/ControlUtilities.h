@@ -9,8 +9,14 @@
 //
 // A popup menu is a list control (its DialogListItem is the menu, its value
 // the selected item counted from 1); a scroll bar is the scrolling of a list
-// control (its value the first row shown); a tab control's value and a check
-// box's or radio button's are the control's state.
+// control (its value the first row shown); a tab control's value, a check
+// box's, a radio button's and a slider's are the control's state.
+//
+// A control's value has a range (minimum and maximum) and a view size. A
+// list's are its rows': from 0 to the first row that still fills the list,
+// with as many rows in view as fit; they follow the rows, so setting them is
+// refused. Elsewhere they are the control's own, and the value is held
+// inside them whenever one of them or the value is set here.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +57,23 @@ void SetPopupMenuDefault(int16_t dialogID, int32_t controlID, int16_t item);
 // Scrolls a list so that row `value` is the first shown (held to the rows there are).
 bool SetScrollbarValue(int16_t dialogID, int32_t controlID, int16_t value);
 int16_t GetScrollbarValue(int16_t dialogID, int32_t controlID);
+
+// Draws the control at once as the dialog shows it (nothing for a hidden one).
+bool RedrawControl(int16_t dialogID, int32_t controlID);
+// Change the range only when the value differs from the current one.
+bool SetControlMinimumValue(int16_t dialogID, int32_t controlID, int16_t value);
+bool SetControlMaximumValue(int16_t dialogID, int32_t controlID, int16_t value);
+int16_t GetControlMinimumValue(int16_t dialogID, int32_t controlID);
+int16_t GetControlMaximumValue(int16_t dialogID, int32_t controlID);
+// The minimum, then the maximum, then the value.
+void SetSliderValue(int16_t dialogID, int32_t controlID, int32_t minimum, int32_t maximum, int32_t value);
+int32_t GetSliderValue(int16_t dialogID, int32_t controlID);
+// The key filter of an edit text (null: none).
+bool SetControlTextFilter(int16_t dialogID, int32_t controlID, DialogKeyFilter filter);
+// The minimum, the maximum, the view size, then the value; a list takes only
+// the value (its first row shown).
+bool SetScrollbarSize(int16_t dialogID, int32_t controlID, int16_t minimum, int16_t maximum, int16_t viewSize,
+                      int16_t value);
 
 // Gives the control the keyboard focus.
 bool SetControlKeyboardFocus(int16_t dialogID, int32_t controlID);

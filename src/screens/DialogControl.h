@@ -39,8 +39,22 @@ struct ControlRectangle
     double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
 };
 
-// On/off state of a button, check box or radio button (0 off, 1 on).
+// On/off state of a button, check box or radio button (0 off, 1 on); the
+// value of a slider (a signed number in the same word).
 using ControlState = uint32_t;
+
+struct DialogControl;
+
+// What an edit text's key filter answers for a key typed into it.
+enum DialogKeyFilterResult : int32_t
+{
+    kDialogKeyBlock = 0,  // the key is dropped
+    kDialogKeyPass = 1,   // the key goes on, as the filter may have changed it
+};
+// Sees each key meant for the focused edit text before the text changes (all
+// but Return, Escape and Tab, which belong to the dialog); may change the
+// character and the modifiers.
+using DialogKeyFilter = DialogKeyFilterResult (*)(DialogControl* control, uint32_t* character, uint32_t* modifiers);
 
 struct DialogControl
 {
@@ -89,6 +103,11 @@ struct DialogControl
            imageClickDeltaX = 0.0, imageClickDeltaY = 0.0;
     double imageNormalAngle = 0.0, imageOverAngle = 0.0, imageClickAngle = 0.0;
     DialogListItem* listItem = nullptr;
+    // The range of the value (`state`) and the part of it in view. A list's
+    // are its rows' (see ControlUtilities.h) and these stay unused there.
+    int32_t minimum = 0, maximum = 0;
+    int32_t viewSize = 0;
+    DialogKeyFilter keyFilter = nullptr;
 };
 
 // Colours a control starts with before its tags are read.

@@ -211,7 +211,8 @@ void ListSteps(DialogListItem& list, int32_t steps, bool down)
 
 void HandleKey(const MEventStructure& event, int32_t* result)
 {
-    const uint32_t key = event.keyCharacter;
+    uint32_t key = event.keyCharacter;
+    uint32_t modifiers = event.modifiers;
     if (key == kDialogKeyReturn || key == kDialogKeyLineFeed)
     {
         if (defaultOkayButton >= 0 && defaultOkayButton < InputCount() &&
@@ -231,6 +232,10 @@ void HandleKey(const MEventStructure& event, int32_t* result)
 
     DialogControl* edit = FocusedEditText();
     DialogListItem* list = FocusedList();
+    // The edit text's key filter sees the key first; Tab moves the focus.
+    if (edit != nullptr && edit->keyFilter != nullptr && key != kDialogKeyTab &&
+        edit->keyFilter(edit, &key, &modifiers) == kDialogKeyBlock)
+        return;
     switch (key)
     {
     case kDialogKeyTab:
@@ -268,7 +273,7 @@ void HandleKey(const MEventStructure& event, int32_t* result)
     case kDialogKeyLeftArrow:
         if (edit == nullptr)
             return;
-        if (IsShift(event.modifiers))
+        if (IsShift(modifiers))
         {
             if (edit->insertionPoint > 0)
             {
@@ -291,7 +296,7 @@ void HandleKey(const MEventStructure& event, int32_t* result)
     case kDialogKeyRightArrow:
         if (edit == nullptr)
             return;
-        if (IsShift(event.modifiers))
+        if (IsShift(modifiers))
         {
             if (edit->insertionPoint < edit->textLength)
             {
@@ -339,7 +344,7 @@ void HandleKey(const MEventStructure& event, int32_t* result)
     }
     if (key >= 32 && key <= 126 && edit != nullptr)
     {
-        if (event.modifiers == kDialogModifierCommand && (key == 'a' || key == 'A'))
+        if (modifiers == kDialogModifierCommand && (key == 'a' || key == 'A'))
             SelectAll(*edit);
         else
             TypeCharacter(*edit, static_cast<char>(key));

@@ -1,5 +1,9 @@
 #include "LoadScreen.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
 #include "AlertOverlay.h"
 #include "BackgroundDisplay.h"
 #include "DialogControls.h"
@@ -61,6 +65,50 @@ double lastLoadFrameTime = -1.0;
 World* redrawWorld = nullptr;
 int32_t progressInfoX = 0, progressInfoY = 0, progressInfoWidth = 0, progressInfoHeight = 0;
 OpenState openState = OpenState::opened;
+// The records each finished step reported through LoadScreenCallback.
+uint32_t stepItems[kLoadSteps] = {};
+
+// What each loading step reads, in their order; a count of what it read
+// stands in the lines with one.
+struct StepSummary
+{
+    bool counted;  // the count of records read goes in front
+    const char* text;
+};
+constexpr StepSummary kStepSummaries[kLoadSteps] = {
+    {false, "Description read..."},
+    {false, "Properties read..."},
+    {true, "sprites loaded..."},
+    {true, "textures loaded..."},
+    {true, "tiles loaded..."},
+    {true, "game sounds read..."},
+    {true, "music tracks read..."},
+    {true, "particle records read..."},
+    {true, "projectile records read..."},
+    {true, "debris records read..."},
+    {true, "explosion records read..."},
+    {true, "emitter records read..."},
+    {true, "weapon records read..."},
+    {true, "player aircraft records read..."},
+    {true, "enemy aircraft records read..."},
+    {true, "enemy helicopter records read..."},
+    {true, "goody records read..."},
+    {true, "cloud records read..."},
+    {true, "teleporter records read..."},
+    {true, "turret records read..."},
+    {true, "tentacle records read..."},
+    {true, "ground unit records read..."},
+    {true, "air barrier records read..."},
+    {true, "map barrier records read..."},
+    {true, "carrier records read..."},
+    {true, "enemy rogue records read..."},
+    {true, "boss records read..."},
+    {true, "ground boss records read..."},
+    {true, "snake boss records read..."},
+    {true, "background map records read..."},
+    {true, "game level records read..."},
+    {false, "Player aircraft progression read..."},
+};
 
 void CentreOf(int16_t control, double* x, double* y)
 {
@@ -138,6 +186,7 @@ void LoadScreenStart(World&)
                    static_cast<int>(scenarioIndex));
     performLoad = 0;
     currentScenarioItem = 0;
+    std::fill(std::begin(stepItems), std::end(stepItems), 0u);
     CentreOf(kTitlePosition, &graphicTitleX, &graphicTitleY);
     CentreOf(kNamePosition, &scenarioNameX, &scenarioNameY);
     CentreOf(kWingNutPosition, &spinningWingNutX, &spinningWingNutY);
@@ -190,8 +239,11 @@ void LoadScreen(World& w)
     }
     else if (performLoad == 1)
     {
+        const uint32_t itemsBefore = loadScreenItemCounter;
         if (shellServices.readScenarioItem != nullptr)
             shellServices.readScenarioItem(w, currentScenarioItem);
+        if (currentScenarioItem >= 0 && currentScenarioItem < kLoadSteps)
+            stepItems[currentScenarioItem] = loadScreenItemCounter - itemsBefore;
         currentScenarioItem++;
         if (currentScenarioItem >= kLoadSteps)
         {
@@ -259,6 +311,32 @@ void LoadScreenRedraw()
     if (lastLoadFrameTime >= 0.0 && now >= lastLoadFrameTime && now - lastLoadFrameTime < refreshPeriod)
         return;
     LoadScreenDraw(*redrawWorld);
+}
+
+bool LoadScreenInfoLine(int32_t step, char* text, size_t size)
+{
+    if (text == nullptr || size == 0)
+        return false;
+    text[0] = 0;
+    if (step < 0 || step >= currentScenarioItem || step >= kLoadSteps)
+        return false;
+    const StepSummary& summary = kStepSummaries[step];
+    if (summary.counted)
+        std::snprintf(text, size, "%u %s", static_cast<unsigned>(stepItems[step]), summary.text);
+    else
+        std::snprintf(text, size, "%s", summary.text);
+    return true;
+}
+
+void LoadScreenDrawInfo()
+{
+    TextRenderer* text = TextRenderer::textRenderer;
+    if (text == nullptr)
+        return;
+    char line[128];
+    for (int32_t step = 0; LoadScreenInfoLine(step, line, sizeof line); ++step)
+        text->DrawTextString(line, kMiniBlueFont, progressInfoX, progressInfoY + progressInfoHeight - 16 - 14 * step,
+                             kScreenCoordinates, kJustifyLeft, 1.0, 1.0, 1.0, 0.0, 1.0);
 }
 
 bool LoadScreenEnd()

@@ -15,6 +15,7 @@
 // main screen.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct World;
@@ -46,6 +47,13 @@ void LoadScreenRedraw();
 void LoadScreenCallback(uint32_t number, uint32_t resourceID, bool read);
 // Ends the scenario load and switches retrace synchronisation back on.
 bool LoadScreenEnd();
+// The summary line of finished loading step `step` (what it read, with the
+// count of records it reported); false, with an empty text, for a step not
+// finished in this load.
+bool LoadScreenInfoLine(int32_t step, char* text, size_t size);
+// Draws the summary lines of the finished steps down the progress area
+// (control 6), one every 14 units from its top. The screen does not show them.
+void LoadScreenDrawInfo();
 
 // The alert text when the chosen scenario cannot be opened.
 constexpr const char* kScenarioOpenFailedText = "The scenario could not be opened. The game goes back to the main menu.";

@@ -18,6 +18,7 @@
 #include "ShellServices.h"
 #include "Tallyhold.h"
 #include "TextRenderer.h"
+#include "Thumbnail.h"
 #include "ThumbnailManager.h"
 
 namespace {
@@ -37,6 +38,11 @@ constexpr int32_t kRandomCharacter = 9;
 // The score configuration is a small XML text; anything larger is not it.
 constexpr long kMaxConfigurationSize = 256 * 1024;
 constexpr const char* kConfigurationFile = "orvexsaltra.xml";
+
+// The picture PilotsScreenTakePicture stores: the camera's, copied here first.
+Thumbnail pilotThumbnail;
+// The pilots' pictures are kept from this ID up.
+constexpr uint32_t kFirstPilotThumbnailID = 10000;
 
 TYContextHandle context = nullptr;
 const char* configurationOverride = nullptr;
@@ -392,6 +398,38 @@ void PilotsScreenFinishPilotCreation(World& w, bool online)
     AddNewPilot(online);
     DestroyContext();
     Leave(w);
+}
+
+bool PilotsScreenTakePicture()
+{
+    TRACE_FUNCTION();
+    DigitalCamera* camera = DigitalCamera::digitalCamera;
+    if (camera == nullptr || !camera->CopyToThumbnail(&pilotThumbnail))
+    {
+        LOG_MESSAGE("The camera has no picture to take.");
+        TRACE_FAILURE();
+        return false;
+    }
+    const int32_t selected = SelectedSlot();
+    const uint32_t slot = selected >= 0 ? static_cast<uint32_t>(selected) : 0;
+    PilotListing pilot;
+    ThumbnailManager* thumbnails = ThumbnailManager::thumbnailManager;
+    if (slot >= PilotCount() || !Listing(slot, &pilot) || pilot.storedThumbnailID == nullptr || thumbnails == nullptr)
+    {
+        LOG_FORMAT("There is no pilot %d to take the picture.", static_cast<int>(slot));
+        TRACE_FAILURE();
+        return false;
+    }
+    const uint32_t id = thumbnails->AddThumbnailResource(pilot.thumbnailID, &pilotThumbnail, kFirstPilotThumbnailID);
+    if (id == ThumbnailManager::kNoThumbnail)
+    {
+        LOG_MESSAGE("The pilot's picture could not be stored.");
+        TRACE_FAILURE();
+        return false;
+    }
+    *pilot.storedThumbnailID = id;
+    PilotsScreenSetInfo();
+    return true;
 }
 
 void PilotsScreenRetirePilot()

@@ -36,6 +36,12 @@ void PilotsScreenCreatePilot(World& w);
 void PilotsScreenPollProgress(World& w);
 void PilotsScreenFinishPilotCreation(World& w, bool online);
 void PilotsScreenRetirePilot();
+// Stores the camera's picture as the selected pilot's (the first pilot's when
+// no slot is on) and refreshes the slots. Refused, with nothing stored, when
+// the camera has no picture (none there, or not capturing), when there is no
+// such pilot, or when the thumbnails cannot keep it. The screen offers no
+// control for it.
+bool PilotsScreenTakePicture();
 
 // Test seam: the score configuration text used in place of the file in the
 // application's resources ("orvexsaltra.xml"); nullptr restores the file.

@@ -77,10 +77,11 @@ int32_t HandleApplication(const platform::InputEvent& event, World* w)
         {
             if (w != nullptr)
                 StartGameTimer(*w);
+            // Outside full screen the keys and clicks come through the
+            // window's own handler, which going to the back removed.
             if (!DrawingFullScreen())
-                gameWindow.InitializeWindow(GLBuffer::glBuffer != nullptr && GLBuffer::glBuffer->window != nullptr
-                                                ? GLBuffer::glBuffer->window->window
-                                                : nullptr);
+                gameWindow.InitializeWindow(GLBuffer::glBuffer != nullptr ? GLBuffer::glBuffer->ContextWindow()
+                                                                          : nullptr);
         }
     }
     else if (event.eventKind == platform::kEventAppDeactivated)

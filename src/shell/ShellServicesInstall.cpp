@@ -106,6 +106,7 @@ bool PilotListingOf(uint32_t index, PilotListing* listing)
     listing->name = pilot->name;
     listing->inUse = pilot->active != 0;
     listing->thumbnailID = pilot->thumbnailID;
+    listing->storedThumbnailID = &pilot->thumbnailID;
     listing->identity = pilot->identity;
     listing->identityCapacity = kMaxIdentitySize;
     listing->identitySize = &pilot->identitySize;

@@ -209,7 +209,7 @@ int main(int argc, char* argv[])
             else
             {
                 if (glBuffer.useFullScreen == 0 && glBuffer.runInWindow == 0)
-                    gameWindow.InitializeWindow(glBuffer.window != nullptr ? glBuffer.window->window : nullptr);
+                    gameWindow.InitializeWindow(glBuffer.ContextWindow());
                 const bool secondary = SecondaryInitialization(programWorld);
                 if (secondary)
                 {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DigitalCamera.h"
+#include "FakeCameraSource.h"
 #include "GLCanvas.h"
 #include "GLTestContext.h"
 #include "SavedGlobals.h"
@@ -20,96 +21,6 @@
 #include "Thumbnail.h"
 
 namespace {
-
-// What the fake was asked to do.
-struct FakeLog
-{
-    int opens = 0, closes = 0, starts = 0, stops = 0, idles = 0;
-    std::vector<std::string> offered;  // names given to SetDevice, in order
-};
-
-class FakeFrameSource final : public platform::CameraFrameSource
-{
-public:
-    FakeFrameSource(FakeLog& theLog, int32_t width, int32_t height) : log(theLog), sourceWidth(width), sourceHeight(height) {}
-
-    void AddDevice(const char* name, uint32_t flags = 0, bool accepts = true)
-    {
-        platform::CameraDevice device;
-        std::snprintf(device.name, sizeof(device.name), "%s", name);
-        device.flags = flags;
-        devices.push_back(device);
-        accepting.push_back(accepts);
-    }
-
-    bool Open() override
-    {
-        ++log.opens;
-        return facility;
-    }
-    void Close() override { ++log.closes; }
-    uint32_t DeviceCount() const override { return static_cast<uint32_t>(devices.size()); }
-    const platform::CameraDevice* Device(uint32_t index) const override
-    {
-        return index < devices.size() ? &devices[index] : nullptr;
-    }
-    bool SetDevice(const char* name) override
-    {
-        log.offered.push_back(name);
-        for (size_t i = 0; i < devices.size(); ++i)
-            if (name == std::string(devices[i].name))
-                return accepting[i];
-        return false;
-    }
-    bool GetSourceSize(int32_t* width, int32_t* height) override
-    {
-        *width = sourceWidth;
-        *height = sourceHeight;
-        return true;
-    }
-    bool SetTarget(uint8_t* pixels, int32_t width, int32_t height, int32_t rowBytes) override
-    {
-        target = pixels;
-        targetWidth = width;
-        targetHeight = height;
-        targetRowBytes = rowBytes;
-        return true;
-    }
-    bool StartPreview() override
-    {
-        ++log.starts;
-        return true;
-    }
-    bool StopPreview() override
-    {
-        ++log.stops;
-        return true;
-    }
-    // Draws A = 7, R = x, G = y, B = the count of pictures so far.
-    void Idle() override
-    {
-        ++log.idles;
-        for (int32_t y = 0; y < targetHeight; ++y)
-            for (int32_t x = 0; x < targetWidth; ++x)
-            {
-                uint8_t* p = target + y * targetRowBytes + x * 4;
-                p[0] = 7;
-                p[1] = static_cast<uint8_t>(x);
-                p[2] = static_cast<uint8_t>(y);
-                p[3] = static_cast<uint8_t>(log.idles);
-            }
-    }
-
-    bool facility = true;
-
-private:
-    FakeLog& log;
-    int32_t sourceWidth, sourceHeight;
-    std::vector<platform::CameraDevice> devices;
-    std::vector<bool> accepting;
-    uint8_t* target = nullptr;
-    int32_t targetWidth = 0, targetHeight = 0, targetRowBytes = 0;
-};
 
 TEST(CameraGeometry, TheShorterSideBecomes128AndTheCentreSquareIsCropped)
 {
@@ -151,16 +62,16 @@ protected:
         ASSERT_TRUE(camera->Initialize());
     }
 
-    FakeFrameSource& Use(int32_t width, int32_t height)
+    FakeCameraSource& Use(int32_t width, int32_t height)
     {
-        auto source = std::make_unique<FakeFrameSource>(log, width, height);
-        FakeFrameSource& fake = *source;
+        auto source = std::make_unique<FakeCameraSource>(log, width, height);
+        FakeCameraSource& fake = *source;
         camera->UseFrameSource(std::move(source));
         return fake;
     }
 
     SavedGlobals saved;
-    FakeLog log;
+    FakeCameraLog log;
     std::unique_ptr<DigitalCamera> camera;
 };
 
@@ -258,7 +169,7 @@ TEST_F(DigitalCameraTest, StartingPausingAndResumingCallTheSourceOnce)
 
 TEST_F(DigitalCameraTest, SixteenDevicesAreListedAndAFireWireOneIsPreferred)
 {
-    FakeFrameSource& fake = Use(640, 480);
+    FakeCameraSource& fake = Use(640, 480);
     fake.AddDevice("Busy FIREWIRE camera", 1, false);  // not usable, still offered
     fake.AddDevice("iSight firewire", 0, false);       // refused: the next is tried
     for (int i = 0; i < 18; ++i)
@@ -284,13 +195,13 @@ TEST_F(DigitalCameraTest, SixteenDevicesAreListedAndAFireWireOneIsPreferred)
 
 TEST_F(DigitalCameraTest, ASourceWithoutAPictureOrWithoutAFacilityDoesNotStart)
 {
-    FakeFrameSource& empty = Use(0, 480);
+    FakeCameraSource& empty = Use(0, 480);
     empty.AddDevice("Broken");
     EXPECT_FALSE(camera->StartSequenceGrabber());
     EXPECT_FALSE(camera->SequenceGrabberExists());
     EXPECT_EQ(log.closes, 1);  // what was opened is released
 
-    FakeFrameSource& none = Use(640, 480);
+    FakeCameraSource& none = Use(640, 480);
     none.facility = false;
     EXPECT_FALSE(camera->StartSequenceGrabber());
     EXPECT_FALSE(camera->SequenceGrabberExists());

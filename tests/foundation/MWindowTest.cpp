@@ -68,11 +68,12 @@ TEST(MWindowLifecycle, ShowHideDisposeNeedAWindow)
     // The handler stays installed until it is removed, once.
     EXPECT_TRUE(window.DisableWindow());
     EXPECT_FALSE(window.DisableWindow());
-    // There is no other window to adopt: nothing happens and nothing fails.
+    // No window to adopt: a failure, and nothing attached.
     MWindow adopted;
     ASSERT_TRUE(adopted.Initialize());
-    EXPECT_TRUE(adopted.InitializeWindow(nullptr));
+    EXPECT_FALSE(adopted.InitializeWindow(nullptr));
     EXPECT_EQ(adopted.windowCreated, 0);
+    EXPECT_EQ(adopted.handlerRef, nullptr);
 }
 
 // A window on SDL's offscreen driver with the queue, the timer and the settings in
@@ -357,6 +358,93 @@ TEST(PlatformText, MacRomanRoundTrip)
     EXPECT_STREQ(utf8, "\xC3\xA9");
     EXPECT_EQ(platform::Utf8ToMacRoman("abc", macRoman, 1), 0u);
     EXPECT_STREQ(macRoman, "");
+}
+
+// Adopting a window made elsewhere (here the fixture's, through its port, as
+// the drawing context's is adopted): its bounds are read, its keys and
+// clicks reach the queue through the adopter's handler, and the window stays
+// its maker's.
+TEST_F(MWindowEventTest, AnAdoptedWindowFeedsTheQueueAndStaysItsMakers)
+{
+    ASSERT_TRUE(window.DisableWindow());
+    platform::Window* const port = platform::AdoptWindow(window.windowPort);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(platform::AdoptWindow(window.windowPort), port) << "the same window is adopted once";
+    EXPECT_EQ(platform::WindowNumber(port), platform::WindowNumber(window.window));
+
+    MWindow adopter;
+    ASSERT_TRUE(adopter.Initialize());
+    ASSERT_TRUE(adopter.InitializeWindow(port));
+    EXPECT_EQ(adopter.windowCreated, 1);
+    EXPECT_EQ(adopter.windowPort, window.windowPort);
+    EXPECT_EQ(adopter.windowBounds.left, window.windowBounds.left);
+    EXPECT_EQ(adopter.windowBounds.top, window.windowBounds.top);
+    EXPECT_EQ(adopter.windowBounds.right, window.windowBounds.right);
+    EXPECT_EQ(adopter.windowBounds.bottom, window.windowBounds.bottom);
+
+    ASSERT_TRUE(events.Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 30, 40));
+    ASSERT_TRUE(events.Key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, KMOD_NONE));
+    platform::DispatchPendingEvents();
+    ASSERT_EQ(queue->NumberEventsPending(), 2);
+    const MEventStructure click = queue->GetNextEvent();
+    EXPECT_EQ(click.eventType, 1u);
+    EXPECT_EQ(click.mouseX, 30);
+    EXPECT_EQ(click.mouseY, 40);
+    EXPECT_EQ(queue->GetNextEvent().keyCharacter, 97u);
+
+    // Disposing of the adopted window leaves the window to its maker.
+    ASSERT_TRUE(adopter.DisableWindow());
+    ASSERT_TRUE(adopter.DisposeWindow());
+    EXPECT_NE(SDL_GetWindowFromID(platform::WindowNumber(window.window)), nullptr);
+    ASSERT_TRUE(window.SetWindowEventHandler());
+}
+
+// Adopting again, as each return to the front does, replaces the handler:
+// adoptions beyond the platform's handler slots still install one, and one
+// removal leaves none.
+TEST_F(MWindowEventTest, AdoptingAgainReplacesTheHandler)
+{
+    ASSERT_TRUE(window.DisableWindow());
+    platform::Window* const port = platform::AdoptWindow(window.windowPort);
+    MWindow adopter;
+    ASSERT_TRUE(adopter.Initialize());
+    for (int i = 0; i < 20; ++i)
+    {
+        ASSERT_TRUE(adopter.InitializeWindow(port)) << i;
+        ASSERT_NE(adopter.handlerRef, nullptr) << i;
+    }
+    ASSERT_TRUE(events.Key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, KMOD_NONE));
+    platform::DispatchPendingEvents();
+    EXPECT_EQ(queue->NumberEventsPending(), 1);
+    EXPECT_TRUE(adopter.DisableWindow());
+    EXPECT_FALSE(adopter.DisableWindow());
+    ASSERT_TRUE(events.Key(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a, KMOD_NONE));
+    platform::DispatchPendingEvents();
+    EXPECT_EQ(queue->NumberEventsPending(), 1) << "no handler is left behind";
+    ASSERT_TRUE(window.SetWindowEventHandler());
+}
+
+// Once its maker has destroyed the window, the adopted one answers as no
+// window: nothing is shown, read or converted through it.
+TEST(MWindowAdoption, AWindowGoneAnswersAsNone)
+{
+    MWindow maker;
+    ASSERT_TRUE(maker.Initialize());
+    ASSERT_TRUE(maker.CreateWindow("Maker", 64, 48, MWindowRect{0, 0, 480, 640}));
+    platform::Window* const port = platform::AdoptWindow(maker.windowPort);
+    ASSERT_NE(port, nullptr);
+    ASSERT_TRUE(maker.DisableWindow());
+    ASSERT_TRUE(maker.DisposeWindow());
+
+    int top = 0, left = 0, bottom = 0, right = 0;
+    EXPECT_FALSE(platform::GetContentBounds(port, top, left, bottom, right));
+    EXPECT_FALSE(platform::ShowWindow(port));
+    EXPECT_EQ(platform::WindowPort(port), nullptr);
+    MWindow adopter;
+    ASSERT_TRUE(adopter.Initialize());
+    EXPECT_FALSE(adopter.InitializeWindow(port));
+    EXPECT_EQ(adopter.windowCreated, 0);
+    EXPECT_EQ(platform::AdoptWindow(nullptr), nullptr);
 }
 
 } // namespace

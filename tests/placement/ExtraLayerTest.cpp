@@ -15,6 +15,8 @@
 #include "MResource.h"
 #include "RandomNumber.h"
 #include "SpriteImage.h"
+#include "SpriteRecordBuilder.h"
+#include "SpriteManager.h"
 #include "VideoTimer.h"
 
 namespace {
@@ -233,6 +235,35 @@ TEST_F(ExtraLayerTest, ARefusedRecordLeavesTheLayerAsItWas)
     EXPECT_EQ(layer.initialized, 1u);
     EXPECT_EQ(layer.placementCount(), 1u);
     EXPECT_FALSE(layer.InitializeLayerFromResource(nullptr));
+}
+
+// The highlight's first label is the name the decoration's sheet keeps in
+// its record; a decoration whose sheet is missing shows its sprite's ID.
+TEST_F(ExtraLayerTest, TheHighlightIsLabelledWithTheSheetsName)
+{
+    constexpr uint32_t kNamed = 20010;
+    const std::vector<uint8_t> record = SpriteRecordBuilder(ResourceLayout::HostByteOrder())
+                                            .Name("Palm grove")
+                                            .Format(SpriteRecord::kRGBA)
+                                            .Size(16, 16)
+                                            .Fill({255, 255, 255, 255})
+                                            .Build();
+    ASSERT_TRUE(state.sprites->InitializeNewSpriteFromData(record.data(), uint32_t(record.size()), kNamed));
+    const auto stored = Stored({At(kNamed, 10, 20), At(kStill, 30, 40)}, ResourceLayout::HostByteOrder());
+    ASSERT_TRUE(layer.InitializeLayerFromResource(stored.get()));
+    ASSERT_EQ(layer.placementCount(), 2u);
+    char label[64];
+    ExtraLayer::HighlightedSpriteName(layer.Sprites()[0], label, sizeof label);
+    EXPECT_STREQ(label, "Palm grove");
+
+    ExtraLayer::ExtraLayerSprite orphan = layer.Sprites()[1];
+    orphan.sprite = nullptr;
+    ExtraLayer::HighlightedSpriteName(orphan, label, sizeof label);
+    EXPECT_STREQ(label, "Sprite 20001");
+    // A short place takes what fits.
+    char shortLabel[5];
+    ExtraLayer::HighlightedSpriteName(layer.Sprites()[0], shortLabel, sizeof shortLabel);
+    EXPECT_STREQ(shortLabel, "Palm");
 }
 
 } // namespace

@@ -2,11 +2,15 @@
 // orders, the refusal of records whose sizes do not hold, the processing
 // passes that start and place the units, and the editor's handles, fills and
 // copies.
+#include <GL/gl.h>
+
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "../ground/GroundUnitFixture.h"
+#include "GLCanvas.h"
 #include "GroundUnitLayer.h"
 #include "MResource.h"
 
@@ -230,6 +234,33 @@ TEST_F(GroundUnitLayerTest, CopiesStartUnitsAndAClearedPlacementTakesItsUnitOutO
     EXPECT_EQ(layer->placementCount(), 2u);
     EXPECT_EQ(unit->active, 0);
     EXPECT_EQ(pool->numberObjects, 2u);
+}
+
+// The highlight's frame is a filled band along the inside of the footprint
+// box, two screen units thick whatever the zoom: at a quarter scale every
+// pixel of the eight map units inside the edge is drawn, none further in.
+TEST_F(GroundUnitLayerTest, TheHighlightFrameIsAFilledBandTwoScreenUnitsThick)
+{
+    ASSERT_TRUE(layer->InitializeLayer());
+    ASSERT_TRUE(layer->AddNewGroundUnitWithProperties(1000, 128, 128, 0, 0, 160, 120));
+    GroundUnitLayer::GroundUnitLayerGroundUnit* node = layer->GetTailOfGroundUnitList();
+    ASSERT_NE(node, nullptr);
+    const double left = std::floor(node->boxMinX) - 16, bottom = std::floor(node->boxMinY) - 16;
+    ASSERT_LT(node->boxMaxX - left, GLCanvas::kSize);
+    ASSERT_LT(node->boxMaxY - bottom, GLCanvas::kSize);
+    if (!GLCanvas::Begin(left, bottom))
+        GTEST_SKIP() << "no GL context";
+    glColor4d(1, 1, 1, 1);
+    layer->DrawHighlightedGroundUnit(node, left, bottom, 0.25);
+    const std::vector<uint8_t> pixels = GLCanvas::Read();
+    // Along the left side, a quarter of the way up (away from the handles).
+    const int edge = static_cast<int>(std::lround(node->boxMinX - left));
+    const int row = static_cast<int>(std::lround(node->boxMinY - bottom + (node->boxMaxY - node->boxMinY) / 4));
+    for (int inside = 0; inside < 8; ++inside)
+        EXPECT_EQ(GLCanvas::Pixel(pixels, edge + inside, row)[0], 255) << inside << " units inside";
+    for (int inside : {9, 12, 20})
+        EXPECT_EQ(GLCanvas::Pixel(pixels, edge + inside, row)[0], 0) << inside << " units inside";
+    EXPECT_EQ(GLCanvas::Pixel(pixels, edge - 2, row)[0], 0) << "outside the box";
 }
 
 } // namespace

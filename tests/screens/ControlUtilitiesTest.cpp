@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 
 #include "ControlUtilities.h"
 #include "DialogControls.h"
 #include "DialogListItem.h"
 #include "DialogTestFixture.h"
+#include "GLCanvas.h"
 #include "LogCapture.h"
 
 namespace {
@@ -219,6 +221,152 @@ TEST_F(ControlUtilitiesTest, TheScrollValueIsTheFirstRowShownHeldToTheRowsThereA
     {
         ASSERT_TRUE(SetScrollbarValue(kDialog, 6, c.value));
         EXPECT_EQ(GetScrollbarValue(kDialog, 6), c.first);
+    }
+}
+
+// Setting the minimum or maximum it already has changes nothing, not even a
+// value that stands outside the range; a new end holds the value inside.
+TEST_F(ControlUtilitiesTest, ARangeEndSetToItsCurrentValueChangesNothing)
+{
+    SetSliderValue(kDialog, 5, 5, 10, 7);
+    SetRadioButton(kDialog, 5, 2);  // set past the range's checks
+    ASSERT_TRUE(SetControlMinimumValue(kDialog, 5, 5));
+    ASSERT_TRUE(SetControlMaximumValue(kDialog, 5, 10));
+    EXPECT_EQ(GetSliderValue(kDialog, 5), 2);
+    ASSERT_TRUE(SetControlMinimumValue(kDialog, 5, 4));
+    EXPECT_EQ(GetControlMinimumValue(kDialog, 5), 4);
+    EXPECT_EQ(GetSliderValue(kDialog, 5), 4);
+    SetRadioButton(kDialog, 5, 30);
+    ASSERT_TRUE(SetControlMaximumValue(kDialog, 5, 9));
+    EXPECT_EQ(GetControlMaximumValue(kDialog, 5), 9);
+    EXPECT_EQ(GetSliderValue(kDialog, 5), 9);
+}
+
+// The slider's range is set before its value, the minimum before the
+// maximum: a value inside the new range is kept whatever the old range was.
+TEST_F(ControlUtilitiesTest, ASliderTakesItsMinimumThenMaximumThenValue)
+{
+    struct Case
+    {
+        int32_t minimum, maximum, value;
+        int32_t shown;
+    } const cases[] = {
+        {20, 30, 25, 25},          // wholly above the old range
+        {-10, -5, -7, -7},         // wholly below it
+        {-100000, 100000, 99999, 99999},  // beyond 16 bits
+        {0, 10, 11, 10},           // a value past the end is held to it
+        {0, 10, -1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        SetSliderValue(kDialog, 5, 0, 10, 5);
+        SetSliderValue(kDialog, 5, c.minimum, c.maximum, c.value);
+        EXPECT_EQ(GetSliderValue(kDialog, 5), c.shown);
+        EXPECT_EQ(controls[5].minimum, c.minimum);
+        EXPECT_EQ(controls[5].maximum, c.maximum);
+    }
+    // The same order for a scroll bar of its own, with its view size.
+    ASSERT_TRUE(SetScrollbarSize(kDialog, 0, 40, 60, 8, 50));
+    EXPECT_EQ(GetControlMinimumValue(kDialog, 0), 40);
+    EXPECT_EQ(GetControlMaximumValue(kDialog, 0), 60);
+    EXPECT_EQ(controls[0].viewSize, 8);
+    EXPECT_EQ(GetSliderValue(kDialog, 0), 50);
+}
+
+// A list's range is its rows': 0 to the first row that still fills it. It is
+// not set from here; a scroll bar size on it scrolls it and no more.
+TEST_F(ControlUtilitiesTest, AListsRangeFollowsItsRows)
+{
+    for (int i = 0; i < 20; i++)
+        menu.AddItemText("More");
+    const int16_t last = static_cast<int16_t>(menu.itemCount - menu.visibleItemCount);
+    ASSERT_GT(last, 0);
+    EXPECT_EQ(GetControlMinimumValue(kDialog, 6), 0);
+    EXPECT_EQ(GetControlMaximumValue(kDialog, 6), last);
+    LogCapture log;
+    EXPECT_FALSE(SetControlMaximumValue(kDialog, 6, 3));
+    EXPECT_FALSE(SetControlMinimumValue(kDialog, 6, 2));
+    EXPECT_TRUE(log.Contains("The range of list control 6 follows its rows and is not set."));
+    EXPECT_EQ(GetControlMaximumValue(kDialog, 6), last);
+    const int32_t visible = menu.visibleItemCount;
+    ASSERT_TRUE(SetScrollbarSize(kDialog, 6, 1, 2, 40, 4));
+    EXPECT_EQ(GetScrollbarValue(kDialog, 6), 4);
+    EXPECT_EQ(menu.visibleItemCount, visible);
+    menu.AddItemText("One more");
+    EXPECT_EQ(GetControlMaximumValue(kDialog, 6), last + 1);
+}
+
+TEST_F(ControlUtilitiesTest, RangeOperationsOnAMissingControlAnswerAsForNone)
+{
+    EXPECT_FALSE(SetControlMinimumValue(kDialog, 7, 1));
+    EXPECT_FALSE(SetControlMaximumValue(kOtherDialog, 0, 1));
+    EXPECT_FALSE(SetScrollbarSize(kDialog, 7, 0, 1, 1, 1));
+    EXPECT_FALSE(SetControlTextFilter(kDialog, -1, nullptr));
+    EXPECT_FALSE(RedrawControl(kDialog, 7));
+    SetSliderValue(kDialog, 7, 1, 2, 2);
+    EXPECT_EQ(GetSliderValue(kDialog, 7), 0);
+    EXPECT_EQ(GetControlMinimumValue(kDialog, 7), 0);
+    EXPECT_EQ(GetControlMaximumValue(kDialog, 7), 0);
+}
+
+// Digits are dropped and letters typed upper case; the editing keys reach
+// the filter too, Tab does not (it moves the focus).
+DialogKeyFilterResult LettersUpperCase(DialogControl*, uint32_t* character, uint32_t*)
+{
+    if (*character >= '0' && *character <= '9')
+        return kDialogKeyBlock;
+    if (*character == kDialogKeyBackspace)
+        return kDialogKeyBlock;
+    if (*character >= 'a' && *character <= 'z')
+        *character -= 'a' - 'A';
+    return kDialogKeyPass;
+}
+
+TEST_F(ControlUtilitiesTest, AKeyFilterSeesTheKeysOfItsEditTextFirst)
+{
+    controls[4].active = 1;
+    SetControlEditText(kDialog, 4, "");
+    ASSERT_TRUE(SetControlTextFilter(kDialog, 4, &LettersUpperCase));
+    ASSERT_TRUE(SetControlKeyboardFocus(kDialog, 4));
+    for (uint32_t key : std::initializer_list<uint32_t>{'a', '1', 'b', '7', '!', kDialogKeyBackspace})
+        Key(key);
+    Frame();
+    EXPECT_STREQ(controls[4].text, "AB!");
+    // Without the filter every key counts again.
+    ASSERT_TRUE(SetControlTextFilter(kDialog, 4, nullptr));
+    for (uint32_t key : std::initializer_list<uint32_t>{'c', '2', kDialogKeyBackspace})
+        Key(key);
+    Frame();
+    EXPECT_STREQ(controls[4].text, "AB!c");
+    // Tab still moves the focus past a filtered text.
+    ASSERT_TRUE(SetControlTextFilter(kDialog, 4, &LettersUpperCase));
+    Key(kDialogKeyTab);
+    Frame();
+    EXPECT_NE(textFocus, 4);
+}
+
+// The control is drawn at once where it stands; a hidden one is not.
+TEST_F(ControlUtilitiesTest, RedrawingDrawsTheControlNowAndNotAHiddenOne)
+{
+    if (!haveContext)
+        GTEST_SKIP() << "no GL context";
+    DialogControl& pane = controls[1];
+    pane.backgroundOn = 1;
+    pane.borderOn = 0;
+    pane.text[0] = 0;
+    pane.backgroundColor = {0.0, 1.0, 0.0, 1.0};
+    const double left = pane.rectangle.left, bottom = pane.rectangle.bottom;
+    for (bool visible : {false, true})
+    {
+        SCOPED_TRACE(visible);
+        ASSERT_TRUE(GLCanvas::Begin(left, bottom));
+        pane.visible = visible ? 1 : 0;
+        ASSERT_TRUE(RedrawControl(kDialog, 1));
+        const std::vector<uint8_t> pixels = GLCanvas::Read();
+        const uint8_t* inside = GLCanvas::Pixel(pixels, 20, 20);
+        EXPECT_EQ(inside[1], visible ? 255 : 0);
+        EXPECT_EQ(inside[0], 0);
     }
 }
 

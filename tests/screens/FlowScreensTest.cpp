@@ -5,10 +5,13 @@
 // briefing's loading decision and its ways out, and the movie screen's skip.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <algorithm>
 
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <string>
 #include <vector>
@@ -18,6 +21,8 @@
 #include "BriefingScreen.h"
 #include "DialogControls.h"
 #include "DialogTestFixture.h"
+#include "DigitalCamera.h"
+#include "FakeCameraSource.h"
 #include "FaderList.h"
 #include "GLBuffer.h"
 #include "Game.h"
@@ -33,10 +38,12 @@
 #include "PlatformClock.h"
 #include "SavedGameManager.h"
 #include "SavedGameScreens.h"
+#include "SavedGlobals.h"
 #include "ShellServices.h"
 #include "SilentScoreServer.h"
 #include "VideoTimer.h"
 #include "TestLevels.h"
+#include "ThumbnailManager.h"
 #include "World.h"
 #include "ScenarioRecords.h"
 #include "SharedWorld.h"
@@ -86,6 +93,7 @@ struct FakePilot
     char name[256] = {};
     uint32_t identitySize = 77;
     uint8_t identity[64] = {};
+    uint32_t thumbnailID = 99999999;
 };
 std::vector<FakePilot> pilots;
 std::vector<FakePilot> savedPilots;
@@ -104,7 +112,8 @@ bool PilotListingOf(uint32_t index, PilotListing* listing)
         return false;
     listing->name = pilots[index].name;
     listing->inUse = true;
-    listing->thumbnailID = 99999999;
+    listing->thumbnailID = pilots[index].thumbnailID;
+    listing->storedThumbnailID = &pilots[index].thumbnailID;
     listing->identity = pilots[index].identity;
     listing->identityCapacity = sizeof pilots[index].identity;
     listing->identitySize = &pilots[index].identitySize;
@@ -533,6 +542,49 @@ TEST_F(FlowScreensTest, ChoosingRetiringAndCancellingPilots)
     Fire();
     EXPECT_FALSE(GetDialogControlActive(0));
     EXPECT_FALSE(GetDialogControlActive(14));
+}
+
+// The camera's picture becomes the selected pilot's, kept from ID 10000 up
+// and replaced in place when taken again; without a picture to take (no
+// camera, or one not capturing) nothing is stored.
+TEST_F(FlowScreensTest, TakingAPictureStoresTheCamerasPictureAsTheSelectedPilots)
+{
+    SavedGlobals saved(DigitalCamera::digitalCamera, ThumbnailManager::thumbnailManager);
+    auto thumbnails = std::make_unique<ThumbnailManager>();
+    ASSERT_TRUE(thumbnails->Initialize());
+    AddFakePilots({"A", "B"});
+    currentPilot = 1;
+    Enter(PilotsScreenMode);
+    ASSERT_EQ(GetDialogControlState(6), 1u);
+
+    DigitalCamera::digitalCamera = nullptr;
+    LogCapture log;
+    EXPECT_FALSE(PilotsScreenTakePicture());
+    EXPECT_TRUE(log.Contains("The camera has no picture to take."));
+    auto camera = std::make_unique<DigitalCamera>();
+    ASSERT_TRUE(camera->Initialize());
+    FakeCameraLog cameraLog;
+    auto source = std::make_unique<FakeCameraSource>(cameraLog, 640, 480);
+    source->AddDevice("Built-in");
+    camera->UseFrameSource(std::move(source));
+    EXPECT_FALSE(PilotsScreenTakePicture()) << "not capturing";
+    EXPECT_EQ(pilots[1].thumbnailID, 99999999u);
+    EXPECT_EQ(thumbnails->ResourceCount(), 0u);
+
+    ASSERT_TRUE(camera->StartSequenceGrabber());
+    camera->Update();
+    ASSERT_TRUE(PilotsScreenTakePicture());
+    EXPECT_EQ(pilots[1].thumbnailID, 10000u);
+    EXPECT_EQ(pilots[0].thumbnailID, 99999999u);
+    uint32_t index = 0;
+    ASSERT_TRUE(thumbnails->GetResourceIndex(10000, &index));
+    // 128 x 128 RGBA after the record's 32-byte header.
+    EXPECT_EQ(thumbnails->GetResource(index)->GetResourceLength(), 32u + 128u * 128u * 4u);
+    camera->Update();
+    ASSERT_TRUE(PilotsScreenTakePicture());
+    EXPECT_EQ(pilots[1].thumbnailID, 10000u) << "a new picture takes the place of the old";
+    EXPECT_EQ(thumbnails->ResourceCount(), 1u);
+    camera->StopSequenceGrabber();
 }
 
 // An online identity that cannot be had (here the score server does not

@@ -611,6 +611,59 @@ TEST_F(LoadScreenTest, RunsOneStepPerFrameThenLeavesForTheNextStage)
     }
 }
 
+// Each step reports step % 3 records, as the readers report theirs.
+bool CountingReadScenarioItem(World& w, int32_t step)
+{
+    for (int32_t record = 0; record < step % 3; ++record)
+        LoadScreenCallback(static_cast<uint32_t>(record), 1000u + static_cast<uint32_t>(record), true);
+    return FakeReadScenarioItem(w, step);
+}
+
+// The summary names what each finished step read, with the records it
+// reported where it counts them; steps not run yet have no line.
+TEST_F(LoadScreenTest, TheSummaryTellsWhatEachFinishedStepRead)
+{
+    shellServices.readScenarioItem = &CountingReadScenarioItem;
+    Fire(); // the switch
+    Fire(); // the opening transition
+    Fire(3);
+    ASSERT_EQ(stepsRead.size(), 3u);
+    char line[128];
+    struct Case
+    {
+        int32_t step;
+        bool shown;
+        const char* text;
+    } const early[] = {
+        {0, true, "Description read..."}, {1, true, "Properties read..."}, {2, true, "2 sprites loaded..."},
+        {3, false, ""}, {-1, false, ""},
+    };
+    for (const Case& c : early)
+    {
+        SCOPED_TRACE(c.step);
+        EXPECT_EQ(LoadScreenInfoLine(c.step, line, sizeof line), c.shown);
+        EXPECT_STREQ(line, c.text);
+    }
+    Fire(29);
+    ASSERT_EQ(stepsRead.size(), 32u);
+    const Case finished[] = {
+        {3, true, "0 textures loaded..."}, {7, true, "1 particle records read..."},
+        {29, true, "2 background map records read..."}, {30, true, "0 game level records read..."},
+        {31, true, "Player aircraft progression read..."}, {32, false, ""},
+    };
+    for (const Case& c : finished)
+    {
+        SCOPED_TRACE(c.step);
+        EXPECT_EQ(LoadScreenInfoLine(c.step, line, sizeof line), c.shown);
+        EXPECT_STREQ(line, c.text);
+    }
+    // A short buffer takes what fits.
+    char shortLine[5];
+    EXPECT_TRUE(LoadScreenInfoLine(2, shortLine, sizeof shortLine));
+    EXPECT_STREQ(shortLine, "2 sp");
+    LoadScreenDrawInfo();
+}
+
 // A scenario that cannot be opened runs no loading step: the alert says so,
 // and once it is dismissed the screen goes back to the main menu.
 TEST_F(LoadScreenTest, AFailedOpenShowsTheAlertAndGoesBackToTheMainScreen)

@@ -13,6 +13,7 @@
 #include "GameGlobals.h"
 #include "GameLoop.h"
 #include "LogCapture.h"
+#include "MEventQueue.h"
 #include "Menus.h"
 #include "PlatformMenus.h"
 #include "MPreferences.h"
@@ -148,6 +149,42 @@ TEST_P(ActivationTest, CtrlQAndClosingTheWindowEndThroughTheQuitPath)
         EXPECT_TRUE(log.Contains("Leaving the event loop for the quit mode."));
         platform::RemoveMenuBar();
     }
+}
+
+// A click and a key press on the game's window reach the input queue once
+// each, in a window as in full screen, and still do after the program went
+// to the back and came to the front again.
+TEST_P(ActivationTest, AClickAndAKeyReachTheQueueOnceEachAlsoAfterComingBack)
+{
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    MEventQueue* const savedQueue = MEventQueue::eventQueue;
+    {
+        MEventQueue queue;
+        ASSERT_TRUE(queue.Initialize());
+        queue.StartEventQueue();
+        const SDLEventSource events(SDL_GetWindowID(window));
+        for (const char* when : {"from the start", "after going to the back and coming back"})
+        {
+            SCOPED_TRACE(when);
+            queue.FlushEvents();
+            ASSERT_TRUE(events.Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 120, 80));
+            ASSERT_TRUE(events.Key(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, KMOD_NONE));
+            platform::DispatchPendingEvents();
+            ASSERT_EQ(queue.NumberEventsPending(), 2);
+            const MEventStructure click = queue.GetNextEvent();
+            EXPECT_EQ(click.eventType, static_cast<uint32_t>(eventMouseDown));
+            EXPECT_EQ(click.mouseX, 120);
+            EXPECT_EQ(click.mouseY, 80);
+            const MEventStructure key = queue.GetNextEvent();
+            EXPECT_EQ(key.eventType, static_cast<uint32_t>(eventKeyDown));
+            EXPECT_EQ(key.keyCharacter, static_cast<uint32_t>('a'));
+            Focus(false);
+            Focus(true);
+        }
+        queue.StopEventQueue();
+    }
+    MEventQueue::eventQueue = savedQueue;
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowAndFullScreen, ActivationTest, ::testing::Values(true, false),
