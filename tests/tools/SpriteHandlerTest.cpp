@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MFile.h"
@@ -43,6 +44,12 @@ void Write(const TempFolder& folder, const std::string& name, const platform::Pi
     ASSERT_TRUE(platform::WritePicture(folder.Join(name), picture));
 }
 
+// One pixel's four bytes.
+std::vector<int> Pixel(const platform::Picture& image, uint32_t x, uint32_t y)
+{
+    return std::vector<int>(image.At(x, y), image.At(x, y) + 4);
+}
+
 FSSpec MakeFileSpec(const TempFolder& folder, const std::string& name)
 {
     FSSpec fileSpec{};
@@ -50,6 +57,15 @@ FSSpec MakeFileSpec(const TempFolder& folder, const std::string& name)
     fileSpec.name[0] = static_cast<unsigned char>(name.size());
     std::memcpy(fileSpec.name + 1, name.data(), name.size());
     return fileSpec;
+}
+
+// ship01.png to ship03.png: red, green and blue, opaque; the first one's specification.
+FSSpec WriteShipSeries(const TempFolder& folder, uint32_t width, uint32_t height)
+{
+    Write(folder, "ship01.png", Solid(width, height, 255, 0, 0, 255));
+    Write(folder, "ship02.png", Solid(width, height, 0, 255, 0, 255));
+    Write(folder, "ship03.png", Solid(width, height, 0, 0, 255, 255));
+    return MakeFileSpec(folder, "ship01.png");
 }
 
 struct NameCase
@@ -94,11 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SpriteHandler, LaysOutThreeFramesInATwoByTwoGridAndWritesALoadableContainer)
 {
     TempFolder folder;
-    Write(folder, "ship01.png", Solid(100, 40, 255, 0, 0, 255));
-    Write(folder, "ship02.png", Solid(100, 40, 0, 255, 0, 255));
-    Write(folder, "ship03.png", Solid(100, 40, 0, 0, 255, 255));
+    const FSSpec fileSpec = WriteShipSeries(folder, 100, 40);
     SpriteHandler handler;
-    const FSSpec fileSpec = MakeFileSpec(folder, "ship01.png");
     ASSERT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kSuccess);
     EXPECT_EQ(handler.frameWidth, 128u);
     EXPECT_EQ(handler.frameHeight, 64u);
@@ -152,6 +165,16 @@ TEST(SpriteHandler, BlackAndWhitePairsGiveTheAlpha)
     EXPECT_EQ(handler.outputName, "sprite(w).sprt");
     EXPECT_EQ(handler.GetFrame(0).solid.At(0, 0)[3], 55); // 255 - |40 - 240|
     EXPECT_EQ(handler.GetFrame(0).solid.At(0, 0)[1], 40); // the black picture is the main one
+    EXPECT_EQ(Pixel(handler.GetFrame(0).mask, 3, 3), (std::vector<int>{55, 55, 55, 55})); // the alpha as grey
+
+    // An image and mask pair: the mask's green is the alpha, the mask image the mask picture itself.
+    Write(folder, "icon(i).png", Solid(32, 32, 10, 20, 30, 255));
+    Write(folder, "icon(m).png", Solid(32, 32, 70, 90, 110, 255));
+    const FSSpec pairSpec = MakeFileSpec(folder, "icon(i).png");
+    ASSERT_EQ(handler.Initialize(&pairSpec), SpriteHandler::kSuccess);
+    EXPECT_EQ(handler.alphaMode, 2);
+    EXPECT_EQ(Pixel(handler.GetFrame(0).mask, 3, 3), (std::vector<int>{70, 90, 110, 255}));
+    EXPECT_EQ(handler.GetFrame(0).solid.At(3, 3)[3], 90);
 }
 
 TEST(SpriteHandler, ReportsMissingAndMismatchedPartners)
@@ -409,26 +432,23 @@ TEST(SpriteHandlerPreview, TheFramesPreviewImages)
     SpriteHandler handler;
     ASSERT_EQ(handler.InitializeFromPictures(&picture, 1), SpriteHandler::kSuccess);
     const SpriteHandler::Frame& frame = handler.GetFrame(0);
-    auto pixel = [](const platform::Picture& image, uint32_t x, uint32_t y) {
-        return std::vector<int>(image.At(x, y), image.At(x, y) + 4);
-    };
     // The padding is green (and transparent) in rows and columns 0 and 31.
     for (uint32_t i = 0; i < 32; ++i)
         for (const auto& [x, y] : {std::pair{i, 0u}, std::pair{i, 31u}, std::pair{0u, i}, std::pair{31u, i}})
-            ASSERT_EQ(pixel(frame.padded, x, y), (std::vector<int>{0, 255, 0, 0})) << x << "," << y;
-    EXPECT_EQ(pixel(frame.padded, 1, 1), (std::vector<int>{0, 0, 0, 255}));
-    EXPECT_EQ(pixel(frame.padded, 5, 5), (std::vector<int>{200, 100, 50, 128}));
+            ASSERT_EQ(Pixel(frame.padded, x, y), (std::vector<int>{0, 255, 0, 0})) << x << "," << y;
+    EXPECT_EQ(Pixel(frame.padded, 1, 1), (std::vector<int>{0, 0, 0, 255}));
+    EXPECT_EQ(Pixel(frame.padded, 5, 5), (std::vector<int>{200, 100, 50, 128}));
     // The mask: the alpha as grey; nothing in the padding.
-    EXPECT_EQ(pixel(frame.mask, 5, 5), (std::vector<int>{128, 128, 128, 128}));
-    EXPECT_EQ(pixel(frame.mask, 1, 1), (std::vector<int>{255, 255, 255, 255}));
-    EXPECT_EQ(pixel(frame.mask, 0, 0), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(Pixel(frame.mask, 5, 5), (std::vector<int>{128, 128, 128, 128}));
+    EXPECT_EQ(Pixel(frame.mask, 1, 1), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(Pixel(frame.mask, 0, 0), (std::vector<int>{0, 0, 0, 0}));
     // Over the gradient of row 5, (4, 28, 35): (200 x 128 + 4 x 127) / 255 ...
-    EXPECT_EQ(pixel(frame.alpha, 5, 5), (std::vector<int>{102, 64, 42, 128}));
+    EXPECT_EQ(Pixel(frame.alpha, 5, 5), (std::vector<int>{102, 64, 42, 128}));
     // The padding shows the gradient itself, opaque: row 0 black, row 31 (29, 174, 222).
-    EXPECT_EQ(pixel(frame.alpha, 0, 0), (std::vector<int>{0, 0, 0, 255}));
-    EXPECT_EQ(pixel(frame.alpha, 0, 31), (std::vector<int>{29, 174, 222, 255}));
-    EXPECT_EQ(pixel(frame.solid, 5, 5), (std::vector<int>{200, 100, 50, 128}));
-    EXPECT_EQ(pixel(frame.solid, 0, 0), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(Pixel(frame.alpha, 0, 0), (std::vector<int>{0, 0, 0, 255}));
+    EXPECT_EQ(Pixel(frame.alpha, 0, 31), (std::vector<int>{29, 174, 222, 255}));
+    EXPECT_EQ(Pixel(frame.solid, 5, 5), (std::vector<int>{200, 100, 50, 128}));
+    EXPECT_EQ(Pixel(frame.solid, 0, 0), (std::vector<int>{0, 0, 0, 0}));
 }
 
 // On a white background the sprite tool puts the picture over the gradient
@@ -451,43 +471,15 @@ TEST(SpriteHandlerPreview, WhiteBackgroundFramesOverTheGradient)
     EXPECT_EQ(std::vector<int>(tilePixel, tilePixel + 4), (std::vector<int>{52, 39, 29, 128}));
 }
 
-TEST(SpriteHandlerPreview, APairsMaskIsTheAlphaItGives)
-{
-    TempFolder folder;
-    Write(folder, "sprite(w).png", Solid(32, 32, 240, 240, 240, 255));
-    Write(folder, "sprite(b).png", Solid(32, 32, 40, 40, 40, 255));
-    Write(folder, "icon(i).png", Solid(32, 32, 10, 20, 30, 255));
-    Write(folder, "icon(m).png", Solid(32, 32, 70, 90, 110, 255));
-    const struct
-    {
-        const char* name;
-        std::vector<int> mask;
-    } cases[] = {{"sprite(w).png", {55, 55, 55, 55}}, {"icon(i).png", {70, 90, 110, 255}}};
-    for (const auto& c : cases)
-    {
-        SpriteHandler handler;
-        const FSSpec fileSpec = MakeFileSpec(folder, c.name);
-        ASSERT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kSuccess) << c.name;
-        const uint8_t* mask = handler.GetFrame(0).mask.At(3, 3);
-        EXPECT_EQ(std::vector<int>(mask, mask + 4), c.mask) << c.name;
-    }
-}
-
 // The preview written as a picture: ship01 to ship03 red, green and blue,
 // 32 x 32, looping at 10 frames per second.
 TEST(SpriteHandlerPreview, WritesTheFrameShownAfterAGivenTimeAndTheCollage)
 {
     TempFolder folder;
-    Write(folder, "ship01.png", Solid(32, 32, 255, 0, 0, 255));
-    Write(folder, "ship02.png", Solid(32, 32, 0, 255, 0, 255));
-    Write(folder, "ship03.png", Solid(32, 32, 0, 0, 255, 255));
+    const FSSpec fileSpec = WriteShipSeries(folder, 32, 32);
     SpriteHandler handler;
-    const FSSpec fileSpec = MakeFileSpec(folder, "ship01.png");
     ASSERT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kSuccess);
     const std::vector<int> field{0x30, 0x30, 0x30, 255};
-    auto pixel = [](const platform::Picture& image, uint32_t x, uint32_t y) {
-        return std::vector<int>(image.At(x, y), image.At(x, y) + 4);
-    };
 
     PreviewOptions options;
     const std::string framePath = folder.Join("frame.png");
@@ -500,10 +492,10 @@ TEST(SpriteHandlerPreview, WritesTheFrameShownAfterAGivenTimeAndTheCollage)
     ASSERT_EQ(written.width, 512u);
     ASSERT_EQ(written.height, 512u);
     // The cell at (240, 240) to (272, 272).
-    EXPECT_EQ(pixel(written, 240, 240), (std::vector<int>{0, 0, 255, 255}));
-    EXPECT_EQ(pixel(written, 271, 271), (std::vector<int>{0, 0, 255, 255}));
-    EXPECT_EQ(pixel(written, 239, 256), field);
-    EXPECT_EQ(pixel(written, 272, 256), field);
+    EXPECT_EQ(Pixel(written, 240, 240), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(written, 271, 271), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(written, 239, 256), field);
+    EXPECT_EQ(Pixel(written, 272, 256), field);
 
     // Another 0.1 s, doubled: the counter passed the last frame and started
     // again at the first; the cell is 64 pixels wide.
@@ -512,9 +504,9 @@ TEST(SpriteHandlerPreview, WritesTheFrameShownAfterAGivenTimeAndTheCollage)
     options.image = PreviewImage::Padded;
     ASSERT_TRUE(WritePreviews("test", handler, handler, options));
     ASSERT_TRUE(platform::ReadPicture(framePath, written));
-    EXPECT_EQ(pixel(written, 224, 224), (std::vector<int>{255, 0, 0, 255}));
-    EXPECT_EQ(pixel(written, 287, 287), (std::vector<int>{255, 0, 0, 255}));
-    EXPECT_EQ(pixel(written, 223, 256), field);
+    EXPECT_EQ(Pixel(written, 224, 224), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(written, 287, 287), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(written, 223, 256), field);
 
     // The collage: a 64 x 64 sheet of four 32 x 32 cells, the fourth a
     // checkerboard cell (0x80 where row + column is even), doubled.
@@ -524,12 +516,12 @@ TEST(SpriteHandlerPreview, WritesTheFrameShownAfterAGivenTimeAndTheCollage)
     options.zoom = 2;
     ASSERT_TRUE(WritePreviews("test", handler, handler, options));
     ASSERT_TRUE(platform::ReadPicture(collagePath, written));
-    EXPECT_EQ(pixel(written, 192, 192), (std::vector<int>{255, 0, 0, 255}));
-    EXPECT_EQ(pixel(written, 319, 192), (std::vector<int>{0, 255, 0, 255}));
-    EXPECT_EQ(pixel(written, 192, 319), (std::vector<int>{0, 0, 255, 255}));
-    EXPECT_EQ(pixel(written, 319, 319), (std::vector<int>{0x80, 0x80, 0x80, 255}));
-    EXPECT_EQ(pixel(written, 191, 256), field);
-    EXPECT_EQ(pixel(written, 320, 256), field);
+    EXPECT_EQ(Pixel(written, 192, 192), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(written, 319, 192), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(written, 192, 319), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(written, 319, 319), (std::vector<int>{0x80, 0x80, 0x80, 255}));
+    EXPECT_EQ(Pixel(written, 191, 256), field);
+    EXPECT_EQ(Pixel(written, 320, 256), field);
 
     const std::string nowhere = folder.Join("no-such-folder/collage.png");
     options.collagePath = nowhere.c_str();
