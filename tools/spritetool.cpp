@@ -5,14 +5,21 @@
 //
 //   spritetool PICTURE [--id N] [--description TEXT] [--format 1-5] [--rate FPS]
 //                      [--see-saw | --reverse] [--single]
+//                      [--preview-frame SECONDS FILE.png] [--preview-collage FILE.png]
+//                      [--preview-image solid|alpha|mask|padded] [--zoom 0-8]
 //
 // Settings not given come from an existing container of the same name, else
-// the defaults (ID 1000, RGBA, 10 frames per second, looping). Exit status 0
-// when the container was written.
+// the defaults (ID 1000, RGBA, 10 frames per second, looping). With a preview
+// option the tool writes the preview instead of the container: the preview
+// area with the frame the animated preview shows after SECONDS (its image
+// over the gradient unless --preview-image says otherwise), or with the
+// whole sheet. Exit status 0 when the container or the previews were written;
+// a picture that cannot be used is named with what is wrong with it.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "PicturePreview.h"
 #include "PictureToolOptions.h"
 #include "SpriteHandler.h"
 
@@ -21,7 +28,8 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: spritetool PICTURE [--id N] [--description TEXT] [--format 1-5] [--rate FPS] "
-                         "[--see-saw | --reverse] [--single]\n");
+                         "[--see-saw | --reverse] [--single] [--preview-frame SECONDS FILE.png] "
+                         "[--preview-collage FILE.png] [--preview-image solid|alpha|mask|padded] [--zoom 0-8]\n");
     return 2;
 }
 
@@ -30,12 +38,13 @@ int Usage()
 int main(int argc, char** argv)
 {
     PictureToolOptions options;
+    PreviewOptions preview;
     double rate = -1;
     int animation = 0;
     bool single = false;
     for (int i = 1; i < argc; ++i)
     {
-        if (options.Take(argc, argv, i))
+        if (options.Take(argc, argv, i) || preview.Take(argc, argv, i))
             continue;
         const std::string option = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -50,7 +59,7 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    if (!options.Valid())
+    if (!options.Valid() || !preview.valid)
         return Usage();
 
     FSSpec fileSpec{};
@@ -62,18 +71,22 @@ int main(int argc, char** argv)
     const int32_t result = handler.Initialize(&fileSpec);
     if (result != SpriteHandler::kSuccess)
     {
-        std::fprintf(stderr, "spritetool: could not make a sheet (result %d) from \"%s\"\n", result,
-                     handler.failedFileName.c_str());
+        std::fprintf(stderr, "spritetool: could not make a sheet from \"%s\": %s\n", handler.failedFileName.c_str(),
+                     handler.failureReason.c_str());
         return 1;
     }
     if (options.format != -1)
         handler.pixelFormat = static_cast<uint32_t>(options.format);
     if (animation != 0)
         handler.animationType = static_cast<int16_t>(animation);
+    if (rate > 0)
+        handler.frameRate = rate;
+    if (preview.Wanted())
+        return WritePreviews("spritetool", handler, handler, preview) ? 0 : 1;
     const uint32_t resourceID = options.id >= 0 ? static_cast<uint32_t>(options.id) : handler.resourceID;
     const std::string text = options.description != nullptr ? options.description : handler.description;
     if (!handler.OutputSpriteFile(handler.outputName.c_str(), resourceID, text.c_str(), handler.xScale,
-                                  handler.yScale, rate > 0 ? rate : handler.frameRate))
+                                  handler.yScale, handler.frameRate))
     {
         std::fprintf(stderr, "spritetool: could not write \"%s\"\n", handler.outputName.c_str());
         return 1;

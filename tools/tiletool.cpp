@@ -4,13 +4,18 @@
 // the letters of its column and row.
 //
 //   tiletool PICTURE [--id N] [--description TEXT] [--format 1-5] [--first-only]
+//                    [--preview-frame SECONDS FILE.png] [--preview-collage FILE.png]
+//                    [--preview-image solid|alpha|mask|padded] [--zoom 0-8]
 //
-// --first-only writes the tile of column 0, row 0 alone. Exit status 0 when
-// the container was written.
+// --first-only writes the tile of column 0, row 0 alone. The preview options
+// write the preview instead of the container, as spritetool's do. Exit status
+// 0 when the container or the previews were written; a picture that cannot be
+// used is named with what is wrong with it.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "PicturePreview.h"
 #include "PictureToolOptions.h"
 #include "TileHandler.h"
 
@@ -18,7 +23,9 @@ namespace {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: tiletool PICTURE [--id N] [--description TEXT] [--format 1-5] [--first-only]\n");
+    std::fprintf(stderr, "usage: tiletool PICTURE [--id N] [--description TEXT] [--format 1-5] [--first-only] "
+                         "[--preview-frame SECONDS FILE.png] [--preview-collage FILE.png] "
+                         "[--preview-image solid|alpha|mask|padded] [--zoom 0-8]\n");
     return 2;
 }
 
@@ -27,10 +34,11 @@ int Usage()
 int main(int argc, char** argv)
 {
     PictureToolOptions options;
+    PreviewOptions preview;
     bool firstOnly = false;
     for (int i = 1; i < argc; ++i)
     {
-        if (options.Take(argc, argv, i))
+        if (options.Take(argc, argv, i) || preview.Take(argc, argv, i))
             continue;
         const std::string option = argv[i];
         if (option == "--first-only")
@@ -38,7 +46,7 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    if (!options.Valid())
+    if (!options.Valid() || !preview.valid)
         return Usage();
 
     FSSpec fileSpec{};
@@ -49,10 +57,12 @@ int main(int argc, char** argv)
     const int32_t result = handler.Initialize(&fileSpec);
     if (result != SpriteHandler::kSuccess)
     {
-        std::fprintf(stderr, "tiletool: could not read the picture (result %d) \"%s\"\n", result,
-                     handler.sheet.failedFileName.c_str());
+        std::fprintf(stderr, "tiletool: could not read the picture \"%s\": %s\n", handler.sheet.failedFileName.c_str(),
+                     handler.sheet.failureReason.c_str());
         return 1;
     }
+    if (preview.Wanted())
+        return WritePreviews("tiletool", handler, handler.sheet, preview) ? 0 : 1;
     if (options.format != -1)
         handler.sheet.pixelFormat = static_cast<uint32_t>(options.format);
     const uint32_t firstID = options.id >= 0 ? static_cast<uint32_t>(options.id) : handler.sheet.resourceID;

@@ -14,6 +14,7 @@
 #include "MResourceFile.h"
 #include "SpriteImage.h"
 #include "SpriteRecord.h"
+#include "VideoTimer.h"
 
 namespace {
 
@@ -44,6 +45,23 @@ char CompanionOf(char letter)
 bool CurrentOrderIsForeign()
 {
     return MFile::currentEndianness != MFile::hostEndianness;
+}
+
+// The preview's background of row y: a vertical gradient from black at the
+// top to a light blue, as red, green, blue.
+void PreviewGradient(uint32_t y, uint32_t height, uint8_t out[3])
+{
+    out[0] = static_cast<uint8_t>(30 * y / height);
+    out[1] = static_cast<uint8_t>(180 * y / height);
+    out[2] = static_cast<uint8_t>(230 * y / height);
+}
+
+std::string PictureTooLargeReason(uint32_t width, uint32_t height)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, "The picture is too large: %u x %u pixels, and a sheet cell holds at most %u a side.",
+                  static_cast<unsigned>(width), static_cast<unsigned>(height), static_cast<unsigned>(SpriteHandler::kMaxSide));
+    return text;
 }
 
 std::string NumberField(uint32_t value, uint32_t digits)
@@ -314,9 +332,11 @@ int32_t SpriteHandler::Initialize(const FSSpec* fileSpec)
     TRACE_FUNCTION();
     ReleaseFrames();
     singleImage = false;
+    failureReason.clear();
     if (fileSpec == nullptr)
     {
         LOG_MESSAGE("The file specification passed was NULL.");
+        failureReason = "No picture was given.";
         TRACE_FAILURE();
         return kNoSpecification;
     }
@@ -364,13 +384,20 @@ int32_t SpriteHandler::Initialize(const FSSpec* fileSpec)
             LOG_FORMAT("The series has more than %u pictures; a sprite sheet holds at most %u frames.",
                        static_cast<unsigned>(kMaxFrames), static_cast<unsigned>(kMaxFrames));
             failedFileName = name;
+            failureReason = "The series has more pictures than the 64 frames a sheet holds.";
             ReleaseFrames();
             TRACE_FAILURE();
             return kTooManyFrames;
         }
         Frame frame;
         frame.fileName = name;
-        platform::ReadPictureSize(ItemPath(name), frame.width, frame.height);
+        // A picture that cannot be read keeps no size; drawing it says why.
+        uint32_t width = 0, height = 0;
+        if (platform::ReadPictureSize(ItemPath(name), width, height))
+        {
+            frame.width = width;
+            frame.height = height;
+        }
         frames.push_back(std::move(frame));
         if (singleImage)
         {
@@ -383,6 +410,7 @@ int32_t SpriteHandler::Initialize(const FSSpec* fileSpec)
     {
         // Nothing to make a sheet of: say so rather than write an empty one.
         failedFileName = inputName;
+        failureReason = "The picture does not exist or cannot be read.";
         LOG_MESSAGE("No picture of the series could be found.");
         TRACE_FAILURE();
         return kPictureUnreadable;
@@ -410,9 +438,19 @@ int32_t SpriteHandler::Initialize(const FSSpec* fileSpec)
     }
     LOG_FORMAT("Ended with %d defined frames.", static_cast<int>(definedFrames));
 
+    LayOutPreview();
     firstFrame = 0;
     lastFrame = definedFrames - 1;
     ComputeColorInformation();
+    // The preview runs on the program's clock, in real time.
+    frameTimer = VideoTimer::videoTimer;
+    if (frameTimer != nullptr)
+    {
+        frameTimer->ResetTiming(videoTimerRealTime);
+        lastTime = frameTimer->clock;
+    }
+    currentFrame = 0.0;
+    direction = 1.0;
     initialized = 1;
     return kSuccess;
 }
@@ -424,6 +462,7 @@ int32_t SpriteHandler::InitializeFromPictures(const platform::Picture* pictures,
     if (pictures == nullptr || count == 0)
     {
         LOG_MESSAGE("No pictures were given.");
+        failureReason = "No picture was given.";
         TRACE_FAILURE();
         return kNoSpecification;
     }
@@ -431,6 +470,7 @@ int32_t SpriteHandler::InitializeFromPictures(const platform::Picture* pictures,
     {
         LOG_FORMAT("%u pictures were given; a sprite sheet holds at most %u frames.", static_cast<unsigned>(count),
                    static_cast<unsigned>(kMaxFrames));
+        failureReason = "The series has more pictures than the 64 frames a sheet holds.";
         TRACE_FAILURE();
         return kTooManyFrames;
     }
@@ -462,6 +502,9 @@ int32_t SpriteHandler::InitializeFromPictures(const platform::Picture* pictures,
         // The pictures come premultiplied, as on a black background.
         frames[i].whiteBackground = false;
     }
+    LayOutPreview();
+    currentFrame = 0.0;
+    direction = 1.0;
     firstFrame = 0;
     lastFrame = definedFrames - 1;
     ComputeColorInformation();
@@ -494,6 +537,7 @@ int32_t SpriteHandler::LayOutSheet()
                 failedFileName = frame.fileName;
                 break;
             }
+        failureReason = PictureTooLargeReason(largestWidth, largestHeight);
         return kPictureTooLarge;
     }
     if (tileLayout)
@@ -531,6 +575,7 @@ int32_t SpriteHandler::PlacePicture(uint32_t index, const platform::Picture& sou
     {
         LOG_MESSAGE("The picture does not fit the sheet's cell.");
         failedFileName = frame.fileName;
+        failureReason = "The picture does not fit the sheet's cell.";
         return kPictureUnreadable;
     }
     LOG_FORMAT("Computing particulars for sprite %d.", static_cast<int>(index));
@@ -540,27 +585,72 @@ int32_t SpriteHandler::PlacePicture(uint32_t index, const platform::Picture& sou
 
     LOG_MESSAGE("Clearing the contents of the solid image.");
     frame.solid.Resize(frameWidth, frameHeight);
+    frame.alpha.Resize(frameWidth, frameHeight);
+    frame.mask.Resize(frameWidth, frameHeight); // all four bytes 0
+    frame.padded.Resize(frameWidth, frameHeight);
     const uint8_t clear = frame.whiteBackground ? 255 : 0;
-    for (size_t i = 0; i < frame.solid.pixels.size(); i += 4)
+    for (uint32_t y = 0; y < frameHeight; ++y)
     {
-        frame.solid.pixels[i] = frame.solid.pixels[i + 1] = frame.solid.pixels[i + 2] = clear;
-        frame.solid.pixels[i + 3] = 0;
+        uint8_t gradient[3];
+        PreviewGradient(y, frameHeight, gradient);
+        for (uint32_t x = 0; x < frameWidth; ++x)
+        {
+            uint8_t* solid = frame.solid.At(x, y);
+            solid[0] = solid[1] = solid[2] = clear;
+            uint8_t* alpha = frame.alpha.At(x, y);
+            std::memcpy(alpha, gradient, 3);
+            alpha[3] = 255;
+            uint8_t* padded = frame.padded.At(x, y);
+            padded[1] = 255; // green, transparent
+        }
     }
 
     LOG_MESSAGE("Copying the contents of the source image to the solid image.");
+    LOG_MESSAGE("Copying the contents of the source image to the alpha image.");
+    LOG_MESSAGE("Copying the contents of the source image to the alpha mask image.");
     const uint32_t x0 = (frameWidth - source.width) / 2;
     const uint32_t y0 = (frameHeight - source.height) / 2;
+    // The tile tool darkens the picture of a white-background frame once
+    // more over the gradient: its colour is taken premultiplied by the alpha.
+    const bool premultiplyOverGradient = tileLayout && frame.whiteBackground;
     for (uint32_t y = 0; y < source.height; ++y)
+    {
+        uint8_t gradient[3];
+        PreviewGradient(y0 + y, frameHeight, gradient);
         for (uint32_t x = 0; x < source.width; ++x)
         {
             const uint8_t* s = source.At(x, y);
-            uint8_t* target = frame.solid.At(x0 + x, y0 + y);
-            std::memcpy(target, s, 4);
-            if (partner != nullptr && alphaMode == 1)
-                target[3] = static_cast<uint8_t>(255 - std::abs(int(s[1]) - int(partner->At(x, y)[1])));
-            else if (partner != nullptr && alphaMode == 2)
-                target[3] = partner->At(x, y)[1];
+            const uint8_t* a = partner != nullptr ? partner->At(x, y) : nullptr;
+            // The transparency: the picture's own, or what the pair gives.
+            uint8_t transparency = s[3];
+            if (a != nullptr && alphaMode == 1)
+                transparency = static_cast<uint8_t>(255 - std::abs(int(s[1]) - int(a[1])));
+            else if (a != nullptr && alphaMode == 2)
+                transparency = a[1];
+
+            uint8_t* solid = frame.solid.At(x0 + x, y0 + y);
+            std::memcpy(solid, s, 4);
+            if (a != nullptr)
+                solid[3] = transparency;
+
+            uint8_t* alpha = frame.alpha.At(x0 + x, y0 + y);
+            for (int c = 0; c < 3; ++c)
+            {
+                const uint32_t colour = premultiplyOverGradient ? transparency * ((s[c] * transparency) / 256u) : s[c] * transparency;
+                const uint32_t sum = colour + gradient[c] * (255u - transparency);
+                alpha[c] = static_cast<uint8_t>(sum >= 65025u ? 255u : sum / 255u);
+            }
+            alpha[3] = transparency;
+
+            uint8_t* mask = frame.mask.At(x0 + x, y0 + y);
+            if (a != nullptr && alphaMode == 2)
+                std::memcpy(mask, a, 4);
+            else
+                std::memset(mask, transparency, 4);
+
+            std::memcpy(frame.padded.At(x0 + x, y0 + y), s, 4);
         }
+    }
     LOG_MESSAGE("Drew solid and alpha images successfully.");
     return kSuccess;
 }
@@ -571,6 +661,7 @@ int32_t SpriteHandler::DrawPictureIntoGraphicsWorld(int16_t frameIndex)
     if (frameIndex < 0 || static_cast<uint32_t>(frameIndex) >= frames.size())
     {
         LOG_FORMAT("There is no frame %d.", frameIndex);
+        failureReason = "There is no such frame.";
         TRACE_FAILURE();
         return kPictureUnreadable;
     }
@@ -587,6 +678,7 @@ int32_t SpriteHandler::DrawPictureIntoGraphicsWorld(int16_t frameIndex)
         if (::access(ItemPath(frame.companionName).c_str(), R_OK) != 0)
         {
             failedFileName = frame.companionName;
+            failureReason = "The picture's partner does not exist or cannot be read.";
             TRACE_FAILURE();
             switch (companionLetter)
             {
@@ -617,6 +709,7 @@ int32_t SpriteHandler::DrawPictureIntoGraphicsWorld(int16_t frameIndex)
     if (!platform::ReadPicture(mainPath, source, &reason))
     {
         failedFileName = frame.fileName;
+        failureReason = reason;
         LOG_FORMAT("For image, got component result %d.", -1);
         LOG_MESSAGE(reason.c_str());
         TRACE_FAILURE();
@@ -628,6 +721,7 @@ int32_t SpriteHandler::DrawPictureIntoGraphicsWorld(int16_t frameIndex)
         if (!platform::ReadPicture(partnerPath, partner, &reason))
         {
             failedFileName = frame.companionName;
+            failureReason = reason;
             LOG_FORMAT("For alternate image, got component result %d.", -1);
             LOG_MESSAGE(reason.c_str());
             TRACE_FAILURE();
@@ -636,6 +730,7 @@ int32_t SpriteHandler::DrawPictureIntoGraphicsWorld(int16_t frameIndex)
         if (partner.width != source.width || partner.height != source.height)
         {
             failedFileName = frame.companionName;
+            failureReason = "The picture and its partner differ in size.";
             LOG_MESSAGE("The sizes of the main image and alternate do not match.");
             TRACE_FAILURE();
             return kPartnerSizeDiffers;
@@ -644,6 +739,7 @@ int32_t SpriteHandler::DrawPictureIntoGraphicsWorld(int16_t frameIndex)
     if (source.width > kMaxSide || source.height > kMaxSide)
     {
         failedFileName = frame.fileName;
+        failureReason = PictureTooLargeReason(source.width, source.height);
         LOG_MESSAGE("The picture is larger than a sheet cell can hold.");
         TRACE_FAILURE();
         return kPictureTooLarge;
@@ -961,6 +1057,122 @@ bool SpriteHandler::OutputSpriteFile(const char* fileName, uint32_t id, const ch
         return false;
     }
     return true;
+}
+
+void SpriteHandler::LayOutPreview()
+{
+    frameRectangle = Rect{0, 0, static_cast<int16_t>(frameHeight), static_cast<int16_t>(frameWidth)};
+    // No window here: the preview area is the default one unless the owner set its own.
+    if (previewArea.right <= previewArea.left || previewArea.bottom <= previewArea.top)
+        previewArea = Rect{0, 0, kDefaultPreviewSide, kDefaultPreviewSide};
+    previewCenterV = static_cast<int16_t>((previewArea.top + previewArea.bottom) >> 1);
+    previewCenterH = static_cast<int16_t>((previewArea.left + previewArea.right) >> 1);
+    collageRectangle = Rect{0, 0, static_cast<int16_t>(sheetHeight), static_cast<int16_t>(sheetWidth)};
+    zoom = 1;
+    ComputeDestinationRectangle();
+    ComputeCollageDestinationRectangle();
+    FitCollageDestinationRectangle();
+}
+
+namespace {
+
+// A rectangle of the given size (taken as signed 16-bit values, as the
+// preview's coordinates are) centred on (v, h).
+Rect CentredRectangle(int16_t v, int16_t h, uint32_t width, uint32_t height)
+{
+    const int16_t halfWidth = static_cast<int16_t>(static_cast<int16_t>(width) >> 1);
+    const int16_t halfHeight = static_cast<int16_t>(static_cast<int16_t>(height) >> 1);
+    return Rect{static_cast<int16_t>(v - halfHeight), static_cast<int16_t>(h - halfWidth),
+                static_cast<int16_t>(v + halfHeight), static_cast<int16_t>(h + halfWidth)};
+}
+
+} // namespace
+
+void SpriteHandler::ComputeDestinationRectangle()
+{
+    TRACE_FUNCTION();
+    const uint32_t width = zoom == 0 ? frameWidth / 2 : zoom * frameWidth;
+    const uint32_t height = zoom == 0 ? frameHeight / 2 : zoom * frameHeight;
+    destinationRectangle = CentredRectangle(previewCenterV, previewCenterH, width, height);
+}
+
+void SpriteHandler::ComputeCollageDestinationRectangle()
+{
+    TRACE_FUNCTION();
+    const uint32_t width = zoom == 0 ? sheetWidth / 2 : zoom * sheetWidth;
+    const uint32_t height = zoom == 0 ? sheetHeight / 2 : zoom * sheetHeight;
+    collageDestinationRectangle = CentredRectangle(previewCenterV, previewCenterH, width, height);
+}
+
+void SpriteHandler::FitCollageDestinationRectangle()
+{
+    // The sheet shrinks by a whole factor until it fits the area's width; its
+    // height is not fitted. An area without width is taken as one pixel wide.
+    const int32_t areaWidth = std::max(previewArea.right - previewArea.left, 1);
+    const uint32_t divisor =
+        static_cast<uint32_t>(areaWidth) < sheetWidth ? sheetWidth / static_cast<uint32_t>(areaWidth) + 1 : 1;
+    const int32_t halfWidth = static_cast<int32_t>(sheetWidth / divisor / 2);
+    const int32_t halfHeight = static_cast<int32_t>(sheetHeight / divisor / 2);
+    collageDestinationRectangle =
+        Rect{static_cast<int16_t>(previewCenterV - halfHeight), static_cast<int16_t>(previewCenterH - halfWidth),
+             static_cast<int16_t>(previewCenterV + halfHeight), static_cast<int16_t>(previewCenterH + halfWidth)};
+}
+
+void SpriteHandler::Update()
+{
+    if (frameTimer == nullptr || initialized == 0)
+        return;
+    frameTimer->TimeFrame();
+    // In real time the timer's clock is the current time (less any frozen
+    // time); a timer stepped at a fixed rate, as a preview without a screen
+    // runs, moves the counter by its steps.
+    AdvancePreview(frameTimer->clock);
+}
+
+void SpriteHandler::AdvancePreview(double now)
+{
+    if (initialized == 0)
+        return;
+    const double elapsed = now - lastTime;
+    const double first = firstFrame, last = lastFrame;
+    switch (animationType)
+    {
+    case 2: // see-saw
+        currentFrame += elapsed * direction * frameRate;
+        if (currentFrame < first)
+        {
+            direction = 1.0;
+            // The tile tool turns one frame further on.
+            currentFrame = (first - currentFrame) + (tileLayout ? 2.0 : 1.0);
+        }
+        else if (currentFrame >= last + 1.0)
+        {
+            direction = -1.0;
+            currentFrame = last - (currentFrame - (last + 1.0));
+        }
+        break;
+    case 3: // reverse
+        currentFrame -= elapsed * frameRate;
+        if (currentFrame < first)
+            currentFrame = last + 0.99;
+        break;
+    default: // loop
+        currentFrame += elapsed * frameRate;
+        if (currentFrame >= last + 1.0)
+            currentFrame = first;
+        break;
+    }
+    if (firstFrame == lastFrame)
+        currentFrame = first;
+    lastTime = now;
+}
+
+uint32_t SpriteHandler::PreviewFrame() const
+{
+    // A see-saw turn can leave the counter outside the range for a moment
+    // (a range of one or two frames); the frame shown stays inside it.
+    const double clamped = std::clamp(currentFrame, static_cast<double>(firstFrame), static_cast<double>(lastFrame));
+    return static_cast<uint32_t>(clamped);
 }
 
 void SpriteHandler::BuildCollage(platform::Picture& collage) const

@@ -10,8 +10,13 @@
 //
 // Here the tool runs from the command line (tools/spritetool) and inside the
 // data builder, which hands it frames drawn in memory. It keeps per frame the
-// picture centred in its cell (the "solid" image the record is made of); the
-// preview images and the animated preview of a windowed editor are not kept.
+// picture centred in its cell (the "solid" image the record is made of) and
+// the images a preview shows: the picture over a gradient, its transparency
+// as a mask, and the picture on green that shows the padding. The preview's
+// frame counter runs on the program's clock (Update, once per displayed
+// frame); where a preview shows a frame and the collage is the destination
+// rectangles' business, for an owner to draw (the command-line tools write
+// the preview as a picture file).
 //
 // Limits: a sheet holds at most 64 frames and cells of at most 1024 pixels a
 // side. A longer series or a larger picture is refused (results 11 and 12)
@@ -26,10 +31,13 @@
 #include <string>
 #include <vector>
 
+#include "GLUtilities.h"
 #include "MPath.h"
 #include "MString.h"
 #include "PlatformFolders.h"
 #include "PlatformPicture.h"
+
+class VideoTimer;
 
 class SpriteHandler
 {
@@ -63,8 +71,15 @@ public:
         std::string companionName;
         uint32_t width = 0, height = 0;
         bool whiteBackground = false;
-        platform::Picture solid; // frame width x frame height, R G B A
+        // Each frame width x frame height, R G B A.
+        platform::Picture solid;  // the picture centred in its cell
+        platform::Picture alpha;  // the picture over a vertical gradient, opaque
+        platform::Picture mask;   // the transparency as grey (the mask picture itself in mask pairs)
+        platform::Picture padded; // the picture on green: the padding shows
     };
+
+    // The preview area when the owner has none of its own.
+    static constexpr int16_t kDefaultPreviewSide = 512;
 
     SpriteHandler();
     ~SpriteHandler();
@@ -79,6 +94,18 @@ public:
     int32_t InitializeFromPictures(const platform::Picture* pictures, uint32_t count);
 
     int32_t DrawPictureIntoGraphicsWorld(int16_t frameIndex);
+    // Advances the preview's frame counter by the time since the previous
+    // call, on the timer Initialize took (the program's, in real time; an
+    // owner may lend its own); call it once per displayed frame.
+    void Update();
+    // The same step, to the time `now` (seconds) from the last time.
+    void AdvancePreview(double now);
+    // The frame the preview shows: the counter's integer part.
+    uint32_t PreviewFrame() const;
+    // Where one frame, and the whole sheet, show in the preview area at the
+    // current zoom, centred on the preview centre.
+    void ComputeDestinationRectangle();
+    void ComputeCollageDestinationRectangle();
     void ComputeColorInformation();
     bool HasTransparency() const;
     static int32_t GetImageSize(const FSSpec* fileSpec, uint32_t* width, uint32_t* height);
@@ -126,6 +153,18 @@ public:
     // powers of two (sheets whose readers fix the cell size, like the fonts).
     bool exactCells = false;
 
+    // The preview: its area and centre (vertical, horizontal), the size factor
+    // of the destination rectangles (0 shows a frame at half size), and the
+    // frame counter with its see-saw direction.
+    Rect previewArea;
+    int16_t previewCenterV = 0, previewCenterH = 0;
+    Rect frameRectangle, collageRectangle, destinationRectangle, collageDestinationRectangle;
+    uint32_t zoom = 1;
+    double direction = 1.0;
+    double currentFrame = 0.0;
+    double lastTime = 0.0;
+    VideoTimer* frameTimer = nullptr;
+
     // Results of Initialize.
     uint32_t totalFrames = 0, definedFrames = 0;
     int16_t framesAcross = 0, framesDown = 0;
@@ -141,6 +180,9 @@ public:
     char mainLetter = 0, companionLetter = 0;
     uint32_t digitCount = 0, startNumber = 0;
     std::string inputName, rootName, tailName, outputName, failedFileName;
+    // Why the last Initialize failed, in words: what the picture reader found
+    // wrong with the failed file, or the limit it broke.
+    std::string failureReason;
     MString nameString;
     MPath folder;
     double popularHue = 0;
@@ -160,6 +202,10 @@ private:
     std::string ItemPath(const std::string& name) const;
     int32_t LayOutSheet();
     int32_t PlacePicture(uint32_t index, const platform::Picture& source, const platform::Picture* partner);
+    // Preview layout of a new sheet: the rectangles, the width-fitted collage
+    // rectangle and a counter at the first frame.
+    void LayOutPreview();
+    void FitCollageDestinationRectangle();
 
     int32_t initialized = 0;
     std::vector<Frame> frames;

@@ -35,6 +35,21 @@ int32_t TileHandler::Initialize(const FSSpec* fileSpec)
     return SpriteHandler::kSuccess;
 }
 
+void TileHandler::Update()
+{
+    sheet.Update();
+}
+
+void TileHandler::ComputeDestinationRectangle()
+{
+    sheet.ComputeDestinationRectangle();
+}
+
+void TileHandler::ComputeCollageDestinationRectangle()
+{
+    sheet.ComputeCollageDestinationRectangle();
+}
+
 uint32_t TileHandler::TileDataSize() const
 {
     return kTileSide * kTileSide * SpriteHandler::BytesPerPixelOfTool(sheet.pixelFormat) + SpriteRecord::kHeaderSize;

@@ -4,8 +4,11 @@
 // letters 'A' + column, 'A' + row).
 //
 // The tool shares the sprite sheet tool's file-name conventions, alpha modes,
-// picture reading, existing-record defaults and pixel conversion: it runs a
-// SpriteHandler in its tile layout and cuts the tiles from that sheet.
+// picture reading, existing-record defaults, preview and pixel conversion: it
+// runs a SpriteHandler in its tile layout and cuts the tiles from that sheet.
+// Its preview differs in two points: the see-saw counter's turn at the first
+// frame, and the picture of a white-background frame over the gradient,
+// whose colour is taken premultiplied by its alpha.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +27,12 @@ public:
 
     // 0 on success, else a SpriteHandler::Result.
     int32_t Initialize(const FSSpec* fileSpec);
+
+    // The preview, as the sprite tool's (the sheet's frame counter, images and
+    // rectangles); the see-saw turns at the first frame one frame further on.
+    void Update();
+    void ComputeDestinationRectangle();
+    void ComputeCollageDestinationRectangle();
 
     // Tile column and row count from 0 and must lie below tiles across and down.
     bool ConstructSpriteData(uint32_t column, uint32_t row, uint8_t* buffer, uint32_t resourceID, const char* name,

@@ -69,19 +69,31 @@ bool ReadPng(std::FILE* file, uint32_t& width, uint32_t& height, Picture* pictur
     if (setjmp(png_jmpbuf(png)))
     {
         png_destroy_read_struct(&png, &info, nullptr);
-        problem = "The PNG picture is damaged.";
+        // A read past the end of the file is a picture cut short; anything
+        // else libpng refuses (a bad checksum, bad chunk, bad data) is damage.
+        problem = std::feof(file) ? "The PNG picture is truncated: the file ends before the picture does."
+                                  : "The PNG picture is damaged.";
         return false;
     }
     png_init_io(png, file);
     png_set_sig_bytes(png, sizeof signature);
-    png_set_user_limits(png, kMaxPictureSide, kMaxPictureSide);
+    // The size is checked below, before anything is allocated for the rows,
+    // so that a picture too large is named as such.
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_read_info(png, info);
     width = png_get_image_width(png, info);
     height = png_get_image_height(png, info);
-    if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide)
+    if (width > kMaxPictureSide || height > kMaxPictureSide)
     {
         png_destroy_read_struct(&png, &info, nullptr);
-        problem = "The PNG picture has an unusable size.";
+        static_assert(kMaxPictureSide == 8192, "the message names the limit");
+        problem = "The PNG picture is too large: it is wider or taller than 8192 pixels.";
+        return false;
+    }
+    if (width == 0 || height == 0)
+    {
+        png_destroy_read_struct(&png, &info, nullptr);
+        problem = "The PNG picture has no pixels.";
         return false;
     }
     if (picture != nullptr)

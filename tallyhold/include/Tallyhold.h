@@ -54,7 +54,9 @@ enum {
     TY_REFUSED = -14,             /* submission refused, score list missing or an error reply */
     TY_BOARD_EMPTY = -15,         /* the server's error code 5: no scores on the board */
     TY_NO_USER_SCORE = -16,       /* the server's error code 4: the user has no score on the board */
-    TY_CANCELLED = -17            /* TYCancelOperation ended the operation before its reply was complete */
+    TY_CANCELLED = -17,           /* TYCancelOperation ended the operation before its reply was complete */
+    TY_VALUE_OUT_OF_RANGE = -18   /* a submitted float that is not finite (nothing sent), or a score list
+                                     value beyond its field (no row written) */
 };
 
 /* One score, for a submission or as a retrieved row. Texts are zero-terminated. */
@@ -115,7 +117,9 @@ TY_EXPORT int32_t TYDestroyContext(TYContextHandle handle);
    "connecttimeout" in seconds (defaults 30 and 10), and "client", the client
    identification the server expects (default "Tallyhold/1"), and "plainhttp":
    a plain http:// server address is refused (every transfer fails) unless it
-   is "allow", for a test server on the loopback only. Certificates of an https
+   is "allow", for a test server on this machine: even then only a loopback
+   address (127.0.0.0/8, [::1] or localhost) is reached, and never through a
+   proxy; any other host is refused before anything is sent. Certificates of an https
    server are always verified. */
 TY_EXPORT int32_t TYConfigureScoring(TYContextHandle handle, const char* configuration);
 
@@ -141,7 +145,9 @@ TY_EXPORT int32_t TYSetCertificateAuthorityFile(TYContextHandle handle, const ch
    password travels in the request body only. */
 TY_EXPORT int32_t TYAIdentifyUser(TYContextHandle handle, const char* userName, const char* password,
                                   const char* email, int32_t autoCreate);
-/* TY_OTHER_FAILURE, nothing sent, when the configuration has no such board. */
+/* Nothing is sent when the configuration has no such board (TY_OTHER_FAILURE),
+   before the user is identified (TY_NO_USER), or when a float the board
+   carries is infinite or not a number (TY_VALUE_OUT_OF_RANGE). */
 TY_EXPORT int32_t TYASubmitScore(TYContextHandle handle, int32_t scoreboardID,
                                  const struct _tyscorerecord* record);
 /* records holds `length` entries; count and total are written by the poll that
@@ -157,7 +163,8 @@ TY_EXPORT int32_t TYACheckOperation(TYContextHandle handle);
 /* Why the last operation whose outcome TYACheckOperation returned failed, in
    words a player can read: for TY_TRANSFER_FAILED why the transfer failed (no
    connection, a timeout, the server's HTTP status ...), for a refusal the
-   server's own text (its reply, or the text of its error element), with
+   server's own text (its reply, or the text of its error element; of an
+   identification reply only what stands before its token field), with
    control characters as blanks. Writes at most capacity - 1 bytes and a zero
    byte; an empty text when the operation succeeded or no reason is known.
    Returns the length written. */
@@ -178,6 +185,11 @@ TY_EXPORT int32_t TYCancelOperation(TYContextHandle handle);
    not called again. The setting is the process's, for every context. */
 typedef void (*TYDiagnosticHook)(const char* line, int for_the_user, void* hook_context);
 TY_EXPORT void TYSetDiagnosticHook(TYDiagnosticHook hook, void* hook_context);
+
+/* Set-up and tear-down of the HTTP client, for programs that call them; they
+   do nothing, as the client is opened by the first transfer and kept. */
+TY_EXPORT void HTTP_init(void);
+TY_EXPORT void HTTP_teardown(void);
 
 /* The SHA-1 digest of the bytes as 40 lowercase hexadecimal digits and a zero
    byte; output holds at least 41 characters. */

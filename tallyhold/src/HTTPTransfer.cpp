@@ -3,6 +3,8 @@
 #include "CurlLibrary.h"
 #include "TYOutput.h"
 
+#include <arpa/inet.h>
+
 #include <cstring>
 #include <mutex>
 
@@ -50,6 +52,60 @@ void AppendField(std::string& list, const std::string& field)
 }
 
 } // namespace
+
+bool IsLoopbackAddress(const std::string& address)
+{
+    const size_t scheme = address.find("://");
+    if (scheme == std::string::npos) {
+        return false;
+    }
+    const size_t start = scheme + 3;
+    const size_t end = address.find_first_of("/?#", start);
+    const std::string authority = address.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    // User information would put the real host after an "@"; a loopback
+    // server needs none.
+    if (authority.find('@') != std::string::npos) {
+        return false;
+    }
+    std::string host;
+    std::string rest;
+    if (!authority.empty() && authority[0] == '[') {
+        const size_t close = authority.find(']');
+        if (close == std::string::npos) {
+            return false;
+        }
+        host = authority.substr(1, close - 1);
+        rest = authority.substr(close + 1);
+        in6_addr address6{};
+        if (inet_pton(AF_INET6, host.c_str(), &address6) != 1 ||
+            std::memcmp(&address6, &in6addr_loopback, sizeof address6) != 0) {
+            return false;
+        }
+    } else {
+        const size_t colon = authority.find(':');
+        host = authority.substr(0, colon);
+        rest = colon == std::string::npos ? std::string() : authority.substr(colon);
+        in_addr address4{};
+        if (strcasecmp(host.c_str(), "localhost") != 0 &&
+            (inet_pton(AF_INET, host.c_str(), &address4) != 1 ||
+             (ntohl(address4.s_addr) >> 24) != 127)) {
+            return false;
+        }
+    }
+    // Nothing but a port may follow the host.
+    if (rest.empty()) {
+        return true;
+    }
+    if (rest[0] != ':' || rest.size() > 6) {
+        return false;
+    }
+    for (size_t i = 1; i < rest.size(); ++i) {
+        if (rest[i] < '0' || rest[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string EscapeFormComponent(const char* text, size_t length)
 {
@@ -169,9 +225,14 @@ int32_t HTTPTransfer::PerformTransfer()
         return Fail("the server address is not an http or https address");
     }
     // Scores, names and passwords travel encrypted unless the configuration
-    // allows plain http (a loopback test server); a proxy then sees a tunnel.
+    // allows plain http, and then only to a server on this machine (a
+    // loopback test server), reached directly: nothing in clear leaves the
+    // machine or passes a proxy. Through a proxy an https transfer is a tunnel.
     if (plain && !serverSettings.allowPlainHTTP) {
         return Fail("a plain http server address is refused; the configuration does not allow it");
+    }
+    if (plain && !IsLoopbackAddress(baseURL)) {
+        return Fail("plain http is allowed only to a loopback address");
     }
     std::string address = EscapeAddress(baseURL);
     if (!queryText.empty()) {
@@ -195,7 +256,10 @@ int32_t HTTPTransfer::PerformTransfer()
     curl_slist* headers = curl->slist_append(nullptr, header.c_str());
 
     curl->easy_setopt(easy, CURLOPT_URL, address.c_str());
-    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, serverSettings.allowPlainHTTP ? "http,https" : "https");
+    curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, plain ? "http" : "https");
+    if (plain) {
+        curl->easy_setopt(easy, CURLOPT_NOPROXY, "*");
+    }
     curl->easy_setopt(easy, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl->easy_setopt(easy, CURLOPT_POST, 1L);
@@ -275,3 +339,11 @@ int32_t HTTPTransfer::PerformTransfer()
 }
 
 } // namespace tallyhold
+
+// Part of the library's exported interface, for programs that expect to set
+// up and tear down its HTTP client. There is nothing to do: the client is
+// opened by the first transfer and stays for the life of the process
+// (CurlLibrary.h), and every transfer makes and frees its own handles.
+extern "C" void HTTP_init(void) {}
+
+extern "C" void HTTP_teardown(void) {}

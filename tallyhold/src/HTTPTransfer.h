@@ -6,9 +6,10 @@
 // The request is an HTTP/1.1 POST. Every field name and value is
 // percent-escaped on its own; the fields travel in the query and in the
 // form-encoded body, except secret ones (the password), which travel in the
-// body only. Certificates are always verified; there are connect and total
-// timeouts, a status other than 2xx fails, and a reply bigger than
-// kMaximumReplyBytes fails. The HTTP client library is opened by the first
+// body only. Plain http is refused unless the configuration allows it, and
+// then only to a loopback address, never through a proxy. Certificates are
+// always verified; there are connect and total timeouts, a status other than
+// 2xx fails, and a reply bigger than kMaximumReplyBytes fails. The HTTP client library is opened by the first
 // transfer (CurlLibrary.h); when it is missing, every transfer fails.
 #pragma once
 
@@ -86,6 +87,10 @@ private:
     void* activeMulti = nullptr;
     std::string failureReason;
 };
+
+// True when the address's host is a loopback address: 127.0.0.0/8, [::1] or
+// "localhost", with at most a port after it and no user information.
+bool IsLoopbackAddress(const std::string& address);
 
 // Percent-escapes every byte but the unreserved characters of a URL.
 std::string EscapeFormComponent(const char* text, size_t length);

@@ -65,7 +65,9 @@ int32_t CheckOperation(_typrivatecontext& context)
     if (outcome != TY_DONE && outcome != TY_BOARD_EMPTY && outcome != TY_NO_USER_SCORE && context.transfer) {
         int32_t length = 0;
         const char* reply = context.transfer->GetReceivedData(&length);
-        context.failureReason = ReplyReason(reply, static_cast<size_t>(length));
+        context.failureReason = context.requestKind == _typrivatecontext::kIdentify
+                                    ? IdentifyReplyReason(reply, static_cast<size_t>(length))
+                                    : ReplyReason(reply, static_cast<size_t>(length));
     }
     return outcome;
 }
@@ -332,13 +334,24 @@ int32_t TYASubmitScore(TYContextHandle handle, int32_t scoreboardID, const _tysc
     if (context == nullptr || ServerAddress(*context) == nullptr) {
         return TY_NO_CONFIGURATION;
     }
-    if (record == nullptr || context->config->getScoreboard(scoreboardID) == nullptr) {
+    const _tyscoreboard* board = context->config->getScoreboard(scoreboardID);
+    if (record == nullptr || board == nullptr) {
         PrintLine("Tallyhold has no scoreboard of that id; nothing submitted");
         return TY_OTHER_FAILURE;
     }
+    if (!SubmittedValuesFit(*board, *record)) {
+        PrintLine("Tallyhold submits no score with a float that is infinite or not a number");
+        return TY_VALUE_OUT_OF_RANGE;
+    }
     try {
+        // Collects an identification not yet polled, which sets the user.
         if (!FinishPreviousOperation(*context)) {
             return TY_RUNNING;
+        }
+        // The server would take user id 0 for a user; a score needs one it handed out.
+        if (context->userID == 0) {
+            PrintLine("Tallyhold submits no score before the user is identified");
+            return TY_NO_USER;
         }
         auto transfer = std::make_unique<HTTPTransfer>();
         AddSubmitFields(*transfer, *context->config, scoreboardID, context->userID, context->userToken, *record);

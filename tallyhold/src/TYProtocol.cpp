@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cinttypes>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,7 +54,74 @@ bool ListNumber(const tinyxml2::XMLElement* element, const char* name, int32_t* 
     return true;
 }
 
+// A carried value of a score list: true unless it is a number its field
+// cannot hold (past 64 or 32 bits, or a float that is infinite or not a
+// number), which would otherwise be stored saturated. Texts that are no
+// number read as 0, as ever.
+bool ListValueFits(const ScoreFieldInfo& field, const char* text)
+{
+    if (text == nullptr) {
+        return true;
+    }
+    errno = 0;
+    char* end = nullptr;
+    switch (field.kind) {
+    case ScoreValueKind::Int64:
+        std::strtoll(text, &end, 10);
+        return end == text || errno != ERANGE;
+    case ScoreValueKind::Int32: {
+        const long long value = std::strtoll(text, &end, 10);
+        return end == text || (errno != ERANGE && value >= INT32_MIN && value <= INT32_MAX);
+    }
+    case ScoreValueKind::Double: {
+        const double value = std::strtod(text, &end);
+        return end == text || std::isfinite(value);
+    }
+    case ScoreValueKind::Text:
+    case ScoreValueKind::None:
+        break;
+    }
+    return true;
+}
+
+// Every carried value of every entry, read in the order the rows take them.
+bool ListValuesFit(const tinyxml2::XMLElement* list, const _tyscoreboard& board)
+{
+    for (const tinyxml2::XMLElement* entry = list->FirstChildElement(); entry != nullptr;
+         entry = entry->NextSiblingElement()) {
+        const tinyxml2::XMLElement* value = entry->FirstChildElement();
+        for (const ScoreFieldInfo& field : kScoreFields) {
+            if (value == nullptr) {
+                break;
+            }
+            if (field.kind == ScoreValueKind::None || !BoardCarries(board, field)) {
+                continue;
+            }
+            if (!ListValueFits(field, value->GetText())) {
+                return false;
+            }
+            value = value->NextSiblingElement();
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+bool SubmittedValuesFit(const _tyscoreboard& board, const _tyscorerecord& record)
+{
+    for (const ScoreFieldInfo& field : kScoreFields) {
+        if (field.submitName == nullptr || field.kind != ScoreValueKind::Double || !BoardCarries(board, field)) {
+            continue;
+        }
+        double value = 0;
+        std::memcpy(&value, reinterpret_cast<const char*>(&record) + field.recordOffset, sizeof value);
+        if (!std::isfinite(value)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 void AddIdentifyFields(HTTPTransfer& transfer, const char* userName, const char* password, const char* email,
                        int32_t autoCreate)
@@ -210,6 +278,10 @@ int32_t InterpretScoreDump(const char* reply, size_t length, const TYXMLConfig* 
         PrintLine("Tallyhold score list holds a number out of range");
         return TY_XML_PARSE_FAILED;
     }
+    if (!ListValuesFit(list, *board)) {
+        PrintLine("Tallyhold score list holds a score value beyond its field");
+        return TY_VALUE_OUT_OF_RANGE;
+    }
     if (out.total != nullptr) {
         *out.total = total;
     }
@@ -280,6 +352,15 @@ std::string ReplyReason(const char* reply, size_t length)
         reason.pop_back();
     }
     return reason;
+}
+
+std::string IdentifyReplyReason(const char* reply, size_t length)
+{
+    const void* carriageReturn = reply != nullptr ? std::memchr(reply, '\r', length) : nullptr;
+    if (carriageReturn != nullptr) {
+        length = static_cast<size_t>(static_cast<const char*>(carriageReturn) - reply);
+    }
+    return ReplyReason(reply, length);
 }
 
 std::string ServerHost(const char* address)

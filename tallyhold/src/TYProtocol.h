@@ -55,8 +55,9 @@ struct ScoreDumpOutput {
     int32_t* total = nullptr;
 };
 
-// A retrieve reply: TY_DONE, TY_REFUSED, TY_BOARD_EMPTY, TY_NO_USER_SCORE or
-// TY_XML_PARSE_FAILED. The parsed document replaces `document`.
+// A retrieve reply: TY_DONE, TY_REFUSED, TY_BOARD_EMPTY, TY_NO_USER_SCORE,
+// TY_XML_PARSE_FAILED, or TY_VALUE_OUT_OF_RANGE when a value is a number
+// beyond its field (nothing is written then). The parsed document replaces `document`.
 int32_t InterpretScoreDump(const char* reply, size_t length, const TYXMLConfig* config, const ScoreDumpOutput& out,
                            std::unique_ptr<tinyxml2::XMLDocument>& document);
 
@@ -66,6 +67,14 @@ int32_t InterpretScoreDump(const char* reply, size_t length, const TYXMLConfig* 
 // trimmed, at most kMaximumReasonLength bytes. Empty when there is none.
 constexpr size_t kMaximumReasonLength = 160;
 std::string ReplyReason(const char* reply, size_t length);
+
+// The same for an identification reply: only what stands before its first
+// carriage return, as an accepted reply carries the user's token after it.
+std::string IdentifyReplyReason(const char* reply, size_t length);
+
+// False when a carried float of the record is infinite or not a number: the
+// server could not rank it.
+bool SubmittedValuesFit(const _tyscoreboard& board, const _tyscorerecord& record);
 
 // The host name of a server address ("https://host:port/path/" gives
 // "host"): letters, digits, dots and dashes; empty when the address holds

@@ -272,6 +272,10 @@ protected:
         ASSERT_LT(static_cast<size_t>(size), sizeof identity);
         ASSERT_EQ(TYWritePersistentStore(maker, identity), 0);
         TYDestroyContext(maker);
+        // An identified pilot (the library submits no score for user 0): the
+        // store's big-endian user id at byte 8, its six token bytes at 12.
+        const uint8_t pilot[10] = {0, 0, 0, 42, 'T', 'O', 'K', 'E', 'N', 'S'};
+        std::memcpy(identity + 8, pilot, sizeof pilot);
         identitySize = static_cast<uint32_t>(size);
     }
 

@@ -244,6 +244,13 @@ bool LoopbackScoreServer::MisbehavedReply(const std::string& page, httplib::Resp
         response.set_content(identify ? "0 42\rAB" : retrieve ? "<scores><board boardid=\"3\"><scor" : "",
                              "text/plain");
         return true;
+    case Misbehaviour::RefusedWithToken:
+        // A refusal that still carries a token field after its carriage return.
+        if (!identify) {
+            return false;
+        }
+        response.set_content("2 name taken\rQWERTY", "text/plain");
+        return true;
     case Misbehaviour::Html:
         response.set_content("<!DOCTYPE html>\n<html><head><title>Busy</title></head>"
                              "<body><h1>Service unavailable</h1></body></html>\n",

@@ -2,7 +2,7 @@
 // It keeps accounts (ids and six-character tokens), checks the client header
 // and every submission's hash, ranks the scores of each board and answers
 // score lists and error elements. On demand it misbehaves: malformed, short,
-// HTML, failing, oversized, cut or slow replies.
+// HTML, failing, oversized, cut or slow replies, or refusals with a token.
 #pragma once
 
 #include <condition_variable>
@@ -35,7 +35,9 @@ public:
         std::vector<std::string> fields;
     };
 
-    enum class Misbehaviour { None, Malformed, Short, Html, ServerError, Oversized, Cut, Slow };
+    // RefusedWithToken refuses identifications with a reply that carries a
+    // token field; the other pages answer as usual.
+    enum class Misbehaviour { None, Malformed, Short, Html, ServerError, Oversized, Cut, Slow, RefusedWithToken };
 
     struct SeenRequest {
         std::string page;

@@ -1,5 +1,6 @@
 // The library against the loopback score server, over plain HTTP and over
 // HTTPS with a certificate made for the test.
+#include "HTTPTransfer.h"
 #include "LoopbackScoreServer.h"
 #include "TallyholdTestSupport.h"
 #include "TestCertificate.h"
@@ -10,11 +11,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -492,6 +498,105 @@ TEST_P(ScoreServerTest, TheReasonOfTheLastFailureAndTheServersHostAreKept)
     EXPECT_EQ(TYGetServerHost(handle, nullptr, 0), 0);
 }
 
+// A score needs a user the server handed out: before identification nothing
+// is sent. An identification not yet polled is collected first.
+TEST_P(ScoreServerTest, ASubmissionBeforeIdentificationIsRefusedLocally)
+{
+    TYContextHandle handle = Context();
+    _tyscorerecord record;
+    std::memset(&record, 0, sizeof record);
+    record.integer = 5000;
+    EXPECT_EQ(TYASubmitScore(handle, 3, &record), TY_NO_USER);
+    EXPECT_EQ(TYACheckOperation(handle), TY_NOTHING_PENDING);
+    EXPECT_TRUE(server->Requests().empty());
+
+    // Not polled: the submission's start collects the identification, once
+    // its transfer has ended (a start before that fails with TY_RUNNING).
+    ASSERT_EQ(TYAIdentifyUser(handle, "Tern", "pw", "t@example.org", 1), 0);
+    int32_t started = TY_RUNNING;
+    for (int attempt = 0; attempt < 10000 && started == TY_RUNNING; ++attempt) {
+        started = TYASubmitScore(handle, 3, &record);
+        if (started == TY_RUNNING) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    ASSERT_EQ(started, 0);
+    EXPECT_EQ(PollToEnd(handle), TY_DONE);
+    std::vector<LoopbackScoreServer::SeenRequest> seen = server->Requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].query.find("userID")->second, std::to_string(server->AccountID("Tern")));
+}
+
+// Values past their fields are refused rather than saturated: an infinite or
+// not-a-number float is not sent, and a score list holding a number beyond
+// its field writes no row.
+TEST_P(ScoreServerTest, ScoreValuesBeyondTheirFieldsAreRefused)
+{
+    TYContextHandle handle = Pilot("Gannet");
+    const size_t sent = server->Requests().size();
+    for (double pace : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        _tyscorerecord record;
+        std::memset(&record, 0, sizeof record);
+        record.integer = 10;
+        record.float1 = pace;
+        EXPECT_EQ(TYASubmitScore(handle, 3, &record), TY_VALUE_OUT_OF_RANGE) << pace;
+        EXPECT_EQ(TYACheckOperation(handle), TY_NOTHING_PENDING);
+    }
+    EXPECT_EQ(server->Requests().size(), sent);
+
+    const struct {
+        const char* what;
+        std::vector<std::string> values;  // points, level, pace
+    } cases[] = {
+        {"points past 64 bits", {"9223372036854775808", "1", "1.0"}},
+        {"a pace beyond a double", {"10", "1", "1e999"}},
+    };
+    for (const auto& c : cases) {
+        LoopbackScoreServer fresh(TestServerBoards(), certificate.get());
+        TYContextHandle reader = TYInitializeContext(nullptr);
+        contexts.push_back(reader);
+        ASSERT_EQ(TYConfigureScoring(reader, TestConfiguration(fresh.BaseURL()).c_str()), TY_SUCCESS);
+        Trust(reader);
+        fresh.AddScore(3, 1, "Huge", c.values);
+        _tyscorerecord rows[2];
+        std::memset(rows, 0, sizeof rows);
+        int32_t count = 7;
+        int32_t total = 7;
+        ASSERT_EQ(TYARetrieveScoreRange(reader, kTestGameID, 3, 1, 2, rows, &count, &total), 0);
+        EXPECT_EQ(PollToEnd(reader), TY_VALUE_OUT_OF_RANGE) << c.what;
+        EXPECT_EQ(count, 0) << c.what;
+        EXPECT_EQ(rows[0].integer, 0) << c.what;
+    }
+}
+
+// The reason of a refused identification leaves out the reply's token field,
+// and so does the library's output.
+TEST_P(ScoreServerTest, ARefusedIdentificationNeverShowsItsTokenField)
+{
+    struct Case {
+        Misbehaviour misbehaviour;
+        int32_t outcome;
+        const char* reason;
+        const char* token;
+    };
+    const Case cases[] = {
+        {Misbehaviour::RefusedWithToken, TY_IDENTIFY_REFUSED, "2 name taken", "QWERTY"},
+        {Misbehaviour::Malformed, TY_OTHER_FAILURE, "0 4x2", "ABCDEF"},
+    };
+    for (const Case& c : cases) {
+        TYContextHandle handle = Context();
+        server->Misbehave(c.misbehaviour);
+        char text[64] = {};
+        std::string output = LibraryOutput([&] {
+            EXPECT_EQ(Identify(handle, "Skua", "pw", 1), c.outcome);
+            TYGetFailureReason(handle, text, sizeof text);
+        });
+        EXPECT_STREQ(text, c.reason);
+        EXPECT_EQ(output.find(c.token), std::string::npos) << output;
+    }
+    server->Misbehave(Misbehaviour::None);
+}
+
 INSTANTIATE_TEST_SUITE_P(PlainAndHttps, ScoreServerTest, testing::Values(false, true),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Https" : "Plain"; });
 
@@ -516,6 +621,139 @@ TEST(ScoreServerPlainHttpTest, APlainAddressIsRefusedUnlessAllowed)
     ASSERT_EQ(TYAIdentifyUser(handle, "Wren", "pw", "w@example.org", 1), 0);
     EXPECT_EQ(PollToEnd(handle), TY_TRANSFER_FAILED);
     EXPECT_TRUE(server.Requests().empty());
+    TYDestroyContext(handle);
+}
+
+namespace {
+
+// A listening socket on the loopback that only counts the connections made
+// to it: the proxy a transfer must not use.
+class ConnectionCounter {
+public:
+    ConnectionCounter()
+    {
+        socketHandle = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (socketHandle >= 0 && ::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(socketHandle, 16) == 0 &&
+            ::getsockname(socketHandle, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port = ntohs(address.sin_port);
+        }
+    }
+    ~ConnectionCounter()
+    {
+        if (socketHandle >= 0) {
+            ::close(socketHandle);
+        }
+    }
+    ConnectionCounter(const ConnectionCounter&) = delete;
+    ConnectionCounter& operator=(const ConnectionCounter&) = delete;
+
+    std::string URL() const { return "http://127.0.0.1:" + std::to_string(port) + "/"; }
+    bool Listening() const { return port != 0; }
+    // Whether a connection is waiting to be taken.
+    bool Connected() const
+    {
+        pollfd waiting{socketHandle, POLLIN, 0};
+        return ::poll(&waiting, 1, 0) == 1;
+    }
+
+private:
+    int socketHandle = -1;
+    int port = 0;
+};
+
+// Points the HTTP client's proxy setting at `proxy` until the end of the scope.
+class ProxySetting {
+public:
+    explicit ProxySetting(const std::string& proxy)
+    {
+        for (const char* name : kNames) {
+            ::setenv(name, proxy.c_str(), 1);
+        }
+    }
+    ~ProxySetting()
+    {
+        for (const char* name : kNames) {
+            ::unsetenv(name);
+        }
+    }
+
+private:
+    static constexpr const char* kNames[] = {"http_proxy", "all_proxy", "ALL_PROXY"};
+};
+
+int32_t IdentifyOnce(TYContextHandle handle)
+{
+    if (TYAIdentifyUser(handle, "Wren", "pw", "w@example.org", 1) != 0) {
+        return TY_OTHER_FAILURE;
+    }
+    return PollToEnd(handle);
+}
+
+} // namespace
+
+// The allowance of plain http holds for loopback addresses only.
+TEST(ScoreServerPlainHttpTest, OnlyLoopbackAddressesAreLoopback)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"http://127.0.0.1:8080/scores/", true},
+        {"http://127.255.3.4/", true},
+        {"http://localhost:80/x", true},
+        {"http://LocalHost/", true},
+        {"http://[::1]:8080/", true},
+        {"http://[0:0:0:0:0:0:0:1]/", true},
+        {"http://127.0.0.1", true},
+        {"http://128.0.0.1/", false},
+        {"http://0.0.0.0:8080/", false},
+        {"http://10.0.0.1/", false},
+        {"http://scores.example.org/", false},
+        {"http://127.0.0.1.example.org/", false},
+        {"http://localhost.example.org/", false},
+        {"http://127.0.0.1@scores.example.org/", false},
+        {"http://user@127.0.0.1/", false},
+        {"http://127.0.0.1:80@scores.example.org/", false},
+        {"http://[::2]/", false},
+        {"http://[::ffff:127.0.0.1]/", false},
+        {"http://127.1/", false},
+        {"http://127.0.0.1:80x/", false},
+        {"http://127.0.0.1:/", true},
+        {"127.0.0.1", false},
+        {"", false},
+    };
+    for (const auto& [address, loopback] : cases) {
+        EXPECT_EQ(tallyhold::IsLoopbackAddress(address), loopback) << address;
+    }
+}
+
+// With the allowance, a plain address of another host is refused before
+// anything is sent, even where a proxy would carry it; a loopback one is
+// reached directly, never through the proxy.
+TEST(ScoreServerPlainHttpTest, PlainHttpReachesTheLoopbackDirectlyAndNothingElse)
+{
+    ConnectionCounter proxy;
+    ASSERT_TRUE(proxy.Listening());
+    LoopbackScoreServer server(TestServerBoards(), nullptr);
+    TYContextHandle handle = TYInitializeContext(nullptr);
+    ASSERT_NE(handle, nullptr);
+    {
+        ProxySetting setting(proxy.URL());
+        ASSERT_EQ(TYConfigureScoring(handle, TestConfiguration("http://scores.example.org/orvex/", 1.0).c_str()),
+                  TY_SUCCESS);
+        EXPECT_EQ(IdentifyOnce(handle), TY_TRANSFER_FAILED);
+        char text[96] = {};
+        TYGetFailureReason(handle, text, sizeof text);
+        EXPECT_STREQ(text, "plain http is allowed only to a loopback address");
+        EXPECT_FALSE(proxy.Connected()) << "the request went to the proxy";
+
+        ASSERT_EQ(TYConfigureScoring(handle, TestConfiguration(server.BaseURL(), 1.0).c_str()), TY_SUCCESS);
+        EXPECT_EQ(IdentifyOnce(handle), TY_DONE);
+        EXPECT_FALSE(proxy.Connected()) << "the loopback request went to the proxy";
+    }
+    EXPECT_EQ(server.Requests().size(), 1u);
     TYDestroyContext(handle);
 }
 

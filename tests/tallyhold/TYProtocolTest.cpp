@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tallyhold;
@@ -328,6 +330,21 @@ TEST(TYProtocolTest, ScoreListFailures)
         {"a user id past 32 bits", ListOf(3, "<s userid=\"2147483648\" rank=\"1\"/>"), TY_XML_PARSE_FAILED, false},
         {"a negative rank in a later entry",
          ListOf(3, "<s userid=\"1\" rank=\"1\"/><s userid=\"2\" rank=\"-1\"/>"), TY_XML_PARSE_FAILED, false},
+        // Board 3 carries integer, integer2 and float; board 4 timestamp and gametime first.
+        {"a score past 64 bits", ListOf(3, "<s userid=\"1\" rank=\"1\"><v>9223372036854775808</v></s>"),
+         TY_VALUE_OUT_OF_RANGE, false},
+        {"a negative second score past 64 bits in a later entry",
+         ListOf(3, "<s userid=\"1\" rank=\"1\"><v>1</v><v>2</v></s>"
+                   "<s userid=\"2\" rank=\"2\"><v>1</v><v>-9223372036854775809</v></s>"),
+         TY_VALUE_OUT_OF_RANGE, false},
+        {"a float beyond a double", ListOf(3, "<s userid=\"1\" rank=\"1\"><v>1</v><v>2</v><v>1e999</v></s>"),
+         TY_VALUE_OUT_OF_RANGE, false},
+        {"a float that is not a number", ListOf(3, "<s userid=\"1\" rank=\"1\"><v>1</v><v>2</v><v>nan</v></s>"),
+         TY_VALUE_OUT_OF_RANGE, false},
+        {"an infinite float", ListOf(3, "<s userid=\"1\" rank=\"1\"><v>1</v><v>2</v><v>-inf</v></s>"),
+         TY_VALUE_OUT_OF_RANGE, false},
+        {"a game time past 32 bits", ListOf(4, "<s userid=\"1\" rank=\"1\"><v>0</v><v>2147483648</v></s>"),
+         TY_VALUE_OUT_OF_RANGE, false},
     };
     for (const Case& c : cases) {
         DumpResult result = Dump(c.reply, 5);
@@ -389,6 +406,64 @@ TEST(ReplyReasonTest, TheRefusalsTextIsPrintableTrimmedAndShort)
     const std::string longReply(1000, 'x');
     EXPECT_EQ(tallyhold::ReplyReason(longReply.data(), longReply.size()).size(), tallyhold::kMaximumReasonLength);
     EXPECT_EQ(tallyhold::ReplyReason(nullptr, 5), "");
+}
+
+// The values at the ends of each field's range still fit; only what lies past
+// them is refused.
+TEST(TYProtocolTest, ScoreListValuesAtTheEndsOfTheirRangesAreKept)
+{
+    DumpResult result = Dump(ListOf(4, "<s userid=\"1\" rank=\"1\"><v>-9223372036854775808</v><v>-2147483648</v>"
+                                       "<v>a</v><v>b</v><v>9223372036854775807</v><v>x</v><v>1e308</v><v>1e-320</v></s>"),
+                             1);
+    ASSERT_EQ(result.code, TY_DONE);
+    ASSERT_EQ(result.count, 1);
+    const _tyscorerecord& r = result.records[0];
+    EXPECT_EQ(r.timestamp, INT64_MIN);
+    EXPECT_EQ(r.gametime, INT32_MIN);
+    EXPECT_EQ(r.integer, INT64_MAX);
+    EXPECT_EQ(r.integer2, 0);  // not a number: 0, as ever
+    EXPECT_DOUBLE_EQ(r.float1, 1e308);
+    EXPECT_GT(r.float2, 0.0);  // a tiny float is no overflow
+}
+
+// A submission's floats must be numbers the server can rank.
+TEST(TYProtocolTest, OnlyFiniteFloatsOfTheBoardAreSubmitted)
+{
+    const _tyscoreboard* both = Config().getScoreboard(4);
+    const _tyscoreboard* pointsOnly = Config().getScoreboard(5);
+    ASSERT_NE(both, nullptr);
+    ASSERT_NE(pointsOnly, nullptr);
+    _tyscorerecord record = Record();
+    EXPECT_TRUE(SubmittedValuesFit(*both, record));
+    for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                       std::numeric_limits<double>::quiet_NaN()}) {
+        record = Record();
+        record.float2 = bad;
+        EXPECT_FALSE(SubmittedValuesFit(*both, record)) << bad;
+        // A board that does not carry the float does not send it.
+        EXPECT_TRUE(SubmittedValuesFit(*pointsOnly, record)) << bad;
+    }
+    record = Record();
+    record.float1 = std::numeric_limits<double>::max();
+    EXPECT_TRUE(SubmittedValuesFit(*both, record));
+}
+
+// An identification reply carries the user's token after its carriage
+// return: a refusal's reason never shows it.
+TEST(ReplyReasonTest, AnIdentificationReplyLosesItsTokenField)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"2 name taken\rQWERTY", "2 name taken"},
+        {"0 4x2\rABCDEF", "0 4x2"},
+        {"0 42\rAB", "0 42"},
+        {"\rTOKENS", ""},
+        {"3 wrong password", "3 wrong password"},
+        {"", ""},
+    };
+    for (const auto& [reply, reason] : cases) {
+        EXPECT_EQ(tallyhold::IdentifyReplyReason(reply.data(), reply.size()), reason) << reply;
+    }
+    EXPECT_EQ(tallyhold::IdentifyReplyReason(nullptr, 4), "");
 }
 
 TEST(ServerHostTest, TheHostIsTakenFromTheAddress)

@@ -5,12 +5,14 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MFile.h"
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
+#include "PicturePreview.h"
 #include "PlatformPicture.h"
 #include "SavedGlobals.h"
 #include "SpriteHandler.h"
@@ -18,6 +20,8 @@
 #include "SpriteManager.h"
 #include "SpriteRecord.h"
 #include "TempFolder.h"
+#include "TileHandler.h"
+#include "VideoTimer.h"
 
 namespace {
 
@@ -40,6 +44,12 @@ void Write(const TempFolder& folder, const std::string& name, const platform::Pi
     ASSERT_TRUE(platform::WritePicture(folder.Join(name), picture));
 }
 
+// One pixel's four bytes.
+std::vector<int> Pixel(const platform::Picture& image, uint32_t x, uint32_t y)
+{
+    return std::vector<int>(image.At(x, y), image.At(x, y) + 4);
+}
+
 FSSpec MakeFileSpec(const TempFolder& folder, const std::string& name)
 {
     FSSpec fileSpec{};
@@ -47,6 +57,15 @@ FSSpec MakeFileSpec(const TempFolder& folder, const std::string& name)
     fileSpec.name[0] = static_cast<unsigned char>(name.size());
     std::memcpy(fileSpec.name + 1, name.data(), name.size());
     return fileSpec;
+}
+
+// ship01.png to ship03.png: red, green and blue, opaque; the first one's specification.
+FSSpec WriteShipSeries(const TempFolder& folder, uint32_t width, uint32_t height)
+{
+    Write(folder, "ship01.png", Solid(width, height, 255, 0, 0, 255));
+    Write(folder, "ship02.png", Solid(width, height, 0, 255, 0, 255));
+    Write(folder, "ship03.png", Solid(width, height, 0, 0, 255, 255));
+    return MakeFileSpec(folder, "ship01.png");
 }
 
 struct NameCase
@@ -91,11 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SpriteHandler, LaysOutThreeFramesInATwoByTwoGridAndWritesALoadableContainer)
 {
     TempFolder folder;
-    Write(folder, "ship01.png", Solid(100, 40, 255, 0, 0, 255));
-    Write(folder, "ship02.png", Solid(100, 40, 0, 255, 0, 255));
-    Write(folder, "ship03.png", Solid(100, 40, 0, 0, 255, 255));
+    const FSSpec fileSpec = WriteShipSeries(folder, 100, 40);
     SpriteHandler handler;
-    const FSSpec fileSpec = MakeFileSpec(folder, "ship01.png");
     ASSERT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kSuccess);
     EXPECT_EQ(handler.frameWidth, 128u);
     EXPECT_EQ(handler.frameHeight, 64u);
@@ -149,6 +165,16 @@ TEST(SpriteHandler, BlackAndWhitePairsGiveTheAlpha)
     EXPECT_EQ(handler.outputName, "sprite(w).sprt");
     EXPECT_EQ(handler.GetFrame(0).solid.At(0, 0)[3], 55); // 255 - |40 - 240|
     EXPECT_EQ(handler.GetFrame(0).solid.At(0, 0)[1], 40); // the black picture is the main one
+    EXPECT_EQ(Pixel(handler.GetFrame(0).mask, 3, 3), (std::vector<int>{55, 55, 55, 55})); // the alpha as grey
+
+    // An image and mask pair: the mask's green is the alpha, the mask image the mask picture itself.
+    Write(folder, "icon(i).png", Solid(32, 32, 10, 20, 30, 255));
+    Write(folder, "icon(m).png", Solid(32, 32, 70, 90, 110, 255));
+    const FSSpec pairSpec = MakeFileSpec(folder, "icon(i).png");
+    ASSERT_EQ(handler.Initialize(&pairSpec), SpriteHandler::kSuccess);
+    EXPECT_EQ(handler.alphaMode, 2);
+    EXPECT_EQ(Pixel(handler.GetFrame(0).mask, 3, 3), (std::vector<int>{70, 90, 110, 255}));
+    EXPECT_EQ(handler.GetFrame(0).solid.At(3, 3)[3], 90);
 }
 
 TEST(SpriteHandler, ReportsMissingAndMismatchedPartners)
@@ -251,6 +277,311 @@ TEST(SpriteHandler, WritesTheRecordFieldsAndConvertsPixels)
     const uint8_t grey[4] = {10, 20, 31, 255};
     SpriteHandler::ConvertPixel(grey, false, 3, out);
     EXPECT_EQ(out[0], 20);
+}
+
+// The preview's frame counter over frames 0 to 3 at 10 frames per second:
+// one step of the given seconds from the given counter and direction.
+struct CounterCase
+{
+    const char* what;
+    bool tile;
+    int16_t animation;
+    double from, direction, seconds;
+    double to, directionAfter;
+};
+
+TEST(SpriteHandlerPreview, TheCounterLoopsSeeSawsAndRunsBackwards)
+{
+    const platform::Picture dot = Solid(4, 4, 9, 9, 9, 255);
+    const std::vector<platform::Picture> four(4, dot);
+    const CounterCase cases[] = {
+        {"loop within the range", false, 1, 0.0, 1, 0.25, 2.5, 1},
+        {"loop reaching 4.5 wraps to the first frame", false, 1, 0.0, 1, 0.45, 0.0, 1},
+        {"reverse within the range", false, 3, 3.5, 1, 0.1, 2.5, 1},
+        {"reverse below the first frame wraps to 3.99", false, 3, 0.0, 1, 0.05, 3.99, 1},
+        {"see-saw past the last frame turns back", false, 2, 3.8, 1, 0.04, 2.8, -1},
+        {"see-saw below the first frame turns forward", false, 2, 0.1, -1, 0.03, 1.2, 1},
+        {"see-saw going back within the range", false, 2, 2.5, -1, 0.1, 1.5, -1},
+        {"the tile tool's see-saw turns one frame further", true, 2, 0.1, -1, 0.03, 2.2, 1},
+        {"the tile tool's see-saw at the last frame", true, 2, 3.8, 1, 0.04, 2.8, -1},
+    };
+    for (const CounterCase& c : cases)
+    {
+        SpriteHandler handler;
+        ASSERT_EQ(handler.InitializeFromPictures(four.data(), 4), SpriteHandler::kSuccess);
+        // The tile tool's rule, on a range of four frames.
+        TileHandler tiles;
+        SpriteHandler& counter = c.tile ? tiles.sheet : handler;
+        if (c.tile)
+        {
+            ASSERT_EQ(tiles.sheet.InitializeFromPictures(four.data(), 1), SpriteHandler::kSuccess);
+        }
+        counter.firstFrame = 0;
+        counter.lastFrame = 3;
+        counter.frameRate = 10.0;
+        counter.animationType = c.animation;
+        counter.currentFrame = c.from;
+        counter.direction = c.direction;
+        counter.lastTime = 100.0;
+        counter.AdvancePreview(100.0 + c.seconds);
+        EXPECT_NEAR(counter.currentFrame, c.to, 1e-9) << c.what;
+        EXPECT_EQ(counter.direction, c.directionAfter) << c.what;
+        EXPECT_EQ(counter.lastTime, 100.0 + c.seconds) << c.what;
+    }
+}
+
+TEST(SpriteHandlerPreview, AOneFrameRangeAndAnUninitializedToolStayPut)
+{
+    const platform::Picture dot = Solid(4, 4, 9, 9, 9, 255);
+    const std::vector<platform::Picture> four(4, dot);
+    SpriteHandler handler;
+    handler.currentFrame = 1.5;
+    handler.lastTime = 0.0;
+    handler.AdvancePreview(1.0);
+    handler.Update();
+    EXPECT_EQ(handler.currentFrame, 1.5);
+
+    ASSERT_EQ(handler.InitializeFromPictures(four.data(), 4), SpriteHandler::kSuccess);
+    for (int16_t animation : {1, 2, 3})
+    {
+        handler.animationType = animation;
+        handler.firstFrame = handler.lastFrame = 2;
+        handler.currentFrame = 2.0;
+        handler.AdvancePreview(handler.lastTime + 0.37);
+        EXPECT_EQ(handler.currentFrame, 2.0) << animation;
+        EXPECT_EQ(handler.PreviewFrame(), 2u) << animation;
+    }
+}
+
+// Initialize sets the preview off on the program's clock; an owner may lend
+// a clock of its own, which Update then follows frame by frame.
+TEST(SpriteHandlerPreview, UpdateRunsTheCounterOnTheTimersClock)
+{
+    TempFolder folder;
+    for (const char* name : {"ship01.png", "ship02.png", "ship03.png", "ship04.png"})
+        Write(folder, name, Solid(8, 8, 200, 10, 10, 255));
+    SavedGlobals programs(VideoTimer::videoTimer);
+    VideoTimer program;
+    VideoTimer::videoTimer = &program;
+    SpriteHandler handler;
+    const FSSpec fileSpec = MakeFileSpec(folder, "ship01.png");
+    ASSERT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kSuccess);
+    EXPECT_EQ(handler.frameTimer, &program);
+    EXPECT_EQ(program.mode, videoTimerRealTime);
+    EXPECT_EQ(handler.lastTime, program.clock);
+    EXPECT_EQ(handler.currentFrame, 0.0);
+    EXPECT_EQ(handler.direction, 1.0);
+
+    VideoTimer lent;
+    lent.ResetTiming(videoTimerFixedStep);
+    lent.fixedStep = 0.025;
+    handler.frameTimer = &lent;
+    handler.lastTime = lent.clock;
+    for (int i = 0; i < 6; ++i)
+        handler.Update();
+    EXPECT_NEAR(handler.currentFrame, 1.5, 1e-9);
+    EXPECT_EQ(handler.PreviewFrame(), 1u);
+    EXPECT_EQ(handler.lastTime, lent.clock);
+}
+
+// A 100 x 40 picture has a 128 x 64 cell; the default preview area is 512
+// pixels square, centred at (256, 256).
+TEST(SpriteHandlerPreview, DestinationRectanglesFollowTheZoomAndTheCollageFitsTheWidth)
+{
+    const platform::Picture picture = Solid(100, 40, 1, 2, 3, 255);
+    std::vector<platform::Picture> pictures(3, picture);
+    SpriteHandler handler;
+    ASSERT_EQ(handler.InitializeFromPictures(pictures.data(), 3), SpriteHandler::kSuccess);
+    EXPECT_EQ(handler.previewCenterV, 256);
+    EXPECT_EQ(handler.previewCenterH, 256);
+    auto asTuple = [](const Rect& r) { return std::vector<int>{r.top, r.left, r.bottom, r.right}; };
+    EXPECT_EQ(asTuple(handler.frameRectangle), (std::vector<int>{0, 0, 64, 128}));
+    EXPECT_EQ(asTuple(handler.collageRectangle), (std::vector<int>{0, 0, 128, 256}));
+    EXPECT_EQ(asTuple(handler.destinationRectangle), (std::vector<int>{224, 192, 288, 320}));
+    EXPECT_EQ(asTuple(handler.collageDestinationRectangle), (std::vector<int>{192, 128, 320, 384}));
+    const struct
+    {
+        uint32_t zoom;
+        std::vector<int> frame, collage;
+    } zooms[] = {
+        {0, {240, 224, 272, 288}, {224, 192, 288, 320}},
+        {2, {192, 128, 320, 384}, {128, 0, 384, 512}},
+    };
+    for (const auto& z : zooms)
+    {
+        handler.zoom = z.zoom;
+        handler.ComputeDestinationRectangle();
+        handler.ComputeCollageDestinationRectangle();
+        EXPECT_EQ(asTuple(handler.destinationRectangle), z.frame) << z.zoom;
+        EXPECT_EQ(asTuple(handler.collageDestinationRectangle), z.collage) << z.zoom;
+    }
+
+    // 64 frames make a sheet of 1024 x 512: it shrinks by 1024 / 512 + 1 = 3.
+    pictures.assign(64, picture);
+    ASSERT_EQ(handler.InitializeFromPictures(pictures.data(), 64), SpriteHandler::kSuccess);
+    EXPECT_EQ(handler.zoom, 1u);
+    EXPECT_EQ(asTuple(handler.collageDestinationRectangle), (std::vector<int>{171, 86, 341, 426}));
+}
+
+// A picture of 30 x 30 on black (its top-left pixel) sits at (1, 1) of its
+// 32 x 32 cell; its other pixels are half transparent.
+TEST(SpriteHandlerPreview, TheFramesPreviewImages)
+{
+    platform::Picture picture = Solid(30, 30, 200, 100, 50, 128);
+    std::memcpy(picture.At(0, 0), "\0\0\0\xff", 4);
+    SpriteHandler handler;
+    ASSERT_EQ(handler.InitializeFromPictures(&picture, 1), SpriteHandler::kSuccess);
+    const SpriteHandler::Frame& frame = handler.GetFrame(0);
+    // The padding is green (and transparent) in rows and columns 0 and 31.
+    for (uint32_t i = 0; i < 32; ++i)
+        for (const auto& [x, y] : {std::pair{i, 0u}, std::pair{i, 31u}, std::pair{0u, i}, std::pair{31u, i}})
+            ASSERT_EQ(Pixel(frame.padded, x, y), (std::vector<int>{0, 255, 0, 0})) << x << "," << y;
+    EXPECT_EQ(Pixel(frame.padded, 1, 1), (std::vector<int>{0, 0, 0, 255}));
+    EXPECT_EQ(Pixel(frame.padded, 5, 5), (std::vector<int>{200, 100, 50, 128}));
+    // The mask: the alpha as grey; nothing in the padding.
+    EXPECT_EQ(Pixel(frame.mask, 5, 5), (std::vector<int>{128, 128, 128, 128}));
+    EXPECT_EQ(Pixel(frame.mask, 1, 1), (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(Pixel(frame.mask, 0, 0), (std::vector<int>{0, 0, 0, 0}));
+    // Over the gradient of row 5, (4, 28, 35): (200 x 128 + 4 x 127) / 255 ...
+    EXPECT_EQ(Pixel(frame.alpha, 5, 5), (std::vector<int>{102, 64, 42, 128}));
+    // The padding shows the gradient itself, opaque: row 0 black, row 31 (29, 174, 222).
+    EXPECT_EQ(Pixel(frame.alpha, 0, 0), (std::vector<int>{0, 0, 0, 255}));
+    EXPECT_EQ(Pixel(frame.alpha, 0, 31), (std::vector<int>{29, 174, 222, 255}));
+    EXPECT_EQ(Pixel(frame.solid, 5, 5), (std::vector<int>{200, 100, 50, 128}));
+    EXPECT_EQ(Pixel(frame.solid, 0, 0), (std::vector<int>{0, 0, 0, 0}));
+}
+
+// On a white background the sprite tool puts the picture over the gradient
+// as it is; the tile tool takes its colour premultiplied by the alpha.
+TEST(SpriteHandlerPreview, WhiteBackgroundFramesOverTheGradient)
+{
+    TempFolder folder;
+    Write(folder, "pale.png", Solid(64, 64, 200, 100, 50, 128));
+    const FSSpec fileSpec = MakeFileSpec(folder, "pale.png");
+    SpriteHandler sprite;
+    ASSERT_EQ(sprite.Initialize(&fileSpec), SpriteHandler::kSuccess);
+    TileHandler tile;
+    ASSERT_EQ(tile.Initialize(&fileSpec), SpriteHandler::kSuccess);
+    ASSERT_TRUE(sprite.GetFrame(0).whiteBackground);
+    // Row 10 of a 64-pixel cell: gradient (4, 28, 35).
+    const uint8_t* spritePixel = sprite.GetFrame(0).alpha.At(5, 10);
+    const uint8_t* tilePixel = tile.sheet.GetFrame(0).alpha.At(5, 10);
+    EXPECT_EQ(std::vector<int>(spritePixel, spritePixel + 4), (std::vector<int>{102, 64, 42, 128}));
+    // 128 x ((200 x 128) / 256) + 4 x 127, / 255 ...
+    EXPECT_EQ(std::vector<int>(tilePixel, tilePixel + 4), (std::vector<int>{52, 39, 29, 128}));
+}
+
+// The preview written as a picture: ship01 to ship03 red, green and blue,
+// 32 x 32, looping at 10 frames per second.
+TEST(SpriteHandlerPreview, WritesTheFrameShownAfterAGivenTimeAndTheCollage)
+{
+    TempFolder folder;
+    const FSSpec fileSpec = WriteShipSeries(folder, 32, 32);
+    SpriteHandler handler;
+    ASSERT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kSuccess);
+    const std::vector<int> field{0x30, 0x30, 0x30, 255};
+
+    PreviewOptions options;
+    const std::string framePath = folder.Join("frame.png");
+    options.framePath = framePath.c_str();
+    options.seconds = 0.25; // counter 2.5: the third frame
+    ASSERT_TRUE(WritePreviews("test", handler, handler, options));
+    EXPECT_NEAR(handler.currentFrame, 2.5, 1e-6);
+    platform::Picture written;
+    ASSERT_TRUE(platform::ReadPicture(framePath, written));
+    ASSERT_EQ(written.width, 512u);
+    ASSERT_EQ(written.height, 512u);
+    // The cell at (240, 240) to (272, 272).
+    EXPECT_EQ(Pixel(written, 240, 240), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(written, 271, 271), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(written, 239, 256), field);
+    EXPECT_EQ(Pixel(written, 272, 256), field);
+
+    // Another 0.1 s, doubled: the counter passed the last frame and started
+    // again at the first; the cell is 64 pixels wide.
+    options.seconds = 0.1;
+    options.zoom = 2;
+    options.image = PreviewImage::Padded;
+    ASSERT_TRUE(WritePreviews("test", handler, handler, options));
+    ASSERT_TRUE(platform::ReadPicture(framePath, written));
+    EXPECT_EQ(Pixel(written, 224, 224), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(written, 287, 287), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(written, 223, 256), field);
+
+    // The collage: a 64 x 64 sheet of four 32 x 32 cells, the fourth a
+    // checkerboard cell (0x80 where row + column is even), doubled.
+    options.framePath = nullptr;
+    const std::string collagePath = folder.Join("collage.png");
+    options.collagePath = collagePath.c_str();
+    options.zoom = 2;
+    ASSERT_TRUE(WritePreviews("test", handler, handler, options));
+    ASSERT_TRUE(platform::ReadPicture(collagePath, written));
+    EXPECT_EQ(Pixel(written, 192, 192), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(written, 319, 192), (std::vector<int>{0, 255, 0, 255}));
+    EXPECT_EQ(Pixel(written, 192, 319), (std::vector<int>{0, 0, 255, 255}));
+    EXPECT_EQ(Pixel(written, 319, 319), (std::vector<int>{0x80, 0x80, 0x80, 255}));
+    EXPECT_EQ(Pixel(written, 191, 256), field);
+    EXPECT_EQ(Pixel(written, 320, 256), field);
+
+    const std::string nowhere = folder.Join("no-such-folder/collage.png");
+    options.collagePath = nowhere.c_str();
+    EXPECT_FALSE(WritePreviews("test", handler, handler, options));
+}
+
+// What is wrong with a picture that cannot be used is said in words.
+TEST(SpriteHandler, SaysWhatIsWrongWithAPictureItCannotUse)
+{
+    TempFolder folder;
+    folder.WriteFile("text.png", "This is a text, not a picture.\n");
+    // A picture of noise, whose compressed rows fill most of the file.
+    platform::Picture noise;
+    noise.Resize(64, 64);
+    uint32_t seed = 12345;
+    for (uint8_t& byte : noise.pixels)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<uint8_t>(seed >> 24);
+    }
+    Write(folder, "whole.png", noise);
+    const std::string whole = TempFolder::ReadFile(folder.Join("whole.png"));
+    ASSERT_GT(whole.size(), 4000u);
+    folder.WriteFile("cut.png", whole.substr(0, whole.size() / 2));
+    folder.WriteFile("header.png", whole.substr(0, 20));
+    std::string damaged = whole;
+    damaged[whole.size() / 2] = static_cast<char>(damaged[whole.size() / 2] ^ 0x5A); // breaks the data's checksum
+    folder.WriteFile("damaged.png", damaged);
+    Write(folder, "huge.png", Solid(8193, 1, 1, 2, 3, 255));
+    Write(folder, "wide.png", Solid(1025, 2, 1, 2, 3, 255));
+
+    const struct
+    {
+        const char* name;
+        int32_t result;
+        const char* reason;
+    } cases[] = {
+        {"text.png", SpriteHandler::kPictureUnreadable, "The file is not a PNG picture."},
+        {"cut.png", SpriteHandler::kPictureUnreadable,
+         "The PNG picture is truncated: the file ends before the picture does."},
+        {"header.png", SpriteHandler::kPictureUnreadable,
+         "The PNG picture is truncated: the file ends before the picture does."},
+        {"damaged.png", SpriteHandler::kPictureUnreadable, "The PNG picture is damaged."},
+        {"huge.png", SpriteHandler::kPictureUnreadable,
+         "The PNG picture is too large: it is wider or taller than 8192 pixels."},
+        {"wide.png", SpriteHandler::kPictureTooLarge,
+         "The picture is too large: 1025 x 2 pixels, and a sheet cell holds at most 1024 a side."},
+        {"missing.png", SpriteHandler::kPictureUnreadable, "The picture does not exist or cannot be read."},
+    };
+    for (const auto& c : cases)
+    {
+        const FSSpec fileSpec = MakeFileSpec(folder, c.name);
+        SpriteHandler sprite;
+        EXPECT_EQ(sprite.Initialize(&fileSpec), c.result) << c.name;
+        EXPECT_EQ(sprite.failureReason, c.reason) << c.name;
+        EXPECT_EQ(sprite.failedFileName, c.name);
+        TileHandler tile;
+        EXPECT_EQ(tile.Initialize(&fileSpec), c.result) << c.name;
+        EXPECT_EQ(tile.sheet.failureReason, c.reason) << c.name;
+    }
 }
 
 } // namespace

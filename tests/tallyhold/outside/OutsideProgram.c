@@ -28,6 +28,9 @@ static const char* const kConfiguration =
 
 int main(void)
 {
+    /* Exported for programs that set the HTTP client up and tear it down
+       themselves. */
+    HTTP_init();
     TYContextHandle handle = TYInitializeContext(NULL);
     Check(handle != NULL, "no context");
     if (handle == NULL) {
@@ -65,5 +68,6 @@ int main(void)
     Check(strcmp(hash, "a9993e364706816aba3e25717850c26c9cd0d89d") == 0, "hash");
 
     Check(TYDestroyContext(handle) == TY_SUCCESS, "destroy");
+    HTTP_teardown();
     return failures == 0 ? 0 : 1;
 }
