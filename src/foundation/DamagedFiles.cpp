@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -17,8 +19,9 @@ namespace damaged_files {
 
 namespace {
 
-// How many numbered names are tried before a copy is given up.
-constexpr int kMostCopyNames = 100;
+// How many times a copy's name is found taken by another writer between the
+// look at the folder and the copy's creation before the copy is given up.
+constexpr int kMostNameRaces = 16;
 
 struct Registry
 {
@@ -102,14 +105,100 @@ bool CopyToNewFile(const std::string& from, const std::string& to)
     return copied;
 }
 
-// Makes the copy under the first free name; the copy's path, or empty.
-std::string MakeCopy(const std::string& path)
+bool SameBytes(const std::string& a, const std::string& b)
 {
-    for (int n = 1; n <= kMostCopyNames; ++n)
+    std::FILE* first = std::fopen(a.c_str(), "rb");
+    std::FILE* second = first != nullptr ? std::fopen(b.c_str(), "rb") : nullptr;
+    bool same = second != nullptr;
+    char left[64 * 1024];
+    char right[sizeof left];
+    while (same)
+    {
+        const size_t got = std::fread(left, 1, sizeof left, first);
+        same = std::fread(right, 1, sizeof right, second) == got && std::memcmp(left, right, got) == 0;
+        if (got < sizeof left)
+        {
+            same = same && std::feof(first) && std::feof(second) && !std::ferror(first) && !std::ferror(second);
+            break;
+        }
+    }
+    if (second != nullptr)
+        std::fclose(second);
+    if (first != nullptr)
+        std::fclose(first);
+    return same;
+}
+
+// The number of a copy's name ("<name>.damaged" is 1, "<name>.damaged-N" is
+// N); 0 for any other name.
+unsigned long CopyNumber(const std::string& fileName, const std::string& copyStem)
+{
+    if (fileName.compare(0, copyStem.size(), copyStem) != 0)
+        return 0;
+    if (fileName.size() == copyStem.size())
+        return 1;
+    if (fileName[copyStem.size()] != '-' || fileName.size() - copyStem.size() > 10)
+        return 0;
+    unsigned long number = 0;
+    for (size_t i = copyStem.size() + 1; i < fileName.size(); ++i)
+    {
+        if (fileName[i] < '0' || fileName[i] > '9')
+            return 0;
+        number = number * 10 + unsigned(fileName[i] - '0');
+    }
+    return number >= 2 ? number : 0;
+}
+
+struct KeptCopies
+{
+    // A copy that holds the damaged file's bytes already; empty when none does.
+    std::string same;
+    // The highest number a copy's name has.
+    unsigned long highest = 0;
+};
+
+KeptCopies LookAtCopies(const std::string& path)
+{
+    KeptCopies found;
+    const std::filesystem::path damaged(path);
+    const std::string stem = damaged.filename().string() + ".damaged";
+    std::error_code error;
+    const auto size = std::filesystem::file_size(damaged, error);
+    if (error)
+        return found;
+    for (const auto& entry : std::filesystem::directory_iterator(damaged.parent_path(), error))
+    {
+        const std::string name = entry.path().filename().string();
+        const unsigned long number = CopyNumber(name, stem);
+        if (number == 0)
+            continue;
+        found.highest = std::max(found.highest, number);
+        std::error_code ignored;
+        if (found.same.empty() && entry.is_regular_file(ignored) && entry.file_size(ignored) == size && !ignored &&
+            SameBytes(path, entry.path().string()))
+            found.same = entry.path().string();
+    }
+    return found;
+}
+
+// Makes the copy under a name after every copy already kept; the copy's
+// path, or empty. None is made when a kept copy holds the same bytes: its
+// path comes back, and `madeNow` is false.
+std::string MakeCopy(const std::string& path, bool* madeNow)
+{
+    *madeNow = false;
+    const KeptCopies kept = LookAtCopies(path);
+    if (!kept.same.empty())
+        return kept.same;
+    unsigned long n = kept.highest + 1;
+    for (int race = 0; race < kMostNameRaces; ++race, ++n)
     {
         const std::string candidate = n == 1 ? path + ".damaged" : path + ".damaged-" + std::to_string(n);
         if (CopyToNewFile(path, candidate))
+        {
+            *madeNow = true;
             return candidate;
+        }
         if (errno != EEXIST)
             break;
     }
@@ -134,10 +223,17 @@ bool Keep(const std::string& path)
     if (found != registry.copies.end() && !found->second.empty())
         return true;
     LOG_FORMAT("The file \"%s\" is damaged; only its intact records are read.", path.c_str());
-    std::string copy = MakeCopy(path);
+    bool madeNow = false;
+    std::string copy = MakeCopy(path, &madeNow);
     registry.copies[path] = copy;
     if (copy.empty())
         return false;
+    if (!madeNow)
+    {
+        // Kept and told at an earlier start.
+        LOG_FORMAT("The damaged file is already kept as \"%s\".", copy.c_str());
+        return true;
+    }
     LOG_FORMAT("The damaged file was kept as \"%s\".", copy.c_str());
     QueueNotice(registry, path, copy);
     return true;

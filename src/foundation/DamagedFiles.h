@@ -13,10 +13,13 @@
 
 namespace damaged_files {
 
-// Copies the damaged file at `path` to a free name beside it ("<name>.damaged",
-// then "<name>.damaged-2" and so on) and queues the player's notice. Noted
-// once per path: a path already kept is not copied again. False (logged) when
-// no copy could be made; the file then stays noted as not kept.
+// Copies the damaged file at `path` to a new name beside it ("<name>.damaged",
+// then "<name>.damaged-2" and so on, after the highest kept) and queues the
+// player's notice. A file whose bytes a kept copy already holds (found at an
+// earlier start that did not replace it) is not copied again, and the player,
+// told then, is not told again. Noted once per path: a path already kept is
+// not looked at again. False (logged) when no copy could be made; the file
+// then stays noted as not kept.
 bool Keep(const std::string& path);
 
 // Whether a save may replace the file at `path`: true unless it was found

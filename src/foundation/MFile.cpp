@@ -4,7 +4,9 @@
 #include "MPath.h"
 #include "PlatformText.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
@@ -23,6 +25,23 @@ int32_t DetectHostEndianness()
     unsigned char first = 0;
     std::memcpy(&first, &probe, 1);
     return first == 0x40 ? MFile::kLittleEndian : MFile::kBigEndian;
+}
+
+// Six characters no other file of the folder is likely to have in its name:
+// the process, a count of the names made and the clock, mixed.
+std::string RandomNameCharacters()
+{
+    static std::atomic<uint64_t> made{0};
+    uint64_t mixed = uint64_t(getpid()) * 0x9E3779B97F4A7C15ull ^ (made.fetch_add(1) + 1) * 0xBF58476D1CE4E5B9ull ^
+                     uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+    mixed ^= mixed >> 31;
+    mixed *= 0x94D049BB133111EBull;
+    mixed ^= mixed >> 29;
+    static constexpr char kCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string text;
+    for (int i = 0; i < 6; ++i, mixed /= 36)
+        text += kCharacters[mixed % 36];
+    return text;
 }
 
 } // namespace
@@ -248,6 +267,55 @@ bool MFile::OpenFile(MPath* folder, const char* fileName, MFileMode fileMode)
     }
     open = 1;
     return true;
+}
+
+bool MFile::CreateUniqueFile(MPath* folder, const char* prefix, const char* fileName, std::string* madeName)
+{
+    TRACE_FUNCTION();
+    if (folder == nullptr || prefix == nullptr || fileName == nullptr || !folder->IsInitialized())
+    {
+        LOG_MESSAGE("There is no folder or name for the new file.");
+        TRACE_FAILURE();
+        return false;
+    }
+    if (open)
+    {
+        LOG_MESSAGE("The file is already open.  Closing now.");
+        CloseFile();
+    }
+    const mode_t permissions = platform::IsPreferencesFolder(folder->Location()) ? 0600 : 0644;
+    // A taken name is met only by chance (or by a leftover of an interrupted
+    // run); a few tries find a free one.
+    constexpr int kTries = 64;
+    for (int attempt = 0; attempt < kTries; ++attempt)
+    {
+        const std::string candidate =
+            (std::string(prefix) + RandomNameCharacters() + "." + fileName).substr(0, kMaxFileNameLength);
+        const std::string path = folder->ItemPath(candidate.c_str());
+        if (path.empty())
+            break;
+        const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+        if (descriptor < 0 && errno == EEXIST)
+            continue;
+        if (descriptor < 0)
+        {
+            LOG_FORMAT("Got error %d trying to create a new Unicode file.", errno);
+            TRACE_FAILURE();
+            return false;
+        }
+        name = candidate.c_str();
+        mode = MFileWriteMode;
+        folderReference.path = folder->Location();
+        RememberFile(path, candidate.c_str());
+        forkReference = descriptor;
+        open = 1;
+        if (madeName != nullptr)
+            *madeName = candidate;
+        return true;
+    }
+    LOG_FORMAT("No new file could be made for \"%s\".", fileName);
+    TRACE_FAILURE();
+    return false;
 }
 
 bool MFile::OpenFile(const FSRef* reference, MFileMode fileMode)

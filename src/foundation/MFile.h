@@ -63,6 +63,12 @@ public:
     // Read mode needs an existing file; write mode creates or empties it.
     bool OpenFile(MPath* folder, const char* fileName, MFileMode mode);
     bool OpenFile(const FSRef* fileReference, MFileMode mode);
+    // Creates and opens for writing a new file in `folder` that no one else
+    // uses: its name is `prefix`, a few random characters and `fileName`, cut
+    // as every name is, and a name already taken is never opened (the file is
+    // created exclusively, mode 0600 in the Preferences folder). The name it
+    // got goes to `madeName`.
+    bool CreateUniqueFile(MPath* folder, const char* prefix, const char* fileName, std::string* madeName);
     // Flushes written data to the disk and closes; false when either fails.
     bool CloseFile();
 

@@ -9,9 +9,11 @@
 #include <iterator>
 #include <new>
 
+#include "CRC32Ranges.h"
 #include "ContainerTableCheck.h"
 #include "DamagedFiles.h"
 #include "DataFileTrouble.h"
+#include "KeptFiles.h"
 #include "Logger.h"
 #include "MPath.h"
 #include "PlatformFileMapping.h"
@@ -41,7 +43,8 @@ constexpr uint32_t kDefaultCreator = FourCharCode("ORVX");
 constexpr uint32_t kDefaultType = FourCharCode("orvx");
 
 // A temporary file beside the one being replaced; the prefix keeps it apart
-// from the real name even where long names are cut.
+// from the real name even where long names are cut, and its random part from
+// the temporary file of any other writer of the same file.
 constexpr const char* kTemporaryPrefix = ".~";
 
 // `count` bytes at `position` of the open file `descriptor`, without moving
@@ -110,7 +113,11 @@ MResourceFile::~MResourceFile()
     {
         file.CloseFile();
         if (reading == 0)
+        {
+            // A write begun and never closed did not land.
             DiscardTemporaryFile();
+            NoteSaveFailed();
+        }
     }
     initialized = 0;
     open = 0;
@@ -1034,17 +1041,22 @@ bool MResourceFile::CreateResourceFile(MPath* folder, const char* fileName)
     // the old file only once it is complete and flushed.
     targetFolder = folder;
     targetName.assign(fileName, fileName + std::strlen(fileName) + 1);
-    temporaryName.assign(kTemporaryPrefix, kTemporaryPrefix + std::strlen(kTemporaryPrefix));
-    temporaryName.insert(temporaryName.end(), targetName.begin(), targetName.end());
+    temporaryName.clear();
+    keptFile = platform::IsPreferencesFolder(folder->Location());
 
+    // A name of its own, made exclusively: another writer of the same file
+    // (another running game) can neither truncate it nor write into it.
     file.fileCreator = fileCreator;
     file.fileType = fileType;
-    if (!file.OpenFile(folder, temporaryName.data(), MFile::MFileWriteMode))
+    std::string madeName;
+    if (!file.CreateUniqueFile(folder, kTemporaryPrefix, fileName, &madeName))
     {
         LOG_MESSAGE("Could not open resource file.");
+        NoteSaveFailed();
         TRACE_FAILURE();
         return false;
     }
+    temporaryName.assign(madeName.c_str(), madeName.c_str() + madeName.size() + 1);
 
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -1180,12 +1192,22 @@ bool MResourceFile::CloseResourceFile()
         return true;
     }
 
+    if (keptFile && !kept_files::SavingAllowed())
+    {
+        // Another running game holds the folder: its file stays as it is.
+        LOG_FORMAT("The file \"%s\" is not saved: another running game uses its folder.", targetName.data());
+        file.CloseFile();
+        DiscardTemporaryFile();
+        MFile::currentEndianness = MFile::hostEndianness;
+        return true;
+    }
     const bool written = WriteContainer();
     const bool closed = file.CloseFile();
     if (!written || !closed || !ReplaceTargetFile())
     {
         // The old file, if any, is untouched; only the partial copy goes.
         DiscardTemporaryFile();
+        NoteSaveFailed();
         TRACE_FAILURE();
         return false;
     }
@@ -1463,6 +1485,14 @@ bool MResourceFile::ReplaceTargetFile()
     return true;
 }
 
+void MResourceFile::NoteSaveFailed()
+{
+    if (!keptFile || targetFolder == nullptr || targetName.empty())
+        return;
+    const std::string target = ItemPathIn(targetFolder, targetName.data());
+    kept_files::NoteSaveFailed(target.empty() ? targetName.data() : target.c_str());
+}
+
 void MResourceFile::DiscardTemporaryFile()
 {
     if (targetFolder == nullptr || temporaryName.empty())
@@ -1490,7 +1520,8 @@ bool TagMatches(uint32_t raw, uint32_t tag)
 // entry in the host's order: only when its tags are right, its data lie
 // inside the file and they have the CRC its header holds (in either order:
 // this program writes it as held in memory, the shipped form in the file's).
-bool IntactRecordAt(const std::vector<uint8_t>& bytes, uint64_t offset, int order, TOCEntry* found)
+bool IntactRecordAt(const std::vector<uint8_t>& bytes, const CRC32Ranges* crcs, uint64_t offset, int order,
+                    TOCEntry* found)
 {
     if (offset > bytes.size() || bytes.size() - offset < kRecordHeaderSize)
         return false;
@@ -1502,7 +1533,9 @@ bool IntactRecordAt(const std::vector<uint8_t>& bytes, uint64_t offset, int orde
         SwapFields(&header, kRecordHeaderFields, kSwapAlways);
     if (header.length > bytes.size() - offset - kRecordHeaderSize)
         return false;
-    const uint32_t crc = MResource::CalculateCRC32(bytes.data() + offset + kRecordHeaderSize, header.length);
+    const uint64_t start = offset + kRecordHeaderSize;
+    const uint32_t crc = crcs != nullptr ? crcs->Of(size_t(start), size_t(start + header.length))
+                                         : MResource::CalculateCRC32(bytes.data() + start, header.length);
     if (header.crc != crc && __builtin_bswap32(header.crc) != crc)
         return false;
     *found = TOCEntry{header.type, header.id, header.length, static_cast<uint32_t>(offset)};
@@ -1558,7 +1591,7 @@ bool MResourceFile::RecordsIntact(const std::vector<uint8_t>& bytes) const
     {
         const TOCEntry& entry = tableOfContents[i];
         TOCEntry found{};
-        if (!IntactRecordAt(bytes, entry.offset, order, &found) || found.type != entry.type ||
+        if (!IntactRecordAt(bytes, nullptr, entry.offset, order, &found) || found.type != entry.type ||
             found.id != entry.id || found.length != entry.length)
         {
             LOG_FORMAT("Resource entry %u (ID %u) does not lead to an intact record.", i, entry.id);
@@ -1582,29 +1615,44 @@ bool MResourceFile::OpenSalvaging(MPath* folder, const char* fileName, const std
             order = stored.typeCount < kForeignTypeCountThreshold ? MFile::hostEndianness
                                                                    : 1 - MFile::hostEndianness;
     }
+    // Every offset may claim a record. The claimed range's CRC comes from one
+    // pass over the file in a bounded number of steps (CRC32Ranges), and the
+    // walk goes from one possible record tag to the next: a file full of
+    // claims of long records costs about one read of it.
+    const CRC32Ranges crcs(bytes.data(), bytes.size());
+    auto intactAt = [&](uint64_t at, TOCEntry* found) {
+        if (order >= 0)
+            return IntactRecordAt(bytes, &crcs, at, order, found);
+        for (int candidate : {MFile::hostEndianness, 1 - MFile::hostEndianness})
+            if (IntactRecordAt(bytes, &crcs, at, candidate, found))
+            {
+                order = candidate;
+                return true;
+            }
+        return false;
+    };
     std::vector<TOCEntry> entries;
     uint64_t offset = 0;
     while (offset + kRecordHeaderSize <= bytes.size())
     {
+        // The record tag holds one 'S', second in one order and third in the
+        // other: no offset before the next 'S' less one or two is a record.
+        const void* s = std::memchr(bytes.data() + offset + 1, 'S', bytes.size() - offset - 1);
+        if (s == nullptr)
+            break;
+        const uint64_t letter = uint64_t(static_cast<const uint8_t*>(s) - bytes.data());
         TOCEntry found{};
         bool intact = false;
-        if (order >= 0)
-            intact = IntactRecordAt(bytes, offset, order, &found);
-        else
-            for (int candidate : {MFile::hostEndianness, 1 - MFile::hostEndianness})
-                if (IntactRecordAt(bytes, offset, candidate, &found))
-                {
-                    order = candidate;
-                    intact = true;
-                    break;
-                }
+        for (uint64_t at = letter >= offset + 2 ? letter - 2 : offset; at < letter && !intact; ++at)
+            if (intactAt(at, &found))
+                intact = true;
         if (!intact)
         {
-            offset++;
+            offset = letter;
             continue;
         }
         entries.push_back(found);
-        offset += kRecordHeaderSize + uint64_t(found.length);
+        offset = uint64_t(found.offset) + kRecordHeaderSize + uint64_t(found.length);
     }
     if (order < 0)
         order = MFile::hostEndianness;

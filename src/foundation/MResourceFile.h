@@ -361,6 +361,12 @@ private:
     MPath* targetFolder = nullptr;
     std::vector<char> targetName;
     std::vector<char> temporaryName;
+    // Write mode: the target is a file the player keeps (in the Preferences
+    // folder): a failed save of it is told (KeptFiles.h), and nothing is
+    // written over it while another running game holds the folder.
+    bool keptFile = false;
+    // A failed save of a kept file, told once.
+    void NoteSaveFailed();
 };
 
 template <class Accept, class Vet>

@@ -1,5 +1,6 @@
 #include "MStringLocalizer.h"
 
+#include "DataFileTrouble.h"
 #include "Logger.h"
 #include "MString.h"
 #include "PlatformWeb.h"
@@ -7,6 +8,15 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <sys/stat.h>
+
+namespace {
+
+const char* const kDamagedStringsKey =
+    "The strings file %s is damaged, so some texts show in their original wording.  Reinstall the game to "
+    "replace the file.";
+
+} // namespace
 
 MStringLocalizer* MStringLocalizer::stringLocalizer = nullptr;
 MStringLocalizer stringLocalizer;
@@ -30,8 +40,16 @@ void MStringLocalizer::LoadTableOnce()
         return;
     tableLoaded = true;
     std::string folder = platform::ResourcesFolder();
-    if (folder.empty() || !platform::LoadStringsTable(folder + "/" + platform::kStringsTableName, table))
+    const std::string path = folder.empty() ? std::string() : folder + "/" + platform::kStringsTableName;
+    int refused = 0;
+    const bool read = !path.empty() && platform::LoadStringsTable(path, table, &refused);
+    if (!read)
         LOG_MESSAGE("No strings table could be read; every text shows as its key.");
+    // A table that is there but could not be used whole is damaged: the
+    // player is told which file to replace.
+    struct stat status{};
+    if ((!read || refused > 0) && !path.empty() && ::stat(path.c_str(), &status) == 0)
+        data_file_trouble::Tell(kDamagedStringsKey, platform::kStringsTableName);
 }
 
 bool MStringLocalizer::Initialize()

@@ -128,9 +128,11 @@ int ParseStringsTable(std::string_view text, StringsTable& table)
     return refused;
 }
 
-bool LoadStringsTable(const std::string& path, StringsTable& table)
+bool LoadStringsTable(const std::string& path, StringsTable& table, int* refusedLines)
 {
     table.clear();
+    if (refusedLines != nullptr)
+        *refusedLines = 0;
     int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
     {
@@ -163,6 +165,8 @@ bool LoadStringsTable(const std::string& path, StringsTable& table)
         return false;
     }
     int refused = ParseStringsTable(text, table);
+    if (refusedLines != nullptr)
+        *refusedLines = refused;
     PLATFORM_LOG_FORMAT("Read %d localized strings (%d lines refused).", static_cast<int>(table.size()), refused);
     return true;
 }

@@ -45,7 +45,8 @@ constexpr const char* kStringsTableName = "Localizable.strings";
 int ParseStringsTable(std::string_view text, StringsTable& table);
 
 // Reads and parses the table file at `path`; false when the file cannot be
-// read or is too large (the table is then empty).
-bool LoadStringsTable(const std::string& path, StringsTable& table);
+// read or is too large (the table is then empty). The number of refused lines
+// goes to `refused` when it is given (0 when the file was not read).
+bool LoadStringsTable(const std::string& path, StringsTable& table, int* refused = nullptr);
 
 } // namespace platform

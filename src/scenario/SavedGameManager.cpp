@@ -7,6 +7,7 @@
 
 #include "GameControl.h"
 #include "GoodyInventory.h"
+#include "KeptFiles.h"
 #include "Logger.h"
 #include "MFile.h"
 #include "MPath.h"
@@ -102,15 +103,25 @@ bool SavedGameManager::SaveSavedGamesFile()
         if (!path.InitializePathToPreferencesDirectory())
         {
             LOG_MESSAGE("Could not initialize path to preferences directory.");
+            unsavedChanges = true;
+            kept_files::NoteSaveFailed(fileName);
             TRACE_FAILURE();
             return false;
+        }
+        if (!kept_files::SavingAllowed())
+        {
+            LOG_FORMAT("The saved games file \"%s\" is not removed: another running game uses its folder.", fileName);
+            return true;
         }
         if (path.FileExists(fileName) && !path.DeleteFile(fileName))
         {
             LOG_FORMAT("Could not remove the saved games file \"%s\".", fileName);
+            unsavedChanges = true;
+            kept_files::NoteSaveFailed(path.ItemPath(fileName).c_str());
             TRACE_FAILURE();
             return false;
         }
+        unsavedChanges = false;
         return true;
     }
     // Named games are numbered densely from 10000 in their order; the
@@ -119,6 +130,8 @@ bool SavedGameManager::SaveSavedGamesFile()
     for (uint32_t i = 0; i < count; i++)
         if (table[i] != nullptr && table[i]->GetResourceID() > kAutoSaveID)
             table[i]->SetResourceID(next++);
+    // Until the file is written, the games it should hold are this run's only.
+    unsavedChanges = true;
     MResourceFile file;
     if (!player_file::Create(file, path, fileName, kType, kFileTexts))
     {
@@ -128,13 +141,14 @@ bool SavedGameManager::SaveSavedGamesFile()
     // Closing writes the file beside the old one and renames it over it; a
     // file that was not complete is discarded (here or, when the records
     // could not be added, by the container's destructor) and the old one
-    // stays whole.
+    // stays whole. Either way the container tells the player (KeptFiles.h).
     if (!AddResourcesToResourceFile(&file) || !file.CloseResourceFile())
     {
         LOG_FORMAT("Could not store saved game resources in file \"%s\".", fileName);
         TRACE_FAILURE();
         return false;
     }
+    unsavedChanges = false;
     return true;
 }
 

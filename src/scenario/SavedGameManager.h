@@ -40,6 +40,9 @@ public:
     bool ReadSavedGamesFile();
     bool ReadSavedGameResources(MResourceFile* file);
     bool SaveSavedGamesFile();
+    // A save of the file failed and none has landed since: the games of this
+    // run are not on the disk yet (the final save at quit tries again).
+    bool HasUnsavedChanges() const { return unsavedChanges; }
 
     // Capturing and storing.
     bool CacheGameInformation();
@@ -92,6 +95,7 @@ private:
                                                    "Could not open saved games file \"%s\".",
                                                    "Could not create saved games file \"%s\".", "saved game"};
 
+    bool unsavedChanges = false;
     bool StoreWorkingRecord(uint32_t id, const char* description);
     SavedGamePropertiesResource* Record(uint32_t index) const;
     // Last, so that `savedGameManager` names this one only while it is whole.

@@ -376,9 +376,10 @@ bool ScoreTableManager::HighScoreFileWritable(std::string* location) const
         LOG_FORMAT("The high score file's name is taken by something that is not a file: \"%s\".", target.c_str());
         return false;
     }
-    const std::string probe = std::string(".~") + fileName;
+    // A probe of its own name: another game's temporary file is never touched.
+    std::string probe;
     MFile file;
-    if (!file.OpenFile(&path, probe.c_str(), MFile::MFileWriteMode))
+    if (!file.CreateUniqueFile(&path, ".~", fileName, &probe))
     {
         LOG_FORMAT("No new file can be made beside the high score file \"%s\".", target.c_str());
         return false;

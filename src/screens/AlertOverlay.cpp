@@ -1,5 +1,6 @@
 #include "AlertOverlay.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "DialogControls.h"
@@ -30,14 +31,16 @@ double MeasureInOverlayFont(const char* text, int32_t count)
 void CopyMessage(int16_t slot, const char* text)
 {
     DialogControl& control = controls[slot];
-    const size_t length = text != nullptr ? strnlen(text, kOverlayMessageLength) : 0;
-    if (length != 0)
-        std::memcpy(control.text, text, length);
-    control.text[length] = '\0';
-    control.textLength = static_cast<int32_t>(length);
     measuredFont = control.fontType;
     measuredScale = control.textScale > 0.0 ? control.textScale : 1.0;
-    WrapOverlayMessage(control.text, control.rectangle.right - control.rectangle.left, &MeasureInOverlayFont);
+    const double width = control.rectangle.right - control.rectangle.left;
+    const std::string broken = text != nullptr ? BreakLongWords(text, width, &MeasureInOverlayFont) : std::string();
+    const size_t length = std::min<size_t>(broken.size(), kOverlayMessageLength);
+    if (length != 0)
+        std::memcpy(control.text, broken.data(), length);
+    control.text[length] = '\0';
+    control.textLength = static_cast<int32_t>(length);
+    WrapOverlayMessage(control.text, width, &MeasureInOverlayFont);
 }
 
 // Steps 1, 2, 4 and 5 of an overlay frame around its dialog; the control
@@ -87,6 +90,38 @@ void WrapOverlayMessage(char* text, double width, double (*measure)(const char* 
         *breakAt = '\n';
         line = breakAt + 1;
     }
+}
+
+std::string BreakLongWords(const std::string& text, double width,
+                           double (*measure)(const char* text, int32_t count))
+{
+    if (measure == nullptr || !(width > 0.0))
+        return text;
+    std::string out;
+    size_t at = 0;
+    while (at < text.size())
+    {
+        const size_t wordEnd = std::min(text.find_first_of(" \n", at), text.size());
+        // The word, piece by piece while what is left of it is too wide.
+        size_t piece = at;
+        while (wordEnd - piece > 1 && measure(text.data() + piece, int32_t(wordEnd - piece)) > width)
+        {
+            size_t fits = 1;
+            while (piece + fits < wordEnd && measure(text.data() + piece, int32_t(fits + 1)) <= width)
+                ++fits;
+            const size_t slash = text.rfind('/', piece + fits - 1);
+            const size_t cut =
+                slash != std::string::npos && slash >= piece && slash + 1 < wordEnd ? slash + 1 : piece + fits;
+            out.append(text, piece, cut - piece);
+            out += '\n';
+            piece = cut;
+        }
+        out.append(text, piece, wordEnd - piece);
+        if (wordEnd < text.size())
+            out += text[wordEnd];
+        at = wordEnd + 1;
+    }
+    return out;
 }
 
 void DisplayAlert(const char* text)

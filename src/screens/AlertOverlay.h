@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct World;
 
@@ -25,6 +26,11 @@ constexpr int kOverlayMessageLength = 255;
 // than the line keeps a line of its own. `measure` gives the width of the
 // first `count` characters of a text.
 void WrapOverlayMessage(char* text, double width, double (*measure)(const char* text, int32_t count));
+// Breaks every word of `text` wider than `width` (a path, mostly) into pieces
+// that fit, each on a line of its own: after the last '/' that fits, or where
+// the line is full when none does. WrapOverlayMessage then wraps the rest.
+std::string BreakLongWords(const std::string& text, double width,
+                           double (*measure)(const char* text, int32_t count));
 
 void DisplayAlert(const char* text);
 void Alert(World& w);

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 
+#include "AlertOverlay.h"
 #include "BackgroundDisplay.h"
 #include "BriefingMapDisplay.h"
 #include "DialogControls.h"
@@ -18,6 +20,7 @@
 #include "GameGlobals.h"
 #include "GameLevelRecords.h"
 #include "GameLoop.h"
+#include "KeptFiles.h"
 #include "Logger.h"
 #include "MStringLocalizer.h"
 #include "Music.h"
@@ -719,6 +722,18 @@ void ActOn(World& w, int32_t activated)
     }
 }
 
+// A save of the player's files that did not land (the auto-save, the
+// pilots' statistics) is told over the briefing at once, each file once,
+// while nothing else is under way.
+void ShowFailedSaveNotice(int32_t activated)
+{
+    if (isFading != 0 || activated >= 0 || requestedMode != currentMode)
+        return;
+    std::string notice;
+    if (kept_files::TakeNotice(&notice))
+        DisplayAlert(notice.c_str());
+}
+
 void Leaving(World& w, int32_t activated)
 {
     if (programQuitting != 0 && isFading == 0)
@@ -888,8 +903,10 @@ void BriefingScreenSetUp(World& w)
     const bool maySave = MaySave(w);
     SetDialogControlActive(kSaveGame, maySave);
     SetDialogControlVisible(kSaveGame, maySave);
-    if (maySave)
-        SavedGameManager::savedGameManager->SaveAutoSaveGameInformation();
+    // A failed auto-save is told over this screen (ShowFailedSaveNotice) and
+    // tried again at quit.
+    if (maySave && !SavedGameManager::savedGameManager->SaveAutoSaveGameInformation())
+        LOG_MESSAGE("The game could not be saved automatically at the briefing.");
     // The pilot's statistics of the level just flown reach the disk with it.
     if (shellServices.savePilots != nullptr)
         shellServices.savePilots();
@@ -938,6 +955,7 @@ void BriefingScreen(World& w)
     DrawLevelTexts();
     DrawUnits();
     Leaving(w, activated);
+    ShowFailedSaveNotice(activated);
     ScreenFrameClosing(w);
 }
 

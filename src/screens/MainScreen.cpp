@@ -15,6 +15,7 @@
 #include "GLMovie.h"
 #include "GameGlobals.h"
 #include "GameLoop.h"
+#include "KeptFiles.h"
 #include "Logger.h"
 #include "MEventQueue.h"
 #include "Music.h"
@@ -458,14 +459,16 @@ void MainScreenSetControls()
 
 namespace {
 
-// A damaged file of the player's found at start-up is named to the player,
-// each once, over the main screen when it has nothing else under way.
+// A damaged file of the player's found at start-up, a save that did not land
+// and a settings folder held by another running game are told to the
+// player, each once, over the main screen when it has nothing else under way.
 void ShowDamagedFileNotice()
 {
     if (requestedMode != currentMode)
         return;
     std::string notice;
-    if (damaged_files::TakeNotice(&notice) || data_file_trouble::TakeNotice(&notice))
+    if (damaged_files::TakeNotice(&notice) || data_file_trouble::TakeNotice(&notice) ||
+        kept_files::TakeNotice(&notice))
         DisplayAlert(notice.c_str());
 }
 

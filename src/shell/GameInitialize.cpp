@@ -65,6 +65,7 @@
 #include "IndicatorTargets.h"
 #include "Input.h"
 #include "ItemIndicator.h"
+#include "KeptFiles.h"
 #include "LoadScreen.h"
 #include "Logger.h"
 #include "MEventQueue.h"
@@ -153,12 +154,35 @@ const char* const kUnreadableSoundsKey =
     "The data file %s is damaged or incomplete, so the game plays without its sounds.  Reinstall the game to "
     "replace the file.";
 
+const char* const kMissingDataFolderKey =
+    "The game's data folder %s is missing, so the game cannot start.  Build the game (the build makes the "
+    "data folder) or reinstall it.";
+const char* const kMissingDataFileKey =
+    "The game's data file %s is missing, so the game cannot start.  Build the game again (the build makes "
+    "the data files) or reinstall it.";
+const char* const kDamagedPicturesKey =
+    "The data file %s is damaged or incomplete, so some of the game's pictures are missing.  Reinstall the "
+    "game to replace the file.";
+
+namespace {
+
+// What start-up could not do without and did not find: the data folder, or
+// one of the data files no screen can be shown without. Empty when nothing was missing.
+std::string missingDataFolder;
+std::string missingDataFile;
+
+} // namespace
+
 std::string ProgramResourcesFailureText()
 {
     const std::string file = data_file_trouble::LastUnreadable();
-    if (file.empty())
-        return kProgramResourcesErrorText;
-    return data_file_trouble::Word(kDamagedDataFileErrorKey, file.c_str());
+    if (!file.empty())
+        return data_file_trouble::Word(kDamagedDataFileErrorKey, file.c_str());
+    if (!missingDataFolder.empty())
+        return data_file_trouble::Word(kMissingDataFolderKey, missingDataFolder.c_str());
+    if (!missingDataFile.empty())
+        return data_file_trouble::Word(kMissingDataFileKey, missingDataFile.c_str());
+    return kProgramResourcesErrorText;
 }
 
 const char* const kEventHandlersErrorText =
@@ -237,14 +261,28 @@ enum class DataFileResult
     noFile
 };
 
-// Opens a container of the data folder beside the application.
+// Opens a container of the data folder beside the application. A missing
+// data folder is remembered for the player's message.
 DataFileResult OpenDataFile(MPath& folder, MResourceFile& file, const char* name)
 {
     if (!folder.InitializePathToApplicationDirectory(kDataFolderName))
+    {
+        const std::string application = platform::ApplicationFolder();
+        missingDataFolder = application.empty() ? std::string(kDataFolderName) : application + "/" + kDataFolderName;
         return DataFileResult::noFolder;
+    }
     if (!file.OpenResourceFile(&folder, name))
         return DataFileResult::noFile;
     return DataFileResult::opened;
+}
+
+// A data file without which no screen can be shown did not open: a missing
+// one is remembered for the player's message (a damaged one the container
+// reader has noted already).
+void NoteEssentialDataFileMissing(MPath& folder, const char* name)
+{
+    if (folder.IsInitialized() && !folder.FileExists(name) && missingDataFile.empty())
+        missingDataFile = name;
 }
 
 // The usual logging of a data file that did not open.
@@ -327,6 +365,10 @@ bool PrimaryInitialization(World& w)
         return false;
     }
     LOG_MESSAGE("The globals were initialized successfully.");
+    // One running game writes the settings folder; a second one is told and saves nothing.
+    MPath settingsFolder;
+    if (settingsFolder.InitializePathToPreferencesDirectory())
+        kept_files::ClaimFolder(settingsFolder.Location());
     ReadPreferences();
     ReadHighScores();
     savedGameManager.ReadSavedGamesFile();
@@ -761,7 +803,12 @@ bool InitializeGraphics()
         MPath folder;
         MResourceFile file;
         if (!OpenDataFileLogged(folder, file, sprites.name))
+        {
+            // The game goes on without the file's pictures; a damaged one is named to the player.
+            if (data_file_trouble::IsUnreadable(sprites.name))
+                data_file_trouble::Tell(kDamagedPicturesKey, sprites.name);
             continue;
+        }
         spriteManager.InitializeNewSprites(&file, sprites.firstID, sprites.lastID, nullptr);
         file.CloseResourceFile();
     }
@@ -790,6 +837,7 @@ bool InitializeTextRenderer()
         break;
     case DataFileResult::noFile:
         LOG_MESSAGE("Could not open external resource file.");
+        NoteEssentialDataFileMissing(folder, "Fonts.orvx");
         break;
     }
     if (!textRenderer.Initialize())
@@ -823,6 +871,7 @@ bool InitializeDialogs()
     // without the dialog file there is nothing to show, so start-up stops here.
     if (!OpenDataFileLogged(folder, file, "Dialogs.orvx"))
     {
+        NoteEssentialDataFileMissing(folder, "Dialogs.orvx");
         TRACE_FAILURE();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "Logger.h"
 #include "MPreferences.h"
+#include "SavedGameManager.h"
 #include "ScoreTableManager.h"
 #include "ThumbnailManager.h"
 #include "UserInfo.h"
@@ -64,6 +65,17 @@ bool SavePreferences()
         return false;
     }
     return true;
+}
+
+bool SaveSavedGames()
+{
+    TRACE_FUNCTION();
+    SavedGameManager* manager = SavedGameManager::savedGameManager;
+    // Every change of the games is written when it is made; only one whose
+    // save failed is tried again.
+    if (manager == nullptr || !manager->HasUnsavedChanges())
+        return true;
+    return manager->SaveSavedGamesFile();
 }
 
 bool ReadHighScores()

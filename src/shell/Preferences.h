@@ -1,5 +1,5 @@
-// Moving the preferences file and the high score file between disk and memory
-// at start-up and shutdown.
+// Moving the preferences file, the saved games file and the high score file
+// between disk and memory at start-up and shutdown.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,9 @@ bool SavePreferences();
 // player's changes reach the disk when they are made, not only at the end.
 // False when the file could not be written.
 bool SaveChangedPreferences();
+// Writes the saved games file again when its last save failed (the final save
+// at quit); true when there is nothing to write or it was written.
+bool SaveSavedGames();
 bool ReadHighScores();
 // Writes the score tables; true when there are none (no file is needed).
 bool SaveHighScores();

@@ -55,8 +55,10 @@ const char kUsage[] =
     "                the frame on screen at the first pass is saved there.\n"
     "  --help        show this text.\n"
     "\n"
-    "Exit status: 0 after a normal quit, 1 when start-up failed or no display\n"
-    "could be reached, 3 when the connection to the display was lost, 4 when a\n"
+    "Exit status: 0 after a normal quit, 1 when start-up failed, no display\n"
+    "could be reached, or the settings and pilots, the saved games or the score\n"
+    "tables could not be saved at quit (the final save failed; stderr says\n"
+    "which), 3 when the connection to the display was lost, 4 when a\n"
     "termination signal had to end the program before its quit path finished.\n";
 
 double processStart = 0.0;
@@ -106,6 +108,9 @@ void ReportFirstPass()
 const char kPreferencesNotSavedText[] =
     "orvex-saltra: the settings and pilots could not be saved (is the disk full or the Preferences folder "
     "read-only?); the changes of this run are lost.\n";
+const char kSavedGamesNotSavedText[] =
+    "orvex-saltra: the saved games could not be saved (is the disk full or the Preferences folder "
+    "read-only?); the games saved in this run are lost.\n";
 const char kScoresNotSavedText[] =
     "orvex-saltra: the score tables could not be saved (is the disk full or the Preferences folder "
     "read-only?); the scores of this run are lost.\n";
@@ -238,6 +243,11 @@ int main(int argc, char* argv[])
                 {
                     finalSaveFailed = true;
                     std::fputs(kPreferencesNotSavedText, stderr);
+                }
+                if (!SaveSavedGames())
+                {
+                    finalSaveFailed = true;
+                    std::fputs(kSavedGamesNotSavedText, stderr);
                 }
                 if (!SaveHighScores())
                 {

@@ -229,7 +229,8 @@ TEST_P(DamagedPreferencesFile, KeepsEveryIntactRecordAndTheDamagedFile)
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPreferencesFile, ::testing::ValuesIn(damaged_container::kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A damaged file whose copy cannot be made is not saved over.
+// A damaged file whose copy cannot be made (here the disk takes no file as
+// large as the damaged one) is not saved over.
 TEST_F(MPreferencesTest, ADamagedFileIsNotReplacedWithoutItsCopy)
 {
     damaged_files::Forget();
@@ -238,17 +239,19 @@ TEST_F(MPreferencesTest, ADamagedFileIsNotReplacedWithoutItsCopy)
     builder.Add(MPreferences::kPreferenceType, 2000, {'o', 'k'});
     std::vector<uint8_t> bytes =
         damaged_container::Damaged(builder, builder.Build(), damaged_container::Damage::badMagic);
+    bytes.resize(bytes.size() + 64 * 1024, 0);
     ASSERT_TRUE(ContainerBuilder::WriteBytes(folder.File(kFileName), bytes));
-    // Every name the copy could take is already used by a folder.
-    std::filesystem::create_directory(folder.File(std::string(kFileName) + ".damaged"));
-    for (int n = 2; n <= 100; n++)
-        std::filesystem::create_directory(folder.File(std::string(kFileName) + ".damaged-" + std::to_string(n)));
     MPreferences store;
     ASSERT_TRUE(store.Initialize(kFileName));
-    ASSERT_TRUE(store.ReadPreferencesFile());
-    EXPECT_EQ(Stored(store, 2000), "ok");
-    EXPECT_FALSE(store.SavePreferencesFile());
+    {
+        FileSizeLimit limit(16 * 1024);
+        ASSERT_TRUE(limit.applied);
+        ASSERT_TRUE(store.ReadPreferencesFile());
+        EXPECT_EQ(Stored(store, 2000), "ok");
+        EXPECT_FALSE(store.SavePreferencesFile());
+    }
     EXPECT_EQ(TempFolder::ReadFile(folder.File(kFileName)), std::string(bytes.begin(), bytes.end()));
+    EXPECT_TRUE(damaged_container::KeptCopies(folder.Folder(), kFileName).empty());
     EXPECT_TRUE(damaged_container::TakeNotices().empty());
     damaged_files::Forget();
 }

@@ -4,7 +4,8 @@
 // every table ranked against, a result added, and the file written and read
 // again.
 //
-// Input: byte 0 — bit 1 set: the rest is the whole file; clear: the rest is
+// Input: byte 0 — bit 1 set: the rest is the whole file (with bit 2
+// also set, the rest repeated up to 1 MiB: fuzz::WholeFile); clear: the rest is
 // one table (ID 1000) with the picture 20000, in the byte order of bit 0.
 #include <cstddef>
 #include <cstdint>
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> rest(data + 1, data + size);
     bool written = false;
     if (data[0] & 2)
-        written = ContainerBuilder::WriteBytes(Folder().File(kFile), rest);
+        written = ContainerBuilder::WriteBytes(Folder().File(kFile), fuzz::WholeFile(data[0], rest));
     else
         written = ContainerBuilder(fuzz::OrderOf(data[0]))
                       .Add(ScoreTableLayout::kType, ScoreTableLayout::kFirstID, rest)

@@ -13,6 +13,7 @@
 #include "GameGlobals.h"
 #include "GoodyInventory.h"
 #include "GoodyManager.h"
+#include "KeptFiles.h"
 #include "MPath.h"
 #include "MResource.h"
 #include "OpenedContainer.h"
@@ -420,6 +421,41 @@ TEST_F(SavedGameTest, AFailedWriteAtAnyCallLeavesTheOldFileWhole)
                                               const bool ok = manager->SaveAutoSaveGameInformation();
                                               return ok;
                                           });
+}
+
+// An auto-save that does not land is told once and counted; the games stay
+// marked unsaved until a later save lands (the final save at quit).
+TEST_F(SavedGameTest, AFailedAutoSaveIsToldAndStaysUnsavedUntilASaveLands)
+{
+    kept_files::Forget();
+    manager->workingRecord = FixtureRecord(1);
+    ASSERT_TRUE(manager->SaveAutoSaveGameInformation());
+    const std::string before = FileBytes(kFile);
+    EXPECT_FALSE(manager->HasUnsavedChanges());
+
+    // The file's name taken by a folder: the container cannot take its place.
+    const std::string saved = prefs.File(std::string(kFile) + ".aside");
+    std::filesystem::rename(prefs.File(kFile), saved);
+    std::filesystem::create_directory(prefs.File(kFile));
+    manager->workingRecord = FixtureRecord(2);
+    EXPECT_FALSE(manager->SaveAutoSaveGameInformation());
+    EXPECT_TRUE(manager->HasUnsavedChanges());
+    EXPECT_TRUE(kept_files::AnySaveFailed());
+    std::string notice;
+    ASSERT_TRUE(kept_files::TakeNotice(&notice));
+    EXPECT_NE(notice.find(prefs.File(kFile)), std::string::npos) << notice;
+    EXPECT_FALSE(kept_files::TakeNotice(&notice));
+
+    std::filesystem::remove(prefs.File(kFile));
+    std::filesystem::rename(saved, prefs.File(kFile));
+    EXPECT_TRUE(manager->SaveSavedGamesFile());
+    EXPECT_FALSE(manager->HasUnsavedChanges());
+    EXPECT_NE(FileBytes(kFile), before);
+    const auto restarted = Restart();
+    SavedGame game;
+    ASSERT_TRUE(restarted->GetAutoSavedGame(&game));
+    EXPECT_EQ(game.record.score, FixtureRecord(2).score);
+    kept_files::Forget();
 }
 
 TEST_F(SavedGameTest, InitializeNamesWhatIsMissing)

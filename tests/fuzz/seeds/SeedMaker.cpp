@@ -568,8 +568,9 @@ void PreferenceSeeds()
     MPreferences::preferences = nullptr;
 }
 
-// The saved games and score files: the builder's sample files whole, and
-// each of their records alone in its container's byte order.
+// The saved games and score files: the builder's sample files whole (also
+// repeated to a large file), and each of their records alone in its
+// container's byte order.
 void PersistenceSeeds(const fs::path& fixtures)
 {
     const struct
@@ -587,6 +588,8 @@ void PersistenceSeeds(const fs::path& fixtures)
             const Bytes bytes = ReadFile(file);
             const std::string order = big ? "big" : "little";
             Put(kind.target, "file-" + order, Prefixed({2}, bytes.data(), bytes.size()));
+            // The file repeated up to 1 MiB: a long damaged file full of records and their headers.
+            Put(kind.target, "grown-file-" + order, Prefixed({6}, bytes.data(), bytes.size()));
             for (const Record& record : RecordsOf(file))
                 if (record.type == kind.type)
                     Put(kind.target, "record-" + order + "-" + std::to_string(record.id),
