@@ -150,6 +150,10 @@ bool Mixer::StartDevice(uint32_t rate, bool nullDevice, const char** reason)
         rate = static_cast<uint32_t>(obtained.freq);
     }
     deviceRate = rate;
+    limiterGain = 1.0f;
+    limiterHold = 0;
+    limiterHoldFrames = static_cast<uint32_t>(kLimiterHoldSeconds * rate);
+    limiterRelease = static_cast<float>(std::pow(10.0, kLimiterReleaseDecibels / 20.0 / rate));
     null = nullDevice;
     open = true;
     framesRendered.store(0, std::memory_order_release);
@@ -430,6 +434,39 @@ void Mixer::MixSong(float* left, float* right, uint32_t frames)
     songRead.store(read + n, std::memory_order_release);
 }
 
+void Mixer::Limit(const float* left, const float* right, int16_t* out, uint32_t frames)
+{
+    for (uint32_t i = 0; i < frames; ++i)
+    {
+        float l = left[i];
+        float r = right[i];
+        const float peak = std::max(std::fabs(l), std::fabs(r));
+        // Turned down at once, by exactly what keeps this frame under the ceiling.
+        if (peak * limiterGain > kLimiterCeiling)
+        {
+            limiterGain = kLimiterCeiling / peak;
+            limiterHold = limiterHoldFrames;
+        }
+        else if (limiterHold > 0)
+            --limiterHold;
+        else if (limiterGain < 1.0f)
+        {
+            // Back up by even steps in decibels, never past what this frame allows.
+            limiterGain = std::min(limiterGain * limiterRelease, 1.0f);
+            if (peak * limiterGain > kLimiterCeiling)
+                limiterGain = kLimiterCeiling / peak;
+        }
+        // At unity the sum is written as it is: the quiet mix is untouched.
+        if (limiterGain < 1.0f)
+        {
+            l *= limiterGain;
+            r *= limiterGain;
+        }
+        out[2 * i] = static_cast<int16_t>(std::lrintf(l * 32768.0f));
+        out[2 * i + 1] = static_cast<int16_t>(std::lrintf(r * 32768.0f));
+    }
+}
+
 void Mixer::Mix(int16_t* out, uint32_t frames)
 {
     uint32_t done = 0;
@@ -447,14 +484,7 @@ void Mixer::Mix(int16_t* out, uint32_t frames)
         for (Voice& voice : voices)
             MixVoice(voice, left, right, n);
         MixSong(left, right, n);
-        int16_t* to = out + 2u * done;
-        for (uint32_t i = 0; i < n; ++i)
-        {
-            const float l = std::clamp(left[i] * 32768.0f, -32768.0f, 32767.0f);
-            const float r = std::clamp(right[i] * 32768.0f, -32768.0f, 32767.0f);
-            to[2 * i] = static_cast<int16_t>(std::lrintf(l));
-            to[2 * i + 1] = static_cast<int16_t>(std::lrintf(r));
-        }
+        Limit(left, right, out + 2u * done, n);
         done += n;
     }
 }

@@ -13,7 +13,15 @@
 //   Stop is immediate: the sound playing and every command queued so far are
 //   dropped; commands queued after it run normally.
 // - SetGain is immediate: one word, right gain x 65536 + left gain, 0x100 being
-//   unity; each side is limited to 3x (0x300) and the mixed output is clipped.
+//   unity; each side is limited to 3x (0x300).
+// - The sum of the voices and the song passes a peak limiter before it is
+//   written: a sum that stays under kLimiterCeiling is written unchanged,
+//   sample for sample; a louder one is turned down at once, by one gain for
+//   both sides, just enough to stay under the ceiling. The gain is held for
+//   kLimiterHoldSeconds after the last peak that asked for it (so that a
+//   steady loud tone is not turned up and down within its periods) and then
+//   rises back towards unity by kLimiterReleaseDecibels a second, an even
+//   slope to the ear whatever the depth. The output never reaches full scale.
 // - A sound plays at its own rate (16.16 fixed point Hz), resampled to the
 //   device rate. Its samples must stay in memory until it has ended or the
 //   voice was stopped and Synchronize() returned.
@@ -64,6 +72,11 @@ public:
     static constexpr uint32_t kQueueSize = 32;
     // Stereo frames the song stream buffers.
     static constexpr uint32_t kSongFrames = 1u << 15;
+    // The limiter: the highest level written (a fraction of full scale,
+    // -0.3 dBFS), how long a lowered gain is held and how fast it rises again.
+    static constexpr float kLimiterCeiling = 0.966f;
+    static constexpr double kLimiterHoldSeconds = 0.05;
+    static constexpr double kLimiterReleaseDecibels = 24.0;
 
     Mixer();
     ~Mixer();
@@ -147,6 +160,8 @@ private:
     void ApplyStop(Voice& voice);
     void MixVoice(Voice& voice, float* left, float* right, uint32_t frames);
     void MixSong(float* left, float* right, uint32_t frames);
+    // Writes the mixed frames as 16-bit samples through the limiter.
+    void Limit(const float* left, const float* right, int16_t* out, uint32_t frames);
 
     std::array<Voice, kVoiceCount> voices;
     std::vector<float> mixLeft;
@@ -157,6 +172,12 @@ private:
     std::atomic<uint32_t> songFlushMark{0};
     std::atomic<uint32_t> songGain{kUnityGain | (kUnityGain << 16)};
     uint32_t songSeenFlush = 0;
+    // The limiter's state, the output's own: the gain now, the frames it is
+    // still held for, and the factor it rises by per frame after that.
+    float limiterGain = 1.0f;
+    uint32_t limiterHold = 0;
+    uint32_t limiterHoldFrames = 0;
+    float limiterRelease = 1.0f;
     std::atomic<uint64_t> framesRendered{0};
     uint32_t deviceRate = kDefaultRate;
     uint32_t device = 0;

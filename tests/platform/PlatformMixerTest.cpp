@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -106,7 +107,10 @@ TEST_F(NullMixer, GainWordScalesEachSideUpToThreeTimes)
     }
 }
 
-TEST_F(NullMixer, LoudVoicesAreClippedNotWrapped)
+// What the limiter lets through at most, as a 16-bit sample.
+const int32_t kCeilingSample = static_cast<int32_t>(std::lround(Mixer::kLimiterCeiling * 32768.0));
+
+TEST_F(NullMixer, LoudVoicesAreLimitedNotWrapped)
 {
     const LevelSound level(16384, 500);
     for (uint32_t voice = 0; voice < 3; ++voice)
@@ -115,8 +119,100 @@ TEST_F(NullMixer, LoudVoicesAreClippedNotWrapped)
         ASSERT_TRUE(mixer.Play(voice, level.sound));
     }
     const auto out = AudioProbe::Render(mixer, 100);
-    EXPECT_EQ(out[100], 32767);
-    EXPECT_EQ(out[101], 32767);
+    EXPECT_NEAR(out[100], kCeilingSample, 1);
+    EXPECT_NEAR(out[101], kCeilingSample, 1);
+}
+
+// Every voice and the song at three times unity, playing full-scale sounds in
+// step (a square wave of 441 frames, a sine on the song): whatever the sum,
+// no sample reaches full scale, and the mix is not turned down to nothing.
+TEST_F(NullMixer, EveryVoiceAtItsLoudestStaysUnderFullScale)
+{
+    constexpr uint32_t kFrames = 44100;
+    std::vector<int16_t> square(kFrames);
+    for (uint32_t i = 0; i < kFrames; ++i)
+        square[i] = (i / 441) % 2 == 0 ? 32767 : -32768;
+    const std::vector<uint8_t> bytes = Encode(square, MixerSampleFormat::signed16Little);
+    const MixerSound sound = SoundOf(bytes, kFrames, 1, MixerSampleFormat::signed16Little, kRate);
+    for (uint32_t voice = 0; voice < Mixer::kVoiceCount; ++voice)
+    {
+        mixer.SetGain(voice, 0x03000300);
+        ASSERT_TRUE(mixer.Play(voice, sound));
+    }
+    const std::vector<int16_t> song = AudioProbe::Sine(50.0, kRate, kFrames / 2, 2, 32767.0);
+    mixer.SetSongGain(0x03000300);
+    ASSERT_EQ(mixer.WriteSong(song.data(), kFrames / 2), kFrames / 2);
+    const auto out = AudioProbe::Render(mixer, kFrames);
+    int32_t highest = 0, lowest = 0;
+    for (int16_t sample : out)
+    {
+        highest = std::max<int32_t>(highest, sample);
+        lowest = std::min<int32_t>(lowest, sample);
+    }
+    EXPECT_LT(highest, 32767);
+    EXPECT_GT(lowest, -32768);
+    EXPECT_GE(highest, kCeilingSample - 1);
+    EXPECT_LE(lowest, -kCeilingSample + 1);
+}
+
+// A mix that stays under the ceiling is written sample for sample as summed,
+// also after a loud burst once the limiter has let go again; right after the
+// burst the quiet sound is heard turned down, and it comes back smoothly.
+TEST_F(NullMixer, TheLimiterLeavesQuietMixesAloneAndLetsGoAfterABurst)
+{
+    const LevelSound quiet(10000, 3 * kRate);
+    for (uint32_t voice = 0; voice < 3; ++voice)
+        ASSERT_TRUE(mixer.Play(voice, quiet.sound));
+    auto out = AudioProbe::Render(mixer, 100);
+    EXPECT_EQ(out[100], 30000);
+    EXPECT_EQ(out[101], 30000);
+
+    // A tenth of a second at about 4.5 times full scale on top.
+    const LevelSound loud(32767, kRate / 10);
+    for (uint32_t voice = 3; voice < 6; ++voice)
+    {
+        mixer.SetGain(voice, 0x01800180);
+        ASSERT_TRUE(mixer.Play(voice, loud.sound));
+    }
+    out = AudioProbe::Side(AudioProbe::Render(mixer, kRate / 10 + 10), 0);
+    EXPECT_NEAR(out[kRate / 20], kCeilingSample, 1);
+    // The burst has ended: the quiet sum is held down, then rises by small steps.
+    const auto after = AudioProbe::Side(AudioProbe::Render(mixer, kRate), 0);
+    EXPECT_LT(after[0], 10000);
+    int32_t largestStep = 0;
+    for (size_t i = 1; i < after.size(); ++i)
+    {
+        EXPECT_GE(after[i], after[i - 1]) << "the gain only rises once the burst is over, frame " << i;
+        largestStep = std::max(largestStep, after[i] - after[i - 1]);
+    }
+    EXPECT_LE(largestStep, 16);
+    EXPECT_EQ(after.back(), 30000) << "back at unity a second after the burst";
+}
+
+// A steady tone over the ceiling is turned down once and then kept at one
+// gain: every period peaks at the same level (no pumping).
+TEST_F(NullMixer, ASteadyLoudToneKeepsOneLevel)
+{
+    constexpr uint32_t kFrames = kRate;
+    const std::vector<int16_t> sine = AudioProbe::Sine(100.0, kRate, kFrames, 1, 30000.0);
+    const std::vector<uint8_t> bytes = Encode(sine, MixerSampleFormat::signed16Little);
+    const MixerSound sound = SoundOf(bytes, kFrames, 1, MixerSampleFormat::signed16Little, kRate);
+    for (uint32_t voice = 0; voice < 8; ++voice)
+        ASSERT_TRUE(mixer.Play(voice, sound));
+    const auto left = AudioProbe::Side(AudioProbe::Render(mixer, kFrames - 100), 0);
+    constexpr uint32_t kPeriod = kRate / 100;
+    for (uint32_t period = 1; period + 1 < left.size() / kPeriod; ++period)
+    {
+        SCOPED_TRACE(period);
+        int32_t peak = 0, trough = 0;
+        for (uint32_t i = period * kPeriod; i < (period + 1) * kPeriod; ++i)
+        {
+            peak = std::max<int32_t>(peak, left[i]);
+            trough = std::min<int32_t>(trough, left[i]);
+        }
+        EXPECT_NEAR(peak, kCeilingSample, 1);
+        EXPECT_NEAR(trough, -kCeilingSample, 1);
+    }
 }
 
 TEST_F(NullMixer, WaitDelaysWhatFollowsByHalfMilliseconds)

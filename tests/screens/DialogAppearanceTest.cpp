@@ -401,4 +401,43 @@ TEST_F(DialogPictureTest, EveryDialogOfTheDialogFile)
     }
 }
 
+// The pilots screen's online switch, as the dialog file makes it: a box left
+// of its words, empty while the switch is off and ticked while it is on.
+TEST_F(DialogPictureTest, TheOnlineSwitchShowsABoxTickedWhileItIsOn)
+{
+    constexpr int16_t kOnlineSwitch = 22;
+    ASSERT_TRUE(InitializeDialogs());
+    ASSERT_TRUE(InitializeDialogControls(17000));
+    DialogControl& box = controls[kOnlineSwitch];
+    ASSERT_EQ(box.kind, kDialogCheckBox);
+    // Pixels of the control's left end (the box's room) that are the tick's
+    // green, and those that are the frame's light blue.
+    auto count = [&](int32_t state, int* green, int* frame) {
+        box.state = state;
+        const std::vector<uint8_t> picture = Picture([&]() {
+            glEnable(GL_BLEND);
+            DrawDialogControlFrame(box);
+            DrawDialogControlLook(box, false, false, false, false);
+            glDisable(GL_BLEND);
+        });
+        *green = *frame = 0;
+        for (int y = int(box.rectangle.bottom); y < int(box.rectangle.top); ++y)
+            for (int x = int(box.rectangle.left); x < int(box.rectangle.left) + 20; ++x)
+            {
+                const uint8_t* p = GLCanvas::Pixel(picture, x, y, kPictureWidth);
+                *green += p[1] > 150 && p[1] > p[0] + 60 && p[1] > p[2] + 60 ? 1 : 0;
+                *frame += p[2] > 150 && p[0] > 80 && p[0] < p[2] ? 1 : 0;
+            }
+        return picture;
+    };
+    int offGreen = 0, offFrame = 0, onGreen = 0, onFrame = 0;
+    count(0, &offGreen, &offFrame);
+    const std::vector<uint8_t> on = count(1, &onGreen, &onFrame);
+    ASSERT_TRUE(GLCanvas::WritePNG("online-switch-on.png", on, kPictureWidth, kPictureHeight));
+    EXPECT_GT(offFrame, 20) << "the box shows while the switch is off";
+    EXPECT_EQ(offGreen, 0) << "no tick while the switch is off";
+    EXPECT_GT(onFrame, 20);
+    EXPECT_GT(onGreen, 12) << "the tick shows while the switch is on";
+}
+
 } // namespace

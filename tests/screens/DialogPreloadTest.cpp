@@ -164,4 +164,27 @@ TEST_F(DialogPreloadTest, TheScreensFindTheirControls)
     }
 }
 
+// The load game screen's figures (score, level, pilot, ships, time) each
+// stand right of a label of their own on the same row.
+TEST_F(DialogPreloadTest, TheSavedGamesFiguresStandBesideTheirLabels)
+{
+    for (int16_t k = 0; k < 5; ++k)
+    {
+        SCOPED_TRACE(k);
+        const DialogControlProperties label = Stored(30000, static_cast<int16_t>(17 + k));
+        const DialogControlProperties figure = Stored(30000, static_cast<int16_t>(22 + k));
+        EXPECT_EQ(label.kind & 0xFFFF, static_cast<int32_t>(kDialogStaticText));
+        const char* key = label.text;
+        ASSERT_NE(key[0], 0) << "the label has a text";
+        const std::string shown = stringLocalizer.GetLocalizedString(key);
+        EXPECT_NE(shown, key);
+        EXPECT_FALSE(shown.empty());
+        EXPECT_LT(label.right, figure.left) << "the label ends before its figure begins";
+        EXPECT_GE(label.right - label.left, 100) << "room for the label's words";
+        const int middle = (label.top + label.bottom) / 2;
+        EXPECT_GT(middle, figure.top);
+        EXPECT_LT(middle, figure.bottom) << "on the figure's row";
+    }
+}
+
 } // namespace

@@ -32,6 +32,7 @@
 #include "GameLoop.h"
 #include "LevelSelectScreen.h"
 #include "LogCapture.h"
+#include "MStringLocalizer.h"
 #include "PauseHelpMovieScreens.h"
 #include "PilotsScreen.h"
 #include "Tallyhold.h"
@@ -714,6 +715,27 @@ TEST(ScoreServerWords, TheHostAndTheFailureAreNamed)
     };
     for (const auto& [outcome, words] : outcomes)
         EXPECT_NE(ScoreServerFailureText(outcome, "scores.example.org").find(words), std::string::npos) << outcome;
+}
+
+// The help screen's tips as the shipped strings table words them: every tip
+// is there, the fire key is named, and nothing speaks of the other
+// platform's online accounts, of a button the game does not have or of the
+// full game's level count.
+TEST(HelpText, TheTipsSpeakOfThisGame)
+{
+    MStringLocalizer* const saved = MStringLocalizer::stringLocalizer;
+    MStringLocalizer::stringLocalizer = &stringLocalizer;
+    char text[4096];
+    const std::string help(text, BuildHelpText(text, sizeof text));
+    MStringLocalizer::stringLocalizer = saved;
+    size_t tips = 0;
+    for (size_t at = help.find("<c"); at != std::string::npos; at = help.find("<c", at + 1))
+        ++tips;
+    EXPECT_EQ(tips, 11u);
+    for (const char* said : {"[Space] to fire", "[Pilots] in the [Options] menu", "three levels", "[Alt]"})
+        EXPECT_NE(help.find(said), std::string::npos) << said;
+    for (const char* unsaid : {"[Players]", "Every 5 levels", "free account", "[Option]"})
+        EXPECT_EQ(help.find(unsaid), std::string::npos) << unsaid;
 }
 
 // The saved-game list: each game's usability decides the load, load anyway

@@ -123,6 +123,8 @@ const std::vector<SheetPlan> kSheets = {
     {55008, "Switch lever, image 2", 1, 1, 1, 64, 32, 0, 0, 0, 2, A::Lever, nullptr},
     {55009, "Switch lever, image 3", 1, 1, 1, 64, 32, 0, 0, 0, 3, A::Lever, nullptr},
     {55010, "Switch lever, image 4 (most raised)", 1, 1, 1, 64, 32, 0, 0, 0, 4, A::Lever, nullptr},
+    {55011, "Check box, empty", 1, 1, 1, 16, 16, 0, 0, 0, 0, A::CheckBox, nullptr},
+    {55012, "Check box, ticked", 1, 1, 1, 16, 16, 0, 0, 0, 1, A::CheckBox, nullptr},
 };
 
 // "Portraits.orvx", 0-39: the pilots' character portraits, five for each of

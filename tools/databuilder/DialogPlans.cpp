@@ -11,6 +11,9 @@ namespace {
 // measured in.
 constexpr const char* kButtonLook = "<tf=B><bg=03071060><bd=15408099><bw=1>";
 constexpr const char* kToggleLook = "<tf=B><bg=02040870>";
+// A check box shows its box left of its text: empty, or ticked while it is on
+// (the pressed look, Interface.orvx 55011 and 55012).
+constexpr const char* kCheckLook = "<tf=B><bg=02040870><in=55011><io=55011><ic=55012>";
 constexpr const char* kEditLook = "<tf=B>";
 constexpr const char* kTitleLook = "<tf=L><tj=C>";
 constexpr const char* kHeadingLook = "<tf=B><tc=40994000>";
@@ -19,6 +22,7 @@ constexpr const char* kTextLook = "<tf=B>";
 constexpr const char* kCentredTextLook = "<tf=B><tj=C>";
 constexpr const char* kNoteLook = "<tf=B><tc=99704000>";
 constexpr const char* kValueLook = "<tf=B><tc=60998000>";
+constexpr const char* kLabelLook = "<tf=B><tj=R><tc=60998000>";
 
 // A dialog under construction: controls are put at their indexes, and the
 // indexes nobody names are filled with empty static texts (inactive, drawing
@@ -46,7 +50,7 @@ public:
     }
     Sheet& Check(int i, int l, int t, int r, int b, const char* key)
     {
-        return Put(i, kDialogCheckBox, l, t, r, b, key, kToggleLook);
+        return Put(i, kDialogCheckBox, l, t, r, b, key, kCheckLook);
     }
     Sheet& Edit(int i, int l, int t, int r, int b, const char* key = "")
     {
@@ -447,10 +451,15 @@ DialogPlan LoadGameDialog()
     s.Title(3, "loadGame.title");
     s.Put(6, kDialogUserItem, 20, 70, 380, 502, "", "");
     s.Text(11, 400, 440, 780, 466, "loadGame.warning", kNoteLook);
+    // The game's figures stand right of their labels (controls 17 to 21).
+    static const char* const kFigureLabels[5] = {"loadGame.scoreLabel", "loadGame.levelLabel",
+                                                 "loadGame.pilotLabel", "loadGame.shipsLabel",
+                                                 "loadGame.timeLabel"};
     for (int k = 0; k < 5; ++k)
     {
         s.Area(12 + k, 400, 76 + 30 * k, 780, 100 + 30 * k);
-        s.Area(22 + k, 400, 256 + 30 * k, 780, 280 + 30 * k);
+        s.Text(17 + k, 400, 256 + 30 * k, 540, 280 + 30 * k, kFigureLabels[k], kLabelLook);
+        s.Area(22 + k, 550, 256 + 30 * k, 780, 280 + 30 * k);
     }
     s.Text(27, 20, 512, 500, 540, "loadGame.deleteNote", kNoteLook);
     s.Button(28, 380, 548, 510, 584, "loadGame.loadAnyway");

@@ -563,6 +563,27 @@ void SpriteArt::Lever(const SheetPlan& plan, FontRasterizer&, Frames& frames)
     Begin(plan, frames).push_back(canvas.ToPicture());
 }
 
+void SpriteArt::CheckBox(const SheetPlan& plan, FontRasterizer&, Frames& frames)
+{
+    ProceduralCanvas canvas(plan.width, plan.height);
+    const float w = float(plan.width), h = float(plan.height);
+    const float half = std::min(w, h) / 2 - 2;
+    // A light frame around a dark well.
+    canvas.Fill(ProceduralCanvas::Box(w / 2, h / 2, half, half, 3), Rgb(0.55f, 0.7f, 0.95f));
+    canvas.Fill(ProceduralCanvas::Box(w / 2, h / 2, half - 2.5f, half - 2.5f, 2), Rgb(0.02f, 0.04f, 0.12f));
+    if (plan.variant == 1)
+    {
+        // The tick: a short stroke down to the right, a long one up to the right.
+        const float x0 = w / 2 - half * 0.6f, y0 = h / 2;
+        const float x1 = w / 2 - half * 0.15f, y1 = h / 2 + half * 0.5f;
+        const float x2 = w / 2 + half * 0.65f, y2 = h / 2 - half * 0.6f;
+        canvas.Fill(ProceduralCanvas::Union(ProceduralCanvas::Segment(x0, y0, x1, y1, 1.6f),
+                                            ProceduralCanvas::Segment(x1, y1, x2, y2, 1.6f)),
+                    Rgb(0.5f, 1.0f, 0.4f));
+    }
+    Begin(plan, frames).push_back(canvas.ToPicture());
+}
+
 void SpriteArt::Portrait(const SheetPlan& plan, FontRasterizer&, Frames& frames)
 {
     static const CanvasColor kSkins[] = {Rgb(0.93f, 0.76f, 0.62f), Rgb(0.80f, 0.60f, 0.45f),

@@ -50,6 +50,8 @@ public:
     static void RadarGrid(const SheetPlan&, FontRasterizer&, Frames&);
     static void ShipIcon(const SheetPlan&, FontRasterizer&, Frames&);
     static void Lever(const SheetPlan&, FontRasterizer&, Frames&);
+    // A check box's square (variant 0 empty, 1 with its tick).
+    static void CheckBox(const SheetPlan&, FontRasterizer&, Frames&);
     // A pilot character's portrait (variant: 5 x character + kind, the kinds
     // normal, win, lose, side and rear): a head and shoulders in flat shapes,
     // each character its own skin, hair and jacket.
