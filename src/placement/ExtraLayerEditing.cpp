@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "EditingShape.h"
 #include "ExtraLayer.h"
@@ -325,10 +326,15 @@ void ExtraLayer::HighlightedSpriteName(const Node& sprite, char* text, size_t si
 {
     if (text == nullptr || size == 0)
         return;
-    if (sprite.sprite != nullptr)
-        std::snprintf(text, size, "%s", sprite.sprite->spriteName.Data());
-    else
+    if (sprite.sprite == nullptr)
+    {
         std::snprintf(text, size, "Sprite %u", sprite.resourceID);
+        return;
+    }
+    // The record's name field is padded with spaces.
+    std::snprintf(text, size, "%s", sprite.sprite->spriteName.Data());
+    for (size_t length = std::strlen(text); length > 0 && text[length - 1] == ' '; --length)
+        text[length - 1] = 0;
 }
 
 bool ExtraLayer::DrawHighlightedSprite(const Node* node, double ox, double oy, double scale) const

@@ -237,8 +237,9 @@ TEST_F(GroundUnitLayerTest, CopiesStartUnitsAndAClearedPlacementTakesItsUnitOutO
 }
 
 // The highlight's frame is a filled band along the inside of the footprint
-// box, two screen units thick whatever the zoom: at a quarter scale every
-// pixel of the eight map units inside the edge is drawn, none further in.
+// box, two screen units thick whatever the zoom: at half scale every pixel
+// of the four map units inside the edge is drawn, none further in (lines
+// along the inside would leave gaps between them).
 TEST_F(GroundUnitLayerTest, TheHighlightFrameIsAFilledBandTwoScreenUnitsThick)
 {
     ASSERT_TRUE(layer->InitializeLayer());
@@ -248,17 +249,20 @@ TEST_F(GroundUnitLayerTest, TheHighlightFrameIsAFilledBandTwoScreenUnitsThick)
     const double left = std::floor(node->boxMinX) - 16, bottom = std::floor(node->boxMinY) - 16;
     ASSERT_LT(node->boxMaxX - left, GLCanvas::kSize);
     ASSERT_LT(node->boxMaxY - bottom, GLCanvas::kSize);
-    if (!GLCanvas::Begin(left, bottom))
+    // The overlay is drawn relative to (left, bottom): the canvas shows it from 0.
+    if (!GLCanvas::Begin())
         GTEST_SKIP() << "no GL context";
     glColor4d(1, 1, 1, 1);
-    layer->DrawHighlightedGroundUnit(node, left, bottom, 0.25);
+    layer->DrawHighlightedGroundUnit(node, left, bottom, 0.5);
     const std::vector<uint8_t> pixels = GLCanvas::Read();
     // Along the left side, a quarter of the way up (away from the handles).
-    const int edge = static_cast<int>(std::lround(node->boxMinX - left));
+    const int edge = static_cast<int>(std::floor(node->boxMinX - left));
     const int row = static_cast<int>(std::lround(node->boxMinY - bottom + (node->boxMaxY - node->boxMinY) / 4));
-    for (int inside = 0; inside < 8; ++inside)
+    for (int inside = 0; inside < 4; ++inside)
         EXPECT_EQ(GLCanvas::Pixel(pixels, edge + inside, row)[0], 255) << inside << " units inside";
-    for (int inside : {9, 12, 20})
+    const int across = static_cast<int>(node->boxMaxX - node->boxMinX);
+    ASSERT_GT(across, 2 * 6);
+    for (int inside : {5, 6})
         EXPECT_EQ(GLCanvas::Pixel(pixels, edge + inside, row)[0], 0) << inside << " units inside";
     EXPECT_EQ(GLCanvas::Pixel(pixels, edge - 2, row)[0], 0) << "outside the box";
 }

@@ -293,8 +293,8 @@ TEST_F(ControlUtilitiesTest, AListsRangeFollowsItsRows)
     ASSERT_TRUE(SetScrollbarSize(kDialog, 6, 1, 2, 40, 4));
     EXPECT_EQ(GetScrollbarValue(kDialog, 6), 4);
     EXPECT_EQ(menu.visibleItemCount, visible);
-    menu.AddItemText("One more");
-    EXPECT_EQ(GetControlMaximumValue(kDialog, 6), last + 1);
+    ASSERT_FALSE(menu.DeleteItem(0));
+    EXPECT_EQ(GetControlMaximumValue(kDialog, 6), last - 1) << "one row fewer";
 }
 
 TEST_F(ControlUtilitiesTest, RangeOperationsOnAMissingControlAnswerAsForNone)
