@@ -119,8 +119,8 @@ TY_EXPORT int32_t TYDestroyContext(TYContextHandle handle);
    a plain http:// server address is refused (every transfer fails) unless it
    is "allow", for a test server on this machine: even then only a loopback
    address (127.0.0.0/8, [::1] or localhost) is reached, and never through a
-   proxy; any other host is refused before anything is sent. Certificates of an https
-   server are always verified. */
+   proxy; any other host is refused before anything is sent. Certificates of
+   an https server are always verified. */
 TY_EXPORT int32_t TYConfigureScoring(TYContextHandle handle, const char* configuration);
 
 /* TY_NO_CONFIGURATION, TY_NO_USER or TY_SUCCESS. */
