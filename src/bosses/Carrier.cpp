@@ -271,6 +271,10 @@ void Carrier::Activate()
     nextUnderAttackTime = 0;
 }
 
+void Carrier::DrawShadow(const ViewTransform&) const {}
+
+void Carrier::DrawGlow(const ViewTransform&) const {}
+
 void Carrier::Draw(const ViewTransform& view) const
 {
     if (active == 0 || (state != kAlive && state != kHit && state != kTestPose))

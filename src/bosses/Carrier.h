@@ -109,6 +109,10 @@ public:
 
     // Draws the carrier as it stands (its sprites take their own draw positions).
     void Draw(const ViewTransform& view) const;
+    // The hull's shadow and the glow ring belong to Draw, in their places
+    // among the carrier's layers: these two have nothing left to draw.
+    void DrawShadow(const ViewTransform& view) const;
+    void DrawGlow(const ViewTransform& view) const;
 
     // The runway end the next aircraft takes off from, in the world: its
     // rear end when runs go along the heading, else its front end. False,

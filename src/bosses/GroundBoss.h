@@ -40,14 +40,15 @@ struct WorldTables;
 
 // What a destroyed ground boss hands to families and counters that are not
 // its own: the pools the bosses it releases start in (each gets its arrival)
-// and the game's destruction count. An empty entry does nothing.
+// and, for a boss that counts toward the level's goal, the game's
+// destruction count and the kill statistics. An empty entry does nothing.
 struct GroundBossReleases
 {
     // The air bosses' pool, lent once by the world; none: none is released.
     BossList* airBosses = nullptr;
     // The snake bosses' pool, the same way.
     SnakeBossList* snakeBosses = nullptr;
-    // Handed `countContext`, the counter's owner.
+    // Handed `countContext`, the counters' owner, and the boss's credit.
     void (*countDestruction)(void* countContext, uint32_t credit) = nullptr;
     void* countContext = nullptr;
 };

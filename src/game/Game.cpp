@@ -994,6 +994,27 @@ void DriveWorldSounds(World& w)
         MusicTrackPlayer::musicTrackPlayer->Update();
 }
 
+namespace
+{
+
+// Names the pool the step updates next to the world's recorder.
+void Stepping(const World& w, const char* pool)
+{
+    if (w.sources.stepPass != nullptr)
+        w.sources.stepPass(pool);
+}
+
+// One pool's update, when the world has the pool.
+template <class Pool> void StepPool(const World& w, const char* name, Pool* pool)
+{
+    if (pool == nullptr)
+        return;
+    Stepping(w, name);
+    pool->Update();
+}
+
+} // namespace
+
 void UpdateGameObjects(World& w)
 {
     WorldStep(w, ReadWorldControls(w), VideoTimer::kStandardStep);
@@ -1057,45 +1078,49 @@ void WorldStep(World& w, const WorldInput& input, double dt)
     if (aircraft != nullptr)
         ClampToMap(w.view, aircraft);
 
+    // The pools, in the order each may read what the ones before it moved.
     if (!frozen)
     {
-        w.enemyAircraftList.Update();
-        w.enemyHelicopterList.Update();
-        w.enemyRogueList.Update();
-        w.goodies.Update();
-        w.clouds.Update();
-        if (aircraft != nullptr)
-            w.airBarrierList.SetTargets(aircraft->x, aircraft->y, aircraft->GetVelocityX(), aircraft->GetVelocityY());
-        w.airBarrierList.Update();
-        w.mapBarrierList.Update();
-        if (w.effects.doodads != nullptr)
-            w.effects.doodads->Update();
-        w.teleporterList.Update();
-        if (w.effects.particles != nullptr)
-            w.effects.particles->Update();
-        if (w.effects.projectiles != nullptr)
-            w.effects.projectiles->Update();
-        if (w.effects.debris != nullptr)
-            w.effects.debris->Update();
-        w.layers.extraLayer.Update();
-        w.layers.particleLayer.Update();
-        // The ground units aim at where the controlled aircraft is now.
+        StepPool(w, "enemy aircraft", &w.enemyAircraftList);
+        StepPool(w, "helicopters", &w.enemyHelicopterList);
+        StepPool(w, "goodies", &w.goodies);
+        StepPool(w, "clouds", &w.clouds);
+        StepPool(w, "doodads", w.effects.doodads);
+        StepPool(w, "teleporters", &w.teleporterList);
+    }
+    // The prompts point at the goodies and teleporters as they now stand,
+    // at the barriers and bosses as the last step left them; frozen or not.
+    Stepping(w, "tutorial prompts");
+    RunTutorialPrompts(w);
+    if (!frozen)
+    {
+        StepPool(w, "particles", w.effects.particles);
+        StepPool(w, "projectiles", w.effects.projectiles);
+        StepPool(w, "debris", w.effects.debris);
+        StepPool(w, "extra layer", &w.layers.extraLayer);
+        StepPool(w, "particle layer", &w.layers.particleLayer);
+        // The ground units and air barriers aim at where the controlled
+        // aircraft is now.
         if (aircraft != nullptr)
             w.groundUnitList.SetPlayerTarget(aircraft->x, aircraft->y, aircraft->GetVelocityX(),
                                              aircraft->GetVelocityY());
-        w.groundUnitList.Update();
+        StepPool(w, "ground units", &w.groundUnitList);
+        if (aircraft != nullptr)
+            w.airBarrierList.SetTargets(aircraft->x, aircraft->y, aircraft->GetVelocityX(), aircraft->GetVelocityY());
+        StepPool(w, "air barriers", &w.airBarrierList);
+        StepPool(w, "map barriers", &w.mapBarrierList);
+        StepPool(w, "rogues", &w.enemyRogueList);
         // The bosses follow the ground families.
-        {
-            const PlayerAircraft* player = ControlledAircraft(w);
-            w.snakeBossList.UpdateWithPlayer(player != nullptr, player != nullptr ? player->x : 0.0,
-                                             player != nullptr ? player->y : 0.0);
-        }
-        w.bossList.Update();
+        StepPool(w, "air bosses", &w.bossList);
+        Stepping(w, "ground bosses");
         UpdateGroundBosses(w.groundBossList, ControlledAircraft(w));
+        Stepping(w, "snake bosses");
+        const PlayerAircraft* player = ControlledAircraft(w);
+        w.snakeBossList.UpdateWithPlayer(player != nullptr, player != nullptr ? player->x : 0.0,
+                                         player != nullptr ? player->y : 0.0);
+        Stepping(w, "carrier");
         UpdateCarrier(w);
     }
-    // The tutorial prompts look at what the updates above moved, frozen or not.
-    RunTutorialPrompts(w);
     if (w.effects.messages != nullptr)
         w.effects.messages->Update();
     if (!frozen)

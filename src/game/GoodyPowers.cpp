@@ -127,6 +127,8 @@ void ClearSpecials(World& w)
     w.specials.goodyMegaWeaponActive = w.specials.goodyMegaBombActive = w.specials.goodyMegaBallActive = w.specials.goodyMegaEscortActive = 0;
 }
 
+void EmitPlayerAircraftGoodies() {}
+
 void StartSpecialTimeStop(World& w, const GoodyPropertiesResource* goody)
 {
     TRACE_FUNCTION();

@@ -25,6 +25,10 @@ void StartSpecialTimeStop(World& w, const GoodyPropertiesResource* goody);
 void StartSpecialMegaWeapon(World& w, const GoodyPropertiesResource* goody);
 void StartSpecialMegaEscort(World& w, const GoodyPropertiesResource* goody);
 
+// The player's aircraft hands out no goodies of its own: empty, and
+// nothing calls it.
+void EmitPlayerAircraftGoodies();
+
 void UpdateSpecialTimeStop(World& w);
 void UpdateSpecialMegaWeapon(World& w);
 void UpdateSpecialMegaEscort(World& w);

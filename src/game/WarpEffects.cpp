@@ -434,6 +434,8 @@ void DrawWarp(const World& w)
     }
 }
 
+void DrawPlayerSpin(const World&) {}
+
 void SetUpPlayerSpin(World& w)
 {
     const PlayerAircraft* aircraft = w.playerAircraftList.controlledAircraft;

@@ -125,3 +125,6 @@ void DrawParticles(const World& w);
 void DrawWarpSquares(const World& w);
 void DrawRings(const World& w);
 void DrawWarp(const World& w);
+// The spinning ship is the aircraft's own draw (it is moved, not redrawn):
+// the spin has nothing of its own to draw, and nothing calls this.
+void DrawPlayerSpin(const World& w);

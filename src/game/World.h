@@ -78,6 +78,9 @@ class Music;
 // family's glows and bodies, a layer, an overlay. A diagnostic; none in the
 // game.
 using DrawPassRecorder = void (*)(const char* item);
+// Hears the name of each pool (and the tutorial prompts) in the order the
+// world step updates them. A diagnostic; none in the game.
+using StepPassRecorder = void (*)(const char* pool);
 
 struct World
 {
@@ -493,6 +496,8 @@ struct World
         LevelScriptWorld levelScript;
         // Hears the draw order of each frame (DrawWorld).
         DrawPassRecorder drawPass = nullptr;
+        // Hears the pool order of each step (WorldStep).
+        StepPassRecorder stepPass = nullptr;
     };
     Sources sources;
     // World steps run and world frames drawn in the world's whole life.

@@ -56,6 +56,15 @@ void LendWorldPools(World& w)
     // The pools a destroyed ground boss releases its air and snake bosses into.
     w.groundBossList.releases.airBosses = &w.bossList;
     w.groundBossList.releases.snakeBosses = &w.snakeBossList;
+    // A ground boss that counts toward the level's goal adds its credit to
+    // the game's destruction count and its kill to the statistics (the
+    // pilot's, all pilots' and this game's).
+    w.groundBossList.releases.countContext = &w;
+    w.groundBossList.releases.countDestruction = [](void* world, uint32_t credit) {
+        World& counted = *static_cast<World*>(world);
+        counted.control.componentsCollected += credit;
+        counted.statistics.Count(kCombatGroundBossDestroyed);
+    };
     // The carrier, to the families that keep out of its safe zone or launch
     // craft that know its deck.
     w.groundUnitList.carrier = &w.carrier;

@@ -603,15 +603,10 @@ bool InitializeGlobals(World& w)
     w.bossList.goodies = &w.goodies;
     w.bossList.hud = &w.hud;
     groundBossManager.Initialize();
-    // The ground bosses count a credited kill toward the level's goal.
     w.groundBossList.tables = &worldTables;
     w.groundBossList.collisions = &w.field;
     w.groundBossList.goodies = &w.goodies;
     w.groundBossList.hud = &w.hud;
-    w.groundBossList.releases.countContext = &w.control;
-    w.groundBossList.releases.countDestruction = [](void* control, uint32_t credit) {
-        static_cast<GameControl*>(control)->componentsCollected += credit;
-    };
     // The briefing's strip shows the level's enemy kinds from their records.
     spottedUnitLookup = [](bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record) {
         return LookUpSpottedUnit(&worldTables, isAircraft, resourceIndex, record);

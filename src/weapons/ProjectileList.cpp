@@ -104,7 +104,14 @@ Projectile* ProjectileList::GetNextObject()
         if (objects[i].active)
             continue;
         if (i >= count)
+        {
+            const bool next = i == count;
             count = static_cast<uint16_t>(i + 1);
+            if (next)
+                LOG_FORMAT("Number objects increased to %d", static_cast<int>(count));
+            else
+                LOG_FORMAT("Number objects now set to %d", static_cast<int>(count));
+        }
         return &objects[i];
     }
     return nullptr;
@@ -114,10 +121,15 @@ bool ProjectileList::Start(uint32_t index, const StartRequest& r, Projectile** o
 {
     if (!initialized)
         return false;
+    if (projectileManager->GetResource(index) == nullptr)
+    {
+        LOG_MESSAGE("The resource pointer was NULL.");
+        return false;
+    }
     const ProjectilePropertiesResource* record = projectileManager->GetProjectile(index);
     if (record == nullptr)
     {
-        LOG_MESSAGE("The resource pointer was NULL.");
+        LOG_MESSAGE("The resource data pointer was NULL.");
         return false;
     }
     SpriteImage* image = projectileManager->GetImage(record->imageID);

@@ -18,7 +18,9 @@
 #include "ScenarioRecords.h"
 #include "SharedWorld.h"
 #include "SnakeBossList.h"
+#include "SavedGlobals.h"
 #include "SnakeBossManager.h"
+#include "UserInfo.h"
 #include "VideoTimer.h"
 #include "World.h"
 
@@ -150,6 +152,54 @@ TEST_F(GroundBossRelease, ADestroyedBossStartsWhatItsRecordNamesWithTheirArrival
             EXPECT_FLOAT_EQ(snake->arrivalStartTime, static_cast<float>(now));
             EXPECT_FLOAT_EQ(snake->fadeFactor, 1.0f);
         }
+        EmptyBosses();
+    }
+}
+
+// A boss that counts toward the level's goal adds its credit to the game's
+// destruction count and one kill to the pilot's ground-boss counter, to its
+// total over all pilots and to this game's bosses; one that does not counts
+// nowhere.
+TEST_F(GroundBossRelease, AGoalBossCountsItsCreditAndItsKillInTheStatistics)
+{
+    constexpr uint32_t kGroundBossCounter = 25;
+    SavedGlobals saved(userInfo.numberUsers, userInfo.currentUser, userInfo.users[0], userInfo.general);
+    if (userInfo.numberUsers == 0)
+        userInfo.numberUsers = 1;
+    userInfo.currentUser = 0;
+    userInfo.users[0].active = 1;
+    ASSERT_NE(world.statistics.countPilotEvent, nullptr) << "the start-up hands the kills to the pilots";
+    struct Case
+    {
+        const char* name;
+        uint32_t goal, credit;
+        uint32_t counted; // kills counted in each statistic
+    };
+    const Case cases[] = {
+        {"a goal boss worth 3", 1, 3, 1},
+        {"a goal boss worth nothing", 1, 0, 1},
+        {"not a goal boss", 0, 5, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const double x = world.playerAircraftList.controlledAircraft->x + 300.0;
+        const double y = world.playerAircraftList.controlledAircraft->y + 200.0;
+        GroundBoss* boss = StartCrawler(x, y);
+        ASSERT_NE(boss, nullptr);
+        boss->properties.countsAsBossKill = c.goal;
+        boss->properties.bossKillCredit = c.credit;
+        const uint32_t components = world.control.componentsCollected;
+        const uint32_t pilot = userInfo.users[0].moreCounters[kGroundBossCounter - 24];
+        const uint32_t total = userInfo.general.totals[kGroundBossCounter - 1];
+        const uint32_t game = world.statistics.game[kGameBossesDestroyed];
+
+        boss->Destroy();
+
+        EXPECT_EQ(world.control.componentsCollected, components + c.goal * c.credit);
+        EXPECT_EQ(userInfo.users[0].moreCounters[kGroundBossCounter - 24], pilot + c.counted);
+        EXPECT_EQ(userInfo.general.totals[kGroundBossCounter - 1], total + c.counted);
+        EXPECT_EQ(world.statistics.game[kGameBossesDestroyed], game + c.counted);
         EmptyBosses();
     }
 }

@@ -113,6 +113,48 @@ TEST_F(ProjectileListTest, TheLowestFreeSlotIsReusedAndTheCountFollowsTheHighest
     EXPECT_TRUE(log.Contains("A new projectile could not be started."));
 }
 
+// Each slot taken past the count raises it by one, in the log; a start
+// refuses a record that is missing or too short to be read, naming which.
+TEST_F(ProjectileListTest, TheCountsRiseAndRefusedRecordsAreLogged)
+{
+    const uint32_t index = Add(1000, Kind(Record::kBullet, [](Record& r) { r.bulletLifetime = 10; }));
+    {
+        LogCapture log;
+        Fire(index);
+        Fire(index);
+        EXPECT_TRUE(log.Contains("Number objects increased to 1"));
+        EXPECT_TRUE(log.Contains("Number objects increased to 2"));
+        EXPECT_FALSE(log.Contains("Number objects now set to"));
+    }
+
+    const Record whole = Kind(Record::kBullet);
+    auto* shortened = new MResource();
+    ASSERT_TRUE(shortened->CreateResource(Record::kType, 1001, "cut short", sizeof(whole) - 4, &whole));
+    ASSERT_TRUE(manager->AddResource(shortened));
+    uint32_t cut = 0;
+    ASSERT_TRUE(manager->GetResourceIndex(1001, &cut));
+    const struct
+    {
+        const char* name;
+        uint32_t index;
+        const char* line;
+    } cases[] = {
+        {"a record too short", cut, "The resource data pointer was NULL."},
+        {"no record at the index", 4000, "The resource pointer was NULL."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const uint16_t before = list->Count();
+        Projectile* shot = nullptr;
+        EXPECT_FALSE(list->StartProjectile(c.index, 0, 0, 0, 0, 1, 0, 0, &shot, Projectile::kProjectileOwnerPlayer,
+                                           false, 1));
+        EXPECT_TRUE(log.Contains(c.line));
+        EXPECT_EQ(list->Count(), before);
+    }
+}
+
 TEST_F(ProjectileListTest, GuidanceAtRightAnglesTurnsAtTheMiddleRateAndSlowsDown)
 {
     struct Case
