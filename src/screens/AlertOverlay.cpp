@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "DialogControls.h"
+#include "GameGlobals.h"
 #include "GameLoop.h"
 #include "Logger.h"
 #include "ScreenProtocol.h"
@@ -142,7 +143,9 @@ void AlertStart()
 
 void Alert(World& w)
 {
-    if (OverlayFrame() == 0)
+    // A quit asked for while the alert is up (the window closed, a signal, a
+    // smoke test's last pass) is not held up by it: the raising screen ends the run.
+    if (OverlayFrame() == 0 || programQuitting != 0)
     {
         numberOverlayControls = 0;
         requestedMode = modeBeforeAlert;

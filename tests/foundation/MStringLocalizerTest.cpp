@@ -1,3 +1,4 @@
+#include "DataFileTrouble.h"
 #include "GameInitialize.h"
 #include "LogCapture.h"
 #include "MStringLocalizer.h"
@@ -9,6 +10,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +113,44 @@ TEST_F(MStringLocalizerTest, ShippedTableRewordsOtherPlatformTexts)
     }
     EXPECT_NE(acceleration.find("%d x %d pixels"), std::string::npos);
     EXPECT_NE(displaySetup.find("Alt key"), std::string::npos);
+}
+
+// A strings table that is there but cannot be used whole is named to the
+// player; a whole table, or none at all, is not.
+TEST_F(MStringLocalizerTest, ADamagedTableIsToldOnce)
+{
+    const struct
+    {
+        const char* name;
+        const char* table; // null: no table file
+        bool told;
+    } cases[] = {
+        {"whole", "FUEL = Carburant\n", false},
+        {"none", nullptr, false},
+        {"a line without its sign", "FUEL = Carburant\nOff D\xC3\xA9sactiv\xC3\xA9\n", true},
+        {"malformed text", "FUEL = Carbu\xC3rant\n", true},
+        {"an unknown escape", "Off = \\q\n", true},
+    };
+    for (const auto& c : cases)
+    {
+        data_file_trouble::Forget();
+        if (c.table != nullptr)
+            Make(c.table);
+        else
+            localizer = std::make_unique<MStringLocalizer>();
+        localizer->Initialize();
+        localizer->GetLocalizedString("FUEL");
+        std::string notice;
+        EXPECT_EQ(data_file_trouble::TakeNotice(&notice), c.told) << c.name;
+        if (c.told)
+        {
+            EXPECT_NE(notice.find("Localizable.strings"), std::string::npos) << notice;
+        }
+        EXPECT_FALSE(data_file_trouble::TakeNotice(&notice)) << c.name;
+        localizer.reset();
+        std::filesystem::remove(temp.Join("Resources/Localizable.strings"));
+    }
+    data_file_trouble::Forget();
 }
 
 TEST_F(MStringLocalizerTest, WithoutATableEveryKeyIsItself)

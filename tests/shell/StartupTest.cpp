@@ -728,13 +728,20 @@ struct FailureCase
     std::vector<std::string> notRan;
 };
 
+// A data file no screen can be shown without, when missing, is named with
+// what to do.
+const char* const kMissingFontsText = "The game's data file Fonts.orvx is missing, so the game cannot start.  Build "
+                                      "the game again (the build makes the data files) or reinstall it.";
+const char* const kMissingDialogsText = "The game's data file Dialogs.orvx is missing, so the game cannot start.  "
+                                        "Build the game again (the build makes the data files) or reinstall it.";
+
 TEST_F(ProgramRun, FatalStartUpFailures)
 {
     const FailureCase cases[] = {
         {"missing font file",
          {false, true},
          "offscreen",
-         &kProgramResourcesErrorText,
+         &kMissingFontsText,
          1,
          {"Could not open external resource file.", "The text renderer could not be initialized successfully.",
           Entry("ShutdownInput"), Entry("ExitGameDisplayMode"), Entry("SavePreferences"), Entry("SaveHighScores"),
@@ -753,7 +760,7 @@ TEST_F(ProgramRun, FatalStartUpFailures)
         {"missing dialog file",
          {true, true, -1},
          "offscreen",
-         &kProgramResourcesErrorText,
+         &kMissingDialogsText,
          1,
          {"The dialog list was initialized successfully.", "Could not open external resource file <Dialogs.orvx>.",
           "The dialogs could not be initialized successfully.", Entry("DisplayError"), Entry("CleanUp"),
