@@ -142,7 +142,9 @@ void RunModeFrame(World& w)
     }
 }
 
-// Step 2 of a switch: leaving the game puts the view back on the whole display.
+// Step 2 of a switch: leaving the game or the briefing (whose live
+// background moves the view around its own field) puts the view back on the
+// whole display, the area the menu background fills.
 void ResetViewToWholeDisplay(World& w)
 {
     w.viewTransform.SetVisibleArea(static_cast<double>(displayAreaWidth), static_cast<double>(displayAreaHeight));
@@ -159,7 +161,7 @@ void SwitchMode(World& w)
     TRACE_FUNCTION();
     const GameMode leaving = currentMode;
     ResetVideoTimerFor(w, requestedMode);
-    if (leaving == GameScreenMode)
+    if (leaving == GameScreenMode || leaving == BriefingScreenMode)
         ResetViewToWholeDisplay(w);
 
     if (requestedMode == NextStageWithMovieMode)

@@ -355,4 +355,63 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
     demo_world::Unload();
 }
 
+// Leaving the briefing, whose live background moves the view around its own
+// field, the menu screens' background fills the whole screen again: at
+// 1280 x 1024 the help screen's backdrop reaches the rightmost column. The
+// picture goes to the build tree as "help-after-briefing.png".
+TEST(BriefingPicture, TheMenuBackgroundFillsTheScreenAfterTheBriefing)
+{
+    constexpr int kWideWidth = 1280, kWideHeight = 1024;
+    if (const std::string problem = screen_picture::ContextProblem(kWideWidth, kWideHeight); !problem.empty())
+        GTEST_SKIP() << problem;
+    SavedGlobals saved(world.viewTransform.visibleAreaLeft, world.viewTransform.visibleAreaRight,
+                       world.viewTransform.visibleAreaBottom, world.viewTransform.visibleAreaTop,
+                       world.viewTransform.visibleAreaHalfWidth, world.viewTransform.visibleAreaHalfHeight,
+                       world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
+                       world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY);
+    screen_picture::PrepareDisplay(saved, kWideWidth, kWideHeight);
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(world.effects.flyingTexts->initialized != 0 || InitializeFlyingTextList(world));
+    demo_world::SoundPlayerAtStart();
+    startFromSavedGame = startFromCachedGame = 0;
+    world.control.gameActive = 0;
+    ASSERT_TRUE(BeginNewGame(world, static_cast<int32_t>(kSecondLevel)));
+    platform::SetClockOverride(&PictureClock);
+    screen_picture::UseDrawingBuffer(kWideWidth, kWideHeight);
+
+    currentMode = LevelSelectScreenMode;
+    requestedMode = BriefingScreenMode;
+    screen_picture::RunFrames(30, &pictureClock, kWideWidth, kWideHeight);
+    EXPECT_EQ(currentMode, BriefingScreenMode);
+    requestedMode = HelpScreenMode;
+    const std::vector<uint8_t> frame = screen_picture::RunFrames(60, &pictureClock, kWideWidth, kWideHeight);
+    EXPECT_TRUE(GLCanvas::WritePNG("help-after-briefing.png", frame, kWideWidth, kWideHeight));
+    EXPECT_EQ(currentMode, HelpScreenMode);
+    // The backdrop's dark blue (never black) down the rightmost column and
+    // along the last rows of the right edge.
+    int black = 0;
+    for (int y = 0; y < kWideHeight; ++y)
+        for (int x = kWideWidth - 128; x < kWideWidth; ++x)
+        {
+            const uint8_t* p = GLCanvas::Pixel(frame, x, y, kWideWidth);
+            black += p[2] < 6 ? 1 : 0;
+        }
+    EXPECT_EQ(black, 0) << "pixels of the right 128 columns left black";
+
+    if (FaderList* faders = world.effects.faders; faders != nullptr)
+    {
+        for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
+            fader->objectActive = false;
+        faders->Update();
+    }
+    EmptyFlyingObjects(world);
+    numberSpottedEnemies = 0;
+    platform::SetClockOverride(nullptr);
+    ResetGameModes();
+    glBuffer.initialized = 0;
+    world.control.gameActive = 0;
+    demo_world::Unload();
+}
+
 } // namespace

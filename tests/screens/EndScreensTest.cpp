@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include <chrono>
 #include <cstring>
@@ -39,6 +40,7 @@
 #include "SilentScoreServer.h"
 #include "Tallyhold.h"
 #include "ThumbnailManager.h"
+#include "TextRenderer.h"
 #include "VideoTimer.h"
 #include "WinScreen.h"
 #include "World.h"
@@ -354,6 +356,54 @@ TEST(CreditsGeometry, ColumnsAndRowsFollowTheTableArea)
         lastDelay = line.delay;
     }
     EXPECT_DOUBLE_EQ(kCreditLines[kCreditLineCount - 1].delay, 2.38);
+}
+
+// The credits as they are started: every line ends short of the next column
+// of its row (a heading too wide for its two-thirds scale is drawn smaller),
+// and the lines without a neighbour stay inside the table.
+TEST_F(EndScreensTest, EveryCreditLineEndsBeforeTheNextColumn)
+{
+    ParticleOperations particles{};
+    auto texts = std::make_unique<FlyingTextList>();
+    texts->videoTimer = &world.timer;
+    ASSERT_TRUE(texts->Initialize(&particles, world.viewTransform));
+    saved.Set(world.effects.flyingTexts, texts.get());
+    Enter(CreditsScreenMode);
+    ControlRectangle area;
+    GetDialogControlRectangle(3, &area);
+    const CreditsGeometry g = CreditsGeometryFor(area.left, area.right, area.top);
+    int checked = 0;
+    for (const CreditLine& line : kCreditLines)
+    {
+        SCOPED_TRACE(line.text);
+        const double x = g.columnX[line.column], y = g.RowY(line.row, line.heading);
+        const FlyingText* started = nullptr;
+        for (FlyingText* t = texts->GetFirstLinkedObject(); t != nullptr; t = texts->GetNextLinkedObject())
+            if (std::strcmp(t->text, line.text) == 0 && t->targetX == x && t->targetY == y)
+                started = t;
+        ASSERT_NE(started, nullptr);
+        double width = 0.0;
+        for (const char* c = line.text; *c != '\0'; ++c)
+            width += TextRenderer::CharacterWidth(started->font, static_cast<uint8_t>(*c));
+        const double end = x + width * started->scale;
+        const bool neighbour = std::any_of(std::begin(kCreditLines), std::end(kCreditLines), [&](const CreditLine& l) {
+            return l.row == line.row && l.column == line.column + 1;
+        });
+        if (line.heading)
+        {
+            EXPECT_GE(started->scale, 0.5) << "a heading stays readable";
+        }
+        if (neighbour)
+        {
+            EXPECT_LE(end + 4.0, g.columnX[line.column + 1]) << "ends at " << end;
+        }
+        else
+        {
+            EXPECT_LE(end, area.right) << "ends at " << end;
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, kCreditLineCount);
 }
 
 // The cursor blinks 2 s on the first section, glides, blinks at the end and

@@ -1,4 +1,5 @@
-// What the menu screens' picture tests share: a real GL context of 1024 x 768,
+// What the menu screens' picture tests share: a real GL context of 1024 x 768
+// (or of the size a test names, up to 1280 x 1024),
 // the program's display, dialogs and drawing buffer set as the running game
 // sets them for that size (saved first, so that the tests after find them as
 // they were), frames run through the mode loop on a clock of the test's own,
@@ -37,43 +38,43 @@ constexpr int kWidth = 1024, kHeight = 768;
 // The shared context keeps the size of the first test that made it (a run of
 // several tests in one process): a picture needs the whole area. Empty when
 // it is ready, else why the test is skipped.
-inline std::string ContextProblem()
+inline std::string ContextProblem(int width = kWidth, int height = kHeight)
 {
-    if (!GLTestContext::Acquire(kWidth, kHeight))
+    if (!GLTestContext::Acquire(width, height))
         return std::string("No OpenGL context: ") + GLTestContext::FailureText();
-    glViewport(0, 0, kWidth, kHeight);
+    glViewport(0, 0, width, height);
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     uint8_t corner[4] = {};
-    glReadPixels(kWidth - 1, kHeight - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+    glReadPixels(width - 1, height - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
     if (corner[0] != 255)
-        return "The shared GL context is smaller than 1024 x 768";
+        return "The shared GL context is smaller than " + std::to_string(width) + " x " + std::to_string(height);
     return "";
 }
 
 // The demo scenario with the interface loaded, the dialogs and the menu
 // background of the build tree, the display of kWidth x kHeight and the
 // drawing buffer over it; what it changes goes into `saved` first.
-inline void PrepareDisplay(SavedGlobals& saved)
+inline void PrepareDisplay(SavedGlobals& saved, uint32_t width = kWidth, uint32_t height = kHeight)
 {
     saved.Save(screenWidth, screenHeight, displayControl.chosenGameWidth, displayControl.chosenGameHeight,
                dialogXOffset, dialogYOffset, glBuffer.initialized, glBuffer.contextDisabled, glBuffer.gameAreaLeft,
                glBuffer.gameAreaTop, glBuffer.gameAreaRight, glBuffer.gameAreaBottom, glBuffer.gameAreaWidth,
                glBuffer.gameAreaHeight);
     ASSERT_TRUE(demo_world::Load(true));
-    ASSERT_TRUE(demo_world::UseMenuDisplay(kWidth, kHeight));
+    ASSERT_TRUE(demo_world::UseMenuDisplay(width, height));
 }
 
 // The screen projection, and the drawing buffer's game area that the dialogs
 // map their controls through.
-inline void UseDrawingBuffer()
+inline void UseDrawingBuffer(uint32_t width = kWidth, uint32_t height = kHeight)
 {
-    demo_world::UseWholeDrawingBuffer(kWidth, kHeight);
+    demo_world::UseWholeDrawingBuffer(width, height);
 }
 
 // Runs `frames` fires of the mode loop, `clock` (the platform clock the test
 // installed) moving on by 1/60 s each, and reads the frame back.
-inline std::vector<uint8_t> RunFrames(int frames, double* clock)
+inline std::vector<uint8_t> RunFrames(int frames, double* clock, int width = kWidth, int height = kHeight)
 {
     for (int i = 0; i < frames; ++i)
     {
@@ -81,8 +82,8 @@ inline std::vector<uint8_t> RunFrames(int frames, double* clock)
         GameLoop(world);
     }
     glFinish();
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     return pixels;
 }
 

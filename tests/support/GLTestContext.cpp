@@ -13,8 +13,8 @@ namespace {
 std::string failure;
 
 // The game's own screen size, the largest drawing area of any test.
-constexpr int kLargestWidth = 1024;
-constexpr int kLargestHeight = 768;
+constexpr int kLargestWidth = 1280;
+constexpr int kLargestHeight = 1024;
 
 platform::PlatformGLContext& SharedContext()
 {
