@@ -160,6 +160,11 @@ void Flush()
     glGetFloatv(GL_CURRENT_TEXTURE_COORDS, textureCoordinate);
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
     const GLboolean textured = glIsEnabled(GL_TEXTURE_2D), blended = glIsEnabled(GL_BLEND);
+    // Every quad held was taken with neither test on (a draw that comes
+    // with one flushes them first).
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST), alphaTested = glIsEnabled(GL_ALPHA_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_ALPHA_TEST);
 
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
@@ -179,6 +184,10 @@ void Flush()
         glDisable(GL_TEXTURE_2D);
     if (!blended)
         glDisable(GL_BLEND);
+    if (scissored)
+        glEnable(GL_SCISSOR_TEST);
+    if (alphaTested)
+        glEnable(GL_ALPHA_TEST);
     flushing = false;
 }
 
