@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -70,6 +71,17 @@ inline RatioFigures Interleave(const TimedSide& measured, const TimedSide& basel
         ratios.push_back(b > 0 ? m / b : 0);
     }
     return {Median(measuredTimes), Median(baselineTimes), Median(ratios)};
+}
+
+// The machine's load average over 1, 5 and 15 minutes, as one line: the
+// figures of a loaded machine are read beside it.
+inline void PrintLoadAverage(const char* when)
+{
+    double load[3] = {0, 0, 0};
+    if (getloadavg(load, 3) == 3)
+        std::printf("load average %s: %.2f %.2f %.2f\n", when, load[0], load[1], load[2]);
+    else
+        std::printf("load average %s: unknown\n", when);
 }
 
 inline void PrintRatio(const char* label, const RatioFigures& figures, double goal)

@@ -8,7 +8,8 @@
 //
 // The two programs run in turn, the order swapped every round, and the figures
 // are medians over the rounds: the goals are start-up within 2.5x the bare
-// program and peak memory within 2x.
+// program and peak memory within 2x. The program exits non-zero when a goal
+// is missed.
 //
 // The bare program is this benchmark run with --minimal-window.
 #include <benchmark/benchmark.h>
@@ -24,14 +25,18 @@
 #include <unistd.h>
 #include <vector>
 
+#include "InterleavedRatio.h"
 #include "PlatformGLContext.h"
 #include "TempFolder.h"
 
 namespace {
 
-constexpr int kRounds = 10;
+constexpr int kRounds = 21;
 constexpr char kGameReady[] = "First event loop pass";
 constexpr char kBareReady[] = "Swapped once.";
+constexpr double kTimeGoal = 2.5, kPeakGoal = 2.0;
+
+bool goalMissed = false;
 
 int MinimalWindow()
 {
@@ -141,11 +146,7 @@ std::string SelfPath()
     return path;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
+using bench::Median;
 
 void BM_StartupToFirstLoopPassAgainstBareProgram(benchmark::State& state)
 {
@@ -157,6 +158,7 @@ void BM_StartupToFirstLoopPassAgainstBareProgram(benchmark::State& state)
     // programs' files are then in the page cache.
     game();
     bare();
+    bench::PrintLoadAverage("as the rounds start");
     std::vector<double> gameSeconds, bareSeconds, timeRatios, gamePeaks, barePeaks, peakRatios;
     std::vector<double> gameRunPeaks, bareRunPeaks, runPeakRatios;
     int round = 0;
@@ -200,13 +202,17 @@ void BM_StartupToFirstLoopPassAgainstBareProgram(benchmark::State& state)
     state.counters["peak_ratio"] = Median(peakRatios);
     state.counters["game_run_peak_MiB"] = Median(gameRunPeaks);
     state.counters["run_peak_ratio"] = Median(runPeakRatios);
-    std::printf("Start-up to the first loop pass: median %.1f ms, bare program %.1f ms, median ratio %.2f (goal at "
-                "most 2.50: %s)\n",
-                Median(gameSeconds) * 1000.0, Median(bareSeconds) * 1000.0, Median(timeRatios),
-                Median(timeRatios) <= 2.5 ? "met" : "missed");
+    bench::PrintLoadAverage("as the rounds end");
+    const bool timeMet = !gameSeconds.empty() && Median(timeRatios) <= kTimeGoal;
+    const bool peakMet = !gamePeaks.empty() && Median(peakRatios) <= kPeakGoal;
+    goalMissed = !timeMet || !peakMet;
+    std::printf("Start-up to the first loop pass over %zu interleaved rounds: median %.1f ms, bare program %.1f ms, "
+                "median ratio %.2f (goal at most %.2f: %s)\n",
+                gameSeconds.size(), Median(gameSeconds) * 1000.0, Median(bareSeconds) * 1000.0, Median(timeRatios),
+                kTimeGoal, timeMet ? "met" : "missed");
     std::printf("Peak memory until ready: median %.1f MiB, bare program %.1f MiB, median ratio %.2f (goal at most "
-                "2.00: %s)\n",
-                Median(gamePeaks), Median(barePeaks), Median(peakRatios), Median(peakRatios) <= 2.0 ? "met" : "missed");
+                "%.2f: %s)\n",
+                Median(gamePeaks), Median(barePeaks), Median(peakRatios), kPeakGoal, peakMet ? "met" : "missed");
     std::printf("Peak memory over the whole run (the game's includes its frames after the first pass and its "
                 "shutdown): median %.1f MiB, bare program %.1f MiB, median ratio %.2f\n",
                 Median(gameRunPeaks), Median(bareRunPeaks), Median(runPeakRatios));
@@ -223,7 +229,7 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--minimal-window") == 0)
         return MinimalWindow();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    const size_t ran = benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return ran > 0 && goalMissed ? 1 : 0;
 }

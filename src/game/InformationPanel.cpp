@@ -19,6 +19,7 @@
 #include "SnakeBossList.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
+#include "SpriteQuadBatch.h"
 #include "TextRenderer.h"
 
 namespace {
@@ -250,6 +251,7 @@ void DrawDamageFlash(const World::Panel& panel)
         return;
     const double strength = panel.damageDisplayRemaining;
     // Premultiplied: the screen darkened by half the strength, tinted red by all of it.
+    sprite_quad_batch::Flush();
     glDisable(GL_TEXTURE_2D);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_BLEND);

@@ -10,6 +10,7 @@
 #include "PlayerAircraftList.h"
 #include "SpriteImage.h"
 #include "SpriteManager.h"
+#include "SpriteQuadBatch.h"
 #include "TextRenderer.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
@@ -317,6 +318,8 @@ void Radar::Draw() const
 {
     if (initialized == 0)
         return;
+    // Gathered sprites go under the box.
+    sprite_quad_batch::Flush();
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -352,6 +355,9 @@ void Radar::Draw() const
 
 void Radar::DrawNewRadar() const
 {
+    // The grid and the sweep line go over the picture; the blips after them
+    // may be gathered.
+    sprite_quad_batch::Flush();
     if (gridSprite != nullptr)
     {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

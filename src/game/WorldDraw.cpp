@@ -39,6 +39,7 @@
 #include "PlayerAircraftList.h"
 #include "ProjectileList.h"
 #include "SoundLoops.h"
+#include "SpriteQuadBatch.h"
 #include "GoodyPowers.h"
 #include "TextRenderer.h"
 #include "TileLayer.h"
@@ -133,7 +134,11 @@ void DrawGround(const World::View& view, const World::Layers& map, const WorldTa
         map.tileLayer.DrawTileLayer(left, right, bottom, top, extraWidth, extraHeight);
     // The decorations lie on the ground, under every object.
     if (map.extraLayer.initialized != 0 && map.extraLayer.placementCount() != 0 && Item("extra layer"))
+    {
+        // The decorations' quads go in runs of one sheet.
+        sprite_quad_batch::Scope batch;
         map.extraLayer.DrawExtraLayer(left, right, bottom, top, extraWidth, extraHeight);
+    }
     if (drawing)
         Blending();
 }
@@ -158,6 +163,7 @@ void DrawGroundLevelObjects(const World& w)
     if (HasObjects(barriers) && Item("map barriers"))
     {
         Blending();
+        sprite_quad_batch::Scope batch;
         barriers->Draw(w.viewTransform);
     }
     WarpNexus* nexus = w.effects.warpNexus;
@@ -228,6 +234,7 @@ void DrawAirObjects(const World& w)
     if (HasObjects(&w.airBarrierList) && Item("air barriers"))
     {
         Blending();
+        sprite_quad_batch::Scope batch;
         w.airBarrierList.Draw(w.viewTransform);
     }
     GlowsThenBodies(w.viewTransform, &w.goodies, "goody glows", "goodies");
@@ -236,6 +243,7 @@ void DrawAirObjects(const World& w)
         Item("projectile glows and projectiles"))
     {
         Blending();
+        sprite_quad_batch::Scope batch;
         projectiles->Draw(w.viewTransform);
     }
     GlowsThenBodies(w.viewTransform, &w.enemyHelicopterList, "helicopter glows", "helicopters");
@@ -396,7 +404,10 @@ void DrawWorld(const World& w)
         glLoadIdentity();
     DrawSpecialCharts(w);
     if (Item("information panel"))
+    {
+        sprite_quad_batch::Scope batch;
         DrawInformationPanel(w);
+    }
     WarpNexus* nexus = w.effects.warpNexus;
     if (nexus != nullptr && nexus->initialized != 0 && Item("black hole"))
         nexus->DrawBlackHole(w.viewTransform);

@@ -7,6 +7,7 @@
 
 #include "Logger.h"
 #include "MWindow.h"
+#include "SpriteQuadBatch.h"
 
 namespace {
 
@@ -122,6 +123,8 @@ constexpr unsigned char kGlyphs[kLastGlyph - kFirstGlyph + 1][kBitmapFontCellHei
 void FillShape(GLenum primitive, const double* corners, int cornerCount, double red, double green, double blue,
                double alpha)
 {
+    // Gathered sprites go under the shape.
+    sprite_quad_batch::Flush();
     glDisable(GL_TEXTURE_2D);
     if (alpha > 0.0)
     {
@@ -143,6 +146,7 @@ void FillShape(GLenum primitive, const double* corners, int cornerCount, double 
 
 void EraseQuad(const double* corners)
 {
+    sprite_quad_batch::Flush();
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_QUADS);
     for (int i = 0; i < 4; ++i)

@@ -4,9 +4,13 @@
 
 #include <cstring>
 
+#include "SpriteQuadBatch.h"
+
 void DrawQuadRuns(const float* positions, const float* textureCoordinates, const float* colours,
                   const uint32_t* runTexture, const uint32_t* runStart, const uint32_t* runQuads, uint32_t runCount)
 {
+    // Sprites gathered before these quads go under them.
+    sprite_quad_batch::Flush();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
@@ -138,6 +142,7 @@ uint32_t OrderedQuadRuns::DrawRuns()
 {
     if (quadCount == 0)
         return 0;
+    sprite_quad_batch::Flush();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);

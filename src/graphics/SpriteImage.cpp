@@ -11,6 +11,7 @@
 #include "MGLProperties.h"
 #include "PlatformFileMapping.h"
 #include "PlatformGLContext.h"
+#include "SpriteQuadBatch.h"
 
 // The sheet names the texture's pixel formats by number.
 static_assert(sprite_format::kGLAlpha == GL_ALPHA && sprite_format::kGLRGB == GL_RGB &&
@@ -264,13 +265,6 @@ void SpriteImage::DrawQuad(bool stretched, double x, double y, unsigned short fr
 {
     glEnable(GL_BLEND);
     glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glTranslated(x, y, 0.0);
-    glRotated(-angle * kDegreesPerRadian, 0.0, 0.0, 1.0);
-    glScaled(xScaleFactor * xScale, yScaleFactor * yScale, xScaleFactor);
-    if (stretched)
-        glRotated(-spin * kDegreesPerRadian, 0.0, 0.0, 1.0);
-    glBindTexture(GL_TEXTURE_2D, Texture());
     double left = 0.0, right = 1.0, top = 0.0, bottom = 1.0;
     FrameTextureBox(frame, &left, &right, &top, &bottom);
     // A point `t` of the way from one edge to the other; an edge itself exactly.
@@ -281,6 +275,28 @@ void SpriteImage::DrawQuad(bool stretched, double x, double y, unsigned short fr
     const double v0 = along(top, bottom, partTop), v1 = along(top, bottom, partBottom);
     const double x0 = along(quadLeft, quadRight, partLeft), x1 = along(quadLeft, quadRight, partRight);
     const double y0 = along(quadTop, quadBottom, partTop), y1 = along(quadTop, quadBottom, partBottom);
+    if (sprite_quad_batch::Gathering())
+    {
+        // The matrix below as one map: the move, the turn by -angle, the
+        // scales and (stretched) the turn by -spin inside them.
+        const double ca = angle == 0.0 ? 1.0 : std::cos(-angle), sa = angle == 0.0 ? 0.0 : std::sin(-angle);
+        const double cs = stretched && spin != 0.0 ? std::cos(-spin) : 1.0;
+        const double ss = stretched && spin != 0.0 ? std::sin(-spin) : 0.0;
+        const double sx = xScaleFactor * xScale, sy = yScaleFactor * yScale;
+        // Turn(-angle) * Scale(sx, sy) * Turn(-spin), column by column.
+        const double local[6] = {ca * sx * cs - sa * sy * ss,  sa * sx * cs + ca * sy * ss,
+                                 -ca * sx * ss - sa * sy * cs, -sa * sx * ss + ca * sy * cs,
+                                 x,                            y};
+        if (sprite_quad_batch::Add(Texture(), local, x0, y0, x1, y1, u0, v0, u1, v1))
+            return;
+    }
+    glPushMatrix();
+    glTranslated(x, y, 0.0);
+    glRotated(-angle * kDegreesPerRadian, 0.0, 0.0, 1.0);
+    glScaled(xScaleFactor * xScale, yScaleFactor * yScale, xScaleFactor);
+    if (stretched)
+        glRotated(-spin * kDegreesPerRadian, 0.0, 0.0, 1.0);
+    glBindTexture(GL_TEXTURE_2D, Texture());
     glBegin(GL_QUADS);
     glTexCoord2d(u0, v0);
     glVertex2d(x0, y0);

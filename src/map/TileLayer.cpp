@@ -90,6 +90,8 @@ bool TileLayer::InitializeLayer(uint32_t columnCount, uint32_t rowCount, uint32_
     // of the layer and allocates nothing.
     if (!drawRuns)
         drawRuns = std::make_unique<OrderedQuadRuns>(kDrawBatchTiles, nullptr);
+    if (!groupedTiles)
+        groupedTiles = std::make_unique<CommutingQuadBatch>(kDrawBatchTiles);
     initialized = 1;
     ProcessTileLayer(0, 0, 0, 0);
     return true;
@@ -193,7 +195,7 @@ void TileLayer::ProcessTileLayer(uint32_t firstColumn, uint32_t lastColumn, uint
 void TileLayer::DrawTileLayer(double left, double right, double bottom, double top, double marginX,
                               double marginY) const
 {
-    if (!initialized || !tiles || !drawRuns)
+    if (!initialized || !tiles || !drawRuns || !groupedTiles)
         return;
     using TerrainGeometry::ClampedTruncation;
     int64_t firstColumn, lastColumn, firstRow, lastRow;
@@ -206,7 +208,23 @@ void TileLayer::DrawTileLayer(double left, double right, double bottom, double t
     TerrainGeometry::SetBlendedTextureState();
     // The texture coordinates of every tile's corners, in their order.
     static constexpr float kCorners[8] = {0.0f, 0.0f, 1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f};
+    // Tiles that all lie in their own cells do not overlap (neighbours
+    // share an edge, which the rasterizer gives to one of them), so the order
+    // they are drawn in does not change the picture: then they go in one draw
+    // per texture.
+    bool inCells = true;
+    for (int64_t row = firstRow; row <= lastRow && inCells; ++row)
+        for (int64_t column = firstColumn; column <= lastColumn; ++column)
+        {
+            const TileLayerTile& tile = tiles[static_cast<size_t>(row) * columns + static_cast<size_t>(column)];
+            if (tile.textureName != kNone && (tile.x != tile.gridX || tile.y != tile.gridY))
+            {
+                inCells = false;
+                break;
+            }
+        }
     drawRuns->Clear();
+    groupedTiles->Clear();
     for (int64_t row = firstRow; row <= lastRow; ++row)
         for (int64_t column = firstColumn; column <= lastColumn; ++column)
         {
@@ -215,11 +233,20 @@ void TileLayer::DrawTileLayer(double left, double right, double bottom, double t
             if (!TileQuad(tile, left, bottom, positions))
                 continue;
             // The floats glColor4ub makes of the bytes.
-            drawRuns->Add(tile.textureName, 0, positions, kCorners, static_cast<float>(tile.red) / 255.0f,
-                          static_cast<float>(tile.green) / 255.0f, static_cast<float>(tile.blue) / 255.0f,
-                          static_cast<float>(tile.alpha) / 255.0f);
+            const float red = static_cast<float>(tile.red) / 255.0f, green = static_cast<float>(tile.green) / 255.0f;
+            const float blue = static_cast<float>(tile.blue) / 255.0f, alpha = static_cast<float>(tile.alpha) / 255.0f;
+            if (!inCells)
+                drawRuns->Add(tile.textureName, 0, positions, kCorners, red, green, blue, alpha);
+            else if (!groupedTiles->Add(tile.textureName, positions, kCorners, red, green, blue, alpha))
+            {
+                // Full: what it holds is drawn, in any order as the rest.
+                groupedTiles->Draw();
+                groupedTiles->Clear();
+                groupedTiles->Add(tile.textureName, positions, kCorners, red, green, blue, alpha);
+            }
         }
     drawRuns->Draw();
+    groupedTiles->Draw();
 }
 
 bool TileLayer::TileQuad(const TileLayerTile& tile, double viewX, double viewY, float positions[8]) const

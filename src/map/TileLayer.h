@@ -19,6 +19,7 @@
 #include "MResource.h"
 #include "TerrainLayerRecord.h"
 
+class CommutingQuadBatch;
 class OrderedQuadRuns;
 class SpriteManager;
 
@@ -47,7 +48,9 @@ public:
     void ProcessTileLayer(uint32_t firstColumn, uint32_t lastColumn, uint32_t firstRow, uint32_t lastRow);
     // The tiles a view shows, row by row, as vertex arrays: a draw for each
     // run of neighbours of one texture, the very quads, colours and order of
-    // drawing each tile by itself (DrawTileLayerTile).
+    // drawing each tile by itself (DrawTileLayerTile); when every tile shown
+    // lies in its own cell, the tiles overlap nowhere and go in one draw per
+    // texture.
     void DrawTileLayer(double left, double right, double bottom, double top, double marginX, double marginY) const;
     void DrawTileLayerTile(uint32_t column, uint32_t row, double viewX, double viewY) const;
 
@@ -114,6 +117,7 @@ private:
     // draws in parts, in order.
     static constexpr uint32_t kDrawBatchTiles = 256;
     std::unique_ptr<OrderedQuadRuns> drawRuns;
+    std::unique_ptr<CommutingQuadBatch> groupedTiles;
     // A tile's quad, as DrawTileLayerTile gives it; false for a tile that shows nothing.
     bool TileQuad(const TileLayerTile& tile, double viewX, double viewY, float positions[8]) const;
 };

@@ -10,6 +10,7 @@
 #include "Projectile.h"
 #include "QuadRuns.h"
 #include "SpriteImage.h"
+#include "SpriteQuadBatch.h"
 
 namespace {
 
@@ -179,6 +180,8 @@ void Projectile::Draw(const ViewTransform& view)
         {
             const double px = ScreenXOf(view, positionX), py = ScreenYOf(view, positionY);
             const double sn = std::sin(heading), c = std::cos(heading);
+            // Drawn at once: the sprites gathered before it go first.
+            sprite_quad_batch::Flush();
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE);
             glBindTexture(GL_TEXTURE_2D, streakImage->Texture());

@@ -26,6 +26,7 @@
 #include "InformationPanel.h"
 #include "PlayerAircraftList.h"
 #include "SharedWorld.h"
+#include "SpriteQuadBatch.h"
 #include "ShellServices.h"
 #include "VideoTimer.h"
 #include "World.h"
@@ -314,6 +315,64 @@ TEST(DrawPassPicture, ThePanelShowsGameOverHidesTheSurvivalRowAndReadsNoShipWith
     }
     aircraft->shield = savedShield;
     glBuffer.initialized = 0;
+    world.start.worldStartClock = -1.0;
+    world.start.worldRandomSeed = -1;
+    world.control.gameActive = 0;
+    demo_world::Unload();
+}
+
+// The frame of each of the first three levels, the pools full, the damage
+// flash and the specials' charts on, drawn with the sprites' quads gathered
+// into runs and drawn one by one: the same picture, but for pixels on the
+// edge of a quad whose corners the processor and the matrix stack round
+// apart.
+TEST(DrawPassPicture, GatheredSpritesDrawTheFrameTheyDrawOneByOne)
+{
+    if (!GLTestContext::Acquire(kWidth, kHeight))
+        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+    ASSERT_TRUE(demo_world::Load(true));
+    demo_world::UseDisplaySize(kWidth, kHeight);
+    const WorldControlsSource savedSource = world.sources.controls;
+    world.sources.controls = &Thrust;
+    for (int32_t level = 0; level < 3; ++level)
+    {
+        SCOPED_TRACE(testing::Message() << "level " << level + 1);
+        ASSERT_TRUE(demo_world::StartLevel(23, level));
+        for (int i = 0; i < 60; i++)
+            UpdateGameObjects(world);
+        demo_world::FillPools(8, 30);
+        glBuffer.initialized = 1;
+        world.panel.damageDisplayActive = 1;
+        world.panel.damageDisplaySeverity = 0.6;
+        world.panel.damageDisplayStartTime = world.timer.clock;
+        for (int frame = 0; frame < 3; frame++)
+        {
+            SCOPED_TRACE(frame);
+            UpdateGameObjects(world);
+            AdvanceWorldFrame(world);
+            World::Specials specials = world.specials;
+            world.specials.goodyTimeStopActive = world.specials.goodyMegaWeaponActive = frame % 2;
+            const auto draw = [](bool gathered) {
+                sprite_quad_batch::Allow(gathered);
+                world_frame::Begin(kWidth, kHeight);
+                DrawWorldFrame(world);
+                glFinish();
+                std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+                glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+                return pixels;
+            };
+            const std::vector<uint8_t> oneByOne = draw(false);
+            const std::vector<uint8_t> gathered = draw(true);
+            sprite_quad_batch::Allow(true);
+            world.specials = specials;
+            EXPECT_GT(WhitePixels(oneByOne, 8, kHeight - 72, 120, kHeight), 100) << "the panel is drawn";
+            const GLCanvas::Difference difference = GLCanvas::Compare(oneByOne, gathered);
+            EXPECT_LE(difference.pixels, kWidth * kHeight / 5000) << "largest difference " << difference.largest;
+        }
+        world.panel.damageDisplayActive = 0;
+    }
+    glBuffer.initialized = 0;
+    world.sources.controls = savedSource;
     world.start.worldStartClock = -1.0;
     world.start.worldRandomSeed = -1;
     world.control.gameActive = 0;
