@@ -107,14 +107,27 @@ bool MWindow::CreateWindow(const char* title, uint32_t width, uint32_t height, c
         TRACE_FAILURE();
         return false;
     }
+    if (!AttachWindowPort())
+    {
+        TRACE_FAILURE();
+        return false;
+    }
+    return true;
+}
+
+bool MWindow::AttachWindowPort()
+{
     windowPort = platform::WindowPort(window);
     if (windowPort == nullptr)
     {
         LOG_MESSAGE("Fatal error because the display selection was quit or failed!");
-        TRACE_FAILURE();
         return false;
     }
     windowCreated = 1;
+    // Attaching again (adopting each time the program comes to the front)
+    // replaces the handler rather than stacking a second one beside it.
+    if (handlerRef != nullptr)
+        RemoveWindowEventHandler();
     SetWindowEventHandler();
     return true;
 }
@@ -136,19 +149,11 @@ bool MWindow::InitializeWindow(platform::Window* existingWindow)
     windowBounds.left = Clamp16(left);
     windowBounds.bottom = Clamp16(bottom);
     windowBounds.right = Clamp16(right);
-    windowPort = platform::WindowPort(window);
-    if (windowPort == nullptr)
+    if (!AttachWindowPort())
     {
-        LOG_MESSAGE("Fatal error because the display selection was quit or failed!");
         TRACE_FAILURE();
         return false;
     }
-    windowCreated = 1;
-    // Adopting again (each time the program comes to the front) replaces the
-    // handler rather than stacking a second one beside it.
-    if (handlerRef != nullptr)
-        RemoveWindowEventHandler();
-    SetWindowEventHandler();
     return true;
 }
 

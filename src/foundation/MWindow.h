@@ -65,6 +65,9 @@ public:
 
 private:
     bool CheckReady();
+    // Takes the attached window's port and installs the handler in place of
+    // one installed before; false when the window has no port.
+    bool AttachWindowPort();
 };
 
 extern MWindow gameWindow;
