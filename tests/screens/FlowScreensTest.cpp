@@ -1052,6 +1052,38 @@ TEST(BriefingUnits, TheStripKeepsItsRulesAndFadesAtItsEdges)
     world.control.levelIndex = 0;
 }
 
+// Five units 130 wide add up to less than a 760-unit strip, but laid out
+// 0.75 of their widths apart the last one stands past its right edge: the
+// strip scrolls, so that the fade hides what lies beyond the edge.
+bool WideUnit(bool, uint32_t, SpottedUnitRecord* record)
+{
+    static SpriteImage* const image = reinterpret_cast<SpriteImage*>(uintptr_t{16});
+    record->image = image;
+    record->imageWidth = 65.0;
+    record->imageHeight = 30.0;
+    record->baseScore = 100;
+    record->scorePerLevel = 50;
+    return true;
+}
+TEST(BriefingUnits, UnitsLaidOutPastTheStripMakeItScroll)
+{
+    const SpottedUnitLookup saved = spottedUnitLookup;
+    spottedUnitLookup = &WideUnit;
+    BriefingScreenClearUnits(760.0, 70.0);
+    for (int i = 0; i < 5; ++i)
+        BriefingScreenAddUnit(world, true, 0);
+    BriefingScreenFinishUnits();
+    ASSERT_EQ(numberSpottedEnemies, 5);
+    EXPECT_LE(5 * spottedEnemies[0].width, 760.0) << "the widths alone fit";
+    EXPECT_GT(spottedEnemies[4].x + spottedEnemies[4].width / 2.0, 760.0) << "the last unit reaches past the edge";
+    EXPECT_EQ(spottedEnemiesScroll, 1);
+    BriefingScreenMoveUnits(0.5, 0.0);
+    BriefingScreenMoveUnits(0.6, 0.0);
+    EXPECT_GT(spottedEnemies[4].fade, 0.5) << "beyond the edge it is faded";
+    spottedUnitLookup = saved;
+    numberSpottedEnemies = 0;
+}
+
 // The map plane keeps the map's proportions with the picture's centre cut to them.
 TEST(BriefingMap, ThePlaneFollowsTheMapsProportions)
 {
