@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BackgroundDisplay.h"
 #include "BriefingScreen.h"
 #include "Collisions.h"
 #include "DemoWorld.h"
@@ -368,10 +369,14 @@ TEST(BriefingPicture, TheMenuBackgroundFillsTheScreenAfterTheBriefing)
                        world.viewTransform.visibleAreaBottom, world.viewTransform.visibleAreaTop,
                        world.viewTransform.visibleAreaHalfWidth, world.viewTransform.visibleAreaHalfHeight,
                        world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
-                       world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY);
+                       world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY,
+                       BackgroundDisplay::backgroundDisplay);
     screen_picture::PrepareDisplay(saved, kWideWidth, kWideHeight);
     if (HasFatalFailure())
         return;
+    // The screens start the program's one background (a test of its own may
+    // have made and dropped another before).
+    BackgroundDisplay::backgroundDisplay = &backgroundDisplay;
     ASSERT_TRUE(world.effects.flyingTexts->initialized != 0 || InitializeFlyingTextList(world));
     demo_world::SoundPlayerAtStart();
     startFromSavedGame = startFromCachedGame = 0;
