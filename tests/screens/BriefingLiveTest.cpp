@@ -287,6 +287,25 @@ double PictureClock()
     return pictureClock;
 }
 
+// What a briefing picture leaves behind is taken away: the faders, the
+// flying craft, the strip, the clock, the modes and the demo scenario.
+void EndBriefingPicture()
+{
+    if (FaderList* faders = world.effects.faders; faders != nullptr)
+    {
+        for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
+            fader->objectActive = false;
+        faders->Update();
+    }
+    EmptyFlyingObjects(world);
+    numberSpottedEnemies = 0;
+    platform::SetClockOverride(nullptr);
+    ResetGameModes();
+    glBuffer.initialized = 0;
+    world.control.gameActive = 0;
+    demo_world::Unload();
+}
+
 TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
 {
     if (const std::string problem = screen_picture::ContextProblem(); !problem.empty())
@@ -341,19 +360,7 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
               150)
         << "the objective is drawn at the foot of the column";
 
-    if (FaderList* faders = world.effects.faders; faders != nullptr)
-    {
-        for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
-            fader->objectActive = false;
-        faders->Update();
-    }
-    EmptyFlyingObjects(world);
-    numberSpottedEnemies = 0;
-    platform::SetClockOverride(nullptr);
-    ResetGameModes();
-    glBuffer.initialized = 0;
-    world.control.gameActive = 0;
-    demo_world::Unload();
+    EndBriefingPicture();
 }
 
 // Leaving the briefing, whose live background moves the view around its own
@@ -404,19 +411,7 @@ TEST(BriefingPicture, TheMenuBackgroundFillsTheScreenAfterTheBriefing)
         }
     EXPECT_EQ(black, 0) << "pixels of the right 128 columns left black";
 
-    if (FaderList* faders = world.effects.faders; faders != nullptr)
-    {
-        for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
-            fader->objectActive = false;
-        faders->Update();
-    }
-    EmptyFlyingObjects(world);
-    numberSpottedEnemies = 0;
-    platform::SetClockOverride(nullptr);
-    ResetGameModes();
-    glBuffer.initialized = 0;
-    world.control.gameActive = 0;
-    demo_world::Unload();
+    EndBriefingPicture();
 }
 
 } // namespace

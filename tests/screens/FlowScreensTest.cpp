@@ -997,15 +997,20 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
 
 // The spotted enemies strip: at most 64 units, the width rule, neighbours
 // bobbing in opposite directions, and the linear fades at the strip's edges.
-bool FakeUnit(bool, uint32_t index, SpottedUnitRecord* record)
+// A unit record with an image of the size (the image itself is never drawn).
+bool UnitOfSize(double width, double height, SpottedUnitRecord* record)
 {
     static SpriteImage* const image = reinterpret_cast<SpriteImage*>(uintptr_t{16});
     record->image = image;
-    record->imageWidth = index == 1 ? 10.0 : 20.0;
-    record->imageHeight = index == 1 ? 30.0 : 30.0;
+    record->imageWidth = width;
+    record->imageHeight = height;
     record->baseScore = 100;
     record->scorePerLevel = 50;
     return true;
+}
+bool FakeUnit(bool, uint32_t index, SpottedUnitRecord* record)
+{
+    return UnitOfSize(index == 1 ? 10.0 : 20.0, 30.0, record);
 }
 TEST(BriefingUnits, TheStripKeepsItsRulesAndFadesAtItsEdges)
 {
@@ -1057,13 +1062,7 @@ TEST(BriefingUnits, TheStripKeepsItsRulesAndFadesAtItsEdges)
 // strip scrolls, so that the fade hides what lies beyond the edge.
 bool WideUnit(bool, uint32_t, SpottedUnitRecord* record)
 {
-    static SpriteImage* const image = reinterpret_cast<SpriteImage*>(uintptr_t{16});
-    record->image = image;
-    record->imageWidth = 65.0;
-    record->imageHeight = 30.0;
-    record->baseScore = 100;
-    record->scorePerLevel = 50;
-    return true;
+    return UnitOfSize(65.0, 30.0, record);
 }
 TEST(BriefingUnits, UnitsLaidOutPastTheStripMakeItScroll)
 {
