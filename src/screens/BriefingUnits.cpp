@@ -209,7 +209,15 @@ void BriefingScreenAddUnit(World& w, bool isAircraft, unsigned long resourceInde
 
 void BriefingScreenFinishUnits()
 {
-    spottedEnemiesScroll = spottedEnemiesTotalWidth > areaWidth ? 1 : 0;
+    // The units stand 0.75 of their widths apart, so they can reach past the
+    // strip while their widths add up to less than it: such a strip scrolls
+    // too, or its last units would stand unfaded beyond its right edge
+    // (under the guide's picture).
+    const bool pastTheEdge = numberSpottedEnemies > 0 &&
+                             spottedEnemies[numberSpottedEnemies - 1].x +
+                                     spottedEnemies[numberSpottedEnemies - 1].width / 2.0 >
+                                 areaWidth;
+    spottedEnemiesScroll = spottedEnemiesTotalWidth > areaWidth || pastTheEdge ? 1 : 0;
     spottedEnemiesStartTime = 0.0;
     spottedEnemiesEndTime = 0.0;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BackgroundDisplay.h"
 #include "BriefingScreen.h"
 #include "Collisions.h"
 #include "DemoWorld.h"
@@ -286,6 +287,25 @@ double PictureClock()
     return pictureClock;
 }
 
+// What a briefing picture leaves behind is taken away: the faders, the
+// flying craft, the strip, the clock, the modes and the demo scenario.
+void EndBriefingPicture()
+{
+    if (FaderList* faders = world.effects.faders; faders != nullptr)
+    {
+        for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
+            fader->objectActive = false;
+        faders->Update();
+    }
+    EmptyFlyingObjects(world);
+    numberSpottedEnemies = 0;
+    platform::SetClockOverride(nullptr);
+    ResetGameModes();
+    glBuffer.initialized = 0;
+    world.control.gameActive = 0;
+    demo_world::Unload();
+}
+
 TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
 {
     if (const std::string problem = screen_picture::ContextProblem(); !problem.empty())
@@ -340,19 +360,7 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
               150)
         << "the objective is drawn at the foot of the column";
 
-    if (FaderList* faders = world.effects.faders; faders != nullptr)
-    {
-        for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
-            fader->objectActive = false;
-        faders->Update();
-    }
-    EmptyFlyingObjects(world);
-    numberSpottedEnemies = 0;
-    platform::SetClockOverride(nullptr);
-    ResetGameModes();
-    glBuffer.initialized = 0;
-    world.control.gameActive = 0;
-    demo_world::Unload();
+    EndBriefingPicture();
 }
 
 // Leaving the briefing, whose live background moves the view around its own
@@ -368,10 +376,14 @@ TEST(BriefingPicture, TheMenuBackgroundFillsTheScreenAfterTheBriefing)
                        world.viewTransform.visibleAreaBottom, world.viewTransform.visibleAreaTop,
                        world.viewTransform.visibleAreaHalfWidth, world.viewTransform.visibleAreaHalfHeight,
                        world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
-                       world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY);
+                       world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY,
+                       BackgroundDisplay::backgroundDisplay);
     screen_picture::PrepareDisplay(saved, kWideWidth, kWideHeight);
     if (HasFatalFailure())
         return;
+    // The screens start the program's one background (a test of its own may
+    // have made and dropped another before).
+    BackgroundDisplay::backgroundDisplay = &backgroundDisplay;
     ASSERT_TRUE(world.effects.flyingTexts->initialized != 0 || InitializeFlyingTextList(world));
     demo_world::SoundPlayerAtStart();
     startFromSavedGame = startFromCachedGame = 0;
@@ -399,19 +411,7 @@ TEST(BriefingPicture, TheMenuBackgroundFillsTheScreenAfterTheBriefing)
         }
     EXPECT_EQ(black, 0) << "pixels of the right 128 columns left black";
 
-    if (FaderList* faders = world.effects.faders; faders != nullptr)
-    {
-        for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
-            fader->objectActive = false;
-        faders->Update();
-    }
-    EmptyFlyingObjects(world);
-    numberSpottedEnemies = 0;
-    platform::SetClockOverride(nullptr);
-    ResetGameModes();
-    glBuffer.initialized = 0;
-    world.control.gameActive = 0;
-    demo_world::Unload();
+    EndBriefingPicture();
 }
 
 } // namespace

@@ -281,7 +281,20 @@ protected:
         identitySize = static_cast<uint32_t>(size);
     }
 
+    // A flying-text pool of the test's own in place of the world's, for the
+    // credits to start their lines in.
+    FlyingTextList* OwnFlyingTexts()
+    {
+        flyingTexts = std::make_unique<FlyingTextList>();
+        flyingTexts->videoTimer = &world.timer;
+        EXPECT_TRUE(flyingTexts->Initialize(&flyingTextParticles, world.viewTransform));
+        saved.Set(world.effects.flyingTexts, flyingTexts.get());
+        return flyingTexts.get();
+    }
+
     SavedGlobals saved;
+    ParticleOperations flyingTextParticles{};
+    std::unique_ptr<FlyingTextList> flyingTexts;
 };
 
 // Return on the win screen leads to the scores, asking them to submit the
@@ -363,11 +376,7 @@ TEST(CreditsGeometry, ColumnsAndRowsFollowTheTableArea)
 // and the lines without a neighbour stay inside the table.
 TEST_F(EndScreensTest, EveryCreditLineEndsBeforeTheNextColumn)
 {
-    ParticleOperations particles{};
-    auto texts = std::make_unique<FlyingTextList>();
-    texts->videoTimer = &world.timer;
-    ASSERT_TRUE(texts->Initialize(&particles, world.viewTransform));
-    saved.Set(world.effects.flyingTexts, texts.get());
+    FlyingTextList* texts = OwnFlyingTexts();
     Enter(CreditsScreenMode);
     ControlRectangle area;
     GetDialogControlRectangle(3, &area);
@@ -455,11 +464,7 @@ TEST_F(EndScreensTest, TheCreditsCursorWalksEverySectionAndStartsOver)
 // earlier screen first); Return goes back to the main screen.
 TEST_F(EndScreensTest, TheCreditsStartTheirLinesAndReturnToTheMainScreen)
 {
-    ParticleOperations particles{};
-    auto texts = std::make_unique<FlyingTextList>();
-    texts->videoTimer = &world.timer;
-    ASSERT_TRUE(texts->Initialize(&particles, world.viewTransform));
-    saved.Set(world.effects.flyingTexts, texts.get());
+    FlyingTextList* texts = OwnFlyingTexts();
     ASSERT_TRUE(texts->StartFlyingText(kFlyingTextSpring, "left over", 10, 10, kBoldFont, kJustifyLeft, 1, 1, 1, 0,
                                        1, 0, 0));
     Enter(CreditsScreenMode);

@@ -1049,15 +1049,20 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
 
 // The spotted enemies strip: at most 64 units, the width rule, neighbours
 // bobbing in opposite directions, and the linear fades at the strip's edges.
-bool FakeUnit(bool, uint32_t index, SpottedUnitRecord* record)
+// A unit record with an image of the size (the image itself is never drawn).
+bool UnitOfSize(double width, double height, SpottedUnitRecord* record)
 {
     static SpriteImage* const image = reinterpret_cast<SpriteImage*>(uintptr_t{16});
     record->image = image;
-    record->imageWidth = index == 1 ? 10.0 : 20.0;
-    record->imageHeight = index == 1 ? 30.0 : 30.0;
+    record->imageWidth = width;
+    record->imageHeight = height;
     record->baseScore = 100;
     record->scorePerLevel = 50;
     return true;
+}
+bool FakeUnit(bool, uint32_t index, SpottedUnitRecord* record)
+{
+    return UnitOfSize(index == 1 ? 10.0 : 20.0, 30.0, record);
 }
 TEST(BriefingUnits, TheStripKeepsItsRulesAndFadesAtItsEdges)
 {
@@ -1102,6 +1107,32 @@ TEST(BriefingUnits, TheStripKeepsItsRulesAndFadesAtItsEdges)
     spottedUnitLookup = saved;
     numberSpottedEnemies = 0;
     world.control.levelIndex = 0;
+}
+
+// Five units 130 wide add up to less than a 760-unit strip, but laid out
+// 0.75 of their widths apart the last one stands past its right edge: the
+// strip scrolls, so that the fade hides what lies beyond the edge.
+bool WideUnit(bool, uint32_t, SpottedUnitRecord* record)
+{
+    return UnitOfSize(65.0, 30.0, record);
+}
+TEST(BriefingUnits, UnitsLaidOutPastTheStripMakeItScroll)
+{
+    const SpottedUnitLookup saved = spottedUnitLookup;
+    spottedUnitLookup = &WideUnit;
+    BriefingScreenClearUnits(760.0, 70.0);
+    for (int i = 0; i < 5; ++i)
+        BriefingScreenAddUnit(world, true, 0);
+    BriefingScreenFinishUnits();
+    ASSERT_EQ(numberSpottedEnemies, 5);
+    EXPECT_LE(5 * spottedEnemies[0].width, 760.0) << "the widths alone fit";
+    EXPECT_GT(spottedEnemies[4].x + spottedEnemies[4].width / 2.0, 760.0) << "the last unit reaches past the edge";
+    EXPECT_EQ(spottedEnemiesScroll, 1);
+    BriefingScreenMoveUnits(0.5, 0.0);
+    BriefingScreenMoveUnits(0.6, 0.0);
+    EXPECT_GT(spottedEnemies[4].fade, 0.5) << "beyond the edge it is faded";
+    spottedUnitLookup = saved;
+    numberSpottedEnemies = 0;
 }
 
 // The map plane keeps the map's proportions with the picture's centre cut to them.
