@@ -183,9 +183,7 @@ TEST_F(GroundBossRelease, AGoalBossCountsItsCreditAndItsKillInTheStatistics)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const double x = world.playerAircraftList.controlledAircraft->x + 300.0;
-        const double y = world.playerAircraftList.controlledAircraft->y + 200.0;
-        GroundBoss* boss = StartCrawler(x, y);
+        GroundBoss* boss = StartCrawler(1000.0, 1000.0);
         ASSERT_NE(boss, nullptr);
         boss->properties.countsAsBossKill = c.goal;
         boss->properties.bossKillCredit = c.credit;
