@@ -400,6 +400,11 @@ bool DamagePlayerAircraft(World& w, double damage, double x, double y, bool show
     return destroyed;
 }
 
+CombatEvent GroundBossKillEvent(const GroundBoss& boss)
+{
+    return boss.properties.countsAsBossKill == 1 ? kCombatEventCount : kCombatGroundBossDestroyed;
+}
+
 bool DamageGroundBoss(World& w, GroundBoss* boss, double damage, double x, double y, uint32_t owner)
 {
     if (boss == nullptr || !boss->DamageGroundBoss(damage, x, y))
@@ -407,7 +412,7 @@ bool DamageGroundBoss(World& w, GroundBoss* boss, double damage, double x, doubl
     if (owner == Projectile::kProjectileOwnerPlayer)
     {
         AddKillScoreShown(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel, x, y);
-        w.statistics.Count(kCombatGroundBossDestroyed);
+        w.statistics.Count(GroundBossKillEvent(*boss));
         BossBlast(w, x, y);
     }
     return true;

@@ -181,6 +181,10 @@ bool DamageTeleporter(World& w, Teleporter* teleporter, double damage, double x,
 // side scores with a floating number, counts and blasts the ship away. True
 // when it was destroyed.
 bool DamageGroundBoss(World& w, GroundBoss* boss, double damage, double x, double y, uint32_t owner);
+// The event the damage rules and the specials count a ground boss's kill as.
+// A boss that counts toward the level's goal counts its own kill when it is
+// destroyed, so for it they count none (kCombatEventCount): one kill, one count.
+CombatEvent GroundBossKillEvent(const GroundBoss& boss);
 // A ground unit hit at (x, y) by a shot of `owner`; true when it was
 // destroyed. A kill by the player (owner 0) earns the kind's score, shown at
 // the hit, and counts in the statistics.

@@ -287,7 +287,7 @@ void Strike(World& w, uint32_t b)
         GroundBoss* boss = w.groundBossList.GetClampedObject(unit);
         if (boss != nullptr && boss->DamageGroundBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->x, boss->y))
             CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
-                             kCombatGroundBossDestroyed);
+                             GroundBossKillEvent(*boss));
         break;
     }
     default:

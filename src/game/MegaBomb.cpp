@@ -201,7 +201,7 @@ void StrikeGroundBosses(World& w)
         if (!boss->DamageGroundBoss(w.megaBomb.goodyMegaBombEnemyDamage, boss->x, boss->y))
             continue;
         CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
-                         kCombatGroundBossDestroyed);
+                         GroundBossKillEvent(*boss));
         double x = 0.0, y = 0.0, heading = 0.0;
         if (!SurvivalGame() || !ReplacementPlace(w, &x, &y, &heading))
             continue;

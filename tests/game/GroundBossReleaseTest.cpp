@@ -7,6 +7,7 @@
 
 #include "BossList.h"
 #include "BossManager.h"
+#include "DamageRules.h"
 #include "DebrisList.h"
 #include "DemoWorld.h"
 #include "Game.h"
@@ -15,6 +16,7 @@
 #include "GroundBossList.h"
 #include "GroundBossManager.h"
 #include "PlayerAircraftList.h"
+#include "Projectile.h"
 #include "ScenarioRecords.h"
 #include "SharedWorld.h"
 #include "SnakeBossList.h"
@@ -198,6 +200,39 @@ TEST_F(GroundBossRelease, AGoalBossCountsItsCreditAndItsKillInTheStatistics)
         EXPECT_EQ(userInfo.users[0].moreCounters[kGroundBossCounter - 24], pilot + c.counted);
         EXPECT_EQ(userInfo.general.totals[kGroundBossCounter - 1], total + c.counted);
         EXPECT_EQ(world.statistics.game[kGameBossesDestroyed], game + c.counted);
+        EmptyBosses();
+    }
+}
+
+// A boss shot down by the player is one kill in every statistic, whether it
+// counts toward the level's goal (its destruction counts it) or not (the
+// damage rule does).
+TEST_F(GroundBossRelease, AShotDownBossIsOneKillWhetherOrNotItIsAGoal)
+{
+    constexpr uint32_t kGroundBossCounter = 25;
+    SavedGlobals saved(userInfo.numberUsers, userInfo.currentUser, userInfo.users[0], userInfo.general);
+    if (userInfo.numberUsers == 0)
+        userInfo.numberUsers = 1;
+    userInfo.currentUser = 0;
+    userInfo.users[0].active = 1;
+    for (uint32_t goal : {1u, 0u})
+    {
+        SCOPED_TRACE(goal == 1 ? "a goal boss" : "not a goal boss");
+        GroundBoss* boss = StartCrawler(1000.0, 1000.0);
+        ASSERT_NE(boss, nullptr);
+        boss->properties.countsAsBossKill = goal;
+        const uint32_t pilot = userInfo.users[0].moreCounters[kGroundBossCounter - 24];
+        const uint32_t total = userInfo.general.totals[kGroundBossCounter - 1];
+        const uint32_t game = world.statistics.game[kGameBossesDestroyed];
+        const uint32_t events = world.statistics.events[kCombatGroundBossDestroyed];
+
+        ASSERT_TRUE(DamageGroundBoss(world, boss, 1e9, boss->x, boss->y, Projectile::kProjectileOwnerPlayer));
+        boss->Destroy(); // the end of its dying phase
+
+        EXPECT_EQ(userInfo.users[0].moreCounters[kGroundBossCounter - 24], pilot + 1);
+        EXPECT_EQ(userInfo.general.totals[kGroundBossCounter - 1], total + 1);
+        EXPECT_EQ(world.statistics.game[kGameBossesDestroyed], game + 1);
+        EXPECT_EQ(world.statistics.events[kCombatGroundBossDestroyed], events + 1);
         EmptyBosses();
     }
 }
