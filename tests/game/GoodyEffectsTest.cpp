@@ -436,6 +436,8 @@ TEST_F(GoodyEffects, ARefusedGoodyTouchedOnAndOffWhileTheShipStaysNearSaysSoOnce
         ASSERT_TRUE(demo_world::StartLevel(4711));
         ship = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);
+        // The level's own goodies (its shield cell among them) are not met.
+        world.goodies.Clear();
         world.hits.nextUngrabbableGoodyTime = 0.0;
         uint32_t index = 0;
         GoodyPropertiesResource& record = NewGoody(&index);

@@ -20,11 +20,16 @@ class LevelStartMessagesTest : public DemoLevelWorld, public ::testing::WithPara
 
 TEST_P(LevelStartMessagesTest, TheMessagesOfALevelsStartAreNotDrawnOverEachOther)
 {
+    // The game area of the tester's display.
+    ASSERT_NE(DisplayControl::displayControl, nullptr);
+    DisplayControl& display = *DisplayControl::displayControl;
+    saved.Save(display.chosenGameWidth, display.chosenGameHeight);
+    display.chosenGameWidth = 1280;
+    display.chosenGameHeight = 1024;
+    const double height = display.chosenGameHeight;
     world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(world, GetParam()) && InitializeGameMode(world));
     MessageList& messages = *world.effects.messages;
-    const double height = DisplayControl::displayControl != nullptr ? DisplayControl::displayControl->chosenGameHeight : 0;
-    ASSERT_GT(height, 0.0);
     std::set<std::string> seen, overlaps;
     for (int step = 0; step < 1200; ++step)
     {
