@@ -375,6 +375,20 @@ protected:
 
     void StartTheDemoOn(XServer& server);
 
+    // The test's data, the X server started, and a first smoke test on it,
+    // which takes the display choice dialog's choice unseen; `options` are
+    // left set for runs on that server, the smoke test asked for.
+    void SmokeTestOn(XServer& server, RunOptions* options)
+    {
+        BuildData(DataOptions());
+        ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
+        options->videoDriver = nullptr;
+        options->display = server.display;
+        options->arguments = {"--smoke-test"};
+        const RunResult first = Run(*options);
+        ASSERT_EQ(first.exitStatus, 0) << first.standardError;
+    }
+
     std::string LogText() const
     {
         for (const auto& entry : fs::directory_iterator(logs))
@@ -874,15 +888,9 @@ TEST_F(ProgramRun, LosingTheXServerEndsTheGameAndKeepsTheSettings)
 {
     if (!HaveCommand("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed";
-    BuildData(DataOptions());
     XServer server;
-    ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
     RunOptions options;
-    options.videoDriver = nullptr;
-    options.display = server.display;
-    options.arguments = {"--smoke-test"};
-    const RunResult first = Run(options);
-    ASSERT_EQ(first.exitStatus, 0) << first.standardError;
+    ASSERT_NO_FATAL_FAILURE(SmokeTestOn(server, &options));
     const std::string settingsPath = config + "/orvex-saltra/" + kPreferencesFile;
     const ContainerRecords settingsRecords = ReadRecords(settingsPath);
     ASSERT_FALSE(settingsRecords.records.empty());
@@ -937,16 +945,9 @@ TEST_F(ProgramRun, FatalWindowFitsTheScreenAndASignalStillEndsTheProgram)
 {
     if (!HaveCommand("Xvfb") || !HaveCommand("import"))
         GTEST_SKIP() << "Xvfb or ImageMagick's import is not installed";
-    BuildData(DataOptions());
     XServer server;
-    ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
     RunOptions options;
-    options.videoDriver = nullptr;
-    options.display = server.display;
-    // A first run on this screen takes the display choice dialog's choice unseen.
-    options.arguments = {"--smoke-test"};
-    const RunResult first = Run(options);
-    ASSERT_EQ(first.exitStatus, 0) << first.standardError;
+    ASSERT_NO_FATAL_FAILURE(SmokeTestOn(server, &options));
     fs::remove(data + "/Fonts.orvx");
 
     options.arguments.clear();
@@ -998,15 +999,9 @@ TEST_F(ProgramRun, ASmokeTestWithADamagedDataFileEndsWithoutWaitingOnADisplay)
 {
     if (!HaveCommand("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed";
-    BuildData(DataOptions());
     XServer server;
-    ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
     RunOptions options;
-    options.videoDriver = nullptr;
-    options.display = server.display;
-    options.arguments = {"--smoke-test"};
-    const RunResult first = Run(options);
-    ASSERT_EQ(first.exitStatus, 0) << first.standardError;
+    ASSERT_NO_FATAL_FAILURE(SmokeTestOn(server, &options));
     // The font file cut short in the middle of its records.
     const std::string fonts = data + "/Fonts.orvx";
     fs::resize_file(fonts, fs::file_size(fonts) / 2);
