@@ -57,12 +57,13 @@ bool Message::Initialize(const VideoTimer* clock)
 }
 
 void Message::StartMessage(const char* newText, TextRendererFontType newFont, double atX, double atY, double r,
-                           double g, double b, double speed, double bearing, bool spelled, double* rowEndTime)
+                           double g, double b, double speed, double bearing, bool spelled, double* rowEndTime,
+                           double delay)
 {
     TRACE_FUNCTION();
     if (newText == nullptr || initialized == 0)
         return;
-    const double now = videoTimer->clock;
+    const double now = videoTimer->clock + (spelled && delay > 0.0 ? delay : 0.0);
     objectActive = true;
     // Longer texts are cut to what the letter records hold.
     length = static_cast<uint32_t>(strnlen(newText, kMaxLength));

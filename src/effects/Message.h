@@ -45,8 +45,11 @@ public:
     // `clock` is the pool's: what the message times by and moves by; without
     // it the message is not made ready.
     bool Initialize(const VideoTimer* clock);
+    // A letter-mode message whose place is taken until later waits `delay`
+    // seconds before its first letter flies in (nothing of it shows before).
     void StartMessage(const char* text, TextRendererFontType font, double x, double y, double red, double green,
-                      double blue, double driftSpeed, double driftBearing, bool letterMode, double* rowEndTime);
+                      double blue, double driftSpeed, double driftBearing, bool letterMode, double* rowEndTime,
+                      double delay = 0.0);
     void Update();
     void Draw();
     void DrawGlow() {}

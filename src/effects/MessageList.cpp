@@ -1,5 +1,6 @@
 #include "MessageList.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "DisplayControl.h"
@@ -57,26 +58,52 @@ bool MessageList::Initialize()
     return true;
 }
 
-int MessageList::ChooseRow(double now, bool fillFromBottom) const
+int MessageList::ChooseRow(double now, bool fillFromBottom, double* clearAt) const
 {
     const int first = fillFromBottom ? kRowCount - 1 : 0;
     const int last = fillFromBottom ? 1 : kRowCount - 1;
     const int direction = fillFromBottom ? -1 : 1;
-    int latestRow = 0;
-    double latest = 0.0;
+    const double* heights = fillFromBottom ? kRowHeightsFromBottom : kRowHeightsFromTop;
+    // When the row is free of its own message and of every message showing
+    // too near it (in the centre or on another row).
+    auto clearTime = [&](int row) {
+        double clear = rowEndTimes[row];
+        if (std::fabs(heights[row] - kCentreHeight) < kClearance && centreEndTime > clear)
+            clear = centreEndTime;
+        for (int other = 0; other < kRowCount; ++other)
+            if (std::fabs(heights[row] - rowHeights[other]) < kClearance && rowEndTimes[other] > clear)
+                clear = rowEndTimes[other];
+        return clear;
+    };
+    int soonestRow = first;
+    double soonest = 0.0;
     for (int row = first;; row += direction)
     {
-        if (rowEndTimes[row] < now)
-            return row;
-        if (rowEndTimes[row] > latest)
+        const double clear = clearTime(row);
+        if (clear < now)
         {
-            latest = rowEndTimes[row];
-            latestRow = row;
+            soonest = now;
+            soonestRow = row;
+            break;
+        }
+        if (row == first || clear < soonest)
+        {
+            soonest = clear;
+            soonestRow = row;
         }
         if (row == last)
             break;
     }
-    return latestRow;
+    if (clearAt != nullptr)
+        *clearAt = soonest;
+    return soonestRow;
+}
+
+void MessageList::FreeRows()
+{
+    for (double& end : rowEndTimes)
+        end = 0.0;
+    centreEndTime = 0.0;
 }
 
 void MessageList::StartMessage(const char* text, MessageType type, double x, double y, double bearing,
@@ -109,7 +136,11 @@ void MessageList::StartMessage(const char* text, MessageType type, double x, dou
         colour = kMessageTypeCount - 1;
 
     const double now = videoTimer->clock;
-    const int row = ChooseRow(now, fillFromBottom);
+    double clearAt = now;
+    const int row = ChooseRow(now, fillFromBottom, &clearAt);
+    double* busyUntil = &rowEndTimes[row];
+    double delay = 0.0;
+    const double rowHeight = fillFromBottom ? kRowHeightsFromBottom[row] : kRowHeightsFromTop[row];
     const double width = DisplayControl::displayControl != nullptr ? DisplayControl::displayControl->chosenGameWidth : 0;
     const double height =
         DisplayControl::displayControl != nullptr ? DisplayControl::displayControl->chosenGameHeight : 0;
@@ -118,20 +149,31 @@ void MessageList::StartMessage(const char* text, MessageType type, double x, dou
     {
         driftSpeed = kScreenDriftSpeed;
         screenX = 0.5 * width;
-        if (x <= 1e-9 && y <= 1e-9)
-            screenY = 0.6 * height;
+        if (x <= 1e-9 && y <= 1e-9 && centreEndTime < now)
+        {
+            screenY = kCentreHeight * height;
+            busyUntil = &centreEndTime;
+        }
         else
-            screenY = height * (fillFromBottom ? kRowHeightsFromBottom[row] : kRowHeightsFromTop[row]);
+        {
+            screenY = height * rowHeight;
+            delay = clearAt - now;
+        }
     }
     else
     {
+        // Shown where it happened: it only keeps a row that is free busy.
+        if (clearAt > now)
+            busyUntil = nullptr;
         driftSpeed = kPlainDriftSpeed;
         screenX = x + view->shipTargetDisplayX - view->shipTargetX;
         screenY = y + view->shipTargetDisplayY - view->shipTargetY;
     }
     message->StartMessage(text, kMegaFont, screenX, screenY, messageRedComponents[colour],
                           messageGreenComponents[colour], messageBlueComponents[colour], driftSpeed, bearing,
-                          screenMessage, &rowEndTimes[row]);
+                          screenMessage, busyUntil, delay);
+    if (busyUntil == &rowEndTimes[row])
+        rowHeights[row] = rowHeight;
     LOG_FORMAT("Message \"%s\" started successfully.", text);
 }
 

@@ -41,6 +41,14 @@ public:
     // Height of each row as a fraction of the game area, filled from the top or the bottom.
     static const double kRowHeightsFromTop[kRowCount];
     static const double kRowHeightsFromBottom[kRowCount];
+    // A screen message started at (0, 0) stands in the centre, at this
+    // fraction of the game area's height.
+    static constexpr double kCentreHeight = 0.6;
+    // A row nearer than this (a fraction of the game area's height, about a
+    // line of the messages' letters) to a message showing in the centre or
+    // on another row is not taken: the rows filled from the top and those
+    // filled from the bottom lie between each other.
+    static constexpr double kClearance = 0.05;
 
     MessageList();
     ~MessageList();
@@ -54,8 +62,13 @@ public:
     void StartNumberMessage(double x, double y, long value);
     // A text at a world point, where the view shows it.
     void DrawStaticText(const ViewTransform& shownBy, double x, double y, const char* text);
-    // The row a new message takes at time `now`.
-    int ChooseRow(double now, bool fillFromBottom) const;
+    // The row a new message takes at time `now`: the first free one clear of
+    // every message showing, else the one that is clear soonest, with that
+    // time in `clearAt` (now for a free row). A screen message that must wait
+    // for its row is shown once it is clear, one after another.
+    int ChooseRow(double now, bool fillFromBottom, double* clearAt = nullptr) const;
+    // No row and no centre busy (a new level's messages start afresh).
+    void FreeRows();
 
     int32_t initialized = 0;
     // The world's clock, lent before Initialize and handed to every message
@@ -66,6 +79,13 @@ public:
     // a number's bearing draw from it; none: the pool's own).
     LentGenerator random;
     double rowEndTimes[kRowCount] = {};
+    // The height (a fraction of the game area's) of the message that keeps
+    // each row busy.
+    double rowHeights[kRowCount] = {};
+    // When the message standing in the centre ends: a second one started
+    // before then takes a row, so that messages that come together (a
+    // level's start) are not drawn over each other.
+    double centreEndTime = 0.0;
     // The view a message at a world point starts where it shows it (lent by
     // the world that owns the list); none: such a message is not started.
     const ViewTransform* view = nullptr;

@@ -13,6 +13,7 @@
 #include "GameGlobals.h"
 #include "GameLoop.h"
 #include "Logger.h"
+#include "MainScreen.h"
 #include "Music.h"
 #include "MusicTrackPlayer.h"
 #include "ShellServices.h"
@@ -239,6 +240,8 @@ void GameScreenEnd(World& w)
 {
     TRACE_FUNCTION();
     w.control.EndCurrentGame();
+    // Whatever panel started the game, the menu comes back as it opens at start-up.
+    MainScreenBackToMainPanel();
     if (shellServices.updateCurrentAircraft != nullptr)
         shellServices.updateCurrentAircraft();
     // Out of the game the world's clock runs with the frames again.

@@ -107,17 +107,25 @@ const char* Refusal(const World::Texts& t, const GoodyPropertiesResource& g, con
 }
 
 // True when the goody is refused; the text shows at most every 5 s. A goody
-// that is touched (`toucher`) tells it once for a spell of touching: one the
-// ship draws along, or that sits on the carrier, would otherwise repeat it
-// for as long as it stays there.
-bool Refused(World& w, const GoodyPropertiesResource& g, double x, double y, Goody* toucher = nullptr)
+// that is touched (`toucher`) tells it once for a contact: the player's ship
+// (`byShip`) is in one contact with it until the ship has left it (the goody
+// forgets the refusal then), since a goody drawn to the ship keeps touching
+// it on and off for as long as the ship stays near; the carrier is in one
+// for a spell of touches no further apart than 0.5 s.
+bool Refused(World& w, const GoodyPropertiesResource& g, double x, double y, Goody* toucher = nullptr,
+             bool byShip = false)
 {
     const char* text = Refusal(w.texts, g, Ship(w));
     double& nextUngrabbableGoodyTime = w.hits.nextUngrabbableGoodyTime;
     if (text == nullptr)
         return false;
     const double now = Now(w);
-    if (toucher != nullptr)
+    if (toucher != nullptr && byShip)
+    {
+        if (toucher->refusalToldToShip == 1)
+            return true;
+    }
+    else if (toucher != nullptr)
     {
         const bool stillTouching =
             now >= toucher->refusedContactTime && now - toucher->refusedContactTime <= kTouchingGap;
@@ -136,8 +144,10 @@ bool Refused(World& w, const GoodyPropertiesResource& g, double x, double y, Goo
         if (w.effects.messages != nullptr)
             w.effects.messages->StartMessage(text, kMessageCyan, x, y, 0.0, true, false);
         nextUngrabbableGoodyTime = now + kRefusalInterval;
-        // Told: not again while this spell of touching lasts.
-        if (toucher != nullptr)
+        // Told: not again in this contact.
+        if (toucher != nullptr && byShip)
+            toucher->refusalToldToShip = 1;
+        else if (toucher != nullptr)
             toucher->refusedContact = 1;
     }
     return true;
@@ -343,7 +353,7 @@ bool PickUpGoody(World& w, bool byShip, Goody* goody, double x, double y)
     }
     if (!w.inventory.AddGoody(goody, 1))
     {
-        if (Refused(w, record, x, y, goody))
+        if (Refused(w, record, x, y, goody, byShip))
             return false;
         ApplyEffects(w, record, goody->recordIndex, x, y);
     }

@@ -122,7 +122,7 @@ void DrawAircraftRow(const World& w, const World::Panel& panel)
 {
     if (!ShowsAircraftRow())
         return;
-    const uint32_t count = UsableAircraft(w);
+    const uint32_t count = PanelShipCount(w);
     if (panel.playerShipSpriteImage != nullptr)
     {
         glColor4d(1.0, 1.0, 1.0, 1.0);
@@ -135,6 +135,15 @@ void DrawAircraftRow(const World& w, const World::Panel& panel)
     std::snprintf(number, sizeof number, "%u", count);
     Text(number, kLabelFont, panel.hudPlanesIconX, panel.hudPlanesTextY, kJustifyLeft, 1.0, 1.0, 1.0);
 }
+
+} // namespace
+
+uint32_t PanelShipCount(const World& w)
+{
+    return UsableAircraft(w) + w.fleet.reserveAircraft;
+}
+
+namespace {
 
 // The ground bosses alive or hit, after `count` candidates already gathered.
 uint32_t GatherGroundBossCandidates(const World& w, BossGaugeCandidate* candidates, uint32_t count, uint32_t room)

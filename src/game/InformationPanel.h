@@ -28,6 +28,11 @@ void AdvanceInformationPanel(World::Panel& panel, double now, double frameTime);
 // held and the radar with it).
 void DrawInformationPanel(const World& w);
 
+// The ships the panel's row shows: the aircraft the player can fly and the
+// reserves a loss would still hand out, the losses the game takes before it
+// is over.
+uint32_t PanelShipCount(const World& w);
+
 // The criticality colour of a value from 0 (critical, red) through 0.5
 // (yellow) to 1 (safe, green).
 void CreateCriticalityColor(double* red, double* green, double* blue, double value);

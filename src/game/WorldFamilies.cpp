@@ -69,8 +69,7 @@ void ResetEffects(const EffectPools& effects)
     if (MessageList* messages = effects.messages; messages != nullptr)
     {
         messages->Clear();
-        for (double& end : messages->rowEndTimes)
-            end = 0.0;
+        messages->FreeRows();
     }
 }
 

@@ -12,6 +12,7 @@ namespace platform {
 namespace {
 
 MessageOverride messageOverride = nullptr;
+bool unattendedRun = false;
 
 MessageShown ToStandardError(const char* utf8Title, const char* utf8Text)
 {
@@ -111,7 +112,7 @@ MessageShown ShowModalMessage(const char* utf8Title, const char* utf8Text)
         return MessageShown::window;
     }
     const char* toStandardError = std::getenv("ORVEX_ERROR_TO_STDERR");
-    if (toStandardError != nullptr && toStandardError[0] != '\0')
+    if (unattendedRun || (toStandardError != nullptr && toStandardError[0] != '\0'))
         return ToStandardError(title, text);
     // Without a video device of its own SDL would try any display it can reach;
     // with none initialised there is nobody to show the window to.
@@ -144,6 +145,11 @@ MessageShown ShowModalMessage(const char* utf8Title, const char* utf8Text)
         return ToStandardError(title, text);
     }
     return MessageShown::window;
+}
+
+void SetUnattended(bool unattended)
+{
+    unattendedRun = unattended;
 }
 
 void SetMessageOverride(MessageOverride handler)

@@ -24,6 +24,10 @@ struct AircraftFleet
     PlayerAircraft* entryAircraft[kMaxEntries] = {};
     uint32_t usableAircraft = 0;
     uint32_t givenAircraft = 0;
+    // The reserve entries not yet given that a loss of every usable aircraft
+    // would still hand out: with the usable aircraft, the ships the player
+    // has left.
+    uint32_t reserveAircraft = 0;
 
     // No entry given, lost, from the start or in reserve, no aircraft named;
     // the counts stay.
@@ -41,5 +45,6 @@ struct AircraftFleet
     {
         ClearEntries();
         usableAircraft = 0;
+        reserveAircraft = 0;
     }
 };

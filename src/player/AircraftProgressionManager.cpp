@@ -280,13 +280,31 @@ bool AircraftProgressionManager::InitializeStartingAircraft()
     fleet->givenAircraft = 0;
     fleet->usableAircraft = 0;
     fleet->ClearEntries();
+    TakePlanFlags();
+    UpdateCurrentAircraft();
+    return playerAircraftList->SetControlledAircraft(0);
+}
+
+void AircraftProgressionManager::TakePlanFlags()
+{
     for (uint32_t k = 0; k < kMaxEntries; k++)
     {
         fleet->entryFromStart[k] = progression.availableFromStart[k] != 0;
         fleet->entryReserve[k] = progression.reserveOnly[k] != 0;
     }
-    UpdateCurrentAircraft();
-    return playerAircraftList->SetControlledAircraft(0);
+}
+
+uint32_t AircraftProgressionManager::SavedAircraftEntry(uint32_t shipID) const
+{
+    const uint32_t count = std::min(progression.entryCount, kMaxEntries);
+    for (uint32_t k = 0; k < count; k++)
+        if (fleet->entryGiven[k] == 0 && (k == 0 || progression.entryUsed[k] == 1) &&
+            progression.entryShipID[k] == shipID)
+            return k;
+    for (uint32_t k = count; k < kMaxEntries; k++)
+        if (fleet->entryGiven[k] == 0)
+            return k;
+    return kMaxEntries;
 }
 
 bool AircraftProgressionManager::InitializeStartingAircraft(const SavedGame* saved)
@@ -297,21 +315,32 @@ bool AircraftProgressionManager::InitializeStartingAircraft(const SavedGame* sav
     EmptyPool(playerAircraftList);
     fleet->usableAircraft = 0;
     fleet->ClearEntries();
+    // The entries the save does not name stand as at the game's start: a
+    // reserve not yet handed out is still in reserve.
+    TakePlanFlags();
     const SavedGamePropertiesResource& r = saved->record;
     const uint32_t count = std::min(r.aircraftCount, kMaxEntries);
     uint32_t firstSurvivor = PlayerAircraftList::kNone;
+    // The save lists the pool's aircraft in their order (their numbers); each
+    // goes back to the plan entry of its aircraft, so that the entries it
+    // does not fill are handed out by the plan's rules as in the game saved.
+    PlayerAircraft* bySaved[kMaxEntries] = {};
     for (uint32_t e = 0; e < count; e++)
     {
         const SavedGameAircraftEntry& entry = r.aircraft[e];
         uint32_t index = 0;
         PlayerAircraft* a = nullptr;
-        if (!playerAircraftManager->GetResourceIndex(entry.aircraftID, &index) || !StartAircraft(e, index, &a))
+        const uint32_t k = SavedAircraftEntry(entry.aircraftID);
+        if (k >= kMaxEntries || !playerAircraftManager->GetResourceIndex(entry.aircraftID, &index) ||
+            !StartAircraft(e, index, &a))
             continue;
-        fleet->entryAircraft[e] = a;
-        fleet->entryGiven[e] = 1;
+        bySaved[e] = a;
+        fleet->entryAircraft[k] = a;
+        fleet->entryGiven[k] = 1;
+        fleet->entryReserve[k] = 0;
         if (entry.destroyed == 1)
         {
-            fleet->entryLost[e] = 1;
+            fleet->entryLost[k] = 1;
             a->destroyed = 1;
         }
         else if (firstSurvivor == PlayerAircraftList::kNone)
@@ -348,7 +377,7 @@ bool AircraftProgressionManager::InitializeStartingAircraft(const SavedGame* sav
     bool controlled = playerAircraftList->SetControlledAircraft(
         firstSurvivor != PlayerAircraftList::kNone ? firstSurvivor : kMaxEntries);
     const uint32_t wanted = r.controlledAircraftIndex;
-    const PlayerAircraft* chosen = wanted < kMaxEntries ? fleet->entryAircraft[wanted] : nullptr;
+    const PlayerAircraft* chosen = wanted < kMaxEntries ? bySaved[wanted] : nullptr;
     if (chosen != nullptr && chosen->active != 0 && chosen->destroyed == 0)
         controlled = playerAircraftList->SetControlledAircraft(wanted);
     return controlled;
@@ -407,6 +436,15 @@ void AircraftProgressionManager::UpdateCurrentAircraft()
             break;
         rescue = true;
     }
+    // The reserves still to come: each qualifies at some later loss (the
+    // last attempt of a rescue takes even a first-level-only one).
+    fleet->reserveAircraft = 0;
+    for (uint32_t k = 0; k < count; k++)
+        if (fleet->entryGiven[k] == 0 && fleet->entryReserve[k] != 0 &&
+            Qualifies(k, true, levelIndex, score, cheat, 2))
+            fleet->reserveAircraft++;
+    // What the plan handed out counts at once, not at the next choice of aircraft.
+    playerAircraftList->CountAircraft();
 }
 
 void AircraftProgressionManager::StartNextAvailableAircraft()

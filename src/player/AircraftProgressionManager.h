@@ -92,5 +92,11 @@ private:
     bool MakeProgressionResource(MResource* resource) const;
     void CountUsableAircraft();
     bool Qualifies(uint32_t k, bool rescue, uint32_t levelIndex, uint32_t score, bool cheat, uint32_t attempt) const;
+    // Every entry from the start or in reserve as the plan says, as a game begins.
+    void TakePlanFlags();
+    // The fleet entry a saved aircraft of `shipID` comes back as: the first
+    // plan entry of that aircraft not yet given, else the first free entry
+    // past the plan's; kMaxEntries when none is free.
+    uint32_t SavedAircraftEntry(uint32_t shipID) const;
     bool StartAircraft(uint32_t number, uint32_t recordIndex, PlayerAircraft** started);
 };

@@ -422,6 +422,11 @@ void MainScreenStart(World&)
         shellServices.savePilots();
 }
 
+void MainScreenBackToMainPanel()
+{
+    controlVisibilityPhase = kMainPanel;
+}
+
 void MainScreenSetControls()
 {
     TRACE_FUNCTION();

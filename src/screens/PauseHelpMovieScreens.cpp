@@ -10,6 +10,7 @@
 #include "FaderList.h"
 #include "GLBuffer.h"
 #include "GLMovie.h"
+#include "MainScreen.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -141,6 +142,7 @@ void EndGameFromPause(World& w)
         Music::music->FadeOutAndRestart(musicSongWin);
     StartClosingFade(w);
     EndPausedGame(w);
+    MainScreenBackToMainPanel();
 }
 
 void RestartLevelFromPause(World& w)

@@ -24,6 +24,7 @@
 #include "PlatformEventLoop.h"
 #include "PlatformFFmpeg.h"
 #include "PlatformGLContext.h"
+#include "PlatformMessageBox.h"
 #include "PlatformPicture.h"
 #include "PlatformVideo.h"
 #include "Preferences.h"
@@ -136,8 +137,10 @@ int main(int argc, char* argv[])
         if (std::strcmp(argv[i], "--smoke-test") == 0)
         {
             smokeTest = true;
-            // Nobody is there to answer the display choice dialog.
+            // Nobody is there to answer the display choice dialog, nor to
+            // close a fatal error's window: its text goes to standard error.
             DisplayControl::acceptDialogDefault = 1;
+            platform::SetUnattended(true);
         }
         else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
         {

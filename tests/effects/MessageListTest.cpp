@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "EffectsTestState.h"
 #include "LogCapture.h"
@@ -49,12 +51,18 @@ TEST_F(MessageListTest, ScreenMessagesFillTheRowsFromTheTop)
         EXPECT_EQ(Last()->letterMode, 1);
         state.timer.TimeFrame();
     }
-    // Every row busy: the one that ends last, started last.
+    // Every row busy: the next waits for the one that is clear first (row 0,
+    // started first) and shows there once its message has left.
+    const double rowZeroEnd = list->rowEndTimes[0];
+    double clearAt = 0.0;
+    EXPECT_EQ(list->ChooseRow(state.timer.clock, false, &clearAt), 0);
+    EXPECT_DOUBLE_EQ(clearAt, rowZeroEnd);
     list->StartMessage("WAVE", kMessageGreen, 5, 5, 0, true, false);
-    EXPECT_DOUBLE_EQ(Last()->y, MessageList::kRowHeightsFromTop[7] * H);
-    EXPECT_EQ(list->ChooseRow(state.timer.clock, false), 7);
+    EXPECT_DOUBLE_EQ(Last()->y, MessageList::kRowHeightsFromTop[0] * H);
+    EXPECT_DOUBLE_EQ(Last()->letters[0].flyInStart, rowZeroEnd);
+    EXPECT_GT(list->rowEndTimes[0], rowZeroEnd);
     // Once a row's time is over it is free again.
-    state.Advance(6.0);
+    state.Advance(12.0);
     EXPECT_EQ(list->ChooseRow(state.timer.clock, false), 0);
 }
 
@@ -76,6 +84,7 @@ TEST_F(MessageListTest, PlacementOnScreenAndOnThePlayField)
     list->StartMessage("CENTRE", kMessageYellow, 0, 0, 0, true, false);
     EXPECT_DOUBLE_EQ(Last()->x, 0.5 * W);
     EXPECT_DOUBLE_EQ(Last()->y, 0.6 * H);
+    state.Advance(6.0); // the centre is free again
     list->StartMessage("TINY", kMessageYellow, 1e-10, -3, 0, true, false);
     EXPECT_DOUBLE_EQ(Last()->y, 0.6 * H) << "both coordinates at most 1e-9";
 
@@ -89,6 +98,50 @@ TEST_F(MessageListTest, PlacementOnScreenAndOnThePlayField)
     EXPECT_EQ(Last()->letterMode, 0);
     EXPECT_NEAR(Last()->driftVelocityX, 96.0, 0.1) << "bearing pi/2 drifts along +x";
     EXPECT_NEAR(Last()->driftVelocityY, 0.0, 0.1);
+}
+
+// Messages that come together (a level's start: the greeting in the centre,
+// announcements filling rows from the top and from the bottom, a second
+// centre message) are never drawn over each other: those that show at the
+// same time stand at least a line apart (a row by the centre or by a row of
+// the other filling is passed over, a second centre message takes a row),
+// and one that finds no room shows once a place is clear.
+TEST_F(MessageListTest, MessagesThatComeTogetherAreNotDrawnOverEachOther)
+{
+    struct Arrival
+    {
+        double x, y;
+        bool fromBottom;
+    };
+    const Arrival arrivals[] = {{0, 0, false}, {5, 5, false}, {5, 5, false}, {5, 5, false}, {5, 5, false},
+                                {5, 5, true},  {5, 5, true},  {5, 5, true},  {0, 0, false}, {0, 0, false}};
+    const double start = state.timer.clock;
+    for (const Arrival& a : arrivals)
+        list->StartMessage("ENEMY UNITS APPEARING", kMessageRed, a.x, a.y, 0, true, a.fromBottom);
+    struct Shown
+    {
+        double height, from, to;
+    };
+    std::vector<Shown> shown;
+    for (Message* m = list->GetFirstLinkedObject(); m != nullptr; m = list->GetNextLinkedObject())
+        shown.push_back({m->y / H, m->letters[0].flyInStart, m->endTime});
+    ASSERT_EQ(shown.size(), std::size(arrivals));
+    EXPECT_DOUBLE_EQ(shown[0].height, 0.6) << "the first centre message stands in the centre";
+    for (size_t i = 0; i < shown.size(); ++i)
+    {
+        EXPECT_LT(shown[i].from - start, 20.0) << "message " << i << " shows before long";
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            if (shown[i].from < shown[j].to && shown[j].from < shown[i].to)
+            {
+                EXPECT_GE(std::fabs(shown[i].height - shown[j].height), MessageList::kClearance)
+                    << "messages " << i << " and " << j << " at " << shown[i].height << " and " << shown[j].height;
+            }
+    }
+    // A message that waits for its place shows nothing before then.
+    Message* last = list->lastObject;
+    ASSERT_GT(last->letters[0].flyInStart, start);
+    Step(0.5);
+    EXPECT_EQ(last->letters[0].letterState, 0);
 }
 
 TEST_F(MessageListTest, AWorldPointMessageNeedsAViewAScreenMessageDoesNot)

@@ -409,4 +409,71 @@ TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoOnceUntilItIsLetGo)
     EXPECT_EQ(trace.Count(told), 2u);
 }
 
+// A goody drawn to the ship swings through it again and again while the ship
+// stays near: touches more than 0.5 s apart are still the one contact, so a
+// refusal is told once in a minute of them, for a full shield as for a weapon
+// at its top. Once the ship has left it (beyond its pull), the next touch
+// tells it again.
+TEST_F(GoodyEffects, ARefusedGoodyTouchedOnAndOffWhileTheShipStaysNearSaysSoOncePerContact)
+{
+    struct Case
+    {
+        const char* name;
+        void (*ask)(GoodyPropertiesResource&);
+        void (*full)(PlayerAircraft&);
+        const char* text;
+    };
+    const Case cases[] = {
+        {"full shield", [](GoodyPropertiesResource& g) { g.shieldFlag = 1; },
+         [](PlayerAircraft& a) { a.shield = a.maxShield; }, world.texts.shieldsMaxedString},
+        {"weapon at its top", [](GoodyPropertiesResource& g) { g.primaryWeaponUpgradeFlag = 1; },
+         [](PlayerAircraft& a) { a.primaryLevel = a.properties.primary.levelCount - 1; },
+         world.texts.primaryWeaponMaxedString},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(demo_world::StartLevel(4711));
+        ship = world.playerAircraftList.controlledAircraft;
+        ASSERT_NE(ship, nullptr);
+        // The level's own goodies (its shield cell among them) are not met.
+        world.goodies.Clear();
+        world.hits.nextUngrabbableGoodyTime = 0.0;
+        uint32_t index = 0;
+        GoodyPropertiesResource& record = NewGoody(&index);
+        c.ask(record);
+        Goody* goody = StartGoodyNearShip(index, *ship);
+        ASSERT_NE(goody, nullptr);
+        ASSERT_EQ(goody->attractionEnabled, 1u) << "the demo's goodies are drawn to the ship";
+        // Nothing of the level ends the ship's minute.
+        ship->StartInvincibility(1000.0, true);
+        LogCapture trace;
+        const std::string told = std::string("Message \"") + c.text + "\"";
+        // A minute near the ship, touching it for a step every 0.7 s and 300
+        // units from it in between.
+        for (int step = 0; step < 6000; ++step)
+        {
+            c.full(*ship);
+            const bool touching = step % 70 == 0;
+            goody->x = static_cast<float>(ship->x + (touching ? 0.0 : 300.0));
+            goody->y = static_cast<float>(ship->y);
+            if (touching)
+            {
+                EXPECT_FALSE(PickUpGoody(world, true, goody, goody->x, goody->y));
+            }
+            Steps(1);
+        }
+        EXPECT_EQ(trace.Count(told), 1u);
+        // The ship leaves it, then touches it again.
+        goody->x = static_cast<float>(ship->x + 2.0 * Goody::kAttractionRange);
+        Steps(1);
+        c.full(*ship);
+        goody->x = static_cast<float>(ship->x);
+        goody->y = static_cast<float>(ship->y);
+        world.hits.nextUngrabbableGoodyTime = 0.0; // whatever another goody of the level said meanwhile
+        EXPECT_FALSE(PickUpGoody(world, true, goody, goody->x, goody->y));
+        EXPECT_EQ(trace.Count(told), 2u);
+    }
+}
+
 } // namespace

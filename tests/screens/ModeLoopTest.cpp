@@ -790,6 +790,27 @@ TEST_F(MainScreenTest, ThePanelButtonsMoveBetweenThePanelsAndEachShowsItsControl
     EXPECT_EQ(isFading, 0);
 }
 
+// A game that ends comes back to the menu as it opens at start-up: the main
+// panel, whichever panel the game was started from, so that a click where
+// "Options" stands opens the options and starts no game.
+TEST_F(MainScreenTest, AfterAGameOverTheMenuComesBackAtItsMainPanel)
+{
+    Press(0);
+    ASSERT_EQ(controlVisibilityPhase, 4) << "the new-game panel started the game";
+    Current(GameScreenMode);
+    world.control.gameOver = 1;
+    GameLoop(world); // the game screen's frame ends the game
+    EXPECT_EQ(comingMode, ScoresScreenMode);
+    requestedMode = MainScreenMode; // the scores screen left for the menu
+    GameLoop(world);
+    ASSERT_EQ(currentMode, MainScreenMode);
+    EXPECT_EQ(controlVisibilityPhase, 0);
+    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3}));
+    Press(1);
+    EXPECT_EQ(controlVisibilityPhase, 1) << "the options open";
+    EXPECT_EQ(isFading, 0) << "no game starts";
+}
+
 // Starting a game: the game type of the control, the load screen first when
 // no scenario is loaded (with level selection after it for 28 to 31), and the
 // pilots screen before everything when there is no pilot.

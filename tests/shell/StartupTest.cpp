@@ -375,6 +375,20 @@ protected:
 
     void StartTheDemoOn(XServer& server);
 
+    // The test's data, the X server started, and a first smoke test on it,
+    // which takes the display choice dialog's choice unseen; `options` are
+    // left set for runs on that server, the smoke test asked for.
+    void SmokeTestOn(XServer& server, RunOptions* options)
+    {
+        BuildData(DataOptions());
+        ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
+        options->videoDriver = nullptr;
+        options->display = server.display;
+        options->arguments = {"--smoke-test"};
+        const RunResult first = Run(*options);
+        ASSERT_EQ(first.exitStatus, 0) << first.standardError;
+    }
+
     std::string LogText() const
     {
         for (const auto& entry : fs::directory_iterator(logs))
@@ -881,15 +895,9 @@ TEST_F(ProgramRun, LosingTheXServerEndsTheGameAndKeepsTheSettings)
 {
     if (!HaveCommand("Xvfb"))
         GTEST_SKIP() << "Xvfb is not installed";
-    BuildData(DataOptions());
     XServer server;
-    ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
     RunOptions options;
-    options.videoDriver = nullptr;
-    options.display = server.display;
-    options.arguments = {"--smoke-test"};
-    const RunResult first = Run(options);
-    ASSERT_EQ(first.exitStatus, 0) << first.standardError;
+    ASSERT_NO_FATAL_FAILURE(SmokeTestOn(server, &options));
     const std::string settingsPath = config + "/orvex-saltra/" + kPreferencesFile;
     const ContainerRecords settingsRecords = ReadRecords(settingsPath);
     ASSERT_FALSE(settingsRecords.records.empty());
@@ -944,16 +952,9 @@ TEST_F(ProgramRun, FatalWindowFitsTheScreenAndASignalStillEndsTheProgram)
 {
     if (!HaveCommand("Xvfb") || !HaveCommand("import"))
         GTEST_SKIP() << "Xvfb or ImageMagick's import is not installed";
-    BuildData(DataOptions());
     XServer server;
-    ASSERT_TRUE(server.Start(root.Join("xvfb.txt")));
     RunOptions options;
-    options.videoDriver = nullptr;
-    options.display = server.display;
-    // A first run on this screen takes the display choice dialog's choice unseen.
-    options.arguments = {"--smoke-test"};
-    const RunResult first = Run(options);
-    ASSERT_EQ(first.exitStatus, 0) << first.standardError;
+    ASSERT_NO_FATAL_FAILURE(SmokeTestOn(server, &options));
     fs::remove(data + "/Fonts.orvx");
 
     options.arguments.clear();
@@ -982,6 +983,49 @@ TEST_F(ProgramRun, FatalWindowFitsTheScreenAndASignalStillEndsTheProgram)
     // Several lines of text above the button, not one.
     EXPECT_GT(window.bottom - window.top, 120u);
     EXPECT_LT(window.right - window.left, picture.width / 2);
+}
+
+namespace {
+
+// Whether the process has ended (and waits to be reaped).
+bool Ended(pid_t child)
+{
+    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+    std::string pid, name, state;
+    if (!(stat >> pid >> name >> state))
+        return true;
+    return state == "Z" || state == "X";
+}
+
+} // namespace
+
+// A smoke test is attended by nobody, on a display or not: a damaged data
+// file's fatal message goes to standard error instead of a window that waits
+// for OK, and the run ends with a failure status at once.
+TEST_F(ProgramRun, ASmokeTestWithADamagedDataFileEndsWithoutWaitingOnADisplay)
+{
+    if (!HaveCommand("Xvfb"))
+        GTEST_SKIP() << "Xvfb is not installed";
+    XServer server;
+    RunOptions options;
+    ASSERT_NO_FATAL_FAILURE(SmokeTestOn(server, &options));
+    // The font file cut short in the middle of its records.
+    const std::string fonts = data + "/Fonts.orvx";
+    fs::resize_file(fonts, fs::file_size(fonts) / 2);
+
+    options.errorToStandardError = false;
+    options.readyText = Entry("DisplayError");
+    // A run still there 20 s after the message is waiting for someone to
+    // press OK: it is ended, which fails the status below.
+    options.whenReady = [](pid_t child) {
+        for (int waited = 0; waited < 200 && !Ended(child); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        kill(child, SIGTERM);
+    };
+    const RunResult run = Run(options);
+    EXPECT_EQ(run.exitStatus, 1) << run.standardError << server.State();
+    EXPECT_NE(run.standardError.find("Orvex Saltra: The game's data file Fonts.orvx is damaged"), std::string::npos)
+        << run.standardError;
 }
 
 // On a screen the stored choice was not made for, the display choice dialog
