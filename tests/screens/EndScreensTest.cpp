@@ -256,10 +256,18 @@ protected:
         ASSERT_NE(currentMode, ProgressMode) << log.Content();
     }
     // The alert's lines, joined again.
+    // The alert's text as one line: a line end the wrap made of a space is a
+    // space again, and one it put after a slash of a path wider than the box
+    // goes.
     static std::string AlertText()
     {
-        std::string said(controls[kOverlayControlBase + 1].text);
-        std::replace(said.begin(), said.end(), '\n', ' ');
+        const std::string shown(controls[kOverlayControlBase + 1].text);
+        std::string said;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i] != '\n')
+                said += shown[i];
+            else if (i == 0 || shown[i - 1] != '/')
+                said += ' ';
         return said;
     }
     // Gives the pilot an online identity for a score server described by

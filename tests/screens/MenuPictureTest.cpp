@@ -143,8 +143,9 @@ TEST_F(MenuPicture, TheScoresScreensAlertAboutTheScoreFileShows)
     const std::vector<uint8_t> frame = screen_picture::RunFrames(120, &menuClock);
     EXPECT_TRUE(GLCanvas::WritePNG("score-file-alert.png", frame, screen_picture::kWidth, screen_picture::kHeight));
     ASSERT_EQ(currentMode, AlertMode);
+    // The path, wider than the box, is broken into lines inside it.
     std::string said(controls[kOverlayControlBase + 1].text);
-    std::replace(said.begin(), said.end(), '\n', ' ');
+    said.erase(std::remove(said.begin(), said.end(), '\n'), said.end());
     EXPECT_NE(said.find(preferences.File(tables->fileName)), std::string::npos) << said;
     // White letters in the alert's box, over the top half of the screen's middle.
     EXPECT_GT(Bright(frame, 300, 520, 724, 640, false), 300);
