@@ -21,6 +21,9 @@
 //   through a fixed ring per voice with atomic indexes.
 // - When no device can be opened, Open() fails and the caller may open the
 //   null device instead: nothing is heard and time moves only by Render().
+// - The song stream plays at a rate (16.16 fixed point, kUnitSongRate as
+//   written): above it the written frames are taken faster (higher and
+//   shorter), below it slower, and at 0 the stream holds where it is, silent.
 #pragma once
 
 #include <array>
@@ -64,6 +67,7 @@ public:
     static constexpr uint32_t kQueueSize = 32;
     // Stereo frames the song stream buffers.
     static constexpr uint32_t kSongFrames = 1u << 15;
+    static constexpr uint32_t kUnitSongRate = 0x10000;
 
     Mixer();
     ~Mixer();
@@ -97,6 +101,9 @@ public:
     uint32_t SongFramesQueued() const;
     void StopSong();
     void SetSongGain(uint32_t gainWord);
+    // Immediate: the rate the song stream's frames are taken at (16.16).
+    void SetSongRate(uint32_t rate);
+    uint32_t SongRate() const { return songRate.load(std::memory_order_relaxed); }
 
     // True while the voice plays or holds commands the output has not run.
     bool IsBusy(uint32_t voice) const;
@@ -156,7 +163,9 @@ private:
     std::atomic<uint32_t> songRead{0};
     std::atomic<uint32_t> songFlushMark{0};
     std::atomic<uint32_t> songGain{kUnityGain | (kUnityGain << 16)};
+    std::atomic<uint32_t> songRate{kUnitSongRate};
     uint32_t songSeenFlush = 0;
+    uint32_t songFraction = 0;  // the output's place between two song frames (16-bit fraction)
     std::atomic<uint64_t> framesRendered{0};
     uint32_t deviceRate = kDefaultRate;
     uint32_t device = 0;
