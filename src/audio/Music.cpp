@@ -331,7 +331,10 @@ void Music::StartNewSong()
     currentVolume = targetVolume;
     SendVolume();
     if (mixer != nullptr)
+    {
         mixer->StopSong();
+        mixer->SetSongRate(platform::Mixer::kUnitSongRate);
+    }
     paused = false;
     FinishStartingMovie();
     FeedSong();
@@ -584,9 +587,22 @@ void Music::RestartSong()
     mode = modePlaying;
     currentVolume = targetVolume;
     SendVolume();
+    if (mixer != nullptr)
+        mixer->SetSongRate(platform::Mixer::kUnitSongRate);
     paused = false;
     FeedSong();
     LOG_MESSAGE("Song restarted.");
+}
+
+void Music::SetPlaybackRate(double rate)
+{
+    if (mixer == nullptr || !decoder.IsOpen())
+        return;
+    // The rate goes to the mixer as 16.16 fixed point. The song is decoded
+    // forwards into the stream, which cannot run backwards: a negative rate
+    // holds the song as a rate of 0 does.
+    const double fixed = std::isnan(rate) ? 0.0 : std::clamp(std::trunc(rate * 65536.0), 0.0, 2147483647.0);
+    mixer->SetSongRate(static_cast<uint32_t>(fixed));
 }
 
 void Music::SetVolumeLevel(double level)

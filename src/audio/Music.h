@@ -76,6 +76,10 @@ public:
     void PauseSong();
     void RestartSong();
     void SetVolumeLevel(double level);
+    // The loaded song's rate (1.0 as recorded, 2.0 twice as fast and an
+    // octave higher, 0 held); a song starts or restarts at 1.0. Nothing
+    // without a song.
+    void SetPlaybackRate(double rate);
     void Update();
     void Draw();
     void StartTemporaryFade(double duration);

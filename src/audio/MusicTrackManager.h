@@ -90,6 +90,8 @@ public:
     // Binds the sound effects the tracks name, and sets the table up.
     bool Initialize();
     bool ReadMusicTrackResources(MResourceFile* file, ResourceManager::ProgressCallback callback);
+    // The upgrade step of an older record: nothing to change; false when the record is missing.
+    bool UpdateMusicTrackResource(uint32_t index) const { return UpdateRecordResource(index); }
     bool UpdateExternalReferences();
     bool ValidateMusicTrackProperties(uint32_t index);
     uint32_t CreateNewDefaultMusicTrack(const MString& name, uint32_t firstID);

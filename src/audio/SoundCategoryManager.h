@@ -27,6 +27,8 @@ public:
     SoundCategoryManager();
 
     bool ReadSoundCategoryResources(MResourceFile* file);
+    // The upgrade step of an older record: nothing to change; false when the record is missing.
+    bool UpdateSoundCategoryResource(uint32_t index) const { return UpdateRecordResource(index); }
     bool UpdateExternalReferences();
     bool ValidateSoundCategoryProperties(uint32_t index);
     void AddResourceListInfo(uint32_t level, uint32_t categoryID);

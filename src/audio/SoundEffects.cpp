@@ -106,7 +106,20 @@ bool SoundEffects::Initialize(const SoundVolumeFactors& factors, platform::Mixer
 
 void SoundEffects::CheckNewSoundManagerAvailability()
 {
-    newSoundManagerAvailable = mixer != nullptr && mixer->IsOpen();
+    newSoundManagerAvailable =
+        mixer != nullptr && mixer->IsOpen() && CheckVersionNumber(platform::kAudioVersion, 3, 0, 0);
+}
+
+bool SoundEffects::CheckVersionNumber(const platform::NumVersion& version, uint8_t major, uint8_t minor,
+                                      uint8_t revision)
+{
+    if (version.majorRev != major)
+        return version.majorRev > major;
+    const uint32_t versionMinor = version.minorAndBugRev >> 4;
+    const uint32_t versionBug = version.minorAndBugRev & 0x0Fu;
+    if (versionMinor != minor)
+        return versionMinor > minor;
+    return versionBug >= revision;
 }
 
 bool SoundEffects::Playable() const

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "PlatformAudioVersion.h"
 #include "ProgramRandom.h"
 
 class MAudioResource;
@@ -150,7 +151,13 @@ public:
     void ShutDown();
     int16_t GetChannelLimit() const { return static_cast<int16_t>(channelLimit); }
     void SetChannelLimit(int16_t limit);
+    // The sound output is there and of major version 3 or later.
     void CheckNewSoundManagerAvailability();
+    // Whether `version` is `major`.`minor`.`revision` or later: a higher
+    // major number, or the same one with a higher minor number, or the same
+    // minor number with a bug-fix number of at least `revision`.
+    static bool CheckVersionNumber(const platform::NumVersion& version, uint8_t major, uint8_t minor,
+                                   uint8_t revision);
 
     // Picks up the end-of-sound notices of the output.
     void PollChannels();

@@ -103,8 +103,14 @@ bool SoundLoops::Initialize(const DroneSources& given, platform::Mixer* output)
     mixer = output != nullptr ? output : &platform::SystemMixer();
     started = 0;
     dronesFaded = 0;
+    CheckNewSoundManagerAvailability();
+    if (newSoundManagerAvailable == 0)
+    {
+        LOG_MESSAGE("New sound manager not available, so SoundLoops initialization failed!");
+        TRACE_FAILURE();
+        return false;
+    }
     // The mixer's drone voices exist for the whole run.
-    newSoundManagerAvailable = 1;
     for (uint32_t i = 0; i < kChannels; ++i)
     {
         LOG_FORMAT("Allocating sound channel %d.", static_cast<int>(i));
@@ -587,6 +593,17 @@ void SoundLoops::ResumeAllChannels()
     for (SoundLoopsChannel& channel : channels)
         mixer->SetGain(channel.voice, channel.volumeWord);
     mixer->SetGain(playerChannel.voice, playerChannel.volumeWord);
+}
+
+bool SoundLoops::CheckVersionNumber(const platform::NumVersion& version, uint8_t major, uint8_t minor,
+                                    uint8_t revision)
+{
+    return SoundEffects::CheckVersionNumber(version, major, minor, revision);
+}
+
+void SoundLoops::CheckNewSoundManagerAvailability()
+{
+    newSoundManagerAvailable = CheckVersionNumber(platform::kAudioVersion, 3, 0, 0) ? 1 : 0;
 }
 
 void SoundLoops::ShutDown()

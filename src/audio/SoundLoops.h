@@ -21,6 +21,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "PlatformAudioVersion.h"
+
 class SoundEffects;
 class VideoTimer;
 struct SoundHeader;
@@ -170,6 +172,11 @@ public:
     void SuspendAllChannels();
     void ResumeAllChannels();
     void ShutDown();
+    // The sound output is of major version 3 or later.
+    void CheckNewSoundManagerAvailability();
+    // As the effect player's: whether `version` is `major`.`minor`.`revision` or later.
+    static bool CheckVersionNumber(const platform::NumVersion& version, uint8_t major, uint8_t minor,
+                                   uint8_t revision);
 
     void SortSoundSources();
     void StartLocalizedDrone(uint32_t channel, SoundLoopsSource* source);

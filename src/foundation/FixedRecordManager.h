@@ -56,6 +56,11 @@ public:
         return data != nullptr && FlipRecordFields(data, Record::kSize, OwnFields());
     }
 
+    // The reader's upgrade step for a record older than the current version:
+    // no older layout differs from the current one, so the record stays as
+    // stored; false, after the record check's log line, when it is missing.
+    bool UpdateRecordResource(uint32_t index) const { return CheckedRecord(index) != nullptr; }
+
     // Adds a record taken from another file under the first unused ID of the range.
     bool InitializeFromResource(MResource* resource, uint32_t* outID)
     {
@@ -104,8 +109,7 @@ protected:
         ResourceReadingHooks hooks;
         hooks.owner = static_cast<Manager*>(this);
         hooks.updateResource = [](void* owner, uint32_t index) {
-            const FixedRecordManager& self = *static_cast<Manager*>(owner);
-            return self.CheckedRecord(index) != nullptr;
+            return static_cast<const FixedRecordManager&>(*static_cast<Manager*>(owner)).UpdateRecordResource(index);
         };
         hooks.updateExternalReferences = resource_hooks::TableHook<&Manager::UpdateExternalReferences>;
         hooks.validateResource = resource_hooks::IndexHook<Validate>;

@@ -2,7 +2,9 @@
 
 namespace {
 
-constexpr LayerKindDescription kKind{"AirBarrierLayerManager", "air barrier", "Air barrier", FourCharCode("LYRR"), 70000, 100, 70000, 70100, &layer_editing::kAirBarrierLayer};
+constexpr uint32_t kFirst = AirBarrierLayerManager::kFirstID;
+constexpr LayerKindDescription kKind{"AirBarrierLayerManager", "air barrier", "Air barrier", FourCharCode("LYRR"),
+                                     kFirst, 100, kFirst, kFirst + 100, &layer_editing::kAirBarrierLayer};
 
 } // namespace
 

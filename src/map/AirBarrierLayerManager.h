@@ -7,9 +7,12 @@
 #include "AirBarrierLayer.h"
 #include "LayerResourceManager.h"
 
-class AirBarrierLayerManager : public MapLayerManager<AirBarrierLayer, &AirBarrierLayer::GetAirBarrierLayerResource>
+class AirBarrierLayerManager
+    : public MapLayerManager<AirBarrierLayer, &AirBarrierLayer::GetAirBarrierLayerResource, 70000>
 {
 public:
+    static constexpr uint32_t ComputeAirBarrierLayerResourceID(uint32_t mapIndex) { return MapLayerID(mapIndex); }
+
     AirBarrierLayerManager();
 
     bool ReadAirBarrierLayerResources(MResourceFile* file, ProgressCallback callback)

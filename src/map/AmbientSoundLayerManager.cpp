@@ -2,7 +2,9 @@
 
 namespace {
 
-constexpr LayerKindDescription kKind{"AmbientSoundLayerManager", "ambient sound", "Ambient sound", FourCharCode("LYRS"), 100000, 100, 100000, 100100, &layer_editing::kAmbientSoundLayer};
+constexpr uint32_t kFirst = AmbientSoundLayerManager::kFirstID;
+constexpr LayerKindDescription kKind{"AmbientSoundLayerManager", "ambient sound", "Ambient sound", FourCharCode("LYRS"),
+                                     kFirst, 100, kFirst, kFirst + 100, &layer_editing::kAmbientSoundLayer};
 
 } // namespace
 

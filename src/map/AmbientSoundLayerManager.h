@@ -7,9 +7,12 @@
 #include "AmbientSoundLayer.h"
 #include "LayerResourceManager.h"
 
-class AmbientSoundLayerManager : public MapLayerManager<AmbientSoundLayer, &AmbientSoundLayer::GetAmbientSoundLayerResource>
+class AmbientSoundLayerManager
+    : public MapLayerManager<AmbientSoundLayer, &AmbientSoundLayer::GetAmbientSoundLayerResource, 100000>
 {
 public:
+    static constexpr uint32_t ComputeAmbientSoundLayerResourceID(uint32_t mapIndex) { return MapLayerID(mapIndex); }
+
     AmbientSoundLayerManager();
 
     bool ReadAmbientSoundLayerResources(MResourceFile* file, ProgressCallback callback)

@@ -2,7 +2,9 @@
 
 namespace {
 
-constexpr LayerKindDescription kKind{"BossLayerManager", "boss", "Boss", FourCharCode("LYRO"), 90000, 100, 90000, 90100, &layer_editing::kBossLayer};
+constexpr uint32_t kFirst = BossLayerManager::kFirstID;
+constexpr LayerKindDescription kKind{"BossLayerManager", "boss", "Boss", FourCharCode("LYRO"),
+                                     kFirst, 100, kFirst, kFirst + 100, &layer_editing::kBossLayer};
 
 } // namespace
 

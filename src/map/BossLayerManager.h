@@ -7,9 +7,11 @@
 #include "BossLayer.h"
 #include "LayerResourceManager.h"
 
-class BossLayerManager : public MapLayerManager<BossLayer, &BossLayer::GetBossLayerResource>
+class BossLayerManager : public MapLayerManager<BossLayer, &BossLayer::GetBossLayerResource, 90000>
 {
 public:
+    static constexpr uint32_t ComputeBossLayerResourceID(uint32_t mapIndex) { return MapLayerID(mapIndex); }
+
     BossLayerManager();
 
     bool ReadBossLayerResources(MResourceFile* file, ProgressCallback callback)

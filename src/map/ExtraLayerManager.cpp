@@ -2,7 +2,9 @@
 
 namespace {
 
-constexpr LayerKindDescription kKind{"ExtraLayerManager", "extra", "Extra", FourCharCode("LYRX"), 50000, 100, 50000, 50100, &layer_editing::kExtra};
+constexpr uint32_t kFirst = ExtraLayerManager::kFirstID;
+constexpr LayerKindDescription kKind{"ExtraLayerManager", "extra", "Extra", FourCharCode("LYRX"),
+                                     kFirst, 100, kFirst, kFirst + 100, &layer_editing::kExtra};
 
 } // namespace
 

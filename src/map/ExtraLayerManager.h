@@ -7,9 +7,11 @@
 #include "ExtraLayer.h"
 #include "LayerResourceManager.h"
 
-class ExtraLayerManager : public MapLayerManager<ExtraLayer, &ExtraLayer::GetExtraLayerResource>
+class ExtraLayerManager : public MapLayerManager<ExtraLayer, &ExtraLayer::GetExtraLayerResource, 50000>
 {
 public:
+    static constexpr uint32_t ComputeExtraLayerResourceID(uint32_t mapIndex) { return MapLayerID(mapIndex); }
+
     ExtraLayerManager();
 
     bool ReadExtraLayerResources(MResourceFile* file, ProgressCallback callback)

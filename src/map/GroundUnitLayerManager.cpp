@@ -2,7 +2,9 @@
 
 namespace {
 
-constexpr LayerKindDescription kKind{"GroundUnitLayerManager", "ground unit", "Ground unit", FourCharCode("LYRG"), 60000, 100, 60000, 60100, &layer_editing::kGroundUnitLayer};
+constexpr uint32_t kFirst = GroundUnitLayerManager::kFirstID;
+constexpr LayerKindDescription kKind{"GroundUnitLayerManager", "ground unit", "Ground unit", FourCharCode("LYRG"),
+                                     kFirst, 100, kFirst, kFirst + 100, &layer_editing::kGroundUnitLayer};
 
 } // namespace
 

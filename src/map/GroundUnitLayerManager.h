@@ -7,9 +7,12 @@
 #include "GroundUnitLayer.h"
 #include "LayerResourceManager.h"
 
-class GroundUnitLayerManager : public MapLayerManager<GroundUnitLayer, &GroundUnitLayer::GetGroundUnitLayerResource>
+class GroundUnitLayerManager
+    : public MapLayerManager<GroundUnitLayer, &GroundUnitLayer::GetGroundUnitLayerResource, 60000>
 {
 public:
+    static constexpr uint32_t ComputeGroundUnitLayerResourceID(uint32_t mapIndex) { return MapLayerID(mapIndex); }
+
     GroundUnitLayerManager();
 
     bool ReadGroundUnitLayerResources(MResourceFile* file, ProgressCallback callback)

@@ -145,19 +145,23 @@ private:
 };
 
 // The manager of a kind of which every map has one layer, map N's being
-// resource firstID + N: what its named members do, once. `MakeRecord` is
+// resource FirstID + N: what its named members do, once. `MakeRecord` is
 // the layer's member that makes the record it stores; each step is traced
-// under the name of the member that forwards to it.
-template <class Layer, MResource* (Layer::*MakeRecord)(uint32_t, const char*) const>
+// under the name of the member that forwards to it. The kind's description
+// takes its first ID from kFirstID.
+template <class Layer, MResource* (Layer::*MakeRecord)(uint32_t, const char*) const, uint32_t FirstID>
 class MapLayerManager : public LayerResourceManager
 {
 public:
+    static constexpr uint32_t kFirstID = FirstID;
+
     explicit MapLayerManager(const LayerKindDescription& kind) : LayerResourceManager(kind) {}
 
+    // The resource ID of map N's layer.
+    static constexpr uint32_t MapLayerID(uint32_t mapIndex) { return FirstID + mapIndex; }
     bool MapLayerExists(uint32_t mapIndex) const { return LayerExists(MapLayerID(mapIndex)); }
 
 protected:
-    uint32_t MapLayerID(uint32_t mapIndex) const { return Kind().firstID + mapIndex; }
 
     // Replaces map N's stored layer by one made from `layer`, named
     // "<Kind> layer: Index N".

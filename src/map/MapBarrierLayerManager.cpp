@@ -2,7 +2,9 @@
 
 namespace {
 
-constexpr LayerKindDescription kKind{"MapBarrierLayerManager", "map barrier", "Map barrier", FourCharCode("LYRM"), 110000, 100, 110000, 110100, &layer_editing::kMapBarrierLayer};
+constexpr uint32_t kFirst = MapBarrierLayerManager::kFirstID;
+constexpr LayerKindDescription kKind{"MapBarrierLayerManager", "map barrier", "Map barrier", FourCharCode("LYRM"),
+                                     kFirst, 100, kFirst, kFirst + 100, &layer_editing::kMapBarrierLayer};
 
 } // namespace
 

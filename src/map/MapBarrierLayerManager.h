@@ -7,9 +7,12 @@
 #include "LayerResourceManager.h"
 #include "MapBarrierLayer.h"
 
-class MapBarrierLayerManager : public MapLayerManager<MapBarrierLayer, &MapBarrierLayer::GetMapBarrierLayerResource>
+class MapBarrierLayerManager
+    : public MapLayerManager<MapBarrierLayer, &MapBarrierLayer::GetMapBarrierLayerResource, 110000>
 {
 public:
+    static constexpr uint32_t ComputeMapBarrierLayerResourceID(uint32_t mapIndex) { return MapLayerID(mapIndex); }
+
     MapBarrierLayerManager();
 
     bool ReadMapBarrierLayerResources(MResourceFile* file, ProgressCallback callback)

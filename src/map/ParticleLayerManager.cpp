@@ -2,7 +2,9 @@
 
 namespace {
 
-constexpr LayerKindDescription kKind{"ParticleLayerManager", "particle", "Particle", FourCharCode("LYRP"), 90000, 100, 90000, 90100, &layer_editing::kParticleLayer};
+constexpr uint32_t kFirst = ParticleLayerManager::kFirstID;
+constexpr LayerKindDescription kKind{"ParticleLayerManager", "particle", "Particle", FourCharCode("LYRP"),
+                                     kFirst, 100, kFirst, kFirst + 100, &layer_editing::kParticleLayer};
 
 } // namespace
 

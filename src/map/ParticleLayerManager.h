@@ -7,9 +7,11 @@
 #include "LayerResourceManager.h"
 #include "ParticleLayer.h"
 
-class ParticleLayerManager : public MapLayerManager<ParticleLayer, &ParticleLayer::GetParticleLayerResource>
+class ParticleLayerManager : public MapLayerManager<ParticleLayer, &ParticleLayer::GetParticleLayerResource, 90000>
 {
 public:
+    static constexpr uint32_t ComputeParticleLayerResourceID(uint32_t mapIndex) { return MapLayerID(mapIndex); }
+
     ParticleLayerManager();
 
     bool ReadParticleLayerResources(MResourceFile* file, ProgressCallback callback)

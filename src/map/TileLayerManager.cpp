@@ -2,7 +2,9 @@
 
 namespace {
 
-constexpr LayerKindDescription kKind{"TileLayerManager", "tile", "Tile", FourCharCode("LYRT"), 40000, 100, 40000, 40100, &layer_editing::kTile};
+constexpr uint32_t kFirst = TileLayerManager::kFirstID;
+constexpr LayerKindDescription kKind{"TileLayerManager", "tile", "Tile", FourCharCode("LYRT"),
+                                     kFirst, 100, kFirst, kFirst + 100, &layer_editing::kTile};
 
 } // namespace
 

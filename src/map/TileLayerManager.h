@@ -7,9 +7,10 @@
 #include "LayerResourceManager.h"
 #include "TileLayer.h"
 
-class TileLayerManager : public MapLayerManager<TileLayer, &TileLayer::GetTileLayerResource>
+class TileLayerManager : public MapLayerManager<TileLayer, &TileLayer::GetTileLayerResource, 40000>
 {
 public:
+    static constexpr uint32_t ComputeTileLayerResourceID(uint32_t mapIndex) { return MapLayerID(mapIndex); }
     static constexpr uint32_t kSpriteBase = 40000;
 
     TileLayerManager();

@@ -2,7 +2,9 @@
 
 namespace {
 
-constexpr LayerKindDescription kKind{"TypeLayerManager", "type", "Type", FourCharCode("LYRW"), 80000, 100, 80000, 80100, &layer_editing::kTypeLayer};
+constexpr uint32_t kFirst = TypeLayerManager::kFirstID;
+constexpr LayerKindDescription kKind{"TypeLayerManager", "type", "Type", FourCharCode("LYRW"),
+                                     kFirst, 100, kFirst, kFirst + 100, &layer_editing::kTypeLayer};
 
 } // namespace
 

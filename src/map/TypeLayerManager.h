@@ -7,9 +7,11 @@
 #include "LayerResourceManager.h"
 #include "TypeLayer.h"
 
-class TypeLayerManager : public MapLayerManager<TypeLayer, &TypeLayer::GetTypeLayerResource>
+class TypeLayerManager : public MapLayerManager<TypeLayer, &TypeLayer::GetTypeLayerResource, 80000>
 {
 public:
+    static constexpr uint32_t ComputeTypeLayerResourceID(uint32_t mapIndex) { return MapLayerID(mapIndex); }
+
     TypeLayerManager();
 
     bool ReadTypeLayerResources(MResourceFile* file, ProgressCallback callback)

@@ -89,9 +89,14 @@ bool AmbientSoundLayer::AddNewEmitterWithProperties(float x, float y, float volu
     emitter.soundID = soundID;
     Resolve(emitter);
     TrimEmitterList();
-    emitter.index = emitterCount();
-    emitters.push_back(emitter);
+    AddNewEmitterToList(emitter);
     return true;
+}
+
+void AmbientSoundLayer::AddNewEmitterToList(const AmbientSoundLayerEmitter& emitter)
+{
+    emitters.push_back(emitter);
+    emitters.back().index = emitterCount() - 1;
 }
 
 void AmbientSoundLayer::ProcessAmbientSoundLayer()

@@ -55,7 +55,14 @@ public:
     // Resolves every emitter's sound, drops the removed ones and renumbers.
     void ProcessAmbientSoundLayer();
     bool AddNewEmitterWithProperties(float x, float y, float volume, float strength, uint32_t soundID);
+    // Appends an emitter after the last one, numbered by its place.
+    void AddNewEmitterToList(const AmbientSoundLayerEmitter& emitter);
+    // The last emitter; null when there is none.
+    AmbientSoundLayerEmitter* GetTailOfEmitterList() { return emitters.empty() ? nullptr : &emitters.back(); }
     void TrimEmitterList();
+    // The emitters change nothing between world steps (the drone player
+    // reads them where they stand): nothing to do.
+    void Update() {}
     // The emitter of `index`, an index past the end taken as the last one;
     // null when the layer is not set up, is empty, or the emitter lies
     // beyond the first kTableSize.

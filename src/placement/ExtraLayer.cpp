@@ -97,7 +97,7 @@ bool ExtraLayer::AddNewSpriteWithProperties(float x, float y, float rotation, ui
     }
     node.frameDirection = 1;
     ProcessSprite(node);
-    sprites.push_back(node);
+    AddNewSpriteToList(node);
     TrimSpriteList();
     return true;
 }

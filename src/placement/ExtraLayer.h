@@ -67,6 +67,8 @@ public:
     void ProcessExtraLayer();
     bool AddNewSpriteWithProperties(float x, float y, float rotation, uint32_t resourceID, uint8_t red,
                                     uint8_t green, uint8_t blue, uint8_t alpha, int16_t shadowX, int16_t shadowY);
+    // Appends a decoration after the last one.
+    void AddNewSpriteToList(const ExtraLayerSprite& node) { sprites.push_back(node); }
     void TrimSpriteList();
     // One frame time of animation for every animated decoration.
     void Update();
@@ -76,6 +78,8 @@ public:
                         double marginY) const;
     bool IsResourceIDUsed(uint32_t resourceID, uint32_t* count = nullptr) const;
     void DeleteAllSprites() { sprites.clear(); }
+    // The last decoration; null when there is none.
+    ExtraLayerSprite* GetTailOfSpriteList() { return sprites.empty() ? nullptr : &sprites.back(); }
     uint32_t GetSpriteResourceID(const ExtraLayerSprite& sprite) const
     {
         return initialized != 0 ? sprite.resourceID : kRemoved;

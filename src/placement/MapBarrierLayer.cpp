@@ -241,8 +241,22 @@ bool MapBarrierLayer::AddNewMapBarrierWithProperties(uint32_t kindID, double x1,
             placement.live->active = placement.live->activated = 0;
         return true;
     }
-    placements.push_back(placement);
+    AddNewMapBarrierToList(placement);
     return true;
+}
+
+void MapBarrierLayer::Update(double, double)
+{
+    for (MapBarrierLayerMapBarrier& p : placements)
+    {
+        ForgetStaleBarrier(p);
+        if (p.live == nullptr)
+        {
+            LOG_ASSERT("The map barrier placement has no live barrier.");
+            continue;
+        }
+        p.live->Update();
+    }
 }
 
 void MapBarrierLayer::TrimMapBarrierList()

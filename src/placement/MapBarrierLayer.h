@@ -65,6 +65,18 @@ public:
     // The same for one placement, without activation.
     void ProcessMapBarrierLayerMapBarrier(MapBarrierLayerMapBarrier* placement);
     bool AddNewMapBarrierWithProperties(uint32_t kindID, double x1, double y1, double x2, double y2);
+    // Appends a placement after the last one.
+    void AddNewMapBarrierToList(const MapBarrierLayerMapBarrier& placement) { placements.push_back(placement); }
+    // The last placement; null when there is none.
+    MapBarrierLayerMapBarrier* GetTailOfMapBarrierList()
+    {
+        return placements.empty() ? nullptr : &placements.back();
+    }
+    // Advances every placement's live barrier by one update, in list order;
+    // a placement without one (or whose barrier the pool has switched off)
+    // is reported and passed over. The game updates its barriers through the
+    // pool; the arguments are not used.
+    void Update(double, double);
     // Drops the placements flagged for removal, switching their live barriers off.
     void TrimMapBarrierList();
     void DeleteAllMapBarriers();

@@ -90,7 +90,7 @@ bool ParticleLayer::AddNewEmitterWithProperties(float x, float y, float rate, ui
     emitter.accumulator = static_cast<float>(random.Draws().Unit() * rate);
     Resolve(emitter);
     TrimEmitterList();
-    emitters.push_back(emitter);
+    AddNewEmitterToList(emitter);
     return true;
 }
 

@@ -55,6 +55,10 @@ public:
     // Resolves every emitter's kind, then drops the removed ones.
     void ProcessParticleLayer();
     bool AddNewEmitterWithProperties(float x, float y, float rate, uint32_t kindID);
+    // Appends an emitter after the last one.
+    void AddNewEmitterToList(const ParticleLayerEmitter& emitter) { emitters.push_back(emitter); }
+    // The last emitter; null when there is none.
+    ParticleLayerEmitter* GetTailOfEmitterList() { return emitters.empty() ? nullptr : &emitters.back(); }
     void TrimEmitterList();
     // One frame time of emission for every active emitter.
     void Update();

@@ -187,6 +187,8 @@ void Mixer::Close()
     songRead.store(songEnd, std::memory_order_relaxed);
     songFlushMark.store(songEnd, std::memory_order_relaxed);
     songSeenFlush = songEnd;
+    songFraction = 0;
+    songRate.store(kUnitSongRate, std::memory_order_relaxed);
     open = false;
     null = false;
 }
@@ -312,6 +314,11 @@ void Mixer::SetSongGain(uint32_t gainWord)
     songGain.store(gainWord, std::memory_order_relaxed);
 }
 
+void Mixer::SetSongRate(uint32_t rate)
+{
+    songRate.store(rate, std::memory_order_relaxed);
+}
+
 bool Mixer::Render(int16_t* out, uint32_t frames)
 {
     if (!open || !null)
@@ -416,22 +423,51 @@ void Mixer::MixSong(float* left, float* right, uint32_t frames)
         if (Ahead(mark, songRead.load(std::memory_order_relaxed)) > 0)
             songRead.store(mark, std::memory_order_release);
         songSeenFlush = mark;
+        songFraction = 0;
     }
     const uint32_t read = songRead.load(std::memory_order_relaxed);
     const uint32_t available = static_cast<uint32_t>(std::max(Ahead(write, read), 0));
-    const uint32_t n = std::min(available, frames);
-    if (n == 0)
+    const uint32_t rate = songRate.load(std::memory_order_relaxed);
+    if (available == 0 || rate == 0)
         return;
     const uint32_t gainWord = songGain.load(std::memory_order_relaxed);
     const float gainLeft = GainOf(gainWord) * (1.0f / 32768.0f);
     const float gainRight = GainOf(gainWord >> 16) * (1.0f / 32768.0f);
-    for (uint32_t i = 0; i < n; ++i)
+    if (rate == kUnitSongRate)
     {
-        const uint32_t slot = (read + i) % kSongFrames;
-        left[i] += static_cast<float>(songRing[2 * slot]) * gainLeft;
-        right[i] += static_cast<float>(songRing[2 * slot + 1]) * gainRight;
+        const uint32_t n = std::min(available, frames);
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            const uint32_t slot = (read + i) % kSongFrames;
+            left[i] += static_cast<float>(songRing[2 * slot]) * gainLeft;
+            right[i] += static_cast<float>(songRing[2 * slot + 1]) * gainRight;
+        }
+        songFraction = 0;
+        songRead.store(read + n, std::memory_order_release);
+        return;
     }
-    songRead.store(read + n, std::memory_order_release);
+    // Another rate: each output frame lies between two written ones.
+    uint64_t position = songFraction;  // 16.16 frames from `read`
+    for (uint32_t i = 0; i < frames; ++i)
+    {
+        const auto index = static_cast<uint32_t>(position >> 16);
+        if (index >= available)
+            break;
+        const uint32_t slot = (read + index) % kSongFrames;
+        const uint32_t next = (read + std::min(index + 1, available - 1)) % kSongFrames;
+        const float fraction = static_cast<float>(position & 0xFFFFu) * (1.0f / 65536.0f);
+        const auto blend = [&](uint32_t side) {
+            const auto a = static_cast<float>(songRing[2 * slot + side]);
+            return a + (static_cast<float>(songRing[2 * next + side]) - a) * fraction;
+        };
+        left[i] += blend(0) * gainLeft;
+        right[i] += blend(1) * gainRight;
+        position += rate;
+    }
+    const uint64_t whole = position >> 16;
+    const uint32_t taken = whole < available ? static_cast<uint32_t>(whole) : available;
+    songFraction = whole < available ? static_cast<uint32_t>(position & 0xFFFFu) : 0;
+    songRead.store(read + taken, std::memory_order_release);
 }
 
 void Mixer::Limit(const float* left, const float* right, int16_t* out, uint32_t frames)

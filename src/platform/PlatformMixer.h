@@ -29,6 +29,9 @@
 //   through a fixed ring per voice with atomic indexes.
 // - When no device can be opened, Open() fails and the caller may open the
 //   null device instead: nothing is heard and time moves only by Render().
+// - The song stream plays at a rate (16.16 fixed point, kUnitSongRate as
+//   written): above it the written frames are taken faster (higher and
+//   shorter), below it slower, and at 0 the stream holds where it is, silent.
 #pragma once
 
 #include <array>
@@ -77,6 +80,7 @@ public:
     static constexpr float kLimiterCeiling = 0.966f;
     static constexpr double kLimiterHoldSeconds = 0.05;
     static constexpr double kLimiterReleaseDecibels = 24.0;
+    static constexpr uint32_t kUnitSongRate = 0x10000;
 
     Mixer();
     ~Mixer();
@@ -110,6 +114,9 @@ public:
     uint32_t SongFramesQueued() const;
     void StopSong();
     void SetSongGain(uint32_t gainWord);
+    // Immediate: the rate the song stream's frames are taken at (16.16).
+    void SetSongRate(uint32_t rate);
+    uint32_t SongRate() const { return songRate.load(std::memory_order_relaxed); }
 
     // True while the voice plays or holds commands the output has not run.
     bool IsBusy(uint32_t voice) const;
@@ -171,6 +178,7 @@ private:
     std::atomic<uint32_t> songRead{0};
     std::atomic<uint32_t> songFlushMark{0};
     std::atomic<uint32_t> songGain{kUnityGain | (kUnityGain << 16)};
+    std::atomic<uint32_t> songRate{kUnitSongRate};
     uint32_t songSeenFlush = 0;
     // The limiter's state, the output's own: the gain now, the frames it is
     // still held for, and the factor it rises by per frame after that.
@@ -178,6 +186,7 @@ private:
     uint32_t limiterHold = 0;
     uint32_t limiterHoldFrames = 0;
     float limiterRelease = 1.0f;
+    uint32_t songFraction = 0;  // the output's place between two song frames (16-bit fraction)
     std::atomic<uint64_t> framesRendered{0};
     uint32_t deviceRate = kDefaultRate;
     uint32_t device = 0;

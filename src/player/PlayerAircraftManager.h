@@ -39,6 +39,8 @@ public:
         return ReadResources(file, callback);
     }
     bool ValidatePlayerAircraftProperties(uint32_t index) { return ValidateProperties(index); }
+    // The upgrade step of an older record: nothing to change; false when the record is missing.
+    bool UpdatePlayerAircraftResource(uint32_t index) { return UpdateResource(index); }
 
     // Lists in the level's resource list every resource the record with that
     // ID needs (its sprites, weapons, explosions, particles and sound

@@ -63,6 +63,19 @@ bool SameTable(const ScoreTablePropertiesResource* t, const char* scenarioFileNa
            std::strncmp(t->scenarioFileName, scenarioFileName, sizeof(t->scenarioFileName)) == 0;
 }
 
+// Binds the settings handed in (when they tell the game type and
+// difficulty) and the lent game control, as the manager and a table do;
+// false after the log line of the first one missing.
+bool BindGame(const GameSettingsAccess* settingsAccess, const GameSettingsAccess*& general, GameControl*& gameControl)
+{
+    const GameSettingsAccess* settings =
+        settingsAccess != nullptr && settingsAccess->gameType != nullptr && settingsAccess->difficulty != nullptr
+            ? settingsAccess
+            : nullptr;
+    return ObtainSingleton(general, settings, "The General singleton pointer could not be obtained.") &&
+           ObtainSingleton(gameControl, gameControl, "The game control was not lent to the score table.");
+}
+
 } // namespace
 
 bool ScoreTableManager::Initialize(const char* name)
@@ -73,12 +86,7 @@ bool ScoreTableManager::Initialize(const char* name)
         TRACE_FAILURE();
         return false;
     }
-    const GameSettingsAccess* settings =
-        settingsAccess != nullptr && settingsAccess->gameType != nullptr && settingsAccess->difficulty != nullptr
-            ? settingsAccess
-            : nullptr;
-    if (!ObtainSingleton(general, settings, "The General singleton pointer could not be obtained.") ||
-        !ObtainSingleton(gameControl, gameControl, "The game control was not lent to the score table.") ||
+    if (!BindGame(settingsAccess, general, gameControl) ||
         !ObtainSingleton(thumbnailManager, ThumbnailManager::thumbnailManager,
                          "The ThumbnailManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(scenario, Scenario::scenario, "The Scenario singleton pointer could not be obtained.") ||
@@ -89,6 +97,12 @@ bool ScoreTableManager::Initialize(const char* name)
     }
     std::snprintf(fileName, sizeof(fileName), "%s", name != nullptr ? name : "");
     return true;
+}
+
+bool ScoreTable::Initialize()
+{
+    initialized = BindGame(settingsAccess, general, gameControl) ? 1 : 0;
+    return initialized != 0;
 }
 
 // ---- The file --------------------------------------------------------------

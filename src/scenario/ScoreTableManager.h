@@ -110,3 +110,21 @@ private:
 };
 
 extern ScoreTableManager scoreTableManager;
+
+// What a score table needs of the running game: the settings in force (its
+// game type and difficulty) and the world's game control, bound the way the
+// manager binds them. The tables themselves are the manager's records;
+// nothing in the game makes one of these.
+class ScoreTable
+{
+public:
+    // Set before Initialize: the settings in force and the world's game control.
+    const GameSettingsAccess* settingsAccess = nullptr;
+
+    // Binds both; true (and initialized) when both are there.
+    bool Initialize();
+
+    const GameSettingsAccess* general = nullptr;
+    GameControl* gameControl = nullptr;
+    int32_t initialized = 0;
+};

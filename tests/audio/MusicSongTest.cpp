@@ -181,6 +181,60 @@ TEST_F(Songs, TheVolumeSettingPausesAndRestarts)
     EXPECT_TRUE(log.Contains("New song category is out of range."));
 }
 
+// The rate goes through the mixer's song stream: twice the rate is an
+// octave up and takes the song twice as fast, half the rate an octave down,
+// 0 holds it silent where it is; a song restarts, and the next one starts,
+// at its own rate.
+TEST_F(Songs, ThePlaybackRateChangesThePitchAndTheSpeedOfTheSong)
+{
+    WriteSong(Folder("Interface") + "/menu.flac", 440.0, 4.0, {"Menu", "", ""});
+    WriteSong(Folder("Game") + "/level.flac", 330.0, 20.0, {"Level", "", ""});
+    Initialize();
+    music.SetPlaybackRate(2.0);
+    EXPECT_EQ(mixer.SongRate(), platform::Mixer::kUnitSongRate) << "no song: nothing changes";
+
+    music.StartPlayingSong(musicSongInterface);
+    ASSERT_EQ(music.mode, Music::modePlaying);
+    const auto tail = [](const std::vector<int16_t>& stereo, double seconds) {
+        const auto frames = static_cast<size_t>(seconds * 44100);
+        return AudioProbe::Side(std::vector<int16_t>(stereo.end() - 2 * frames, stereo.end()), 0);
+    };
+    EXPECT_NEAR(AudioProbe::Frequency(tail(Advance(0.5), 0.4), 44100), 440.0, 1.5);
+
+    music.SetPlaybackRate(2.0);
+    EXPECT_EQ(mixer.SongRate(), 0x20000u);
+    const auto fast = Advance(0.5);
+    EXPECT_NEAR(AudioProbe::Frequency(tail(fast, 0.4), 44100), 880.0, 3.0);
+    EXPECT_NEAR(AudioProbe::Peak(tail(fast, 0.4)), 16000, 500);
+
+    music.SetPlaybackRate(0.5);
+    EXPECT_EQ(mixer.SongRate(), 0x8000u);
+    EXPECT_NEAR(AudioProbe::Frequency(tail(Advance(0.5), 0.4), 44100), 220.0, 1.5);
+
+    // Held: silent, and nothing of the song is used up.
+    music.SetPlaybackRate(0.0);
+    const uint32_t queued = mixer.SongFramesQueued();
+    EXPECT_LT(AudioProbe::Peak(AudioProbe::Side(Advance(0.3), 0)), 8);
+    EXPECT_EQ(mixer.SongFramesQueued(), queued);
+    EXPECT_EQ(music.mode, Music::modePlaying);
+    music.SetPlaybackRate(-1.0);
+    EXPECT_EQ(mixer.SongRate(), 0u) << "the stream cannot run backwards";
+
+    // 0.5 s at 1, 0.5 s at 2 and 0.5 s at half rate took 1.75 s of the 4 s
+    // song: at twice the rate the rest ends within 1.2 s.
+    music.SetPlaybackRate(2.0);
+    Advance(1.3);
+    EXPECT_EQ(music.mode, Music::modePlaying);
+    EXPECT_STREQ(music.name, "Menu") << "the song ends and the next pick is from the same category";
+    EXPECT_EQ(mixer.SongRate(), platform::Mixer::kUnitSongRate) << "the next song starts at its own rate";
+    EXPECT_NEAR(AudioProbe::Frequency(tail(Advance(0.5), 0.4), 44100), 440.0, 1.5);
+
+    music.SetPlaybackRate(1.5);
+    music.PauseSong();
+    music.RestartSong();
+    EXPECT_EQ(mixer.SongRate(), platform::Mixer::kUnitSongRate);
+}
+
 TEST_F(Songs, OnTheSystemsOutputTheSongIsTakenAsItPlays)
 {
     WriteSong(Folder("Interface") + "/menu.flac", 440.0, 3.0, {"Menu", "", ""});

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "AudioProbe.h"
+#include "BigEndianRecordBuilder.h"
 #include "LogCapture.h"
 #include "MFile.h"
 #include "MPath.h"
@@ -102,6 +103,39 @@ TEST_P(StoredSoundRecords, CategoriesReadInEitherByteOrderAndAreCorrected)
 INSTANTIATE_TEST_SUITE_P(ByteOrders, StoredSoundRecords,
                          ::testing::Values(ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian),
                          [](const auto& info) { return info.param == ResourceLayout::kBigEndian ? "Big" : "Little"; });
+
+// A category of an older version goes through the upgrade step and stays as
+// stored (there is nothing to upgrade); the step answers for a held record
+// only.
+TEST_F(SoundRecordFixture, AnOlderCategoryPassesTheUpgradeStepUnchanged)
+{
+    BigEndianRecordBuilder old(Category::kSize);
+    old.U32(0, FourCharCode("SCAT")).U32(4, FourCharCode("VERS")).U32(8, 0x01010100);
+    old.U32(12, FourCharCode("Res1")).U32(16, FourCharCode("Res2")).U32(20, FourCharCode("Res3"));
+    old.U32(24, FourCharCode("Res4")).U32(28, FourCharCode("----"));
+    old.U32(32, 2).U32(36, 2).U32(40, 3);
+    ContainerBuilder builder(ResourceLayout::kBigEndian);
+    builder.Add(Category::kType, 1000, old.Data(), "Old voices");
+    Load(builder);
+
+    ASSERT_EQ(categories.ResourceCount(), 1u);
+    const Category* record = categories.GetSoundCategory(0);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->header[2], 0x01010100u) << "the version stays as stored";
+    EXPECT_EQ(record->orderMode, 2u);
+    EXPECT_EQ(record->reservedMode, 2u);
+    EXPECT_EQ(record->volumeClass, 3u);
+
+    std::vector<uint8_t> before(categories.GetResourceDataPointer(0),
+                                categories.GetResourceDataPointer(0) + Category::kSize);
+    EXPECT_TRUE(categories.UpdateSoundCategoryResource(0));
+    EXPECT_EQ(std::memcmp(before.data(), categories.GetResourceDataPointer(0), Category::kSize), 0);
+
+    LogCapture log;
+    EXPECT_FALSE(categories.UpdateSoundCategoryResource(1));
+    EXPECT_TRUE(log.Contains("The sound category resource index 1 is too large."));
+    EXPECT_TRUE(log.Contains("There are only 1 sound category resources."));
+}
 
 TEST_F(SoundRecordFixture, ValidationClampsVolumeAndCueFlag)
 {

@@ -431,6 +431,39 @@ TEST_F(MapManagerTest, BackgroundLayerNumbersAndDescriptionsFollowTheLayerType)
     }
 }
 
+// The nine kinds a map has one layer of number map N's layer from their
+// own first ID, without a manager; each manager reads and looks up its
+// layers from that number.
+TEST_F(MapManagerTest, EachKindNumbersMapNsLayerFromItsFirstID)
+{
+    const struct
+    {
+        const char* kind;
+        uint32_t (*compute)(uint32_t);
+        const LayerResourceManager* manager;
+        uint32_t firstID;
+    } kinds[] = {
+        {"tile", &TileLayerManager::ComputeTileLayerResourceID, tiles.get(), 40000},
+        {"extra", &ExtraLayerManager::ComputeExtraLayerResourceID, extra.get(), 50000},
+        {"ground unit", &GroundUnitLayerManager::ComputeGroundUnitLayerResourceID, groundUnits.get(), 60000},
+        {"air barrier", &AirBarrierLayerManager::ComputeAirBarrierLayerResourceID, airBarriers.get(), 70000},
+        {"type", &TypeLayerManager::ComputeTypeLayerResourceID, types.get(), 80000},
+        {"particle", &ParticleLayerManager::ComputeParticleLayerResourceID, particles.get(), 90000},
+        {"boss", &BossLayerManager::ComputeBossLayerResourceID, bosses.get(), 90000},
+        {"ambient sound", &AmbientSoundLayerManager::ComputeAmbientSoundLayerResourceID, ambientSounds.get(),
+         100000},
+        {"map barrier", &MapBarrierLayerManager::ComputeMapBarrierLayerResourceID, mapBarriers.get(), 110000},
+    };
+    for (const auto& k : kinds)
+    {
+        for (uint32_t map : {0u, 1u, 37u, 99u})
+            EXPECT_EQ(k.compute(map), k.firstID + map) << k.kind << " layer of map " << map;
+        EXPECT_EQ(k.manager->Kind().firstID, k.compute(0)) << k.kind;
+        EXPECT_EQ(k.manager->Kind().readFirstID, k.compute(0)) << k.kind;
+        EXPECT_EQ(k.manager->Kind().readLastID, k.compute(100)) << k.kind;
+    }
+}
+
 TEST_F(MapManagerTest, ParticleAndBossLayersShareANumberInTwoManagers)
 {
     const int order = ResourceLayout::kBigEndian;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "LogCapture.h"
 #include "MapBarrierFixture.h"
 #include "MapBarrierLayer.h"
 #include "VersionedRecordHeader.h"
@@ -106,6 +107,49 @@ TEST_F(MapBarrierLayerTest, AnUnknownKindLeavesNoPlacementAndNoBarrier)
     EXPECT_TRUE(log.Contains("Map barrier index lookup failure."));
     EXPECT_EQ(layer.Count(), 1u);
     EXPECT_EQ(pool->numberObjects, 1u);
+}
+
+// Placements are appended at the tail; the layer's own update advances each
+// placement's live barrier once, and passes over (with a report) one that
+// has none.
+TEST_F(MapBarrierLayerTest, PlacementsAreAppendedAtTheTailAndTheLayerUpdatesTheirBarriers)
+{
+    ASSERT_TRUE(layer.InitializeLayer());
+    EXPECT_EQ(layer.GetTailOfMapBarrierList(), nullptr);
+
+    MapBarrierLayer::MapBarrierLayerMapBarrier bare;
+    bare.kindID = 1000;
+    bare.x2 = 75;
+    layer.AddNewMapBarrierToList(bare);
+    ASSERT_EQ(layer.Count(), 1u);
+    ASSERT_EQ(layer.GetTailOfMapBarrierList(), &layer.Placements()[0]);
+    EXPECT_EQ(layer.GetTailOfMapBarrierList()->x2, 75);
+    EXPECT_EQ(layer.GetTailOfMapBarrierList()->live, nullptr);
+
+    ASSERT_TRUE(layer.AddNewMapBarrierWithProperties(1000, 0, 0, 100, 0));
+    ASSERT_EQ(layer.Count(), 2u);
+    const MapBarrierLayer::MapBarrierLayerMapBarrier* tail = layer.GetTailOfMapBarrierList();
+    ASSERT_EQ(tail, &layer.Placements()[1]);
+    ASSERT_NE(tail->live, nullptr);
+    ASSERT_TRUE(layer.AddNewMapBarrierWithProperties(1000, 0, 50, 100, 50));
+    ASSERT_EQ(layer.Count(), 3u);
+    MapBarrier* going = layer.Placements()[1].live;
+    MapBarrier* staying = layer.Placements()[2].live;
+    ASSERT_NE(staying, nullptr);
+    ASSERT_EQ(going->active, 1);
+    // Told to go: its next update switches it off.
+    going->activated = 0;
+
+    LogCapture log;
+    layer.Update(0.0, 0.0);
+    EXPECT_EQ(going->active, 0);
+    EXPECT_EQ(staying->active, 1);
+    EXPECT_TRUE(log.Contains("The map barrier placement has no live barrier."));
+
+    // Once its barrier is off the placement holds none.
+    layer.Update(0.0, 0.0);
+    EXPECT_EQ(layer.Placements()[1].live, nullptr);
+    EXPECT_EQ(layer.Placements()[2].live, staying);
 }
 
 TEST_F(MapBarrierLayerTest, WithThePoolFullPlacementsStayWithoutABarrierAndAreStillWritten)

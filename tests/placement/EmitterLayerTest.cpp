@@ -112,6 +112,25 @@ TEST_F(ParticleLayerTest, EmittingAllocatesNothing)
     EXPECT_GT(Live().size(), live + 500);
 }
 
+// Emitters are appended at the tail; an empty layer has none.
+TEST_F(ParticleLayerTest, EmittersAreAppendedAtTheTail)
+{
+    EXPECT_EQ(layer.GetTailOfEmitterList(), nullptr);
+
+    ParticleLayer::ParticleLayerEmitter emitter;
+    emitter.kindID = 1001;
+    emitter.x = -30;
+    layer.AddNewEmitterToList(emitter);
+    ASSERT_EQ(layer.count(), 1u);
+    ASSERT_EQ(layer.GetTailOfEmitterList(), &layer.Emitters()[0]);
+    EXPECT_EQ(layer.GetTailOfEmitterList()->x, -30);
+
+    ASSERT_TRUE(layer.AddNewEmitterWithProperties(5, 6, 10, 1001));
+    ASSERT_EQ(layer.count(), 2u);
+    EXPECT_EQ(layer.GetTailOfEmitterList(), &layer.Emitters()[1]);
+    EXPECT_EQ(layer.GetTailOfEmitterList()->x, 5);
+}
+
 class AmbientSoundLayerTest : public SoundRecordFixture
 {
 protected:
@@ -166,6 +185,31 @@ TEST_F(AmbientSoundLayerTest, EmittersResolveTheirSoundsAndKeepTheirIndexes)
     std::unique_ptr<MResource> written(layer.GetAmbientSoundLayerResource(1, "x", ResourceLayout::kLittleEndian));
     ASSERT_NE(written, nullptr);
     EXPECT_EQ(std::memcmp(written->GetResourceDataPointer(), bytes.data(), bytes.size()), 0);
+}
+
+// Emitters are appended at the tail, numbered by their place; an empty
+// layer has none.
+TEST_F(AmbientSoundLayerTest, EmittersAreAppendedAtTheTailNumberedByTheirPlace)
+{
+    ASSERT_TRUE(layer.InitializeLayer());
+    EXPECT_EQ(layer.GetTailOfEmitterList(), nullptr);
+
+    AmbientSoundLayer::AmbientSoundLayerEmitter emitter;
+    emitter.soundID = 20003;
+    emitter.index = 42;
+    layer.AddNewEmitterToList(emitter);
+    ASSERT_EQ(layer.emitterCount(), 1u);
+    ASSERT_EQ(layer.GetTailOfEmitterList(), &layer.Emitters()[0]);
+    EXPECT_EQ(layer.GetTailOfEmitterList()->index, 0u);
+
+    ASSERT_TRUE(layer.AddNewEmitterWithProperties(8, 9, 100, 100, 20003));
+    layer.AddNewEmitterToList(emitter);
+    ASSERT_EQ(layer.emitterCount(), 3u);
+    EXPECT_EQ(layer.GetTailOfEmitterList(), &layer.Emitters()[2]);
+    EXPECT_EQ(layer.GetTailOfEmitterList()->index, 2u);
+    EXPECT_EQ(layer.Emitters()[1].index, 1u);
+    EXPECT_EQ(layer.Emitters()[1].x, 8);
+    EXPECT_EQ(layer[2], layer.GetTailOfEmitterList()) << "the drone player finds it by its number";
 }
 
 // Only the first hundred emitters can be fetched by index: past them the

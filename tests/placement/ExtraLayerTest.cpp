@@ -174,6 +174,31 @@ TEST_F(ExtraLayerTest, AnimatesAndReseedsByTheClockItIsLent)
     EXPECT_NE(log.Content().find("No clock was lent to the decorations' layer."), std::string::npos);
 }
 
+// Decorations are appended at the tail; an empty layer has none.
+TEST_F(ExtraLayerTest, DecorationsAreAppendedAtTheTail)
+{
+    ASSERT_TRUE(layer.InitializeLayer());
+    EXPECT_EQ(layer.GetTailOfSpriteList(), nullptr);
+
+    ExtraLayer::ExtraLayerSprite node;
+    node.resourceID = kStill;
+    node.x = 12.5f;
+    layer.AddNewSpriteToList(node);
+    ASSERT_EQ(layer.placementCount(), 1u);
+    ASSERT_NE(layer.GetTailOfSpriteList(), nullptr);
+    EXPECT_EQ(layer.GetTailOfSpriteList(), &layer.Sprites()[0]);
+    EXPECT_EQ(layer.GetTailOfSpriteList()->x, 12.5f);
+
+    ASSERT_TRUE(layer.AddNewSpriteWithProperties(40, 50, 0, kLooping, 255, 255, 255, 255, 0, 0));
+    ASSERT_EQ(layer.placementCount(), 2u);
+    EXPECT_EQ(layer.GetTailOfSpriteList(), &layer.Sprites()[1]);
+    EXPECT_EQ(layer.GetTailOfSpriteList()->resourceID, kLooping);
+    EXPECT_EQ(layer.Sprites()[0].x, 12.5f) << "the first stays first";
+
+    layer.DeleteAllSprites();
+    EXPECT_EQ(layer.GetTailOfSpriteList(), nullptr);
+}
+
 // The stored number 0x7FFF names sprite 65535 whatever the base.
 TEST_F(ExtraLayerTest, TheLastNumberNamesSprite65535)
 {

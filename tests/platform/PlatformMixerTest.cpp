@@ -325,6 +325,72 @@ TEST_F(NullMixer, SongStreamPlaysWhatWasWrittenAtItsGain)
     EXPECT_EQ(mixer.WriteSong(many.data(), Mixer::kSongFrames + 10), Mixer::kSongFrames);
 }
 
+// The song stream at other rates: on a ramp of written frames each output
+// frame reads the ramp where the rate has carried it (between two frames the
+// value between them), the place within a frame carries from one mix to the
+// next, a rate of 0 holds the stream silent, and the stream ends with what
+// was written.
+TEST_F(NullMixer, SongStreamPlaysAtItsRate)
+{
+    const auto ramp = [](uint32_t count) {
+        std::vector<int16_t> frames(2 * count);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            frames[2 * i] = static_cast<int16_t>(10 * i);
+            frames[2 * i + 1] = static_cast<int16_t>(-10 * static_cast<int32_t>(i));
+        }
+        return frames;
+    };
+    const auto frames = ramp(1000);
+    ASSERT_EQ(mixer.WriteSong(frames.data(), 1000), 1000u);
+    EXPECT_EQ(mixer.SongRate(), Mixer::kUnitSongRate);
+
+    mixer.SetSongRate(0x18000);  // 1.5
+    auto out = AudioProbe::Render(mixer, 100);
+    for (uint32_t k : {0u, 1u, 2u, 3u, 99u})
+    {
+        EXPECT_EQ(out[2 * k], static_cast<int16_t>(15 * k)) << "frame " << k;
+        EXPECT_EQ(out[2 * k + 1], static_cast<int16_t>(-15 * static_cast<int32_t>(k))) << "frame " << k;
+    }
+    EXPECT_EQ(mixer.SongFramesQueued(), 850u);
+
+    // A quarter rate reads between frames, carrying its place across mixes.
+    mixer.SetSongRate(0x4000);
+    out = AudioProbe::Render(mixer, 3);
+    const auto more = AudioProbe::Render(mixer, 3);
+    const int16_t expected[] = {1500, 1503, 1505, 1508, 1510, 1513};  // 1500 + 2.5 k, to the nearest
+    for (int k = 0; k < 3; ++k)
+    {
+        EXPECT_NEAR(out[2 * k], expected[k], 1) << k;
+        EXPECT_NEAR(more[2 * k], expected[k + 3], 1) << k + 3;
+    }
+    EXPECT_EQ(mixer.SongFramesQueued(), 849u);
+
+    // Held: silence, nothing taken.
+    mixer.SetSongRate(0);
+    out = AudioProbe::Render(mixer, 50);
+    EXPECT_EQ(AudioProbe::Peak(out), 0);
+    EXPECT_EQ(mixer.SongFramesQueued(), 849u);
+
+    // Twice the rate to the end: the stream ends with the last written frame.
+    mixer.StopSong();
+    const auto few = ramp(10);
+    ASSERT_EQ(mixer.WriteSong(few.data(), 10), 10u);
+    mixer.SetSongRate(0x20000);
+    out = AudioProbe::Render(mixer, 8);
+    const int16_t left[] = {0, 20, 40, 60, 80, 0, 0, 0};
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(out[2 * k], left[k]) << k;
+    EXPECT_EQ(mixer.SongFramesQueued(), 0u);
+
+    // Back at the unit rate the written frames play as they are.
+    mixer.SetSongRate(Mixer::kUnitSongRate);
+    ASSERT_EQ(mixer.WriteSong(few.data(), 10), 10u);
+    out = AudioProbe::Render(mixer, 4);
+    EXPECT_EQ(out[6], 30);
+    EXPECT_EQ(mixer.SongFramesQueued(), 6u);
+}
+
 TEST(MixerThreads, CommandsFromTheMainThreadMeetAnOutputRunningOnItsOwn)
 {
     // The output renders on a thread of its own, as the device's callback does,

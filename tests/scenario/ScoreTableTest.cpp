@@ -89,6 +89,35 @@ protected:
     std::unique_ptr<ScoreTableManager> manager;
 };
 
+// A table binds the settings that tell the game type and difficulty and the
+// lent game control, refusing without either.
+TEST_F(ScoreTableTest, ATableBindsTheSettingsAndTheGameControl)
+{
+    ScoreTable table;
+    EXPECT_EQ(table.initialized, 0);
+    EXPECT_FALSE(table.Initialize());
+    EXPECT_TRUE(log.Contains("The General singleton pointer could not be obtained."));
+
+    GameSettingsAccess noDifficulty = settings.access;
+    noDifficulty.difficulty = nullptr;
+    table.settingsAccess = &noDifficulty;
+    table.gameControl = &world.control;
+    EXPECT_FALSE(table.Initialize());
+    EXPECT_EQ(table.initialized, 0);
+
+    table.settingsAccess = &settings.access;
+    table.gameControl = nullptr;
+    EXPECT_FALSE(table.Initialize());
+    EXPECT_TRUE(log.Contains("The game control was not lent to the score table."));
+    EXPECT_EQ(table.general, &settings.access);
+
+    table.gameControl = &world.control;
+    EXPECT_TRUE(table.Initialize());
+    EXPECT_EQ(table.initialized, 1);
+    EXPECT_EQ(table.general, &settings.access);
+    EXPECT_EQ(table.gameControl, &world.control);
+}
+
 TEST_F(ScoreTableTest, TheThreeRankRules)
 {
     const auto fallingScores = TableOf([](uint32_t i) { return 2000 - 100 * i; }, [](uint32_t) { return 0.0f; });
