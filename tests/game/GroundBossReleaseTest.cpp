@@ -226,6 +226,8 @@ TEST_F(GroundBossRelease, AShotDownBossIsOneKillWhetherOrNotItIsAGoal)
         const uint32_t game = world.statistics.game[kGameBossesDestroyed];
         const uint32_t events = world.statistics.events[kCombatGroundBossDestroyed];
 
+        world.groundBossList.Update(); // awake after its start
+        boss->shielded = 0;            // whatever its tentacles do: this is about the count
         ASSERT_TRUE(DamageGroundBoss(world, boss, 1e9, boss->x, boss->y, Projectile::kProjectileOwnerPlayer));
         boss->Destroy(); // the end of its dying phase
 
