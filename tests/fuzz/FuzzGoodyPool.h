@@ -14,6 +14,7 @@
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "RecordTables.h"
+#include "ScenarioRecords.h"
 #include "SharedWorld.h"
 #include "World.h"
 #include "WorldTables.h"

@@ -28,6 +28,7 @@
 #include "DisplayInformation.h"
 #include "FakeDisplayBackend.h"
 #include "GLTestContext.h"
+#include "GoodyPropertiesResource.h"
 #include "GroundBossPropertiesResource.h"
 #include "MFile.h"
 #include "MPath.h"
