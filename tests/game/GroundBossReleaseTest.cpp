@@ -77,6 +77,17 @@ protected:
         return boss;
     }
 
+    // The first pilot is the one playing; the caller saves the pilots first.
+    static void MakeFirstPilotCurrent()
+    {
+        if (userInfo.numberUsers == 0)
+            userInfo.numberUsers = 1;
+        userInfo.currentUser = 0;
+        userInfo.users[0].active = 1;
+    }
+
+    static constexpr uint32_t kGroundBossCounter = 25; // the pilots' ground-boss kills
+
     WorldControlsSource savedSource = nullptr;
 };
 
@@ -164,12 +175,8 @@ TEST_F(GroundBossRelease, ADestroyedBossStartsWhatItsRecordNamesWithTheirArrival
 // nowhere.
 TEST_F(GroundBossRelease, AGoalBossCountsItsCreditAndItsKillInTheStatistics)
 {
-    constexpr uint32_t kGroundBossCounter = 25;
     SavedGlobals saved(userInfo.numberUsers, userInfo.currentUser, userInfo.users[0], userInfo.general);
-    if (userInfo.numberUsers == 0)
-        userInfo.numberUsers = 1;
-    userInfo.currentUser = 0;
-    userInfo.users[0].active = 1;
+    MakeFirstPilotCurrent();
     ASSERT_NE(world.statistics.countPilotEvent, nullptr) << "the start-up hands the kills to the pilots";
     struct Case
     {
@@ -209,12 +216,8 @@ TEST_F(GroundBossRelease, AGoalBossCountsItsCreditAndItsKillInTheStatistics)
 // damage rule does).
 TEST_F(GroundBossRelease, AShotDownBossIsOneKillWhetherOrNotItIsAGoal)
 {
-    constexpr uint32_t kGroundBossCounter = 25;
     SavedGlobals saved(userInfo.numberUsers, userInfo.currentUser, userInfo.users[0], userInfo.general);
-    if (userInfo.numberUsers == 0)
-        userInfo.numberUsers = 1;
-    userInfo.currentUser = 0;
-    userInfo.users[0].active = 1;
+    MakeFirstPilotCurrent();
     for (uint32_t goal : {1u, 0u})
     {
         SCOPED_TRACE(goal == 1 ? "a goal boss" : "not a goal boss");
