@@ -59,7 +59,7 @@ FSSpec MakeFileSpec(const TempFolder& folder, const std::string& name)
     return fileSpec;
 }
 
-// ship01.png to ship03.png: red, green and blue, opaque; the first one's specification.
+// ship01.png to ship03.png: red, green and blue, opaque; returns the first one's file.
 FSSpec WriteShipSeries(const TempFolder& folder, uint32_t width, uint32_t height)
 {
     Write(folder, "ship01.png", Solid(width, height, 255, 0, 0, 255));
