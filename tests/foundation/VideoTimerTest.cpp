@@ -235,7 +235,8 @@ TEST_F(VideoTimerTest, CopiesCarryTimingButNotModeOrStep)
     EXPECT_FALSE(copy == timer);
     copy = timer;
     EXPECT_TRUE(copy == timer);
-    copy = copy;
+    VideoTimer& same = copy; // assigned to itself
+    copy = same;
     EXPECT_TRUE(copy == copy);
 }
 
