@@ -468,7 +468,7 @@ void BM_MenuBackgroundFrame(benchmark::State& state)
         return ProcessSeconds() - start;
     };
     const auto screenFrame = [] { ScreenFrameOpening(false); };
-    const auto layerByLayer = [&display] { DrawBackgroundLayerByLayer(display); };
+    const auto layerByLayer = [&] { DrawBackgroundLayerByLayer(display); };
     for (auto _ : state)
     {
         timed(screenFrame);

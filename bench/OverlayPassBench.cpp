@@ -127,7 +127,7 @@ void CloudPass(benchmark::State& state)
     }
     glBuffer.initialized = 1;
     const ViewTransform& view = world.viewTransform;
-    const bench::TimedSide confined{[&view] {
+    const bench::TimedSide confined{[&] {
         for (int i = 0; i < kFramesPerRound; i++)
         {
             BeginFrame();
@@ -135,7 +135,7 @@ void CloudPass(benchmark::State& state)
             EndFrame();
         }
     }};
-    const bench::TimedSide whole{[&view] {
+    const bench::TimedSide whole{[&] {
         for (int i = 0; i < kFramesPerRound; i++)
         {
             BeginFrame();

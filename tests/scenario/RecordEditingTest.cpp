@@ -111,7 +111,7 @@ ManagerCase Family(const char* name, Manager& manager, uint32_t (Manager::*creat
     c.validate = [&manager, validate](uint32_t i) { return (manager.*validate)(i); };
     c.exists = [&manager](const MResource* r, uint32_t* id) { return manager.DoesResourceAlreadyExist(r, id); };
     c.translate = [&manager](MResource* r) { manager.TranslateResourceIDs(r); };
-    c.list = [&manager](uint32_t level, uint32_t id) {
+    c.list = [&](uint32_t level, uint32_t id) {
         if constexpr (requires { manager.AddResourceListInfo(level, id); })
             manager.AddResourceListInfo(level, id);
     };
