@@ -71,6 +71,17 @@ double MeanChannel(const std::vector<uint8_t>& pixels, int channel)
     return sum / (pixels.size() / 4);
 }
 
+// Puts back what a test that showed a level changed, and unloads the demo.
+void EndShownLevel(WorldControlsSource savedSource)
+{
+    glBuffer.initialized = 0;
+    world.sources.controls = savedSource;
+    world.start.worldStartClock = -1.0;
+    world.start.worldRandomSeed = -1;
+    world.control.gameActive = 0;
+    demo_world::Unload();
+}
+
 TEST(DrawPassPicture, LevelOneQuietAndCrowded)
 {
     if (!GLTestContext::Acquire(kWidth, kHeight))
@@ -122,12 +133,7 @@ TEST(DrawPassPicture, LevelOneQuietAndCrowded)
     EXPECT_LT(MeanChannel(hurt, 2), MeanChannel(crowded, 2));
     world.panel.damageDisplayActive = 0;
 
-    glBuffer.initialized = 0;
-    world.sources.controls = savedSource;
-    world.start.worldStartClock = -1.0;
-    world.start.worldRandomSeed = -1;
-    world.control.gameActive = 0;
-    demo_world::Unload();
+    EndShownLevel(savedSource);
 }
 
 // The bytes of the world, to compare before and after a frame's draw.
@@ -229,12 +235,7 @@ TEST(DrawPassPicture, DrawingAFrameLeavesTheWorldAsItFoundIt)
     EXPECT_GT(world.panel.hudFlashFrame, 0.0) << "and the panel's flash";
 
     world.panel.damageDisplayActive = 0;
-    glBuffer.initialized = 0;
-    world.sources.controls = savedSource;
-    world.start.worldStartClock = -1.0;
-    world.start.worldRandomSeed = -1;
-    world.control.gameActive = 0;
-    demo_world::Unload();
+    EndShownLevel(savedSource);
 }
 
 uint32_t SurvivalGame()
@@ -371,12 +372,7 @@ TEST(DrawPassPicture, GatheredSpritesDrawTheFrameTheyDrawOneByOne)
         }
         world.panel.damageDisplayActive = 0;
     }
-    glBuffer.initialized = 0;
-    world.sources.controls = savedSource;
-    world.start.worldStartClock = -1.0;
-    world.start.worldRandomSeed = -1;
-    world.control.gameActive = 0;
-    demo_world::Unload();
+    EndShownLevel(savedSource);
 }
 
 } // namespace
