@@ -107,10 +107,11 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     ASSERT_GE(members.size(), 1u);
 
     // Wherever the leader took it (hunting, wandering, looping at the field's
-    // edge), the formation is brought, turned as a whole, to the field's
-    // centre heading up the map, and the leader cruises straight on for
-    // seven and a half seconds while the members close up; then it is moved
-    // ahead of the ship for the frame.
+    // edge), the formation is brought, turned as a whole, a quarter of the
+    // way up the field heading up the map, and the leader cruises straight
+    // on for seven and a half seconds while the members close up (short of
+    // the far edge at a fighter's top speed); then it is moved ahead of the
+    // ship for the frame.
     auto move = [&](double toX, double toY, double toBearing) {
         const double turn = toBearing - leader->bearing;
         for (EnemyAircraft* m : members)
@@ -125,7 +126,7 @@ TEST(FormationPicture, TheFirstLevelsFightersFlyInFormation)
     };
     const EnemyFlightField& field = world.enemyAircraftList.field;
     ASSERT_TRUE(field.set);
-    move(field.centreX, field.centreY, 0.0);
+    move(field.centreX, field.steerBack.minY + 0.25 * (field.steerBack.maxY - field.steerBack.minY), 0.0);
     leader->maneuver = EnemyAircraft::kManeuverCruise;
     leader->turnRate = leader->roll = leader->loop = 0;
     leader->altitude = leader->startAltitude;

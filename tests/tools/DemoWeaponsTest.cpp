@@ -80,14 +80,15 @@ TEST(DemoWeapons, TheDemoAircraftAreArmedFromTheScenario)
     platform::SetApplicationFolderOverride("");
     MFile::currentEndianness = MFile::hostEndianness;
 
-    // A gun, a spread, a missile launcher and a bomb bay; the player's two
-    // guns, spread, missiles and bomb, and the enemies' gun, bomb rack,
-    // missiles and light gun on the same emitters.
-    ASSERT_EQ(emitterManager.ResourceCount(), 4u);
+    // A gun, a spread, a missile launcher, a bomb bay and the enemy
+    // fighters' gun; the player's two guns, spread, missiles and bomb, and
+    // the enemies' gun (on the fighters' emitter), bomb rack, missiles and
+    // light gun on the player's emitters.
+    ASSERT_EQ(emitterManager.ResourceCount(), 5u);
     ASSERT_EQ(weaponManager.ResourceCount(), 9u);
     uint32_t count = 0;
     EXPECT_TRUE(emitterManager.StatusEmittersHaveProjectiles(&count));
-    EXPECT_EQ(count, 4u);
+    EXPECT_EQ(count, 5u);
     EXPECT_TRUE(weaponManager.StatusWeaponsHaveEmitters(&count));
     EXPECT_TRUE(weaponManager.StatusWeaponsHaveProjectiles(&count));
     EXPECT_EQ(count, 9u);

@@ -530,11 +530,13 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         for (size_t g = 0; g < groups.size(); g++)
         {
             level.enemyAircraftID[g] = groups[g];
-            level.enemyAircraftMinimum[g] = 2;
-            level.enemyAircraftMaximum[g] = 3;
+            // The first level's fighters are its only threat: one more of them.
+            const uint32_t more = id == kFirstLevelID && groups[g] == 1000 ? 1 : 0;
+            level.enemyAircraftMinimum[g] = 2 + more;
+            level.enemyAircraftMaximum[g] = 3 + more;
         }
         level.enemyAircraftCount = static_cast<uint32_t>(groups.size());
-        level.maximumEnemyAircraft = 6 + 3 * (id - kFirstLevelID);
+        level.maximumEnemyAircraft = (id == kFirstLevelID ? 7 : 6) + 3 * (id - kFirstLevelID);
         if (id == kFirstLevelID + 1)
         {
             // The second level brings the helicopters (HelicopterPlans.cpp):

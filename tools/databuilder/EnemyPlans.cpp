@@ -51,6 +51,8 @@ struct EnemyPlan
     bool fullRollImages, loopImages, glow;
     float minSpeed, maxSpeed, turnRate, turnAcceleration, hitPoints;
     uint32_t primaryWeapon;
+    // How the primary weapon aims: 2 at the player, 3 where the player will be.
+    uint32_t aim;
     uint32_t huntBehind, huntDirect, wander, flee;
     uint32_t roll, loop, invert, bank;
     uint32_t programmed[5];
@@ -58,15 +60,18 @@ struct EnemyPlan
     uint32_t score;
 };
 
+// The Gadfly is the threat of every level: at Medium it flies faster than the
+// player's cruise, so that it closes on a pilot who does not turn to meet it,
+// and leads its shots; at Easy it is no faster than the cruise.
 const EnemyPlan kPlans[4] = {
     {"Harrow", "G-3", "Gadfly", kSweptFighter, {0.55f, 0.22f, 0.20f, 1}, {0.95f, 0.85f, 0.3f, 1}, true, true, false,
-     170, 210, 150, 300, 2, kGunWeapon, 1, 0, 1, 0, 1, 1, 1, 0, {0, 0, 0, 0, 0}, 1, 150},
+     205, 255, 150, 300, 2, kGunWeapon, 3, 1, 0, 1, 0, 1, 1, 1, 0, {0, 0, 0, 0, 0}, 1, 150},
     {"Vossk", "B-9", "Carrion", kStraightBomber, {0.30f, 0.32f, 0.26f, 1}, {0.75f, 0.15f, 0.1f, 1}, false, false,
-     false, 80, 100, 60, 90, 6, kBombWeapon, 0, 0, 1, 1, 0, 0, 0, 0, {1, 1, 0, 0, 0}, 3, 400},
+     false, 80, 100, 60, 90, 6, kBombWeapon, 2, 0, 0, 1, 1, 0, 0, 0, 0, {1, 1, 0, 0, 0}, 3, 400},
     {"Harrow", "L-7", "Lancer", kDelta, {0.25f, 0.27f, 0.35f, 1}, {0.3f, 0.8f, 1, 1}, true, true, true, 240, 280,
-     120, 240, 3, kMissileWeapon, 0, 1, 0, 0, 1, 0, 1, 1, {0, 1, 1, 1, 0}, 2, 300},
+     120, 240, 3, kMissileWeapon, 3, 0, 1, 0, 0, 1, 0, 1, 1, {0, 1, 1, 1, 0}, 2, 300},
     {"Kell", "", "Moth", kHighWing, {0.70f, 0.62f, 0.42f, 1}, {0.35f, 0.25f, 0.2f, 1}, false, true, false, 120,
-     140, 200, 400, 1.5f, kLightGunWeapon, 0, 0, 1, 0, 0, 1, 0, 0, {1, 0, 0, 0, 0}, 1, 80},
+     140, 200, 400, 1.5f, kLightGunWeapon, 2, 0, 0, 1, 0, 0, 1, 0, 0, {1, 0, 0, 0, 0}, 1, 80},
 };
 
 CanvasColor Darker(CanvasColor c, float by)
@@ -292,7 +297,7 @@ bool DataBuilder::BuildEnemyAircraft(std::vector<Record>& records)
         r.hasDeathSound = r.hasImpactSound = r.hasCrashSound = 1;
         r.deathSoundID = r.impactSoundID = r.crashSoundID = kExplosionCategory;
         r.collisionDamage = plan.hitPoints;
-        r.aimMode = plan.outline == kDelta ? 3 : 2;
+        r.aimMode = plan.aim;
         if (plan.outline == kStraightBomber)
         {
             r.hasBombWeapon = 1;

@@ -3,7 +3,7 @@
 // splitting bullets, a pair of homing missiles and a bomb, each with the
 // demo projectile kinds they launch and the "Laser fire" sound; and the four
 // weapons of the demo enemy aircraft (a gun, a bomb rack, missiles and a
-// light gun) on the same emitters.
+// light gun) on the same emitters, but for the fighters' gun, which has its own.
 #include <utility>
 
 #include "DataBuilder.h"
@@ -18,8 +18,11 @@ constexpr uint32_t kSparkParticle = 1000;
 // Projectile kinds of ProjectileKinds().
 constexpr uint32_t kTracer = 1000, kMissile = 1001, kBomb = 1003, kSplitter = 1004;
 
-// Emitters.
-constexpr uint32_t kGunEmitter = 1000, kSpreadEmitter = 1001, kMissileEmitter = 1002, kBombEmitter = 1003;
+// Emitters. The enemy fighters' guns have one of their own: harder hitting
+// and quicker than the player's gun emitter, so that a fighter on a pilot's
+// tail is a threat at Medium.
+constexpr uint32_t kGunEmitter = 1000, kSpreadEmitter = 1001, kMissileEmitter = 1002, kBombEmitter = 1003,
+                   kEnemyGunEmitter = 1004;
 // Weapons.
 constexpr uint32_t kTwinGun = 1000, kQuadGun = 1001, kSpread = 1002, kMissilePair = 1003, kBombBay = 1004;
 // The enemy aircraft's weapons (EnemyPlans.cpp names them). Their emitters
@@ -59,6 +62,11 @@ const std::vector<DataBuilder::EmitterKind>& DataBuilder::EmitterKinds()
             r.hasFireSound = 1, r.fireSoundID = kFireSound;
         }),
         kind(kBombEmitter, "Bay: iron bomb", kBomb, 20.0f, [](Record&) {}),
+        kind(kEnemyGunEmitter, "Enemy gun: tracer", kTracer, 4.0f, [](Record& r) {
+            r.hasMuzzleParticles = 1, r.muzzleParticleID = kSparkParticle, r.muzzleParticleCount = 2;
+            r.delayMin = 0.8f, r.delayMax = 1.6f, r.intervalMin = r.intervalMax = 0.15f;
+            r.burstMin = 2, r.burstMax = 4;
+        }),
     };
     return kinds;
 }
@@ -98,7 +106,7 @@ const std::vector<DataBuilder::WeaponKind>& DataBuilder::WeaponKinds()
             r.refireDelay = 0.6f, r.chargeTime = 1.5f, r.maxChargePower = 3.0f;
         }),
         kind(kBombBay, "Bomb: iron", kBombEmitter, {{0, -4, 0}}, [](Record& r) { r.refireDelay = 0.8f; }),
-        kind(kEnemyGun, "Enemy gun: twin tracers", kGunEmitter, {{-5, 12, 0}, {5, 12, 0}}, [](Record&) {}),
+        kind(kEnemyGun, "Enemy gun: twin tracers", kEnemyGunEmitter, {{-5, 12, 0}, {5, 12, 0}}, [](Record&) {}),
         kind(kEnemyBombRack, "Enemy bomb rack", kBombEmitter, {{-6, 0, 0}, {6, 0, 0}},
              [](Record& r) { r.refireDelay = 1.0f; }),
         kind(kEnemyMissiles, "Enemy missiles: pair", kMissileEmitter, {{-10, 2, 350}, {10, 2, 10}},
