@@ -272,7 +272,7 @@ int32_t SpriteHandler::Initialize(const FSSpec* fileSpec)
     }
     LOG_FORMAT("Ended with %d defined frames.", static_cast<int>(definedFrames));
 
-    preview.LayOut(frameWidth, frameHeight, sheetWidth, sheetHeight);
+    LayOutPreview();
     firstFrame = 0;
     lastFrame = definedFrames - 1;
     ComputeColorInformation();
@@ -336,7 +336,7 @@ int32_t SpriteHandler::InitializeFromPictures(const platform::Picture* pictures,
         // The pictures come premultiplied, as on a black background.
         frames[i].whiteBackground = false;
     }
-    preview.LayOut(frameWidth, frameHeight, sheetWidth, sheetHeight);
+    LayOutPreview();
     preview.currentFrame = 0.0;
     preview.direction = 1.0;
     firstFrame = 0;
@@ -841,6 +841,14 @@ bool SpriteHandler::OutputSpriteFile(const char* fileName, uint32_t id, const ch
         return false;
     }
     return true;
+}
+
+void SpriteHandler::LayOutPreview()
+{
+    preview.LayOut(frameWidth, frameHeight, sheetWidth, sheetHeight);
+    ComputeDestinationRectangle();
+    ComputeCollageDestinationRectangle();
+    preview.FitCollageDestinationRectangle(sheetWidth, sheetHeight);
 }
 
 SpritePreview::Animation SpriteHandler::PreviewAnimation() const

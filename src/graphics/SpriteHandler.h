@@ -187,6 +187,9 @@ private:
     std::string ItemPath(const std::string& name) const;
     int32_t LayOutSheet();
     int32_t PlacePicture(uint32_t index, const platform::Picture& source, const platform::Picture* partner);
+    // Preview layout of a new sheet: the rectangles and the width-fitted
+    // collage rectangle.
+    void LayOutPreview();
     // The animation the preview's counter runs.
     SpritePreview::Animation PreviewAnimation() const;
 

@@ -28,9 +28,6 @@ void SpritePreview::LayOut(uint32_t frameWidth, uint32_t frameHeight, uint32_t s
     previewCenterH = static_cast<int16_t>((previewArea.left + previewArea.right) >> 1);
     collageRectangle = Rect{0, 0, static_cast<int16_t>(sheetHeight), static_cast<int16_t>(sheetWidth)};
     zoom = 1;
-    ComputeDestinationRectangle(frameWidth, frameHeight);
-    ComputeCollageDestinationRectangle(sheetWidth, sheetHeight);
-    FitCollageDestinationRectangle(sheetWidth, sheetHeight);
 }
 
 void SpritePreview::ComputeDestinationRectangle(uint32_t frameWidth, uint32_t frameHeight)

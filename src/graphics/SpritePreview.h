@@ -30,8 +30,8 @@ public:
 
     // The layout of a new sheet of frameWidth x frameHeight cells, sheetWidth
     // x sheetHeight in all: the cell and sheet rectangles, the default area
-    // unless the owner set its own, zoom 1, and the sheet's rectangle fitted
-    // to the area's width.
+    // unless the owner set its own, its centre and zoom 1. The owner then
+    // computes the destination rectangles and fits the sheet's.
     void LayOut(uint32_t frameWidth, uint32_t frameHeight, uint32_t sheetWidth, uint32_t sheetHeight);
     // Where one frame, and the whole sheet, show at the current zoom.
     void ComputeDestinationRectangle(uint32_t frameWidth, uint32_t frameHeight);
