@@ -91,7 +91,7 @@ inline const platform::Picture& ImageOf(const SpriteHandler::Frame& frame, Previ
 inline platform::Picture DrawPreview(const SpriteHandler& sheet, const platform::Picture& image, const Rect& destination)
 {
     static constexpr uint8_t kField = 0x30;
-    const Rect& area = sheet.previewArea;
+    const Rect& area = sheet.preview.previewArea;
     platform::Picture out;
     out.Resize(static_cast<uint32_t>(std::max(area.right - area.left, 1)),
                static_cast<uint32_t>(std::max(area.bottom - area.top, 1)));
@@ -127,7 +127,7 @@ bool WritePreviews(const char* tool, Handler& handler, SpriteHandler& sheet, con
     if (options.zoom >= 0)
     {
         // The owner's zoom: both rectangles at that size, the collage unfitted.
-        sheet.zoom = static_cast<uint32_t>(options.zoom);
+        sheet.preview.zoom = static_cast<uint32_t>(options.zoom);
         handler.ComputeDestinationRectangle();
         handler.ComputeCollageDestinationRectangle();
     }
@@ -137,16 +137,16 @@ bool WritePreviews(const char* tool, Handler& handler, SpriteHandler& sheet, con
         VideoTimer timer;
         timer.ResetTiming(videoTimerFixedStep);
         timer.fixedStep = 1.0 / 60.0;
-        VideoTimer* programs = sheet.frameTimer;
-        sheet.frameTimer = &timer;
-        sheet.lastTime = timer.clock;
+        VideoTimer* programs = sheet.preview.frameTimer;
+        sheet.preview.frameTimer = &timer;
+        sheet.preview.lastTime = timer.clock;
         const long displayed = std::lround(options.seconds * 60.0);
         for (long i = 0; i < displayed; ++i)
             handler.Update();
-        sheet.frameTimer = programs;
+        sheet.preview.frameTimer = programs;
         const uint32_t frame = sheet.PreviewFrame();
         const platform::Picture picture =
-            DrawPreview(sheet, ImageOf(sheet.GetFrame(frame), options.image), sheet.destinationRectangle);
+            DrawPreview(sheet, ImageOf(sheet.GetFrame(frame), options.image), sheet.preview.destinationRectangle);
         if (!platform::WritePicture(options.framePath, picture, &reason))
         {
             std::fprintf(stderr, "%s: could not write the preview \"%s\": %s\n", tool, options.framePath,
@@ -154,13 +154,13 @@ bool WritePreviews(const char* tool, Handler& handler, SpriteHandler& sheet, con
             return false;
         }
         std::printf("%s: frame %u (counter %.2f) after %.3f s\n", options.framePath, static_cast<unsigned>(frame),
-                    sheet.currentFrame, options.seconds);
+                    sheet.preview.currentFrame, options.seconds);
     }
     if (options.collagePath != nullptr)
     {
         platform::Picture collage;
         sheet.BuildCollage(collage);
-        const platform::Picture picture = DrawPreview(sheet, collage, sheet.collageDestinationRectangle);
+        const platform::Picture picture = DrawPreview(sheet, collage, sheet.preview.collageDestinationRectangle);
         if (!platform::WritePicture(options.collagePath, picture, &reason))
         {
             std::fprintf(stderr, "%s: could not write the preview \"%s\": %s\n", tool, options.collagePath,

@@ -560,3 +560,25 @@ uint32_t MFile::GetFileSize()
     }
     return static_cast<uint32_t>(end);
 }
+
+bool MFile::ReadAt(int descriptor, void* buffer, uint64_t count, uint64_t position)
+{
+    uint64_t done = 0;
+    while (done < count)
+    {
+        const ssize_t got =
+            pread(descriptor, static_cast<uint8_t*>(buffer) + done, size_t(count - done), off_t(position + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += uint64_t(got);
+    }
+    return true;
+}
+
+std::string MFile::ItemPathIn(const MPath* folder, const char* name)
+{
+    const std::string cut = std::string(name).substr(0, kMaxFileNameLength);
+    return folder->ItemPath(cut.c_str());
+}

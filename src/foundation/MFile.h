@@ -91,6 +91,12 @@ public:
     // 0 on failure; the position stays where it was.
     uint32_t GetFileSize();
 
+    // `count` bytes at `position` of the open file `descriptor`, without moving
+    // its position: one system call where a seek and a read took two.
+    static bool ReadAt(int descriptor, void* buffer, uint64_t count, uint64_t position);
+    // The path of `name` in `folder`, cut to the length file names are given.
+    static std::string ItemPathIn(const MPath* folder, const char* name);
+
     // Conditional: swapped only when the current order differs from the host's.
     // Defined here so that the record readers' per-field conversions inline.
     static uint16_t Flip2Bytes(uint16_t value)

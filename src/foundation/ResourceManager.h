@@ -28,6 +28,7 @@ class MPath;
 class TraceScope;
 class MResource;
 class MResourceFile;
+class RecordReadingStep;
 
 // Describes one manager's record type to the reading pattern.
 struct ResourceReadingRules
@@ -98,6 +99,8 @@ class ResourceManager
 public:
     static constexpr uint32_t kNoResource = 99999999;
     static constexpr uint32_t kBlankType = 0x20202020;
+    // The records held, sorted by ID.
+    using RecordTable = SortedIDTable<MResource, &ResourceIDOf, ReservedRecords>;
 
     // callback(number of records of the range found before this one, resource ID, whether it was read)
     using ProgressCallback = void (*)(uint32_t number, uint32_t resourceID, bool read);
@@ -341,31 +344,28 @@ protected:
 
     // Logs and refuses when the manager or its table is not set up.
     bool CheckReady() const;
-    // Calls `visit(resource, index)` on each record in table order until it
-    // returns true; an empty slot is reported and passed over.
-    template <typename Visit>
-    bool AnyResource(Visit visit) const;
     // The opening checks of the operations that read from or write to a container.
     bool CheckReadyForFile(const MResourceFile* file) const;
     bool WriteResourcesToFile(MResourceFile* file, bool inRange, uint32_t firstID, uint32_t lastID);
-    // What the reading pattern does to each record of its load.
-    struct ReadingStep;
-    // AddResourcesFromFile: each regular record is only set aside in the
-    // load's block, to be made when first asked for. With `step`, a record
-    // is set aside only when the step's checks pass on its data, which are
-    // converted in place as they pass (while in the processor's cache); any
-    // other is made now and goes through CheckReadRecord as soon as it is
-    // in the table.
+    // AddResourcesFromFile (ResourceRangeLoad): each regular record is only
+    // set aside in the load's block, to be made when first asked for. With
+    // `step`, a record is set aside only when the step's checks pass on its
+    // data, which are converted in place as they pass (while in the
+    // processor's cache); any other is made now and goes through the step's
+    // checks as soon as it is in the table.
     bool LoadRange(MResourceFile* file, uint32_t firstID, uint32_t lastID, ProgressCallback callback,
-                   const ReadingStep* step = nullptr);
-    // The reading pattern's checks and conversion of the record just put at
-    // `index`: false, the record deleted, when it is refused.
-    bool CheckReadRecord(uint32_t index, const ReadingStep& step);
+                   const RecordReadingStep* step = nullptr);
     // Inserts a record read from a file, or discards it when the table refuses it.
     bool TakeReadResource(MResource* resource, uint32_t* outIndex);
 
     int32_t initialized = 0;
     uint32_t resourceType = kBlankType;
     uint32_t firstResourceID = 0;
-    SortedIDTable<MResource, &ResourceIDOf, ReservedRecords> table;
+    RecordTable table;
+
+private:
+    // The parts of the reading pattern: the load of a range into the table
+    // and the checks of each record it brings.
+    friend class ResourceRangeLoad;
+    friend class RecordReadingStep;
 };

@@ -21,27 +21,6 @@ namespace {
 constexpr uint32_t kSpriteFileType = FourCharCode("sprt");
 constexpr uint32_t kCreator = FourCharCode("ORVX");
 
-// The eight transparency indicators, in the order the letters are taken.
-constexpr const char* kLetterOrder[8] = {"(b)", "(w)", "(B)", "(W)", "(i)", "(m)", "(I)", "(M)"};
-// The same indicators in the order the position is taken.
-constexpr const char* kPositionOrder[8] = {"(b)", "(w)", "(B)", "(W)", "(i)", "(I)", "(m)", "(M)"};
-
-char CompanionOf(char letter)
-{
-    switch (letter)
-    {
-    case 'b': return 'w';
-    case 'w': return 'b';
-    case 'B': return 'W';
-    case 'W': return 'B';
-    case 'i': return 'm';
-    case 'm': return 'i';
-    case 'I': return 'M';
-    case 'M': return 'I';
-    default: return 0;
-    }
-}
-
 bool CurrentOrderIsForeign()
 {
     return MFile::currentEndianness != MFile::hostEndianness;
@@ -61,13 +40,6 @@ std::string PictureTooLargeReason(uint32_t width, uint32_t height)
     char text[128];
     std::snprintf(text, sizeof text, "The picture is too large: %u x %u pixels, and a sheet cell holds at most %u a side.",
                   static_cast<unsigned>(width), static_cast<unsigned>(height), static_cast<unsigned>(SpriteHandler::kMaxSide));
-    return text;
-}
-
-std::string NumberField(uint32_t value, uint32_t digits)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%0*u", static_cast<int>(digits), static_cast<unsigned>(value));
     return text;
 }
 
@@ -186,152 +158,14 @@ void SpriteHandler::ConvertPixel(const uint8_t* source, bool whiteBackground, ui
 
 std::string SpriteHandler::ItemPath(const std::string& name) const
 {
-    return folderLocation.empty() ? name : folderLocation + "/" + name;
-}
-
-void SpriteHandler::ScanFileName()
-{
-    const std::string& name = inputName;
-    alphaMode = 0;
-    for (const char* indicator : {"(b)", "(B)", "(w)", "(W)"})
-        if (name.find(indicator) != std::string::npos)
-            alphaMode = 1;
-    if (alphaMode == 0)
-        for (const char* indicator : {"(i)", "(I)", "(m)", "(M)"})
-            if (name.find(indicator) != std::string::npos)
-                alphaMode = 2;
-    LOG_MESSAGE(alphaMode == 1   ? "Alpha computed from black and white image pairs."
-                : alphaMode == 2 ? "Alpha computed from image and mask pairs."
-                                 : "Alpha already encoded in image.");
-
-    // Look back from the last character for the digit before the extension.
-    singleImage = false;
-    long position = static_cast<long>(name.size()) - 1;
-    bool periodMet = false;
-    if (tileLayout)
-    {
-        while (position >= 0 && !std::isdigit(static_cast<unsigned char>(name[position])))
-            --position;
-        if (position < 0)
-            LOG_MESSAGE("Only a single image was given.");
-        singleImage = true;
-    }
-    else
-    {
-        while (position >= 0 && !std::isdigit(static_cast<unsigned char>(name[position])))
-        {
-            if (name[position] == '.')
-                periodMet = true;
-            --position;
-            if (position < 0 || (periodMet && !std::isdigit(static_cast<unsigned char>(name[position]))))
-            {
-                singleImage = true;
-                LOG_MESSAGE("Only a single image was given.");
-                break;
-            }
-        }
-        if (position < 0)
-            singleImage = true;
-        if (singleImageOption == 1)
-            singleImage = true;
-    }
-
-    digitCount = 0;
-    startNumber = 0;
-    if (!singleImage)
-    {
-        long first = position;
-        while (first > 0 && std::isdigit(static_cast<unsigned char>(name[first - 1])))
-            --first;
-        digitCount = static_cast<uint32_t>(position - first + 1);
-        // Long runs of digits are no frame numbers a series could count up from.
-        if (digitCount > 9)
-            singleImage = true;
-        else
-        {
-            startNumber = static_cast<uint32_t>(std::strtoul(name.substr(first, digitCount).c_str(), nullptr, 10));
-            LOG_FORMAT("Starting digit is %d.", static_cast<int>(startNumber));
-            rootName = name.substr(0, first);
-            tailName = name.substr(position + 1);
-            LOG_FORMAT("Root file name is \"%s\".", rootName.c_str());
-            LOG_FORMAT("Tail file name is \"%s\".", tailName.c_str());
-            const std::string probe = rootName + NumberField(startNumber + 1, digitCount) + tailName;
-            LOG_FORMAT("Test file name now <%s>", probe.c_str());
-            if (::access(ItemPath(probe).c_str(), R_OK) == 0)
-                LOG_MESSAGE("We have more than a single image.");
-            else
-                singleImage = true;
-        }
-        if (singleImage)
-        {
-            digitCount = 0;
-            startNumber = 0;
-        }
-    }
-
-    if (singleImage)
-    {
-        LOG_MESSAGE("We have a single image, so we check the root file name for periods.");
-        rootName = name;
-        tailName.clear();
-        LOG_FORMAT("So far the root file name is <%s>.", rootName.c_str());
-        const size_t period = name.rfind('.');
-        if (period != std::string::npos)
-        {
-            LOG_MESSAGE("Found a period in the file name.");
-            LOG_FORMAT("Computed root file name length to be %d.", static_cast<int>(period));
-            rootName = name.substr(0, period);
-            tailName = name.substr(period);
-        }
-        LOG_FORMAT("Root file name is \"%s\".", rootName.c_str());
-        LOG_FORMAT("Tail file name is \"%s\".", tailName.c_str());
-    }
-
-    mainLetter = companionLetter = 0;
-    indicatorPosition = 0;
-    if (alphaMode != 0)
-    {
-        bool inRoot = false;
-        for (const char* indicator : kLetterOrder)
-            if (rootName.find(indicator) != std::string::npos)
-                inRoot = true;
-        LOG_MESSAGE(inRoot ? "The alpha indicator is in the root." : "The alpha indicator is in the tail.");
-        for (const char* indicator : kLetterOrder)
-            if (name.find(indicator) != std::string::npos)
-            {
-                mainLetter = indicator[1];
-                companionLetter = CompanionOf(mainLetter);
-                break;
-            }
-        for (const char* indicator : kPositionOrder)
-        {
-            const size_t at = name.find(indicator);
-            if (at != std::string::npos)
-            {
-                indicatorPosition = static_cast<int32_t>(at + 1);
-                break;
-            }
-        }
-        LOG_FORMAT("Alpha indicators are %c and %c.", mainLetter, companionLetter);
-        LOG_FORMAT("Alpha indicator %d characters into filename \"%s\".", indicatorPosition, name.c_str());
-    }
-}
-
-std::string SpriteHandler::FrameName(uint32_t k) const
-{
-    std::string name = singleImage ? rootName + tailName : rootName + NumberField(startNumber + k, digitCount) + tailName;
-    if (alphaMode != 0 && static_cast<size_t>(indicatorPosition) < name.size())
-        name[indicatorPosition] = mainLetter;
-    if (name.size() > kMaxNameLength)
-        return std::string();
-    return name;
+    return SpriteSeriesName::ItemPath(folderLocation, name);
 }
 
 int32_t SpriteHandler::Initialize(const FSSpec* fileSpec)
 {
     TRACE_FUNCTION();
     ReleaseFrames();
-    singleImage = false;
+    series.singleImage = false;
     failureReason.clear();
     if (fileSpec == nullptr)
     {
@@ -347,9 +181,9 @@ int32_t SpriteHandler::Initialize(const FSSpec* fileSpec)
         LOG_MESSAGE("Couldn't initialize path to original file.");
     LOG_FORMAT("Input file name: \"%s\".", inputName.c_str());
 
-    ScanFileName();
+    series.Scan(inputName, tileLayout, singleImageOption, folderLocation);
 
-    outputName = rootName + ".sprt";
+    outputName = series.rootName + ".sprt";
     tiling = 0;
     xScale = yScale = 1.0;
     frameRate = 10.0;
@@ -365,7 +199,7 @@ int32_t SpriteHandler::Initialize(const FSSpec* fileSpec)
     pixelsUsed = 0;
     for (uint32_t k = 0;; ++k)
     {
-        const std::string name = FrameName(k);
+        const std::string name = series.FrameName(k);
         if (name.empty())
         {
             LOG_MESSAGE("The frame's file name is longer than 63 characters.");
@@ -399,7 +233,7 @@ int32_t SpriteHandler::Initialize(const FSSpec* fileSpec)
             frame.height = height;
         }
         frames.push_back(std::move(frame));
-        if (singleImage)
+        if (series.singleImage)
         {
             LOG_MESSAGE("Stopping the loop because we only have a single file.");
             break;
@@ -443,14 +277,14 @@ int32_t SpriteHandler::Initialize(const FSSpec* fileSpec)
     lastFrame = definedFrames - 1;
     ComputeColorInformation();
     // The preview runs on the program's clock, in real time.
-    frameTimer = VideoTimer::videoTimer;
-    if (frameTimer != nullptr)
+    preview.frameTimer = VideoTimer::videoTimer;
+    if (preview.frameTimer != nullptr)
     {
-        frameTimer->ResetTiming(videoTimerRealTime);
-        lastTime = frameTimer->clock;
+        preview.frameTimer->ResetTiming(videoTimerRealTime);
+        preview.lastTime = preview.frameTimer->clock;
     }
-    currentFrame = 0.0;
-    direction = 1.0;
+    preview.currentFrame = 0.0;
+    preview.direction = 1.0;
     initialized = 1;
     return kSuccess;
 }
@@ -474,8 +308,8 @@ int32_t SpriteHandler::InitializeFromPictures(const platform::Picture* pictures,
         TRACE_FAILURE();
         return kTooManyFrames;
     }
-    singleImage = count == 1;
-    alphaMode = 0;
+    series.singleImage = count == 1;
+    series.alphaMode = 0;
     frames.resize(count);
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -503,8 +337,8 @@ int32_t SpriteHandler::InitializeFromPictures(const platform::Picture* pictures,
         frames[i].whiteBackground = false;
     }
     LayOutPreview();
-    currentFrame = 0.0;
-    direction = 1.0;
+    preview.currentFrame = 0.0;
+    preview.direction = 1.0;
     firstFrame = 0;
     lastFrame = definedFrames - 1;
     ComputeColorInformation();
@@ -623,9 +457,9 @@ int32_t SpriteHandler::PlacePicture(uint32_t index, const platform::Picture& sou
             const uint8_t* a = partner != nullptr ? partner->At(x, y) : nullptr;
             // The transparency: the picture's own, or what the pair gives.
             uint8_t transparency = s[3];
-            if (a != nullptr && alphaMode == 1)
+            if (a != nullptr && series.alphaMode == 1)
                 transparency = static_cast<uint8_t>(255 - std::abs(int(s[1]) - int(a[1])));
-            else if (a != nullptr && alphaMode == 2)
+            else if (a != nullptr && series.alphaMode == 2)
                 transparency = a[1];
 
             uint8_t* solid = frame.solid.At(x0 + x, y0 + y);
@@ -643,7 +477,7 @@ int32_t SpriteHandler::PlacePicture(uint32_t index, const platform::Picture& sou
             alpha[3] = transparency;
 
             uint8_t* mask = frame.mask.At(x0 + x, y0 + y);
-            if (a != nullptr && alphaMode == 2)
+            if (a != nullptr && series.alphaMode == 2)
                 std::memcpy(mask, a, 4);
             else
                 std::memset(mask, transparency, 4);
@@ -669,18 +503,18 @@ int32_t SpriteHandler::DrawPictureIntoGraphicsWorld(int16_t frameIndex)
     std::string mainPath = ItemPath(frame.fileName);
     std::string partnerPath;
     std::string partnerName;
-    if (alphaMode != 0)
+    if (series.alphaMode != 0)
     {
         frame.companionName = frame.fileName;
-        if (static_cast<size_t>(indicatorPosition) < frame.companionName.size())
-            frame.companionName[indicatorPosition] = companionLetter;
+        if (static_cast<size_t>(series.indicatorPosition) < frame.companionName.size())
+            frame.companionName[series.indicatorPosition] = series.companionLetter;
         LOG_FORMAT("Now checking existence of companion file %s.", frame.companionName.c_str());
         if (::access(ItemPath(frame.companionName).c_str(), R_OK) != 0)
         {
             failedFileName = frame.companionName;
             failureReason = "The picture's partner does not exist or cannot be read.";
             TRACE_FAILURE();
-            switch (companionLetter)
+            switch (series.companionLetter)
             {
             case 'b':
             case 'B': return kMissingBlackPartner;
@@ -696,7 +530,8 @@ int32_t SpriteHandler::DrawPictureIntoGraphicsWorld(int16_t frameIndex)
         std::string mainName = frame.fileName;
         // The main picture is always the one on black, or the image; the partner
         // the one on white, or the mask.
-        if (mainLetter == 'w' || mainLetter == 'W' || mainLetter == 'm' || mainLetter == 'M')
+        const char letter = series.mainLetter;
+        if (letter == 'w' || letter == 'W' || letter == 'm' || letter == 'M')
         {
             std::swap(mainPath, partnerPath);
             std::swap(mainName, partnerName);
@@ -716,7 +551,7 @@ int32_t SpriteHandler::DrawPictureIntoGraphicsWorld(int16_t frameIndex)
         return kPictureUnreadable;
     }
     platform::Picture partner;
-    if (alphaMode != 0)
+    if (series.alphaMode != 0)
     {
         if (!platform::ReadPicture(partnerPath, partner, &reason))
         {
@@ -746,7 +581,7 @@ int32_t SpriteHandler::DrawPictureIntoGraphicsWorld(int16_t frameIndex)
     }
     frame.width = source.width;
     frame.height = source.height;
-    const int32_t placed = PlacePicture(static_cast<uint32_t>(frameIndex), source, alphaMode != 0 ? &partner : nullptr);
+    const int32_t placed = PlacePicture(static_cast<uint32_t>(frameIndex), source, series.alphaMode != 0 ? &partner : nullptr);
     if (placed != kSuccess)
         TRACE_FAILURE();
     return placed;
@@ -755,62 +590,11 @@ int32_t SpriteHandler::DrawPictureIntoGraphicsWorld(int16_t frameIndex)
 void SpriteHandler::ComputeColorInformation()
 {
     TRACE_FUNCTION();
-    uint32_t histogram[12][5][5] = {};
+    colours.Clear();
     for (uint32_t f = 0; f < definedFrames && f < frames.size(); ++f)
-    {
-        if (f < firstFrame || f > lastFrame)
-            continue;
-        const platform::Picture& solid = frames[f].solid;
-        for (size_t i = 0; i + 3 < solid.pixels.size(); i += 4)
-        {
-            if (solid.pixels[i + 3] < 128)
-                continue;
-            double hue = 0;
-            uint8_t saturation = 0, value = 0;
-            SpriteImage::RGBtoHSV(solid.pixels[i], solid.pixels[i + 1], solid.pixels[i + 2], &hue, &saturation,
-                                  &value);
-            while (hue < 0)
-                hue += 360;
-            while (hue >= 360)
-                hue -= 360;
-            const int h = static_cast<uint8_t>(static_cast<int>((hue + 15) * 12 / 360)) % 12;
-            const int s = static_cast<uint8_t>(static_cast<int>(saturation * 4 / 255));
-            const int v = static_cast<uint8_t>(static_cast<int>(value * 4 / 255));
-            ++histogram[h][s][v];
-        }
-    }
-    uint32_t best = 0;
-    for (int h = 0; h < 12; ++h)
-        for (int s = 0; s < 5; ++s)
-            for (int v = 0; v < 5; ++v)
-            {
-                if (histogram[h][s][v] == 0)
-                    continue;
-                const double hue = h * 30.0;
-                const auto saturation = static_cast<uint8_t>(static_cast<int>(s * 255 * 0.25));
-                const auto value = static_cast<uint8_t>(static_cast<int>(v * 255 * 0.25));
-                uint8_t red = 0, green = 0, blue = 0;
-                SpriteImage::HSVtoRGB(hue, saturation, value, &red, &green, &blue);
-                LOG_FORMAT("[%d][%d][%d]: count = %4d  RGB color = [%3d %3d %3d]    HSV color = [%5.1f %3d %3d]", h, s,
-                           v, static_cast<int>(histogram[h][s][v]), red, green, blue, hue, saturation, value);
-                if (histogram[h][s][v] > best)
-                {
-                    best = histogram[h][s][v];
-                    popularHue = hue;
-                    popularSaturation = saturation;
-                    popularValue = value;
-                }
-            }
-    if (best == 0)
-        return;
-    LOG_FORMAT("Most popular color is [%0.1f %3d %3d] with %d pixels.", popularHue, popularSaturation, popularValue,
-               static_cast<int>(best));
-    SpriteImage::HSVtoRGB(popularHue, popularSaturation, popularValue, &popularRed, &popularGreen, &popularBlue);
-    LOG_FORMAT("RGB [%3d %3d %3d] corresponds to HSV [%0.1f %3d %3d]", popularRed, popularGreen, popularBlue,
-               popularHue, popularSaturation, popularValue);
-    char text[64] = {};
-    SpriteImage::HueDescription(popularHue, popularSaturation, popularValue, text);
-    LOG_FORMAT("Color: %s", text);
+        if (f >= firstFrame && f <= lastFrame)
+            colours.Count(frames[f].solid);
+    colours.Settle();
 }
 
 bool SpriteHandler::HasTransparency() const
@@ -1061,118 +845,44 @@ bool SpriteHandler::OutputSpriteFile(const char* fileName, uint32_t id, const ch
 
 void SpriteHandler::LayOutPreview()
 {
-    frameRectangle = Rect{0, 0, static_cast<int16_t>(frameHeight), static_cast<int16_t>(frameWidth)};
-    // No window here: the preview area is the default one unless the owner set its own.
-    if (previewArea.right <= previewArea.left || previewArea.bottom <= previewArea.top)
-        previewArea = Rect{0, 0, kDefaultPreviewSide, kDefaultPreviewSide};
-    previewCenterV = static_cast<int16_t>((previewArea.top + previewArea.bottom) >> 1);
-    previewCenterH = static_cast<int16_t>((previewArea.left + previewArea.right) >> 1);
-    collageRectangle = Rect{0, 0, static_cast<int16_t>(sheetHeight), static_cast<int16_t>(sheetWidth)};
-    zoom = 1;
+    preview.LayOut(frameWidth, frameHeight, sheetWidth, sheetHeight);
     ComputeDestinationRectangle();
     ComputeCollageDestinationRectangle();
-    FitCollageDestinationRectangle();
+    preview.FitCollageDestinationRectangle(sheetWidth, sheetHeight);
 }
 
-namespace {
-
-// A rectangle of the given size (taken as signed 16-bit values, as the
-// preview's coordinates are) centred on (v, h).
-Rect CentredRectangle(int16_t v, int16_t h, uint32_t width, uint32_t height)
+SpritePreview::Animation SpriteHandler::PreviewAnimation() const
 {
-    const int16_t halfWidth = static_cast<int16_t>(static_cast<int16_t>(width) >> 1);
-    const int16_t halfHeight = static_cast<int16_t>(static_cast<int16_t>(height) >> 1);
-    return Rect{static_cast<int16_t>(v - halfHeight), static_cast<int16_t>(h - halfWidth),
-                static_cast<int16_t>(v + halfHeight), static_cast<int16_t>(h + halfWidth)};
+    return {animationType, frameRate, firstFrame, lastFrame, tileLayout};
 }
-
-} // namespace
 
 void SpriteHandler::ComputeDestinationRectangle()
 {
     TRACE_FUNCTION();
-    const uint32_t width = zoom == 0 ? frameWidth / 2 : zoom * frameWidth;
-    const uint32_t height = zoom == 0 ? frameHeight / 2 : zoom * frameHeight;
-    destinationRectangle = CentredRectangle(previewCenterV, previewCenterH, width, height);
+    preview.ComputeDestinationRectangle(frameWidth, frameHeight);
 }
 
 void SpriteHandler::ComputeCollageDestinationRectangle()
 {
     TRACE_FUNCTION();
-    const uint32_t width = zoom == 0 ? sheetWidth / 2 : zoom * sheetWidth;
-    const uint32_t height = zoom == 0 ? sheetHeight / 2 : zoom * sheetHeight;
-    collageDestinationRectangle = CentredRectangle(previewCenterV, previewCenterH, width, height);
-}
-
-void SpriteHandler::FitCollageDestinationRectangle()
-{
-    // The sheet shrinks by a whole factor until it fits the area's width; its
-    // height is not fitted. An area without width is taken as one pixel wide.
-    const int32_t areaWidth = std::max(previewArea.right - previewArea.left, 1);
-    const uint32_t divisor =
-        static_cast<uint32_t>(areaWidth) < sheetWidth ? sheetWidth / static_cast<uint32_t>(areaWidth) + 1 : 1;
-    const int32_t halfWidth = static_cast<int32_t>(sheetWidth / divisor / 2);
-    const int32_t halfHeight = static_cast<int32_t>(sheetHeight / divisor / 2);
-    collageDestinationRectangle =
-        Rect{static_cast<int16_t>(previewCenterV - halfHeight), static_cast<int16_t>(previewCenterH - halfWidth),
-             static_cast<int16_t>(previewCenterV + halfHeight), static_cast<int16_t>(previewCenterH + halfWidth)};
+    preview.ComputeCollageDestinationRectangle(sheetWidth, sheetHeight);
 }
 
 void SpriteHandler::Update()
 {
-    if (frameTimer == nullptr || initialized == 0)
-        return;
-    frameTimer->TimeFrame();
-    // In real time the timer's clock is the current time (less any frozen
-    // time); a timer stepped at a fixed rate, as a preview without a screen
-    // runs, moves the counter by its steps.
-    AdvancePreview(frameTimer->clock);
+    if (initialized != 0)
+        preview.Tick(PreviewAnimation());
 }
 
 void SpriteHandler::AdvancePreview(double now)
 {
-    if (initialized == 0)
-        return;
-    const double elapsed = now - lastTime;
-    const double first = firstFrame, last = lastFrame;
-    switch (animationType)
-    {
-    case 2: // see-saw
-        currentFrame += elapsed * direction * frameRate;
-        if (currentFrame < first)
-        {
-            direction = 1.0;
-            // The tile tool turns one frame further on.
-            currentFrame = (first - currentFrame) + (tileLayout ? 2.0 : 1.0);
-        }
-        else if (currentFrame >= last + 1.0)
-        {
-            direction = -1.0;
-            currentFrame = last - (currentFrame - (last + 1.0));
-        }
-        break;
-    case 3: // reverse
-        currentFrame -= elapsed * frameRate;
-        if (currentFrame < first)
-            currentFrame = last + 0.99;
-        break;
-    default: // loop
-        currentFrame += elapsed * frameRate;
-        if (currentFrame >= last + 1.0)
-            currentFrame = first;
-        break;
-    }
-    if (firstFrame == lastFrame)
-        currentFrame = first;
-    lastTime = now;
+    if (initialized != 0)
+        preview.AdvanceTo(now, PreviewAnimation());
 }
 
 uint32_t SpriteHandler::PreviewFrame() const
 {
-    // A see-saw turn can leave the counter outside the range for a moment
-    // (a range of one or two frames); the frame shown stays inside it.
-    const double clamped = std::clamp(currentFrame, static_cast<double>(firstFrame), static_cast<double>(lastFrame));
-    return static_cast<uint32_t>(clamped);
+    return preview.Frame(firstFrame, lastFrame);
 }
 
 void SpriteHandler::BuildCollage(platform::Picture& collage) const

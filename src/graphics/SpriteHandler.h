@@ -36,8 +36,9 @@
 #include "MString.h"
 #include "PlatformFolders.h"
 #include "PlatformPicture.h"
-
-class VideoTimer;
+#include "SpriteColourCount.h"
+#include "SpritePreview.h"
+#include "SpriteSeriesName.h"
 
 class SpriteHandler
 {
@@ -62,7 +63,7 @@ public:
 
     static constexpr uint32_t kMaxFrames = 64;
     static constexpr uint32_t kMaxSide = 1024;
-    static constexpr uint32_t kMaxNameLength = 63;
+    static constexpr uint32_t kMaxNameLength = SpriteSeriesName::kMaxNameLength;
 
     // One frame: its picture's names and its cell.
     struct Frame
@@ -79,7 +80,7 @@ public:
     };
 
     // The preview area when the owner has none of its own.
-    static constexpr int16_t kDefaultPreviewSide = 512;
+    static constexpr int16_t kDefaultPreviewSide = SpritePreview::kDefaultSide;
 
     SpriteHandler();
     ~SpriteHandler();
@@ -153,17 +154,8 @@ public:
     // powers of two (sheets whose readers fix the cell size, like the fonts).
     bool exactCells = false;
 
-    // The preview: its area and centre (vertical, horizontal), the size factor
-    // of the destination rectangles (0 shows a frame at half size), and the
-    // frame counter with its see-saw direction.
-    Rect previewArea;
-    int16_t previewCenterV = 0, previewCenterH = 0;
-    Rect frameRectangle, collageRectangle, destinationRectangle, collageDestinationRectangle;
-    uint32_t zoom = 1;
-    double direction = 1.0;
-    double currentFrame = 0.0;
-    double lastTime = 0.0;
-    VideoTimer* frameTimer = nullptr;
+    // The preview: its area, rectangles and zoom, and the frame counter.
+    SpritePreview preview;
 
     // Results of Initialize.
     uint32_t totalFrames = 0, definedFrames = 0;
@@ -174,20 +166,16 @@ public:
     uint32_t smallestWidth = 0, smallestHeight = 0, largestWidth = 0, largestHeight = 0;
     uint32_t pixelsUsed = 0;
     uint32_t dataSize = 0;
-    bool singleImage = true;
-    int32_t alphaMode = 0; // 0 alpha in the image, 1 black/white pair, 2 image/mask pair
-    int32_t indicatorPosition = 0;
-    char mainLetter = 0, companionLetter = 0;
-    uint32_t digitCount = 0, startNumber = 0;
-    std::string inputName, rootName, tailName, outputName, failedFileName;
+    // The input picture's name, read as a frame series.
+    SpriteSeriesName series;
+    std::string inputName, outputName, failedFileName;
     // Why the last Initialize failed, in words: what the picture reader found
     // wrong with the failed file, or the limit it broke.
     std::string failureReason;
     MString nameString;
     MPath folder;
-    double popularHue = 0;
-    uint8_t popularSaturation = 0, popularValue = 0;
-    uint8_t popularRed = 0, popularGreen = 0, popularBlue = 0;
+    // The frames' most common colour (ComputeColorInformation).
+    SpriteColourCount colours;
 
 protected:
     // The cell rule and name rules of the tile tool (set by TileHandler).
@@ -196,16 +184,14 @@ protected:
 
 private:
     void ReleaseFrames();
-    void ScanFileName();
-    // Frame k's name (pair letter applied); empty when it would be too long.
-    std::string FrameName(uint32_t k) const;
     std::string ItemPath(const std::string& name) const;
     int32_t LayOutSheet();
     int32_t PlacePicture(uint32_t index, const platform::Picture& source, const platform::Picture* partner);
-    // Preview layout of a new sheet: the rectangles, the width-fitted collage
-    // rectangle and a counter at the first frame.
+    // Preview layout of a new sheet: the rectangles and the width-fitted
+    // collage rectangle.
     void LayOutPreview();
-    void FitCollageDestinationRectangle();
+    // The animation the preview's counter runs.
+    SpritePreview::Animation PreviewAnimation() const;
 
     int32_t initialized = 0;
     std::vector<Frame> frames;

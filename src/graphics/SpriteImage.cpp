@@ -121,7 +121,7 @@ bool SpriteImage::FinalizeSpriteSetup()
         LOG_MESSAGE("No drawing context is current; the sprite keeps its metadata without a texture.");
 
     // The colour statistics and the frames' measures wait until first asked for.
-    colorStatisticsPending = true;
+    colourStatistics.MarkPending();
     ForgetFrameTrims();
     uploadPending = false;
     if (haveContext && deferring)

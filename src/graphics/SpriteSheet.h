@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "MString.h"
+#include "SpriteColourStatistics.h"
 #include "SpriteRecord.h"
 
 class MResource;
@@ -35,16 +36,13 @@ constexpr uint32_t kGLLuminanceAlpha = 0x190A;
 class SpriteSheet
 {
 public:
-    struct PopularColor
-    {
-        uint8_t red = 0, green = 0, blue = 0;
-        int32_t count = 0;
-        int32_t share = 0; // cumulative, per mille
-    };
+    using PopularColor = SpriteColourStatistics::PopularColor;
 
-    static constexpr int kPopularColorCount = 8;
-    static constexpr int kHueCells = 12, kSaturationCells = 5, kValueCells = 5;
-    static constexpr int kHistogramSize = kHueCells * kSaturationCells * kValueCells;
+    static constexpr int kPopularColorCount = SpriteColourStatistics::kPopularColorCount;
+    static constexpr int kHueCells = SpriteColourStatistics::kHueCells;
+    static constexpr int kSaturationCells = SpriteColourStatistics::kSaturationCells;
+    static constexpr int kValueCells = SpriteColourStatistics::kValueCells;
+    static constexpr int kHistogramSize = SpriteColourStatistics::kHistogramSize;
 
     // Loading statics: detail reduction for the sheets loaded while they are set.
     static uint32_t loadingReductionFactor;
@@ -145,11 +143,7 @@ public:
 
 protected:
     // The colour statistics, worked out when first asked for.
-    mutable PopularColor popularColors[kPopularColorCount];
-    mutable int32_t popularColorTotal = 0;
-    mutable int32_t popularColorCount = 0;
-    // The loaded pixels' statistics are still to be worked out.
-    mutable bool colorStatisticsPending = false;
+    mutable SpriteColourStatistics colourStatistics;
     void EnsurePopularColors() const;
 
     // The resource record a detail reduction replaced, released when the load succeeds.

@@ -94,8 +94,8 @@ TEST_P(SpriteHandlerNames, FindsTheSeriesAndNamesTheOutput)
     const FSSpec fileSpec = MakeFileSpec(folder, c.files.front());
     ASSERT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kSuccess);
     EXPECT_EQ(handler.definedFrames, c.frames);
-    EXPECT_EQ(handler.rootName, c.root);
-    EXPECT_EQ(handler.tailName, c.tail);
+    EXPECT_EQ(handler.series.rootName, c.root);
+    EXPECT_EQ(handler.series.tailName, c.tail);
     EXPECT_EQ(handler.outputName, c.output);
 }
 
@@ -158,10 +158,10 @@ TEST(SpriteHandler, BlackAndWhitePairsGiveTheAlpha)
     SpriteHandler handler;
     const FSSpec fileSpec = MakeFileSpec(folder, "sprite(w).png");
     ASSERT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kSuccess);
-    EXPECT_EQ(handler.alphaMode, 1);
-    EXPECT_EQ(handler.indicatorPosition, 7);
-    EXPECT_EQ(handler.mainLetter, 'w');
-    EXPECT_EQ(handler.companionLetter, 'b');
+    EXPECT_EQ(handler.series.alphaMode, 1);
+    EXPECT_EQ(handler.series.indicatorPosition, 7);
+    EXPECT_EQ(handler.series.mainLetter, 'w');
+    EXPECT_EQ(handler.series.companionLetter, 'b');
     EXPECT_EQ(handler.outputName, "sprite(w).sprt");
     EXPECT_EQ(handler.GetFrame(0).solid.At(0, 0)[3], 55); // 255 - |40 - 240|
     EXPECT_EQ(handler.GetFrame(0).solid.At(0, 0)[1], 40); // the black picture is the main one
@@ -172,7 +172,7 @@ TEST(SpriteHandler, BlackAndWhitePairsGiveTheAlpha)
     Write(folder, "icon(m).png", Solid(32, 32, 70, 90, 110, 255));
     const FSSpec pairSpec = MakeFileSpec(folder, "icon(i).png");
     ASSERT_EQ(handler.Initialize(&pairSpec), SpriteHandler::kSuccess);
-    EXPECT_EQ(handler.alphaMode, 2);
+    EXPECT_EQ(handler.series.alphaMode, 2);
     EXPECT_EQ(Pixel(handler.GetFrame(0).mask, 3, 3), (std::vector<int>{70, 90, 110, 255}));
     EXPECT_EQ(handler.GetFrame(0).solid.At(3, 3)[3], 90);
 }
@@ -320,13 +320,13 @@ TEST(SpriteHandlerPreview, TheCounterLoopsSeeSawsAndRunsBackwards)
         counter.lastFrame = 3;
         counter.frameRate = 10.0;
         counter.animationType = c.animation;
-        counter.currentFrame = c.from;
-        counter.direction = c.direction;
-        counter.lastTime = 100.0;
+        counter.preview.currentFrame = c.from;
+        counter.preview.direction = c.direction;
+        counter.preview.lastTime = 100.0;
         counter.AdvancePreview(100.0 + c.seconds);
-        EXPECT_NEAR(counter.currentFrame, c.to, 1e-9) << c.what;
-        EXPECT_EQ(counter.direction, c.directionAfter) << c.what;
-        EXPECT_EQ(counter.lastTime, 100.0 + c.seconds) << c.what;
+        EXPECT_NEAR(counter.preview.currentFrame, c.to, 1e-9) << c.what;
+        EXPECT_EQ(counter.preview.direction, c.directionAfter) << c.what;
+        EXPECT_EQ(counter.preview.lastTime, 100.0 + c.seconds) << c.what;
     }
 }
 
@@ -335,20 +335,20 @@ TEST(SpriteHandlerPreview, AOneFrameRangeAndAnUninitializedToolStayPut)
     const platform::Picture dot = Solid(4, 4, 9, 9, 9, 255);
     const std::vector<platform::Picture> four(4, dot);
     SpriteHandler handler;
-    handler.currentFrame = 1.5;
-    handler.lastTime = 0.0;
+    handler.preview.currentFrame = 1.5;
+    handler.preview.lastTime = 0.0;
     handler.AdvancePreview(1.0);
     handler.Update();
-    EXPECT_EQ(handler.currentFrame, 1.5);
+    EXPECT_EQ(handler.preview.currentFrame, 1.5);
 
     ASSERT_EQ(handler.InitializeFromPictures(four.data(), 4), SpriteHandler::kSuccess);
     for (int16_t animation : {1, 2, 3})
     {
         handler.animationType = animation;
         handler.firstFrame = handler.lastFrame = 2;
-        handler.currentFrame = 2.0;
-        handler.AdvancePreview(handler.lastTime + 0.37);
-        EXPECT_EQ(handler.currentFrame, 2.0) << animation;
+        handler.preview.currentFrame = 2.0;
+        handler.AdvancePreview(handler.preview.lastTime + 0.37);
+        EXPECT_EQ(handler.preview.currentFrame, 2.0) << animation;
         EXPECT_EQ(handler.PreviewFrame(), 2u) << animation;
     }
 }
@@ -366,22 +366,22 @@ TEST(SpriteHandlerPreview, UpdateRunsTheCounterOnTheTimersClock)
     SpriteHandler handler;
     const FSSpec fileSpec = MakeFileSpec(folder, "ship01.png");
     ASSERT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kSuccess);
-    EXPECT_EQ(handler.frameTimer, &program);
+    EXPECT_EQ(handler.preview.frameTimer, &program);
     EXPECT_EQ(program.mode, videoTimerRealTime);
-    EXPECT_EQ(handler.lastTime, program.clock);
-    EXPECT_EQ(handler.currentFrame, 0.0);
-    EXPECT_EQ(handler.direction, 1.0);
+    EXPECT_EQ(handler.preview.lastTime, program.clock);
+    EXPECT_EQ(handler.preview.currentFrame, 0.0);
+    EXPECT_EQ(handler.preview.direction, 1.0);
 
     VideoTimer lent;
     lent.ResetTiming(videoTimerFixedStep);
     lent.fixedStep = 0.025;
-    handler.frameTimer = &lent;
-    handler.lastTime = lent.clock;
+    handler.preview.frameTimer = &lent;
+    handler.preview.lastTime = lent.clock;
     for (int i = 0; i < 6; ++i)
         handler.Update();
-    EXPECT_NEAR(handler.currentFrame, 1.5, 1e-9);
+    EXPECT_NEAR(handler.preview.currentFrame, 1.5, 1e-9);
     EXPECT_EQ(handler.PreviewFrame(), 1u);
-    EXPECT_EQ(handler.lastTime, lent.clock);
+    EXPECT_EQ(handler.preview.lastTime, lent.clock);
 }
 
 // A 100 x 40 picture has a 128 x 64 cell; the default preview area is 512
@@ -392,13 +392,13 @@ TEST(SpriteHandlerPreview, DestinationRectanglesFollowTheZoomAndTheCollageFitsTh
     std::vector<platform::Picture> pictures(3, picture);
     SpriteHandler handler;
     ASSERT_EQ(handler.InitializeFromPictures(pictures.data(), 3), SpriteHandler::kSuccess);
-    EXPECT_EQ(handler.previewCenterV, 256);
-    EXPECT_EQ(handler.previewCenterH, 256);
+    EXPECT_EQ(handler.preview.previewCenterV, 256);
+    EXPECT_EQ(handler.preview.previewCenterH, 256);
     auto asTuple = [](const Rect& r) { return std::vector<int>{r.top, r.left, r.bottom, r.right}; };
-    EXPECT_EQ(asTuple(handler.frameRectangle), (std::vector<int>{0, 0, 64, 128}));
-    EXPECT_EQ(asTuple(handler.collageRectangle), (std::vector<int>{0, 0, 128, 256}));
-    EXPECT_EQ(asTuple(handler.destinationRectangle), (std::vector<int>{224, 192, 288, 320}));
-    EXPECT_EQ(asTuple(handler.collageDestinationRectangle), (std::vector<int>{192, 128, 320, 384}));
+    EXPECT_EQ(asTuple(handler.preview.frameRectangle), (std::vector<int>{0, 0, 64, 128}));
+    EXPECT_EQ(asTuple(handler.preview.collageRectangle), (std::vector<int>{0, 0, 128, 256}));
+    EXPECT_EQ(asTuple(handler.preview.destinationRectangle), (std::vector<int>{224, 192, 288, 320}));
+    EXPECT_EQ(asTuple(handler.preview.collageDestinationRectangle), (std::vector<int>{192, 128, 320, 384}));
     const struct
     {
         uint32_t zoom;
@@ -409,18 +409,18 @@ TEST(SpriteHandlerPreview, DestinationRectanglesFollowTheZoomAndTheCollageFitsTh
     };
     for (const auto& z : zooms)
     {
-        handler.zoom = z.zoom;
+        handler.preview.zoom = z.zoom;
         handler.ComputeDestinationRectangle();
         handler.ComputeCollageDestinationRectangle();
-        EXPECT_EQ(asTuple(handler.destinationRectangle), z.frame) << z.zoom;
-        EXPECT_EQ(asTuple(handler.collageDestinationRectangle), z.collage) << z.zoom;
+        EXPECT_EQ(asTuple(handler.preview.destinationRectangle), z.frame) << z.zoom;
+        EXPECT_EQ(asTuple(handler.preview.collageDestinationRectangle), z.collage) << z.zoom;
     }
 
     // 64 frames make a sheet of 1024 x 512: it shrinks by 1024 / 512 + 1 = 3.
     pictures.assign(64, picture);
     ASSERT_EQ(handler.InitializeFromPictures(pictures.data(), 64), SpriteHandler::kSuccess);
-    EXPECT_EQ(handler.zoom, 1u);
-    EXPECT_EQ(asTuple(handler.collageDestinationRectangle), (std::vector<int>{171, 86, 341, 426}));
+    EXPECT_EQ(handler.preview.zoom, 1u);
+    EXPECT_EQ(asTuple(handler.preview.collageDestinationRectangle), (std::vector<int>{171, 86, 341, 426}));
 }
 
 // A picture of 30 x 30 on black (its top-left pixel) sits at (1, 1) of its
@@ -486,7 +486,7 @@ TEST(SpriteHandlerPreview, WritesTheFrameShownAfterAGivenTimeAndTheCollage)
     options.framePath = framePath.c_str();
     options.seconds = 0.25; // counter 2.5: the third frame
     ASSERT_TRUE(WritePreviews("test", handler, handler, options));
-    EXPECT_NEAR(handler.currentFrame, 2.5, 1e-6);
+    EXPECT_NEAR(handler.preview.currentFrame, 2.5, 1e-6);
     platform::Picture written;
     ASSERT_TRUE(platform::ReadPicture(framePath, written));
     ASSERT_EQ(written.width, 512u);

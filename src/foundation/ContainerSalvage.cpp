@@ -1,0 +1,153 @@
+#include "ContainerSalvage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "CRC32Ranges.h"
+#include "Logger.h"
+#include "MFile.h"
+#include "MResource.h"
+#include "ResourceTable.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace ResourceLayout;
+
+namespace container_salvage {
+
+namespace {
+
+// A player's file larger than this is not read whole to look for its intact
+// records; it is refused as a damaged file always was.
+constexpr uint64_t kLargestSalvagedFile = 256ull * 1024 * 1024;
+
+bool TagMatches(uint32_t raw, uint32_t tag)
+{
+    // Tags go out in the writer's own order, whatever the file's.
+    return raw == tag || __builtin_bswap32(raw) == tag;
+}
+
+// The record at `offset` of `bytes` read in byte order `order`, as a table
+// entry in the host's order: only when it is intact.
+bool IntactRecordAt(const std::vector<uint8_t>& bytes, const CRC32Ranges* crcs, uint64_t offset, int order,
+                    TOCEntry* found)
+{
+    if (offset > bytes.size() || bytes.size() - offset < kRecordHeaderSize)
+        return false;
+    RecordHeader header;
+    std::memcpy(&header, bytes.data() + offset, kRecordHeaderSize);
+    if (!TagMatches(header.tag, kRecordTag) || !TagMatches(header.dataTag, kDataTag))
+        return false;
+    if (order != HostByteOrder())
+        SwapFields(&header, kRecordHeaderFields, kSwapAlways);
+    if (header.length > bytes.size() - offset - kRecordHeaderSize)
+        return false;
+    const uint64_t start = offset + kRecordHeaderSize;
+    const uint32_t crc = crcs != nullptr ? crcs->Of(size_t(start), size_t(start + header.length))
+                                         : MResource::CalculateCRC32(bytes.data() + start, header.length);
+    if (header.crc != crc && __builtin_bswap32(header.crc) != crc)
+        return false;
+    *found = TOCEntry{header.type, header.id, header.length, static_cast<uint32_t>(offset)};
+    return true;
+}
+
+} // namespace
+
+bool ReadWholeFile(MPath* folder, const char* fileName, std::vector<uint8_t>* bytes)
+{
+    const std::string path = MFile::ItemPathIn(folder, fileName);
+    const int descriptor = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat status{};
+    bool read = fstat(descriptor, &status) == 0 && status.st_size >= 0 &&
+                uint64_t(status.st_size) <= kLargestSalvagedFile;
+    if (read)
+    {
+        bytes->resize(size_t(status.st_size));
+        read = MFile::ReadAt(descriptor, bytes->data(), bytes->size(), 0);
+    }
+    ::close(descriptor);
+    return read;
+}
+
+bool RecordsIntact(const std::vector<uint8_t>& bytes, const ResourceTable& table, int order)
+{
+    for (uint32_t i = 0; i < table.Count(); ++i)
+    {
+        const TOCEntry& entry = table[i];
+        TOCEntry found{};
+        if (!IntactRecordAt(bytes, nullptr, entry.offset, order, &found) || found.type != entry.type ||
+            found.id != entry.id || found.length != entry.length)
+        {
+            LOG_FORMAT("Resource entry %u (ID %u) does not lead to an intact record.", i, entry.id);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<TOCEntry> FindIntactRecords(const std::vector<uint8_t>& bytes, int* fileOrder)
+{
+    // The byte order: the header's verdict when the header is whole, else
+    // that of the first record found intact; the file is read in one order.
+    int order = -1;
+    FileHeader stored{};
+    if (bytes.size() >= kFileHeaderSize)
+    {
+        std::memcpy(&stored, bytes.data(), kFileHeaderSize);
+        if (std::memcmp(stored.magic, kMagic, sizeof kMagic) == 0)
+            order = stored.typeCount < kForeignTypeCountThreshold ? MFile::hostEndianness
+                                                                   : 1 - MFile::hostEndianness;
+    }
+    // Every offset may claim a record. The claimed range's CRC comes from one
+    // pass over the file in a bounded number of steps (CRC32Ranges), and the
+    // walk goes from one possible record tag to the next: a file full of
+    // claims of long records costs about one read of it.
+    const CRC32Ranges crcs(bytes.data(), bytes.size());
+    auto intactAt = [&](uint64_t at, TOCEntry* found) {
+        if (order >= 0)
+            return IntactRecordAt(bytes, &crcs, at, order, found);
+        for (int candidate : {MFile::hostEndianness, 1 - MFile::hostEndianness})
+            if (IntactRecordAt(bytes, &crcs, at, candidate, found))
+            {
+                order = candidate;
+                return true;
+            }
+        return false;
+    };
+    std::vector<TOCEntry> entries;
+    uint64_t offset = 0;
+    while (offset + kRecordHeaderSize <= bytes.size())
+    {
+        // The record tag holds one 'S', second in one order and third in the
+        // other: no offset before the next 'S' less one or two is a record.
+        const void* s = std::memchr(bytes.data() + offset + 1, 'S', bytes.size() - offset - 1);
+        if (s == nullptr)
+            break;
+        const uint64_t letter = uint64_t(static_cast<const uint8_t*>(s) - bytes.data());
+        TOCEntry found{};
+        bool intact = false;
+        for (uint64_t at = letter >= offset + 2 ? letter - 2 : offset; at < letter && !intact; ++at)
+            if (intactAt(at, &found))
+                intact = true;
+        if (!intact)
+        {
+            offset = letter;
+            continue;
+        }
+        entries.push_back(found);
+        offset = uint64_t(found.offset) + kRecordHeaderSize + uint64_t(found.length);
+    }
+    *fileOrder = order < 0 ? MFile::hostEndianness : order;
+    // The first of a type and ID in the file is the one read, as in a table.
+    std::stable_sort(entries.begin(), entries.end(), [](const TOCEntry& a, const TOCEntry& b) {
+        return ResourceTable::KeyLess(a, b.type, b.id);
+    });
+    return entries;
+}
+
+} // namespace container_salvage
