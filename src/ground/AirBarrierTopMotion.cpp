@@ -13,7 +13,9 @@ constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kFullTurn = static_cast<double>(6.2831855f);
 constexpr double kSwingReached = 0.19634954084936207; // pi / 16
 
-double WrapOnce(double angle)
+} // namespace
+
+double AirBarrierTopMotion::WrapOnce(double angle)
 {
     if (angle >= kFullTurn)
         return angle - kFullTurn;
@@ -21,8 +23,6 @@ double WrapOnce(double angle)
         return angle + kFullTurn;
     return angle;
 }
-
-} // namespace
 
 void AirBarrierTopMotion::SetTurning(double speed, double acceleration)
 {

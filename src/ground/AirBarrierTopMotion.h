@@ -26,6 +26,10 @@ public:
     void Update(uint32_t mode, bool frozen, double dt, double barrierHeading, double fromX, double fromY,
                 double targetX, double targetY, RandomGenerator& random);
 
+    // A heading brought back once into [0, a full turn) (the barrier's
+    // spin wraps so too).
+    static double WrapOnce(double angle);
+
     double heading = 0, headingSin = 0, headingCos = 1;
     double angularVelocity = 0, brakingAngle = 0, targetHeading = 0;
     double turningSpeed = 0, turningAcceleration = 0;

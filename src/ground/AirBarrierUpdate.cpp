@@ -16,18 +16,7 @@ using namespace AirBarrierLayout;
 
 namespace {
 
-// A full turn as the single-precision value the headings wrap by.
-constexpr double kFullTurn = static_cast<double>(6.2831855f);
 constexpr double kMountDegrees = static_cast<double>(0.017453292f);
-
-double WrapOnce(double angle)
-{
-    if (angle >= kFullTurn)
-        return angle - kFullTurn;
-    if (angle < 0.0)
-        return angle + kFullTurn;
-    return angle;
-}
 
 } // namespace
 
@@ -68,7 +57,7 @@ void AirBarrier::Update()
             if (bound == 1)
                 sprite->Update();
         if (record.spinFlag == 1)
-            heading = WrapOnce(heading + dt * spinRate);
+            heading = AirBarrierTopMotion::WrapOnce(heading + dt * spinRate);
         if (record.driftFlag == 1)
         {
             anchorX += dt * driftVX;
