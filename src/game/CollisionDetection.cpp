@@ -612,7 +612,7 @@ bool ProjectileHitsGroundUnit(World& w, Projectile& projectile, uint16_t index)
     const double damage = GradedDamage(Power(projectile), q, r2);
     if (damage > 0.0)
     {
-        projectile.hitUnit = 1;
+        projectile.bomb.hitUnit = 1;
         DamageGroundUnit(w, unit, damage, ix, iy, static_cast<uint32_t>(projectile.owner));
     }
     return true;

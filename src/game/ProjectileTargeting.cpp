@@ -178,7 +178,7 @@ void UpdateProjectileTargetting(World& w)
             else if (projectile->projectileType == ProjectilePropertiesResource::kMissile &&
                      (projectile->owner == Projectile::kProjectileOwnerAirEnemy ||
                       projectile->owner == Projectile::kProjectileOwnerGroundEnemy) &&
-                     projectile->showLockWarning != 0)
+                     projectile->missile.showLockWarning != 0)
                 hits.incomingMissile = 1;
         }
     }

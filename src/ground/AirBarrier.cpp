@@ -106,7 +106,7 @@ bool AirBarrier::StartAirBarrier(const AirBarrierPropertiesResource* source, con
     starts++;
     anchorX = x;
     anchorY = y;
-    heading = topHeading = startHeading;
+    heading = topMotion.heading = startHeading;
     driftSpeed = 0;
     ReloadAirBarrierProperties(source, loaded);
     turretsAwake = 1;
@@ -196,8 +196,7 @@ bool AirBarrier::ReloadAirBarrierProperties(const AirBarrierPropertiesResource* 
 
     headingSin = std::sin(heading);
     headingCos = std::cos(heading);
-    topSin = std::sin(topHeading);
-    topCos = std::cos(topHeading);
+    topMotion.Face();
 
     ComputeCollisionRadius();
     targetRadius = collisionRadius;
@@ -205,16 +204,8 @@ bool AirBarrier::ReloadAirBarrierProperties(const AirBarrierPropertiesResource* 
         targetRadius = std::hypot(images.body->halfScaledFrameWidth, images.body->halfScaledFrameHeight);
     targetX = targetY = 0;
     spinRate = 0;
-    topAngularVelocity = 0;
-
-    topTurningSpeed =
-        WorldConversions::Of(tables).AngularRate(record.topTurningSpeed) *
-        kDegrees;
-    topTurningAcceleration = WorldConversions::Of(tables).AngularRate(record.topTurningAcceleration) *
-                             kDegrees;
-    // Without acceleration the top never gathers speed: no braking either.
-    topBrakingAngle =
-        topTurningAcceleration > 0.0 ? topTurningSpeed * topTurningSpeed / (2.0 * topTurningAcceleration) : 0.0;
+    topMotion.SetTurning(WorldConversions::Of(tables).AngularRate(record.topTurningSpeed) * kDegrees,
+                         WorldConversions::Of(tables).AngularRate(record.topTurningAcceleration) * kDegrees);
 
     ComputeMotionParameters();
 
@@ -243,7 +234,7 @@ bool AirBarrier::ReloadAirBarrierProperties(const AirBarrierPropertiesResource* 
         if (record.turretFlags[i] != 1)
             continue;
         slot.alive = turrets.Start(i, record.turretIDs[i], record.turretIndexes[i], driftSpeed * headingSin,
-                                   driftSpeed * headingCos, record.turretAngles[i] * kMountDegrees, topHeading,
+                                   driftSpeed * headingCos, record.turretAngles[i] * kMountDegrees, topMotion.heading,
                                    altitude)
                          ? 1
                          : 0;
@@ -271,25 +262,7 @@ bool AirBarrier::ReloadAirBarrierProperties(const AirBarrierPropertiesResource* 
     }
 
     const double now = Now();
-    warningLength = 0.1 * record.launchInterval;
-    for (uint32_t i = 0; i < kBays; i++)
-    {
-        Bay& bay = bays[i];
-        bay = Bay{};
-        if (record.launchBayFlags[i] == 1)
-        {
-            bay.warningStart = now + record.launchInterval * (1.0 + random->Unit());
-            bay.launchTime = bay.warningStart + warningLength;
-            const uint32_t aircraft = record.enemyAircraftIndexes[i];
-            if (enemyAircraftManager != nullptr && aircraft != kNone &&
-                enemyAircraftManager->GetAircraftRecord(aircraft) != nullptr)
-                bay.aircraftImage = enemyAircraftManager->GetAircraftImages(aircraft)->normalImage;
-        }
-        bay.warningFade = 1;
-        bay.heading = heading + record.launchAngles[i] * kMountDegrees;
-        bay.x = bodyX + record.launchX[i] * headingCos + record.launchY[i] * headingSin;
-        bay.y = bodyY - record.launchX[i] * headingSin + record.launchY[i] * headingCos;
-    }
+    launchBays.Start(*this, now);
 
     smokeRate = WorldConversions::Of(tables).Rate(record.smokeRate);
     awarenessDistance =
@@ -355,7 +328,7 @@ void AirBarrier::PlaceSprites()
     place(segment, firstSegmentX, firstSegmentY, heading);
     place(frontPost, frontPostX, frontPostY, heading);
     place(rearPost, rearPostX, rearPostY, heading);
-    place(top, topPointX, topPointY, topHeading);
+    place(top, topPointX, topPointY, topMotion.heading);
 }
 
 bool AirBarrier::IsColliding(double x, double y, double* hitX, double* hitY, double* hitSize, bool* damageable) const
@@ -564,7 +537,7 @@ void AirBarrier::Activate()
         turrets.Stop(i);
         turrets.slots[i].alive = turrets.Start(i, record.turretIDs[i], record.turretIndexes[i], driftSpeed * headingSin,
                                                driftSpeed * headingCos, record.turretAngles[i] * kMountDegrees,
-                                               topHeading, altitude)
+                                               topMotion.heading, altitude)
                                      ? 1
                                      : 0;
         if (turrets.slots[i].alive == 1)
@@ -678,25 +651,6 @@ void AirBarrier::DrawParts(const ViewTransform& view, bool fading, double f)
     drawTurrets(0);
 }
 
-void AirBarrier::DrawLaunchWarnings(const ViewTransform& view)
-{
-    for (const Bay& bay : bays)
-    {
-        const size_t i = static_cast<size_t>(&bay - bays);
-        if (record.launchBayFlags[i] != 1 || bay.aircraftImage == nullptr || !(bay.warningFade < 1.0))
-            continue;
-        const double x = bay.x + view.shipTargetDisplayX - view.shipTargetX;
-        const double y = bay.y + view.shipTargetDisplayY - view.shipTargetY;
-        const double r = std::hypot(bay.aircraftImage->halfScaledFrameWidth, bay.aircraftImage->halfScaledFrameHeight);
-        if (x + r < view.visibleAreaLeft || x - r > view.visibleAreaRight ||
-            y + r < view.visibleAreaBottom || y - r > view.visibleAreaTop)
-            continue;
-        const double w = bay.warningFade, k = 1.0 - w;
-        bay.aircraftImage->Draw(x + 32.0 * k, y - 32.0 * k, bay.heading, 0.75, PlayFieldShadow, 0.5 * k);
-        bay.aircraftImage->Draw(x, y, bay.heading, 1.0 - w / 4.0, PlayFieldFade, w);
-    }
-}
-
 void AirBarrier::Draw(const ViewTransform& view)
 {
     if (active != 1)
@@ -712,5 +666,5 @@ void AirBarrier::Draw(const ViewTransform& view)
         return;
     DrawParts(view, appeared == 0, appearanceFade);
     if (record.launchFlag == 1)
-        DrawLaunchWarnings(view);
+        launchBays.DrawWarnings(*this, view);
 }

@@ -24,7 +24,9 @@
 
 #include <cstdint>
 
+#include "AirBarrierLaunchBays.h"
 #include "AirBarrierPropertiesResource.h"
+#include "AirBarrierTopMotion.h"
 #include "AirBarrierTurretMount.h"
 #include "BaseSprite.h"
 #include "EffectPools.h"
@@ -70,13 +72,8 @@ public:
     // their place and headings and neither smoke nor launch.
     static int32_t enemyUnitsFrozen;
 
-    struct Bay
-    {
-        double warningStart = 0, launchTime = 0;
-        SpriteImage* aircraftImage = nullptr;
-        double x = 0, y = 0, heading = 0;
-        double warningFade = 1;
-    };
+    using Bay = AirBarrierLaunchBays::Bay;
+    static_assert(kBays == AirBarrierLaunchBays::kBays);
 
     AirBarrier();
 
@@ -174,13 +171,12 @@ public:
     double topPointX = 0, topPointY = 0;
 
     double heading = 0, headingSin = 0, headingCos = 1;
-    double topHeading = 0, topSin = 0, topCos = 1;
+    // The top's heading and turning.
+    AirBarrierTopMotion topMotion;
     double altitude = 0;
 
     double driftSpeed = 0, driftHeading = 0, driftVX = 0, driftVY = 0;
     double spinRate = 0;
-    double topAngularVelocity = 0, topBrakingAngle = 0, topTargetHeading = 0;
-    double topTurningSpeed = 0, topTurningAcceleration = 0;
     double smokeAccumulator = 0;
     double hitPoints = 0, maximumHitPoints = 0;
     double damageThresholds[4] = {-1, -1, -1, -1};
@@ -194,8 +190,7 @@ public:
     int32_t turretsAwake = 0;
     int32_t awarenessOverride = 0;
 
-    Bay bays[4];
-    double warningLength = 0;
+    AirBarrierLaunchBays launchBays;
     double smokeRate = 0;
     double awarenessDistance = 0, awarenessDistanceSquared = 0;
     double beamHalfWidth = 0, beamHalfWidthSquared = 0;
@@ -222,12 +217,9 @@ private:
     void ComputeDamageThresholds();
     void ComputeCollisionRadius();
     void DropGoodies();
-    void UpdateTopHeading(bool frozen, double dt);
     void PlaceTurretSlots();
     void UpdateTurrets();
     void UpdateSmoke(double dt);
-    void UpdateLaunchBays(double now);
     void UpdateTestPose();
     void DrawParts(const ViewTransform& view, bool fading, double fade);
-    void DrawLaunchWarnings(const ViewTransform& view);
 };

@@ -1,16 +1,14 @@
-// The air barrier's step: spin and drift, the top's heading in its six
-// modes, waking and parking the turrets, damage smoke, the launch bays and
-// the fade-in of a respawned barrier. The layout and both sines and cosines
-// are worked out once per step and shared by the sprites, the turrets, the
-// collision entry and the drawing.
+// The air barrier's step: spin and drift, the top's turn (its
+// AirBarrierTopMotion), waking and parking the turrets, damage smoke, the
+// launch bays (AirBarrierLaunchBays) and the fade-in of a respawned barrier.
+// The layout and both sines and cosines are worked out once per step and
+// shared by the sprites, the turrets, the collision entry and the drawing.
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "AirBarrier.h"
-#include "Carrier.h"
 #include "Collisions.h"
-#include "EnemyAircraftList.h"
 #include "ParticleList.h"
 #include "RandomNumber.h"
 
@@ -18,21 +16,7 @@ using namespace AirBarrierLayout;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-// A full turn as the single-precision value the headings wrap by.
-constexpr double kFullTurn = static_cast<double>(6.2831855f);
 constexpr double kMountDegrees = static_cast<double>(0.017453292f);
-constexpr double kSwingReached = 0.19634954084936207; // pi / 16
-
-double WrapOnce(double angle)
-{
-    if (angle >= kFullTurn)
-        return angle - kFullTurn;
-    if (angle < 0.0)
-        return angle + kFullTurn;
-    return angle;
-}
 
 } // namespace
 
@@ -73,7 +57,7 @@ void AirBarrier::Update()
             if (bound == 1)
                 sprite->Update();
         if (record.spinFlag == 1)
-            heading = WrapOnce(heading + dt * spinRate);
+            heading = AirBarrierTopMotion::WrapOnce(heading + dt * spinRate);
         if (record.driftFlag == 1)
         {
             anchorX += dt * driftVX;
@@ -95,14 +79,14 @@ void AirBarrier::Update()
     if (collisions != nullptr)
         collisions->AddLargeUnit(midX, midY, collisionRadius, static_cast<uint16_t>(slotNumber & 0xffff),
                                  kCollisionAirBarrier);
-    UpdateTopHeading(frozen, dt);
-    top.angle = topHeading;
+    topMotion.Update(record.topMode, frozen, dt, heading, topPointX, topPointY, targetX, targetY, *random);
+    top.angle = topMotion.heading;
     UpdateTurrets();
     if (!frozen)
     {
         UpdateSmoke(dt);
         if (record.launchFlag == 1)
-            UpdateLaunchBays(now);
+            launchBays.Update(*this, now);
     }
     if (appeared == 0)
     {
@@ -113,74 +97,6 @@ void AirBarrier::Update()
             appearanceFade = 0;
         }
     }
-}
-
-void AirBarrier::UpdateTopHeading(bool frozen, double dt)
-{
-    double& H = topTargetHeading;
-    double& b = topHeading;
-    double& w = topAngularVelocity;
-    const double S = topTurningSpeed, a = topTurningAcceleration, D = topBrakingAngle;
-    auto turn = [&](double d) {
-        double wanted = 0.0;
-        if (d >= D)
-            wanted = S;
-        else if (d <= -D)
-            wanted = -S;
-        else if (d != 0.0)
-            wanted = 1.25 * S * d / D;
-        if (wanted > w)
-            w = std::min(wanted, w + a * dt);
-        else if (wanted < w)
-            w = std::max(wanted, w - a * dt);
-        if (!frozen)
-            b += dt * w;
-    };
-    switch (record.topMode)
-    {
-    case 1:
-        H = 0.0;
-        if (!frozen)
-            b = H;
-        break;
-    case 2:
-        H = heading;
-        if (!frozen)
-            b = H;
-        break;
-    case 3:
-        H -= dt * S;
-        if (!frozen)
-            b = H;
-        break;
-    case 4:
-        H += dt * S;
-        if (!frozen)
-            b = H;
-        break;
-    case 5:
-        if ((w >= 0.0 && b >= H - kSwingReached) || (w <= 0.0 && b <= H + kSwingReached))
-            H = random->Angle();
-        turn(H - b);
-        break;
-    case 6:
-    {
-        H = kPi / 2.0 - std::atan2(targetY - topPointY, targetX - topPointX);
-        double d = H - b;
-        if (d > kPi)
-            d -= kTwoPi;
-        else if (d < -kPi)
-            d += kTwoPi;
-        turn(d);
-        break;
-    }
-    default:
-        break;
-    }
-    if (record.topMode != 5)
-        b = WrapOnce(b);
-    topSin = std::sin(b);
-    topCos = std::cos(b);
 }
 
 void AirBarrier::PlaceTurretSlots()
@@ -198,9 +114,9 @@ void AirBarrier::PlaceTurretSlots()
         }
         else
         {
-            slot.x = topPointX + ox * topCos + oy * topSin;
-            slot.y = topPointY - ox * topSin + oy * topCos;
-            slot.heading = topHeading + angle;
+            slot.x = topPointX + ox * topMotion.headingCos + oy * topMotion.headingSin;
+            slot.y = topPointY - ox * topMotion.headingSin + oy * topMotion.headingCos;
+            slot.heading = topMotion.heading + angle;
         }
     }
 }
@@ -263,37 +179,6 @@ void AirBarrier::UpdateSmoke(double dt)
     if (started)
         n = 1.0;
     smokeAccumulator -= n;
-}
-
-void AirBarrier::UpdateLaunchBays(double now)
-{
-    for (uint32_t i = 0; i < kBays; i++)
-    {
-        if (record.launchBayFlags[i] != 1)
-            continue;
-        Bay& bay = bays[i];
-        const bool room = enemyAircraftList != nullptr && enemyAircraftList->numberObjects < enemyAircraftList->activeLimit;
-        if (room)
-        {
-            bay.heading = heading + record.launchAngles[i] * kMountDegrees;
-            bay.x = bodyX + record.launchX[i] * headingCos + record.launchY[i] * headingSin;
-            bay.y = bodyY - record.launchX[i] * headingSin + record.launchY[i] * headingCos;
-            if (now < bay.launchTime)
-            {
-                if (now > bay.warningStart && warningLength > 0.0)
-                    bay.warningFade = 1.0 - (now - bay.warningStart) / warningLength;
-                continue;
-            }
-            bay.warningFade = 1.0;
-            const CarrierLaunch launch = CarrierLaunchValues(carrier);
-            enemyAircraftList->StartEnemyAircraft(record.enemyAircraftIndexes[i], bay.x, bay.y, bay.heading,
-                                                  kLaunchHeight, launch.present, launch.x, launch.y, launch.heading,
-                                                  launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY,
-                                                  true, nullptr);
-        }
-        bay.warningStart = now + record.launchInterval;
-        bay.launchTime = bay.warningStart + warningLength;
-    }
 }
 
 void AirBarrier::UpdateTestPose()

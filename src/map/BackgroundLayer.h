@@ -13,8 +13,8 @@
 // Derived data (drawn positions, image indexes, texture names, the triangle
 // list with its texture coordinates and blend classes) is rebuilt by
 // ProcessBackgroundLayer after every change, and again after the sprites are
-// loaded anew: textures are bound at processing time. Drawing only reads the
-// triangle list.
+// loaded anew: textures are bound at processing time. Drawing
+// (BackgroundLayerDrawing, a member) only reads the triangle list.
 //
 // A node whose sprite is not loaded when it is processed keeps its sprite
 // resource ID and only loses its image index and texture, so storing the
@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "BackgroundLayerDrawing.h"
 #include "MResource.h"
 #include "RandomNumber.h"
 #include "TerrainLayerRecord.h"
@@ -48,25 +49,9 @@ public:
 
     using BackgroundLayerNode = TerrainLayerRecord::GridCell;
 
-    struct BackgroundLayerTriangleNode
-    {
-        float x = 0, y = 0;
-        // This corner's texture at this corner, at the next and at the one after.
-        float u[3] = {}, v[3] = {};
-        uint32_t spriteImageIndex = kNone;
-        uint32_t textureName = kNone;
-        uint8_t red = 255, green = 255, blue = 255, alpha = 255;
-    };
-
-    struct BackgroundLayerTriangle
-    {
-        uint32_t blendClass = 0;
-        // One texture at every corner, every corner fully opaque, and a
-        // texture without a transparent texel: its one pass covers what lies
-        // beneath whatever the blending, so it is drawn without.
-        bool opaque = false;
-        BackgroundLayerTriangleNode corners[3];
-    };
+    using BackgroundLayerTriangleNode = BackgroundTriangleCorner;
+    using BackgroundLayerTriangle = BackgroundTriangle;
+    static_assert(BackgroundTriangleCorner::kNone == kNone);
 
     BackgroundLayer();
     ~BackgroundLayer();
@@ -97,35 +82,50 @@ public:
     bool SetNodeProperties(uint32_t column, uint32_t row, uint32_t resourceID, int16_t xOffset, int16_t yOffset,
                            uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
 
-    // Drawing (map units; the layer draws with the map point (left, bottom)
-    // at the origin of the model-view space).
+    // Drawing (BackgroundLayerDrawing): the layer draws with the map point
+    // (left, bottom) at the origin of the model-view space.
     void DrawBackgroundLayer(double left, double right, double bottom, double top, double marginX,
-                             double marginY) const;
+                             double marginY) const
+    {
+        drawing.Draw(left, right, bottom, top, marginX, marginY);
+    }
     // Sizes the draw buffers once for views up to this size (map units,
     // margins included), from the passes the densest part of the layer
     // needs there; drawing allocates nothing afterwards. A wider view is
     // drawn in several draws. Without it the first view drawn sizes them.
-    void SetDrawCapacity(double viewWidth, double viewHeight) const;
+    void SetDrawCapacity(double viewWidth, double viewHeight) const { drawing.SetCapacity(viewWidth, viewHeight); }
     // The passes the draw buffers hold (0 before they are sized).
-    uint32_t DrawPassCapacity() const;
+    uint32_t DrawPassCapacity() const { return drawing.PassCapacity(); }
     // Where the drawing context runs small shader programs, every pass of a
     // triangle is drawn in one program, each pixel written once; otherwise
     // (or when not allowed) pass by pass with the fixed-function pipeline.
     // Both give the same picture up to the rounding between passes.
-    static void AllowCombinedDrawing(bool allowed);
+    static void AllowCombinedDrawing(bool allowed) { BackgroundLayerDrawing::AllowCombined(allowed); }
     // Whether draws in the current context are combined.
-    static bool CombinedDrawing();
+    static bool CombinedDrawing() { return BackgroundLayerDrawing::Combined(); }
     void DrawBackgroundLayerTriangle(uint32_t triangleIndex, uint32_t triangleRow, double originX,
-                                     double originY) const;
+                                     double originY) const
+    {
+        drawing.DrawTriangle(triangleIndex, triangleRow, originX, originY);
+    }
     static void DrawSingleTriangleSection(uint32_t textureName, const BackgroundLayerTriangleNode& a,
                                           const BackgroundLayerTriangleNode& b,
-                                          const BackgroundLayerTriangleNode& c, double originX, double originY);
+                                          const BackgroundLayerTriangleNode& c, double originX, double originY)
+    {
+        BackgroundLayerDrawing::DrawSection(BackgroundLayerDrawing::Pass::kSingle, textureName, a, b, c, originX, originY);
+    }
     static void DrawDoubleTriangleSection(uint32_t textureName, const BackgroundLayerTriangleNode& a,
                                           const BackgroundLayerTriangleNode& b,
-                                          const BackgroundLayerTriangleNode& c, double originX, double originY);
+                                          const BackgroundLayerTriangleNode& c, double originX, double originY)
+    {
+        BackgroundLayerDrawing::DrawSection(BackgroundLayerDrawing::Pass::kDouble, textureName, a, b, c, originX, originY);
+    }
     static void DrawTripleTriangleSection(uint32_t textureName, const BackgroundLayerTriangleNode& a,
                                           const BackgroundLayerTriangleNode& b,
-                                          const BackgroundLayerTriangleNode& c, double originX, double originY);
+                                          const BackgroundLayerTriangleNode& c, double originX, double originY)
+    {
+        BackgroundLayerDrawing::DrawSection(BackgroundLayerDrawing::Pass::kTriple, textureName, a, b, c, originX, originY);
+    }
 
     // Editing (BackgroundLayerEditing.cpp): painting and shaping nodes for a
     // map editor. A selection is signed and may reach past the grid; even and
@@ -182,10 +182,9 @@ public:
     uint32_t spriteIDBase = 0;
 
 private:
-    // The vertex arrays a draw fills, sized by SetDrawCapacity.
-    struct DrawBuffers;
-    mutable std::unique_ptr<DrawBuffers> drawBuffers;
-    static DrawBuffers& SingleTriangleBuffers();
+    // The drawing reads the mesh above; its buffers are no part of what the
+    // layer is, so the layer's const drawing may size them.
+    mutable BackgroundLayerDrawing drawing{*this};
 
     void ReleaseArrays();
     void BuildTriangles();

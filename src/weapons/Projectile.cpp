@@ -5,14 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DoodadList.h"
 #include "Logger.h"
 #include "ParticleList.h"
 #include "RandomNumber.h"
 #include "SoundEffects.h"
 #include "SpriteImage.h"
 #include "Trigonometry.h"
-#include "TypeLayer.h"
 #include "VideoTimer.h"
 
 namespace {
@@ -24,8 +22,6 @@ constexpr uint32_t kNone = ProjectileProperties::kNone;
 // The smallest share of its nominal length a varied life keeps: a variation
 // of 100 percent would otherwise give a shot no life at all.
 constexpr double kShortestLifeFactor = 0.01;
-// Below this distance a missile is on its target and picks a side at random.
-constexpr double kOnTarget = 0.1;
 
 using Kind = ProjectilePropertiesResource::Kind;
 
@@ -234,10 +230,7 @@ bool Projectile::StartProjectile(SpriteImage* image, const ProjectileProperties*
     angle = finalBearing;
     state = kProjectileFlying;
     animating = image->frameCount > 1 ? 1 : 0;
-    hasTarget = 0;
-    targetAlive = targetAcquireable = nullptr;
-    targetXSource = targetYSource = nullptr;
-    showLockWarning = 0;
+    missile.Clear();
 
     const double now = Now();
     auto timedLife = [&](double nominal, double fade) {
@@ -251,26 +244,17 @@ bool Projectile::StartProjectile(SpriteImage* image, const ProjectileProperties*
     switch (projectileType)
     {
     case Kind::kMissile:
-        missileGuidance = p->missileGuidance;
         timedLife(p->missileLifetime, p->missileFadeTime);
         minSpeed = IsEnemy() ? services->Velocity(p->missileMinSpeed) : p->missileMinSpeed;
         maxSpeed = IsEnemy() ? services->Velocity(p->missileMaxSpeed) : p->missileMaxSpeed;
-        speed = steeringSpeed = minSpeed;
+        speed = minSpeed;
         heading = finalBearing;
         headingSin = std::sin(heading);
         headingCos = std::cos(heading);
         velocityX = speed * headingSin;
         velocityY = speed * headingCos;
         acceleration = p->missileAcceleration;
-        minTurnRate = IsEnemy() ? services->AngularRate(p->missileMinTurnRate) : p->missileMinTurnRate;
-        maxTurnRate = IsEnemy() ? services->AngularRate(p->missileMaxTurnRate) : p->missileMaxTurnRate;
-        turnSpeedProduct = minSpeed * minTurnRate;
-        targetType = p->initialTargetType;
-        acquisitionHalfAngle = p->acquisitionHalfAngle * kRadiansPerDegree;
-        if (IsEnemy())
-            acquisitionHalfAngle = services->AngularRate(acquisitionHalfAngle);
-        acquisitionRangeSquared = p->acquisitionRangeSquared;
-        showLockWarning = p->showLockWarning ? 1 : 0;
+        missile.Start(*this, *p);
         angle = heading;
         break;
     case Kind::kBeam:
@@ -293,51 +277,11 @@ bool Projectile::StartProjectile(SpriteImage* image, const ProjectileProperties*
         lengthScale = 0;
         break;
     case Kind::kBomb:
-    {
-        fallTime = p->bombFallTime > 0.0 ? VariedTime(p->bombFallTime, p->lifetimeVariation) : 0.0;
-        startTime = now;
-        landingTime = now + fallTime;
         bearing = finalBearing;
         bearingSin = std::sin(bearing);
         bearingCos = std::cos(bearing);
-        startSpeed = p->bombStartSpeed;
-        endSpeed = p->bombEndSpeed;
-        velocityX = startSpeed * bearingSin;
-        velocityY = startSpeed * bearingCos;
-        nominalFallTime = p->bombFallTime;
-        verticalSpeed = 0;
-        // A bomb with no fall time lands at once: it has no speed change and no fall to spread over time.
-        if (nominalFallTime > 0.0)
-        {
-            deceleration = (endSpeed - startSpeed) / nominalFallTime;
-            verticalAcceleration = -2.0 * height_ / (nominalFallTime * nominalFallTime);
-            if (verticalAcceleration > 0.0)
-                verticalAcceleration = -verticalAcceleration;
-        }
-        else
-            deceleration = verticalAcceleration = 0.0;
-        bombAnimation = p->bombAnimation;
-        if (bombAnimation == 1)
-            animating = 0;
-        const double travel = (startSpeed + endSpeed) / 2.0 * nominalFallTime;
-        bombImpactX = x + travel * bearingSin;
-        bombImpactY = y + travel * bearingCos;
-        bombSightFrame = bombSightAngle = 0;
-        angle = bearing;
-        blastRadius = p->bombBlastRadius;
-        collisionRadius += blastRadius;
-        useCraterImage = p->useCraterImage;
-        craterImage = p->craterImage;
-        useWaterSplashImage = p->useWaterSplashImage;
-        waterSplashImage = p->waterSplashImage;
-        useWaterSound = p->useWaterSound;
-        waterSoundIndex = p->waterSoundIndex;
-        useWaterSploosh = p->useWaterSplooshParticles;
-        waterSplooshIndex = p->waterSplooshParticleIndex;
-        waterSplooshCount = p->waterSplooshParticleCount;
-        hitUnit = 0;
+        bomb.Start(*this, *p, x, y, height_, now);
         break;
-    }
     default:
         timedLife(p->bulletLifetime, p->bulletFadeTime);
         heading = finalBearing;
@@ -384,9 +328,6 @@ bool Projectile::StartProjectile(SpriteImage* image, const ProjectileProperties*
     drawAdditive = p->drawAdditive;
     deathSoundIndex = p->deathSoundIndex;
     useDeathSound = p->useDeathSound && deathSoundIndex != kNone;
-    for (int i = 0; i < 2; i++)
-        warningX[i] = warningY[i] = warningAngle[i] = 0;
-    lockWarningPhase = 0;
     continuesAfterHit = p->continuesAfterHit;
     animateOverLifetime = p->animateOverLifetime;
     piercedOnce = spent = passingThrough = 0;
@@ -421,13 +362,18 @@ void Projectile::StartImpactClusters(double x_, double y_, double angle_)
                                            velocityX, velocityY);
 }
 
+void Projectile::PlayDeathSound()
+{
+    if (useDeathSound && soundEffects != nullptr)
+        soundEffects->PlayLocalizedSound(deathSoundIndex, positionX, positionY, soundEffectsPriorityHigh, nullptr, 0.0,
+                                         nullptr, false);
+}
+
 void Projectile::EndLife()
 {
     state = kProjectileIdle;
     active = 0;
-    if (useDeathSound && soundEffects != nullptr)
-        soundEffects->PlayLocalizedSound(deathSoundIndex, positionX, positionY, soundEffectsPriorityHigh, nullptr, 0.0,
-                                         nullptr, false);
+    PlayDeathSound();
 }
 
 bool Projectile::AdvanceLife(double now)
@@ -535,94 +481,6 @@ void Projectile::UpdateBullet(double now, double dt)
     AnimateOverLife();
 }
 
-void Projectile::UpdateMissile(double now, double dt)
-{
-    (void)now;
-    if (acceleration != 0.0)
-        speed = std::min(speed + dt * acceleration, maxSpeed);
-    if (targetType == kMissileTargetPlayer || targetType == kMissileTargetEnemy)
-    {
-        if (targetAlive == nullptr || targetAcquireable == nullptr || targetXSource == nullptr ||
-            targetYSource == nullptr || !*targetAlive || !*targetAcquireable)
-        {
-            if (targetType == kMissileTargetEnemy)
-                hasTarget = 0;
-            targetType = kMissileTargetNone;
-            targetAlive = targetAcquireable = nullptr;
-            targetXSource = targetYSource = nullptr;
-        }
-        else
-        {
-            targetX = *targetXSource;
-            targetY = *targetYSource;
-        }
-    }
-    if (targetType != kMissileTargetNone)
-    {
-        const double sx = std::sin(heading), cx = std::cos(heading);
-        const double vx = speed * sx, vy = speed * cx;
-        const double dx = targetX - positionX, dy = targetY - positionY;
-        const double dist = std::hypot(dx, dy);
-        const double vLength = std::fabs(speed);
-        double turnAngle = 0.0;
-        double direction = 1.0;
-        if (dist < kOnTarget)
-            direction = (Draws().Crank() & 0x10000u) == 0 ? 1.0 : -1.0;
-        else
-        {
-            direction = vx * dy - vy * dx <= 0.0 ? 1.0 : -1.0;
-            // A missile at rest has no direction of its own: it counts as
-            // pointing at the target. Rounding may carry the cosine past 1.
-            if (vLength > 0.0)
-                turnAngle = std::acos(std::clamp((vx * dx + vy * dy) / (dist * vLength), -1.0, 1.0));
-        }
-        if (missileGuidance == 2)
-        {
-            const double rate = minTurnRate + (turnAngle / kPi) * (maxTurnRate - minTurnRate);
-            // With no turn at all the product law has nothing to divide by: the missile keeps its speed.
-            steeringSpeed = rate != 0.0 ? turnSpeedProduct / rate : speed;
-            heading += dt * direction * rate;
-        }
-        else
-        {
-            steeringSpeed = speed;
-            heading += dt * direction * minTurnRate;
-        }
-        if (heading >= kTwoPi)
-            heading -= kTwoPi;
-        else if (heading < 0.0)
-            heading += kTwoPi;
-    }
-    velocityX = steeringSpeed * std::sin(heading);
-    velocityY = steeringSpeed * std::cos(heading);
-    positionX += dt * velocityX;
-    positionY += dt * velocityY;
-    BaseSprite::x = positionX;
-    BaseSprite::y = positionY;
-    angle = heading;
-    if (IsEnemy() && showLockWarning)
-    {
-        if (hasTarget && targetType == kMissileTargetPlayer)
-        {
-            lockWarningPhase += dt * kTwoPi;
-            if (lockWarningPhase >= kTwoPi)
-                lockWarningPhase -= kTwoPi;
-        }
-        else
-            lockWarningPhase = 0;
-        const double swing = std::sin(lockWarningPhase) * kPi / 4.0;
-        const double reach = (1.0 - lockWarningPhase / (4.0 * kPi)) * 32.0;
-        warningAngle[0] = heading + kPi / 2.0 + swing;
-        warningAngle[1] = heading - kPi / 2.0 + swing;
-        for (int i = 0; i < 2; i++)
-        {
-            warningX[i] = positionX + reach * Trigonometry::Sin(warningAngle[i]);
-            warningY[i] = positionY + reach * Trigonometry::Cos(warningAngle[i]);
-        }
-    }
-    AnimateOverLife();
-}
-
 void Projectile::UpdateBeam(double now, double dt)
 {
     (void)now;
@@ -666,50 +524,6 @@ void Projectile::UpdateBeam(double now, double dt)
     angle = bearing;
     lengthScale = drawnLength / imageLength;
     AnimateOverLife();
-}
-
-bool Projectile::UpdateBomb(double now, double dt)
-{
-    if (now < startTime)
-        return false;
-    if (state == kProjectileLanded)
-        return false;
-    if (now >= landingTime)
-    {
-        state = kProjectileLanded;
-        ComputeGridCell();
-        return false;
-    }
-    velocityX += dt * deceleration * bearingSin;
-    velocityY += dt * deceleration * bearingCos;
-    verticalSpeed -= dt * verticalAcceleration;
-    height -= dt * verticalSpeed;
-    if (height < 0.0)
-    {
-        height = 0.0;
-        landingTime = now;
-    }
-    positionX += dt * velocityX;
-    positionY += dt * velocityY;
-    BaseSprite::x = positionX;
-    BaseSprite::y = positionY;
-    BaseSprite::height = height;
-    if (bombAnimation == 1 && spriteImage != nullptr && fallTime > 0.0)
-    {
-        const double frames = spriteImage->frameCount;
-        framePosition = std::max(0.0, std::min(frames * (now - startTime) / fallTime, frames - 1.0));
-        currentFrame = static_cast<uint16_t>(framePosition);
-    }
-    if (bombSightImage != nullptr)
-    {
-        bombSightFrame += dt * bombSightImage->frameRate;
-        if (bombSightFrame > bombSightImage->frameCount)
-            bombSightFrame -= bombSightImage->frameCount;
-        bombSightAngle += dt * kPi;
-        if (bombSightAngle >= kTwoPi)
-            bombSightAngle -= kTwoPi;
-    }
-    return true;
 }
 
 void Projectile::UpdateCommon(double now, double dt)
@@ -761,13 +575,14 @@ void Projectile::Update()
     switch (projectileType)
     {
     case Kind::kBomb:
-        if (!UpdateBomb(now, dt))
+        if (!bomb.Update(*this, now, dt))
             return;
         break;
     case Kind::kMissile:
         if (!AdvanceLife(now))
             return;
-        UpdateMissile(now, dt);
+        missile.Steer(*this, dt);
+        AnimateOverLife();
         break;
     case Kind::kBeam:
         if (!AdvanceLife(now))
@@ -787,41 +602,21 @@ void Projectile::Update()
 
 bool Projectile::IsNewTargetNeeded() const
 {
-    return initialized && active && state == kProjectileFlying && projectileType == Kind::kMissile && !hasTarget;
+    return initialized && active && state == kProjectileFlying && projectileType == Kind::kMissile &&
+           !missile.hasTarget;
 }
 
 bool Projectile::IsTargetAcquireable(double x_, double y_, double* distanceSquared) const
 {
     if (!active || projectileType != Kind::kMissile || state != kProjectileFlying)
         return false;
-    const double dx = positionX - x_, dy = positionY - y_;
-    const double d2 = dx * dx + dy * dy;
-    if (d2 > acquisitionRangeSquared)
-        return false;
-    double diff = WrapAngle(heading) - WrapAngle(BearingOf(x_ - positionX, y_ - positionY));
-    if (diff > kPi)
-        diff = kTwoPi - diff;
-    if (diff < -kPi)
-        diff += kTwoPi;
-    if (std::fabs(diff) > acquisitionHalfAngle)
-        return false;
-    if (distanceSquared != nullptr)
-        *distanceSquared = d2;
-    return true;
+    return missile.IsTargetAcquireable(*this, x_, y_, distanceSquared);
 }
 
 void Projectile::NewTargetAcquired(MissileTargetType type, const uint32_t* alive, const uint32_t* acquireable,
                                    const double* x_, const double* y_, double radius)
 {
-    if (alive == nullptr || acquireable == nullptr || x_ == nullptr || y_ == nullptr)
-        return;
-    targetAlive = alive;
-    targetAcquireable = acquireable;
-    targetXSource = x_;
-    targetYSource = y_;
-    hasTarget = 1;
-    targetType = type;
-    lockRingRadius = 0.7 * radius;
+    missile.NewTargetAcquired(type, alive, acquireable, x_, y_, radius);
 }
 
 void Projectile::SetBearing(float newBearing)
@@ -889,36 +684,5 @@ void Projectile::Terminate(bool allowPierce)
     active = 0;
     if (projectileType != Kind::kBomb)
         return;
-    const bool water = hitUnit == 0 && typeLayer != nullptr && typeLayer->IsWaterLocation(positionX, positionY);
-    auto deathSound = [&]() {
-        if (useDeathSound && soundEffects != nullptr)
-            soundEffects->PlayLocalizedSound(deathSoundIndex, positionX, positionY, soundEffectsPriorityHigh, nullptr,
-                                             0.0, nullptr, false);
-    };
-    if (!water)
-    {
-        StartImpactClusters(BaseSprite::x, BaseSprite::y, angle);
-        deathSound();
-        if (hitUnit == 0 && useCraterImage && doodadList != nullptr)
-            doodadList->StartDoodad(craterImage, positionX, positionY, true, 30.0, nullptr);
-        return;
-    }
-    if (useWaterSploosh)
-    {
-        if (particleList != nullptr)
-            particleList->StartParticleCluster(waterSplooshIndex, waterSplooshCount, BaseSprite::x, BaseSprite::y,
-                                               angle, velocityX, velocityY);
-    }
-    else
-        StartImpactClusters(BaseSprite::x, BaseSprite::y, angle);
-    if (useWaterSound)
-    {
-        if (soundEffects != nullptr)
-            soundEffects->PlayLocalizedSound(waterSoundIndex, positionX, positionY, soundEffectsPriorityHigh, nullptr,
-                                             0.0, nullptr, false);
-    }
-    else
-        deathSound();
-    if (useWaterSplashImage && doodadList != nullptr)
-        doodadList->StartDoodad(waterSplashImage, positionX, positionY, false, 0.5, nullptr);
+    bomb.Burst(*this);
 }

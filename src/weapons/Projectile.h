@@ -7,6 +7,10 @@
 // pierce; a bomb leaves a crater or a splash). Its true position (what
 // collides) is kept apart from the drawn one (which carries the waves).
 //
+// A missile's guidance and lock display are its ProjectileMissile, a bomb's
+// fall, burst and sight its ProjectileBomb; both work on the shot they are
+// handed.
+//
 // What the projectile needs of the game above its layer is handed down in
 // ProjectileServices: the difficulty and complexity conversions of the
 // settings, and the collision field's registration and grid.
@@ -16,6 +20,8 @@
 
 #include "BaseSprite.h"
 #include "EffectPools.h"
+#include "ProjectileBomb.h"
+#include "ProjectileMissile.h"
 #include "ProjectilePropertiesResource.h"
 
 class CommutingQuadBatch;
@@ -155,31 +161,15 @@ public:
     double sideWaveFrequency = 0, sideWaveAmplitude = 0, sideWavePhase = 0, waveRampEndTime = 0;
     int32_t jitterEnabled = 0;
     double jitterAngle = 0, jitterInterval = 0, nextJitterTime = 0, spinRate = 0, spinAngle = 0;
+    // Missile and beam speeds.
+    double minSpeed = 0, maxSpeed = 0;
     // Missile.
-    uint32_t missileGuidance = 1;
-    double minSpeed = 0, maxSpeed = 0, steeringSpeed = 0, minTurnRate = 0, maxTurnRate = 0, turnSpeedProduct = 0;
-    int32_t targetType = kMissileTargetNone;
-    double targetX = 0, targetY = 0;
-    int32_t hasTarget = 0;
-    const uint32_t* targetAlive = nullptr;
-    const uint32_t* targetAcquireable = nullptr;
-    const double* targetXSource = nullptr;
-    const double* targetYSource = nullptr;
-    double acquisitionHalfAngle = 0, acquisitionRangeSquared = 0;
-    int32_t showLockWarning = 0;
+    ProjectileMissile missile;
     // Beam.
     double maxLength = 0, length = 0, bearing = 0, bearingSin = 0, bearingCos = 1;
     double tailX = 0, tailY = 0, middleX = 0, middleY = 0, imageLength = 1, lengthScale = 0, alpha = 1;
     // Bomb.
-    double fallTime = 0, landingTime = 0, startSpeed = 0, endSpeed = 0, deceleration = 0, nominalFallTime = 0;
-    double verticalSpeed = 0, verticalAcceleration = 0, blastRadius = 0;
-    uint32_t bombAnimation = 1;
-    bool useCraterImage = false, useWaterSplashImage = false, useWaterSound = false, useWaterSploosh = false;
-    SpriteImage* craterImage = nullptr;
-    SpriteImage* waterSplashImage = nullptr;
-    uint32_t waterSoundIndex = ProjectileProperties::kNone;
-    uint32_t waterSplooshIndex = ProjectileProperties::kNone, waterSplooshCount = 0;
-    int32_t hitUnit = 0;
+    ProjectileBomb bomb;
     // Effects.
     bool usePrimaryParticles = false, useSecondaryParticles = false, useFlightParticles = false;
     uint32_t primaryParticleIndex = 0, primaryParticleCount = 0, secondaryParticleIndex = 0,
@@ -204,11 +194,6 @@ public:
     SpriteImage* lockWarningImage = nullptr;
     SpriteImage* streakImage = nullptr;
     int32_t streakAvailable = 0;
-    // Bomb sight and lock display.
-    double bombImpactX = 0, bombImpactY = 0, bombSightFrame = 0, bombSightAngle = 0;
-    double lockRingRadius = 0;
-    double warningX[2] = {}, warningY[2] = {}, warningAngle[2] = {};
-    double lockWarningPhase = 0;
     // Charge and hits.
     int32_t showChargeGlow = 0, charged = 0;
     double charge = 1;
@@ -227,18 +212,21 @@ public:
     uint32_t maxSplitDepth = 0;
     int32_t generation = 0;
 
+    bool IsEnemy() const { return owner >= kProjectileOwnerAirEnemy; }
+
 private:
+    friend class ProjectileBomb;
+    friend class ProjectileMissile;
+
     double Now() const;
     double Step() const;
-    bool IsEnemy() const { return owner >= kProjectileOwnerAirEnemy; }
     double VariedTime(double nominal, double variation);
     // The shared steps of a timed life: false when the update stops here.
     bool AdvanceLife(double now);
     void StartImpactClusters(double x, double y, double angle);
+    void PlayDeathSound();
     void UpdateBullet(double now, double dt);
-    void UpdateMissile(double now, double dt);
     void UpdateBeam(double now, double dt);
-    bool UpdateBomb(double now, double dt);
     void UpdateCommon(double now, double dt);
     void EndLife();
     void ComputeGridCell();

@@ -1,6 +1,6 @@
 // Drawing of a live projectile: its additive glow, its body by kind, the
-// charge trail and streak, a missile's lock ring or lock warning, a bomb's
-// sight and shadow.
+// charge trail and streak, and a bomb's shadow; a missile's lock ring or lock
+// warning (ProjectileMissile) and a bomb's sight (ProjectileBomb) over them.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
 using Kind = ProjectilePropertiesResource::Kind;
 
 double ScreenXOf(const ViewTransform& view, double x)
@@ -132,41 +131,14 @@ void Projectile::Draw(const ViewTransform& view)
         }
         DrawTrail(view, heading, false);
         DrawBody(view, false);
-        if (owner == kProjectileOwnerPlayer && lockRingImage != nullptr && hasTarget &&
-            targetType != kMissileTargetNone && targetXSource != nullptr && targetYSource != nullptr)
-        {
-            const double tx = ScreenXOf(view, *targetXSource), ty = ScreenYOf(view, *targetYSource);
-            const double r = lockRingRadius;
-            if (IsVisible(view, tx, ty, 2.0 * r))
-            {
-                lockRingImage->Draw(tx - r, ty - r, 0.0);
-                lockRingImage->Draw(tx - r, ty + r, kPi / 2.0);
-                lockRingImage->Draw(tx + r, ty + r, kPi);
-                lockRingImage->Draw(tx + r, ty - r, 3.0 * kPi / 2.0);
-            }
-        }
-        else if (IsEnemy() && lockWarningImage != nullptr && showLockWarning)
-        {
-            lockWarningImage->colorRed = 1.0;
-            lockWarningImage->colorGreen = 0.5 + 0.5 * std::cos(lockWarningPhase);
-            lockWarningImage->colorBlue = 0.0;
-            if (hasTarget)
-                for (int i = 0; i < 2; i++)
-                    lockWarningImage->Draw(ScreenXOf(view, warningX[i]), ScreenYOf(view, warningY[i]), 0,
-                                           warningAngle[i], 1.0, PlayFieldColorFade, 0.4);
-        }
+        missile.DrawLock(*this, view);
         return;
     case Kind::kBeam:
         DrawTrail(view, bearing, true);
         DrawScaled(view, s, s * lengthScale, PlayFieldGlow, state == kProjectileEnding ? alpha : 1.0);
         return;
     case Kind::kBomb:
-        if (bombSightImage != nullptr)
-        {
-            const double sx = ScreenXOf(view, bombImpactX), sy = ScreenYOf(view, bombImpactY);
-            if (IsVisible(view, sx, sy, bombSightImage->radius))
-                bombSightImage->Draw(sx, sy, static_cast<unsigned short>(bombSightFrame), bombSightAngle, s);
-        }
+        bomb.DrawSight(*this, view, s);
         DrawTrail(view, bearing, false);
         DrawBody(view, false);
         return;

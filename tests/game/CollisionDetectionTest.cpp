@@ -360,18 +360,18 @@ TEST_F(CollisionPassTest, PlayersMissilesLockOnTheNearestEnemyInTheirCone)
     Projectile* south = Missile(Projectile::kProjectileOwnerPlayer, 0, 0, kPi, false);
     Projectile* east = Missile(Projectile::kProjectileOwnerPlayer, 0, 0, kPi / 2, false);
     UpdateProjectileTargetting(world);
-    EXPECT_EQ(north->targetType, Projectile::kMissileTargetEnemy);
-    EXPECT_EQ(north->targetXSource, &near->x);
-    EXPECT_EQ(north->targetAlive, &near->active);
-    EXPECT_EQ(north->targetAcquireable, &near->targetable);
-    EXPECT_NEAR(north->lockRingRadius, 0.7 * 60, 1e-9);
-    EXPECT_EQ(south->targetXSource, &behind->x);
-    EXPECT_FALSE(east->hasTarget) << "nothing in its cone: it asks again next step";
+    EXPECT_EQ(north->missile.targetType, Projectile::kMissileTargetEnemy);
+    EXPECT_EQ(north->missile.targetXSource, &near->x);
+    EXPECT_EQ(north->missile.targetAlive, &near->active);
+    EXPECT_EQ(north->missile.targetAcquireable, &near->targetable);
+    EXPECT_NEAR(north->missile.lockRingRadius, 0.7 * 60, 1e-9);
+    EXPECT_EQ(south->missile.targetXSource, &behind->x);
+    EXPECT_FALSE(east->missile.hasTarget) << "nothing in its cone: it asks again next step";
     // A target entering the cone later is taken on that step.
     behind->x = 200;
     behind->y = 10;
     UpdateProjectileTargetting(world);
-    EXPECT_EQ(east->targetXSource, &behind->x);
+    EXPECT_EQ(east->missile.targetXSource, &behind->x);
     // No placard for the player's own missiles.
     EXPECT_EQ(world.hits.incomingMissile, 0);
     EXPECT_EQ(world.hud.missilePlacardRequested, 0u);
@@ -400,14 +400,14 @@ TEST_F(CollisionPassTest, EnemyMissilesLockOnTheShipAndAskForThePlacard)
         if (!c.homes)
             missile->projectileType = Kind::kBullet;
         UpdateProjectileTargetting(world);
-        EXPECT_EQ(missile->hasTarget != 0, c.locked);
+        EXPECT_EQ(missile->missile.hasTarget != 0, c.locked);
         EXPECT_EQ(world.hits.incomingMissile, c.placard);
         EXPECT_EQ(world.hud.missilePlacardRequested, static_cast<uint32_t>(c.placard));
         if (c.locked)
         {
-            EXPECT_EQ(missile->targetType, Projectile::kMissileTargetPlayer);
-            EXPECT_EQ(missile->targetXSource, &player.x);
-            EXPECT_EQ(missile->targetAlive, &player.active);
+            EXPECT_EQ(missile->missile.targetType, Projectile::kMissileTargetPlayer);
+            EXPECT_EQ(missile->missile.targetXSource, &player.x);
+            EXPECT_EQ(missile->missile.targetAlive, &player.active);
             // Holding its lock, a warning missile shows the placard.
             UpdateProjectileTargetting(world);
             EXPECT_EQ(world.hits.incomingMissile, c.warns ? 1 : 0);
@@ -423,16 +423,16 @@ TEST_F(CollisionPassTest, AShipThatCannotBeTargetedIsNotLockedOn)
     player.mode = PlayerAircraft::Parked;
     Projectile* missile = Missile(Projectile::kProjectileOwnerAirEnemy, 0, -300, 0, true);
     UpdateProjectileTargetting(world);
-    EXPECT_FALSE(missile->hasTarget);
+    EXPECT_FALSE(missile->missile.hasTarget);
     EXPECT_EQ(world.hits.controlledAircraftTargetable, 0u);
     // A missile locked on the ship lets go once the ship can no longer be targeted.
     player.mode = PlayerAircraft::Flying;
     UpdateProjectileTargetting(world);
-    ASSERT_TRUE(missile->hasTarget);
+    ASSERT_TRUE(missile->missile.hasTarget);
     player.mode = PlayerAircraft::Parked;
     UpdateProjectileTargetting(world);
     EXPECT_EQ(world.hits.controlledAircraftTargetable, 0u);
-    EXPECT_EQ(*missile->targetAcquireable, 0u);
+    EXPECT_EQ(*missile->missile.targetAcquireable, 0u);
 }
 
 } // namespace

@@ -163,10 +163,10 @@ protected:
         shot->damage = power / charge;
         shot->charge = charge;
         shot->collisionRadius = 4;
-        shot->hasTarget = 0;
-        shot->targetType = Projectile::kMissileTargetNone;
-        shot->targetAlive = shot->targetAcquireable = nullptr;
-        shot->targetXSource = shot->targetYSource = nullptr;
+        shot->missile.hasTarget = 0;
+        shot->missile.targetType = Projectile::kMissileTargetNone;
+        shot->missile.targetAlive = shot->missile.targetAcquireable = nullptr;
+        shot->missile.targetXSource = shot->missile.targetYSource = nullptr;
         shot->spent = shot->passingThrough = shot->piercedOnce = 0;
         shot->poolIndex = static_cast<uint16_t>(shot - &(*projectiles)[0]);
         if (owner != Projectile::kProjectileOwnerPlayer && type != Kind::kBomb)
@@ -182,9 +182,9 @@ protected:
         if (missile == nullptr)
             return nullptr;
         missile->heading = heading;
-        missile->acquisitionRangeSquared = 1000.0 * 1000.0;
-        missile->acquisitionHalfAngle = 3.14159265358979323846 / 4.0;
-        missile->showLockWarning = warns ? 1 : 0;
+        missile->missile.acquisitionRangeSquared = 1000.0 * 1000.0;
+        missile->missile.acquisitionHalfAngle = 3.14159265358979323846 / 4.0;
+        missile->missile.showLockWarning = warns ? 1 : 0;
         return missile;
     }
 

@@ -229,17 +229,18 @@ TEST_F(AirBarrierTest, TheTopTurnsTheShortWayToThePlayer)
     r.topMode = 6;
     AirBarrier* b = One(r);
     ASSERT_NE(b, nullptr);
-    b->topHeading = 0.1;
+    b->topMotion.heading = 0.1;
     b->targetX = 1000 * std::sin(6.2), b->targetY = 1000 * std::cos(6.2);
     Step();
-    EXPECT_LT(b->topAngularVelocity, 0.0) << "it turns through 0, not the long way";
-    EXPECT_NEAR(b->topAngularVelocity, -b->topTurningAcceleration * 0.01, 1e-12) << "gathering speed at its rate";
+    EXPECT_LT(b->topMotion.angularVelocity, 0.0) << "it turns through 0, not the long way";
+    EXPECT_NEAR(b->topMotion.angularVelocity, -b->topMotion.turningAcceleration * 0.01, 1e-12)
+        << "gathering speed at its rate";
     for (int i = 0; i < 300; i++)
     {
         Step();
-        EXPECT_GE(b->topAngularVelocity, -b->topTurningSpeed - 1e-12);
+        EXPECT_GE(b->topMotion.angularVelocity, -b->topMotion.turningSpeed - 1e-12);
     }
-    EXPECT_NEAR(b->topHeading, 6.2, 0.01) << "it settles on the bearing, wrapped below a full turn";
+    EXPECT_NEAR(b->topMotion.heading, 6.2, 0.01) << "it settles on the bearing, wrapped below a full turn";
 
     // Modes 1 and 2 snap at once; modes 3 and 4 spin at full speed.
     const struct
@@ -251,10 +252,10 @@ TEST_F(AirBarrierTest, TheTopTurnsTheShortWayToThePlayer)
     {
         SCOPED_TRACE(m.mode);
         b->record.topMode = m.mode;
-        b->topTargetHeading = 0;
-        b->topHeading = 1.0;
+        b->topMotion.targetHeading = 0;
+        b->topMotion.heading = 1.0;
         Step();
-        EXPECT_NEAR(b->topHeading, m.expected, 1e-6);
+        EXPECT_NEAR(b->topMotion.heading, m.expected, 1e-6);
     }
 }
 
@@ -282,11 +283,11 @@ TEST_F(AirBarrierTest, LaunchBaysWaitTheirIntervalAndTryAgainAfterIt)
     // A pool with room for the launch.
     EnemyAircraftList launches;
     b->enemyAircraftList = &launches;
-    const AirBarrier::Bay& bay = b->bays[1];
+    const AirBarrier::Bay& bay = b->launchBays.bays[1];
     EXPECT_GE(bay.warningStart, 100.0 + 60.0);
     EXPECT_LT(bay.warningStart, 100.0 + 120.0);
     EXPECT_DOUBLE_EQ(bay.launchTime - bay.warningStart, 6.0);
-    EXPECT_EQ(b->bays[0].warningStart, 0.0) << "an unused bay never counts down";
+    EXPECT_EQ(b->launchBays.bays[0].warningStart, 0.0) << "an unused bay never counts down";
 
     // In the last tenth of the wait the warning fades in.
     timer.clock = bay.warningStart + 3.0 - timer.FrameDuration();
@@ -385,11 +386,11 @@ TEST_F(AirBarrierTest, ATopWithoutAccelerationStaysWhereItIs)
     r.topMode = 6, r.topTurningAcceleration = 0.0f;
     AirBarrier* b = One(r);
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(b->topBrakingAngle, 0.0) << "no braking angle from a division by zero";
+    EXPECT_EQ(b->topMotion.brakingAngle, 0.0) << "no braking angle from a division by zero";
     b->targetX = 100, b->targetY = -100;
     Step(50);
-    EXPECT_EQ(b->topHeading, 0.0);
-    EXPECT_EQ(b->topAngularVelocity, 0.0);
+    EXPECT_EQ(b->topMotion.heading, 0.0);
+    EXPECT_EQ(b->topMotion.angularVelocity, 0.0);
 }
 
 } // namespace

@@ -183,7 +183,7 @@ TEST_F(ProjectileListTest, GuidanceAtRightAnglesTurnsAtTheMiddleRateAndSlowsDown
         // A target that dies is let go, and the missile may lock again.
         alive = 0;
         Step();
-        EXPECT_EQ(missile->targetType, Projectile::kMissileTargetNone);
+        EXPECT_EQ(missile->missile.targetType, Projectile::kMissileTargetNone);
         EXPECT_TRUE(missile->IsNewTargetNeeded());
         missile->Terminate(false);
     }
@@ -217,7 +217,7 @@ TEST_F(ProjectileListTest, SteeringStaysFiniteAtRestWithoutTurnRateAndOnTheTarge
         Step(5);
         EXPECT_TRUE(std::isfinite(missile->heading));
         EXPECT_TRUE(std::isfinite(missile->positionX) && std::isfinite(missile->positionY));
-        EXPECT_TRUE(std::isfinite(missile->steeringSpeed));
+        EXPECT_TRUE(std::isfinite(missile->missile.steeringSpeed));
         missile->Terminate(false);
     }
 }
@@ -352,7 +352,7 @@ TEST_F(ProjectileListTest, LandedBombsLeaveCratersOnGroundAndSplashesOnWater)
         Projectile* bomb = nullptr;
         ASSERT_TRUE(list->StartProjectile(index, c.x, c.y, 0, 0, 1, 0, 0, &bomb, Projectile::kProjectileOwnerPlayer, false, 1));
         state.RunUntil([&] { return bomb->state == Projectile::kProjectileLanded; }, [&] { list->Update(); }, 3.0);
-        bomb->hitUnit = c.hitUnit ? 1 : 0;
+        bomb->bomb.hitUnit = c.hitUnit ? 1 : 0;
         bomb->Terminate(false);
         EXPECT_FALSE(bomb->active);
         EXPECT_EQ(LiveParticles() - particlesBefore, c.particles);
@@ -446,7 +446,7 @@ TEST_F(ProjectileListTest, TheInterfaceImagesReachEverySlotAndEveryStart)
     EXPECT_EQ(bomb->streakImage, state.sprites->GetSpriteFromResourceID(ProjectileList::kStreakImageID));
     // The sight turns half a turn a second while the bomb falls.
     Step(50);
-    EXPECT_NEAR(bomb->bombSightAngle, kPi / 2, 1e-9);
+    EXPECT_NEAR(bomb->bomb.bombSightAngle, kPi / 2, 1e-9);
 }
 
 TEST_F(ProjectileListTest, AShotByResourceIDStartsFromThatRecordAndAnUnknownIDStartsNothing)
