@@ -101,7 +101,7 @@ PlayerAircraft* HoldableAircraft(const PlayerAircraftList* pool)
 // The aircraft's top throttle: its full afterburner.
 float MaximumThrottle(const PlayerAircraft& aircraft)
 {
-    return 1.0f + aircraft.boostFraction;
+    return 1.0f + aircraft.flight.boostFraction;
 }
 
 void PutAircraft(PlayerAircraft& aircraft, double px, double py)
@@ -623,7 +623,7 @@ bool Carrier::BeginTakeoffRun()
     runY = static_cast<float>(startY);
     PutAircraft(*aircraft, startX, startY);
     TurnAircraft(*aircraft, runHeading);
-    aircraft->carrierFade = 1.0f;
+    aircraft->look.carrierFade = 1.0f;
     runSpeed = static_cast<float>(v);
     phaseStartTime = static_cast<float>(RunNow());
     runThrottle = kDeckThrottle;
@@ -730,12 +730,12 @@ void Carrier::StepRun(double now, double dt)
     case kTakeoffHeld:
         advance(0, 0);
         if (now <= phaseStartTime + kHoldTime)
-            aircraft->carrierFade = static_cast<float>(1.0 - elapsed);
+            aircraft->look.carrierFade = static_cast<float>(1.0 - elapsed);
         else
         {
             nextPhase(kTakeoffRoll);
             aircraft->onCarrier = 0;
-            aircraft->carrierFade = 0;
+            aircraft->look.carrierFade = 0;
         }
         break;
     case kTakeoffRoll:
@@ -790,12 +790,12 @@ void Carrier::StepRun(double now, double dt)
             nextPhase(runPhase == kTouchdownAlong ? kRollOutAlong : kRollOutAgainst);
             aircraft->throttle = kDeckThrottle;
             aircraft->onCarrier = 1;
-            if (aircraft->afterburnerSoundAvailable != 0 && now - aircraft->afterburnerSoundTime > 0.5 &&
+            if (aircraft->flight.afterburnerSoundAvailable != 0 && now - aircraft->flight.afterburnerSoundTime > 0.5 &&
                 aircraft->soundEffects != nullptr)
             {
                 aircraft->soundEffects->PlaySound(aircraft->properties.afterburnerSound.index,
                                                   soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
-                aircraft->afterburnerSoundTime = now;
+                aircraft->flight.afterburnerSoundTime = now;
             }
             if (statistics != nullptr)
                 statistics->Count(kCombatCarrierLanding);

@@ -953,7 +953,7 @@ PlayerAircraft* ControlledAircraft(World& w)
 
 bool PlayerAircraftVulnerable(const PlayerAircraft& aircraft)
 {
-    return aircraft.invincible == 0 && aircraft.warpSpin == 0 &&
+    return aircraft.supplies.invincible == 0 && aircraft.warpSpin == 0 &&
            (aircraft.maneuver == PlayerAircraft::kNoManeuver || aircraft.maneuver == PlayerAircraft::kStrafe) &&
            aircraft.active != 0 && aircraft.mode == PlayerAircraft::Flying;
 }

@@ -505,7 +505,7 @@ void PlacePlayer(World& w, const Collisions& field)
     aircraft->y = y;
     aircraft->heading = heading;
     aircraft->trackHeading = static_cast<float>(heading);
-    aircraft->fuel = aircraft->maxFuel;
+    aircraft->supplies.fuel = aircraft->supplies.maxFuel;
 }
 
 // The level's carrier, when its record names one: it sails ahead of the

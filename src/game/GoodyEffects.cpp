@@ -88,20 +88,23 @@ const char* Refusal(const World::Texts& t, const GoodyPropertiesResource& g, con
     if (ship == nullptr)
         return nullptr;
     const PlayerAircraftPropertiesResource& p = ship->properties;
-    if (const char* text = WeaponRefusal(g.primaryWeaponUpgradeFlag, ship->primaryLevel, p.primary.levelCount,
+    if (const char* text = WeaponRefusal(g.primaryWeaponUpgradeFlag, ship->weapons.primaryLevel, p.primary.levelCount,
                                          t.primaryWeaponNotAuthorizedString, t.primaryWeaponMaxedString))
         return text;
-    if (const char* text = WeaponRefusal(g.secondaryWeaponUpgradeFlag, ship->secondaryLevel, p.secondary.levelCount,
-                                         t.secondaryWeaponNotAuthorizedString, t.secondaryWeaponMaxedString))
+    if (const char* text =
+            WeaponRefusal(g.secondaryWeaponUpgradeFlag, ship->weapons.secondaryLevel, p.secondary.levelCount,
+                          t.secondaryWeaponNotAuthorizedString, t.secondaryWeaponMaxedString))
         return text;
-    if (const char* text = WeaponRefusal(g.tertiaryWeaponUpgradeFlag, ship->tertiaryLevel, p.tertiary.levelCount,
-                                         t.tertiaryWeaponNotAuthorizedString, t.tertiaryWeaponMaxedString))
+    if (const char* text =
+            WeaponRefusal(g.tertiaryWeaponUpgradeFlag, ship->weapons.tertiaryLevel, p.tertiary.levelCount,
+                          t.tertiaryWeaponNotAuthorizedString, t.tertiaryWeaponMaxedString))
         return text;
-    if (g.machineGunModeFlag == 1 && ship->primaryTriggerMode == Weapon::kWeaponTriggerMachineGun)
+    if (g.machineGunModeFlag == 1 && ship->weapons.primaryTriggerMode == Weapon::kWeaponTriggerMachineGun)
         return t.machineGunModeActiveString;
-    if (g.powerChargeModeFlag == 1 && ship->secondaryTriggerMode == Weapon::kWeaponTriggerPowerCharge)
+    if (g.powerChargeModeFlag == 1 && ship->weapons.secondaryTriggerMode == Weapon::kWeaponTriggerPowerCharge)
         return t.powerChargeModeActiveString;
-    if (g.shieldFlag == 1 && ship->maxShield > 0.0f && ship->shield / ship->maxShield >= 1.0f)
+    if (g.shieldFlag == 1 && ship->supplies.maxShield > 0.0f &&
+        ship->supplies.shield / ship->supplies.maxShield >= 1.0f)
         return t.shieldsMaxedString;
     return nullptr;
 }
@@ -182,12 +185,12 @@ void RestoreLostAircraft(World& w)
         return;
     // Back in the hangar, bare: it refuels and regenerates while parked.
     lost->destroyed = 0;
-    lost->escortActive = 0;
-    lost->primaryLevel = lost->secondaryLevel = lost->tertiaryLevel = 0;
-    lost->primaryTriggerMode = lost->secondaryTriggerMode = 0;
+    lost->escorts.escortActive = 0;
+    lost->weapons.primaryLevel = lost->weapons.secondaryLevel = lost->weapons.tertiaryLevel = 0;
+    lost->weapons.primaryTriggerMode = lost->weapons.secondaryTriggerMode = 0;
     lost->mode = PlayerAircraft::Parked;
-    lost->shield = 0.0f;
-    lost->fuel = 0.0f;
+    lost->supplies.shield = 0.0f;
+    lost->supplies.fuel = 0.0f;
     pool->CountAircraft();
 }
 
@@ -244,30 +247,33 @@ void ApplyEffects(World& w, const GoodyPropertiesResource& g, uint32_t goodyInde
     {
         if (g.fuelFlag == 1)
         {
-            const double amount = g.fuelPercentFlag == 1 ? m * g.fuelAmount * ship->maxFuel / 100.0 : m * g.fuelAmount;
-            ship->fuel = static_cast<float>(std::fmin(ship->fuel + amount, static_cast<double>(ship->maxFuel)));
+            const double amount =
+                g.fuelPercentFlag == 1 ? m * g.fuelAmount * ship->supplies.maxFuel / 100.0 : m * g.fuelAmount;
+            ship->supplies.fuel = static_cast<float>(
+                std::fmin(ship->supplies.fuel + amount, static_cast<double>(ship->supplies.maxFuel)));
         }
         if (g.shieldFlag == 1)
         {
             const double amount =
-                g.shieldPercentFlag == 1 ? m * g.shieldAmount * ship->maxShield / 100.0 : m * g.shieldAmount;
-            ship->shield = static_cast<float>(std::fmin(ship->shield + amount, static_cast<double>(ship->maxShield)));
+                g.shieldPercentFlag == 1 ? m * g.shieldAmount * ship->supplies.maxShield / 100.0 : m * g.shieldAmount;
+            ship->supplies.shield = static_cast<float>(
+                std::fmin(ship->supplies.shield + amount, static_cast<double>(ship->supplies.maxShield)));
         }
         if (g.fuelCapacityFlag == 1)
         {
             const float increase = static_cast<float>(m * g.fuelCapacityIncrease * 0.01 * ship->properties.fuelCapacity);
-            ship->fuel += increase;
-            ship->maxFuel += increase;
-            ship->extraFuel += increase;
+            ship->supplies.fuel += increase;
+            ship->supplies.maxFuel += increase;
+            ship->supplies.extraFuel += increase;
             ship->UpdateFuelAndShield();
         }
         if (g.shieldCapacityFlag == 1)
         {
             const float increase =
                 static_cast<float>(m * g.shieldCapacityIncrease * 0.01 * ship->properties.shieldCapacity);
-            ship->shield += increase;
-            ship->maxShield += increase;
-            ship->extraShield += increase;
+            ship->supplies.shield += increase;
+            ship->supplies.maxShield += increase;
+            ship->supplies.extraShield += increase;
             ship->UpdateFuelAndShield();
         }
     }

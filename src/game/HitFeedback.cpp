@@ -34,8 +34,8 @@ void PlayerShipDamaged(World& w, World::Panel& panel, double damage)
     }
     else
     {
-        const double shield = ship->shield;
-        if (shield * ship->inverseMaxShield >= kUntouchedShield)
+        const double shield = ship->supplies.shield;
+        if (shield * ship->supplies.inverseMaxShield >= kUntouchedShield)
             return;
         // What is left of a running flash, or a fresh start.
         const double base = panel.damageDisplayActive == 1
@@ -43,7 +43,7 @@ void PlayerShipDamaged(World& w, World::Panel& panel, double damage)
                                 : kFirstFlash;
         // A hit weighs more against a small shield; a ship without a maximum
         // or left with nothing at all shows the hardest flash.
-        const double maximum = ship->maxShield;
+        const double maximum = ship->supplies.maxShield;
         const double weight = maximum > 0.0 && shield + damage > 0.0
                                   ? damage * (10.0 / maximum + 1.5 / (shield + damage))
                                   : kHardestFlash;

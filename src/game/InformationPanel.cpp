@@ -68,9 +68,9 @@ uint32_t UsableAircraft(const World& w)
 double ShieldFraction(const PlayerAircraft* aircraft)
 {
     // An aircraft whose kind has no shield shows an empty gauge.
-    if (aircraft == nullptr || !(aircraft->maxShield > 0.0f))
+    if (aircraft == nullptr || !(aircraft->supplies.maxShield > 0.0f))
         return 0.0;
-    return static_cast<double>(aircraft->shield) / static_cast<double>(aircraft->maxShield);
+    return static_cast<double>(aircraft->supplies.shield) / static_cast<double>(aircraft->supplies.maxShield);
 }
 
 void DrawGameOver(const World& w)

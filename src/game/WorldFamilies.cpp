@@ -145,14 +145,15 @@ void ResetPlayer(PlayerAircraftList& pool, AircraftFleet& fleet)
     for (uint16_t slot = 0; slot < pool.numberAllocated; ++slot)
     {
         PlayerAircraft* aircraft = pool.GetObject(slot);
-        for (uint32_t& shots : aircraft->shotCounts)
+        for (uint32_t& shots : aircraft->weapons.shotCounts)
             shots = 0;
-        for (Weapon* weapon : {&aircraft->primaryWeapon, &aircraft->secondaryWeapon, &aircraft->tertiaryWeapon})
+        for (Weapon* weapon :
+             {&aircraft->weapons.primaryWeapon, &aircraft->weapons.secondaryWeapon, &aircraft->weapons.tertiaryWeapon})
             weapon->ReleaseTrigger();
         for (uint32_t k = 0; k < PlayerAircraft::kWeaponSlots; ++k)
         {
-            aircraft->escort1Weapons[k].ReleaseTrigger();
-            aircraft->escort2Weapons[k].ReleaseTrigger();
+            aircraft->escorts.escort1Weapons[k].ReleaseTrigger();
+            aircraft->escorts.escort2Weapons[k].ReleaseTrigger();
         }
     }
 }

@@ -164,7 +164,7 @@ void UpdateWorldView(World& w)
     {
         const double px = aircraft->x, py = aircraft->y;
         // The aircraft's view shake after a hit moves the view, not the curve.
-        const double ox = aircraft->hitShakeX, oy = aircraft->hitShakeY;
+        const double ox = aircraft->damage.hitShakeX, oy = aircraft->damage.hitShakeY;
         // Without curves (no field, no scale) the ship stays at its normal point.
         view.shipDisplayX = curved ? DisplayPoint(curveX, px, shipX) : shipX;
         view.shipDisplayY = curved ? DisplayPoint(curveY, py, shipY) : shipY;

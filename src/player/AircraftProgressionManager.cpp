@@ -348,27 +348,27 @@ bool AircraftProgressionManager::InitializeStartingAircraft(const SavedGame* sav
         a->owned = entry.owned;
         if (entry.sold == 1)
             a->sold = 1;
-        a->extraFuel = entry.extraFuel;
-        a->maxFuel += entry.extraFuel;
-        a->fuel += entry.extraFuel;
+        a->supplies.extraFuel = entry.extraFuel;
+        a->supplies.maxFuel += entry.extraFuel;
+        a->supplies.fuel += entry.extraFuel;
         a->UpdateFuelAndShield();
-        a->extraShield = entry.extraShield;
-        a->maxShield += entry.extraShield;
-        a->shield += entry.extraShield;
+        a->supplies.extraShield = entry.extraShield;
+        a->supplies.maxShield += entry.extraShield;
+        a->supplies.shield += entry.extraShield;
         a->UpdateFuelAndShield();
-        a->shield = std::min(entry.shield, a->maxShield);
+        a->supplies.shield = std::min(entry.shield, a->supplies.maxShield);
         a->UpdateFuelAndShield();
-        a->fuel = std::min(entry.fuel, a->maxFuel);
+        a->supplies.fuel = std::min(entry.fuel, a->supplies.maxFuel);
         a->UpdateFuelAndShield();
         if (entry.primaryLevel < 8)
-            a->primaryLevel = entry.primaryLevel;
+            a->weapons.primaryLevel = entry.primaryLevel;
         if (entry.secondaryLevel < 8)
-            a->secondaryLevel = entry.secondaryLevel;
+            a->weapons.secondaryLevel = entry.secondaryLevel;
         if (entry.tertiaryLevel < 8)
-            a->tertiaryLevel = entry.tertiaryLevel;
-        a->primaryTriggerMode = entry.primaryTriggerMode;
-        a->secondaryTriggerMode = entry.secondaryTriggerMode;
-        a->tertiaryTriggerMode = entry.tertiaryTriggerMode;
+            a->weapons.tertiaryLevel = entry.tertiaryLevel;
+        a->weapons.primaryTriggerMode = entry.primaryTriggerMode;
+        a->weapons.secondaryTriggerMode = entry.secondaryTriggerMode;
+        a->weapons.tertiaryTriggerMode = entry.tertiaryTriggerMode;
         if (entry.owned == 1)
             fleet->usableAircraft++;
     }

@@ -73,18 +73,12 @@ bool PlayerAircraft::Initialize()
         return false;
     }
     particleList = effects != nullptr ? effects->particles : nullptr;
-    CopyWarningTexts();
-    parachute.effects = effects;
-    parachuteReady = parachute.Initialize() ? 1 : 0;
+    supplies.CopyWarningTexts();
+    damage.Initialize(*this);
     // The flight model's velocity and push directions read the shared tables.
-    Trigonometry tables;
-    tables.Initialize();
-    // A weapon that cannot be prepared stays silent; the aircraft still flies.
-    for (Weapon* weapon : {&primaryWeapon, &secondaryWeapon, &tertiaryWeapon})
-    {
-        weapon->effects = effects;
-        weapon->Initialize(this->tables);
-    }
+    Trigonometry trigonometry;
+    trigonometry.Initialize();
+    weapons.Initialize(*this);
     initialized = 1;
     return true;
 }
@@ -101,22 +95,15 @@ bool PlayerAircraft::StartPlayerAircraft(uint32_t number, uint32_t resourceID,
     recordID = resourceID;
     cruiseHeight = height = static_cast<float>(startHeight);
     destroyed = controlled = sold = stealInProgress = 0;
-    hitShakeActive = 0;
-    hitShakeAmplitude = hitShakeCurrent = hitShakeX = hitShakeY = 0;
+    damage.ResetForStart();
     // The game keeps passing commands to a lost aircraft that no flying step
     // consumes: none of them reaches the next start.
-    turnInput = afterburnerInput = 0;
-    loopHeld = aerobrakeHeld = strafeRequested = 0;
-    for (uint32_t& used : stealTrailUsed)
-        used = 0;
-    parachute.active = 0;
-    escortActive = escortLeaving = 0;
+    flight.ClearCommands();
+    escorts.escortActive = escorts.escortLeaving = 0;
     // Nor does the invincibility of the aircraft that flew the slot before
     // (a goody's or a warp's, still running when its game ended): its times
     // are on that game's clock.
-    invincible = 0;
-    invincibleEndTime = invincibleFadeEndTime = 0;
-    invincibilityPulsePhase = invincibilityImageAngle = invincibilityPulse = invincibilityFade = 0;
+    supplies.EndInvincibility();
     ReloadAircraftProperties(record, loadedImages);
 
     x = startX;
@@ -126,22 +113,11 @@ bool PlayerAircraft::StartPlayerAircraft(uint32_t number, uint32_t resourceID,
     speed = properties.cruiseSpeed;
     velocityX = static_cast<float>(speed * std::sin(heading));
     velocityY = static_cast<float>(speed * std::cos(heading));
-    exhaustAccumulator = smokeAccumulator = 0;
-    turnRate = bank = pitch = 0;
+    trails.exhaustAccumulator = damage.smokeAccumulator = 0;
+    flight.turnRate = bank = pitch = 0;
     throttle = 1;
-
-    const int32_t levelCheat = Cheat(&WorldCheats::weaponLevel);
-    const uint32_t level = levelCheat >= 1 && levelCheat <= 7 ? static_cast<uint32_t>(levelCheat) : 0;
-    primaryLevel = secondaryLevel = tertiaryLevel = level;
-    const int32_t modeCheat = Cheat(&WorldCheats::weaponMode);
-    const uint32_t trigger = modeCheat >= 0 && modeCheat <= 2 ? static_cast<uint32_t>(modeCheat) : 0;
-    primaryTriggerMode = secondaryTriggerMode = tertiaryTriggerMode = trigger;
-    if (properties.primaryMachineGun == 1)
-        primaryTriggerMode = 1;
-    if (properties.secondaryPowerCharge == 1)
-        secondaryTriggerMode = 2;
-
-    carrierFade = 0;
+    weapons.StartLevels(*this);
+    look.carrierFade = 0;
     SetMode(Parked);
     return true;
 }
@@ -155,56 +131,16 @@ bool PlayerAircraft::ReloadAircraftProperties(const PlayerAircraftPropertiesReso
     images = loadedImages != nullptr ? *loadedImages : PlayerAircraftImages{};
     const PlayerAircraftPropertiesResource& p = properties;
 
-    if (p.normalImageEnabled == 1 && images.normalImage != nullptr)
-    {
-        normalAnimated = 1;
-        normalFrameRate = static_cast<float>(images.normalImage->frameRate);
-        normalFrameCount = images.normalImage->frameCount;
-        normalFramePosition = static_cast<float>(normalFrameCount * random->Unit());
-    }
-    else
-    {
-        normalAnimated = 0;
-        normalFrameRate = 0;
-        normalFrameCount = 1;
-        normalFramePosition = 0;
-    }
-
-    if (p.rollImageEnabled == 1)
-    {
-        const uint32_t extra = p.fullRollImageEnabled == 1 ? p.fullRollFrameCount : 16;
-        rollFrameStep = static_cast<float>(360.0 / (static_cast<double>(p.rollFrameCount) + 1.0 + extra));
-        rollFrameHalfStep = rollFrameStep * 0.5f;
-    }
-    else
-        rollFrameStep = rollFrameHalfStep = 0;
-    if (p.loopImageEnabled == 1)
-    {
-        loopFrameStep = static_cast<float>(360.0 / (static_cast<double>(p.loopFrameCount) + 1.0));
-        loopFrameHalfStep = loopFrameStep * 0.5f;
-        loopLimit = static_cast<float>(loopFrameStep * 0.16667 * p.loopFrameCount);
-    }
-    else
-        loopFrameStep = loopFrameHalfStep = loopLimit = 0;
-
-    maxShield = p.shieldCapacity;
-    if (Cheat(&WorldCheats::shield) == 1)
-        maxShield *= 2.0f;
-    shield = maxShield;
-    maxBank = static_cast<float>(p.rollFrameCount) * rollFrameHalfStep + rollFrameHalfStep;
-
-    const float boostRange = p.maximumSpeed - p.cruiseSpeed;
-    throttleRate = p.accelerationTime > 0.0f ? boostRange / p.accelerationTime : 0.0f;
-    // A cruise speed of 0 (or no boost range) has no reciprocal: 0 stands for it.
-    inverseCruiseSpeed = p.cruiseSpeed > 0.0f ? 1.0f / p.cruiseSpeed : 0.0f;
-    inverseBoostRange = boostRange > 0.0f ? 1.0f / boostRange : 0.0f;
-    boostFraction = p.cruiseSpeed > 0.0f ? boostRange / p.cruiseSpeed : 0.0f;
+    look.Reload(*this);
+    loopLimit = p.loopImageEnabled == 1 ? static_cast<float>(look.loopFrameStep * 0.16667 * p.loopFrameCount) : 0.0f;
+    maxBank = static_cast<float>(p.rollFrameCount) * look.rollFrameHalfStep + look.rollFrameHalfStep;
     headingSin = static_cast<float>(std::sin(heading));
     headingCos = static_cast<float>(std::cos(heading));
 
     float radius = 0;
     for (uint32_t i = 0; i < std::min(p.collisionCircleCount, kCollisionCircles); i++)
-        radius = std::max(radius, std::hypot(p.collisionCircleX[i], p.collisionCircleY[i]) + p.collisionCircleRadius[i]);
+        radius =
+            std::max(radius, std::hypot(p.collisionCircleX[i], p.collisionCircleY[i]) + p.collisionCircleRadius[i]);
     collisionRadius = radius;
     collisionRadiusSquared = radius * radius;
     imageHalfWidth = imageHalfHeight = 0;
@@ -220,88 +156,36 @@ bool PlayerAircraft::ReloadAircraftProperties(const PlayerAircraftPropertiesReso
         glowRadius = imageRadius;
     else
     {
-        const float glowHalfDiagonal =
-            images.glowImage != nullptr ? static_cast<float>(std::hypot(images.glowImage->halfScaledFrameWidth,
-                                                                        images.glowImage->halfScaledFrameHeight))
-                                        : imageRadius;
+        const float glowHalfDiagonal = images.glowImage != nullptr
+                                           ? static_cast<float>(std::hypot(images.glowImage->halfScaledFrameWidth,
+                                                                           images.glowImage->halfScaledFrameHeight))
+                                           : imageRadius;
         glowRadius = glowHalfDiagonal + std::hypot(p.glowOffset[0], p.glowOffset[1]);
     }
     imageRadiusWithHeight = imageRadius + cruiseHeight;
-
-    const int32_t fuelCheat = Cheat(&WorldCheats::fuel);
-    maxFuel = p.fuelCapacity * (fuelCheat == 1 ? 2.0f : 1.0f);
-    fuel = maxFuel;
-    burnRate = fuelCheat == 2 ? 0.0f : p.fuelBurnRate;
-    extraShield = extraFuel = 0;
-    afterburnerBurnFactor = p.afterburnerFuelFactor;
-    afterburnerSoundAvailable = p.afterburnerSound.enabled == 1 && p.afterburnerSound.index != kNone;
-
-    afterburnerInput = afterburnerLevel = 0;
-    afterburnerSoundTime = 0;
-    UpdateFuelAndShield();
-    lostTime = 0;
     warpSpin = onCarrier = carrierControlled = 0;
 
-    strafeForwardFactor = p.strafeForwardPercent * 0.01f;
-    strafeSideFactor = p.strafeSidePercent * 0.01f;
-    strafeRequested = 0;
-    aerobrakeTurnFactor = p.aerobrakeTurnPercent * 0.01f;
-    aerobrakeFactor = static_cast<float>(p.aerobrakeSpeedPercent * 0.01 / std::cos(loopLimit * kRadiansPerDegree));
-
-    auto convert = [this](float rate) {
-        return static_cast<float>(WorldConversions::Of(tables).Rate(rate));
-    };
-    damageSmokeRate = convert(p.damageSmokeRate);
-    exhaustRate = convert(p.exhaustRate);
-    invincibilityPulseDepth = p.invincibilityPulseDepth * 0.005f;
-    invincibilitySpinRate = static_cast<float>(p.invincibilitySpinRate * kRadiansPerDegree);
-
-    for (ContrailRecord& record : contrails)
-        record = ContrailRecord{};
-    for (SwooshRecord& record : swooshes)
-        record = SwooshRecord{};
-    contrailEmpty = swooshEmpty = 1;
-    contrailHead = swooshHead = 0;
-    contrailLaying = swooshLaying = 0;
-    // The ribbons' times are on the clock of the aircraft that flew the slot
-    // before: kept, they would lay (or not) this aircraft's first ribbons.
-    contrailNextTime = contrailKeepAliveTime = swooshNextTime = swooshKeepAliveTime = 0.0f;
-    contrailImage = spriteManager != nullptr ? spriteManager->GetSpriteFromResourceID(contrailSpriteID) : nullptr;
-    swooshImage = spriteManager != nullptr ? spriteManager->GetSpriteFromResourceID(swooshSpriteID) : nullptr;
-    // The ribbons are laid by the record alone, drawn only with their image:
-    // their drift draws on the world's numbers, which must not follow
-    // whether the sprites' images happen to be loaded (a run without a
-    // drawing context, or one after a drawn run, would play another game).
-    contrailActive = p.contrailEnabled == 1;
-    swooshActive = p.swooshEnabled == 1;
-    swooshNarrowing = p.swooshWidth != 0.0f ? (p.swooshWidth - p.swooshEndWidth) / p.swooshWidth : 0.0f;
-    teleported = 0;
-    bombSightImage = spriteManager != nullptr ? spriteManager->GetSpriteFromResourceID(bombSightSpriteID) : nullptr;
-    bombSightFrame = bombSightAngle = 0;
-    bombSightsShown = 0;
-    pushActive = 0;
-    pushMagnitude = 0;
-
+    flight.Reload(*this);
+    supplies.Reload(*this);
+    damage.Reload(*this);
+    trails.Reload(*this, spriteManager);
+    look.ReloadBombSight(spriteManager);
     ComposePlayerAircraftNames(p, name, displayLine1, displayLine2, sizeof(name));
-    nextWarningTime = 0;
-    mechaActive = piecesMoving = 0;
-    shipOpacity = 1;
-    mechaImageActive = p.mechaImageEnabled == 1 && images.mechaImage != nullptr;
-    bombSightScale = 1;
-    ReloadChargeEffects();
+    mecha.Reload(*this);
+    weapons.ReloadChargeEffects(*this);
     return true;
 }
 
 void PlayerAircraft::SetMode(PlayerAircraftMode newMode)
 {
-    RestartWeapons();
+    weapons.RestartWeapons(*this);
     if (newMode == Flying || newMode == Parked)
     {
         speed = properties.cruiseSpeed;
         throttle = 1;
         x = y = heading = 0;
-        trackHeading = turnRate = bank = pitch = 0;
-        smokeAccumulator = exhaustAccumulator = 0;
+        trackHeading = flight.turnRate = bank = pitch = 0;
+        damage.smokeAccumulator = trails.exhaustAccumulator = 0;
     }
     maneuver = kNoManeuver;
     // Only a flying aircraft can be held by a carrier's run.
@@ -311,20 +195,16 @@ void PlayerAircraft::SetMode(PlayerAircraftMode newMode)
     headingCos = static_cast<float>(std::cos(heading));
     mode = newMode;
     // A new mode starts its warnings and impacts afresh.
-    lowFuelGiven = criticalFuelGiven = lowShieldGiven = criticalShieldGiven = bingoGiven = 0;
-    nextWarningTime = 0;
-    nextImpactTime = 0;
-    ClearDoubleTap();
-    aerobrakeWobble = 0;
-    pushActive = 0;
-    pushMagnitude = pushBearing = pushBearingCos = pushBearingSin = pushDecay = pushHeading = 0;
+    supplies.ClearWarnings();
+    damage.nextImpactTime = 0;
+    flight.ResetForMode();
     velocityX = speed * headingSin;
     velocityY = speed * headingCos;
 }
 
 bool PlayerAircraft::IsColliding(double px, double py) const
 {
-    if (active == 0 || mode != Flying || invincible != 0 || warpSpin != 0 ||
+    if (active == 0 || mode != Flying || supplies.invincible != 0 || warpSpin != 0 ||
         (maneuver != kNoManeuver && maneuver != kStrafe))
         return false;
     for (uint32_t i = 0; i < std::min(properties.collisionCircleCount, kCollisionCircles); i++)
@@ -359,7 +239,7 @@ void PlayerAircraft::Update()
     }
     if (mode == Parked)
     {
-        UpdateParkedSupplies();
+        supplies.UpdateParkedSupplies(*this);
         return;
     }
     const double dt = FrameTime();
@@ -369,68 +249,61 @@ void PlayerAircraft::Update()
         const bool held = carrierControlled != 0;
         if (!held)
         {
-            RunManeuver(dt, now);                                   // 1
-            if (strafeRequested == 1 && maneuver != kStrafe)        // 2
+            flight.RunManeuver(*this, dt, now);                     // 1
+            if (flight.strafeRequested == 1 && maneuver != kStrafe) // 2
             {
                 maneuver = kStrafe;
-                CountManeuver(kStrafes);
+                flight.CountManeuver(*this, kStrafes);
             }
-            else if (strafeRequested == 0 && maneuver == kStrafe)
+            else if (flight.strafeRequested == 0 && maneuver == kStrafe)
                 maneuver = kNoManeuver;
         }
         bankCos = static_cast<float>(std::cos(bank * kRadiansPerDegree)); // 3
         pitchCos = static_cast<float>(std::cos(pitch * kRadiansPerDegree));
         if (!held)
         {
-            UpdateThrottle(dt);                                     // 4
-            IntegrateHeading(dt);                                   // 5
-            UpdateVelocityAndPosition(dt);                          // 6
+            flight.UpdateThrottle(*this, dt);            // 4
+            flight.IntegrateHeading(*this, dt);          // 5
+            flight.UpdateVelocityAndPosition(*this, dt); // 6
         }
         else
-            HoldForCarrier();
-        StartContrailsAndSwooshes(now);                             // 7
-        EmitExhaust(dt);                                            // 8
-        UpdateInvincibility();                                      // 9
-        SelectImage(dt);                                            // 10
-        if (contrailActive != 0)                                    // 11
-            UpdateContrail();
-        if (swooshActive != 0)
-            UpdateSwoosh();
-        UpdateFuelBurn();                                           // 12
-        UpdateShieldRegeneration();                                 // 13
-        UpdateFuelWarnings();                                       // 14
-        UpdateHitShake();                                           // 15
-        if (soundEffects != nullptr)                                // 16
+            flight.HoldForCarrier(*this);
+        trails.StartContrailsAndSwooshes(*this, now); // 7
+        trails.EmitExhaust(*this, dt);                // 8
+        supplies.UpdateInvincibility(*this);          // 9
+        look.SelectImage(*this, dt);                  // 10
+        trails.UpdateRibbons(*this);                  // 11
+        supplies.UpdateFuelBurn(*this);               // 12
+        supplies.UpdateShieldRegeneration(*this);     // 13
+        supplies.UpdateFuelWarnings(*this);           // 14
+        damage.UpdateHitShake(*this);                 // 15
+        if (soundEffects != nullptr)                  // 16
         {
             soundEffects->listenerX = x;
             soundEffects->listenerY = y;
         }
-        turnInput = afterburnerInput = 0;                           // 17
-        loopHeld = aerobrakeHeld = strafeRequested = 0;
-        if (bombSightImage != nullptr && bombSightImage->frameCount > 0) // 18
-        {
-            bombSightFrame += static_cast<float>(dt * bombSightImage->frameRate);
-            if (bombSightFrame > bombSightImage->frameCount)
-                bombSightFrame -= bombSightImage->frameCount;
-        }
-        bombSightAngle = static_cast<float>(heading);
-        if (mechaActive != 0 || piecesMoving != 0)                  // 19
-            UpdateMechaMode();
-        UpdateChargeEffects();                                      // 20
-        if (escortActive != 0)                                      // 21
-            UpdateEscortMode();
+        flight.ClearCommands();          // 17
+        look.UpdateBombSight(*this, dt); // 18
+        if (mecha.Running())             // 19
+            mecha.UpdateMechaMode(*this);
+        weapons.UpdateChargeEffects(*this); // 20
+        if (escorts.escortActive != 0)      // 21
+            escorts.UpdateEscortMode(*this);
     }
     else
     {
-        UpdateLossModes();
-        if (contrailActive != 0)
-            UpdateContrail();
-        if (swooshActive != 0)
-            UpdateSwoosh();
+        damage.UpdateLossModes(*this);
+        trails.UpdateRibbons(*this);
     }
     if (mode == Flying || mode == Wrecked || mode == DeathFall)
     {
-        ClampPosition();
-        EmitDamageSmoke();
+        flight.ClampPosition(*this);
+        damage.EmitDamageSmoke(*this);
     }
+}
+
+void PlayerAircraft::PlaceOnAircraft(float px, float py, float* outX, float* outY) const
+{
+    *outX = static_cast<float>(x + bankCos * headingCos * px + pitchCos * headingSin * py);
+    *outY = static_cast<float>(y - bankCos * headingSin * px + pitchCos * headingCos * py);
 }

@@ -34,269 +34,295 @@ bool CoinToss(RandomGenerator& random)
 
 } // namespace
 
+void AircraftDamage::Initialize(const PlayerAircraft& aircraft)
+{
+    parachute.effects = aircraft.effects;
+    parachuteReady = parachute.Initialize() ? 1 : 0;
+}
+
+void AircraftDamage::ResetForStart()
+{
+    hitShakeActive = 0;
+    hitShakeAmplitude = hitShakeCurrent = hitShakeX = hitShakeY = 0;
+    for (uint32_t& used : stealTrailUsed)
+        used = 0;
+    parachute.active = 0;
+}
+
+void AircraftDamage::Reload(const PlayerAircraft& aircraft)
+{
+    damageSmokeRate =
+        static_cast<float>(WorldConversions::Of(aircraft.tables).Rate(aircraft.properties.damageSmokeRate));
+    lostTime = 0;
+}
+
 // ---- Hits ----------------------------------------------------------------------
 
-bool PlayerAircraft::DamageAircraft(double damage, double hitX, double hitY, bool showImpact)
+bool AircraftDamage::DamageAircraft(PlayerAircraft& aircraft, double damage, double hitX, double hitY, bool showImpact)
 {
-    if (invincible != 0 || warpSpin != 0 || (maneuver != kNoManeuver && maneuver != kStrafe) || active == 0 ||
-        mode != Flying)
+    if (aircraft.supplies.invincible != 0 || aircraft.warpSpin != 0 ||
+        (aircraft.maneuver != kNoManeuver && aircraft.maneuver != kStrafe) || aircraft.active == 0 ||
+        aircraft.mode != Flying)
         return false;
-    const double now = Now();
+    const double now = aircraft.Now();
 
     // A shield of 0 gives no ratio: such an aircraft shakes as under a full hit.
-    const double r = maxShield > 0.0f ? damage / maxShield : 1.0;
+    const double r = aircraft.supplies.maxShield > 0.0f ? damage / aircraft.supplies.maxShield : 1.0;
     hitShakeDuration = static_cast<float>(r + 1.0);
     hitShakeAmplitude = hitShakeCurrent = static_cast<float>(40.0 * r);
     hitShakeDecay = static_cast<float>(1.0 / (r + 1.0));
     hitShakeActive = 1;
     hitShakeEndTime = now + r + 1.0;
 
-    if (Cheat(&WorldCheats::shield) != 2)
-        shield = static_cast<float>(shield - damage);
+    if (aircraft.Cheat(&WorldCheats::shield) != 2)
+        aircraft.supplies.shield = static_cast<float>(aircraft.supplies.shield - damage);
 
-    if (shield <= 0.0f)
+    if (aircraft.supplies.shield <= 0.0f)
     {
-        StartWarningMessage(kDestroyedText, kMessageRed, heading - 1.5 * kPi);
-        if (!CoinToss(*random))
+        aircraft.supplies.StartWarningMessage(aircraft, kDestroyedText, kMessageRed, aircraft.heading - 1.5 * kPi);
+        if (!CoinToss(*aircraft.random))
         {
-            StartDeathExplosion();
+            StartDeathExplosion(aircraft);
             crashFraction = 0;
             crashTime = static_cast<float>(now);
-            StartEjection();
-            SetMode(Wrecked);
+            StartEjection(aircraft);
+            aircraft.SetMode(Wrecked);
         }
         else
         {
-            StartImpactExplosion(hitX, hitY);
-            InitiateDeathFall();
+            StartImpactExplosion(aircraft, hitX, hitY);
+            InitiateDeathFall(aircraft);
         }
-        StartSpeech(properties.destroyedSpeech, kHudKessaWarning, nullptr);
+        aircraft.supplies.StartSpeech(aircraft, aircraft.properties.destroyedSpeech, kHudKessaWarning, nullptr);
         aircraftLostCount++;
-        if (tables != nullptr && tables->statistics.countLoss != nullptr)
-            tables->statistics.countLoss(tables->statistics.game);
-        shield = 0;
-        if (distortionList != nullptr && properties.destructionDistortionType != 0)
-            distortionList->StartDistortion(static_cast<int32_t>(properties.destructionDistortionType), x, y, false);
+        if (aircraft.tables != nullptr && aircraft.tables->statistics.countLoss != nullptr)
+            aircraft.tables->statistics.countLoss(aircraft.tables->statistics.game);
+        aircraft.supplies.shield = 0;
+        if (aircraft.distortionList != nullptr && aircraft.properties.destructionDistortionType != 0)
+            aircraft.distortionList->StartDistortion(
+                static_cast<int32_t>(aircraft.properties.destructionDistortionType), aircraft.x, aircraft.y, false);
         return true;
     }
     if (!showImpact)
         return false;
-    StartImpactExplosion(hitX, hitY);
+    StartImpactExplosion(aircraft, hitX, hitY);
 
     double length = 1.0;
-    if (shield < criticalShieldThreshold && criticalShieldGiven == 0)
+    if (aircraft.supplies.shield < aircraft.supplies.criticalShieldThreshold &&
+        aircraft.supplies.criticalShieldGiven == 0)
     {
-        StartWarningMessage(kShieldCriticalText, kMessageRed, heading + 0.25 * kPi);
-        criticalShieldGiven = 1;
-        StartSpeech(properties.shieldCriticalSpeech, kHudKessaWarning, &length);
+        aircraft.supplies.StartWarningMessage(aircraft, kShieldCriticalText, kMessageRed,
+                                              aircraft.heading + 0.25 * kPi);
+        aircraft.supplies.criticalShieldGiven = 1;
+        aircraft.supplies.StartSpeech(aircraft, aircraft.properties.shieldCriticalSpeech, kHudKessaWarning, &length);
     }
-    else if (shield < lowShieldThreshold && lowShieldGiven == 0)
+    else if (aircraft.supplies.shield < aircraft.supplies.lowShieldThreshold && aircraft.supplies.lowShieldGiven == 0)
     {
-        StartWarningMessage(kShieldLowText, kMessageYellow, heading + 0.5 * kPi);
-        lowShieldGiven = 1;
-        StartSpeech(properties.shieldLowSpeech, kHudKessaWarning, &length);
+        aircraft.supplies.StartWarningMessage(aircraft, kShieldLowText, kMessageYellow, aircraft.heading + 0.5 * kPi);
+        aircraft.supplies.lowShieldGiven = 1;
+        aircraft.supplies.StartSpeech(aircraft, aircraft.properties.shieldLowSpeech, kHudKessaWarning, &length);
     }
     else
         return false;
-    nextWarningTime = now + length;
+    aircraft.supplies.nextWarningTime = now + length;
     return false;
 }
 
-void PlayerAircraft::StartImpactExplosion(double hitX, double hitY)
+void AircraftDamage::StartImpactExplosion(const PlayerAircraft& aircraft, double hitX, double hitY)
 {
-    const double now = Now();
-    if (properties.impactExplosionEnabled != 1 || now < nextImpactTime)
+    const double now = aircraft.Now();
+    if (aircraft.properties.impactExplosionEnabled != 1 || now < nextImpactTime)
         return;
-    if (explosionManager != nullptr)
-        explosionManager->StartExplosion(properties.impactExplosionIndex, currentImage, hitX, hitY, height, heading,
-                                         speed * headingSin, speed * headingCos);
+    if (aircraft.explosionManager != nullptr)
+        aircraft.explosionManager->StartExplosion(
+            aircraft.properties.impactExplosionIndex, aircraft.look.currentImage, hitX, hitY, aircraft.height,
+            aircraft.heading, aircraft.speed * aircraft.headingSin, aircraft.speed * aircraft.headingCos);
     double length = 0.25;
-    if (properties.soundEnabled[kImpactSound] == 1 && soundEffects != nullptr)
+    if (aircraft.properties.soundEnabled[kImpactSound] == 1 && aircraft.soundEffects != nullptr)
     {
         double played = 0;
-        if (soundEffects->PlayLocalizedSound(properties.soundIndex[kImpactSound], hitX, hitY,
-                                             soundEffectsPriorityHigh, &played, 0.0, nullptr, true))
+        if (aircraft.soundEffects->PlayLocalizedSound(aircraft.properties.soundIndex[kImpactSound], hitX, hitY,
+                                                      soundEffectsPriorityHigh, &played, 0.0, nullptr, true))
             length = played;
     }
     nextImpactTime = now + length;
 }
 
-void PlayerAircraft::StartImpactExplosion()
+void AircraftDamage::StartDeathExplosion(const PlayerAircraft& aircraft) const
 {
-    StartImpactExplosion(x, y);
-}
-
-void PlayerAircraft::StartDeathExplosion()
-{
-    if (properties.deathExplosionEnabled != 1)
+    if (aircraft.properties.deathExplosionEnabled != 1)
         return;
-    if (explosionManager != nullptr)
-        explosionManager->StartExplosion(properties.deathExplosionIndex, currentImage, x, y, height, heading,
-                                         speed * headingSin, speed * headingCos);
-    if (properties.soundEnabled[kDeathSound] == 1 && soundEffects != nullptr)
-        soundEffects->PlayLocalizedSound(properties.soundIndex[kDeathSound], x, y, soundEffectsPriorityHigh, nullptr,
-                                         0.0, nullptr, false);
+    if (aircraft.explosionManager != nullptr)
+        aircraft.explosionManager->StartExplosion(aircraft.properties.deathExplosionIndex, aircraft.look.currentImage,
+                                                  aircraft.x, aircraft.y, aircraft.height, aircraft.heading,
+                                                  aircraft.speed * aircraft.headingSin,
+                                                  aircraft.speed * aircraft.headingCos);
+    if (aircraft.properties.soundEnabled[kDeathSound] == 1 && aircraft.soundEffects != nullptr)
+        aircraft.soundEffects->PlayLocalizedSound(aircraft.properties.soundIndex[kDeathSound], aircraft.x, aircraft.y,
+                                                  soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
 }
 
 // The pilot bails out: the eject particles and the parachute.
-void PlayerAircraft::StartEjection()
+void AircraftDamage::StartEjection(PlayerAircraft& aircraft)
 {
-    const auto& p = properties;
-    if (p.ejectParticlesEnabled == 1 && particleList != nullptr)
-        particleList->StartParticleCluster(p.ejectParticleIndex, p.ejectParticleCount, x, y, heading, velocityX,
-                                           velocityY);
+    const auto& p = aircraft.properties;
+    if (p.ejectParticlesEnabled == 1 && aircraft.particleList != nullptr)
+        aircraft.particleList->StartParticleCluster(p.ejectParticleIndex, p.ejectParticleCount, aircraft.x, aircraft.y,
+                                                    aircraft.heading, aircraft.velocityX, aircraft.velocityY);
     if (p.parachuteEnabled == 1 && parachuteReady != 0)
-        parachute.StartParachute(images.parachuteImage, p.ejectParticlesEnabled == 1, p.ejectParticleIndex,
+        parachute.StartParachute(aircraft.images.parachuteImage, p.ejectParticlesEnabled == 1, p.ejectParticleIndex,
                                  p.ejectParticleCount, p.parachuteParticlesEnabled == 1, p.parachuteParticleIndex,
-                                 p.parachuteParticleCount, x, y, height, false, 0.0);
+                                 p.parachuteParticleCount, aircraft.x, aircraft.y, aircraft.height, false, 0.0);
 }
 
 // ---- The death fall ------------------------------------------------------------
 
 // The throttle falls back toward 1 at the afterburner's rate; with no
 // acceleration time, at once.
-void PlayerAircraft::SettleThrottle(double dt)
+void AircraftDamage::SettleThrottle(PlayerAircraft& aircraft, double dt) const
 {
-    if (properties.accelerationTime <= 0.0f)
-        throttle = std::min(throttle, 1.0f);
-    throttle = static_cast<float>(std::max(1.0, throttle - dt * throttleRate * inverseCruiseSpeed));
+    if (aircraft.properties.accelerationTime <= 0.0f)
+        aircraft.throttle = std::min(aircraft.throttle, 1.0f);
+    aircraft.throttle = static_cast<float>(
+        std::max(1.0, aircraft.throttle - dt * aircraft.flight.throttleRate * aircraft.flight.inverseCruiseSpeed));
 }
 
-void PlayerAircraft::InitiateDeathFall()
+void AircraftDamage::InitiateDeathFall(PlayerAircraft& aircraft)
 {
-    const auto& p = properties;
-    deathFallStartTime = Now();
+    const auto& p = aircraft.properties;
+    deathFallStartTime = aircraft.Now();
     fallSpeed = 0;
-    const bool negative = bank < 0.0f ? true : bank > 0.0f ? false : !CoinToss(*random);
+    const bool negative = aircraft.bank < 0.0f ? true : aircraft.bank > 0.0f ? false : !CoinToss(*aircraft.random);
     if (p.rollImageEnabled == 1)
     {
-        const double target = (p.fullRollImageEnabled == 1 ? 180.0 : maxBank) * (negative ? -1.0 : 1.0);
+        const double target = (p.fullRollImageEnabled == 1 ? 180.0 : aircraft.maxBank) * (negative ? -1.0 : 1.0);
         // An aircraft at no height has no way down to spin along.
-        spinRate = cruiseHeight > 0.0f ? static_cast<float>((target - bank) / cruiseHeight) : 0.0f;
+        spinRate =
+            aircraft.cruiseHeight > 0.0f ? static_cast<float>((target - aircraft.bank) / aircraft.cruiseHeight) : 0.0f;
     }
     else
         spinRate = 0;
-    SetMode(DeathFall);
-    StartEjection();
-    if (p.deathFallSound.enabled == 1 && p.deathFallSound.index != kNone && soundEffects != nullptr)
-        soundEffects->PlayLocalizedSound(p.deathFallSound.index, x, y, soundEffectsPriorityHigh, nullptr, 0.0,
-                                         nullptr, false);
+    aircraft.SetMode(DeathFall);
+    StartEjection(aircraft);
+    if (p.deathFallSound.enabled == 1 && p.deathFallSound.index != kNone && aircraft.soundEffects != nullptr)
+        aircraft.soundEffects->PlayLocalizedSound(p.deathFallSound.index, aircraft.x, aircraft.y,
+                                                  soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
 }
 
-void PlayerAircraft::UpdateDeathFall(double dt, double now)
+void AircraftDamage::UpdateDeathFall(PlayerAircraft& aircraft, double dt, double now)
 {
     fallSpeed = static_cast<float>(fallSpeed + 64.0 * dt);
     const double drop = dt * fallSpeed;
-    height = static_cast<float>(height - drop);
-    if (height >= 0.0f)
+    aircraft.height = static_cast<float>(aircraft.height - drop);
+    if (aircraft.height >= 0.0f)
     {
-        bank = static_cast<float>(bank + drop * spinRate);
-        SetRollingImage();
+        aircraft.bank = static_cast<float>(aircraft.bank + drop * spinRate);
+        aircraft.look.SetRollingImage(aircraft);
     }
     else
     {
-        height = 0;
-        StartDeathExplosion();
+        aircraft.height = 0;
+        StartDeathExplosion(aircraft);
         crashFraction = 0;
-        SetMode(Wrecked);
+        aircraft.SetMode(Wrecked);
         crashTime = static_cast<float>(now);
     }
     const double turn = dt * kPi / 4.0 * (spinRate <= 0.0f ? -1.0 : 1.0);
-    heading += turn;
-    if (heading >= kTwoPi)
-        heading -= kTwoPi;
-    else if (heading < 0.0)
-        heading += kTwoPi;
-    trackHeading = static_cast<float>(heading);
-    headingSin = static_cast<float>(std::sin(heading));
-    headingCos = static_cast<float>(std::cos(heading));
-    SettleThrottle(dt);
-    velocityX = throttle * speed * headingSin;
-    velocityY = throttle * speed * headingCos;
-    x += dt * velocityX;
-    y += dt * velocityY;
+    aircraft.heading += turn;
+    if (aircraft.heading >= kTwoPi)
+        aircraft.heading -= kTwoPi;
+    else if (aircraft.heading < 0.0)
+        aircraft.heading += kTwoPi;
+    aircraft.trackHeading = static_cast<float>(aircraft.heading);
+    aircraft.headingSin = static_cast<float>(std::sin(aircraft.heading));
+    aircraft.headingCos = static_cast<float>(std::cos(aircraft.heading));
+    SettleThrottle(aircraft, dt);
+    aircraft.velocityX = aircraft.throttle * aircraft.speed * aircraft.headingSin;
+    aircraft.velocityY = aircraft.throttle * aircraft.speed * aircraft.headingCos;
+    aircraft.x += dt * aircraft.velocityX;
+    aircraft.y += dt * aircraft.velocityY;
 }
 
-void PlayerAircraft::UpdateWreck(double now)
+void AircraftDamage::UpdateWreck(PlayerAircraft& aircraft, double now)
 {
-    const double glide = properties.ejectGlideTime;
+    const double glide = aircraft.properties.ejectGlideTime;
     if (now > crashTime + glide)
     {
-        SetMode(Lost);
+        aircraft.SetMode(Lost);
         lostTime = static_cast<float>(now);
         return;
     }
-    const double dt = FrameTime();
-    SettleThrottle(dt);
+    const double dt = aircraft.FrameTime();
+    SettleThrottle(aircraft, dt);
     // A glide time of 0 stops the wreck where it fell.
     crashFraction = glide > 0.0 ? static_cast<float>(std::clamp((now - crashTime) / glide, 0.0, 1.0)) : 1.0f;
     if (crashFraction < 1.0f)
     {
-        const double v = (1.0 - crashFraction) * throttle * speed;
-        x += dt * v * headingSin;
-        y += dt * v * headingCos;
+        const double v = (1.0 - crashFraction) * aircraft.throttle * aircraft.speed;
+        aircraft.x += dt * v * aircraft.headingSin;
+        aircraft.y += dt * v * aircraft.headingCos;
     }
 }
 
-void PlayerAircraft::UpdateLostTimer(double now)
+void AircraftDamage::UpdateLostTimer(PlayerAircraft& aircraft, double now)
 {
     if (now > lostTime + 2.0)
     {
-        destroyed = 1;
-        mode = Destroyed;
-        warpSpin = 0;
-        controlled = 0;
+        aircraft.destroyed = 1;
+        aircraft.mode = Destroyed;
+        aircraft.warpSpin = 0;
+        aircraft.controlled = 0;
     }
 }
 
 // ---- The stolen aircraft -------------------------------------------------------
 
-bool PlayerAircraft::StealAircraft(double stolenToX, double stolenToY, double duration)
+bool AircraftDamage::StealAircraft(PlayerAircraft& aircraft, double stolenToX, double stolenToY, double duration)
 {
-    if (stealInProgress != 0)
+    if (aircraft.stealInProgress != 0)
         return false;
-    const double now = Now();
+    const double now = aircraft.Now();
     for (int i = 0; i < kStealTrailPoints; i++)
         stealTrailUsed[i] = 0;
-    stealTrailX[0] = static_cast<float>(x);
-    stealTrailY[0] = static_cast<float>(y);
+    stealTrailX[0] = static_cast<float>(aircraft.x);
+    stealTrailY[0] = static_cast<float>(aircraft.y);
     stealTrailUsed[0] = 1;
     thiefX = static_cast<float>(stolenToX);
     thiefY = static_cast<float>(stolenToY);
     stealJitterX = stealJitterY = 0;
-    stealVelocityX = velocityX;
-    stealVelocityY = velocityY;
+    stealVelocityX = aircraft.velocityX;
+    stealVelocityY = aircraft.velocityY;
     stealPull = 0.65f;
     stealDrag = 1.0f;
     stealStartTime = now;
     stealEndTime = now + duration;
     stealProgress = stealFade = 0;
     stealSpinRate = static_cast<float>(kPi / 8.0);
-    StartEjection();
-    stealInProgress = 1;
-    SetMode(Stolen);
-    shield = 0;
+    StartEjection(aircraft);
+    aircraft.stealInProgress = 1;
+    aircraft.SetMode(Stolen);
+    aircraft.supplies.shield = 0;
     return true;
 }
 
-void PlayerAircraft::UpdateSteal(double dt, double now)
+void AircraftDamage::UpdateSteal(PlayerAircraft& aircraft, double dt, double now)
 {
-    if (stealInProgress == 0)
+    if (aircraft.stealInProgress == 0)
     {
-        SetMode(Lost);
+        aircraft.SetMode(Lost);
         lostTime = static_cast<float>(now + 4.0);
         return;
     }
     // The sequence outlasts its time while the guide speaks.
-    if (now >= stealEndTime && (hudItems == nullptr || hudItems->SpeechSlotFree()))
+    if (now >= stealEndTime && (aircraft.hudItems == nullptr || aircraft.hudItems->SpeechSlotFree()))
     {
-        stealInProgress = 0;
+        aircraft.stealInProgress = 0;
         stealFade = 1;
         return;
     }
     if (now < stealStartTime)
         return;
-    if (std::fabs(x - stealTrailX[0]) > 4.0 || std::fabs(y - stealTrailY[0]) > 4.0)
+    if (std::fabs(aircraft.x - stealTrailX[0]) > 4.0 || std::fabs(aircraft.y - stealTrailY[0]) > 4.0)
     {
         for (int i = kStealTrailPoints - 1; i > 0; i--)
         {
@@ -304,64 +330,57 @@ void PlayerAircraft::UpdateSteal(double dt, double now)
             stealTrailY[i] = stealTrailY[i - 1];
             stealTrailUsed[i] = stealTrailUsed[i - 1];
         }
-        stealTrailX[0] = static_cast<float>(x);
-        stealTrailY[0] = static_cast<float>(y);
+        stealTrailX[0] = static_cast<float>(aircraft.x);
+        stealTrailY[0] = static_cast<float>(aircraft.y);
         stealTrailUsed[0] = 1;
     }
     // A steal of no duration is over as soon as it starts.
     const double span = stealEndTime - stealStartTime;
     stealProgress = span > 0.0 ? static_cast<float>(std::clamp((now - stealStartTime) / span, 0.0, 1.0)) : 1.0f;
-    stealVelocityX = static_cast<float>(stealVelocityX + dt * (stealPull * (thiefX - x) - stealDrag * stealVelocityX));
-    stealVelocityY = static_cast<float>(stealVelocityY + dt * (stealPull * (thiefY - y) - stealDrag * stealVelocityY));
-    stealJitterX = static_cast<float>((1.0 - stealProgress) * Uniform(*random, -2.0, 2.0));
-    stealJitterY = static_cast<float>((1.0 - stealProgress) * Uniform(*random, -2.0, 2.0));
-    x += dt * stealVelocityX;
-    y += dt * stealVelocityY;
+    stealVelocityX =
+        static_cast<float>(stealVelocityX + dt * (stealPull * (thiefX - aircraft.x) - stealDrag * stealVelocityX));
+    stealVelocityY =
+        static_cast<float>(stealVelocityY + dt * (stealPull * (thiefY - aircraft.y) - stealDrag * stealVelocityY));
+    stealJitterX = static_cast<float>((1.0 - stealProgress) * Uniform(*aircraft.random, -2.0, 2.0));
+    stealJitterY = static_cast<float>((1.0 - stealProgress) * Uniform(*aircraft.random, -2.0, 2.0));
+    aircraft.x += dt * stealVelocityX;
+    aircraft.y += dt * stealVelocityY;
     stealFade = stealProgress;
-    heading += dt * stealSpinRate;
-    if (heading >= kTwoPi)
-        heading -= kTwoPi;
-    trackHeading = static_cast<float>(heading);
-    headingSin = static_cast<float>(std::sin(heading));
-    headingCos = static_cast<float>(std::cos(heading));
+    aircraft.heading += dt * stealSpinRate;
+    if (aircraft.heading >= kTwoPi)
+        aircraft.heading -= kTwoPi;
+    aircraft.trackHeading = static_cast<float>(aircraft.heading);
+    aircraft.headingSin = static_cast<float>(std::sin(aircraft.heading));
+    aircraft.headingCos = static_cast<float>(std::cos(aircraft.heading));
 }
 
 // ---- The world step of the loss modes -----------------------------------------
 
-void PlayerAircraft::UpdateLossModes()
+void AircraftDamage::UpdateLossModes(PlayerAircraft& aircraft)
 {
-    const double dt = FrameTime(), now = Now();
-    switch (mode)
+    const double dt = aircraft.FrameTime(), now = aircraft.Now();
+    switch (aircraft.mode)
     {
-    case DeathFall:
-        UpdateDeathFall(dt, now);
-        break;
-    case Wrecked:
-        UpdateWreck(now);
-        break;
-    case Stolen:
-        UpdateSteal(dt, now);
-        break;
-    case Lost:
-        UpdateLostTimer(now);
-        break;
-    default:
-        return;
+    case DeathFall: UpdateDeathFall(aircraft, dt, now); break;
+    case Wrecked: UpdateWreck(aircraft, now); break;
+    case Stolen: UpdateSteal(aircraft, dt, now); break;
+    case Lost: UpdateLostTimer(aircraft, now); break;
+    default: return;
     }
     if (parachuteReady != 0)
         parachute.Update();
 }
 
-void PlayerAircraft::UpdateHitShake()
+void AircraftDamage::UpdateHitShake(const PlayerAircraft& aircraft)
 {
     if (hitShakeActive == 0)
         return;
-    const double now = Now();
+    const double now = aircraft.Now();
     if (now < hitShakeEndTime)
     {
         hitShakeCurrent = static_cast<float>(hitShakeAmplitude * hitShakeDecay * (hitShakeEndTime - now));
-        hitShakeX = static_cast<float>(Uniform(*random, -hitShakeCurrent, hitShakeCurrent));
-        hitShakeY = static_cast<float>(Uniform(*random, -hitShakeCurrent, hitShakeCurrent));
+        hitShakeX = static_cast<float>(Uniform(*aircraft.random, -hitShakeCurrent, hitShakeCurrent));
+        hitShakeY = static_cast<float>(Uniform(*aircraft.random, -hitShakeCurrent, hitShakeCurrent));
         return;
     }
     hitShakeActive = 0;
@@ -370,30 +389,52 @@ void PlayerAircraft::UpdateHitShake()
     hitShakeX = hitShakeY = 0;
 }
 
-void PlayerAircraft::EmitDamageSmoke()
+void AircraftDamage::EmitDamageSmoke(const PlayerAircraft& aircraft)
 {
-    const auto& p = properties;
-    if (!(shield < maxShield) || p.damageSmokeEnabled != 1 || onCarrier != 0)
+    const auto& p = aircraft.properties;
+    if (!(aircraft.supplies.shield < aircraft.supplies.maxShield) || p.damageSmokeEnabled != 1 ||
+        aircraft.onCarrier != 0)
         return;
-    smokeAccumulator = static_cast<float>(smokeAccumulator + FrameTime() * damageSmokeRate);
+    smokeAccumulator = static_cast<float>(smokeAccumulator + aircraft.FrameTime() * damageSmokeRate);
     if (!(smokeAccumulator >= 1.0f))
         return;
     // A record's rate is trusted only this far in one step.
     const uint32_t n = smokeAccumulator >= 1000.0f ? 1000u : static_cast<uint32_t>(smokeAccumulator);
-    const double vx = speed * headingSin, vy = speed * headingCos;
+    const double vx = aircraft.speed * aircraft.headingSin, vy = aircraft.speed * aircraft.headingCos;
     auto emit = [&](const float point[2]) {
-        if (particleList == nullptr)
+        if (aircraft.particleList == nullptr)
             return;
-        const double px = x + bankCos * headingCos * point[0] + pitchCos * headingSin * point[1];
-        const double py = y - bankCos * headingSin * point[0] + pitchCos * headingCos * point[1];
-        particleList->StartParticleCluster(p.damageSmokeParticleIndex, n, px, py, heading, vx, vy);
+        const double px = aircraft.x + aircraft.bankCos * aircraft.headingCos * point[0] +
+                          aircraft.pitchCos * aircraft.headingSin * point[1];
+        const double py = aircraft.y - aircraft.bankCos * aircraft.headingSin * point[0] +
+                          aircraft.pitchCos * aircraft.headingCos * point[1];
+        aircraft.particleList->StartParticleCluster(p.damageSmokeParticleIndex, n, px, py, aircraft.heading, vx, vy);
     };
     emit(p.damageSmokeOffset1);
-    if (p.damageSmokeSecondEmitter == 1 && shield <= smokeThreshold2)
+    if (p.damageSmokeSecondEmitter == 1 && aircraft.supplies.shield <= aircraft.supplies.smokeThreshold2)
     {
         emit(p.damageSmokeOffset2);
-        if (p.damageSmokeThirdEmitter == 1 && shield <= smokeThreshold3)
+        if (p.damageSmokeThirdEmitter == 1 && aircraft.supplies.shield <= aircraft.supplies.smokeThreshold3)
             emit(p.damageSmokeOffset3);
     }
     smokeAccumulator -= static_cast<float>(n);
+}
+
+// The dragged aircraft with its trail: older points fainter, all of it fading
+// out as the steal goes on.
+void AircraftDamage::DrawStolenAircraft(const PlayerAircraft& aircraft, const ViewTransform& view, double sx, double sy,
+                                        double scale) const
+{
+    if (aircraft.look.currentImage == nullptr)
+        return;
+    const unsigned short frame = static_cast<unsigned short>(aircraft.look.currentFrame);
+    const double offsetX = view.shipTargetDisplayX - view.shipTargetX + stealJitterX;
+    const double offsetY = view.shipTargetDisplayY - view.shipTargetY + stealJitterY;
+    for (int i = kStealTrailPoints - 1; i >= 0; i--)
+        if (stealTrailUsed[i] != 0)
+            aircraft.look.currentImage->Draw(stealTrailX[i] + offsetX, stealTrailY[i] + offsetY, frame,
+                                             aircraft.heading, scale, PlayFieldFade,
+                                             stealFade + (1.0 - stealFade) * i / 10.0);
+    aircraft.look.currentImage->Draw(sx + stealJitterX, sy + stealJitterY, frame, aircraft.heading, scale,
+                                     PlayFieldFade, stealFade);
 }

@@ -66,24 +66,59 @@ double WrapAngle(double angle)
 
 } // namespace
 
-void PlayerAircraft::ClearDoubleTap()
+void AircraftFlight::Reload(const PlayerAircraft& aircraft)
+{
+    const PlayerAircraftPropertiesResource& p = aircraft.properties;
+    const float boostRange = p.maximumSpeed - p.cruiseSpeed;
+    throttleRate = p.accelerationTime > 0.0f ? boostRange / p.accelerationTime : 0.0f;
+    // A cruise speed of 0 (or no boost range) has no reciprocal: 0 stands for it.
+    inverseCruiseSpeed = p.cruiseSpeed > 0.0f ? 1.0f / p.cruiseSpeed : 0.0f;
+    inverseBoostRange = boostRange > 0.0f ? 1.0f / boostRange : 0.0f;
+    boostFraction = p.cruiseSpeed > 0.0f ? boostRange / p.cruiseSpeed : 0.0f;
+    afterburnerSoundAvailable = p.afterburnerSound.enabled == 1 && p.afterburnerSound.index != kNone;
+    afterburnerInput = afterburnerLevel = 0;
+    afterburnerSoundTime = 0;
+    strafeForwardFactor = p.strafeForwardPercent * 0.01f;
+    strafeSideFactor = p.strafeSidePercent * 0.01f;
+    strafeRequested = 0;
+    aerobrakeTurnFactor = p.aerobrakeTurnPercent * 0.01f;
+    aerobrakeFactor =
+        static_cast<float>(p.aerobrakeSpeedPercent * 0.01 / std::cos(aircraft.loopLimit * kRadiansPerDegree));
+    pushActive = 0;
+    pushMagnitude = 0;
+}
+
+void AircraftFlight::ResetForMode()
+{
+    ClearDoubleTap();
+    aerobrakeWobble = 0;
+    pushActive = 0;
+    pushMagnitude = pushBearing = pushBearingCos = pushBearingSin = pushDecay = pushHeading = 0;
+}
+
+void AircraftFlight::ClearCommands()
+{
+    turnInput = afterburnerInput = 0;
+    loopHeld = aerobrakeHeld = strafeRequested = 0;
+}
+void AircraftFlight::ClearDoubleTap()
 {
     tapFirst = tapCount = tapLast = 0;
     tapTime = 0;
 }
 
-void PlayerAircraft::TurnAircraft(double input)
+void AircraftFlight::TurnAircraft(PlayerAircraft& aircraft, double input)
 {
-    if (warpSpin != 0 || carrierControlled != 0)
+    if (aircraft.warpSpin != 0 || aircraft.carrierControlled != 0)
         return;
     turnInput = static_cast<float>(input);
-    if (maneuver != kStrafe)
+    if (aircraft.maneuver != kStrafe)
     {
         ClearDoubleTap();
         return;
     }
     const int32_t d = input < -0.5 ? -1 : input > 0.5 ? 1 : 0;
-    const double now = Now();
+    const double now = aircraft.Now();
     if (tapFirst == 0)
     {
         if (d != 0)
@@ -114,29 +149,29 @@ void PlayerAircraft::TurnAircraft(double input)
         }
     }
     tapLast = d;
-    if (tapCount > 2 && maneuver == kStrafe)
+    if (tapCount > 2 && aircraft.maneuver == kStrafe)
     {
         const bool negative = tapFirst < 0;
-        maneuver = kNoManeuver;
+        aircraft.maneuver = kNoManeuver;
         strafeRequested = 0;
         ClearDoubleTap();
-        StartRollManeuver(negative);
+        StartRollManeuver(aircraft, negative);
     }
 }
 
-void PlayerAircraft::ActivateAfterburner(double level)
+void AircraftFlight::ActivateAfterburner(PlayerAircraft& aircraft, double level)
 {
-    if (warpSpin != 0 || carrierControlled != 0)
+    if (aircraft.warpSpin != 0 || aircraft.carrierControlled != 0)
         return;
     if (level < afterburnerLevel)
         afterburnerLevel = static_cast<float>(level);
     else if (level > afterburnerLevel + 0.1)
     {
-        const double now = Now();
-        if (afterburnerSoundAvailable != 0 && now - afterburnerSoundTime > 0.5 && soundEffects != nullptr)
+        const double now = aircraft.Now();
+        if (afterburnerSoundAvailable != 0 && now - afterburnerSoundTime > 0.5 && aircraft.soundEffects != nullptr)
         {
-            soundEffects->PlaySound(properties.afterburnerSound.index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr,
-                                    false);
+            aircraft.soundEffects->PlaySound(aircraft.properties.afterburnerSound.index, soundEffectsPriorityHigh,
+                                             nullptr, 0.0, nullptr, false);
             afterburnerSoundTime = now;
         }
         afterburnerLevel = static_cast<float>(level);
@@ -144,161 +179,168 @@ void PlayerAircraft::ActivateAfterburner(double level)
     afterburnerInput = static_cast<float>(level);
 }
 
-void PlayerAircraft::SetStrafing()
+void AircraftFlight::SetStrafing(PlayerAircraft& aircraft)
 {
-    if (warpSpin != 0 || carrierControlled != 0 || properties.strafingEnabled == 0 ||
-        (maneuver != kNoManeuver && maneuver != kStrafe))
+    if (aircraft.warpSpin != 0 || aircraft.carrierControlled != 0 || aircraft.properties.strafingEnabled == 0 ||
+        (aircraft.maneuver != kNoManeuver && aircraft.maneuver != kStrafe))
         return;
     strafeRequested = 1;
 }
 
-bool PlayerAircraft::ManeuverAllowed(uint32_t recordFlags) const
+bool AircraftFlight::ManeuverAllowed(const PlayerAircraft& aircraft, uint32_t recordFlags) const
 {
-    const bool cooledDown = Now() > maneuverTime + properties.maneuverRepeatDelay ||
-                            (Cheat(&WorldCheats::specialMoves) != 0);
-    return maneuver == kNoManeuver && cooledDown && mode == Flying && recordFlags != 0 && warpSpin == 0 &&
-           carrierControlled == 0 && mechaActive == 0;
+    const bool cooledDown = aircraft.Now() > maneuverTime + aircraft.properties.maneuverRepeatDelay ||
+                            (aircraft.Cheat(&WorldCheats::specialMoves) != 0);
+    return aircraft.maneuver == kNoManeuver && cooledDown && aircraft.mode == Flying && recordFlags != 0 &&
+           aircraft.warpSpin == 0 && aircraft.carrierControlled == 0 && aircraft.mecha.mechaActive == 0;
 }
 
-void PlayerAircraft::PlayManeuverSound(uint32_t enabled, uint32_t index)
+void AircraftFlight::PlayManeuverSound(const PlayerAircraft& aircraft, uint32_t enabled, uint32_t index) const
 {
-    if (enabled == 1 && index != kNone && soundEffects != nullptr)
-        soundEffects->PlayLocalizedSound(index, x, y, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
+    if (enabled == 1 && index != kNone && aircraft.soundEffects != nullptr)
+        aircraft.soundEffects->PlayLocalizedSound(index, aircraft.x, aircraft.y, soundEffectsPriorityHigh, nullptr, 0.0,
+                                                  nullptr, false);
 }
 
 // A roll, loop or aerobrake starts level at cruise height, its phase and its
 // clock from the start.
-void PlayerAircraft::BeginManeuver(Maneuver started)
+void AircraftFlight::BeginManeuver(PlayerAircraft& aircraft, Maneuver started)
 {
-    maneuver = started;
+    aircraft.maneuver = started;
     turnRate = 0;
-    pitch = 0;
-    height = cruiseHeight;
+    aircraft.pitch = 0;
+    aircraft.height = aircraft.cruiseHeight;
     maneuverPhase = 0;
-    maneuverTime = static_cast<float>(Now());
+    maneuverTime = static_cast<float>(aircraft.Now());
 }
 
-void PlayerAircraft::StartRollManeuver(bool towardNegativeBank)
+void AircraftFlight::StartRollManeuver(PlayerAircraft& aircraft, bool towardNegativeBank)
 {
-    if (!ManeuverAllowed(properties.fullRollEnabled | properties.knifeEdgeEnabled))
+    if (!ManeuverAllowed(aircraft, aircraft.properties.fullRollEnabled | aircraft.properties.knifeEdgeEnabled))
         return;
-    BeginManeuver(towardNegativeBank ? kRollNegative : kRollPositive);
-    PlayManeuverSound(properties.soundEnabled[kRollSound], properties.soundIndex[kRollSound]);
+    BeginManeuver(aircraft, towardNegativeBank ? kRollNegative : kRollPositive);
+    PlayManeuverSound(aircraft, aircraft.properties.soundEnabled[kRollSound],
+                      aircraft.properties.soundIndex[kRollSound]);
 }
 
-void PlayerAircraft::StartLoopManeuver()
+void AircraftFlight::StartLoopManeuver(PlayerAircraft& aircraft)
 {
-    if (maneuver != kNoManeuver)
+    if (aircraft.maneuver != kNoManeuver)
     {
         loopHeld = 1;
         return;
     }
-    if (!ManeuverAllowed(properties.fullLoopEnabled | properties.halfLoopEnabled))
+    if (!ManeuverAllowed(aircraft, aircraft.properties.fullLoopEnabled | aircraft.properties.halfLoopEnabled))
         return;
-    BeginManeuver(kLoop);
-    PlayManeuverSound(properties.soundEnabled[kLoopSound], properties.soundIndex[kLoopSound]);
+    BeginManeuver(aircraft, kLoop);
+    PlayManeuverSound(aircraft, aircraft.properties.soundEnabled[kLoopSound],
+                      aircraft.properties.soundIndex[kLoopSound]);
 }
 
-void PlayerAircraft::StartAerobrakeManeuver()
+void AircraftFlight::StartAerobrakeManeuver(PlayerAircraft& aircraft)
 {
-    if (maneuver != kNoManeuver)
+    if (aircraft.maneuver != kNoManeuver)
     {
         aerobrakeHeld = 1;
         return;
     }
-    if (!ManeuverAllowed(properties.aerobrakeEnabled))
+    if (!ManeuverAllowed(aircraft, aircraft.properties.aerobrakeEnabled))
         return;
-    BeginManeuver(kAerobrake);
+    BeginManeuver(aircraft, kAerobrake);
     aerobrakeHeld = 1;
-    CountManeuver(kAerobrakes);
-    PlayManeuverSound(properties.aerobrakeSound.enabled, properties.aerobrakeSound.index);
+    CountManeuver(aircraft, kAerobrakes);
+    PlayManeuverSound(aircraft, aircraft.properties.aerobrakeSound.enabled, aircraft.properties.aerobrakeSound.index);
 }
 
-void PlayerAircraft::StartSpecialLoopManeuver(double targetHeading)
+void AircraftFlight::StartSpecialLoopManeuver(PlayerAircraft& aircraft, double targetHeading)
 {
-    if (maneuver == kSpecialLoop || maneuver == kSpecialLoopRollOut || mode != Flying ||
-        (properties.fullLoopEnabled | properties.halfLoopEnabled) == 0 || warpSpin != 0 || carrierControlled != 0)
+    if (aircraft.maneuver == kSpecialLoop || aircraft.maneuver == kSpecialLoopRollOut || aircraft.mode != Flying ||
+        (aircraft.properties.fullLoopEnabled | aircraft.properties.halfLoopEnabled) == 0 || aircraft.warpSpin != 0 ||
+        aircraft.carrierControlled != 0)
         return;
-    double change = static_cast<float>(targetHeading) - heading;
+    double change = static_cast<float>(targetHeading) - aircraft.heading;
     if (change > kPi)
         change -= kTwoPi;
     else if (change < -kPi)
         change += kTwoPi;
-    const double now = Now();
-    specialTurnRate = static_cast<float>(change / properties.loopDuration);
-    specialEndTime = static_cast<float>(now + properties.loopDuration);
-    maneuver = kSpecialLoop;
+    const double now = aircraft.Now();
+    specialTurnRate = static_cast<float>(change / aircraft.properties.loopDuration);
+    specialEndTime = static_cast<float>(now + aircraft.properties.loopDuration);
+    aircraft.maneuver = kSpecialLoop;
     turnRate = 0;
-    height = cruiseHeight;
-    pitch = 0;
+    aircraft.height = aircraft.cruiseHeight;
+    aircraft.pitch = 0;
     maneuverPhase = 0;
     maneuverTime = static_cast<float>(now);
-    PlayManeuverSound(properties.soundEnabled[kLoopSound], properties.soundIndex[kLoopSound]);
+    PlayManeuverSound(aircraft, aircraft.properties.soundEnabled[kLoopSound],
+                      aircraft.properties.soundIndex[kLoopSound]);
 }
 
-void PlayerAircraft::InitiateExtraPush(double magnitude, double bearing)
+void AircraftFlight::InitiateExtraPush(const PlayerAircraft& aircraft, double magnitude, double bearing)
 {
     pushMagnitude = static_cast<float>(std::fabs(magnitude));
     pushBearing = static_cast<float>(bearing);
     pushDecay = pushMagnitude * 0.5f;
     pushBearingCos = static_cast<float>(Trigonometry::Cos(bearing));
     pushBearingSin = static_cast<float>(Trigonometry::Sin(bearing));
-    pushHeading = static_cast<float>(heading);
+    pushHeading = static_cast<float>(aircraft.heading);
     pushActive = 1;
 }
 
-double PlayerAircraft::GetVelocity() const
+double AircraftFlight::PushAlongHeading(const PlayerAircraft& aircraft) const
 {
-    const double push =
-        pushActive != 0 ? pushMagnitude * (0.5 * Trigonometry::Cos(heading - pushHeading) + 0.5) : 0.0;
-    return throttle * speed + push;
+    return pushActive != 0 ? pushMagnitude * (0.5 * Trigonometry::Cos(aircraft.heading - pushHeading) + 0.5) : 0.0;
+}
+
+double AircraftFlight::GetVelocity(const PlayerAircraft& aircraft) const
+{
+    const double push = PushAlongHeading(aircraft);
+    return aircraft.throttle * aircraft.speed + push;
 }
 
 // velocityX and velocityY already carry the throttle: it enters once, so that
 // these agree with the aircraft's motion and with GetVelocity.
-double PlayerAircraft::GetVelocityX() const
+double AircraftFlight::GetVelocityX(const PlayerAircraft& aircraft) const
 {
-    const double push =
-        pushActive != 0 ? pushMagnitude * (0.5 * Trigonometry::Cos(heading - pushHeading) + 0.5) : 0.0;
-    return velocityX + push * pushBearingSin;
+    const double push = PushAlongHeading(aircraft);
+    return aircraft.velocityX + push * pushBearingSin;
 }
 
-double PlayerAircraft::GetVelocityY() const
+double AircraftFlight::GetVelocityY(const PlayerAircraft& aircraft) const
 {
-    const double push =
-        pushActive != 0 ? pushMagnitude * (0.5 * Trigonometry::Cos(heading - pushHeading) + 0.5) : 0.0;
-    return velocityY + push * pushBearingCos;
+    const double push = PushAlongHeading(aircraft);
+    return aircraft.velocityY + push * pushBearingCos;
 }
 
 // A carrier's run places, turns and throttles the aircraft itself: the
 // aircraft only faces where it was turned and flies no way of its own.
-void PlayerAircraft::HoldForCarrier()
+void AircraftFlight::HoldForCarrier(PlayerAircraft& aircraft)
 {
-    trackHeading = static_cast<float>(heading);
-    headingSin = static_cast<float>(std::sin(heading));
-    headingCos = static_cast<float>(std::cos(heading));
+    aircraft.trackHeading = static_cast<float>(aircraft.heading);
+    aircraft.headingSin = static_cast<float>(std::sin(aircraft.heading));
+    aircraft.headingCos = static_cast<float>(std::cos(aircraft.heading));
     turnRate = 0;
-    bank = 0;
-    velocityX = velocityY = 0;
+    aircraft.bank = 0;
+    aircraft.velocityX = aircraft.velocityY = 0;
 }
 
-void PlayerAircraft::TurnAndBank(double dt, double rateFactor)
+void AircraftFlight::TurnAndBank(PlayerAircraft& aircraft, double dt, double rateFactor)
 {
     const double u = turnInput;
-    const double acceleration = dt * properties.turnAcceleration * kRadiansPerDegree;
-    const double limit = properties.maximumTurnRate * kRadiansPerDegree * rateFactor;
-    const bool bankFollows = maneuver != kAerobrake;
-    const double topBank = 0.99 * maxBank;
+    const double acceleration = dt * aircraft.properties.turnAcceleration * kRadiansPerDegree;
+    const double limit = aircraft.properties.maximumTurnRate * kRadiansPerDegree * rateFactor;
+    const bool bankFollows = aircraft.maneuver != kAerobrake;
+    const double topBank = 0.99 * aircraft.maxBank;
     if (u > 0.0 && u <= 1.0)
     {
         turnRate = static_cast<float>(std::min(turnRate + acceleration, u * limit));
         if (bankFollows)
         {
-            const double target = u * topBank, step = u * properties.bankRate;
-            if (bank >= target)
-                bank = static_cast<float>(bank - dt * step);
+            const double target = u * topBank, step = u * aircraft.properties.bankRate;
+            if (aircraft.bank >= target)
+                aircraft.bank = static_cast<float>(aircraft.bank - dt * step);
             else
-                bank = static_cast<float>(std::min(bank + dt * step, topBank));
+                aircraft.bank = static_cast<float>(std::min(aircraft.bank + dt * step, topBank));
         }
     }
     else if (u < 0.0 && u >= -1.0)
@@ -306,28 +348,28 @@ void PlayerAircraft::TurnAndBank(double dt, double rateFactor)
         turnRate = static_cast<float>(std::max(turnRate - acceleration, u * limit));
         if (bankFollows)
         {
-            const double target = u * topBank, step = u * properties.bankRate;
-            if (bank > target)
-                bank = static_cast<float>(std::max(bank + dt * step, -topBank));
+            const double target = u * topBank, step = u * aircraft.properties.bankRate;
+            if (aircraft.bank > target)
+                aircraft.bank = static_cast<float>(std::max(aircraft.bank + dt * step, -topBank));
             else
-                bank = static_cast<float>(bank - dt * step);
+                aircraft.bank = static_cast<float>(aircraft.bank - dt * step);
         }
     }
     else
     {
         turnRate = TowardZero(turnRate, acceleration);
         if (bankFollows)
-            bank = TowardZero(bank, dt * properties.bankRate);
+            aircraft.bank = TowardZero(aircraft.bank, dt * aircraft.properties.bankRate);
     }
 }
 
-void PlayerAircraft::RunManeuver(double dt, double now)
+void AircraftFlight::RunManeuver(PlayerAircraft& aircraft, double dt, double now)
 {
-    const PlayerAircraftPropertiesResource& p = properties;
+    const PlayerAircraftPropertiesResource& p = aircraft.properties;
     const double rollSpeed = 180.0 / p.rollDuration;
     const float nowF = static_cast<float>(now);
     auto end = [&](bool noCoolDown) {
-        maneuver = kNoManeuver;
+        aircraft.maneuver = kNoManeuver;
         maneuverTime = noCoolDown ? 0.0f : nowF;
     };
     auto nextPhase = [&](uint32_t phase) {
@@ -335,46 +377,45 @@ void PlayerAircraft::RunManeuver(double dt, double now)
         maneuverTime = nowF;
     };
     auto rollHeight = [&] {
-        height = static_cast<float>(cruiseHeight * (1.5 - 0.5 * std::cos(bank * kRadiansPerDegree)));
+        aircraft.height =
+            static_cast<float>(aircraft.cruiseHeight * (1.5 - 0.5 * std::cos(aircraft.bank * kRadiansPerDegree)));
     };
 
-    switch (maneuver)
+    switch (aircraft.maneuver)
     {
     case kNoManeuver:
-    case kStrafe:
-        TurnAndBank(dt, 1.0);
-        break;
+    case kStrafe: TurnAndBank(aircraft, dt, 1.0); break;
     case kRollNegative:
     case kRollPositive:
     {
-        const double sign = maneuver == kRollNegative ? -1.0 : 1.0;
+        const double sign = aircraft.maneuver == kRollNegative ? -1.0 : 1.0;
         const double step = sign * dt * rollSpeed;
         switch (maneuverPhase)
         {
         case 0:
-            bank = static_cast<float>(bank + step);
-            if (sign * bank >= 90.0)
+            aircraft.bank = static_cast<float>(aircraft.bank + step);
+            if (sign * aircraft.bank >= 90.0)
             {
-                const bool heldTowardRoll = sign < 0 ? (turnInput >= -1.0f && turnInput < 0.0f)
-                                                     : (turnInput > 0.0f && turnInput <= 1.0f);
+                const bool heldTowardRoll =
+                    sign < 0 ? (turnInput >= -1.0f && turnInput < 0.0f) : (turnInput > 0.0f && turnInput <= 1.0f);
                 if ((heldTowardRoll && p.fullRollEnabled == 1) || p.knifeEdgeEnabled == 0)
                 {
                     maneuverPhase = 1;
-                    CountManeuver(kFullRolls);
+                    CountManeuver(aircraft, kFullRolls);
                 }
                 else
                 {
-                    maneuver = sign < 0 ? kKnifeEdgeNegative : kKnifeEdgePositive;
+                    aircraft.maneuver = sign < 0 ? kKnifeEdgeNegative : kKnifeEdgePositive;
                     nextPhase(0);
-                    CountManeuver(kKnifeEdgePasses);
+                    CountManeuver(aircraft, kKnifeEdgePasses);
                 }
             }
             break;
         case 1:
-            bank = static_cast<float>(bank + step);
-            if (sign * bank >= 180.0)
+            aircraft.bank = static_cast<float>(aircraft.bank + step);
+            if (sign * aircraft.bank >= 180.0)
             {
-                bank = static_cast<float>(-sign * 180.0);
+                aircraft.bank = static_cast<float>(-sign * 180.0);
                 nextPhase(2);
             }
             break;
@@ -383,10 +424,10 @@ void PlayerAircraft::RunManeuver(double dt, double now)
                 nextPhase(3);
             break;
         default:
-            bank = static_cast<float>(bank + step);
-            if (sign * bank >= 0.0)
+            aircraft.bank = static_cast<float>(aircraft.bank + step);
+            if (sign * aircraft.bank >= 0.0)
             {
-                bank = 0;
+                aircraft.bank = 0;
                 end(false);
             }
             break;
@@ -404,11 +445,11 @@ void PlayerAircraft::RunManeuver(double dt, double now)
         else
         {
             // Back toward level: up from -90, down from +90.
-            const double sign = maneuver == kKnifeEdgeNegative ? 1.0 : -1.0;
-            bank = static_cast<float>(bank + sign * dt * rollSpeed);
-            if (sign * bank >= 0.0)
+            const double sign = aircraft.maneuver == kKnifeEdgeNegative ? 1.0 : -1.0;
+            aircraft.bank = static_cast<float>(aircraft.bank + sign * dt * rollSpeed);
+            if (sign * aircraft.bank >= 0.0)
             {
-                bank = 0;
+                aircraft.bank = 0;
                 end(false);
             }
         }
@@ -417,22 +458,22 @@ void PlayerAircraft::RunManeuver(double dt, double now)
     case kLoop:
     case kSpecialLoop:
     {
-        const bool special = maneuver == kSpecialLoop;
+        const bool special = aircraft.maneuver == kSpecialLoop;
         if (special && now < specialEndTime)
-            heading += dt * specialTurnRate;
+            aircraft.heading += dt * specialTurnRate;
         const double pitchSpeed = p.loopDuration > 0.0f ? 180.0 / p.loopDuration : 0.0;
         switch (maneuverPhase)
         {
         case 0:
-            bank = TowardZero(bank, dt * p.bankRate);
-            if (bank == 0.0f)
+            aircraft.bank = TowardZero(aircraft.bank, dt * p.bankRate);
+            if (aircraft.bank == 0.0f)
                 nextPhase(1);
             break;
         case 1:
-            pitch = p.loopDuration > 0.0f ? static_cast<float>(pitch + dt * pitchSpeed) : 180.0f;
-            if (pitch >= 180.0f)
+            aircraft.pitch = p.loopDuration > 0.0f ? static_cast<float>(aircraft.pitch + dt * pitchSpeed) : 180.0f;
+            if (aircraft.pitch >= 180.0f)
             {
-                pitch = 180.0f;
+                aircraft.pitch = 180.0f;
                 nextPhase(2);
             }
             break;
@@ -440,13 +481,13 @@ void PlayerAircraft::RunManeuver(double dt, double now)
             if ((loopHeld == 1 && p.fullLoopEnabled == 1 && !special) || p.halfLoopEnabled == 0)
             {
                 maneuverPhase = 3;
-                CountManeuver(kFullLoops);
+                CountManeuver(aircraft, kFullLoops);
             }
             else
             {
-                maneuver = special ? kSpecialLoopRollOut : kLoopRollOut;
+                aircraft.maneuver = special ? kSpecialLoopRollOut : kLoopRollOut;
                 nextPhase(0);
-                CountManeuver(kHalfLoops);
+                CountManeuver(aircraft, kHalfLoops);
             }
             break;
         case 3:
@@ -454,15 +495,16 @@ void PlayerAircraft::RunManeuver(double dt, double now)
                 nextPhase(4);
             break;
         default:
-            pitch = p.loopDuration > 0.0f ? static_cast<float>(pitch + dt * pitchSpeed) : 360.0f;
-            if (pitch >= 360.0f)
+            aircraft.pitch = p.loopDuration > 0.0f ? static_cast<float>(aircraft.pitch + dt * pitchSpeed) : 360.0f;
+            if (aircraft.pitch >= 360.0f)
             {
-                pitch = 0;
+                aircraft.pitch = 0;
                 end(false);
             }
             break;
         }
-        height = static_cast<float>(cruiseHeight * (1.5 - 0.5 * std::cos(pitch * kRadiansPerDegree)));
+        aircraft.height =
+            static_cast<float>(aircraft.cruiseHeight * (1.5 - 0.5 * std::cos(aircraft.pitch * kRadiansPerDegree)));
         break;
     }
     case kLoopRollOut:
@@ -472,47 +514,47 @@ void PlayerAircraft::RunManeuver(double dt, double now)
             if (now >= maneuverTime + p.halfLoopHoldTime)
             {
                 maneuverPhase = 1;
-                bank = 180.0f;
-                pitch = 0;
-                heading += heading < kPi ? kPi : -kPi;
-                trackHeading = static_cast<float>(trackHeading + (trackHeading < kPi ? kPi : -kPi));
+                aircraft.bank = 180.0f;
+                aircraft.pitch = 0;
+                aircraft.heading += aircraft.heading < kPi ? kPi : -kPi;
+                aircraft.trackHeading =
+                    static_cast<float>(aircraft.trackHeading + (aircraft.trackHeading < kPi ? kPi : -kPi));
                 // The escorts come out of the loop reversed with the aircraft.
-                if (escortActive != 0)
-                    for (float* escortHeading : {&escort1Heading, &escort2Heading})
-                        *escortHeading += *escortHeading < kPi ? kPi : -kPi;
+                if (aircraft.escorts.escortActive != 0)
+                    aircraft.escorts.Reverse();
                 maneuverTime = nowF;
             }
         }
         else
         {
-            bank = static_cast<float>(bank - dt * 180.0 / p.rollOutDuration);
-            if (bank <= 0.0f)
+            aircraft.bank = static_cast<float>(aircraft.bank - dt * 180.0 / p.rollOutDuration);
+            if (aircraft.bank <= 0.0f)
             {
-                bank = 0;
-                end(maneuver == kSpecialLoopRollOut);
+                aircraft.bank = 0;
+                end(aircraft.maneuver == kSpecialLoopRollOut);
             }
         }
         rollHeight();
         break;
     case kAerobrake:
     {
-        TurnAndBank(dt, aerobrakeTurnFactor);
+        TurnAndBank(aircraft, dt, aerobrakeTurnFactor);
         // A pitch time of 0 pitches at once.
-        const double pitchSpeed = p.aerobrakePitchTime > 0.0f ? loopLimit / p.aerobrakePitchTime : 1e9;
+        const double pitchSpeed = p.aerobrakePitchTime > 0.0f ? aircraft.loopLimit / p.aerobrakePitchTime : 1e9;
         switch (maneuverPhase)
         {
         case 0:
-            bank = TowardZero(bank, dt * p.bankRate);
-            if (bank == 0.0f)
+            aircraft.bank = TowardZero(aircraft.bank, dt * p.bankRate);
+            if (aircraft.bank == 0.0f)
                 nextPhase(1);
             break;
         case 1:
-            pitch = static_cast<float>(std::min<double>(pitch + dt * pitchSpeed, 1e6));
+            aircraft.pitch = static_cast<float>(std::min<double>(aircraft.pitch + dt * pitchSpeed, 1e6));
             if (aerobrakeHeld == 0)
                 nextPhase(3);
-            else if (pitch >= loopLimit)
+            else if (aircraft.pitch >= aircraft.loopLimit)
             {
-                pitch = loopLimit;
+                aircraft.pitch = aircraft.loopLimit;
                 aerobrakeWobble = 0;
                 nextPhase(2);
             }
@@ -524,98 +566,99 @@ void PlayerAircraft::RunManeuver(double dt, double now)
             if (aerobrakeWobble >= kTwoPi)
                 aerobrakeWobble = static_cast<float>(aerobrakeWobble - kTwoPi);
             const double after = Trigonometry::Sin(aerobrakeWobble) * kWobble;
-            heading += after - before;
-            trackHeading = static_cast<float>(trackHeading + after - before);
+            aircraft.heading += after - before;
+            aircraft.trackHeading = static_cast<float>(aircraft.trackHeading + after - before);
             if (aerobrakeHeld == 0 || now >= maneuverTime + p.aerobrakeHoldTime)
                 nextPhase(3);
             break;
         }
         default:
-            pitch = static_cast<float>(pitch - dt * std::min(pitchSpeed, 1e6));
-            if (pitch <= 0.0f)
+            aircraft.pitch = static_cast<float>(aircraft.pitch - dt * std::min(pitchSpeed, 1e6));
+            if (aircraft.pitch <= 0.0f)
             {
-                pitch = 0;
+                aircraft.pitch = 0;
                 end(false);
             }
             break;
         }
-        height = static_cast<float>(cruiseHeight * (1.5 - 0.5 * std::cos(1.5 * pitch * kRadiansPerDegree)));
+        aircraft.height = static_cast<float>(aircraft.cruiseHeight *
+                                             (1.5 - 0.5 * std::cos(1.5 * aircraft.pitch * kRadiansPerDegree)));
         break;
     }
-    default:
-        maneuver = kNoManeuver;
-        break;
+    default: aircraft.maneuver = kNoManeuver; break;
     }
 }
 
-void PlayerAircraft::UpdateThrottle(double dt)
+void AircraftFlight::UpdateThrottle(PlayerAircraft& aircraft, double dt)
 {
     const double a = afterburnerInput;
     const double target = a > 0.0 && a <= 1.0 ? 1.0 + a * boostFraction : 1.0;
-    if (properties.accelerationTime <= 0.0f)
-        throttle = static_cast<float>(target); // no acceleration time: at once
+    if (aircraft.properties.accelerationTime <= 0.0f)
+        aircraft.throttle = static_cast<float>(target); // no acceleration time: at once
     else
     {
         const double step = dt * throttleRate * inverseCruiseSpeed;
-        if (throttle < target)
-            throttle = static_cast<float>(std::min(throttle + step, target));
+        if (aircraft.throttle < target)
+            aircraft.throttle = static_cast<float>(std::min(aircraft.throttle + step, target));
         else
-            throttle = static_cast<float>(std::max(throttle - step, target));
+            aircraft.throttle = static_cast<float>(std::max(aircraft.throttle - step, target));
     }
-    overspeed = (throttle * speed - properties.cruiseSpeed) * inverseBoostRange;
+    overspeed = (aircraft.throttle * aircraft.speed - aircraft.properties.cruiseSpeed) * inverseBoostRange;
 }
 
-void PlayerAircraft::IntegrateHeading(double dt)
+void AircraftFlight::IntegrateHeading(PlayerAircraft& aircraft, double dt)
 {
-    if (warpSpin != 1 && maneuver != kStrafe)
+    if (aircraft.warpSpin != 1 && aircraft.maneuver != kStrafe)
     {
-        heading += dt * turnRate / throttle;
+        aircraft.heading += dt * turnRate / aircraft.throttle;
         // The gap between nose and track, wrapped into (-pi, pi]; a remainder
         // rather than repeated steps, so that no value can keep it turning.
-        double delta = std::remainder(heading - trackHeading, kTwoPi);
+        double delta = std::remainder(aircraft.heading - aircraft.trackHeading, kTwoPi);
         if (delta <= -kPi)
             delta += kTwoPi;
         const double proportional = dt * delta * 4.0;
         const double slew = std::min(std::fabs(delta) - std::fabs(proportional), dt * kPi / 2.0);
-        trackHeading = static_cast<float>(trackHeading + proportional + std::copysign(slew, proportional));
-        heading = WrapAngle(heading);
-        trackHeading = static_cast<float>(WrapAngle(trackHeading));
+        aircraft.trackHeading =
+            static_cast<float>(aircraft.trackHeading + proportional + std::copysign(slew, proportional));
+        aircraft.heading = WrapAngle(aircraft.heading);
+        aircraft.trackHeading = static_cast<float>(WrapAngle(aircraft.trackHeading));
     }
-    headingSin = static_cast<float>(std::sin(heading));
-    headingCos = static_cast<float>(std::cos(heading));
+    aircraft.headingSin = static_cast<float>(std::sin(aircraft.heading));
+    aircraft.headingCos = static_cast<float>(std::cos(aircraft.heading));
 }
 
-void PlayerAircraft::UpdateVelocityAndPosition(double dt)
+void AircraftFlight::UpdateVelocityAndPosition(PlayerAircraft& aircraft, double dt)
 {
-    if (warpSpin == 1)
+    if (aircraft.warpSpin == 1)
     {
-        velocityX = velocityY = 0;
+        aircraft.velocityX = aircraft.velocityY = 0;
         return;
     }
-    if (maneuver == kAerobrake)
+    if (aircraft.maneuver == kAerobrake)
     {
-        const double v = aerobrakeFactor * Trigonometry::Cos(pitch * kRadiansPerDegree) * throttle * speed;
-        velocityX = static_cast<float>(v * headingSin);
-        velocityY = static_cast<float>(v * headingCos);
+        const double v = aerobrakeFactor * Trigonometry::Cos(aircraft.pitch * kRadiansPerDegree) * aircraft.throttle *
+                         aircraft.speed;
+        aircraft.velocityX = static_cast<float>(v * aircraft.headingSin);
+        aircraft.velocityY = static_cast<float>(v * aircraft.headingCos);
     }
-    else if (maneuver == kStrafe)
+    else if (aircraft.maneuver == kStrafe)
     {
         // Without roll images the bank has no range: no sideways slide.
-        const double alpha = maxBank > 0.0f ? bank * (kPi / 2.0) / maxBank : 0.0;
+        const double alpha = aircraft.maxBank > 0.0f ? aircraft.bank * (kPi / 2.0) / aircraft.maxBank : 0.0;
         const double forward =
-            (Trigonometry::Cos(alpha) * strafeForwardFactor + strafeForwardFactor) * throttle * speed;
-        const double side = strafeSideFactor * speed * Trigonometry::Sin(alpha);
-        velocityX = static_cast<float>(forward * headingSin + side * headingCos);
-        velocityY = static_cast<float>(forward * headingCos - side * headingSin);
+            (Trigonometry::Cos(alpha) * strafeForwardFactor + strafeForwardFactor) * aircraft.throttle * aircraft.speed;
+        const double side = strafeSideFactor * aircraft.speed * Trigonometry::Sin(alpha);
+        aircraft.velocityX = static_cast<float>(forward * aircraft.headingSin + side * aircraft.headingCos);
+        aircraft.velocityY = static_cast<float>(forward * aircraft.headingCos - side * aircraft.headingSin);
     }
     else
     {
-        const double v = throttle * Trigonometry::Cos(pitch * kRadiansPerDegree) * speed;
-        velocityX = static_cast<float>(v * Trigonometry::Sin(trackHeading));
-        velocityY = static_cast<float>(v * Trigonometry::Cos(trackHeading));
+        const double v = aircraft.throttle * Trigonometry::Cos(aircraft.pitch * kRadiansPerDegree) * aircraft.speed;
+        aircraft.velocityX = static_cast<float>(v * Trigonometry::Sin(aircraft.trackHeading));
+        aircraft.velocityY = static_cast<float>(v * Trigonometry::Cos(aircraft.trackHeading));
     }
-    x += dt * velocityX;
-    y += dt * velocityY;
+    aircraft.x += dt * aircraft.velocityX;
+    aircraft.y += dt * aircraft.velocityY;
     if (pushActive != 0)
     {
         pushMagnitude = static_cast<float>(pushMagnitude - dt * pushDecay);
@@ -623,24 +666,25 @@ void PlayerAircraft::UpdateVelocityAndPosition(double dt)
             pushActive = 0;
         else
         {
-            const double g = 0.5 * Trigonometry::Cos(heading - pushHeading) + 0.5;
-            x += dt * pushMagnitude * pushBearingSin * g;
-            y += dt * pushMagnitude * pushBearingCos * g;
+            const double g = 0.5 * Trigonometry::Cos(aircraft.heading - pushHeading) + 0.5;
+            aircraft.x += dt * pushMagnitude * pushBearingSin * g;
+            aircraft.y += dt * pushMagnitude * pushBearingCos * g;
         }
     }
 }
 
-void PlayerAircraft::ClampPosition()
+void AircraftFlight::ClampPosition(PlayerAircraft& aircraft) const
 {
-    if (bounds == nullptr || !bounds->set || bounds->lowX > bounds->highX || bounds->lowY > bounds->highY)
+    if (aircraft.bounds == nullptr || !aircraft.bounds->set || aircraft.bounds->lowX > aircraft.bounds->highX ||
+        aircraft.bounds->lowY > aircraft.bounds->highY)
         return;
-    x = std::clamp(x, bounds->lowX - 512.0, bounds->highX + 512.0);
-    y = std::clamp(y, bounds->lowY - 512.0, bounds->highY + 512.0);
+    aircraft.x = std::clamp(aircraft.x, aircraft.bounds->lowX - 512.0, aircraft.bounds->highX + 512.0);
+    aircraft.y = std::clamp(aircraft.y, aircraft.bounds->lowY - 512.0, aircraft.bounds->highY + 512.0);
 }
 
-void PlayerAircraft::CountManeuver(ManeuverCount counted)
+void AircraftFlight::CountManeuver(const PlayerAircraft& aircraft, ManeuverCount counted)
 {
     maneuverCounts[counted]++;
-    if (tables != nullptr && tables->statistics.countManeuver != nullptr)
-        tables->statistics.countManeuver(counted);
+    if (aircraft.tables != nullptr && aircraft.tables->statistics.countManeuver != nullptr)
+        aircraft.tables->statistics.countManeuver(counted);
 }

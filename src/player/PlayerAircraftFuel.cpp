@@ -25,16 +25,17 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kRadiansPerDegree = kPi / 180.0;
 
 // The English texts are the keys of the strings table.
 constexpr const char* kWarningKeys[PlayerAircraft::kWarningTexts] = {
-    "Fuel level is low !",       "Fuel level critical !", "You are out of fuel !", "Shield level is low !",
+    "Fuel level is low !",        "Fuel level critical !", "You are out of fuel !", "Shield level is low !",
     "Shield level is critical !", "Bingo fuel !",          "Destroyed !",
 };
 
 } // namespace
 
-void PlayerAircraft::CopyWarningTexts()
+void AircraftSupplies::CopyWarningTexts()
 {
     for (uint32_t i = 0; i < kWarningTexts; i++)
     {
@@ -50,9 +51,9 @@ void PlayerAircraft::CopyWarningTexts()
 
 // ---- Rates and thresholds --------------------------------------------------
 
-void PlayerAircraft::UpdateFuelAndShield()
+void AircraftSupplies::UpdateFuelAndShield(const PlayerAircraft& aircraft)
 {
-    const auto& p = properties;
+    const auto& p = aircraft.properties;
     const float s = maxShield, f = maxFuel, b = burnRate;
     inverseMaxShield = s > 0.0f ? 1.0f / s : 0.0f;
     if (p.damageSmokeSecondEmitter == 1)
@@ -81,89 +82,117 @@ void PlayerAircraft::UpdateFuelAndShield()
     bingoGiven = lowFuelGiven = criticalFuelGiven = lowShieldGiven = criticalShieldGiven = 0;
 }
 
+void AircraftSupplies::Reload(const PlayerAircraft& aircraft)
+{
+    const PlayerAircraftPropertiesResource& p = aircraft.properties;
+    maxShield = p.shieldCapacity;
+    if (aircraft.Cheat(&WorldCheats::shield) == 1)
+        maxShield *= 2.0f;
+    shield = maxShield;
+    const int32_t fuelCheat = aircraft.Cheat(&WorldCheats::fuel);
+    maxFuel = p.fuelCapacity * (fuelCheat == 1 ? 2.0f : 1.0f);
+    fuel = maxFuel;
+    burnRate = fuelCheat == 2 ? 0.0f : p.fuelBurnRate;
+    extraShield = extraFuel = 0;
+    afterburnerBurnFactor = p.afterburnerFuelFactor;
+    UpdateFuelAndShield(aircraft);
+    invincibilityPulseDepth = p.invincibilityPulseDepth * 0.005f;
+    invincibilitySpinRate = static_cast<float>(p.invincibilitySpinRate * kRadiansPerDegree);
+    nextWarningTime = 0;
+}
 // ---- Parked and flying supplies --------------------------------------------
 
-void PlayerAircraft::UpdateParkedSupplies()
+void AircraftSupplies::UpdateParkedSupplies(const PlayerAircraft& aircraft)
 {
-    const double dt = FrameTime();
+    const double dt = aircraft.FrameTime();
     if (shieldRegenRate > 0.0f && shield < maxShield)
         shield = static_cast<float>(std::min<double>(maxShield, shield + dt * shieldRegenRate));
     if (refuelRate > 0.0f && fuel < maxFuel)
     {
-        const bool fast = Cheat(&WorldCheats::fastRefuel) != 0;
+        const bool fast = aircraft.Cheat(&WorldCheats::fastRefuel) != 0;
         fuel = static_cast<float>(std::min<double>(maxFuel, fuel + dt * (fast ? 2.0 : 1.0) * refuelRate));
     }
 }
 
-void PlayerAircraft::UpdateFuelBurn()
+void AircraftSupplies::UpdateFuelBurn(PlayerAircraft& aircraft)
 {
-    if (warpSpin != 0)
+    if (aircraft.warpSpin != 0)
         return;
-    const double dt = FrameTime();
-    fuel = static_cast<float>(fuel - dt * burnRate * ((throttle - 1.0) * afterburnerBurnFactor + 1.0));
+    const double dt = aircraft.FrameTime();
+    fuel = static_cast<float>(fuel - dt * burnRate * ((aircraft.throttle - 1.0) * afterburnerBurnFactor + 1.0));
     if (fuel < 0.0f)
     {
         // A maneuver flies on with an empty tank; the fall starts once it ends.
-        if (maneuver == kNoManeuver || maneuver == kStrafe)
+        if (aircraft.maneuver == kNoManeuver || aircraft.maneuver == kStrafe)
         {
-            InitiateDeathFall();
-            StartWarningMessage(kOutOfFuelText, kMessageRed, heading + 1.5 * kPi);
-            if (Now() > nextWarningTime)
-                StartSpeech(properties.outOfFuelSpeech, kHudKessaWarning, nullptr);
+            aircraft.damage.InitiateDeathFall(aircraft);
+            StartWarningMessage(aircraft, kOutOfFuelText, kMessageRed, aircraft.heading + 1.5 * kPi);
+            if (aircraft.Now() > nextWarningTime)
+                StartSpeech(aircraft, aircraft.properties.outOfFuelSpeech, kHudKessaWarning, nullptr);
         }
         fuel = 0;
     }
     range = static_cast<float>(fuel > 0.0f ? fuel * rangeFactor : 0.0f);
 }
 
-void PlayerAircraft::UpdateShieldRegeneration()
+void AircraftSupplies::UpdateShieldRegeneration(const PlayerAircraft& aircraft)
 {
     if (shieldRegenRate <= 0.0f || shield >= maxShield)
         return;
-    const uint32_t difficulty = tables != nullptr ? tables->conversions.difficulty : 0;
+    const uint32_t difficulty = aircraft.tables != nullptr ? aircraft.tables->conversions.difficulty : 0;
     double factor = 0;
     if (difficulty == 0)
         factor = 0.5;
-    else if (Cheat(&WorldCheats::shieldRegeneration) != 0)
+    else if (aircraft.Cheat(&WorldCheats::shieldRegeneration) != 0)
         factor = 1.0;
     if (factor > 0.0)
-        shield = static_cast<float>(std::min<double>(maxShield, shield + FrameTime() * shieldRegenRate * factor));
+        shield =
+            static_cast<float>(std::min<double>(maxShield, shield + aircraft.FrameTime() * shieldRegenRate * factor));
 }
 
 // ---- Warnings ----------------------------------------------------------------
 
-bool PlayerAircraft::HudIdle() const
+bool AircraftSupplies::HudIdle(const PlayerAircraft& aircraft) const
 {
-    return hudItems != nullptr && hudItems->SpeechSlotFree();
+    return aircraft.hudItems != nullptr && aircraft.hudItems->SpeechSlotFree();
 }
 
-bool PlayerAircraft::StartSpeech(const PlayerAircraftSound& speech, uint32_t kind, double* length)
+bool AircraftSupplies::StartSpeech(const PlayerAircraft& aircraft, const PlayerAircraftSound& speech, uint32_t kind,
+                                   double* length) const
 {
     // Only the aircraft under the pilot's command talks to the guide.
-    if (controlled == 0 || speech.enabled != 1 || speech.index == kNone || !HudIdle())
+    if (aircraft.controlled == 0 || speech.enabled != 1 || speech.index == kNone || !HudIdle(aircraft))
         return false;
     double played = 0;
-    if (!hudItems->StartKessaEntry(static_cast<HudKessaType>(kind), speech.index, &played, 1.0))
+    if (!aircraft.hudItems->StartKessaEntry(static_cast<HudKessaType>(kind), speech.index, &played, 1.0))
         return false;
     if (length != nullptr)
         *length = played;
     return true;
 }
 
-void PlayerAircraft::StartWarningMessage(WarningText text, int32_t type, double angle)
+void AircraftSupplies::StartWarningMessage(const PlayerAircraft& aircraft, WarningText text, int32_t type,
+                                           double angle) const
 {
-    if (controlled == 0 || messageList == nullptr)
+    if (aircraft.controlled == 0 || aircraft.messageList == nullptr)
         return;
-    messageList->StartMessage(warningTexts[text], static_cast<MessageType>(type), x, y, angle, true, false);
+    aircraft.messageList->StartMessage(warningTexts[text], static_cast<MessageType>(type), aircraft.x, aircraft.y,
+                                       angle, true, false);
 }
 
-void PlayerAircraft::UpdateFuelWarnings()
+void AircraftSupplies::ClearWarnings()
+{
+    lowFuelGiven = criticalFuelGiven = lowShieldGiven = criticalShieldGiven = bingoGiven = 0;
+    nextWarningTime = 0;
+}
+
+void AircraftSupplies::UpdateFuelWarnings(const PlayerAircraft& aircraft)
 {
     // An aircraft that ran dry this step is already falling: its mode change
     // cleared the given flags, and the low and critical warnings must not
     // follow the out-of-fuel one.
-    const double now = Now();
-    if (controlled == 0 || mode != Flying || now <= nextWarningTime)
+    const double now = aircraft.Now();
+    if (aircraft.controlled == 0 || aircraft.mode != Flying || now <= nextWarningTime)
         return;
     struct Warning
     {
@@ -177,21 +206,21 @@ void PlayerAircraft::UpdateFuelWarnings()
         uint32_t kind;
     };
     const Warning warnings[] = {
-        {&bingoGiven, bingoThreshold, range, kBingoFuelText, kMessageYellow, heading - 0.25 * kPi,
-         &properties.bingoFuelSpeech, kHudKessaGoodNews},
-        {&lowFuelGiven, lowFuelThreshold, fuel, kFuelLowText, kMessageYellow, heading - 0.5 * kPi,
-         &properties.fuelLowSpeech, kHudKessaWarning},
-        {&criticalFuelGiven, criticalFuelThreshold, fuel, kFuelCriticalText, kMessageRed, heading - 1.5 * kPi,
-         &properties.fuelCriticalSpeech, kHudKessaWarning},
+        {&bingoGiven, bingoThreshold, range, kBingoFuelText, kMessageYellow, aircraft.heading - 0.25 * kPi,
+         &aircraft.properties.bingoFuelSpeech, kHudKessaGoodNews},
+        {&lowFuelGiven, lowFuelThreshold, fuel, kFuelLowText, kMessageYellow, aircraft.heading - 0.5 * kPi,
+         &aircraft.properties.fuelLowSpeech, kHudKessaWarning},
+        {&criticalFuelGiven, criticalFuelThreshold, fuel, kFuelCriticalText, kMessageRed, aircraft.heading - 1.5 * kPi,
+         &aircraft.properties.fuelCriticalSpeech, kHudKessaWarning},
     };
     for (const Warning& w : warnings)
     {
         if (*w.given == 0 && w.level < w.threshold)
         {
             double length = 1.0;
-            StartWarningMessage(w.text, w.type, w.angle);
+            StartWarningMessage(aircraft, w.text, w.type, w.angle);
             *w.given = 1;
-            StartSpeech(*w.speech, w.kind, &length);
+            StartSpeech(aircraft, *w.speech, w.kind, &length);
             nextWarningTime = now + length;
         }
         else if (*w.given == 1 && w.level > w.threshold)
@@ -203,25 +232,32 @@ void PlayerAircraft::UpdateFuelWarnings()
 
 // ---- Invincibility -----------------------------------------------------------
 
-void PlayerAircraft::StartInvincibility(double duration, bool force)
+void AircraftSupplies::StartInvincibility(const PlayerAircraft& aircraft, double duration, bool force)
 {
-    if (mode != Flying)
+    if (aircraft.mode != Flying)
         return;
-    const double now = Now();
+    const double now = aircraft.Now();
     if (invincible != 0 && !force && duration < invincibleFadeEndTime - now)
         return;
     invincible = 1;
-    invincibleEndTime = now + (duration > 0.0 ? duration : properties.invincibilityDuration);
+    invincibleEndTime = now + (duration > 0.0 ? duration : aircraft.properties.invincibilityDuration);
     invincibilityFade = invincibilityPulsePhase = invincibilityImageAngle = 0;
     invincibilityPulse = 1;
-    invincibleFadeEndTime = invincibleEndTime + properties.invincibilityFadeTime;
+    invincibleFadeEndTime = invincibleEndTime + aircraft.properties.invincibilityFadeTime;
 }
 
-void PlayerAircraft::UpdateInvincibility()
+void AircraftSupplies::EndInvincibility()
+{
+    invincible = 0;
+    invincibleEndTime = invincibleFadeEndTime = 0;
+    invincibilityPulsePhase = invincibilityImageAngle = invincibilityPulse = invincibilityFade = 0;
+}
+
+void AircraftSupplies::UpdateInvincibility(const PlayerAircraft& aircraft)
 {
     if (invincible == 0)
         return;
-    const double now = Now(), dt = FrameTime();
+    const double now = aircraft.Now(), dt = aircraft.FrameTime();
     if (now >= invincibleFadeEndTime)
     {
         invincible = 0;
@@ -230,16 +266,31 @@ void PlayerAircraft::UpdateInvincibility()
     if (now >= invincibleEndTime)
     {
         // A fade time of 0 ends the fade at once.
-        const double fadeTime = properties.invincibilityFadeTime;
-        invincibilityFade = fadeTime > 0.0 ? static_cast<float>(std::min(1.0, (now - invincibleEndTime) / fadeTime))
-                                           : 1.0f;
+        const double fadeTime = aircraft.properties.invincibilityFadeTime;
+        invincibilityFade =
+            fadeTime > 0.0 ? static_cast<float>(std::min(1.0, (now - invincibleEndTime) / fadeTime)) : 1.0f;
     }
     invincibilityPulsePhase =
-        static_cast<float>(invincibilityPulsePhase + dt * properties.invincibilityPulseFrequency * kTwoPi);
+        static_cast<float>(invincibilityPulsePhase + dt * aircraft.properties.invincibilityPulseFrequency * kTwoPi);
     if (invincibilityPulsePhase >= kTwoPi)
         invincibilityPulsePhase = static_cast<float>(std::fmod(invincibilityPulsePhase, kTwoPi));
     invincibilityPulse = static_cast<float>(invincibilityPulseDepth * (0.5 * std::cos(invincibilityPulsePhase) + 0.5));
     invincibilityImageAngle = static_cast<float>(invincibilityImageAngle + dt * invincibilitySpinRate);
     if (invincibilityImageAngle >= kTwoPi)
         invincibilityImageAngle = static_cast<float>(std::fmod(invincibilityImageAngle, kTwoPi));
+}
+
+// The invincibility image over the aircraft, pulsing while it runs and fading
+// out fully as it ends.
+void AircraftSupplies::DrawInvincibility(const PlayerAircraft& aircraft, double sx, double sy) const
+{
+    SpriteImage* image = aircraft.images.invincibilityImage;
+    if (invincible == 0 || image == nullptr || aircraft.properties.invincibilityImageEnabled != 1)
+        return;
+    const double p = invincibilityPulse, q = invincibilityFade, d = invincibilityPulseDepth;
+    const double f = q * (1.0 - d) + p * (1.0 - q) + d;
+    if (aircraft.properties.invincibilityImageInverted == 1)
+        image->Draw(sx, sy, 0, invincibilityImageAngle, 1.0, PlayFieldGlow, 1.0 - f);
+    else
+        image->Draw(sx, sy, 0, invincibilityImageAngle, 1.0, PlayFieldFade, f);
 }

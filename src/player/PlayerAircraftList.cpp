@@ -35,7 +35,7 @@ PlayerAircraftList::PlayerAircraftList()
           // The bomb sights are drawn while a ground target is within a screen.
           [](void* owner, int32_t flag) {
               if (PlayerAircraft* aircraft = ControlledOf(owner); aircraft != nullptr)
-                  aircraft->bombSightsShown = flag != 0 ? 1 : 0;
+                  aircraft->look.bombSightsShown = flag != 0 ? 1 : 0;
           },
       }
 {
@@ -90,9 +90,9 @@ bool PlayerAircraftList::Initialize()
             TRACE_FAILURE();
             return false;
         }
-        aircraft->contrailSpriteID = contrailSpriteID;
-        aircraft->swooshSpriteID = swooshSpriteID;
-        aircraft->bombSightSpriteID = weaponReadySpriteID;
+        aircraft->trails.contrailSpriteID = contrailSpriteID;
+        aircraft->trails.swooshSpriteID = swooshSpriteID;
+        aircraft->look.bombSightSpriteID = weaponReadySpriteID;
     }
     initialized = 1;
     totalAircraft = availableAircraft = destroyedAircraft = 0;

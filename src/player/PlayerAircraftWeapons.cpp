@@ -12,111 +12,138 @@
 
 using namespace PlayerAircraftLayout;
 
-bool PlayerAircraft::MayFire() const
+void AircraftWeapons::Initialize(const PlayerAircraft& aircraft)
+{
+    // A weapon that cannot be prepared stays silent; the aircraft still flies.
+    for (Weapon* weapon : {&primaryWeapon, &secondaryWeapon, &tertiaryWeapon})
+    {
+        weapon->effects = aircraft.effects;
+        weapon->Initialize(aircraft.tables);
+    }
+}
+
+void AircraftWeapons::StartLevels(const PlayerAircraft& aircraft)
+{
+    const int32_t levelCheat = aircraft.Cheat(&WorldCheats::weaponLevel);
+    const uint32_t level = levelCheat >= 1 && levelCheat <= 7 ? static_cast<uint32_t>(levelCheat) : 0;
+    primaryLevel = secondaryLevel = tertiaryLevel = level;
+    const int32_t modeCheat = aircraft.Cheat(&WorldCheats::weaponMode);
+    const uint32_t trigger = modeCheat >= 0 && modeCheat <= 2 ? static_cast<uint32_t>(modeCheat) : 0;
+    primaryTriggerMode = secondaryTriggerMode = tertiaryTriggerMode = trigger;
+    if (aircraft.properties.primaryMachineGun == 1)
+        primaryTriggerMode = 1;
+    if (aircraft.properties.secondaryPowerCharge == 1)
+        secondaryTriggerMode = 2;
+}
+bool AircraftWeapons::MayFire(const PlayerAircraft& aircraft) const
 {
     // A rolling, looping or aerobraking aircraft, a parked or falling one and
     // one spinning into the warp cannot fire.
-    return mode == Flying && (maneuver == kNoManeuver || maneuver == kStrafe) && warpSpin == 0;
+    return aircraft.mode == Flying && (aircraft.maneuver == kNoManeuver || aircraft.maneuver == kStrafe) &&
+           aircraft.warpSpin == 0;
 }
 
-bool PlayerAircraft::FireSlot(WeaponSlot slot, bool triggerDown)
+bool AircraftWeapons::FireSlot(PlayerAircraft& aircraft, WeaponSlot slot, bool triggerDown)
 {
     Weapon* weapons[kWeaponSlots] = {&primaryWeapon, &secondaryWeapon, &tertiaryWeapon};
     // The primary fires with the aircraft's actual motion (a strafe or a push
     // included); the others with its forward motion only.
-    const double vx = slot == kPrimarySlot ? velocityX : speed * headingSin;
-    const double vy = slot == kPrimarySlot ? velocityY : speed * headingCos;
-    const bool fired = weapons[slot]->FireWeapon(triggerDown, x, y, vx, vy, heading, height);
+    const double vx = slot == kPrimarySlot ? aircraft.velocityX : aircraft.speed * aircraft.headingSin;
+    const double vy = slot == kPrimarySlot ? aircraft.velocityY : aircraft.speed * aircraft.headingCos;
+    const bool fired =
+        weapons[slot]->FireWeapon(triggerDown, aircraft.x, aircraft.y, vx, vy, aircraft.heading, aircraft.height);
     if (fired)
     {
         shotCounts[slot]++;
-        if (tables != nullptr && tables->statistics.countShot != nullptr)
-            tables->statistics.countShot(tables->statistics.game, slot);
+        if (aircraft.tables != nullptr && aircraft.tables->statistics.countShot != nullptr)
+            aircraft.tables->statistics.countShot(aircraft.tables->statistics.game, slot);
     }
     // The escorts' shots count in no statistics.
-    FireEscortWeapons(slot, triggerDown);
+    aircraft.escorts.FireEscortWeapons(aircraft, slot, triggerDown);
     return fired;
 }
 
-void PlayerAircraft::FirePrimaryWeapon(bool triggerDown)
+void AircraftWeapons::FirePrimaryWeapon(PlayerAircraft& aircraft, bool triggerDown)
 {
-    if (MayFire())
-        FireSlot(kPrimarySlot, triggerDown);
+    if (MayFire(aircraft))
+        FireSlot(aircraft, kPrimarySlot, triggerDown);
 }
 
-void PlayerAircraft::FireSecondaryWeapon(bool triggerDown)
+void AircraftWeapons::FireSecondaryWeapon(PlayerAircraft& aircraft, bool triggerDown)
 {
-    if (!MayFire())
+    if (!MayFire(aircraft))
         return;
     // The charge as it stood before this step's release.
     const double charge = secondaryWeapon.GetWeaponChargeFraction();
-    if (FireSlot(kSecondarySlot, triggerDown) && charge >= 1.0 && chargeDistortionActive == 1 &&
-        distortionList != nullptr)
+    if (FireSlot(aircraft, kSecondarySlot, triggerDown) && charge >= 1.0 && chargeDistortionActive == 1 &&
+        aircraft.distortionList != nullptr)
     {
         float px = 0, py = 0;
-        PlaceOnAircraft(chargePoint1[0], chargePoint1[1], &px, &py);
-        distortionList->StartDistortion(static_cast<DistortionList::DistortionListType>(properties.chargeDistortionType),
-                                        px, py, false);
+        aircraft.PlaceOnAircraft(chargePoint1[0], chargePoint1[1], &px, &py);
+        aircraft.distortionList->StartDistortion(
+            static_cast<DistortionList::DistortionListType>(aircraft.properties.chargeDistortionType), px, py, false);
     }
 }
 
-void PlayerAircraft::FireTertiaryWeapon(bool triggerDown)
+void AircraftWeapons::FireTertiaryWeapon(PlayerAircraft& aircraft, bool triggerDown)
 {
-    if (MayFire())
-        FireSlot(kTertiarySlot, triggerDown);
+    if (MayFire(aircraft))
+        FireSlot(aircraft, kTertiarySlot, triggerDown);
 }
 
-bool PlayerAircraft::UpgradeLevel(uint32_t& level, const PlayerAircraftWeaponSlot& slot)
+bool AircraftWeapons::UpgradeLevel(const PlayerAircraft& aircraft, uint32_t& level,
+                                   const PlayerAircraftWeaponSlot& slot)
 {
     // At most the slot's last listed level, and never beyond the eighth.
     if (level >= kWeaponLevels - 1 || level + 1 >= slot.levelCount)
         return false;
     level++;
-    RestartWeapons();
+    RestartWeapons(aircraft);
     return true;
 }
 
-bool PlayerAircraft::UpgradePrimaryWeapon(uint32_t)
+bool AircraftWeapons::UpgradePrimaryWeapon(const PlayerAircraft& aircraft, uint32_t)
 {
-    return UpgradeLevel(primaryLevel, properties.primary);
+    return UpgradeLevel(aircraft, primaryLevel, aircraft.properties.primary);
 }
 
-bool PlayerAircraft::UpgradeSecondaryWeapon(uint32_t)
+bool AircraftWeapons::UpgradeSecondaryWeapon(const PlayerAircraft& aircraft, uint32_t)
 {
-    return UpgradeLevel(secondaryLevel, properties.secondary);
+    return UpgradeLevel(aircraft, secondaryLevel, aircraft.properties.secondary);
 }
 
-bool PlayerAircraft::UpgradeTertiaryWeapon(uint32_t)
+bool AircraftWeapons::UpgradeTertiaryWeapon(const PlayerAircraft& aircraft, uint32_t)
 {
-    return UpgradeLevel(tertiaryLevel, properties.tertiary);
+    return UpgradeLevel(aircraft, tertiaryLevel, aircraft.properties.tertiary);
 }
 
-bool PlayerAircraft::UpgradeMachineGunMode(uint32_t)
+bool AircraftWeapons::UpgradeMachineGunMode(const PlayerAircraft& aircraft, uint32_t)
 {
     primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
-    RestartWeapons();
+    RestartWeapons(aircraft);
     return true;
 }
 
-bool PlayerAircraft::UpgradePowerChargeMode(uint32_t)
+bool AircraftWeapons::UpgradePowerChargeMode(const PlayerAircraft& aircraft, uint32_t)
 {
     secondaryTriggerMode = Weapon::kWeaponTriggerPowerCharge;
-    RestartWeapons();
+    RestartWeapons(aircraft);
     return true;
 }
 
-void PlayerAircraft::StartSlotWeapon(Weapon& weapon, const PlayerAircraftWeaponSlot& slot, uint32_t level,
-                                     uint32_t triggerMode)
+void AircraftWeapons::StartSlotWeapon(const PlayerAircraft& aircraft, Weapon& weapon,
+                                      const PlayerAircraftWeaponSlot& slot, uint32_t level, uint32_t triggerMode)
 {
     // A level whose ID is none (or beyond the list) makes the start fail:
     // the weapon logs it and stays silent until a restart finds a valid level.
     const uint32_t id = level < kWeaponLevels ? slot.weaponID[level] : kNone;
-    weapon.StartWeapon(id, Projectile::kProjectileOwnerPlayer, Emitter::kEmitterAimStraight, x, y,
-                       speed * headingSin, speed * headingCos, heading, height, x, y, velocityX, velocityY);
+    weapon.StartWeapon(id, Projectile::kProjectileOwnerPlayer, Emitter::kEmitterAimStraight, aircraft.x, aircraft.y,
+                       aircraft.speed * aircraft.headingSin, aircraft.speed * aircraft.headingCos, aircraft.heading,
+                       aircraft.height, aircraft.x, aircraft.y, aircraft.velocityX, aircraft.velocityY);
     weapon.triggerMode = triggerMode;
 }
 
-void PlayerAircraft::RestartWeapons()
+void AircraftWeapons::RestartWeapons(const PlayerAircraft& aircraft)
 {
     Weapon* weapons[kWeaponSlots] = {&primaryWeapon, &secondaryWeapon, &tertiaryWeapon};
     // Deactivated and activated before the start, so that the emitters stay
@@ -125,18 +152,18 @@ void PlayerAircraft::RestartWeapons()
         weapon->Deactivate();
     for (Weapon* weapon : weapons)
         weapon->Activate();
-    StartSlotWeapon(primaryWeapon, properties.primary, primaryLevel, primaryTriggerMode);
-    StartSlotWeapon(secondaryWeapon, properties.secondary, secondaryLevel, secondaryTriggerMode);
-    StartSlotWeapon(tertiaryWeapon, properties.tertiary, tertiaryLevel, tertiaryTriggerMode);
+    StartSlotWeapon(aircraft, primaryWeapon, aircraft.properties.primary, primaryLevel, primaryTriggerMode);
+    StartSlotWeapon(aircraft, secondaryWeapon, aircraft.properties.secondary, secondaryLevel, secondaryTriggerMode);
+    StartSlotWeapon(aircraft, tertiaryWeapon, aircraft.properties.tertiary, tertiaryLevel, tertiaryTriggerMode);
 }
 
-void PlayerAircraft::ReloadChargeEffects()
+void AircraftWeapons::ReloadChargeEffects(const PlayerAircraft& aircraft)
 {
-    const PlayerAircraftPropertiesResource& p = properties;
-    auto convert = [this](float rate) {
-        return static_cast<float>(WorldConversions::Of(tables).Rate(rate));
+    const PlayerAircraftPropertiesResource& p = aircraft.properties;
+    auto convert = [&aircraft](float rate) {
+        return static_cast<float>(WorldConversions::Of(aircraft.tables).Rate(rate));
     };
-    chargeGlowActive = p.chargeImageEnabled == 1 && images.chargeImage != nullptr;
+    chargeGlowActive = p.chargeImageEnabled == 1 && aircraft.images.chargeImage != nullptr;
     chargeGlowFrame = chargeGlowIntensity = 0;
     chargeGlowVisible = 0;
     chargeParticle1Active = p.chargeParticleIndex != kNone;
@@ -154,8 +181,9 @@ void PlayerAircraft::ReloadChargeEffects()
     chargeDistortionActive = p.chargeDistortionType != 0;
 }
 
-void PlayerAircraft::EmitChargeParticles(uint32_t kindActive, float minRate, float maxRate, float& rate,
-                                         float& accumulator, uint32_t particleIndex, double fraction, double dt)
+void AircraftWeapons::EmitChargeParticles(const PlayerAircraft& aircraft, uint32_t kindActive, float minRate,
+                                          float maxRate, float& rate, float& accumulator, uint32_t particleIndex,
+                                          double fraction, double dt)
 {
     if (kindActive != 1)
         return;
@@ -164,54 +192,70 @@ void PlayerAircraft::EmitChargeParticles(uint32_t kindActive, float minRate, flo
     if (accumulator < 1.0f)
         return;
     // At most one particle per point and kind in a step, however much is owed.
-    if (particleList != nullptr)
+    if (aircraft.particleList != nullptr)
     {
         float px = 0, py = 0;
-        PlaceOnAircraft(chargePoint1[0], chargePoint1[1], &px, &py);
-        particleList->StartParticle(particleIndex, px, py, heading, velocityX, velocityY);
+        aircraft.PlaceOnAircraft(chargePoint1[0], chargePoint1[1], &px, &py);
+        aircraft.particleList->StartParticle(particleIndex, px, py, aircraft.heading, aircraft.velocityX,
+                                             aircraft.velocityY);
         if (chargePoint2Active == 1)
         {
-            PlaceOnAircraft(chargePoint2[0], chargePoint2[1], &px, &py);
-            particleList->StartParticle(particleIndex, px, py, heading, velocityX, velocityY);
+            aircraft.PlaceOnAircraft(chargePoint2[0], chargePoint2[1], &px, &py);
+            aircraft.particleList->StartParticle(particleIndex, px, py, aircraft.heading, aircraft.velocityX,
+                                                 aircraft.velocityY);
         }
     }
     accumulator -= 1.0f;
 }
 
-void PlayerAircraft::UpdateChargeEffects()
+void AircraftWeapons::UpdateChargeEffects(const PlayerAircraft& aircraft)
 {
     if (secondaryTriggerMode != Weapon::kWeaponTriggerPowerCharge)
         return;
-    const double dt = FrameTime();
+    const double dt = aircraft.FrameTime();
     chargeGlowVisible = 0;
     if (chargeGlowActive == 1)
     {
         // The glow follows whichever weapon is charged furthest.
-        const double charge = std::max({primaryWeapon.GetWeaponChargeFraction(),
-                                         secondaryWeapon.GetWeaponChargeFraction(),
-                                         tertiaryWeapon.GetWeaponChargeFraction()});
+        const double charge =
+            std::max({primaryWeapon.GetWeaponChargeFraction(), secondaryWeapon.GetWeaponChargeFraction(),
+                      tertiaryWeapon.GetWeaponChargeFraction()});
         if (charge > 0.0)
         {
             chargeGlowIntensity = static_cast<float>(charge);
-            const SpriteImage* glow = images.chargeImage;
+            const SpriteImage* glow = aircraft.images.chargeImage;
             chargeGlowFrame += static_cast<float>(dt * glow->frameRate);
             if (chargeGlowFrame >= static_cast<float>(glow->frameCount))
                 chargeGlowFrame -= static_cast<float>(glow->frameCount);
             chargeGlowVisible = 1;
             // Across, this point is not foreshortened by the bank.
-            const double a = properties.chargeImageOffset[0], b = properties.chargeImageOffset[1];
-            chargeGlowX = static_cast<float>(x + a * headingCos + b * pitchCos * headingSin);
-            chargeGlowY = static_cast<float>(y - a * headingSin + b * pitchCos * headingCos);
+            const double a = aircraft.properties.chargeImageOffset[0], b = aircraft.properties.chargeImageOffset[1];
+            chargeGlowX =
+                static_cast<float>(aircraft.x + a * aircraft.headingCos + b * aircraft.pitchCos * aircraft.headingSin);
+            chargeGlowY =
+                static_cast<float>(aircraft.y - a * aircraft.headingSin + b * aircraft.pitchCos * aircraft.headingCos);
         }
     }
     // The particles follow the secondary weapon alone.
     const double fraction = secondaryWeapon.GetWeaponChargeFraction();
     if (fraction <= 0.0)
         return;
-    EmitChargeParticles(chargeParticle1Active, chargeParticle1MinRate, chargeParticle1MaxRate,
-                        chargeParticle1CurrentRate, chargeParticle1Accumulator, properties.chargeParticleIndex,
+    EmitChargeParticles(aircraft, chargeParticle1Active, chargeParticle1MinRate, chargeParticle1MaxRate,
+                        chargeParticle1CurrentRate, chargeParticle1Accumulator, aircraft.properties.chargeParticleIndex,
                         fraction, dt);
-    EmitChargeParticles(chargeParticle2Active, chargeParticle2MinRate, chargeParticle2MaxRate,
-                        chargeParticle2CurrentRate, chargeParticle2Accumulator, properties.chargeParticle2Index,
-                        fraction, dt);
+    EmitChargeParticles(aircraft, chargeParticle2Active, chargeParticle2MinRate, chargeParticle2MaxRate,
+                        chargeParticle2CurrentRate, chargeParticle2Accumulator,
+                        aircraft.properties.chargeParticle2Index, fraction, dt);
+}
+
+// The three weapons' mount scale and their emitters' damage multipliers.
+void AircraftWeapons::SetWeaponScale(double scale)
+{
+    for (Weapon* weapon : {&primaryWeapon, &secondaryWeapon, &tertiaryWeapon})
+    {
+        weapon->scale = scale;
+        for (uint32_t i = 0; i < Weapon::kSlots; i++)
+            if (weapon->hasEmitter[i] != 0)
+                weapon->emitters[i].scale = weapon->scale;
+    }
 }

@@ -196,16 +196,16 @@ bool SavedGameManager::CacheGameInformation()
         e.owned = a->owned != 0;
         e.sold = a->sold != 0;
         e.aircraftID = a->recordID;
-        e.shield = a->shield;
-        e.fuel = a->fuel;
-        e.primaryLevel = a->primaryLevel;
-        e.secondaryLevel = a->secondaryLevel;
-        e.tertiaryLevel = a->tertiaryLevel;
-        e.primaryTriggerMode = a->primaryTriggerMode <= 2 ? a->primaryTriggerMode : 0;
-        e.secondaryTriggerMode = a->secondaryTriggerMode <= 2 ? a->secondaryTriggerMode : 0;
-        e.tertiaryTriggerMode = a->tertiaryTriggerMode <= 2 ? a->tertiaryTriggerMode : 0;
-        e.extraFuel = a->extraFuel;
-        e.extraShield = a->extraShield;
+        e.shield = a->supplies.shield;
+        e.fuel = a->supplies.fuel;
+        e.primaryLevel = a->weapons.primaryLevel;
+        e.secondaryLevel = a->weapons.secondaryLevel;
+        e.tertiaryLevel = a->weapons.tertiaryLevel;
+        e.primaryTriggerMode = a->weapons.primaryTriggerMode <= 2 ? a->weapons.primaryTriggerMode : 0;
+        e.secondaryTriggerMode = a->weapons.secondaryTriggerMode <= 2 ? a->weapons.secondaryTriggerMode : 0;
+        e.tertiaryTriggerMode = a->weapons.tertiaryTriggerMode <= 2 ? a->weapons.tertiaryTriggerMode : 0;
+        e.extraFuel = a->supplies.extraFuel;
+        e.extraShield = a->supplies.extraShield;
         if (a == playerAircraftList->controlledAircraft)
             r.controlledAircraftIndex = i;
     }

@@ -253,7 +253,7 @@ void RunWorldBackdrop(World& w, double now)
         aircraft->trackHeading = static_cast<float>(heading);
         aircraft->height = static_cast<float>(kHeightOverCarrier);
         // It waits on the deck unseen; the game sets its image again when it flies.
-        aircraft->currentImage = nullptr;
+        aircraft->look.currentImage = nullptr;
     }
     DrawGameObjects(w);
 }
@@ -425,12 +425,15 @@ void Leave(World& w, int32_t activated, bool chosenByDoubleClick)
 
 double ShipSelectFuelFraction(const PlayerAircraft& aircraft)
 {
-    return aircraft.maxFuel > 0.0f ? static_cast<double>(aircraft.fuel) / aircraft.maxFuel : 0.0;
+    return aircraft.supplies.maxFuel > 0.0f ? static_cast<double>(aircraft.supplies.fuel) / aircraft.supplies.maxFuel
+                                            : 0.0;
 }
 
 double ShipSelectShieldFraction(const PlayerAircraft& aircraft)
 {
-    return aircraft.maxShield > 0.0f ? static_cast<double>(aircraft.shield) / aircraft.maxShield : 0.0;
+    return aircraft.supplies.maxShield > 0.0f
+               ? static_cast<double>(aircraft.supplies.shield) / aircraft.supplies.maxShield
+               : 0.0;
 }
 
 void ShipSelectScreenStart(World& w)
@@ -450,7 +453,8 @@ void ShipSelectScreenStart(World& w)
     {
         if (aircraft->destroyed == 0)
         {
-            aircraft->fuel = std::fmin(aircraft->fuel + aircraft->maxFuel * 50.0f / 100.0f, aircraft->maxFuel);
+            aircraft->supplies.fuel = std::fmin(aircraft->supplies.fuel + aircraft->supplies.maxFuel * 50.0f / 100.0f,
+                                                aircraft->supplies.maxFuel);
         }
         else if (w.carrier.GetNextTakeoffLocation(&S.desiredPlayerShipX, &S.desiredPlayerShipY))
         {

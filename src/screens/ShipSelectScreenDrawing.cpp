@@ -86,16 +86,16 @@ void DrawLargeView(const PlayerAircraft& aircraft, double slotX, double slotY, d
          ConditionColour(ShipSelectShieldFraction(aircraft)), 0.0);
 
     char value[64];
-    WeaponLevel(aircraft.properties.primary, aircraft.primaryLevel, value, sizeof value);
+    WeaponLevel(aircraft.properties.primary, aircraft.weapons.primaryLevel, value, sizeof value);
     Text(value, kLargeFont, xl + 12.0, ly + 48.0, kJustifyLeft, kYellow, 0.0);
-    WeaponLevel(aircraft.properties.secondary, aircraft.secondaryLevel, value, sizeof value);
+    WeaponLevel(aircraft.properties.secondary, aircraft.weapons.secondaryLevel, value, sizeof value);
     Text(value, kLargeFont, xl + 12.0, ly, kJustifyLeft, kYellow, 0.0);
-    WeaponLevel(aircraft.properties.tertiary, aircraft.tertiaryLevel, value, sizeof value);
+    WeaponLevel(aircraft.properties.tertiary, aircraft.weapons.tertiaryLevel, value, sizeof value);
     Text(value, kLargeFont, xl + 12.0, ly - 48.0, kJustifyLeft, kYellow, 0.0);
     // The turn rate shown is what the aircraft can turn: its current rate is 0
     // whenever it is not turning, which every aircraft in the hangar is.
-    const double values[4] = {aircraft.GetVelocity(), aircraft.properties.maximumTurnRate, aircraft.fuel,
-                              aircraft.shield};
+    const double values[4] = {aircraft.GetVelocity(), aircraft.properties.maximumTurnRate, aircraft.supplies.fuel,
+                              aircraft.supplies.shield};
     const double rows[4] = {48.0, 16.0, -16.0, -48.0};
     for (int k = 0; k < 4; ++k)
     {

@@ -24,7 +24,7 @@ TEST_F(CarrierFlightTest, TakeoffRunFromTheRearEndOfTheRunway)
     ASSERT_TRUE(deck->BeginTakeoffRun());
     EXPECT_EQ(aircraft->carrierControlled, 1u);
     EXPECT_EQ(aircraft->onCarrier, 1u);
-    EXPECT_EQ(aircraft->carrierFade, 1.0f);
+    EXPECT_EQ(aircraft->look.carrierFade, 1.0f);
     // v = 100 on a runway of 128: even acceleration over the first half, full speed over the second.
     EXPECT_FLOAT_EQ(deck->takeoffAcceleration, 78.125f);
     EXPECT_FLOAT_EQ(deck->takeoffAccelerationTime, 1.28f);
@@ -38,9 +38,9 @@ TEST_F(CarrierFlightTest, TakeoffRunFromTheRearEndOfTheRunway)
     // Held on deck for a second, fading in, while the carrier sails on; the pilot's commands wait.
     Run(0.5);
     aircraft->TurnAircraft(1.0);
-    EXPECT_EQ(aircraft->turnInput, 0.0f);
+    EXPECT_EQ(aircraft->flight.turnInput, 0.0f);
     EXPECT_EQ(deck->runPhase, C::kTakeoffHeld);
-    EXPECT_NEAR(aircraft->carrierFade, 0.5, 0.02);
+    EXPECT_NEAR(aircraft->look.carrierFade, 0.5, 0.02);
     Local(&lx, &ly);
     EXPECT_NEAR(ly, -64, 1e-2) << "the deck carries the aircraft";
     EXPECT_NEAR(RunUntil([&] { return deck->runPhase == C::kTakeoffRoll; }, 1.0), 0.5, 0.02);
@@ -52,8 +52,8 @@ TEST_F(CarrierFlightTest, TakeoffRunFromTheRearEndOfTheRunway)
     Local(&lx, &ly);
     EXPECT_NEAR(ly, 64, 1.5) << "off the front end";
     EXPECT_EQ(aircraft->carrierControlled, 0u);
-    EXPECT_FLOAT_EQ(aircraft->throttle, 1.0f + aircraft->boostFraction) << "leaves at full throttle";
-    EXPECT_EQ(aircraft->invincible, 1u);
+    EXPECT_FLOAT_EQ(aircraft->throttle, 1.0f + aircraft->flight.boostFraction) << "leaves at full throttle";
+    EXPECT_EQ(aircraft->supplies.invincible, 1u);
     // Then it flies by itself.
     const double y0 = aircraft->y;
     aircraft->ActivateAfterburner(0);
@@ -251,7 +251,7 @@ TEST_F(CarrierLandingTest, SteeringGivesTheApproachUp)
     EXPECT_EQ(deck->abortRun, 1u);
     EXPECT_EQ(aircraft->carrierControlled, 0u);
     aircraft->TurnAircraft(1.0);
-    EXPECT_EQ(aircraft->turnInput, 1.0f) << "the pilot flies again";
+    EXPECT_EQ(aircraft->flight.turnInput, 1.0f) << "the pilot flies again";
     // Outside an approach the pilot cannot give a run up.
     ASSERT_TRUE(deck->BeginTakeoffRun());
     deck->PlayerAttemptingManeuver();

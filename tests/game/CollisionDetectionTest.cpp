@@ -249,8 +249,8 @@ TEST_F(CollisionPassTest, EnemyFireWearsTheShieldDownToTheAircraftsDeath)
         shots++;
         if (player.mode == PlayerAircraft::Flying)
         {
-            EXPECT_NEAR(player.shield, 100 - 30 * shots, 1e-4);
-            EXPECT_EQ(player.pushActive, 1u);
+            EXPECT_NEAR(player.supplies.shield, 100 - 30 * shots, 1e-4);
+            EXPECT_EQ(player.flight.pushActive, 1u);
         }
     }
     EXPECT_EQ(shots, 4);
@@ -266,7 +266,7 @@ TEST_F(CollisionPassTest, EnemyShotsPassAnAircraftThatCannotBeHurt)
         const char* name;
         void (*change)(PlayerAircraft&);
     } cases[] = {
-        {"invincible", [](PlayerAircraft& a) { a.invincible = 1; }},
+        {"invincible", [](PlayerAircraft& a) { a.supplies.invincible = 1; }},
         {"rolling", [](PlayerAircraft& a) { a.maneuver = PlayerAircraft::kRollNegative; }},
         {"in the warp", [](PlayerAircraft& a) { a.warpSpin = 1; }},
         {"parked", [](PlayerAircraft& a) { a.mode = PlayerAircraft::Parked; }},
@@ -280,7 +280,7 @@ TEST_F(CollisionPassTest, EnemyShotsPassAnAircraftThatCannotBeHurt)
         Projectile* shot = Shot(Projectile::kProjectileOwnerAirEnemy, Kind::kBullet, 0, 0, 0, 300, 30);
         CollisionDetection(world);
         EXPECT_EQ(shot->active, 1) << "the shot flies on";
-        EXPECT_EQ(player.shield, 100);
+        EXPECT_EQ(player.supplies.shield, 100);
         shot->active = 0;
     }
     // Strafing is no protection.
@@ -290,7 +290,7 @@ TEST_F(CollisionPassTest, EnemyShotsPassAnAircraftThatCannotBeHurt)
     Projectile* shot = Shot(Projectile::kProjectileOwnerAirEnemy, Kind::kBullet, 0, 0, 0, 300, 30);
     CollisionDetection(world);
     EXPECT_EQ(shot->active, 0);
-    EXPECT_EQ(player.shield, 70);
+    EXPECT_EQ(player.supplies.shield, 70);
 }
 
 TEST_F(CollisionPassTest, RamsHurtTheShipAtMostTwiceASecond)
@@ -301,8 +301,8 @@ TEST_F(CollisionPassTest, RamsHurtTheShipAtMostTwiceASecond)
     ASSERT_NE(rammer, nullptr);
     rammer->speed = 100;
     CollisionDetection(world);
-    EXPECT_NEAR(player.shield, 80, 1e-4);
-    EXPECT_EQ(player.pushActive, 1u);
+    EXPECT_NEAR(player.supplies.shield, 80, 1e-4);
+    EXPECT_EQ(player.flight.pushActive, 1u);
     EXPECT_EQ(rammer->hitPoints, 100) << "ramming hurts only the ship";
     auto steps = [&](int count) {
         for (int step = 0; step < count; step++)
@@ -313,9 +313,9 @@ TEST_F(CollisionPassTest, RamsHurtTheShipAtMostTwiceASecond)
         }
     };
     steps(49);
-    EXPECT_NEAR(player.shield, 80, 1e-4);
+    EXPECT_NEAR(player.supplies.shield, 80, 1e-4);
     steps(2);
-    EXPECT_NEAR(player.shield, 60, 1e-4);
+    EXPECT_NEAR(player.supplies.shield, 60, 1e-4);
 }
 
 TEST_F(CollisionPassTest, ARamWhoseLineMissesTheContactCircleDoesNothing)
@@ -326,8 +326,8 @@ TEST_F(CollisionPassTest, ARamWhoseLineMissesTheContactCircleDoesNothing)
     ASSERT_NE(rammer, nullptr);
     rammer->speed = 100;
     CollisionDetection(world);
-    EXPECT_EQ(player.shield, 100);
-    EXPECT_EQ(player.pushActive, 0u);
+    EXPECT_EQ(player.supplies.shield, 100);
+    EXPECT_EQ(player.flight.pushActive, 0u);
     EXPECT_EQ(world.hits.nextEnemyAircraftHitTime, 0);
 }
 

@@ -117,7 +117,7 @@ protected:
         player.properties.collisionCircleRadius[0] = 20;
         player.collisionRadius = 20;
         player.collisionRadiusSquared = 400;
-        player.shield = player.maxShield = 100;
+        player.supplies.shield = player.supplies.maxShield = 100;
         player.speed = 100;
         PlacePlayer(0, 0);
     }

@@ -27,14 +27,14 @@ TEST_F(DemoFuelTest, AFullTankOnTheAfterburnerLastsThreeMinutesOfTheFirstLevel)
 {
     saved.Set(world.sources.controls, &FullThrottle);
     LogCapture trace;
-    float lowest = ship->fuel;
+    float lowest = ship->supplies.fuel;
     for (int second = 0; second < 180; ++second)
     {
         for (int step = 0; step < 100; ++step)
         {
             UpdateGameObjects(world);
             if (world.playerAircraftList.controlledAircraft == ship && ship->mode == PlayerAircraft::Flying)
-                lowest = std::min(lowest, ship->fuel);
+                lowest = std::min(lowest, ship->supplies.fuel);
         }
         ASSERT_FALSE(trace.Contains("You are out of fuel !")) << "after " << second << " s";
     }

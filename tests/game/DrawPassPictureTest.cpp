@@ -256,7 +256,7 @@ TEST(DrawPassPicture, ThePanelShowsGameOverHidesTheSurvivalRowAndReadsNoShipWith
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     const PlayerAircraft::PlayerAircraftMode savedMode = aircraft->mode;
-    const float savedShield = aircraft->shield;
+    const float savedShield = aircraft->supplies.shield;
 
     struct Region
     {
@@ -292,10 +292,10 @@ TEST(DrawPassPicture, ThePanelShowsGameOverHidesTheSurvivalRowAndReadsNoShipWith
         {"no controlled aircraft: an empty shield gauge",
          [](PlayerAircraft*) { world.playerAircraftList.controlledAircraft = nullptr; }, shieldBars, -(1 << 20), -20},
         {"a kind without shields: an empty gauge, not a division by zero",
-         [](PlayerAircraft* a) { a->maxShield = 0.0f; }, shieldBars, -(1 << 20), -20},
+         [](PlayerAircraft* a) { a->supplies.maxShield = 0.0f; }, shieldBars, -(1 << 20), -20},
     };
-    const float savedMaxShield = aircraft->maxShield;
-    aircraft->shield = aircraft->maxShield;
+    const float savedMaxShield = aircraft->supplies.maxShield;
+    aircraft->supplies.shield = aircraft->supplies.maxShield;
     const std::vector<uint8_t> playing = DrawFrame();
     for (const Case& c : cases)
     {
@@ -308,13 +308,13 @@ TEST(DrawPassPicture, ThePanelShowsGameOverHidesTheSurvivalRowAndReadsNoShipWith
         EXPECT_GT(more, c.moreThan);
         EXPECT_LT(more, c.lessThan);
         aircraft->mode = savedMode;
-        aircraft->maxShield = savedMaxShield;
+        aircraft->supplies.maxShield = savedMaxShield;
         world.playerAircraftList.controlledAircraft = aircraft;
         world.playerAircraftList.availableAircraft = available;
         world.control.gameOver = 0;
         shellServices.gameType = nullptr;
     }
-    aircraft->shield = savedShield;
+    aircraft->supplies.shield = savedShield;
     glBuffer.initialized = 0;
     world.start.worldStartClock = -1.0;
     world.start.worldRandomSeed = -1;

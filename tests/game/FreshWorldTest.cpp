@@ -212,7 +212,7 @@ protected:
         const PlayerAircraft* ship = world.playerAircraftList.controlledAircraft;
         if (ship == nullptr)
             return {};
-        return {ship->shotCounts[0], ship->shotCounts[1], ship->shotCounts[2]};
+        return {ship->weapons.shotCounts[0], ship->weapons.shotCounts[1], ship->weapons.shotCounts[2]};
     }
     SavedGlobals saved;
 };

@@ -46,16 +46,16 @@ TEST_F(GameCountersTest, ShotsAndALostAircraftCountForThisGame)
 {
     saved.Set(world.sources.controls, &HoldTheGun);
     Steps(300);
-    const uint32_t shots = ship->shotCounts[0] + ship->shotCounts[1] + ship->shotCounts[2];
+    const uint32_t shots = ship->weapons.shotCounts[0] + ship->weapons.shotCounts[1] + ship->weapons.shotCounts[2];
     ASSERT_GT(shots, 0u) << "the gun was held for 3 s";
     EXPECT_EQ(world.statistics.game[kGameWeaponsFired], shots);
 
     EXPECT_EQ(world.statistics.game[kGameCraftLost], 0u);
-    ship->invincible = 0;
-    ASSERT_TRUE(ship->DamageAircraft(ship->maxShield * 2.0, ship->x, ship->y, true));
+    ship->supplies.invincible = 0;
+    ASSERT_TRUE(ship->DamageAircraft(ship->supplies.maxShield * 2.0, ship->x, ship->y, true));
     EXPECT_EQ(world.statistics.game[kGameCraftLost], 1u);
     // A wreck is not lost twice.
-    ship->DamageAircraft(ship->maxShield * 2.0, ship->x, ship->y, true);
+    ship->DamageAircraft(ship->supplies.maxShield * 2.0, ship->x, ship->y, true);
     EXPECT_EQ(world.statistics.game[kGameCraftLost], 1u);
 }
 

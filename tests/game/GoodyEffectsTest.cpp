@@ -39,13 +39,13 @@ TEST_F(GoodyEffects, EachEffectChangesWhatItNames)
     world.carrier.maximumShield = 400.0f;
     const EffectCase cases[] = {
         {"fuel, absolute", [](GoodyPropertiesResource& g) { g.fuelFlag = 1, g.fuelAmount = 7.0f; },
-         [&] { return s.fuel; }, 7.0},
+         [&] { return s.supplies.fuel; }, 7.0},
         {"fuel, percent of the tank", [](GoodyPropertiesResource& g) { g.fuelFlag = 1, g.fuelPercentFlag = 1, g.fuelAmount = 10.0f; },
-         [&] { return s.fuel; }, 0.1 * s.maxFuel},
+         [&] { return s.supplies.fuel; }, 0.1 * s.supplies.maxFuel},
         {"shield, absolute", [](GoodyPropertiesResource& g) { g.shieldFlag = 1, g.shieldAmount = 3.0f; },
-         [&] { return s.shield; }, 3.0},
+         [&] { return s.supplies.shield; }, 3.0},
         {"shield, percent", [](GoodyPropertiesResource& g) { g.shieldFlag = 1, g.shieldPercentFlag = 1, g.shieldAmount = 5.0f; },
-         [&] { return s.shield; }, 0.05 * s.maxShield},
+         [&] { return s.supplies.shield; }, 0.05 * s.supplies.maxShield},
         {"score", [](GoodyPropertiesResource& g) { g.scoreFlag = 1, g.scoreAmount = 500; },
          [] { return static_cast<double>(world.control.score); }, 500.0},
         {"money", [](GoodyPropertiesResource& g) { g.moneyFlag = 1, g.moneyAmount = 250; },
@@ -60,16 +60,16 @@ TEST_F(GoodyEffects, EachEffectChangesWhatItNames)
         {"carrier shield, percent", [](GoodyPropertiesResource& g) { g.carrierRepairFlag = 1, g.carrierRepairPercentFlag = 1, g.carrierRepairAmount = 25.0f; },
          [] { return static_cast<double>(world.carrier.shield); }, 100.0},
         {"fuel capacity", [](GoodyPropertiesResource& g) { g.fuelCapacityFlag = 1, g.fuelCapacityIncrease = 10.0f; },
-         [&] { return s.maxFuel; }, 0.1 * s.properties.fuelCapacity},
+         [&] { return s.supplies.maxFuel; }, 0.1 * s.properties.fuelCapacity},
         {"shield capacity", [](GoodyPropertiesResource& g) { g.shieldCapacityFlag = 1, g.shieldCapacityIncrease = 10.0f; },
-         [&] { return s.extraShield; }, 0.1 * s.properties.shieldCapacity},
+         [&] { return s.supplies.extraShield; }, 0.1 * s.properties.shieldCapacity},
     };
     for (const EffectCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         // Room for whatever the goody gives.
-        s.fuel = s.maxFuel / 2;
-        s.shield = s.maxShield / 2;
+        s.supplies.fuel = s.supplies.maxFuel / 2;
+        s.supplies.shield = s.supplies.maxShield / 2;
         world.carrier.shield = 0.0f;
         uint32_t index = 0;
         GoodyPropertiesResource& goody = NewGoody(&index);
@@ -87,11 +87,11 @@ TEST_F(GoodyEffects, RefillsStopAtTheMaximum)
     GoodyPropertiesResource& goody = NewGoody(&index);
     goody.fuelFlag = goody.shieldFlag = 1;
     goody.fuelAmount = goody.shieldAmount = 1e6f;
-    ship->fuel = 1.0f;
-    ship->shield = 1.0f;
+    ship->supplies.fuel = 1.0f;
+    ship->supplies.shield = 1.0f;
     ApplyGoody(world, index);
-    EXPECT_EQ(ship->fuel, ship->maxFuel);
-    EXPECT_EQ(ship->shield, ship->maxShield);
+    EXPECT_EQ(ship->supplies.fuel, ship->supplies.maxFuel);
+    EXPECT_EQ(ship->supplies.shield, ship->supplies.maxShield);
 }
 
 // Two shield-capacity goodies of 10 % raise the recorded bonus by twice a tenth of the kind's strength.
@@ -101,11 +101,11 @@ TEST_F(GoodyEffects, ShieldCapacityGoodiesAddUpInTheRecordedBonus)
     GoodyPropertiesResource& goody = NewGoody(&index);
     goody.shieldCapacityFlag = 1;
     goody.shieldCapacityIncrease = 10.0f;
-    const float bonus = ship->extraShield, maximum = ship->maxShield;
+    const float bonus = ship->supplies.extraShield, maximum = ship->supplies.maxShield;
     ApplyGoody(world, index);
     ApplyGoody(world, index);
-    EXPECT_NEAR(ship->extraShield - bonus, 0.2 * ship->properties.shieldCapacity, 1e-3);
-    EXPECT_NEAR(ship->maxShield - maximum, 0.2 * ship->properties.shieldCapacity, 1e-3);
+    EXPECT_NEAR(ship->supplies.extraShield - bonus, 0.2 * ship->properties.shieldCapacity, 1e-3);
+    EXPECT_NEAR(ship->supplies.maxShield - maximum, 0.2 * ship->properties.shieldCapacity, 1e-3);
 }
 
 // Each refusal keeps the goody from doing anything, its score included, and
@@ -121,7 +121,7 @@ TEST_F(GoodyEffects, WastedGoodiesAreRefusedWithTheirMessageOnce)
         {"Weapon power is already maximum !",
          [](GoodyPropertiesResource& g, PlayerAircraft& a) {
              g.primaryWeaponUpgradeFlag = 1;
-             a.primaryLevel = a.properties.primary.levelCount - 1;
+             a.weapons.primaryLevel = a.properties.primary.levelCount - 1;
          }},
         {"Your craft cannot use this upgrade !",
          [](GoodyPropertiesResource& g, PlayerAircraft& a) {
@@ -131,17 +131,17 @@ TEST_F(GoodyEffects, WastedGoodiesAreRefusedWithTheirMessageOnce)
         {"Machine gun mode already active !",
          [](GoodyPropertiesResource& g, PlayerAircraft& a) {
              g.machineGunModeFlag = 1;
-             a.primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
+             a.weapons.primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
          }},
         {"Power charge mode already active !",
          [](GoodyPropertiesResource& g, PlayerAircraft& a) {
              g.powerChargeModeFlag = 1;
-             a.secondaryTriggerMode = Weapon::kWeaponTriggerPowerCharge;
+             a.weapons.secondaryTriggerMode = Weapon::kWeaponTriggerPowerCharge;
          }},
         {"Shields already at maximum !",
          [](GoodyPropertiesResource& g, PlayerAircraft& a) {
              g.shieldFlag = 1;
-             a.shield = a.maxShield;
+             a.supplies.shield = a.supplies.maxShield;
          }},
     };
     for (const Refusal& r : refusals)
@@ -176,7 +176,7 @@ TEST_F(GoodyEffects, ARefusalLimitFromAClockStartedAgainIsStale)
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
     goody.shieldFlag = 1;
-    ship->shield = ship->maxShield;
+    ship->supplies.shield = ship->supplies.maxShield;
     const int shown = MessagesReading(world.texts.shieldsMaxedString);
     world.hits.nextUngrabbableGoodyTime = world.timer.clock + 500.0;
     ApplyGoody(world, index);
@@ -190,7 +190,7 @@ TEST_F(GoodyEffects, TheDoubleCheatDoublesAmountsAndUpgradesTwice)
     cheat.Set(general.doubleGoodiesCheat, 1);
     // Room for two levels more (the levels past the kind's list start no weapon).
     ship->properties.primary.levelCount = 8;
-    const uint32_t level = ship->primaryLevel = 0;
+    const uint32_t level = ship->weapons.primaryLevel = 0;
     uint32_t index = 0;
     GoodyPropertiesResource& goody = NewGoody(&index);
     goody.scoreFlag = 1;
@@ -199,7 +199,7 @@ TEST_F(GoodyEffects, TheDoubleCheatDoublesAmountsAndUpgradesTwice)
     const uint32_t score = world.control.score;
     ApplyGoody(world, index);
     EXPECT_EQ(world.control.score, score + 1000);
-    EXPECT_EQ(ship->primaryLevel, level + 2);
+    EXPECT_EQ(ship->weapons.primaryLevel, level + 2);
 }
 
 // A second aircraft in the player's list, given by a goody.
@@ -230,13 +230,13 @@ TEST_F(GoodyEffects, AnUpgradeReachesTheWholeFleet)
     std::vector<std::pair<PlayerAircraft*, uint32_t>> fleet;
     for (PlayerAircraft* a = world.playerAircraftList.GetFirstLinkedObject(); a != nullptr;
          a = world.playerAircraftList.GetNextLinkedObject())
-        fleet.emplace_back(a, a->primaryLevel);
+        fleet.emplace_back(a, a->weapons.primaryLevel);
     ASSERT_GT(fleet.size(), 1u) << "the demo's fleet";
     uint32_t index = 0;
     NewGoody(&index).primaryWeaponUpgradeFlag = 1;
     ApplyGoody(world, index);
     for (const auto& [aircraft, before] : fleet)
-        EXPECT_EQ(aircraft->primaryLevel,
+        EXPECT_EQ(aircraft->weapons.primaryLevel,
                   std::min(before + 1, std::max(aircraft->properties.primary.levelCount, 1u) - 1));
 }
 
@@ -252,15 +252,15 @@ TEST_F(GoodyEffects, ALostAircraftIsRestoredBareAndParked)
 
     lost->destroyed = 1;
     lost->mode = PlayerAircraft::Lost;
-    lost->primaryLevel = 3;
-    lost->shield = 50.0f;
+    lost->weapons.primaryLevel = 3;
+    lost->supplies.shield = 50.0f;
     world.playerAircraftList.CountAircraft();
     const uint32_t available = world.playerAircraftList.availableAircraft;
     ApplyGoody(world, index);
     EXPECT_EQ(lost->destroyed, 0u);
     EXPECT_EQ(lost->mode, PlayerAircraft::Parked);
-    EXPECT_EQ(lost->primaryLevel, 0u);
-    EXPECT_EQ(lost->shield, 0.0f);
+    EXPECT_EQ(lost->weapons.primaryLevel, 0u);
+    EXPECT_EQ(lost->supplies.shield, 0.0f);
     EXPECT_EQ(world.playerAircraftList.destroyedAircraft, 0u);
     EXPECT_EQ(world.playerAircraftList.availableAircraft, available + (lost->owned != 0 ? 1 : 0));
 }
@@ -343,7 +343,7 @@ TEST_F(GoodyEffects, ThePickUpAppliesStoresRefusesOrPushes)
         {"refused",
          [](GoodyPropertiesResource& g, PlayerAircraft& a) {
              g.shieldFlag = 1;
-             a.shield = a.maxShield;
+             a.supplies.shield = a.supplies.maxShield;
          },
          false, 0, 0},
         {"carrier goody", [](GoodyPropertiesResource& g, PlayerAircraft&) { g.carrierGoodyFlag = 1; }, false, 0, 0},
@@ -381,7 +381,7 @@ TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoOnceUntilItIsLetGo)
     GoodyPropertiesResource& record = NewGoody(&index);
     // A refusal no goody of the level gives.
     record.machineGunModeFlag = 1;
-    ship->primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
+    ship->weapons.primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
     Goody* goody = StartGoodyNearShip(index, *ship);
     ASSERT_NE(goody, nullptr);
     LogCapture trace;
@@ -390,7 +390,7 @@ TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoOnceUntilItIsLetGo)
     // 30 s of touching, every step.
     for (int step = 0; step < 3000; ++step)
     {
-        ship->primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
+        ship->weapons.primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
         goody->x = static_cast<float>(ship->x);
         goody->y = static_cast<float>(ship->y);
         EXPECT_FALSE(PickUpGoody(world, true, goody, goody->x, goody->y));
@@ -403,7 +403,7 @@ TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoOnceUntilItIsLetGo)
     Steps(100);
     goody->x = static_cast<float>(ship->x);
     goody->y = static_cast<float>(ship->y);
-    ship->primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
+    ship->weapons.primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
     world.hits.nextUngrabbableGoodyTime = 0.0; // whatever another goody of the level said meanwhile
     EXPECT_FALSE(PickUpGoody(world, true, goody, goody->x, goody->y));
     EXPECT_EQ(trace.Count(told), 2u);
@@ -425,9 +425,9 @@ TEST_F(GoodyEffects, ARefusedGoodyTouchedOnAndOffWhileTheShipStaysNearSaysSoOnce
     };
     const Case cases[] = {
         {"full shield", [](GoodyPropertiesResource& g) { g.shieldFlag = 1; },
-         [](PlayerAircraft& a) { a.shield = a.maxShield; }, world.texts.shieldsMaxedString},
+         [](PlayerAircraft& a) { a.supplies.shield = a.supplies.maxShield; }, world.texts.shieldsMaxedString},
         {"weapon at its top", [](GoodyPropertiesResource& g) { g.primaryWeaponUpgradeFlag = 1; },
-         [](PlayerAircraft& a) { a.primaryLevel = a.properties.primary.levelCount - 1; },
+         [](PlayerAircraft& a) { a.weapons.primaryLevel = a.properties.primary.levelCount - 1; },
          world.texts.primaryWeaponMaxedString},
     };
     for (const Case& c : cases)

@@ -117,7 +117,7 @@ TEST_F(GoodyPowersPicture, TheEscortsFlyBesideTheAircraftUnderTheRemainingTime)
     ApplyGoody(world, escort);
     ASSERT_EQ(world.specials.goodyMegaEscortActive, 1);
     Steps(150);
-    ASSERT_EQ(ship->escortActive, 1u);
+    ASSERT_EQ(ship->escorts.escortActive, 1u);
 
     heard.clear();
     world.sources.drawPass = &Hear;

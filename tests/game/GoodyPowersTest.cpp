@@ -94,24 +94,24 @@ TEST_F(GoodyPowers, AMegaEscortBringsTheWingmenBesideTheShip)
 
     ApplyGoody(world, index);
     ASSERT_EQ(world.specials.goodyMegaEscortActive, 1);
-    ASSERT_EQ(ship->escortActive, 1u);
-    const double leaveTime = ship->escortEndTime;
+    ASSERT_EQ(ship->escorts.escortActive, 1u);
+    const double leaveTime = ship->escorts.escortEndTime;
     Steps(300);
     ASSERT_EQ(ship->mode, PlayerAircraft::Flying);
     // On either side of the ship, across its line of flight.
     const double rightX = std::cos(ship->heading), rightY = -std::sin(ship->heading);
-    const double side1 = (ship->escort1X - ship->x) * rightX + (ship->escort1Y - ship->y) * rightY;
-    const double side2 = (ship->escort2X - ship->x) * rightX + (ship->escort2Y - ship->y) * rightY;
+    const double side1 = (ship->escorts.escort1X - ship->x) * rightX + (ship->escorts.escort1Y - ship->y) * rightY;
+    const double side2 = (ship->escorts.escort2X - ship->x) * rightX + (ship->escorts.escort2Y - ship->y) * rightY;
     EXPECT_GT(std::fabs(side1), 10.0);
     EXPECT_GT(std::fabs(side2), 10.0);
     EXPECT_LT(side1 * side2, 0.0);
-    for (double d : {std::hypot(ship->escort1X - ship->x, ship->escort1Y - ship->y),
-                     std::hypot(ship->escort2X - ship->x, ship->escort2Y - ship->y)})
+    for (double d : {std::hypot(ship->escorts.escort1X - ship->x, ship->escorts.escort1Y - ship->y),
+                     std::hypot(ship->escorts.escort2X - ship->x, ship->escorts.escort2Y - ship->y)})
         EXPECT_LT(d, 200.0);
 
     ApplyGoody(world, index);
     EXPECT_NEAR(world.specials.goodyMegaEscortTimeRemaining, 8.0, 1e-9);
-    EXPECT_EQ(ship->escortEndTime, leaveTime);
+    EXPECT_EQ(ship->escorts.escortEndTime, leaveTime);
     Steps(799);
     EXPECT_EQ(world.specials.goodyMegaEscortActive, 1);
     Steps(2);

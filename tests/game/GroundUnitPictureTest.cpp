@@ -70,7 +70,7 @@ TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
         aircraft->x = site->x - 220;
         aircraft->y = site->y - 120;
         aircraft->heading = 0;
-        aircraft->invincible = 1;
+        aircraft->supplies.invincible = 1;
         UpdateGameObjects(world);
     }
     ASSERT_EQ(site->searchlight.active, 1);

@@ -115,7 +115,7 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
         aircraft->y = site->y - 200;
         aircraft->heading = 0;
         aircraft->trackHeading = 0;
-        aircraft->invincible = 1;
+        aircraft->supplies.invincible = 1;
         UpdateGameObjects(world);
         destroyed = site->state == GroundUnit::kDestroyed;
     }
@@ -139,7 +139,7 @@ TEST_F(GroundUnitWorld, FlakBurstsHurtTheShipInsideThem)
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     world.sources.controls = nullptr;
-    const float shield = aircraft->shield;
+    const float shield = aircraft->supplies.shield;
     bool burst = false, hitInBurst = false;
     for (int i = 0; i < 1500; i++)
     {
@@ -147,18 +147,18 @@ TEST_F(GroundUnitWorld, FlakBurstsHurtTheShipInsideThem)
         aircraft->x = site->x + 250;
         aircraft->y = site->y;
         aircraft->speed = 0;
-        aircraft->invincible = 0;
+        aircraft->supplies.invincible = 0;
         UpdateGameObjects(world);
         const bool firing = site->flak.active != 0 && world.timer.clock > site->flak.startTime;
         burst |= firing;
-        if (aircraft->shield < shield)
+        if (aircraft->supplies.shield < shield)
         {
             hitInBurst = firing;
             break;
         }
     }
     EXPECT_TRUE(burst);
-    EXPECT_LT(aircraft->shield, shield) << "the flak did not hurt the ship";
+    EXPECT_LT(aircraft->supplies.shield, shield) << "the flak did not hurt the ship";
     EXPECT_TRUE(hitInBurst) << "the ship was hurt outside a burst";
 }
 

@@ -20,9 +20,9 @@ protected:
     void SetUp() override
     {
         ship.mode = PlayerAircraft::Flying;
-        ship.maxShield = 100.0f;
-        ship.inverseMaxShield = 0.01f;
-        ship.shield = 100.0f;
+        ship.supplies.maxShield = 100.0f;
+        ship.supplies.inverseMaxShield = 0.01f;
+        ship.supplies.shield = 100.0f;
     }
 
     SavedGlobals saved{world.playerAircraftList.controlledAircraft,
@@ -60,9 +60,9 @@ TEST_F(HitFeedbackTest, TheFlashFollowsTheShieldLeftAndWhatIsLeftOfTheLastFlash)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ship.shield = c.shieldAfter;
+        ship.supplies.shield = c.shieldAfter;
         if (c.shieldAfter == 0.0f)
-            ship.maxShield = ship.inverseMaxShield = 0.0f;
+            ship.supplies.maxShield = ship.supplies.inverseMaxShield = 0.0f;
         panel.damageDisplayActive = c.runningActive;
         panel.damageDisplaySeverity = c.runningSeverity;
         panel.damageDisplayStartTime = timer.clock - c.runningAge;
@@ -84,7 +84,7 @@ TEST_F(HitFeedbackTest, ANewGamesPanelStartsWithoutTheLastGamesFlash)
 {
     world.effects.billboard = nullptr;
     Control();
-    ship.shield = 10.0f;
+    ship.supplies.shield = 10.0f;
     PlayerShipDamaged(world, panel, 90.0);
     ASSERT_EQ(panel.damageDisplayActive, 1);
     ASSERT_GT(UpdateDamageFlash(panel, timer.clock), 0.0);

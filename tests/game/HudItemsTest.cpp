@@ -192,8 +192,8 @@ TEST_F(HudItemsTest, InTheDemosFirstLevelAHitThatLeavesTheShieldLowMakesTheGuide
     DropWorldBillboardEntry(world); // no tutorial prompt freezes the world here
     // Flying straight, its start's protection gone: a hit counts.
     aircraft->maneuver = PlayerAircraft::kNoManeuver;
-    aircraft->invincible = 0;
-    aircraft->DamageAircraft(aircraft->maxShield * 0.8, aircraft->x, aircraft->y, true);
+    aircraft->supplies.invincible = 0;
+    aircraft->DamageAircraft(aircraft->supplies.maxShield * 0.8, aircraft->x, aircraft->y, true);
     ASSERT_EQ(world.hud.speechPhase, 2u) << "the guide speaks";
     EXPECT_TRUE(world.hud.lastSpeechSound == lowSpeech || world.hud.lastSpeechSound == criticalSpeech);
     EXPECT_EQ(world.hud.kessaType, kHudKessaWarning);

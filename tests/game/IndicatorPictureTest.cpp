@@ -83,7 +83,7 @@ protected:
             ship->x = atX;
             ship->y = atY;
             ship->heading = 0;
-            ship->invincible = 1;
+            ship->supplies.invincible = 1;
             UpdateGameObjects(world);
         }
         indicator_reach::MoveLevelTargetsAway(ship->x);
@@ -212,16 +212,16 @@ TEST_F(IndicatorPicture, OffScreenTargetsGetArrowsOfTheirColoursAndNoneReadsAsTh
 
 TEST_F(IndicatorPicture, TheBombSightsShowWhileAGroundUnitIsWithinAScreen)
 {
-    const Weapon& bombs = ship->tertiaryWeapon;
+    const Weapon& bombs = ship->weapons.tertiaryWeapon;
     ASSERT_GT(bombs.bombSights[0].reachForward, 0.0) << "the demo aircraft carries a bomb bay";
     GroundUnit* unit = nullptr;
     ASSERT_TRUE(world.groundUnitList.StartGroundUnit(0, ship->x + 2.0 * kWidth, ship->y, 0, 0, 0, 0, &unit));
     Search();
-    ASSERT_EQ(ship->bombSightsShown, 0u) << "no ground target within a screen";
+    ASSERT_EQ(ship->look.bombSightsShown, 0u) << "no ground target within a screen";
     const std::vector<uint8_t> without = DrawFrame();
     unit->x = ship->x + 0.8 * kWidth;
     Search();
-    ASSERT_EQ(ship->bombSightsShown, 1u);
+    ASSERT_EQ(ship->look.bombSightsShown, 1u);
     const std::vector<uint8_t> with = DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("level2-bomb-sights.png", with, kWidth, kHeight));
 
@@ -242,8 +242,8 @@ TEST_F(IndicatorPicture, TheBombSightsShowWhileAGroundUnitIsWithinAScreen)
     EXPECT_GT(greenAdded, 6.0);
     EXPECT_GT(greenAdded, 2.0 * redAdded);
     // In the bay's refire delay its sight is a faint dark silhouette: no green, a little darker.
-    ship->tertiaryWeapon.lastFireTime = 1.0e12;
-    ASSERT_FALSE(ship->tertiaryWeapon.IsWeaponReadyToFire());
+    ship->weapons.tertiaryWeapon.lastFireTime = 1.0e12;
+    ASSERT_FALSE(ship->weapons.tertiaryWeapon.IsWeaponReadyToFire());
     const std::vector<uint8_t> waiting = DrawFrame();
     double darkened = 0;
     for (int c = 0; c < 3; c++)

@@ -214,7 +214,7 @@ TEST_F(IndicatorTargetsWorld, EachFamilyPointsAtItsNearestCountingObjectBeyondTh
         SCOPED_TRACE(c.what);
         const Placing placings[2] = {c.first, c.second};
         Place(placings);
-        ship->bombSightsShown = 7; // written by every search
+        ship->look.bombSightsShown = 7; // written by every search
         Search();
         for (const Expectation& e : c.expected)
         {
@@ -233,7 +233,7 @@ TEST_F(IndicatorTargetsWorld, EachFamilyPointsAtItsNearestCountingObjectBeyondTh
             const char* text = record.hasName != 0 && record.name != nullptr ? record.name : record.label;
             EXPECT_STREQ(text, e.text);
         }
-        EXPECT_EQ(ship->bombSightsShown, static_cast<uint32_t>(c.bombSights));
+        EXPECT_EQ(ship->look.bombSightsShown, static_cast<uint32_t>(c.bombSights));
     }
 }
 

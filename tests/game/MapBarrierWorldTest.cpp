@@ -90,8 +90,8 @@ TEST_F(MapBarrierWorld, TheAircraftFlownAtAFenceStaysOnItsSide)
     ASSERT_NE(aircraft, nullptr);
     for (int i = 0; i < 5; i++)
         UpdateGameObjects(world);
-    aircraft->invincible = 0;
-    aircraft->invincibleEndTime = 0;
+    aircraft->supplies.invincible = 0;
+    aircraft->supplies.invincibleEndTime = 0;
     // Just below the first fence (y = 1800), heading straight up at it.
     aircraft->x = 500;
     aircraft->y = 1800 - aircraft->collisionRadius - 20;

@@ -184,7 +184,7 @@ TEST_F(SnakeBossWorld, RammingTheSerpentCostsTheShipItsContactDamageAndThrowsItA
     ASSERT_EQ(boss->arrived, 1u);
     saved.Set(world.hits.nextSnakeBossHitTime, 0.0);
     const float hitPoints = boss->hitPoints;
-    float shield = ship->shield;
+    float shield = ship->supplies.shield;
     // The serpent held across the ship's path, its head on the ship.
     auto hold = [&] {
         boss->speed = 0;
@@ -193,19 +193,19 @@ TEST_F(SnakeBossWorld, RammingTheSerpentCostsTheShipItsContactDamageAndThrowsItA
         boss->heading = boss->targetHeading = std::fmod(ship->heading + kPi / 2, 2 * kPi);
         boss->frontX = ship->x + boss->headFrontToCentre * std::sin(boss->heading);
         boss->frontY = ship->y + boss->headFrontToCentre * std::cos(boss->heading);
-        ship->invincible = 0;
-        ship->pushActive = 0;
+        ship->supplies.invincible = 0;
+        ship->flight.pushActive = 0;
     };
     for (int step = 0; step < 200 && world.hits.nextSnakeBossHitTime == 0.0; ++step)
     {
-        shield = ship->shield;
+        shield = ship->supplies.shield;
         hold();
         Steps(1);
     }
     ASSERT_GT(world.hits.nextSnakeBossHitTime, 0.0) << "the ship rams the serpent";
-    EXPECT_LT(ship->shield, shield);
-    EXPECT_GE(ship->shield, shield - SnakeBoss::kContactDamage - 1e-4f) << "at most the full contact damage";
-    EXPECT_EQ(ship->pushActive, 1u) << "thrown off the part";
+    EXPECT_LT(ship->supplies.shield, shield);
+    EXPECT_GE(ship->supplies.shield, shield - SnakeBoss::kContactDamage - 1e-4f) << "at most the full contact damage";
+    EXPECT_EQ(ship->flight.pushActive, 1u) << "thrown off the part";
     EXPECT_FLOAT_EQ(boss->hitPoints, hitPoints) << "ramming hurts only the ship";
     const double rammedAt = world.hits.nextSnakeBossHitTime;
     for (int i = 0; i < 40; ++i)
@@ -238,8 +238,8 @@ TEST_F(SnakeBossWorld, AnArmThatMayStrikeTheShipHurtsItAndThrowsItOff)
         const double my = arm.GetCollisionCircleY(arm.SegmentCount() / 2) - boss->frontY;
         boss->frontX = ship->x - mx;
         boss->frontY = ship->y - my;
-        ship->invincible = 0;
-        ship->pushActive = 0;
+        ship->supplies.invincible = 0;
+        ship->flight.pushActive = 0;
     };
     for (const uint32_t strikes : {0u, 1u})
     {
@@ -247,11 +247,11 @@ TEST_F(SnakeBossWorld, AnArmThatMayStrikeTheShipHurtsItAndThrowsItOff)
         arm.shipCollides = strikes;
         saved.Set(world.hits.nextTentacleHitTime, 0.0);
         saved.Set(world.hits.nextSnakeBossHitTime, 1e9); // the body's own ram is not looked at here
-        float shield = ship->shield;
+        float shield = ship->supplies.shield;
         for (int step = 0; step < 200 && world.hits.nextTentacleHitTime == 0.0; ++step)
         {
-            ship->shield = ship->maxShield;
-            shield = ship->shield;
+            ship->supplies.shield = ship->supplies.maxShield;
+            shield = ship->supplies.shield;
             hold();
             Steps(1);
         }
@@ -261,9 +261,9 @@ TEST_F(SnakeBossWorld, AnArmThatMayStrikeTheShipHurtsItAndThrowsItOff)
             continue;
         }
         ASSERT_GT(world.hits.nextTentacleHitTime, 0.0) << "the arm strikes the ship";
-        EXPECT_LT(ship->shield, shield);
-        EXPECT_GE(ship->shield, shield - Tentacle::kStrikeDamage - 1e-4f) << "at most the strike damage";
-        EXPECT_EQ(ship->pushActive, 1u) << "thrown off the arm";
+        EXPECT_LT(ship->supplies.shield, shield);
+        EXPECT_GE(ship->supplies.shield, shield - Tentacle::kStrikeDamage - 1e-4f) << "at most the strike damage";
+        EXPECT_EQ(ship->flight.pushActive, 1u) << "thrown off the arm";
         EXPECT_FLOAT_EQ(arm.hitPoints, armHitPoints) << "a strike hurts only the ship";
         const double struckAt = world.hits.nextTentacleHitTime;
         for (int i = 0; i < 40; ++i)

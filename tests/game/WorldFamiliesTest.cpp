@@ -264,8 +264,8 @@ TEST_F(WorldFamilies, EveryFamilyStartsItsParticlesAndDebrisInTheWorldsPools)
     EXPECT_EQ(world.goodies.GetObject(0)->particleList, particles);
     const PlayerAircraft& player = *world.playerAircraftList.GetObject(0);
     EXPECT_EQ(player.particleList, particles);
-    EXPECT_EQ(player.parachute.particleList, particles);
-    EXPECT_EQ(firstGun(player.primaryWeapon), particles);
+    EXPECT_EQ(player.damage.parachute.particleList, particles);
+    EXPECT_EQ(firstGun(player.weapons.primaryWeapon), particles);
     EXPECT_EQ(world.effects.debris->GetObject(0)->particleList, particles);
     EXPECT_EQ(world.layers.particleLayer.particleList, particles);
     EXPECT_EQ(explosionManager.particleList, particles);

@@ -292,15 +292,15 @@ TEST_F(WorldHarness, InvincibilityLeftByTheGameBeforeDoesNotReachTheNext)
     ASSERT_NE(ship, nullptr);
     // Invincible for far longer than the next run lasts on its clock.
     ship->StartInvincibility(60.0, true);
-    ASSERT_EQ(ship->invincible, 1u);
+    ASSERT_EQ(ship->supplies.invincible, 1u);
 
     world.control.gameActive = 0;
     world.start.worldRandomSeed = 777;
     ASSERT_TRUE(BeginNewGame(world, 0) && InitializeGameMode(world));
     ship = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(ship, nullptr);
-    EXPECT_EQ(ship->invincible, 0u);
-    EXPECT_EQ(ship->invincibleEndTime, 0.0);
+    EXPECT_EQ(ship->supplies.invincible, 0u);
+    EXPECT_EQ(ship->supplies.invincibleEndTime, 0.0);
     EXPECT_EQ(RunWorld(777, 1500), first);
 }
 
@@ -419,7 +419,7 @@ TEST_F(WorldHarness, FuelWarningsShowAndEscortsFlyBesideTheAircraft)
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     const uint32_t speeches = world.hud.speechRequests;
-    aircraft->fuel = aircraft->lowFuelThreshold - 1;
+    aircraft->supplies.fuel = aircraft->supplies.lowFuelThreshold - 1;
     aircraft->StartEscortMode(10);
     for (int i = 0; i < 300; ++i)
         UpdateGameObjects(world);
@@ -430,9 +430,9 @@ TEST_F(WorldHarness, FuelWarningsShowAndEscortsFlyBesideTheAircraft)
     EXPECT_TRUE(shown);
     EXPECT_EQ(world.hud.speechRequests, speeches + 1);
     EXPECT_EQ(world.hud.lastSpeechSound, aircraft->properties.fuelLowSpeech.index);
-    ASSERT_EQ(aircraft->escortActive, 1u);
-    for (double d : {std::hypot(aircraft->escort1X - aircraft->x, aircraft->escort1Y - aircraft->y),
-                     std::hypot(aircraft->escort2X - aircraft->x, aircraft->escort2Y - aircraft->y)})
+    ASSERT_EQ(aircraft->escorts.escortActive, 1u);
+    for (double d : {std::hypot(aircraft->escorts.escort1X - aircraft->x, aircraft->escorts.escort1Y - aircraft->y),
+                     std::hypot(aircraft->escorts.escort2X - aircraft->x, aircraft->escorts.escort2Y - aircraft->y)})
     {
         EXPECT_GT(d, 10.0);
         EXPECT_LT(d, 200.0); // swung out in the scripted hard turns, never left behind
@@ -457,7 +457,7 @@ TEST_F(WorldHarness, TheLevelBuildSetsTheFieldFromTheMapAndPlacesTheAircraftInsi
     EXPECT_LT(aircraft->x, field.mapMaxX);
     EXPECT_LT(aircraft->y, 640.0);
     // Full but for the build's own step of flight.
-    EXPECT_NEAR(aircraft->fuel, aircraft->maxFuel, aircraft->burnRate * 0.05);
+    EXPECT_NEAR(aircraft->supplies.fuel, aircraft->supplies.maxFuel, aircraft->supplies.burnRate * 0.05);
 }
 
 TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
@@ -799,9 +799,9 @@ TEST_F(WorldHarness, TheEdgeLoopBringsTheAircraftBackFlyingInward)
     {
         SCOPED_TRACE(c.name);
         aircraft->maneuver = PlayerAircraft::kNoManeuver;
-        aircraft->maneuverTime = 0;
+        aircraft->flight.maneuverTime = 0;
         aircraft->pitch = aircraft->bank = 0;
-        aircraft->turnRate = 0;
+        aircraft->flight.turnRate = 0;
         aircraft->x = c.x;
         aircraft->y = c.y;
         aircraft->heading = c.outwardHeading;
@@ -954,7 +954,7 @@ TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     world.sources.controls = &HoldSlots;
-    Weapon* weapons[3] = {&aircraft->primaryWeapon, &aircraft->secondaryWeapon, &aircraft->tertiaryWeapon};
+    Weapon* weapons[3] = {&aircraft->weapons.primaryWeapon, &aircraft->weapons.secondaryWeapon, &aircraft->weapons.tertiaryWeapon};
     for (uint32_t slot = 0; slot < 3; slot++)
     {
         const Weapon& weapon = *weapons[slot];
@@ -969,7 +969,7 @@ TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
         world.effects.projectiles->Update();
         for (heldSlots = 0; heldSlots == 0 && weapon.lastFireTime + 2.0 > world.timer.clock;)
             UpdateGameObjects(world);
-        const uint32_t before[3] = {aircraft->shotCounts[0], aircraft->shotCounts[1], aircraft->shotCounts[2]};
+        const uint32_t before[3] = {aircraft->weapons.shotCounts[0], aircraft->weapons.shotCounts[1], aircraft->weapons.shotCounts[2]};
         const uint32_t shots = before[slot];
         const uint32_t pilotShots = userInfo.GetUserInformation()->counters[2 + slot];
         const uint32_t sounds = FireSoundsPlayed(weapon);
@@ -986,7 +986,7 @@ TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
         heldSlots = 0;
         UpdateGameObjects(world);
         mostInFlight = std::max(mostInFlight, ProjectilesOf(Projectile::kProjectileOwnerPlayer));
-        const uint32_t fired = aircraft->shotCounts[slot] - shots;
+        const uint32_t fired = aircraft->weapons.shotCounts[slot] - shots;
         switch (weapon.triggerMode)
         {
         case Weapon::kWeaponTriggerMachineGun: EXPECT_GT(fired, 5u) << "a held machine gun repeats"; break;
@@ -998,7 +998,7 @@ TEST_F(WorldHarness, TheControlledAircraftFiresItsThreeSlotsWithSound)
         for (uint32_t other = 0; other < 3; other++)
             if (other != slot)
             {
-                EXPECT_EQ(aircraft->shotCounts[other], before[other]) << "slot " << other << " stayed silent";
+                EXPECT_EQ(aircraft->weapons.shotCounts[other], before[other]) << "slot " << other << " stayed silent";
             }
         EXPECT_EQ(FireSoundsPlayed(weapon) - sounds, fired) << "every volley plays its fire sound";
     }
@@ -1067,7 +1067,7 @@ protected:
         aircraft = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(aircraft, nullptr);
         aircraft->maneuver = PlayerAircraft::kNoManeuver;
-        aircraft->invincible = 0;
+        aircraft->supplies.invincible = 0;
         Hold();
         ASSERT_TRUE(world.enemyAircraftList.field.set) << "the level build lends the enemies the collision field";
     }
@@ -1139,7 +1139,7 @@ TEST_F(WorldCombat, EnemyFireTakesTheShieldsDownToTheAircraftsDeath)
                                                         1.0);
     };
     const uint32_t hitsBefore = world.hitReport.hits;
-    float lowest = aircraft->shield;
+    float lowest = aircraft->supplies.shield;
     bool neverRose = true;
     int steps = 0;
     for (; steps < 5000 && aircraft->mode == PlayerAircraft::Flying; ++steps)
@@ -1147,12 +1147,12 @@ TEST_F(WorldCombat, EnemyFireTakesTheShieldsDownToTheAircraftsDeath)
         Hold();
         UpdateGameObjects(world);
         // Regeneration may give a little back between hits; no hit adds any.
-        neverRose = neverRose && aircraft->shield <= lowest + 1.0f;
-        lowest = std::min(lowest, aircraft->shield);
+        neverRose = neverRose && aircraft->supplies.shield <= lowest + 1.0f;
+        lowest = std::min(lowest, aircraft->supplies.shield);
     }
-    EXPECT_LT(steps, 5000) << "shield left " << aircraft->shield;
+    EXPECT_LT(steps, 5000) << "shield left " << aircraft->supplies.shield;
     EXPECT_NE(aircraft->mode, PlayerAircraft::Flying);
-    EXPECT_LE(aircraft->shield, 0.0f);
+    EXPECT_LE(aircraft->supplies.shield, 0.0f);
     EXPECT_TRUE(neverRose);
     EXPECT_GT(world.hitReport.hits, hitsBefore);
 }
@@ -1166,13 +1166,13 @@ TEST_F(WorldHarness, TheViewShakeMovesTheViewNotTheAircraftsDisplayPoint)
     RunWorld(7, 0);
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
-    aircraft->hitShakeX = 0.0f;
-    aircraft->hitShakeY = 0.0f;
+    aircraft->damage.hitShakeX = 0.0f;
+    aircraft->damage.hitShakeY = 0.0f;
     UpdateWorldView(world);
     const double displayX = world.viewTransform.shipTargetDisplayX, displayY = world.viewTransform.shipTargetDisplayY;
     const double offsetX = world.view.backgroundXOffset, offsetY = world.view.backgroundYOffset;
-    aircraft->hitShakeX = 6.0f;
-    aircraft->hitShakeY = -4.0f;
+    aircraft->damage.hitShakeX = 6.0f;
+    aircraft->damage.hitShakeY = -4.0f;
     UpdateWorldView(world);
     EXPECT_DOUBLE_EQ(world.viewTransform.shipTargetDisplayX, displayX);
     EXPECT_DOUBLE_EQ(world.viewTransform.shipTargetDisplayY, displayY);
@@ -1180,7 +1180,7 @@ TEST_F(WorldHarness, TheViewShakeMovesTheViewNotTheAircraftsDisplayPoint)
     EXPECT_DOUBLE_EQ(world.viewTransform.shipTargetY, aircraft->y - 4.0);
     EXPECT_DOUBLE_EQ(world.view.backgroundXOffset - offsetX, 6.0);
     EXPECT_DOUBLE_EQ(world.view.backgroundYOffset - offsetY, -4.0);
-    aircraft->hitShakeX = aircraft->hitShakeY = 0.0f;
+    aircraft->damage.hitShakeX = aircraft->damage.hitShakeY = 0.0f;
 }
 
 // The second level's portal pair is live: both stand armed in the grid, the

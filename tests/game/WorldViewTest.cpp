@@ -196,7 +196,7 @@ TEST_F(WorldViewOnScreen, TheMapsEdgesStayOffTheScreenWhereverTheAircraftFlies)
                     GameArea(size.width, size.height);
                     world.field.SetCollisionField(0, map.width, 0, map.height);
                     world.view.screenScale = scale;
-                    ship.hitShakeX = ship.hitShakeY = shake;
+                    ship.damage.hitShakeX = ship.damage.hitShakeY = shake;
                     const bool fillsX = map.width * scale >= size.width;
                     const bool fillsY = map.height * scale >= size.height;
                     for (int k = 0; k <= 64; ++k)
@@ -238,7 +238,7 @@ TEST_F(WorldViewOnScreen, InTheMiddleOfALargeMapTheAircraftStaysAtTheCentre)
     world.field.SetCollisionField(0, 8000, 0, 8000);
     world.view.screenScale = 0.8;
     ship.x = ship.y = 4000.0;
-    ship.hitShakeX = ship.hitShakeY = 6.0f;
+    ship.damage.hitShakeX = ship.damage.hitShakeY = 6.0f;
     UpdateWorldView(world);
     EXPECT_DOUBLE_EQ(world.viewTransform.shipTargetDisplayX, 640.0);
     EXPECT_DOUBLE_EQ(world.viewTransform.shipTargetDisplayY, 512.0);

@@ -188,10 +188,10 @@ protected:
     bool Pass(double x, double y)
     {
         PlacePlayer(x, y);
-        player.teleported = 0;
+        player.trails.teleported = 0;
         const uint32_t before = world.statistics.game[kGameTeleportations];
         CollisionDetectionShip(world);
-        return world.statistics.game[kGameTeleportations] > before && player.teleported == 1;
+        return world.statistics.game[kGameTeleportations] > before && player.trails.teleported == 1;
     }
     // The ship pass walks the world's teleporters: the test's stand there,
     // and the pool goes back to how the test found it.

@@ -257,11 +257,11 @@ TEST_F(AircraftProgressionTest, ASavedFleetIsRestored)
         const PlayerAircraft* a = fleet.entryAircraft[e];
         ASSERT_NE(a, nullptr) << e;
         EXPECT_EQ(a->aircraftNumber, e);
-        EXPECT_EQ(a->primaryLevel, e);
-        EXPECT_NE(a->secondaryLevel, 9u);
-        EXPECT_EQ(a->tertiaryTriggerMode, 2u);
-        EXPECT_FLOAT_EQ(a->fuel, std::min(3.5f, a->maxFuel));
-        EXPECT_FLOAT_EQ(a->shield, a->maxShield);
+        EXPECT_EQ(a->weapons.primaryLevel, e);
+        EXPECT_NE(a->weapons.secondaryLevel, 9u);
+        EXPECT_EQ(a->weapons.tertiaryTriggerMode, 2u);
+        EXPECT_FLOAT_EQ(a->supplies.fuel, std::min(3.5f, a->supplies.maxFuel));
+        EXPECT_FLOAT_EQ(a->supplies.shield, a->supplies.maxShield);
     }
     EXPECT_EQ(fleet.entryAircraft[3], nullptr);
     EXPECT_EQ(fleet.entryLost[0], 1u);

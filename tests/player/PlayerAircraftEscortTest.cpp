@@ -27,8 +27,8 @@ TEST_F(PlayerAircraftEscortTest, EscortsTakeTheirSlotsBehindTheWingTipsAndFollow
 {
     Fly();
     aircraft->StartEscortMode(30);
-    EXPECT_EQ(aircraft->escort1X, aircraft->x);
-    EXPECT_EQ(aircraft->escort2Y, aircraft->y);
+    EXPECT_EQ(aircraft->escorts.escort1X, aircraft->x);
+    EXPECT_EQ(aircraft->escorts.escort2Y, aircraft->y);
     const float side = 1.25f * aircraft->imageHalfWidth, back = -0.75f * aircraft->imageHalfHeight;
     ASSERT_GT(side, 0);
     Run(3);
@@ -36,10 +36,10 @@ TEST_F(PlayerAircraftEscortTest, EscortsTakeTheirSlotsBehindTheWingTipsAndFollow
     // behind; each is one step of travel ahead of its slot, since its slot is
     // taken where the aircraft already moved this step.
     const double travel = aircraft->velocityY * timer.FrameDuration();
-    EXPECT_NEAR(aircraft->escort1X - aircraft->x, -side, 0.01);
-    EXPECT_NEAR(aircraft->escort2X - aircraft->x, side, 0.01);
-    EXPECT_NEAR(aircraft->escort1Y - aircraft->y, back + travel, 0.05);
-    EXPECT_NEAR(aircraft->escort2Y - aircraft->y, back + travel, 0.05);
+    EXPECT_NEAR(aircraft->escorts.escort1X - aircraft->x, -side, 0.01);
+    EXPECT_NEAR(aircraft->escorts.escort2X - aircraft->x, side, 0.01);
+    EXPECT_NEAR(aircraft->escorts.escort1Y - aircraft->y, back + travel, 0.05);
+    EXPECT_NEAR(aircraft->escorts.escort2Y - aircraft->y, back + travel, 0.05);
 
     // A steady turn: the escorts turn with the aircraft, lagging by the turn
     // damping over the turn spring times the turn rate, and keep their order
@@ -51,17 +51,17 @@ TEST_F(PlayerAircraftEscortTest, EscortsTakeTheirSlotsBehindTheWingTipsAndFollow
         Step(*aircraft);
     }
     ASSERT_GT(aircraft->heading, 0.5);
-    const double lag = 10.0 / 50.0 * aircraft->turnRate;
-    for (double h : {aircraft->escort1Heading, aircraft->escort2Heading})
+    const double lag = 10.0 / 50.0 * aircraft->flight.turnRate;
+    for (double h : {aircraft->escorts.escort1Heading, aircraft->escorts.escort2Heading})
         EXPECT_NEAR(std::remainder(aircraft->heading - h, 2 * kPi), lag, 0.02);
     auto across = [&](double ex, double ey) {
         return (ex - aircraft->x) * aircraft->headingCos - (ey - aircraft->y) * aircraft->headingSin;
     };
-    EXPECT_LT(across(aircraft->escort1X, aircraft->escort1Y), across(aircraft->escort2X, aircraft->escort2Y));
-    const double swing = aircraft->GetVelocity() * aircraft->turnRate / 10.0 + 1.0;
-    EXPECT_LT(std::hypot(aircraft->escort1X - aircraft->escortSlot1X, aircraft->escort1Y - aircraft->escortSlot1Y),
+    EXPECT_LT(across(aircraft->escorts.escort1X, aircraft->escorts.escort1Y), across(aircraft->escorts.escort2X, aircraft->escorts.escort2Y));
+    const double swing = aircraft->GetVelocity() * aircraft->flight.turnRate / 10.0 + 1.0;
+    EXPECT_LT(std::hypot(aircraft->escorts.escort1X - aircraft->escorts.escortSlot1X, aircraft->escorts.escort1Y - aircraft->escorts.escortSlot1Y),
               swing);
-    EXPECT_LT(std::hypot(aircraft->escort2X - aircraft->escortSlot2X, aircraft->escort2Y - aircraft->escortSlot2Y),
+    EXPECT_LT(std::hypot(aircraft->escorts.escort2X - aircraft->escorts.escortSlot2X, aircraft->escorts.escort2Y - aircraft->escorts.escortSlot2Y),
               swing);
 }
 
@@ -69,37 +69,37 @@ TEST_F(PlayerAircraftEscortTest, AnEscortTurnsTheShortWay)
 {
     Fly();
     aircraft->StartEscortMode(30);
-    aircraft->escort1Heading = static_cast<float>(350 * kPi / 180); // 10 degrees left of north
-    aircraft->escort2Heading = static_cast<float>(10 * kPi / 180);  // 10 degrees right
+    aircraft->escorts.escort1Heading = static_cast<float>(350 * kPi / 180); // 10 degrees left of north
+    aircraft->escorts.escort2Heading = static_cast<float>(10 * kPi / 180);  // 10 degrees right
     Run(2);
-    EXPECT_NEAR(aircraft->escort1Heading, 2 * kPi, 0.01); // on up through 360, not back down
-    EXPECT_NEAR(aircraft->escort2Heading, 0, 0.01);
+    EXPECT_NEAR(aircraft->escorts.escort1Heading, 2 * kPi, 0.01); // on up through 360, not back down
+    EXPECT_NEAR(aircraft->escorts.escort2Heading, 0, 0.01);
 }
 
 TEST_F(PlayerAircraftEscortTest, EscortsLeaveAndEndByTheirOwnTime)
 {
     Fly();
     aircraft->StartEscortMode(2);
-    const double end = aircraft->escortEndTime;
+    const double end = aircraft->escorts.escortEndTime;
     // A second escort goody changes nothing, nor does the special's end.
     Run(1);
     aircraft->StartEscortMode(30);
-    EXPECT_EQ(aircraft->escortEndTime, end);
+    EXPECT_EQ(aircraft->escorts.escortEndTime, end);
     aircraft->EndEscortMode();
-    EXPECT_EQ(aircraft->escortActive, 1u);
+    EXPECT_EQ(aircraft->escorts.escortActive, 1u);
 
     Run(1.5);
-    EXPECT_EQ(aircraft->escortLeaving, 1u);
-    EXPECT_NEAR(aircraft->escortLeaveFraction, 0.49, 0.02);
+    EXPECT_EQ(aircraft->escorts.escortLeaving, 1u);
+    EXPECT_NEAR(aircraft->escorts.escortLeaveFraction, 0.49, 0.02);
     Run(0.6);
-    EXPECT_EQ(aircraft->escortActive, 0u);
+    EXPECT_EQ(aircraft->escorts.escortActive, 0u);
 
     // The next goody forms up afresh at the aircraft.
     aircraft->StartEscortMode(5);
-    EXPECT_EQ(aircraft->escortActive, 1u);
-    EXPECT_EQ(aircraft->escortLeaving, 0u);
-    EXPECT_EQ(aircraft->escort1X, aircraft->x);
-    EXPECT_EQ(aircraft->escort2Y, aircraft->y);
+    EXPECT_EQ(aircraft->escorts.escortActive, 1u);
+    EXPECT_EQ(aircraft->escorts.escortLeaving, 0u);
+    EXPECT_EQ(aircraft->escorts.escort1X, aircraft->x);
+    EXPECT_EQ(aircraft->escorts.escort2Y, aircraft->y);
 }
 
 TEST_F(PlayerAircraftEscortTest, WithoutThePilotsAircraftTheEscortsHoldTheirPlace)
@@ -108,11 +108,11 @@ TEST_F(PlayerAircraftEscortTest, WithoutThePilotsAircraftTheEscortsHoldTheirPlac
     aircraft->StartEscortMode(30);
     Run(1);
     aircraft->controlled = 0;
-    const float x1 = aircraft->escort1X, y2 = aircraft->escort2Y;
-    aircraft->fuel = 5; // below both fuel thresholds
+    const float x1 = aircraft->escorts.escort1X, y2 = aircraft->escorts.escort2Y;
+    aircraft->supplies.fuel = 5; // below both fuel thresholds
     Run(1);
-    EXPECT_EQ(aircraft->escort1X, x1);
-    EXPECT_EQ(aircraft->escort2Y, y2);
+    EXPECT_EQ(aircraft->escorts.escort1X, x1);
+    EXPECT_EQ(aircraft->escorts.escort2Y, y2);
     EXPECT_TRUE(Texts().empty());
     EXPECT_EQ(world.hud.speechRequests, 0u);
 }
@@ -123,15 +123,15 @@ TEST_F(PlayerAircraftEscortTest, EscortsComeOutOfAHalfLoopReversedWithTheAircraf
     aircraft->StartEscortMode(30);
     Run(1);
     const double before = aircraft->heading;
-    const float e1 = aircraft->escort1Heading, e2 = aircraft->escort2Heading;
+    const float e1 = aircraft->escorts.escort1Heading, e2 = aircraft->escorts.escort2Heading;
     // The roll-out of a half loop, its hold time over.
     aircraft->maneuver = A::kLoopRollOut;
-    aircraft->maneuverPhase = 0;
-    aircraft->maneuverTime = static_cast<float>(timer.clock - 10);
+    aircraft->flight.maneuverPhase = 0;
+    aircraft->flight.maneuverTime = static_cast<float>(timer.clock - 10);
     Step(*aircraft);
     EXPECT_NEAR(std::fabs(std::remainder(aircraft->heading - before, 2 * kPi)), kPi, 0.01);
-    EXPECT_NEAR(std::fabs(std::remainder(aircraft->escort1Heading - e1, 2 * kPi)), kPi, 0.05);
-    EXPECT_NEAR(std::fabs(std::remainder(aircraft->escort2Heading - e2, 2 * kPi)), kPi, 0.05);
+    EXPECT_NEAR(std::fabs(std::remainder(aircraft->escorts.escort1Heading - e1, 2 * kPi)), kPi, 0.05);
+    EXPECT_NEAR(std::fabs(std::remainder(aircraft->escorts.escort2Heading - e2, 2 * kPi)), kPi, 0.05);
 }
 
 TEST_F(PlayerAircraftEscortTest, PowerUpsAndLossesAllocateNothing)
@@ -158,39 +158,39 @@ TEST_F(PlayerAircraftEscortTest, MechaModeAssemblesRidesAlongAndDissolves)
     ForEachCase<Case>({{0.8, 0.4, 0.4}, {6, 0.5, 0.5}}, nullptr, [&](const Case& c) {
         const double start = timer.clock;
         aircraft->InitializeMechaMode(c.duration);
-        EXPECT_EQ(aircraft->mechaActive, 1u);
-        EXPECT_DOUBLE_EQ(aircraft->assembleEndTime, start + c.assemble);
-        EXPECT_DOUBLE_EQ(aircraft->dissolveStartTime, start + c.duration - c.dissolve);
+        EXPECT_EQ(aircraft->mecha.mechaActive, 1u);
+        EXPECT_DOUBLE_EQ(aircraft->mecha.assembleEndTime, start + c.assemble);
+        EXPECT_DOUBLE_EQ(aircraft->mecha.dissolveStartTime, start + c.duration - c.dissolve);
         // Maneuvers wait for the mode's end.
         aircraft->StartRollManeuver(true);
         EXPECT_EQ(aircraft->maneuver, A::kNoManeuver);
 
         Run(c.assemble / 2);
-        EXPECT_NEAR(aircraft->shipOpacity, 0.5, 0.03);
+        EXPECT_NEAR(aircraft->mecha.shipOpacity, 0.5, 0.03);
         if (c.duration > 2)
         {
             Run(1.6);
-            EXPECT_EQ(aircraft->shipOpacity, 0);
+            EXPECT_EQ(aircraft->mecha.shipOpacity, 0);
             for (int k = 0; k < A::kMechaPieces; k++)
             {
-                ASSERT_EQ(aircraft->pieceStarted[k], 1) << k;
-                ASSERT_EQ(aircraft->pieceAlpha[k], 1) << k;
+                ASSERT_EQ(aircraft->mecha.pieceStarted[k], 1) << k;
+                ASSERT_EQ(aircraft->mecha.pieceAlpha[k], 1) << k;
             }
             // Attached pieces trail their slots by damping / spring times the
             // aircraft's velocity (north at cruise speed).
             const int k = 16 * 8 + 3;
-            const double lag = aircraft->pieceDamping[k] / aircraft->pieceSpring[k] * aircraft->velocityY;
-            EXPECT_NEAR(aircraft->pieceX[k], aircraft->slotX[k], 0.5);
-            EXPECT_NEAR(aircraft->pieceY[k], aircraft->slotY[k] - lag, 0.1 * lag + 0.5);
+            const double lag = aircraft->mecha.pieceDamping[k] / aircraft->mecha.pieceSpring[k] * aircraft->velocityY;
+            EXPECT_NEAR(aircraft->mecha.pieceX[k], aircraft->mecha.slotX[k], 0.5);
+            EXPECT_NEAR(aircraft->mecha.pieceY[k], aircraft->mecha.slotY[k] - lag, 0.1 * lag + 0.5);
         }
         while (timer.clock < start + c.duration + 0.005)
             Step(*aircraft);
-        EXPECT_EQ(aircraft->mechaActive, 0u);
-        EXPECT_EQ(aircraft->shipOpacity, 1);
+        EXPECT_EQ(aircraft->mecha.mechaActive, 0u);
+        EXPECT_EQ(aircraft->mecha.shipOpacity, 1);
         Run(4.5);
         for (int k = 0; k < A::kMechaPieces; k++)
-            ASSERT_EQ(aircraft->pieceDone[k], 1) << k;
-        EXPECT_EQ(aircraft->piecesMoving, 1u); // done pieces keep the step running
+            ASSERT_EQ(aircraft->mecha.pieceDone[k], 1) << k;
+        EXPECT_EQ(aircraft->mecha.piecesMoving, 1u); // done pieces keep the step running
     });
 }
 
@@ -209,13 +209,13 @@ TEST_F(PlayerAircraftEscortTest, MechaPiecesAreCutFromTheImageItHas)
         },
         [&](const Case& c) {
             aircraft->InitializeMechaMode(3);
-            EXPECT_EQ(aircraft->mechaSourceImage != nullptr, c.image);
+            EXPECT_EQ(aircraft->mecha.mechaSourceImage != nullptr, c.image);
             const double width = c.image ? aircraft->images.normalImage->scaledFrameWidth / 16 : 4;
-            EXPECT_FLOAT_EQ(aircraft->pieceWidth, static_cast<float>(width));
-            EXPECT_EQ(aircraft->mechaTexture, c.image ? aircraft->images.normalImage->textureID : 1u);
-            EXPECT_EQ(aircraft->mechaScale, 1);
-            EXPECT_FLOAT_EQ(aircraft->slotX[16 * 2 + 15], static_cast<float>(width * 7.5));
-            EXPECT_FLOAT_EQ(aircraft->pieceV[16 * 4], 0.75f);
+            EXPECT_FLOAT_EQ(aircraft->mecha.pieceWidth, static_cast<float>(width));
+            EXPECT_EQ(aircraft->mecha.mechaTexture, c.image ? aircraft->images.normalImage->textureID : 1u);
+            EXPECT_EQ(aircraft->mecha.mechaScale, 1);
+            EXPECT_FLOAT_EQ(aircraft->mecha.slotX[16 * 2 + 15], static_cast<float>(width * 7.5));
+            EXPECT_FLOAT_EQ(aircraft->mecha.pieceV[16 * 4], 0.75f);
         });
 }
 
@@ -224,20 +224,20 @@ TEST_F(PlayerAircraftEscortTest, StartingMechaModeAgainRestartsEveryPiece)
     Fly();
     aircraft->InitializeMechaMode(10);
     Run(2);
-    ASSERT_EQ(aircraft->pieceStarted[17], 1);
+    ASSERT_EQ(aircraft->mecha.pieceStarted[17], 1);
     const double again = timer.clock;
     aircraft->InitializeMechaMode(10);
     for (int k = 0; k < A::kMechaPieces; k++)
     {
-        ASSERT_EQ(aircraft->pieceStarted[k], 0);
-        ASSERT_GE(aircraft->pieceStartTime[k], again);
-        ASSERT_LT(aircraft->pieceStartTime[k], again + 0.5);
+        ASSERT_EQ(aircraft->mecha.pieceStarted[k], 0);
+        ASSERT_GE(aircraft->mecha.pieceStartTime[k], again);
+        ASSERT_LT(aircraft->mecha.pieceStartTime[k], again + 0.5);
     }
     Run(0.6);
     // Started anew from the aircraft's centre: still close to it.
-    EXPECT_EQ(aircraft->pieceStarted[17], 1);
-    EXPECT_LT(std::hypot(aircraft->pieceX[17], aircraft->pieceY[17]), 40);
-    EXPECT_EQ(aircraft->shipOpacity, 0);
+    EXPECT_EQ(aircraft->mecha.pieceStarted[17], 1);
+    EXPECT_LT(std::hypot(aircraft->mecha.pieceX[17], aircraft->mecha.pieceY[17]), 40);
+    EXPECT_EQ(aircraft->mecha.shipOpacity, 0);
 }
 
 } // namespace

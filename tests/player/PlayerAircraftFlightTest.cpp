@@ -146,53 +146,53 @@ TEST_F(PlayerAircraftFlightTest, ScriptedFlight)
              EXPECT_EQ(a.mode, A::Flying);
              EXPECT_NEAR(a.x, 0, 1e-9);
              EXPECT_NEAR(a.y, 100, 1e-6);
-             EXPECT_EQ(a.currentImage, images->normalImage);
-             EXPECT_LT(a.currentFrame, 2u);
+             EXPECT_EQ(a.look.currentImage, images->normalImage);
+             EXPECT_LT(a.look.currentFrame, 2u);
          }},
         {1.5, "pulling up while turning", [this](const A& a) {
              EXPECT_EQ(a.maneuver, A::kSpecialLoop);
              EXPECT_NEAR(a.pitch, 90, 2); // the first step levels the wings
              EXPECT_NEAR(a.heading, kPi / 4, 0.02);
              EXPECT_NEAR(a.height, 48, 1);
-             EXPECT_EQ(a.currentImage, images->loopImage);
-             EXPECT_EQ(a.currentFrame, 3u); // (90 - 11.25) / 22.5
+             EXPECT_EQ(a.look.currentImage, images->loopImage);
+             EXPECT_EQ(a.look.currentFrame, 3u); // (90 - 11.25) / 22.5
          }},
         {2.5, "inverted at the top, before the reversal", [](const A& a) {
              EXPECT_EQ(a.maneuver, A::kSpecialLoopRollOut);
-             EXPECT_EQ(a.maneuverPhase, 0u);
+             EXPECT_EQ(a.flight.maneuverPhase, 0u);
              EXPECT_NEAR(a.heading, kPi / 2, 0.02);
              EXPECT_FLOAT_EQ(a.pitch, 180);
          }},
         {3.3, "reversed, rolling out", [](const A& a) {
-             EXPECT_EQ(a.maneuverPhase, 1u);
+             EXPECT_EQ(a.flight.maneuverPhase, 1u);
              EXPECT_NEAR(a.heading, 3 * kPi / 2, 0.02);
              EXPECT_GT(a.bank, 0);
          }},
         {4.4, "level again, no cool-down", [this](const A& a) {
              EXPECT_EQ(a.maneuver, A::kNoManeuver);
-             EXPECT_EQ(a.maneuverTime, 0.0f);
+             EXPECT_EQ(a.flight.maneuverTime, 0.0f);
              EXPECT_EQ(a.bank, 0.0f);
-             EXPECT_EQ(a.currentImage, images->normalImage);
-             EXPECT_EQ(a.maneuverCounts[A::kHalfLoops], 1u);
+             EXPECT_EQ(a.look.currentImage, images->normalImage);
+             EXPECT_EQ(a.flight.maneuverCounts[A::kHalfLoops], 1u);
          }},
         {6.6, "the push moved it 100 toward +x", [&xBeforePush](const A& a) {
-             EXPECT_EQ(a.pushActive, 0u);
+             EXPECT_EQ(a.flight.pushActive, 0u);
              EXPECT_NEAR(a.x - xBeforePush, 99.5, 0.2);
          }},
         {8.0, "turning right, banked", [this, maxBank](const A& a) {
-             EXPECT_NEAR(a.turnRate, kPi, 1e-4);
+             EXPECT_NEAR(a.flight.turnRate, kPi, 1e-4);
              EXPECT_NEAR(a.bank, 0.99 * maxBank, 1.81);
-             EXPECT_EQ(a.currentImage, images->rollImage);
-             EXPECT_EQ(a.currentFrame, 3u);
+             EXPECT_EQ(a.look.currentImage, images->rollImage);
+             EXPECT_EQ(a.look.currentFrame, 3u);
          }},
         {8.5, "released: level", [this](const A& a) {
-             EXPECT_EQ(a.turnRate, 0.0f);
+             EXPECT_EQ(a.flight.turnRate, 0.0f);
              EXPECT_EQ(a.bank, 0.0f);
-             EXPECT_EQ(a.currentImage, images->normalImage);
+             EXPECT_EQ(a.look.currentImage, images->normalImage);
          }},
         {9.6, "full afterburner", [](const A& a) {
              EXPECT_NEAR(a.throttle, 2, 1e-5);
-             EXPECT_NEAR(a.overspeed, 1, 1e-4);
+             EXPECT_NEAR(a.flight.overspeed, 1, 1e-4);
              // The throttle enters once: the reported velocity is the flown one.
              EXPECT_NEAR(std::hypot(a.GetVelocityX(), a.GetVelocityY()), 200, 0.5);
              EXPECT_NEAR(a.GetVelocity(), 200, 1e-3);
@@ -201,40 +201,40 @@ TEST_F(PlayerAircraftFlightTest, ScriptedFlight)
         {11.05, "strafing", [](const A& a) { EXPECT_EQ(a.maneuver, A::kStrafe); }},
         {11.35, "the double tap rolls to the right", [](const A& a) {
              EXPECT_EQ(a.maneuver, A::kRollPositive);
-             EXPECT_EQ(a.strafeRequested, 0u);
+             EXPECT_EQ(a.flight.strafeRequested, 0u);
          }},
         {12.4, "inverted pause of the full roll", [this](const A& a) {
              EXPECT_EQ(a.maneuver, A::kRollPositive);
-             EXPECT_EQ(a.maneuverPhase, 2u);
+             EXPECT_EQ(a.flight.maneuverPhase, 2u);
              EXPECT_FLOAT_EQ(a.bank, -180);
-             EXPECT_EQ(a.currentImage, images->fullRollImage);
-             EXPECT_EQ(a.maneuverCounts[A::kFullRolls], 1u);
+             EXPECT_EQ(a.look.currentImage, images->fullRollImage);
+             EXPECT_EQ(a.flight.maneuverCounts[A::kFullRolls], 1u);
              EXPECT_FALSE(a.IsColliding(a.x, a.y));
          }},
         {14.6, "rolled out", [](const A& a) {
              EXPECT_EQ(a.maneuver, A::kNoManeuver);
-             EXPECT_GT(a.maneuverTime, 0.0f);
+             EXPECT_GT(a.flight.maneuverTime, 0.0f);
          }},
         {16.5, "top of the held loop", [](const A& a) {
              EXPECT_EQ(a.maneuver, A::kLoop);
-             EXPECT_EQ(a.maneuverPhase, 3u);
+             EXPECT_EQ(a.flight.maneuverPhase, 3u);
          }},
         {18.6, "the full loop is over", [this](const A& a) {
              EXPECT_EQ(a.maneuver, A::kNoManeuver);
              EXPECT_EQ(a.pitch, 0.0f);
-             EXPECT_EQ(a.maneuverCounts[A::kFullLoops], 1u);
-             EXPECT_EQ(a.currentImage, images->normalImage);
+             EXPECT_EQ(a.flight.maneuverCounts[A::kFullLoops], 1u);
+             EXPECT_EQ(a.look.currentImage, images->normalImage);
          }},
         {20.2, "aerobraking at the pitch limit", [](const A& a) {
              EXPECT_EQ(a.maneuver, A::kAerobrake);
-             EXPECT_EQ(a.maneuverPhase, 2u);
+             EXPECT_EQ(a.flight.maneuverPhase, 2u);
              EXPECT_FLOAT_EQ(a.pitch, a.loopLimit);
              // Half the cruise speed along the nose.
              EXPECT_NEAR(std::hypot(a.velocityX, a.velocityY), 50, 0.5);
          }},
         {21.6, "pitched back down", [](const A& a) {
              EXPECT_EQ(a.maneuver, A::kNoManeuver);
-             EXPECT_EQ(a.maneuverCounts[A::kAerobrakes], 1u);
+             EXPECT_EQ(a.flight.maneuverCounts[A::kAerobrakes], 1u);
          }},
     };
     // Every maneuver counted on the aircraft reaches the pilots' statistics too.
@@ -247,7 +247,7 @@ TEST_F(PlayerAircraftFlightTest, ScriptedFlight)
     Fly(script, checks, 22.0);
     tables.statistics.countManeuver = nullptr;
     for (uint32_t m = 0; m < A::kManeuverCounts; m++)
-        EXPECT_EQ(reported[m], aircraft->maneuverCounts[m]) << "maneuver " << m;
+        EXPECT_EQ(reported[m], aircraft->flight.maneuverCounts[m]) << "maneuver " << m;
     EXPECT_EQ(reported[A::kFullRolls] + reported[A::kFullLoops] + reported[A::kHalfLoops] + reported[A::kAerobrakes],
               4u);
 }
@@ -268,21 +268,21 @@ TEST_F(PlayerAircraftFlightTest, TurningFromRestAndTheTrackLag)
     // Turn rate ramps by the turn acceleration (1440 deg/s^2) per second.
     aircraft->TurnAircraft(1);
     Step(*aircraft);
-    EXPECT_NEAR(aircraft->turnRate, 14.4 * kPi / 180, 1e-6);
+    EXPECT_NEAR(aircraft->flight.turnRate, 14.4 * kPi / 180, 1e-6);
     // With throttle 2 the heading turns half as fast.
     aircraft->heading = 0;
     aircraft->trackHeading = 0;
-    aircraft->turnRate = 1;
+    aircraft->flight.turnRate = 1;
     aircraft->throttle = 2;
     aircraft->TurnAircraft(0.5);
     aircraft->ActivateAfterburner(1); // holds the throttle at its target
     const double before = aircraft->heading;
     Step(*aircraft);
-    EXPECT_NEAR(aircraft->heading - before, 0.01 * aircraft->turnRate / 2, 1e-3);
+    EXPECT_NEAR(aircraft->heading - before, 0.01 * aircraft->flight.turnRate / 2, 1e-3);
 
     // A gap of 1 rad closes by 4 x 1 x 0.01 + pi/2 x 0.01 in one step.
     aircraft->throttle = 1;
-    aircraft->turnRate = 0;
+    aircraft->flight.turnRate = 0;
     aircraft->heading = 1;
     aircraft->trackHeading = 0;
     Step(*aircraft);
@@ -401,14 +401,14 @@ TEST_F(PlayerAircraftFlightTest, CollisionCirclesAndTheOverlayPosition)
 TEST_F(PlayerAircraftFlightTest, TheOverlaysStartTheControlledAircraftsInvincibility)
 {
     ASSERT_EQ(aircraft->mode, PlayerAircraft::Flying);
-    ASSERT_EQ(aircraft->invincible, 0u);
+    ASSERT_EQ(aircraft->supplies.invincible, 0u);
     Overlay().startInvincibility(Overlay().owner, 3.0, false);
-    EXPECT_EQ(aircraft->invincible, 1u);
-    EXPECT_DOUBLE_EQ(aircraft->invincibleEndTime, timer.clock + 3.0);
+    EXPECT_EQ(aircraft->supplies.invincible, 1u);
+    EXPECT_DOUBLE_EQ(aircraft->supplies.invincibleEndTime, timer.clock + 3.0);
     Overlay().startInvincibility(Overlay().owner, 1.0, false);
-    EXPECT_DOUBLE_EQ(aircraft->invincibleEndTime, timer.clock + 3.0) << "the longer one stays";
+    EXPECT_DOUBLE_EQ(aircraft->supplies.invincibleEndTime, timer.clock + 3.0) << "the longer one stays";
     Overlay().startInvincibility(Overlay().owner, 1.0, true);
-    EXPECT_DOUBLE_EQ(aircraft->invincibleEndTime, timer.clock + 1.0);
+    EXPECT_DOUBLE_EQ(aircraft->supplies.invincibleEndTime, timer.clock + 1.0);
 }
 
 } // namespace
@@ -455,18 +455,18 @@ TEST_F(PlayerAircraftFlightTest, TheAircraftMoveAndTimeByTheWorldsClockNotThePro
         << "one step of the world's clock";
 
     Overlay().startInvincibility(Overlay().owner, 1.0, true);
-    EXPECT_DOUBLE_EQ(aircraft->invincibleEndTime, timer.clock + 1.0);
-    const double over = aircraft->invincibleFadeEndTime;
+    EXPECT_DOUBLE_EQ(aircraft->supplies.invincibleEndTime, timer.clock + 1.0);
+    const double over = aircraft->supplies.invincibleFadeEndTime;
     int steps = 0, invincibleSteps = 0;
     for (; timer.clock < over - 1e-9; steps++)
     {
-        invincibleSteps += aircraft->invincible == 1u;
+        invincibleSteps += aircraft->supplies.invincible == 1u;
         Step(*aircraft);
     }
     EXPECT_GE(steps, 100);
     EXPECT_EQ(invincibleSteps, steps) << "invincible until the world's clock reaches the end of the fade";
     Step(*aircraft);
-    EXPECT_EQ(aircraft->invincible, 0u) << "over once the world's clock has passed its end";
+    EXPECT_EQ(aircraft->supplies.invincible, 0u) << "over once the world's clock has passed its end";
     EXPECT_EQ(program.clock, 5000.0);
 }
 

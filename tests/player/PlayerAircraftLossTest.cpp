@@ -52,7 +52,7 @@ TEST_F(PlayerAircraftLossTest, OnlyAFlyingAircraftOutOfManeuversTakesHits)
         float shieldAfter;
     };
     const std::vector<Case> cases = {
-        {"invincible", [](A& a) { a.invincible = 1; }, 100},
+        {"invincible", [](A& a) { a.supplies.invincible = 1; }, 100},
         {"warp spin", [](A& a) { a.warpSpin = 1; }, 100},
         {"rolling", [](A& a) { a.StartRollManeuver(false); }, 100},
         {"parked", [](A& a) { a.SetMode(A::Parked); }, 100},
@@ -63,8 +63,8 @@ TEST_F(PlayerAircraftLossTest, OnlyAFlyingAircraftOutOfManeuversTakesHits)
         SCOPED_TRACE(c.what);
         c.prepare(*aircraft);
         EXPECT_FALSE(aircraft->DamageAircraft(10, 0, 0, true));
-        EXPECT_EQ(aircraft->shield, c.shieldAfter);
-        EXPECT_EQ(aircraft->hitShakeActive, c.shieldAfter < 100 ? 1u : 0u);
+        EXPECT_EQ(aircraft->supplies.shield, c.shieldAfter);
+        EXPECT_EQ(aircraft->damage.hitShakeActive, c.shieldAfter < 100 ? 1u : 0u);
         aircraft->active = 1;
     });
 }
@@ -73,20 +73,20 @@ TEST_F(PlayerAircraftLossTest, AHitShakesTheViewInProportionAndTheShakeDiesDown)
 {
     Fly();
     EXPECT_FALSE(aircraft->DamageAircraft(20, 0, 0, false));
-    EXPECT_EQ(aircraft->shield, 80);
-    EXPECT_FLOAT_EQ(aircraft->hitShakeAmplitude, 8);
-    EXPECT_FLOAT_EQ(aircraft->hitShakeDuration, 1.2f);
+    EXPECT_EQ(aircraft->supplies.shield, 80);
+    EXPECT_FLOAT_EQ(aircraft->damage.hitShakeAmplitude, 8);
+    EXPECT_FLOAT_EQ(aircraft->damage.hitShakeDuration, 1.2f);
     Run(0.6);
-    EXPECT_NEAR(aircraft->hitShakeCurrent, 4, 0.05);
-    EXPECT_LE(std::fabs(aircraft->hitShakeX), aircraft->hitShakeCurrent);
-    EXPECT_LE(std::fabs(aircraft->hitShakeY), aircraft->hitShakeCurrent);
+    EXPECT_NEAR(aircraft->damage.hitShakeCurrent, 4, 0.05);
+    EXPECT_LE(std::fabs(aircraft->damage.hitShakeX), aircraft->damage.hitShakeCurrent);
+    EXPECT_LE(std::fabs(aircraft->damage.hitShakeY), aircraft->damage.hitShakeCurrent);
     Run(0.61);
-    EXPECT_EQ(aircraft->hitShakeActive, 0u);
-    EXPECT_EQ(aircraft->hitShakeX, 0);
-    EXPECT_EQ(aircraft->hitShakeY, 0);
+    EXPECT_EQ(aircraft->damage.hitShakeActive, 0u);
+    EXPECT_EQ(aircraft->damage.hitShakeX, 0);
+    EXPECT_EQ(aircraft->damage.hitShakeY, 0);
     // Without impact: no explosion timing and no warning, even far below the thresholds.
     EXPECT_FALSE(aircraft->DamageAircraft(75, 0, 0, false));
-    EXPECT_EQ(aircraft->nextImpactTime, 0);
+    EXPECT_EQ(aircraft->damage.nextImpactTime, 0);
     EXPECT_TRUE(Texts().empty());
 }
 
@@ -98,7 +98,7 @@ TEST_F(PlayerAircraftLossTest, ShieldWarningsComeOnceEachTheCriticalFirst)
     EXPECT_FALSE(aircraft->DamageAircraft(95, 1, 2, true));
     EXPECT_EQ(Texts(), std::vector<std::string>{"Shield level is critical !"});
     EXPECT_EQ(world.hud.lastSpeechSound, 7u);
-    EXPECT_NEAR(aircraft->nextWarningTime, timer.clock + 1.0, 1e-9); // the speech did not play: 1 s
+    EXPECT_NEAR(aircraft->supplies.nextWarningTime, timer.clock + 1.0, 1e-9); // the speech did not play: 1 s
     // The low warning was never given: the next hit gives it, then nothing more.
     aircraft->DamageAircraft(1, 1, 2, true);
     aircraft->DamageAircraft(1, 1, 2, true);
@@ -114,13 +114,13 @@ TEST_F(PlayerAircraftLossTest, HitsInQuickSuccessionShowOneImpact)
     Fly([](PlayerAircraftPropertiesResource& r) { r.impactExplosionEnabled = 1; });
     const double first = timer.clock;
     aircraft->DamageAircraft(1, 0, 0, true);
-    EXPECT_DOUBLE_EQ(aircraft->nextImpactTime, first + 0.25); // no impact sound: a quarter second
+    EXPECT_DOUBLE_EQ(aircraft->damage.nextImpactTime, first + 0.25); // no impact sound: a quarter second
     Run(0.1);
     aircraft->DamageAircraft(1, 0, 0, true);
-    EXPECT_DOUBLE_EQ(aircraft->nextImpactTime, first + 0.25);
+    EXPECT_DOUBLE_EQ(aircraft->damage.nextImpactTime, first + 0.25);
     Run(0.2);
     aircraft->DamageAircraft(1, 0, 0, true);
-    EXPECT_DOUBLE_EQ(aircraft->nextImpactTime, timer.clock + 0.25);
+    EXPECT_DOUBLE_EQ(aircraft->damage.nextImpactTime, timer.clock + 0.25);
 }
 
 TEST_F(PlayerAircraftLossTest, TheShieldCheatKeepsTheShieldButShakes)
@@ -128,8 +128,8 @@ TEST_F(PlayerAircraftLossTest, TheShieldCheatKeepsTheShieldButShakes)
     shieldCheat = 2;
     Fly();
     EXPECT_FALSE(aircraft->DamageAircraft(1000, 0, 0, true));
-    EXPECT_EQ(aircraft->shield, 100);
-    EXPECT_EQ(aircraft->hitShakeActive, 1u);
+    EXPECT_EQ(aircraft->supplies.shield, 100);
+    EXPECT_EQ(aircraft->damage.hitShakeActive, 1u);
     EXPECT_TRUE(Texts().empty());
 }
 
@@ -154,9 +154,9 @@ TEST_F(PlayerAircraftLossTest, DestructionEjectsOrFallsByTheCoinAndEndsDestroyed
             // Damage equal to the shield destroys.
             EXPECT_TRUE(aircraft->DamageAircraft(100, 0, 0, false));
             EXPECT_EQ(aircraft->mode, c.mode);
-            EXPECT_EQ(aircraft->shield, 0);
-            EXPECT_EQ(aircraft->aircraftLostCount, 1u);
-            EXPECT_EQ(aircraft->parachute.active, 1u);
+            EXPECT_EQ(aircraft->supplies.shield, 0);
+            EXPECT_EQ(aircraft->damage.aircraftLostCount, 1u);
+            EXPECT_EQ(aircraft->damage.parachute.active, 1u);
             EXPECT_EQ(world.hud.lastSpeechSound, 8u);
             // No more hits once down.
             EXPECT_FALSE(aircraft->DamageAircraft(100, 0, 0, false));
@@ -213,23 +213,23 @@ TEST_F(PlayerAircraftLossTest, TheStolenAircraftIsDraggedToTheThiefAndGone)
     Fly();
     EXPECT_TRUE(aircraft->StealAircraft(300, 400, 2));
     EXPECT_EQ(aircraft->mode, A::Stolen);
-    EXPECT_EQ(aircraft->shield, 0);
+    EXPECT_EQ(aircraft->supplies.shield, 0);
     // A second steal changes nothing.
-    const double end = aircraft->stealEndTime;
+    const double end = aircraft->damage.stealEndTime;
     EXPECT_FALSE(aircraft->StealAircraft(0, 0, 10));
-    EXPECT_EQ(aircraft->stealEndTime, end);
-    EXPECT_EQ(aircraft->thiefX, 300);
+    EXPECT_EQ(aircraft->damage.stealEndTime, end);
+    EXPECT_EQ(aircraft->damage.thiefX, 300);
 
     // A guide speech keeps the sequence going past its time.
     world.hud.speechPhase = 4;
     Run(3);
     EXPECT_EQ(aircraft->stealInProgress, 1u);
     EXPECT_EQ(aircraft->mode, A::Stolen);
-    EXPECT_FLOAT_EQ(aircraft->stealFade, 1);
+    EXPECT_FLOAT_EQ(aircraft->damage.stealFade, 1);
     EXPECT_GT(aircraft->x, 50); // pulled toward the thief
     EXPECT_GT(aircraft->y, 50);
     int used = 0;
-    for (uint32_t u : aircraft->stealTrailUsed)
+    for (uint32_t u : aircraft->damage.stealTrailUsed)
         used += u != 0;
     EXPECT_GT(used, 3);
 
@@ -262,11 +262,11 @@ TEST_F(PlayerAircraftLossTest, ZeroCapacitiesAndTimesStayFinite)
     auto finite = [&](const char* when) {
         SCOPED_TRACE(when);
         const A& a = *aircraft;
-        for (double v : {a.x, a.y, a.heading, double(a.shield), double(a.fuel), double(a.range),
-                         double(a.inverseMaxShield), double(a.inverseMaxFuel), double(a.hitShakeAmplitude),
-                         double(a.hitShakeX), double(a.spinRate), double(a.bank), double(a.crashFraction),
-                         double(a.stealProgress), double(a.invincibilityFade), double(a.shipOpacity),
-                         double(a.pieceAlpha[0]), double(a.pieceX[255])})
+        for (double v : {a.x, a.y, a.heading, double(a.supplies.shield), double(a.supplies.fuel), double(a.supplies.range),
+                         double(a.supplies.inverseMaxShield), double(a.supplies.inverseMaxFuel), double(a.damage.hitShakeAmplitude),
+                         double(a.damage.hitShakeX), double(a.damage.spinRate), double(a.bank), double(a.damage.crashFraction),
+                         double(a.damage.stealProgress), double(a.supplies.invincibilityFade), double(a.mecha.shipOpacity),
+                         double(a.mecha.pieceAlpha[0]), double(a.mecha.pieceX[255])})
             ASSERT_TRUE(std::isfinite(v)) << v;
     };
     aircraft->StartInvincibility(0, false);

@@ -119,7 +119,7 @@ TEST_F(PlayerAircraftPictureTest, PosesOfTheDemoAircraft)
     std::vector<std::vector<uint8_t>> tiles;
     PlayerAircraft* kestrel = Fly(0);
     ASSERT_NE(kestrel, nullptr);
-    EXPECT_EQ(kestrel->contrailActive, 1u);
+    EXPECT_EQ(kestrel->trails.contrailActive, 1u);
     // A turn to the left under full afterburner: contrails and swooshes trail behind.
     for (int step = 0; step < 150; step++)
     {
@@ -127,9 +127,9 @@ TEST_F(PlayerAircraftPictureTest, PosesOfTheDemoAircraft)
         kestrel->ActivateAfterburner(1);
         Step(*kestrel);
     }
-    EXPECT_EQ(kestrel->contrailEmpty, 0u);
-    EXPECT_EQ(kestrel->swooshActive, 1u);
-    EXPECT_EQ(kestrel->swooshEmpty, 0u);
+    EXPECT_EQ(kestrel->trails.contrailEmpty, 0u);
+    EXPECT_EQ(kestrel->trails.swooshActive, 1u);
+    EXPECT_EQ(kestrel->trails.swooshEmpty, 0u);
     tiles.push_back(Pose(*kestrel));
 
     kestrel->bank = 60;
@@ -138,13 +138,13 @@ TEST_F(PlayerAircraftPictureTest, PosesOfTheDemoAircraft)
     tiles.push_back(Pose(*kestrel));
     kestrel->bank = -150;
     kestrel->SetRollingImage();
-    EXPECT_EQ(kestrel->currentImage, manager->GetAircraftImages(0)->fullRollImage);
+    EXPECT_EQ(kestrel->look.currentImage, manager->GetAircraftImages(0)->fullRollImage);
     tiles.push_back(Pose(*kestrel));
     kestrel->bank = 0;
     kestrel->pitch = 60;
     kestrel->height = kestrel->cruiseHeight * 1.25f;
     kestrel->SetLoopingImage();
-    EXPECT_EQ(kestrel->currentImage, manager->GetAircraftImages(0)->loopImage);
+    EXPECT_EQ(kestrel->look.currentImage, manager->GetAircraftImages(0)->loopImage);
     tiles.push_back(Pose(*kestrel));
     for (uint32_t record : {1u, 2u})
     {
@@ -174,8 +174,8 @@ TEST_F(PlayerAircraftPictureTest, EscortsAndMechaMode)
         Step(*kestrel);
     tiles.push_back(Pose(*kestrel));
     // Formed up beside and behind the wing tips (the tile's centre is the aircraft).
-    for (double ex : {kestrel->escort1X, kestrel->escort2X})
-        EXPECT_GT(Contrast(tiles.back(), kTile / 2 + (ex - kestrel->x), kTile / 2 + (kestrel->escort1Y - kestrel->y) + 4),
+    for (double ex : {kestrel->escorts.escort1X, kestrel->escorts.escort2X})
+        EXPECT_GT(Contrast(tiles.back(), kTile / 2 + (ex - kestrel->x), kTile / 2 + (kestrel->escorts.escort1Y - kestrel->y) + 4),
                   40)
             << "an escort at " << ex - kestrel->x;
     for (int step = 0; step < 80; step++)
@@ -184,18 +184,18 @@ TEST_F(PlayerAircraftPictureTest, EscortsAndMechaMode)
         Step(*kestrel);
     }
     tiles.push_back(Pose(*kestrel));
-    while (kestrel->escortLeaving == 0 || kestrel->escortLeaveFraction < 0.6f)
+    while (kestrel->escorts.escortLeaving == 0 || kestrel->escorts.escortLeaveFraction < 0.6f)
         Step(*kestrel);
     tiles.push_back(Pose(*kestrel));
 
     PlayerAircraft* bison = Fly(1);
     ASSERT_NE(bison, nullptr);
-    ASSERT_EQ(bison->mechaImageActive, 1u);
+    ASSERT_EQ(bison->mecha.mechaImageActive, 1u);
     bison->InitializeMechaMode(4);
-    EXPECT_FLOAT_EQ(bison->mechaScale, 2.0f);
+    EXPECT_FLOAT_EQ(bison->mecha.mechaScale, 2.0f);
     for (double at : {0.45, 1.55, 3.9})
     {
-        while (timer.clock < bison->mechaStartTime + at)
+        while (timer.clock < bison->mecha.mechaStartTime + at)
             Step(*bison);
         tiles.push_back(Pose(*bison));
     }
@@ -207,10 +207,10 @@ TEST_F(PlayerAircraftPictureTest, EscortsAndMechaMode)
     ASSERT_NE(wisp, nullptr);
     Step(*wisp);
     ASSERT_TRUE(wisp->StealAircraft(wisp->x + 400, wisp->y - 100, 4));
-    while (timer.clock < wisp->stealStartTime + 1.2)
+    while (timer.clock < wisp->damage.stealStartTime + 1.2)
         Step(*wisp);
     tiles.push_back(Pose(*wisp));
-    EXPECT_GT(Contrast(tiles.back(), kTile / 2 + wisp->stealJitterX, kTile / 2 + wisp->stealJitterY), 20);
+    EXPECT_GT(Contrast(tiles.back(), kTile / 2 + wisp->damage.stealJitterX, kTile / 2 + wisp->damage.stealJitterY), 20);
     WriteTiles(tiles, "player-aircraft-power-ups.png");
     scenario.CloseResourceFile();
 }

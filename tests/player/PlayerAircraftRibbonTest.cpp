@@ -30,14 +30,14 @@ protected:
         ASSERT_TRUE(pool->Initialize());
         ASSERT_TRUE(pool->StartPlayerAircraft(0, 0, 0, 0, 0, 32, &aircraft));
         ASSERT_TRUE(pool->SetControlledAircraft(0));
-        ASSERT_EQ(aircraft->contrailActive, 1u);
-        ASSERT_EQ(aircraft->swooshActive, 1u);
+        ASSERT_EQ(aircraft->trails.contrailActive, 1u);
+        ASSERT_EQ(aircraft->trails.swooshActive, 1u);
     }
 
     int ContrailsIn(uint32_t state) const
     {
         int n = 0;
-        for (const ContrailRecord& r : aircraft->contrails)
+        for (const ContrailRecord& r : aircraft->trails.contrails)
             n += r.state == state;
         return n;
     }
@@ -69,12 +69,12 @@ TEST_F(PlayerAircraftRibbonTest, RibbonsAreLaidOnTheSameNumbersWithoutTheirImage
     PlayerAircraft* plain = nullptr;
     ASSERT_TRUE(bare->StartPlayerAircraft(0, 0, 0, 0, 0, 32, &plain));
     ASSERT_TRUE(bare->SetControlledAircraft(0));
-    ASSERT_EQ(plain->contrailImage, nullptr);
-    ASSERT_EQ(plain->swooshImage, nullptr);
+    ASSERT_EQ(plain->trails.contrailImage, nullptr);
+    ASSERT_EQ(plain->trails.swooshImage, nullptr);
     const uint32_t drawn = fly(*aircraft);
     EXPECT_GT(drawn, 0u);
     EXPECT_EQ(fly(*plain), drawn);
-    EXPECT_EQ(plain->contrailEmpty, 0u) << "laid, though never drawn";
+    EXPECT_EQ(plain->trails.contrailEmpty, 0u) << "laid, though never drawn";
 }
 
 TEST_F(PlayerAircraftRibbonTest, AContrailLaysFadesAndFrees)
@@ -84,22 +84,22 @@ TEST_F(PlayerAircraftRibbonTest, AContrailLaysFadesAndFrees)
     for (int step = 0; step < 20; step++)
         Step(*aircraft);
     aircraft->maneuver = PlayerAircraft::kNoManeuver;
-    aircraft->contrailKeepAliveTime = 0;
+    aircraft->trails.contrailKeepAliveTime = 0;
     // Three start records (a break, an anchor, the tip), then one live record
     // every 0.05 s: about four.
     EXPECT_GE(ContrailsIn(1), 4);
     EXPECT_LE(ContrailsIn(1), 5);
     EXPECT_EQ(ContrailsIn(3), 1);
-    EXPECT_EQ(aircraft->contrailEmpty, 0u);
+    EXPECT_EQ(aircraft->trails.contrailEmpty, 0u);
 
     for (int step = 0; step < 190; step++) // 2.1 s in all: the oldest start fading
         Step(*aircraft);
     EXPECT_GT(ContrailsIn(2), 0);
-    EXPECT_EQ(aircraft->contrailEmpty, 0u);
+    EXPECT_EQ(aircraft->trails.contrailEmpty, 0u);
     for (int step = 0; step < 200; step++) // past 3.75 s after the last was laid
         Step(*aircraft);
     EXPECT_EQ(ContrailsIn(1) + ContrailsIn(2), 0);
-    EXPECT_EQ(aircraft->contrailEmpty, 1u);
+    EXPECT_EQ(aircraft->trails.contrailEmpty, 1u);
 }
 
 TEST_F(PlayerAircraftRibbonTest, ARestartedContrailBeginsWithABreak)
@@ -107,12 +107,12 @@ TEST_F(PlayerAircraftRibbonTest, ARestartedContrailBeginsWithABreak)
     aircraft->StartLoopManeuver();
     for (int step = 0; step < 10; step++)
         Step(*aircraft);
-    const uint32_t head = aircraft->contrailHead;
-    aircraft->contrailLaying = 0; // the trigger went off and on again
+    const uint32_t head = aircraft->trails.contrailHead;
+    aircraft->trails.contrailLaying = 0; // the trigger went off and on again
     Step(*aircraft);
-    EXPECT_EQ(aircraft->contrails[(head + 1) % PlayerAircraft::kContrailRecords].state, 0u);
-    EXPECT_EQ(aircraft->contrails[(head + 3) % PlayerAircraft::kContrailRecords].state, 3u);
-    EXPECT_EQ(aircraft->contrails[(head + 4) % PlayerAircraft::kContrailRecords].state, 1u);
+    EXPECT_EQ(aircraft->trails.contrails[(head + 1) % PlayerAircraft::kContrailRecords].state, 0u);
+    EXPECT_EQ(aircraft->trails.contrails[(head + 3) % PlayerAircraft::kContrailRecords].state, 3u);
+    EXPECT_EQ(aircraft->trails.contrails[(head + 4) % PlayerAircraft::kContrailRecords].state, 1u);
 }
 
 TEST_F(PlayerAircraftRibbonTest, TheSwooshFadeTimeFollowsTheOverspeed)
@@ -124,22 +124,22 @@ TEST_F(PlayerAircraftRibbonTest, TheSwooshFadeTimeFollowsTheOverspeed)
     };
     for (const Case c : {Case{1.0f, 1.0f}, Case{0.0f, 0.05f}, Case{0.5f, 0.525f}})
     {
-        aircraft->swooshLaying = 0;
-        aircraft->overspeed = c.overspeed;
-        aircraft->ActivateSwoosh();
-        EXPECT_FLOAT_EQ(aircraft->swooshes[aircraft->swooshHead].fadeDuration, c.fadeDuration) << c.overspeed;
-        EXPECT_EQ(aircraft->swooshEmpty, 0u);
+        aircraft->trails.swooshLaying = 0;
+        aircraft->flight.overspeed = c.overspeed;
+        aircraft->trails.ActivateSwoosh(*aircraft);
+        EXPECT_FLOAT_EQ(aircraft->trails.swooshes[aircraft->trails.swooshHead].fadeDuration, c.fadeDuration) << c.overspeed;
+        EXPECT_EQ(aircraft->trails.swooshEmpty, 0u);
     }
     // Laid at full overspeed, a swoosh is gone a second later.
-    aircraft->swooshLaying = 0;
-    aircraft->overspeed = 1;
-    aircraft->ActivateSwoosh();
+    aircraft->trails.swooshLaying = 0;
+    aircraft->flight.overspeed = 1;
+    aircraft->trails.ActivateSwoosh(*aircraft);
     for (int step = 0; step < 101; step++)
     {
         timer.clock += timer.FrameDuration();
-        aircraft->UpdateSwoosh();
+        aircraft->trails.UpdateSwoosh(*aircraft);
     }
-    EXPECT_EQ(aircraft->swooshEmpty, 1u);
+    EXPECT_EQ(aircraft->trails.swooshEmpty, 1u);
 }
 
 } // namespace

@@ -42,13 +42,13 @@ TEST_F(PlayerAircraftSuppliesTest, ThresholdsAndRatesFollowTheCapacities)
             r.shieldRegenerationTime = c.regenerationTime;
         },
         [&](const Case& c) {
-        EXPECT_FLOAT_EQ(aircraft->lowFuelThreshold, c.low);
-        EXPECT_FLOAT_EQ(aircraft->criticalFuelThreshold, c.critical);
-        EXPECT_FLOAT_EQ(aircraft->refuelRate, c.refuelRate);
-        EXPECT_FLOAT_EQ(aircraft->shieldRegenRate, c.regenerationRate);
-        EXPECT_FLOAT_EQ(aircraft->inverseMaxFuel, c.capacity > 0 ? 1 / c.capacity : 0);
-        EXPECT_FLOAT_EQ(aircraft->lowShieldThreshold, 25);
-        EXPECT_FLOAT_EQ(aircraft->criticalShieldThreshold, 10);
+        EXPECT_FLOAT_EQ(aircraft->supplies.lowFuelThreshold, c.low);
+        EXPECT_FLOAT_EQ(aircraft->supplies.criticalFuelThreshold, c.critical);
+        EXPECT_FLOAT_EQ(aircraft->supplies.refuelRate, c.refuelRate);
+        EXPECT_FLOAT_EQ(aircraft->supplies.shieldRegenRate, c.regenerationRate);
+        EXPECT_FLOAT_EQ(aircraft->supplies.inverseMaxFuel, c.capacity > 0 ? 1 / c.capacity : 0);
+        EXPECT_FLOAT_EQ(aircraft->supplies.lowShieldThreshold, 25);
+        EXPECT_FLOAT_EQ(aircraft->supplies.criticalShieldThreshold, 10);
         });
 }
 
@@ -56,11 +56,11 @@ TEST_F(PlayerAircraftSuppliesTest, NoBurnGivesAnUnboundedRange)
 {
     fuelCheat = 2;
     Fly();
-    EXPECT_EQ(aircraft->burnRate, 0);
-    EXPECT_TRUE(std::isinf(aircraft->rangeFactor));
-    const float before = aircraft->fuel;
+    EXPECT_EQ(aircraft->supplies.burnRate, 0);
+    EXPECT_TRUE(std::isinf(aircraft->supplies.rangeFactor));
+    const float before = aircraft->supplies.fuel;
     Run(5);
-    EXPECT_EQ(aircraft->fuel, before);
+    EXPECT_EQ(aircraft->supplies.fuel, before);
 }
 
 TEST_F(PlayerAircraftSuppliesTest, FuelBurnsByThrottleAndAfterburner)
@@ -68,7 +68,7 @@ TEST_F(PlayerAircraftSuppliesTest, FuelBurnsByThrottleAndAfterburner)
     Fly([](PlayerAircraftPropertiesResource& r) { r.accelerationTime = 0; }); // full throttle at once
     // Cruise: 1 unit a second.
     Run(2);
-    EXPECT_NEAR(aircraft->fuel, 98, 1e-3);
+    EXPECT_NEAR(aircraft->supplies.fuel, 98, 1e-3);
     // Full afterburner: throttle 2 (maximum speed twice the cruise speed),
     // factor 2: 1 + (2 - 1) * 2 = 3 units a second.
     for (int i = 0; i < 100; i++)
@@ -77,8 +77,8 @@ TEST_F(PlayerAircraftSuppliesTest, FuelBurnsByThrottleAndAfterburner)
         Step(*aircraft);
     }
     EXPECT_FLOAT_EQ(aircraft->throttle, 2);
-    EXPECT_NEAR(aircraft->fuel, 95.01f, 0.02);
-    EXPECT_NEAR(aircraft->range, aircraft->fuel * 100 * 0.9, 0.1);
+    EXPECT_NEAR(aircraft->supplies.fuel, 95.01f, 0.02);
+    EXPECT_NEAR(aircraft->supplies.range, aircraft->supplies.fuel * 100 * 0.9, 0.1);
 }
 
 TEST_F(PlayerAircraftSuppliesTest, ParkedAircraftRefuelAndRecharge)
@@ -90,14 +90,14 @@ TEST_F(PlayerAircraftSuppliesTest, ParkedAircraftRefuelAndRecharge)
         fastRefuelCheat = fast;
         Take(static_cast<uint32_t>(fast));
         aircraft->SetMode(A::Parked);
-        aircraft->fuel = 0;
-        aircraft->shield = 50;
+        aircraft->supplies.fuel = 0;
+        aircraft->supplies.shield = 50;
         Run(5);
-        EXPECT_NEAR(aircraft->fuel, fast ? 100 : 50, 0.05);
-        EXPECT_NEAR(aircraft->shield, 75, 0.05);
+        EXPECT_NEAR(aircraft->supplies.fuel, fast ? 100 : 50, 0.05);
+        EXPECT_NEAR(aircraft->supplies.shield, 75, 0.05);
         Run(20);
-        EXPECT_EQ(aircraft->fuel, 100);
-        EXPECT_EQ(aircraft->shield, 100);
+        EXPECT_EQ(aircraft->supplies.fuel, 100);
+        EXPECT_EQ(aircraft->supplies.shield, 100);
     }
 }
 
@@ -112,9 +112,9 @@ TEST_F(PlayerAircraftSuppliesTest, ShieldRegeneratesInFlightOnlyOnTheEasiestLeve
     ForEachCase<Case>({{0, 0, 60}, {2, 1, 70}, {2, 0, 50}}, nullptr, [&](const Case& c) {
         tables.conversions = WorldConversions::For(c.difficulty, 0);
         regenerationCheat = c.cheat;
-        aircraft->shield = 50;
+        aircraft->supplies.shield = 50;
         Run(4);
-        EXPECT_NEAR(aircraft->shield, c.after4s, 0.05);
+        EXPECT_NEAR(aircraft->supplies.shield, c.after4s, 0.05);
     });
 }
 
@@ -123,10 +123,10 @@ TEST_F(PlayerAircraftSuppliesTest, FuelWarningsComeOncePerCrossingWithTheirSpeec
     Fly([](PlayerAircraftPropertiesResource& r) { r.fuelBurnRate = 1; });
     aircraft->properties.fuelLowSpeech = Speech(3);
     aircraft->properties.fuelCriticalSpeech = Speech(4);
-    aircraft->bingoGiven = 1; // the bingo call at half a tank has its own test
-    aircraft->fuel = 30.5f;
+    aircraft->supplies.bingoGiven = 1; // the bingo call at half a tank has its own test
+    aircraft->supplies.fuel = 30.5f;
     Run(1);
-    EXPECT_EQ(aircraft->lowFuelGiven, 1u);
+    EXPECT_EQ(aircraft->supplies.lowFuelGiven, 1u);
     EXPECT_EQ(world.hud.speechRequests, 1u);
     EXPECT_EQ(world.hud.lastSpeechSound, 3u);
     EXPECT_EQ(world.hud.lastSpeechType, kHudKessaWarning);
@@ -135,17 +135,17 @@ TEST_F(PlayerAircraftSuppliesTest, FuelWarningsComeOncePerCrossingWithTheirSpeec
     EXPECT_EQ(world.hud.speechRequests, 1u);
 
     // Refuelled above the threshold, the warning may come again.
-    aircraft->fuel = 40;
+    aircraft->supplies.fuel = 40;
     Run(0.5);
-    EXPECT_EQ(aircraft->lowFuelGiven, 0u);
-    aircraft->fuel = 29.9f;
+    EXPECT_EQ(aircraft->supplies.lowFuelGiven, 0u);
+    aircraft->supplies.fuel = 29.9f;
     Run(2);
     EXPECT_EQ(world.hud.speechRequests, 2u);
 
     // Below 10 the critical one, once.
-    aircraft->fuel = 10.2f;
+    aircraft->supplies.fuel = 10.2f;
     Run(3);
-    EXPECT_EQ(aircraft->criticalFuelGiven, 1u);
+    EXPECT_EQ(aircraft->supplies.criticalFuelGiven, 1u);
     EXPECT_EQ(world.hud.lastSpeechSound, 4u);
     EXPECT_EQ(world.hud.speechRequests, 3u);
     EXPECT_EQ(Texts().back(), "Fuel level critical !");
@@ -161,12 +161,12 @@ TEST_F(PlayerAircraftSuppliesTest, BingoFuelIsCalledAtHalfATankWithItsSpeech)
         r.fuelBurnRate = 1;
     });
     aircraft->properties.bingoFuelSpeech = Speech(6);
-    aircraft->fuel = 50.5f;
+    aircraft->supplies.fuel = 50.5f;
     Run(0.3);
-    EXPECT_EQ(aircraft->bingoGiven, 0u);
+    EXPECT_EQ(aircraft->supplies.bingoGiven, 0u);
     EXPECT_TRUE(Texts().empty());
     Run(1);
-    EXPECT_EQ(aircraft->bingoGiven, 1u);
+    EXPECT_EQ(aircraft->supplies.bingoGiven, 1u);
     EXPECT_EQ(Texts(), std::vector<std::string>{"Bingo fuel !"});
     EXPECT_EQ(world.hud.speechRequests, 1u);
     EXPECT_EQ(world.hud.lastSpeechSound, 6u);
@@ -178,21 +178,21 @@ TEST_F(PlayerAircraftSuppliesTest, BingoFuelIsCalledAtHalfATankWithItsSpeech)
 TEST_F(PlayerAircraftSuppliesTest, AWarningWithoutSpeechBlocksTheNextForASecond)
 {
     Fly();
-    aircraft->bingoGiven = 1;
+    aircraft->supplies.bingoGiven = 1;
     // Both thresholds crossed at once: both warnings in the same step.
-    aircraft->fuel = 9.0f;
+    aircraft->supplies.fuel = 9.0f;
     Step(*aircraft);
     EXPECT_EQ(Texts().size(), 2u);
-    EXPECT_NEAR(aircraft->nextWarningTime, timer.clock + 1.0, 1e-9);
+    EXPECT_NEAR(aircraft->supplies.nextWarningTime, timer.clock + 1.0, 1e-9);
     EXPECT_EQ(world.hud.speechRequests, 0u);
     // A busy speech slot drops the speech, never the message.
     aircraft->SetMode(A::Flying);
     timer.clock += 2;
     world.hud.speechPhase = 3;
     aircraft->properties.fuelLowSpeech = Speech(3);
-    aircraft->fuel = 29;
+    aircraft->supplies.fuel = 29;
     Step(*aircraft);
-    EXPECT_EQ(aircraft->lowFuelGiven, 1u);
+    EXPECT_EQ(aircraft->supplies.lowFuelGiven, 1u);
     EXPECT_EQ(world.hud.speechRequests, 0u);
 }
 
@@ -201,17 +201,17 @@ TEST_F(PlayerAircraftSuppliesTest, RunningDryStartsTheFallOnlyOnceNoManeuverRuns
     Fly();
     aircraft->properties.outOfFuelSpeech = Speech(5);
     // Exactly 0 is not yet empty (no burn keeps it there).
-    aircraft->fuel = 0;
-    aircraft->burnRate = 0;
+    aircraft->supplies.fuel = 0;
+    aircraft->supplies.burnRate = 0;
     Step(*aircraft);
     EXPECT_EQ(aircraft->mode, A::Flying);
-    aircraft->burnRate = 1;
+    aircraft->supplies.burnRate = 1;
 
     aircraft->StartRollManeuver(true);
     ASSERT_NE(aircraft->maneuver, A::kNoManeuver);
     Step(*aircraft);
     EXPECT_EQ(aircraft->mode, A::Flying);
-    EXPECT_EQ(aircraft->fuel, 0);
+    EXPECT_EQ(aircraft->supplies.fuel, 0);
     int steps = 0;
     while (aircraft->mode == A::Flying && steps < 500)
     {
@@ -259,9 +259,9 @@ TEST_F(PlayerAircraftSuppliesTest, DamageSmokeComesFromMorePointsAsTheShieldFall
         },
         [&](const Case& c) {
         aircraft->properties.damageSmokeParticleIndex = SmokeIndex();
-        EXPECT_NEAR(aircraft->smokeThreshold2, c.threshold2, 1e-3);
-        EXPECT_NEAR(aircraft->smokeThreshold3, c.threshold3, 1e-3);
-        aircraft->shield = c.shield;
+        EXPECT_NEAR(aircraft->supplies.smokeThreshold2, c.threshold2, 1e-3);
+        EXPECT_NEAR(aircraft->supplies.smokeThreshold3, c.threshold3, 1e-3);
+        aircraft->supplies.shield = c.shield;
         const uint16_t before = particles->numberObjects;
         Step(*aircraft);
         EXPECT_EQ(static_cast<size_t>(particles->numberObjects - before), c.points);
@@ -277,33 +277,33 @@ TEST_F(PlayerAircraftSuppliesTest, InvincibilityRunsPulsesFadesAndEnds)
         r.invincibilityPulseFrequency = 1;
     });
     aircraft->StartInvincibility(0, false);
-    EXPECT_EQ(aircraft->invincible, 1u);
-    EXPECT_DOUBLE_EQ(aircraft->invincibleFadeEndTime, timer.clock + 7);
+    EXPECT_EQ(aircraft->supplies.invincible, 1u);
+    EXPECT_DOUBLE_EQ(aircraft->supplies.invincibleFadeEndTime, timer.clock + 7);
     EXPECT_FALSE(aircraft->IsColliding(aircraft->x, aircraft->y + 4));
     EXPECT_FALSE(aircraft->DamageAircraft(50, aircraft->x, aircraft->y, true));
 
     // A shorter request is ignored unless forced.
     aircraft->StartInvincibility(1, false);
-    EXPECT_DOUBLE_EQ(aircraft->invincibleFadeEndTime, timer.clock + 7);
+    EXPECT_DOUBLE_EQ(aircraft->supplies.invincibleFadeEndTime, timer.clock + 7);
     aircraft->StartInvincibility(1, true);
-    EXPECT_DOUBLE_EQ(aircraft->invincibleFadeEndTime, timer.clock + 3);
+    EXPECT_DOUBLE_EQ(aircraft->supplies.invincibleFadeEndTime, timer.clock + 3);
 
     Run(0.5);
-    EXPECT_EQ(aircraft->invincibilityFade, 0);
-    EXPECT_NEAR(aircraft->invincibilityPulse, 0.0, 1e-3); // half a cycle: the pulse's low point
+    EXPECT_EQ(aircraft->supplies.invincibilityFade, 0);
+    EXPECT_NEAR(aircraft->supplies.invincibilityPulse, 0.0, 1e-3); // half a cycle: the pulse's low point
     Run(1.5);
-    EXPECT_NEAR(aircraft->invincibilityFade, 0.5, 1e-3);
+    EXPECT_NEAR(aircraft->supplies.invincibilityFade, 0.5, 1e-3);
     // SetMode leaves it running.
     aircraft->SetMode(A::Flying);
-    EXPECT_EQ(aircraft->invincible, 1u);
+    EXPECT_EQ(aircraft->supplies.invincible, 1u);
     Run(1.01);
-    EXPECT_EQ(aircraft->invincible, 0u);
+    EXPECT_EQ(aircraft->supplies.invincible, 0u);
     EXPECT_TRUE(aircraft->IsColliding(aircraft->x, aircraft->y + 4));
 
     // A parked aircraft takes none.
     aircraft->SetMode(A::Parked);
     aircraft->StartInvincibility(3, true);
-    EXPECT_EQ(aircraft->invincible, 0u);
+    EXPECT_EQ(aircraft->supplies.invincible, 0u);
 }
 
 } // namespace

@@ -81,7 +81,7 @@ protected:
         aircraft.FirePrimaryWeapon(primary);
         aircraft.FireSecondaryWeapon(secondary);
         aircraft.FireTertiaryWeapon(tertiary);
-        aircraft.UpdateChargeEffects();
+        aircraft.weapons.UpdateChargeEffects(aircraft);
         Tick();
     }
     void Hold(double seconds, bool primary, bool secondary, bool tertiary)
@@ -103,14 +103,14 @@ protected:
 
 TEST_F(PlayerAircraftWeaponsTest, EachSlotFiresInItsTriggerModeWithSound)
 {
-    ASSERT_EQ(aircraft.primaryWeapon.triggerMode, Weapon::kWeaponTriggerMachineGun);
-    ASSERT_EQ(aircraft.secondaryWeapon.triggerMode, Weapon::kWeaponTriggerPowerCharge);
-    ASSERT_EQ(aircraft.tertiaryWeapon.triggerMode, Weapon::kWeaponTriggerSingleShot);
+    ASSERT_EQ(aircraft.weapons.primaryWeapon.triggerMode, Weapon::kWeaponTriggerMachineGun);
+    ASSERT_EQ(aircraft.weapons.secondaryWeapon.triggerMode, Weapon::kWeaponTriggerPowerCharge);
+    ASSERT_EQ(aircraft.weapons.tertiaryWeapon.triggerMode, Weapon::kWeaponTriggerSingleShot);
     // Held for 1.5 s (a full charge), then released.
     const size_t allocations = AllocationsSoFar();
     Hold(1.5, true, true, true);
-    const double charge = aircraft.secondaryWeapon.GetWeaponChargeFraction();
-    const uint32_t heldShots[] = {aircraft.shotCounts[0], aircraft.shotCounts[1], aircraft.shotCounts[2]};
+    const double charge = aircraft.weapons.secondaryWeapon.GetWeaponChargeFraction();
+    const uint32_t heldShots[] = {aircraft.weapons.shotCounts[0], aircraft.weapons.shotCounts[1], aircraft.weapons.shotCounts[2]};
     Fire(false, false, false);
     EXPECT_EQ(AllocationsSoFar(), allocations) << "firing allocates nothing";
     // The machine gun: on the press and every 0.25 s; the bomb once; the charge nothing until released.
@@ -118,7 +118,7 @@ TEST_F(PlayerAircraftWeaponsTest, EachSlotFiresInItsTriggerModeWithSound)
     EXPECT_EQ(heldShots[PlayerAircraft::kSecondarySlot], 0u);
     EXPECT_EQ(heldShots[PlayerAircraft::kTertiarySlot], 1u);
     EXPECT_EQ(charge, 1.0);
-    EXPECT_EQ(aircraft.shotCounts[PlayerAircraft::kSecondarySlot], 1u);
+    EXPECT_EQ(aircraft.weapons.shotCounts[PlayerAircraft::kSecondarySlot], 1u);
     EXPECT_EQ(LiveOf(ShotRecord::kBomb), 1u);
     EXPECT_EQ(LiveOf(ShotRecord::kBullet), 7u);
     EXPECT_NEAR(Live().back()->charge, 3.0, 1e-9) << "a full charge";
@@ -164,21 +164,21 @@ TEST_F(PlayerAircraftWeaponsTest, EscortsFireCopiesOfTheSlotWeaponsUntilTheyLeav
     Hold(0.05, false, false, true);
     Hold(0.6, false, false, false);
     EXPECT_EQ(LiveOf(ShotRecord::kBomb), 3u);
-    EXPECT_EQ(aircraft.shotCounts[PlayerAircraft::kTertiarySlot], 1u);
-    EXPECT_EQ(aircraft.escort2Weapons[PlayerAircraft::kTertiarySlot].triggerMode, Weapon::kWeaponTriggerSingleShot);
-    EXPECT_EQ(aircraft.escort1Weapons[PlayerAircraft::kPrimarySlot].triggerMode, Weapon::kWeaponTriggerMachineGun);
+    EXPECT_EQ(aircraft.weapons.shotCounts[PlayerAircraft::kTertiarySlot], 1u);
+    EXPECT_EQ(aircraft.escorts.escort2Weapons[PlayerAircraft::kTertiarySlot].triggerMode, Weapon::kWeaponTriggerSingleShot);
+    EXPECT_EQ(aircraft.escorts.escort1Weapons[PlayerAircraft::kPrimarySlot].triggerMode, Weapon::kWeaponTriggerMachineGun);
 
     ASSERT_TRUE(aircraft.UpgradePrimaryWeapon(99999999));
-    EXPECT_EQ(aircraft.primaryWeapon.weaponID, kSpread);
-    EXPECT_EQ(aircraft.escort1Weapons[PlayerAircraft::kPrimarySlot].weaponID, kGun);
+    EXPECT_EQ(aircraft.weapons.primaryWeapon.weaponID, kSpread);
+    EXPECT_EQ(aircraft.escorts.escort1Weapons[PlayerAircraft::kPrimarySlot].weaponID, kGun);
 
     // Past the escort time the escorts leave and hold their fire.
     for (int i = 0; i < 50; i++)
     {
-        aircraft.UpdateEscortMode();
+        aircraft.escorts.UpdateEscortMode(aircraft);
         Tick();
     }
-    ASSERT_EQ(aircraft.escortLeaving, 1u);
+    ASSERT_EQ(aircraft.escorts.escortLeaving, 1u);
     list->TerminateAll();
     Hold(0.05, false, false, true);
     EXPECT_EQ(LiveOf(ShotRecord::kBomb), 1u);
@@ -193,11 +193,11 @@ TEST_F(PlayerAircraftWeaponsTest, MechaModeSpreadsTheMountsAndScalesTheDamage)
     aircraft.properties.normalImageEnabled = 1;
     aircraft.images.normalImage = plane.get();
     aircraft.images.mechaImage = mecha.get();
-    aircraft.mechaImageActive = 1;
+    aircraft.mecha.mechaImageActive = 1;
     aircraft.InitializeMechaMode(2);
-    EXPECT_EQ(aircraft.mechaSourceImage, mecha.get());
-    EXPECT_FLOAT_EQ(aircraft.mechaScale, 2.0f);
-    for (const Weapon* weapon : {&aircraft.primaryWeapon, &aircraft.secondaryWeapon, &aircraft.tertiaryWeapon})
+    EXPECT_EQ(aircraft.mecha.mechaSourceImage, mecha.get());
+    EXPECT_FLOAT_EQ(aircraft.mecha.mechaScale, 2.0f);
+    for (const Weapon* weapon : {&aircraft.weapons.primaryWeapon, &aircraft.weapons.secondaryWeapon, &aircraft.weapons.tertiaryWeapon})
     {
         EXPECT_EQ(weapon->scale, 2.0);
         for (uint32_t i = 0; i < Weapon::kSlots; i++)
@@ -206,13 +206,13 @@ TEST_F(PlayerAircraftWeaponsTest, MechaModeSpreadsTheMountsAndScalesTheDamage)
     Hold(0.05, true, false, false);
     ASSERT_EQ(Live().size(), 1u);
     const double mechaDamage = Live().back()->damage;
-    while (Now() < aircraft.dissolveStartTime + 0.02)
+    while (Now() < aircraft.mecha.dissolveStartTime + 0.02)
     {
-        aircraft.UpdateMechaMode();
+        aircraft.mecha.UpdateMechaMode(aircraft);
         Fire(false, false, false);
     }
-    EXPECT_EQ(aircraft.primaryWeapon.scale, 1.0);
-    EXPECT_EQ(aircraft.primaryWeapon.emitters[0].scale, 1.0);
+    EXPECT_EQ(aircraft.weapons.primaryWeapon.scale, 1.0);
+    EXPECT_EQ(aircraft.weapons.primaryWeapon.emitters[0].scale, 1.0);
     list->TerminateAll();
     Hold(0.05, true, false, false);
     ASSERT_EQ(Live().size(), 1u);
@@ -227,21 +227,21 @@ TEST_F(PlayerAircraftWeaponsTest, UpgradesRaiseLevelsUpToTheListAndSwitchOnlyThe
     EXPECT_TRUE(aircraft.UpgradePrimaryWeapon(99999999));
     EXPECT_TRUE(aircraft.UpgradePrimaryWeapon(99999999));
     EXPECT_FALSE(aircraft.UpgradePrimaryWeapon(99999999));
-    EXPECT_EQ(aircraft.primaryLevel, 2u);
+    EXPECT_EQ(aircraft.weapons.primaryLevel, 2u);
     EXPECT_FALSE(aircraft.UpgradeTertiaryWeapon(99999999));
-    EXPECT_EQ(aircraft.tertiaryLevel, 0u);
+    EXPECT_EQ(aircraft.weapons.tertiaryLevel, 0u);
     Hold(0.1, true, false, false);
     EXPECT_EQ(Live().size(), 3u) << "the spread's three slots";
-    EXPECT_EQ(aircraft.primaryWeapon.triggerMode, Weapon::kWeaponTriggerMachineGun) << "kept over the restart";
+    EXPECT_EQ(aircraft.weapons.primaryWeapon.triggerMode, Weapon::kWeaponTriggerMachineGun) << "kept over the restart";
 
-    aircraft.tertiaryTriggerMode = Weapon::kWeaponTriggerSingleShot;
-    aircraft.primaryTriggerMode = Weapon::kWeaponTriggerSingleShot;
+    aircraft.weapons.tertiaryTriggerMode = Weapon::kWeaponTriggerSingleShot;
+    aircraft.weapons.primaryTriggerMode = Weapon::kWeaponTriggerSingleShot;
     EXPECT_TRUE(aircraft.UpgradePowerChargeMode(1000));
-    EXPECT_EQ(aircraft.primaryTriggerMode, Weapon::kWeaponTriggerSingleShot);
+    EXPECT_EQ(aircraft.weapons.primaryTriggerMode, Weapon::kWeaponTriggerSingleShot);
     EXPECT_TRUE(aircraft.UpgradeMachineGunMode(1000));
-    EXPECT_EQ(aircraft.primaryWeapon.triggerMode, Weapon::kWeaponTriggerMachineGun);
-    EXPECT_EQ(aircraft.secondaryWeapon.triggerMode, Weapon::kWeaponTriggerPowerCharge);
-    EXPECT_EQ(aircraft.tertiaryWeapon.triggerMode, Weapon::kWeaponTriggerSingleShot);
+    EXPECT_EQ(aircraft.weapons.primaryWeapon.triggerMode, Weapon::kWeaponTriggerMachineGun);
+    EXPECT_EQ(aircraft.weapons.secondaryWeapon.triggerMode, Weapon::kWeaponTriggerPowerCharge);
+    EXPECT_EQ(aircraft.weapons.tertiaryWeapon.triggerMode, Weapon::kWeaponTriggerSingleShot);
 
     // A slot whose level names a weapon that is not loaded stays silent.
     record.tertiary.weaponID[0] = kMissing;
@@ -254,19 +254,19 @@ TEST_F(PlayerAircraftWeaponsTest, UpgradesRaiseLevelsUpToTheListAndSwitchOnlyThe
 
 TEST_F(PlayerAircraftWeaponsTest, AChargeStartsOneParticlePerPointAndStepAtMost)
 {
-    aircraft.chargeParticle1Accumulator = 2.5f;
+    aircraft.weapons.chargeParticle1Accumulator = 2.5f;
     Fire(false, true, false); // the press: the charge starts at 0
     EXPECT_EQ(particleList->numberObjects, 0u) << "no charge yet, no particles";
     Fire(false, true, false);
     EXPECT_EQ(particleList->numberObjects, 2u) << "one at each charge point";
-    EXPECT_NEAR(aircraft.chargeParticle1Accumulator, 1.5 + 0.01 * aircraft.chargeParticle1CurrentRate, 1e-4);
-    EXPECT_NEAR(aircraft.chargeParticle1CurrentRate, 100.0 * 0.01, 1e-4);
+    EXPECT_NEAR(aircraft.weapons.chargeParticle1Accumulator, 1.5 + 0.01 * aircraft.weapons.chargeParticle1CurrentRate, 1e-4);
+    EXPECT_NEAR(aircraft.weapons.chargeParticle1CurrentRate, 100.0 * 0.01, 1e-4);
 
     // Another secondary mode: no charge effects at all.
-    aircraft.secondaryTriggerMode = Weapon::kWeaponTriggerSingleShot;
-    aircraft.chargeParticle1Accumulator = 5.0f;
-    aircraft.UpdateChargeEffects();
-    EXPECT_EQ(aircraft.chargeParticle1Accumulator, 5.0f);
+    aircraft.weapons.secondaryTriggerMode = Weapon::kWeaponTriggerSingleShot;
+    aircraft.weapons.chargeParticle1Accumulator = 5.0f;
+    aircraft.weapons.UpdateChargeEffects(aircraft);
+    EXPECT_EQ(aircraft.weapons.chargeParticle1Accumulator, 5.0f);
 }
 
 TEST_F(PlayerAircraftWeaponsTest, OnlyAFullChargeReleasedStartsADistortion)
@@ -295,10 +295,10 @@ TEST_F(PlayerAircraftWeaponsTest, OnlyAFullChargeReleasedStartsADistortion)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.held);
-        const uint32_t before = aircraft.shotCounts[PlayerAircraft::kSecondarySlot];
+        const uint32_t before = aircraft.weapons.shotCounts[PlayerAircraft::kSecondarySlot];
         Hold(c.held, false, true, false);
         Fire(false, false, false);
-        EXPECT_EQ(aircraft.shotCounts[PlayerAircraft::kSecondarySlot], before + 1);
+        EXPECT_EQ(aircraft.weapons.shotCounts[PlayerAircraft::kSecondarySlot], before + 1);
         EXPECT_EQ(live(), c.distortions);
     }
 }

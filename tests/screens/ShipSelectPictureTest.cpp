@@ -84,7 +84,7 @@ TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
     PlayerAircraft* kestrel = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(kestrel, nullptr);
     ASSERT_STREQ(kestrel->properties.name1, "Kestrel");
-    kestrel->shield = kestrel->maxShield * 0.6f;
+    kestrel->supplies.shield = kestrel->supplies.maxShield * 0.6f;
 
     platform::SetClockOverride(&PictureClock);
     screen_picture::UseDrawingBuffer();

@@ -189,8 +189,8 @@ protected:
                                                   700.0, 0.0, 32.0, &a));
             a->owned = fleet[i].owned ? 1 : 0;
             a->sold = fleet[i].sold ? 1 : 0;
-            a->fuel = static_cast<float>(fleet[i].fuel * a->maxFuel);
-            a->shield = static_cast<float>(fleet[i].shield * a->maxShield);
+            a->supplies.fuel = static_cast<float>(fleet[i].fuel * a->supplies.maxFuel);
+            a->supplies.shield = static_cast<float>(fleet[i].shield * a->supplies.maxShield);
             aircraft.push_back(a);
         }
         if (controlled >= 0)
@@ -352,7 +352,7 @@ TEST_F(ShipSelectScreenTest, BetweenLevelsTheAircraftIsRefuelledByHalfATank)
         aircraft.clear();
         MakeFleet({{0, true, false, false, c.fuel, 1.0}}, 0);
         Enter(c.beforeGame);
-        EXPECT_NEAR(aircraft[0]->fuel, c.expected * aircraft[0]->maxFuel, 1e-3);
+        EXPECT_NEAR(aircraft[0]->supplies.fuel, c.expected * aircraft[0]->supplies.maxFuel, 1e-3);
         EXPECT_EQ(shipSelectState.aircraftInfo1[0].conditionCritical, c.critical);
         EXPECT_EQ(shipSelectState.aircraftInfo1[0].conditionLow, c.low);
         TearDown();
@@ -694,10 +694,10 @@ TEST(ShipSelectFractions, AZeroCapacityCountsAsEmpty)
     auto aircraft = std::make_unique<PlayerAircraft>();
     for (const Case& c : cases)
     {
-        aircraft->fuel = c.amount;
-        aircraft->maxFuel = c.capacity;
-        aircraft->shield = c.amount;
-        aircraft->maxShield = c.capacity;
+        aircraft->supplies.fuel = c.amount;
+        aircraft->supplies.maxFuel = c.capacity;
+        aircraft->supplies.shield = c.amount;
+        aircraft->supplies.maxShield = c.capacity;
         EXPECT_DOUBLE_EQ(ShipSelectFuelFraction(*aircraft), c.fraction) << c.amount << "/" << c.capacity;
         EXPECT_DOUBLE_EQ(ShipSelectShieldFraction(*aircraft), c.fraction) << c.amount << "/" << c.capacity;
     }
