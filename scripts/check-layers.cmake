@@ -21,7 +21,15 @@ set(ORVEX_LAYERS
   "display"
   "audio"
   "effects"
-  "scenario map placement player weapons enemies ground pickups bosses game screens"
+  "worldbase"
+  "weapons"
+  "player"
+  "enemies"
+  "pickups"
+  "ground bosses"
+  "placement"
+  "map"
+  "scenario game screens"
   "shell")
 
 if(NOT DEFINED SOURCE_DIR)

@@ -9,7 +9,7 @@
 
 cmake_minimum_required(VERSION 3.20)
 
-set(ORVEX_WORLD_FOLDERS effects weapons ground player enemies pickups bosses placement map game)
+set(ORVEX_WORLD_FOLDERS effects worldbase weapons ground player enemies pickups bosses placement map game)
 set(ORVEX_PROGRAM_CLOCK_FILES effects/Fader.h effects/Fader.cpp effects/FaderList.h effects/FaderList.cpp
     game/GameLoop.cpp)
 

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "DamageRules.h"
+#include "CombatStatistics.h"
 #include "DistortionList.h"
 #include "EffectPools.h"
 #include "ExplosionManager.h"

@@ -13,7 +13,7 @@
 #include "BossList.h"
 #include "Carrier.h"
 #include "Collisions.h"
-#include "DamageRules.h"
+#include "CombatStatistics.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"

@@ -17,7 +17,6 @@
 #include "Collisions.h"
 #include "DamageRules.h"
 #include "DebrisList.h"
-#include "DialogControls.h"
 #include "DistortionList.h"
 #include "WorldPools.h"
 #include "DoodadList.h"
@@ -31,7 +30,6 @@
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "GameLoop.h"
-#include "GameScreen.h"
 #include "HudItems.h"
 #include "GoodyEffects.h"
 #include "GoodyInventory.h"
@@ -48,7 +46,6 @@
 #include "ItemIndicator.h"
 #include "LevelScript.h"
 #include "Logger.h"
-#include "MEventQueue.h"
 #include "MStringLocalizer.h"
 #include "MegaBall.h"
 #include "MapManager.h"
@@ -109,8 +106,6 @@ namespace {
 
 constexpr uint32_t kNone = 99999999;
 constexpr double kPi = 3.14159265358979323846;
-// The event queue's character code of the Escape key.
-constexpr uint32_t kEscapeKeyCharacter = 20;
 constexpr double kIdleReportInterval = 30.0;
 
 // The texts a game fills once from the strings table: each names its
@@ -684,50 +679,19 @@ void ResetView(World& w)
     w.viewTransform.SetVisibleArea(static_cast<double>(displayAreaWidth), static_cast<double>(displayAreaHeight));
 }
 
-bool LevelUsesMusicTracks(World& w)
+// The program's quit and the in-game dialog's abandon button ask the in-game
+// screen to end the game; a quit also drops the billboard's entry and ends a
+// freeze on every step until the screen has left.
+void RequestLeave(World& w, const WorldInput& input)
 {
-    return w.control.level.usesMusicTracks != 0;
-}
-
-void QuitOrAbandon(World& w, int32_t dialogControl)
-{
-    if (programQuitting == 1)
+    if (input.quitting != 0)
     {
         DropBillboardEntry(w);
         EndFreeze(w);
-        if (isFading == 0)
-        {
-            if (w.effects.faders != nullptr)
-                w.effects.faders->StartMassFadeIn();
-            isFading = 1;
-            GameScreenEnd(w);
-            if (LevelUsesMusicTracks(w) && MusicTrackPlayer::musicTrackPlayer != nullptr)
-                MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
-            else if (Music::music != nullptr)
-                Music::music->FadeOutSong();
-            comingMode = ExitRequestMode;
-        }
+        w.requests.quitGame = 1;
     }
-    if (isFading == 1)
-    {
-        if (w.effects.faders == nullptr || w.effects.faders->IsDoneFading())
-        {
-            ResetView(w);
-            requestedMode = comingMode;
-        }
-    }
-    else if (dialogControl == 0)
-    {
-        comingMode = MainScreenMode;
-        GameScreenEnd(w);
-        if (LevelUsesMusicTracks(w) && MusicTrackPlayer::musicTrackPlayer != nullptr)
-            MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
-        if (Music::music != nullptr)
-            Music::music->FadeOutAndRestart(0);
-        if (w.effects.faders != nullptr)
-            w.effects.faders->StartMassFadeIn();
-        isFading = 1;
-    }
+    if (input.dialogControl == kInGameAbandonControl)
+        w.requests.abandonGame = 1;
 }
 
 } // namespace
@@ -1037,16 +1001,8 @@ void WorldStep(World& w, const WorldInput& input, double dt)
     }
     w.field.ClearSectors();
 
-    // Only the release of Escape acts here. The events stay queued for the
-    // in-game dialog below, which takes them: were they drained here, no
-    // click could ever reach its abandon button.
-    if (const MEventQueue* queue = MEventQueue::eventQueue)
-        for (int32_t i = 0; i < queue->numberEvents && i < MEventQueue::kMaxEvents; ++i)
-        {
-            const MEventStructure event = queue->events[i];
-            if (event.eventType == eventKeyUp && event.keyCharacter == kEscapeKeyCharacter)
-                RequestPause(w);
-        }
+    if (input.escapeReleased != 0)
+        RequestPause(w);
 
     const WorldControls& keyboard = input.keyboard;
     const WorldControls& device = input.device;
@@ -1063,7 +1019,7 @@ void WorldStep(World& w, const WorldInput& input, double dt)
              (AnyCommand(keyboard) || AnyCommand(device)) && w.effects.billboard != nullptr)
         w.effects.billboard->AbortTutorialMode();
 
-    QuitOrAbandon(w, UpdateDialogControls(nullptr, nullptr));
+    RequestLeave(w, input);
 
     const bool frozen = w.step.freezeAction != 0;
     if (!frozen)

@@ -5,6 +5,7 @@
 
 #include "BackgroundDisplay.h"
 #include "CarrierLanding.h"
+#include "DialogControls.h"
 #include "DisplayControl.h"
 #include "FaderList.h"
 #include "GLBuffer.h"
@@ -13,6 +14,7 @@
 #include "GameGlobals.h"
 #include "GameLoop.h"
 #include "Logger.h"
+#include "MEventQueue.h"
 #include "MainScreen.h"
 #include "Music.h"
 #include "MusicTrackPlayer.h"
@@ -165,6 +167,72 @@ void LeaveOrStay(World& w)
     }
 }
 
+// One step's input on the in-game screen: the player's commands, the release
+// of Escape, the program's quit and the control of the in-game dialog
+// activated. Only the release of Escape is looked at here: the events stay
+// queued for the dialog, which takes them (were they drained first, no click
+// could ever reach its abandon button).
+WorldInput InGameInput(const World& w)
+{
+    WorldInput input = ReadWorldControls(w);
+    if (const MEventQueue* queue = MEventQueue::eventQueue)
+        for (int32_t i = 0; i < queue->numberEvents && i < MEventQueue::kMaxEvents; ++i)
+        {
+            const MEventStructure& event = queue->events[i];
+            if (event.eventType == eventKeyUp && event.keyCharacter == kDialogKeyEscape)
+                input.escapeReleased = 1;
+        }
+    input.quitting = programQuitting == 1 ? 1 : 0;
+    input.dialogControl = UpdateDialogControls(nullptr, nullptr);
+    return input;
+}
+
+bool LevelUsesMusicTracks(const World& w)
+{
+    return w.control.level.usesMusicTracks != 0;
+}
+
+// The step's requests to leave the game: a quit fades out towards the exit,
+// the abandon button (unless the screen is already leaving) towards the main
+// menu; once the closing fade of any leaving is done, the loop is asked for
+// the mode. The screen clears both requests: a quit is asked again on every
+// step while the program quits.
+void ServeLeaveRequests(World& w)
+{
+    if (w.requests.quitGame == 1 && isFading == 0)
+    {
+        StartClosingFade(w);
+        isFading = 1;
+        GameScreenEnd(w);
+        if (LevelUsesMusicTracks(w) && MusicTrackPlayer::musicTrackPlayer != nullptr)
+            MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
+        else if (Music::music != nullptr)
+            Music::music->FadeOutSong();
+        comingMode = ExitRequestMode;
+    }
+    if (isFading == 1)
+    {
+        if (DoneFading(w))
+        {
+            ResetViewToDisplay(w);
+            requestedMode = comingMode;
+        }
+    }
+    else if (w.requests.abandonGame == 1)
+    {
+        comingMode = MainScreenMode;
+        GameScreenEnd(w);
+        if (LevelUsesMusicTracks(w) && MusicTrackPlayer::musicTrackPlayer != nullptr)
+            MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
+        if (Music::music != nullptr)
+            Music::music->FadeOutAndRestart(0);
+        StartClosingFade(w);
+        isFading = 1;
+    }
+    w.requests.quitGame = 0;
+    w.requests.abandonGame = 0;
+}
+
 } // namespace
 
 int32_t RunDueWorldSteps(World& w)
@@ -173,7 +241,8 @@ int32_t RunDueWorldSteps(World& w)
     // A comparison with a value that is not a number counts as "less": no step.
     while (VideoTimer::GetCurrentTime() >= w.pace.lastUpdateTime)
     {
-        WorldStep(w, ReadWorldControls(w), kWorldStep);
+        WorldStep(w, InGameInput(w), kWorldStep);
+        ServeLeaveRequests(w);
         DriveWorldSounds(w);
         steps++;
         w.pace.lastUpdateTime += kWorldStep;

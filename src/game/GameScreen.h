@@ -27,4 +27,8 @@ void GameScreenEnd(World& w);
 void EndGame();
 
 // Step 1 of a frame: runs the world steps due now; returns how many ran.
+// Each step is handed the player's commands, the release of Escape, the
+// program's quit and what the in-game dialog (run here, once a step) did;
+// after it the screen serves the step's requests to quit or abandon the game
+// (the closing fade, the end of the game, the mode asked of the loop).
 int32_t RunDueWorldSteps(World& w);

@@ -11,7 +11,6 @@
 #include "DistortionList.h"
 #include "Game.h"
 #include "GameControl.h"
-#include "GameScreen.h"
 #include "ItemIndicator.h"
 #include "MessageList.h"
 #include "MusicTrackPlayer.h"

@@ -93,6 +93,10 @@ struct World
         int32_t startNextLevel = 0;
         int32_t gameOverStarted = 0;
         double gameOverStart = 0.0;
+        // The program quits, or the in-game dialog's abandon button was used:
+        // the in-game screen ends the game and fades out (GameScreen.h).
+        int32_t quitGame = 0;
+        int32_t abandonGame = 0;
 
         bool operator==(const Requests&) const = default;
     };
@@ -247,6 +251,9 @@ struct World
         double screenScale = 1.0;
         double screenScaleTarget = 0.8;
         int32_t key7Down = 0;
+        // Set by the ship selection while it draws the world behind it: the
+        // zoom then aims at the close view.
+        int32_t shipSelectionShown = 0;
         double shipDisplayInsetX = 0, shipDisplayInsetY = 0;
         double minimumShipDisplayInsetX = 0, minimumShipDisplayInsetY = 0, maximumShipDisplayInsetX = 0,
                maximumShipDisplayInsetY = 0;
@@ -586,12 +593,19 @@ enum class WorldStart
 };
 void FreshWorld(World& w, WorldStart start);
 
-// The player's commands of one step: the keyboard's set and the device's.
+// The player's commands of one step: the keyboard's set and the device's;
+// from the in-game screen, the release of Escape, the program's quit and the
+// control of the in-game dialog activated (-1 none).
 struct WorldInput
 {
     WorldControls keyboard;
     WorldControls device;
+    int32_t escapeReleased = 0;
+    int32_t quitting = 0;
+    int32_t dialogControl = -1;
 };
+// The in-game dialog's abandon button.
+constexpr int32_t kInGameAbandonControl = 0;
 // The commands the world's installed source gives now (none without a source).
 WorldInput ReadWorldControls(const World& w);
 

@@ -8,7 +8,6 @@
 #include "Collisions.h"
 #include "Game.h"
 #include "GameGlobals.h"
-#include "GameLoop.h"
 #include "PlayerAircraftList.h"
 #include "VideoTimer.h"
 
@@ -141,7 +140,7 @@ void ComputeEdgeCurves(World& w, double insetX, double insetY, double scale)
 double ZoomTarget(const World& w)
 {
     const World::View& view = w.view;
-    if (currentMode == ShipSelectScreenMode || view.key7Down != 0)
+    if (view.shipSelectionShown != 0 || view.key7Down != 0)
         return 2.0;
     if (w.step.gameLevelMode == 40 || w.step.gameLevelMode == 41)
         return kWidestZoom;

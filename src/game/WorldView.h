@@ -28,7 +28,7 @@ void UpdateWorldView(World& w);
 // out beyond MapFillingZoom), then the controlled aircraft's bomb sight is
 // told the new zoom.
 void MoveZoom(World& w);
-// The zoom's target for the current mode and level state.
+// The zoom's target for the close views (the ship selection's, the landing's) and the level state.
 double ZoomTarget(const World& w);
 // The widest zoom at which the collision field's map still fills the game
 // area (0 without a map): the zoom never goes out beyond it, so a map smaller

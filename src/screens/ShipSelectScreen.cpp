@@ -255,7 +255,9 @@ void RunWorldBackdrop(World& w, double now)
         // It waits on the deck unseen; the game sets its image again when it flies.
         aircraft->look.currentImage = nullptr;
     }
+    w.view.shipSelectionShown = currentMode == ShipSelectScreenMode ? 1 : 0;
     DrawGameObjects(w);
+    w.view.shipSelectionShown = 0;
 }
 
 struct FrameEvents

@@ -27,8 +27,10 @@
 #include "GameLoop.h"
 #include "GameScreen.h"
 #include "GoodyList.h"
+#include "MEventQueue.h"
 #include "MessageList.h"
 #include "DebrisList.h"
+#include "DialogControls.h"
 #include "DoodadList.h"
 #include "EffectsTestState.h"
 #include "FaderList.h"
@@ -587,6 +589,100 @@ TEST_F(WorldHarness, APauseCommandEndsTheFreezeAndAsksForThePauseScreen)
     EXPECT_TRUE(RestartPausedGame(world));
     EXPECT_DOUBLE_EQ(world.timer.clock, world.step.gamePauseTime);
     EXPECT_EQ(world.requests.gameOverStarted, 0);
+}
+
+// The mode loop's state as a test leaves it, to see that a step touches none of it.
+struct ModeLoopState
+{
+    GameMode current, requested, coming;
+    int32_t fading;
+    bool operator==(const ModeLoopState&) const = default;
+};
+ModeLoopState ModeLoopNow()
+{
+    return {currentMode, requestedMode, comingMode, isFading};
+}
+
+// The release of Escape reaches the step in its input, not from the event
+// queue: with it the step asks for the pause screen, and a release left in the
+// queue alone asks nothing. Neither touches the mode loop or ends the game.
+TEST_F(WorldHarness, AnEscapeInTheInputAsksForThePauseScreenAndTheModeLoopIsLeftAlone)
+{
+    RunWorld(5, 10);
+    world.sources.controls = nullptr;
+    SavedGlobals modes(currentMode, requestedMode, comingMode, isFading, programQuitting, MEventQueue::eventQueue);
+    currentMode = GameScreenMode;
+    requestedMode = GameScreenMode;
+    comingMode = WinScreenMode;
+    isFading = 0;
+    programQuitting = 0;
+    MEventQueue queue;
+    queue.numberEvents = 1;
+    queue.events[0] = MEventStructure{};
+    queue.events[0].eventType = eventKeyUp;
+    queue.events[0].keyCharacter = kDialogKeyEscape;
+    MEventQueue::eventQueue = &queue;
+    const ModeLoopState before = ModeLoopNow();
+
+    world.requests.restartGameWhenPausingGame = 0;
+    WorldStep(world, ReadWorldControls(world), VideoTimer::kStandardStep);
+    EXPECT_EQ(world.requests.restartGameWhenPausingGame, 0) << "the queue is the screen's to read";
+    EXPECT_EQ(queue.numberEvents, 1) << "and the step takes no event from it";
+
+    WorldInput input = ReadWorldControls(world);
+    input.escapeReleased = 1;
+    WorldStep(world, input, VideoTimer::kStandardStep);
+    EXPECT_EQ(world.requests.restartGameWhenPausingGame, 1);
+    EXPECT_TRUE(ModeLoopNow() == before);
+    EXPECT_EQ(world.control.gameActive, 1);
+    EXPECT_EQ(world.requests.quitGame, 0);
+    EXPECT_EQ(world.requests.abandonGame, 0);
+    world.requests.restartGameWhenPausingGame = 0;
+    queue.numberEvents = 0;
+}
+
+// What the in-game dialog did and the program's quit reach the step in its
+// input and become the requests the in-game screen serves; the step itself
+// ends no game and touches no mode of the loop.
+TEST_F(WorldHarness, TheDialogsResultAndTheQuitInTheInputBecomeTheRequestsToLeave)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t dialogControl;
+        int32_t quitting;
+        int32_t abandonGame;
+        int32_t quitGame;
+    };
+    const Case cases[] = {
+        {"the abandon button", kInGameAbandonControl, 0, 1, 0},
+        {"no control", -1, 0, 0, 0},
+        {"another control", kInGameAbandonControl + 1, 0, 0, 0},
+        {"the program quits", -1, 1, 0, 1},
+        {"both", kInGameAbandonControl, 1, 1, 1},
+    };
+    RunWorld(5, 10);
+    world.sources.controls = nullptr;
+    SavedGlobals modes(currentMode, requestedMode, comingMode, isFading);
+    currentMode = requestedMode = GameScreenMode;
+    comingMode = WinScreenMode;
+    isFading = 0;
+    const ModeLoopState before = ModeLoopNow();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        world.requests.abandonGame = world.requests.quitGame = 0;
+        WorldInput input = ReadWorldControls(world);
+        input.dialogControl = c.dialogControl;
+        input.quitting = c.quitting;
+        WorldStep(world, input, VideoTimer::kStandardStep);
+        EXPECT_EQ(world.requests.abandonGame, c.abandonGame);
+        EXPECT_EQ(world.requests.quitGame, c.quitGame);
+        EXPECT_EQ(world.requests.restartGameWhenPausingGame, 0);
+        EXPECT_EQ(world.control.gameActive, 1) << "the screen ends the game, not the step";
+        EXPECT_TRUE(ModeLoopNow() == before);
+    }
+    world.requests.abandonGame = world.requests.quitGame = 0;
 }
 
 // The level's goodies are placed on the map when the level is built, and the

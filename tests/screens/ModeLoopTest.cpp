@@ -450,6 +450,23 @@ TEST_F(ModeLoopTest, TheInGameAbandonButtonEndsTheGameAndReturnsToTheMainMenu)
     EXPECT_EQ(world.requests.restartGameWhenPausingGame, 0);
 }
 
+// The program quitting during the game (Ctrl+Q, the window closed) ends the
+// game from the game screen and, behind the closing fade, asks for the exit.
+TEST_F(ModeLoopTest, QuittingDuringTheGameEndsTheGameAndFadesOutToTheExit)
+{
+    EnterTheGame(&testClock);
+    ASSERT_EQ(currentMode, GameScreenMode);
+    ASSERT_EQ(world.control.gameActive, 1);
+    faders.Set(programQuitting, 1);
+    testClock += 0.02;
+    GameLoop(world);
+    EXPECT_EQ(world.control.gameActive, 0) << "the game ended";
+    EXPECT_EQ(comingMode, ExitRequestMode);
+    EXPECT_EQ(isFading, 1);
+    EXPECT_EQ(requestedMode, ExitRequestMode) << "no fader is set up: the fade is done at once";
+    EXPECT_EQ(world.requests.quitGame, 0) << "the screen served the request";
+}
+
 // A click beside the button changes nothing; the release of Escape still
 // pauses the game.
 TEST_F(ModeLoopTest, OtherInputDuringTheGameLeavesTheAbandonButtonAlone)

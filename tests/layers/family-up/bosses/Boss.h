@@ -1,0 +1,5 @@
+#pragma once
+struct Boss
+{
+    int hitPoints = 0;
+};

@@ -1,0 +1,2 @@
+// The lowest family reaching up to a higher one.
+#include <Boss.h>
