@@ -1,0 +1,102 @@
+// The kinds' adaptors that the rows of WorldKinds.cpp name, grouped by the
+// pass they serve and kept beside the code of that pass: the radar's walks
+// (WorldRadarSources.cpp), the item indicator's (IndicatorTargets.cpp), the
+// drones' slots (WorldDroneSources.cpp), the
+// mega bomb's strikes (MegaBomb.cpp) and the mega ball's searches and
+// strikes (MegaBall.cpp). A new kind puts its own adaptors in its own file
+// and names them in its row.
+#pragma once
+
+#include <cstdint>
+
+#include "OverlayServices.h"
+#include "Radar.h"
+
+struct World;
+struct DroneSourceObject;
+
+// Each gives the radar every point of its kind in pool order.
+namespace radar_kinds {
+void EnemyAircraft(const World& w, RadarObjectVisitor visitor, void* context);
+void Helicopters(const World& w, RadarObjectVisitor visitor, void* context);
+void Rogues(const World& w, RadarObjectVisitor visitor, void* context);
+void Goodies(const World& w, RadarObjectVisitor visitor, void* context);
+void Teleporters(const World& w, RadarObjectVisitor visitor, void* context);
+void MapBarriers(const World& w, RadarObjectVisitor visitor, void* context);
+void SnakeBosses(const World& w, RadarObjectVisitor visitor, void* context);
+void AirBosses(const World& w, RadarObjectVisitor visitor, void* context);
+void GroundBosses(const World& w, RadarObjectVisitor visitor, void* context);
+void GroundUnits(const World& w, RadarObjectVisitor visitor, void* context);
+void AirBarriers(const World& w, RadarObjectVisitor visitor, void* context);
+void CarrierDeck(const World& w, RadarObjectVisitor visitor, void* context);
+} // namespace radar_kinds
+
+// Each gives the item indicator every active object of its kind in pool order.
+namespace indicator_kinds {
+void EnemyAircraft(const World& w, IndicatorTargetVisitor visit, void* context);
+void Helicopters(const World& w, IndicatorTargetVisitor visit, void* context);
+void CarrierDeck(const World& w, IndicatorTargetVisitor visit, void* context);
+void Rogues(const World& w, IndicatorTargetVisitor visit, void* context);
+void GroundBosses(const World& w, IndicatorTargetVisitor visit, void* context);
+void SnakeBosses(const World& w, IndicatorTargetVisitor visit, void* context);
+void AirBosses(const World& w, IndicatorTargetVisitor visit, void* context);
+void GroundUnits(const World& w, IndicatorTargetVisitor visit, void* context);
+void Goodies(const World& w, IndicatorTargetVisitor visit, void* context);
+} // namespace indicator_kinds
+
+// Each answers its kind's slot count and the drone of one slot.
+namespace drone_kinds {
+uint32_t EnemyAircraftCount(const World& w);
+bool EnemyAircraftObject(const World& w, uint32_t slot, DroneSourceObject* out);
+uint32_t HelicopterCount(const World& w);
+bool HelicopterObject(const World& w, uint32_t slot, DroneSourceObject* out);
+uint32_t RogueCount(const World& w);
+bool RogueObject(const World& w, uint32_t slot, DroneSourceObject* out);
+uint32_t TeleporterCount(const World& w);
+bool TeleporterObject(const World& w, uint32_t slot, DroneSourceObject* out);
+uint32_t GoodyCount(const World& w);
+bool GoodyObject(const World& w, uint32_t slot, DroneSourceObject* out);
+uint32_t GroundUnitCount(const World& w);
+bool GroundUnitObject(const World& w, uint32_t slot, DroneSourceObject* out);
+uint32_t AirBarrierCount(const World& w);
+bool AirBarrierObject(const World& w, uint32_t slot, DroneSourceObject* out);
+uint32_t SnakeBossCount(const World& w);
+bool SnakeBossObject(const World& w, uint32_t slot, DroneSourceObject* out);
+uint32_t GroundBossCount(const World& w);
+bool GroundBossObject(const World& w, uint32_t slot, DroneSourceObject* out);
+uint32_t CarrierCount(const World& w);
+bool CarrierObject(const World& w, uint32_t slot, DroneSourceObject* out);
+uint32_t AmbientEmitterCount(const World& w);
+bool AmbientEmitterObject(const World& w, uint32_t slot, DroneSourceObject* out);
+} // namespace drone_kinds
+
+// Each strikes the objects of its kind the mega bomb's ring passes over.
+namespace mega_bomb_kinds {
+void EnemyAircraft(World& w);
+void Helicopters(World& w);
+void AirBarriers(World& w);
+void AirBosses(World& w);
+void SnakeBosses(World& w);
+void GroundBosses(World& w);
+} // namespace mega_bomb_kinds
+
+// The mega ball's beams: the search of a kind's objects in range, the strike
+// of one, whether one is gone and the point of a boss's circle.
+namespace mega_ball_kinds {
+void SearchEnemyAircraft(World& w, double now);
+void SearchHelicopters(World& w, double now);
+void SearchAirBarriers(World& w, double now);
+void SearchAirBosses(World& w, double now);
+void SearchSnakeBosses(World& w, double now);
+void SearchGroundBosses(World& w, double now);
+void StrikeEnemyAircraft(World& w, uint16_t unit);
+void StrikeHelicopter(World& w, uint16_t unit);
+void StrikeAirBarrier(World& w, uint16_t unit);
+void StrikeAirBoss(World& w, uint16_t unit);
+void StrikeSnakeBoss(World& w, uint16_t unit);
+void StrikeGroundBoss(World& w, uint16_t unit);
+bool GroundBossGone(const World& w, uint16_t unit);
+void AirBossCircle(const World& w, uint16_t unit, uint32_t circle, double* x, double* y);
+void SnakeBossCircle(const World& w, uint16_t unit, uint32_t circle, double* x, double* y);
+void GroundBossCircle(const World& w, uint16_t unit, uint32_t circle, double* x, double* y);
+} // namespace mega_ball_kinds
