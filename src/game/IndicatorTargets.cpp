@@ -181,7 +181,7 @@ void VisitTargets(const void* owner, IndicatorTargetSource source, IndicatorTarg
         return;
     const World& w = *static_cast<const World*>(owner);
     for (const WorldKind& kind : WorldKinds())
-        if (kind.indicatorSource == source)
+        if (kind.indicatorSource == source && kind.indicatorVisit != nullptr)
             kind.indicatorVisit(w, visit, context);
 }
 

@@ -1,6 +1,6 @@
 // The kinds' adaptors that the rows of WorldKinds.cpp name, grouped by the
 // pass they serve and kept beside the code of that pass: the radar's walks
-// (WorldRadarSources.cpp), the item indicator's (IndicatorTargets.cpp), the
+// (WorldRadarSources.cpp, with the tutorial prompts'), the item indicator's (IndicatorTargets.cpp), the
 // drones' slots (WorldDroneSources.cpp), the
 // mega bomb's strikes (MegaBomb.cpp) and the mega ball's searches and
 // strikes (MegaBall.cpp). A new kind puts its own adaptors in its own file
@@ -11,6 +11,7 @@
 
 #include "OverlayServices.h"
 #include "Radar.h"
+#include "TutorialPrompts.h"
 
 struct World;
 struct DroneSourceObject;
@@ -30,6 +31,15 @@ void GroundUnits(const World& w, RadarObjectVisitor visitor, void* context);
 void AirBarriers(const World& w, RadarObjectVisitor visitor, void* context);
 void CarrierDeck(const World& w, RadarObjectVisitor visitor, void* context);
 } // namespace radar_kinds
+
+// Each offers the tutorial prompts its kind's objects they may point at, in
+// pool order, until the visitor has found its own (then true).
+namespace tutorial_kinds {
+bool Goodies(const World& w, TutorialTargetVisitor visitor, void* context);
+bool Teleporters(const World& w, TutorialTargetVisitor visitor, void* context);
+bool AirBosses(const World& w, TutorialTargetVisitor visitor, void* context);
+bool GroundBosses(const World& w, TutorialTargetVisitor visitor, void* context);
+} // namespace tutorial_kinds
 
 // Each gives the item indicator every active object of its kind in pool order.
 namespace indicator_kinds {

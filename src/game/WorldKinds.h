@@ -3,14 +3,15 @@
 // A row says everything the world's passes need of its kind: where its pool
 // is, how the world step moves it, where in the frame it is drawn, how the
 // mega bomb's ring and the mega ball's beams strike it, what it shows on the
-// radar, what the item indicator finds of it and which of its objects carry
-// a drone. A row leaves empty what its
+// radar, what the tutorial prompts and the item indicator find of it and
+// which of its objects carry a drone. A row leaves empty what its
 // kind does not do (the clouds take no damage, the particles show on no
 // radar).
 //
 // The rows are one static table (WorldKinds.cpp); the world step, the draw
-// pass, the mega bomb and ball, the radar's sources and the drones' sources
-// and the indicator's walk it instead of naming pools. The table's order is the step's order;
+// pass, the mega bomb and ball, the sources of the radar, the tutorial
+// prompts, the item indicator and the drones walk it instead of naming
+// pools. The table's order is the step's order;
 // every other pass orders the rows by the rank the row gives it, so each
 // pass keeps its own order (the draw order is the picture, the strike order
 // the mega specials' numbers). Walking the table allocates nothing.
@@ -26,6 +27,7 @@
 #include "MegaBall.h"
 #include "OverlayServices.h"
 #include "Radar.h"
+#include "TutorialPrompts.h"
 
 struct World;
 struct DroneSourceObject;
@@ -71,6 +73,9 @@ struct KindDrawItem
     void (*draw)(const World& w) = nullptr;
 };
 
+// A kind the tutorial prompts never point at.
+constexpr auto kNoTutorialTarget = static_cast<TutorialTargetFamily>(0xFFFFFFFFu);
+
 struct WorldKind
 {
     // The kind's name, as the step recorder hears it.
@@ -109,6 +114,12 @@ struct WorldKind
     // the walk that gives the radar each point.
     RadarFamily radarFamily = kRadarFamilyCount;
     void (*radarVisit)(const World& w, RadarObjectVisitor visitor, void* context) = nullptr;
+
+    // The tutorial prompts: the family the kind's objects answer as
+    // (kNoTutorialTarget: none) and the walk that offers them, true once the
+    // visitor has found its own.
+    TutorialTargetFamily tutorialFamily = kNoTutorialTarget;
+    bool (*tutorialVisit)(const World& w, TutorialTargetVisitor visitor, void* context) = nullptr;
 
     // The item indicator: the source the kind's objects answer as
     // (kIndicatorTargetSourceCount: none) and the walk that gives each one.

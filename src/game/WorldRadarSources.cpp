@@ -217,67 +217,75 @@ void CarrierDeck(const World& w, RadarObjectVisitor visitor, void* context)
 
 } // namespace radar_kinds
 
-namespace {
+namespace tutorial_kinds {
+
+// The goodies the tutorial may point at: active and arrived, in pool order,
+// until the visitor has found its goody.
+bool Goodies(const World& w, TutorialTargetVisitor visitor, void* context)
+{
+    bool found = false;
+    Walk(&w.goodies, [&](const Goody& goody) {
+        found = goody.objectActive && goody.arrivalDone == 1 && Offer(visitor, context, goody.x, goody.y, goody.radius);
+        return found;
+    });
+    return found;
+}
 
 // The teleporters the tutorial may point at: active, ready or hit, in pool
 // order, until the visitor has found its teleporter.
-void VisitTutorialTeleporters(const World& w, TutorialTargetVisitor visitor, void* context)
+bool Teleporters(const World& w, TutorialTargetVisitor visitor, void* context)
 {
+    bool found = false;
     Walk(&w.teleporterList, [&](const Teleporter& teleporter) {
-        return teleporter.objectActive &&
-               (teleporter.state == Teleporter::kReady || teleporter.state == Teleporter::kHit) &&
-               Offer(visitor, context, teleporter.x, teleporter.y, teleporter.collisionRadius);
+        found = teleporter.objectActive &&
+                (teleporter.state == Teleporter::kReady || teleporter.state == Teleporter::kHit) &&
+                Offer(visitor, context, teleporter.x, teleporter.y, teleporter.collisionRadius);
+        return found;
     });
+    return found;
 }
 
 // The air bosses the tutorial may point at: arrived and hittable.
-void VisitTutorialAirBosses(const World& w, TutorialTargetVisitor visitor, void* context)
+bool AirBosses(const World& w, TutorialTargetVisitor visitor, void* context)
 {
+    bool found = false;
     Walk(&w.bossList, [&](const Boss& boss) {
-        return boss.CanBeHit() && boss.arrived == 1 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
+        found = boss.CanBeHit() && boss.arrived == 1 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
+        return found;
     });
+    return found;
 }
 
 // The first ground boss that has arrived and can be hit, for the tutorial.
-void VisitTutorialGroundBosses(const World& w, TutorialTargetVisitor visitor, void* context)
+bool GroundBosses(const World& w, TutorialTargetVisitor visitor, void* context)
 {
+    bool found = false;
     Walk(&w.groundBossList, [&](const GroundBoss& boss) {
-        return boss.Hittable() && boss.arrived != 0 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
+        found = boss.Hittable() && boss.arrived != 0 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
+        return found;
     });
+    return found;
 }
+
+} // namespace tutorial_kinds
+
+namespace {
 
 // Every kind that shows as the family's blips, in the table's order.
 void VisitFamily(const World& w, RadarFamily family, RadarObjectVisitor visitor, void* context)
 {
     for (const WorldKind& kind : WorldKinds())
-        if (kind.radarFamily == family)
+        if (kind.radarFamily == family && kind.radarVisit != nullptr)
             kind.radarVisit(w, visitor, context);
 }
 
-// The goodies the tutorial may point at: active and arrived, in pool order,
-// until the visitor has found its goody.
+// Every kind the prompts look for as `family`, in the table's order, until
+// the visitor has found its own.
 void VisitTutorialTargets(const World& w, TutorialTargetFamily family, TutorialTargetVisitor visitor, void* context)
 {
-    if (family == kTutorialTargetTeleporters)
-    {
-        VisitTutorialTeleporters(w, visitor, context);
-        return;
-    }
-    if (family == kTutorialTargetAirBosses)
-    {
-        VisitTutorialAirBosses(w, visitor, context);
-        return;
-    }
-    if (family == kTutorialTargetGroundBosses)
-    {
-        VisitTutorialGroundBosses(w, visitor, context);
-        return;
-    }
-    if (family != kTutorialTargetGoodies)
-        return;
-    Walk(&w.goodies, [&](const Goody& goody) {
-        return goody.objectActive && goody.arrivalDone == 1 && Offer(visitor, context, goody.x, goody.y, goody.radius);
-    });
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.tutorialFamily == family && kind.tutorialVisit != nullptr && kind.tutorialVisit(w, visitor, context))
+            return;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // The table of the kinds of world object: every pool of the world is named by
 // one row, every row has what its parts need, and the orders the passes
 // derive from the rows are the orders the game keeps (the step's, the
-// frame's, the mega specials' and the families of the radar, the item
-// indicator and the drones).
+// frame's, the mega specials' and the families of the radar, the tutorial
+// prompts, the item indicator and the drones).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -97,6 +97,7 @@ TEST(WorldKinds, EveryRowHasTheFunctionsItsPartsCall)
         }
         EXPECT_EQ(kind.radarFamily == kRadarFamilyCount, kind.radarVisit == nullptr);
         EXPECT_EQ(kind.indicatorSource == kIndicatorTargetSourceCount, kind.indicatorVisit == nullptr);
+        EXPECT_EQ(kind.tutorialFamily == kNoTutorialTarget, kind.tutorialVisit == nullptr);
         EXPECT_EQ(kind.droneType == soundSourceNone, kind.droneCount == nullptr);
         EXPECT_EQ(kind.droneType == soundSourceNone, kind.droneObject == nullptr);
     }
@@ -192,7 +193,7 @@ TEST(WorldKinds, TheMegaSpecialsStrikeTheirKindsInOneOrderAndEachBeamTargetNames
     EXPECT_EQ(KindOfBallTarget(kMegaBallNoTarget), nullptr);
 }
 
-TEST(WorldKinds, EachRadarFamilyIndicatorSourceAndDroneSourceIsOneKinds)
+TEST(WorldKinds, EachFamilyOfTheRadarThePromptsTheIndicatorAndTheDronesIsOneKinds)
 {
     const char* const families[kRadarFamilyCount] = {
         "air barriers", "map barriers", "ground units", "teleporters",   "helicopters", "enemy aircraft",
@@ -204,6 +205,25 @@ TEST(WorldKinds, EachRadarFamilyIndicatorSourceAndDroneSourceIsOneKinds)
             if (kind.radarFamily == static_cast<RadarFamily>(f))
                 shown.push_back(&kind);
         EXPECT_EQ(Names(shown), std::vector<std::string>{families[f]}) << "radar family " << f;
+    }
+    // The snake bosses are a family the prompts know and no kind answers.
+    const struct
+    {
+        TutorialTargetFamily family;
+        const char* kind;
+    } prompted[] = {{kTutorialTargetGoodies, "goodies"},
+                    {kTutorialTargetTeleporters, "teleporters"},
+                    {kTutorialTargetAirBosses, "air bosses"},
+                    {kTutorialTargetSnakeBosses, nullptr},
+                    {kTutorialTargetGroundBosses, "ground bosses"}};
+    for (const auto& p : prompted)
+    {
+        std::vector<const WorldKind*> found;
+        for (const WorldKind& kind : WorldKinds())
+            if (kind.tutorialFamily == p.family)
+                found.push_back(&kind);
+        EXPECT_EQ(Names(found), p.kind != nullptr ? std::vector<std::string>{p.kind} : std::vector<std::string>{})
+            << "tutorial family " << p.family;
     }
     const char* const indicated[kIndicatorTargetSourceCount] = {
         "enemy aircraft", "helicopters", "carrier",    "rogues", "ground bosses",
