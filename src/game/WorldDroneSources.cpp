@@ -72,26 +72,9 @@ bool PlacedObject(const Pool* pool, uint32_t index, uint32_t Record::*flag, uint
 
 namespace drone_kinds {
 
-// A pool's slot count, while the pool is ready.
-template <typename Pool>
-uint32_t SlotCount(const Pool& pool)
-{
-    return pool.initialized ? pool.numberAllocated : 0;
-}
-
-uint32_t EnemyAircraftCount(const World& w)
-{
-    return SlotCount(w.enemyAircraftList);
-}
-
 bool EnemyAircraftObject(const World& w, uint32_t index, DroneSourceObject* out)
 {
     return EnemyCraftObject(&w.enemyAircraftList, index, out);
-}
-
-uint32_t HelicopterCount(const World& w)
-{
-    return SlotCount(w.enemyHelicopterList);
 }
 
 bool HelicopterObject(const World& w, uint32_t index, DroneSourceObject* out)
@@ -99,19 +82,9 @@ bool HelicopterObject(const World& w, uint32_t index, DroneSourceObject* out)
     return EnemyCraftObject(&w.enemyHelicopterList, index, out);
 }
 
-uint32_t RogueCount(const World& w)
-{
-    return SlotCount(w.enemyRogueList);
-}
-
 bool RogueObject(const World& w, uint32_t index, DroneSourceObject* out)
 {
     return EnemyCraftObject(&w.enemyRogueList, index, out);
-}
-
-uint32_t TeleporterCount(const World& w)
-{
-    return SlotCount(w.teleporterList);
 }
 
 bool TeleporterObject(const World& w, uint32_t index, DroneSourceObject* out)
@@ -120,35 +93,10 @@ bool TeleporterObject(const World& w, uint32_t index, DroneSourceObject* out)
                         &TeleporterPropertiesResource::droneSoundIndex, out);
 }
 
-uint32_t GoodyCount(const World& w)
-{
-    return SlotCount(w.goodies);
-}
-
 bool GoodyObject(const World& w, uint32_t index, DroneSourceObject* out)
 {
     return PlacedObject(&w.goodies, index, &GoodyPropertiesResource::loopingSoundFlag,
                         &GoodyPropertiesResource::loopingSoundIndex, out);
-}
-
-uint32_t GroundUnitCount(const World& w)
-{
-    return SlotCount(w.groundUnitList);
-}
-
-uint32_t AirBarrierCount(const World& w)
-{
-    return SlotCount(w.airBarrierList);
-}
-
-uint32_t SnakeBossCount(const World& w)
-{
-    return SlotCount(w.snakeBossList);
-}
-
-uint32_t GroundBossCount(const World& w)
-{
-    return SlotCount(w.groundBossList);
 }
 
 // The world's one carrier.

@@ -54,25 +54,17 @@ void GroundUnits(const World& w, IndicatorTargetVisitor visit, void* context);
 void Goodies(const World& w, IndicatorTargetVisitor visit, void* context);
 } // namespace indicator_kinds
 
-// Each answers its kind's slot count and the drone of one slot.
+// The drone of one slot of a kind, and the slot counts of the kinds that
+// are no linked pool.
 namespace drone_kinds {
-uint32_t EnemyAircraftCount(const World& w);
 bool EnemyAircraftObject(const World& w, uint32_t slot, DroneSourceObject* out);
-uint32_t HelicopterCount(const World& w);
 bool HelicopterObject(const World& w, uint32_t slot, DroneSourceObject* out);
-uint32_t RogueCount(const World& w);
 bool RogueObject(const World& w, uint32_t slot, DroneSourceObject* out);
-uint32_t TeleporterCount(const World& w);
 bool TeleporterObject(const World& w, uint32_t slot, DroneSourceObject* out);
-uint32_t GoodyCount(const World& w);
 bool GoodyObject(const World& w, uint32_t slot, DroneSourceObject* out);
-uint32_t GroundUnitCount(const World& w);
 bool GroundUnitObject(const World& w, uint32_t slot, DroneSourceObject* out);
-uint32_t AirBarrierCount(const World& w);
 bool AirBarrierObject(const World& w, uint32_t slot, DroneSourceObject* out);
-uint32_t SnakeBossCount(const World& w);
 bool SnakeBossObject(const World& w, uint32_t slot, DroneSourceObject* out);
-uint32_t GroundBossCount(const World& w);
 bool GroundBossObject(const World& w, uint32_t slot, DroneSourceObject* out);
 uint32_t CarrierCount(const World& w);
 bool CarrierObject(const World& w, uint32_t slot, DroneSourceObject* out);

@@ -55,6 +55,14 @@ bool HasObjects(const World& w)
     return pool != nullptr && pool->initialized && pool->numberObjects > 0;
 }
 
+// A linked pool's slot count, while the pool is ready.
+template <auto Of>
+uint32_t SlotCount(const World& w)
+{
+    const auto* pool = Of(w);
+    return pool->initialized ? pool->numberAllocated : 0;
+}
+
 template <auto Of>
 void Glows(const World& w)
 {
@@ -165,7 +173,7 @@ constexpr WorldKind kKinds[] = {
      .indicatorSource = kEnemyAircraftTargets,
      .indicatorVisit = indicator_kinds::EnemyAircraft,
      .droneType = soundSourceEnemyAircraft,
-     .droneCount = drone_kinds::EnemyAircraftCount,
+     .droneCount = SlotCount<kEnemyAircraft>,
      .droneObject = drone_kinds::EnemyAircraftObject},
     {.name = "helicopters",
      .pool = PoolOf<kHelicopters>,
@@ -184,7 +192,7 @@ constexpr WorldKind kKinds[] = {
      .indicatorSource = kEnemyHelicopterTargets,
      .indicatorVisit = indicator_kinds::Helicopters,
      .droneType = soundSourceEnemyHelicopter,
-     .droneCount = drone_kinds::HelicopterCount,
+     .droneCount = SlotCount<kHelicopters>,
      .droneObject = drone_kinds::HelicopterObject},
     {.name = "goodies",
      .pool = PoolOf<kGoodies>,
@@ -200,7 +208,7 @@ constexpr WorldKind kKinds[] = {
      .indicatorSource = kGoodyTargets,
      .indicatorVisit = indicator_kinds::Goodies,
      .droneType = soundSourceGoody,
-     .droneCount = drone_kinds::GoodyCount,
+     .droneCount = SlotCount<kGoodies>,
      .droneObject = drone_kinds::GoodyObject},
     // Clouds drift over everything that flies.
     {.name = "clouds",
@@ -228,7 +236,7 @@ constexpr WorldKind kKinds[] = {
      .tutorialFamily = kTutorialTargetTeleporters,
      .tutorialVisit = tutorial_kinds::Teleporters,
      .droneType = soundSourceTeleporter,
-     .droneCount = drone_kinds::TeleporterCount,
+     .droneCount = SlotCount<kTeleporters>,
      .droneObject = drone_kinds::TeleporterObject},
     {.name = "particles",
      .pool = PoolOf<kParticles>,
@@ -272,7 +280,7 @@ constexpr WorldKind kKinds[] = {
      .indicatorSource = kGroundUnitTargets,
      .indicatorVisit = indicator_kinds::GroundUnits,
      .droneType = soundSourceGroundUnit,
-     .droneCount = drone_kinds::GroundUnitCount,
+     .droneCount = SlotCount<kGroundUnits>,
      .droneObject = drone_kinds::GroundUnitObject},
     // Air barriers draw their own glow within their bodies.
     {.name = "air barriers",
@@ -289,7 +297,7 @@ constexpr WorldKind kKinds[] = {
      .radarFamily = kRadarAirBarriers,
      .radarVisit = radar_kinds::AirBarriers,
      .droneType = soundSourceAirBarrier,
-     .droneCount = drone_kinds::AirBarrierCount,
+     .droneCount = SlotCount<kAirBarriers>,
      .droneObject = drone_kinds::AirBarrierObject},
     {.name = "map barriers",
      .pool = PoolOf<kMapBarriers>,
@@ -311,7 +319,7 @@ constexpr WorldKind kKinds[] = {
      .indicatorSource = kEnemyRogueTargets,
      .indicatorVisit = indicator_kinds::Rogues,
      .droneType = soundSourceRogue,
-     .droneCount = drone_kinds::RogueCount,
+     .droneCount = SlotCount<kRogues>,
      .droneObject = drone_kinds::RogueObject},
     // The bosses follow the ground families. The air bosses carry no drone.
     {.name = "air bosses",
@@ -355,7 +363,7 @@ constexpr WorldKind kKinds[] = {
      .indicatorSource = kGroundBossTargets,
      .indicatorVisit = indicator_kinds::GroundBosses,
      .droneType = soundSourceGroundBoss,
-     .droneCount = drone_kinds::GroundBossCount,
+     .droneCount = SlotCount<kGroundBosses>,
      .droneObject = drone_kinds::GroundBossObject},
     {.name = "snake bosses",
      .pool = PoolOf<kSnakeBosses>,
@@ -375,7 +383,7 @@ constexpr WorldKind kKinds[] = {
      .indicatorSource = kSnakeBossTargets,
      .indicatorVisit = indicator_kinds::SnakeBosses,
      .droneType = soundSourceSnakeBoss,
-     .droneCount = drone_kinds::SnakeBossCount,
+     .droneCount = SlotCount<kSnakeBosses>,
      .droneObject = drone_kinds::SnakeBossObject},
     // The carrier sails over the low distortions.
     {.name = "carrier",

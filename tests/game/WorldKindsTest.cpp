@@ -193,69 +193,52 @@ TEST(WorldKinds, TheMegaSpecialsStrikeTheirKindsInOneOrderAndEachBeamTargetNames
     EXPECT_EQ(KindOfBallTarget(kMegaBallNoTarget), nullptr);
 }
 
+// The names of the kinds whose `field` is `value`, in the table's order.
+template <typename Field>
+std::vector<std::string> KindsWith(Field WorldKind::*field, Field value)
+{
+    std::vector<std::string> names;
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.*field == value)
+            names.emplace_back(kind.name);
+    return names;
+}
+
+// The one kind named, or none.
+std::vector<std::string> Only(const char* kind)
+{
+    return kind != nullptr ? std::vector<std::string>{kind} : std::vector<std::string>{};
+}
+
 TEST(WorldKinds, EachFamilyOfTheRadarThePromptsTheIndicatorAndTheDronesIsOneKinds)
 {
     const char* const families[kRadarFamilyCount] = {
         "air barriers", "map barriers", "ground units", "teleporters",   "helicopters", "enemy aircraft",
         "rogues",       "air bosses",   "ground bosses", "snake bosses", "goodies",     "carrier"};
     for (uint32_t f = 0; f < kRadarFamilyCount; ++f)
-    {
-        std::vector<const WorldKind*> shown;
-        for (const WorldKind& kind : WorldKinds())
-            if (kind.radarFamily == static_cast<RadarFamily>(f))
-                shown.push_back(&kind);
-        EXPECT_EQ(Names(shown), std::vector<std::string>{families[f]}) << "radar family " << f;
-    }
+        EXPECT_EQ(KindsWith(&WorldKind::radarFamily, static_cast<RadarFamily>(f)), Only(families[f]))
+            << "radar family " << f;
     // The snake bosses are a family the prompts know and no kind answers.
-    const struct
-    {
-        TutorialTargetFamily family;
-        const char* kind;
-    } prompted[] = {{kTutorialTargetGoodies, "goodies"},
-                    {kTutorialTargetTeleporters, "teleporters"},
-                    {kTutorialTargetAirBosses, "air bosses"},
-                    {kTutorialTargetSnakeBosses, nullptr},
-                    {kTutorialTargetGroundBosses, "ground bosses"}};
-    for (const auto& p : prompted)
-    {
-        std::vector<const WorldKind*> found;
-        for (const WorldKind& kind : WorldKinds())
-            if (kind.tutorialFamily == p.family)
-                found.push_back(&kind);
-        EXPECT_EQ(Names(found), p.kind != nullptr ? std::vector<std::string>{p.kind} : std::vector<std::string>{})
-            << "tutorial family " << p.family;
-    }
+    const char* const prompted[] = {"goodies", "teleporters", "air bosses", nullptr, "ground bosses"};
+    static_assert(kTutorialTargetGroundBosses == 4);
+    for (uint32_t f = 0; f <= kTutorialTargetGroundBosses; ++f)
+        EXPECT_EQ(KindsWith(&WorldKind::tutorialFamily, static_cast<TutorialTargetFamily>(f)), Only(prompted[f]))
+            << "tutorial family " << f;
     const char* const indicated[kIndicatorTargetSourceCount] = {
         "enemy aircraft", "helicopters", "carrier",    "rogues", "ground bosses",
         "snake bosses",   "air bosses",  "ground units", "goodies"};
     for (int32_t source = 0; source < kIndicatorTargetSourceCount; ++source)
-    {
-        std::vector<const WorldKind*> found;
-        for (const WorldKind& kind : WorldKinds())
-            if (kind.indicatorSource == static_cast<IndicatorTargetSource>(source))
-                found.push_back(&kind);
-        EXPECT_EQ(Names(found), std::vector<std::string>{indicated[source]}) << "indicator source " << source;
-    }
-    const struct
-    {
-        uint32_t type;
-        const char* kind;
-    } drones[] = {{soundSourceEnemyAircraft, "enemy aircraft"}, {soundSourceEnemyHelicopter, "helicopters"},
-                  {soundSourceGoody, "goodies"},                {soundSourceTeleporter, "teleporters"},
-                  {soundSourceGroundUnit, "ground units"},      {soundSourceCarrier, "carrier"},
-                  {soundSourceRogue, "rogues"},                 {soundSourceBoss, nullptr},
-                  {soundSourceGroundBoss, "ground bosses"},     {soundSourceSnakeBoss, "snake bosses"},
-                  {soundSourceAirBarrier, "air barriers"},      {soundSourceAmbient, "ambient sounds"}};
-    for (const auto& drone : drones)
-    {
-        std::vector<const WorldKind*> sources;
-        for (const WorldKind& kind : WorldKinds())
-            if (kind.droneType == drone.type)
-                sources.push_back(&kind);
-        EXPECT_EQ(Names(sources),
-                  drone.kind != nullptr ? std::vector<std::string>{drone.kind} : std::vector<std::string>{})
-            << "sound source " << drone.type;
-    }
+        EXPECT_EQ(KindsWith(&WorldKind::indicatorSource, static_cast<IndicatorTargetSource>(source)),
+                  Only(indicated[source]))
+            << "indicator source " << source;
+    // The air bosses carry no drone.
+    const char* const drones[] = {"enemy aircraft", "helicopters", "goodies",      "teleporters",
+                                  "ground units",   "carrier",     "rogues",       nullptr,
+                                  "ground bosses",  "snake bosses", "air barriers", "ambient sounds"};
+    static_assert(soundSourceEnemyAircraft == 2 && soundSourceAmbient == 13);
+    for (uint32_t type = soundSourceEnemyAircraft; type <= soundSourceAmbient; ++type)
+        EXPECT_EQ(KindsWith(&WorldKind::droneType, type), Only(drones[type - soundSourceEnemyAircraft]))
+            << "sound source " << type;
 }
 
 } // namespace
