@@ -69,6 +69,7 @@
 #include "SoundLoops.h"
 #include "GoodyPowers.h"
 #include "WorldDroneSources.h"
+#include "WorldKinds.h"
 #include "SpriteManager.h"
 #include "TileLayer.h"
 #include "TutorialPrompts.h"
@@ -286,20 +287,6 @@ void EmptyGroundBosses(GroundBossList& pool)
         boss->objectActive = false;
         boss->alive = false;
     }
-    pool.Update();
-}
-
-// The ground bosses aim at the controlled aircraft's position with a target
-// velocity of 0, then step.
-void UpdateGroundBosses(GroundBossList& pool, const PlayerAircraft* aircraft)
-{
-    for (GroundBossList::Slot* slot = pool.firstObject; slot != nullptr; slot = slot->nextInList)
-        if (aircraft != nullptr)
-        {
-            slot->targetX = aircraft->x;
-            slot->targetY = aircraft->y;
-            slot->targetVelocityX = slot->targetVelocityY = 0.0;
-        }
     pool.Update();
 }
 
@@ -526,14 +513,6 @@ void StartLevelCarrier(World& w, const GameLevel& level)
     // The pilot starts the level on its deck rather than behind it, where
     // flying straight on would land it at once.
     LaunchFromCarrier(*deck);
-}
-
-// The carrier's world step; the enemies read its presence through a flag of their own kind.
-void UpdateCarrier(World& w)
-{
-    AllowCarrierLandings(w.carrier, w.step.gameLevelMode < LevelWarpPointReady);
-    w.carrier.Update();
-    w.carrier.RefreshPresence();
 }
 
 // The schedule of the first reinforcement wave.
@@ -968,13 +947,17 @@ void Stepping(const World& w, const char* pool)
         w.sources.stepPass(pool);
 }
 
-// One pool's update, when the world has the pool.
-template <class Pool> void StepPool(const World& w, const char* name, Pool* pool)
+// The kinds of one phase of the step, in the table's order: each may read
+// what the ones before it moved. A kind whose pool the world lacks is passed
+// over.
+void StepKinds(World& w, StepPhase phase)
 {
-    if (pool == nullptr)
-        return;
-    Stepping(w, name);
-    pool->Update();
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.stepPhase == phase && kind.pool(w) != nullptr)
+        {
+            Stepping(w, kind.name);
+            kind.step(w);
+        }
 }
 
 } // namespace
@@ -1034,49 +1017,15 @@ void WorldStep(World& w, const WorldInput& input, double dt)
     if (aircraft != nullptr)
         ClampToMap(w.view, aircraft);
 
-    // The pools, in the order each may read what the ones before it moved.
+    // The kinds, in the order each may read what the ones before it moved.
     if (!frozen)
-    {
-        StepPool(w, "enemy aircraft", &w.enemyAircraftList);
-        StepPool(w, "helicopters", &w.enemyHelicopterList);
-        StepPool(w, "goodies", &w.goodies);
-        StepPool(w, "clouds", &w.clouds);
-        StepPool(w, "doodads", w.effects.doodads);
-        StepPool(w, "teleporters", &w.teleporterList);
-    }
+        StepKinds(w, StepPhase::BeforePrompts);
     // The prompts point at the goodies and teleporters as they now stand,
     // at the barriers and bosses as the last step left them; frozen or not.
     Stepping(w, "tutorial prompts");
     RunTutorialPrompts(w);
     if (!frozen)
-    {
-        StepPool(w, "particles", w.effects.particles);
-        StepPool(w, "projectiles", w.effects.projectiles);
-        StepPool(w, "debris", w.effects.debris);
-        StepPool(w, "extra layer", &w.layers.extraLayer);
-        StepPool(w, "particle layer", &w.layers.particleLayer);
-        // The ground units and air barriers aim at where the controlled
-        // aircraft is now.
-        if (aircraft != nullptr)
-            w.groundUnitList.SetPlayerTarget(aircraft->x, aircraft->y, aircraft->GetVelocityX(),
-                                             aircraft->GetVelocityY());
-        StepPool(w, "ground units", &w.groundUnitList);
-        if (aircraft != nullptr)
-            w.airBarrierList.SetTargets(aircraft->x, aircraft->y, aircraft->GetVelocityX(), aircraft->GetVelocityY());
-        StepPool(w, "air barriers", &w.airBarrierList);
-        StepPool(w, "map barriers", &w.mapBarrierList);
-        StepPool(w, "rogues", &w.enemyRogueList);
-        // The bosses follow the ground families.
-        StepPool(w, "air bosses", &w.bossList);
-        Stepping(w, "ground bosses");
-        UpdateGroundBosses(w.groundBossList, ControlledAircraft(w));
-        Stepping(w, "snake bosses");
-        const PlayerAircraft* player = ControlledAircraft(w);
-        w.snakeBossList.UpdateWithPlayer(player != nullptr, player != nullptr ? player->x : 0.0,
-                                         player != nullptr ? player->y : 0.0);
-        Stepping(w, "carrier");
-        UpdateCarrier(w);
-    }
+        StepKinds(w, StepPhase::AfterPrompts);
     if (w.effects.messages != nullptr)
         w.effects.messages->Update();
     if (!frozen)

@@ -13,6 +13,8 @@
 #include "GroundUnitList.h"
 #include "PoolWalk.h"
 #include "SnakeBossList.h"
+#include "WorldKindParts.h"
+#include "WorldKinds.h"
 
 namespace {
 
@@ -44,9 +46,23 @@ void VisitEnemyCraft(const Pool* pool, IndicatorTargetVisitor visit, void* conte
     });
 }
 
+} // namespace
+
+namespace indicator_kinds {
+
+void EnemyAircraft(const World& w, IndicatorTargetVisitor visit, void* context)
+{
+    VisitEnemyCraft(&w.enemyAircraftList, visit, context);
+}
+
+void Helicopters(const World& w, IndicatorTargetVisitor visit, void* context)
+{
+    VisitEnemyCraft(&w.enemyHelicopterList, visit, context);
+}
+
 // Every ground boss in the pool with its state and name; the indicator keeps
 // those alive or hit.
-void VisitGroundBosses(const World& w, IndicatorTargetVisitor visit, void* context)
+void GroundBosses(const World& w, IndicatorTargetVisitor visit, void* context)
 {
     Walk(&w.groundBossList, [&](const GroundBoss& boss) {
         if (boss.objectActive)
@@ -62,7 +78,7 @@ void VisitGroundBosses(const World& w, IndicatorTargetVisitor visit, void* conte
 }
 
 // The live rogues with their pilots' names.
-void VisitRogues(const World& w, IndicatorTargetVisitor visit, void* context)
+void Rogues(const World& w, IndicatorTargetVisitor visit, void* context)
 {
     Walk(&w.enemyRogueList, [&](const EnemyRogue& rogue) {
         if (rogue.active != 0)
@@ -77,7 +93,7 @@ void VisitRogues(const World& w, IndicatorTargetVisitor visit, void* context)
 }
 
 // Every snake boss in its pool, by its head; the indicator keeps those alive or hit.
-void VisitSnakeBosses(const World& w, IndicatorTargetVisitor visit, void* context)
+void SnakeBosses(const World& w, IndicatorTargetVisitor visit, void* context)
 {
     Walk(&w.snakeBossList, [&](const SnakeBoss& boss) {
         if (boss.active == 1)
@@ -93,7 +109,7 @@ void VisitSnakeBosses(const World& w, IndicatorTargetVisitor visit, void* contex
 }
 
 // Every active air boss, with its pilot's name when it has one.
-void VisitAirBosses(const World& w, IndicatorTargetVisitor visit, void* context)
+void AirBosses(const World& w, IndicatorTargetVisitor visit, void* context)
 {
     Walk(&w.bossList, [&](const Boss& boss) {
         if (boss.objectActive)
@@ -111,7 +127,7 @@ void VisitAirBosses(const World& w, IndicatorTargetVisitor visit, void* context)
 // Every active ground unit with its state; the indicator keeps those alive or
 // hit. The ground unit record has no radar-hidden flag (the radar shows every
 // unit not yet a wreck), so none is hidden.
-void VisitGroundUnits(const World& w, IndicatorTargetVisitor visit, void* context)
+void GroundUnits(const World& w, IndicatorTargetVisitor visit, void* context)
 {
     Walk(&w.groundUnitList, [&](const GroundUnit& unit) {
         if (unit.active != 0)
@@ -128,7 +144,7 @@ void VisitGroundUnits(const World& w, IndicatorTargetVisitor visit, void* contex
 // the two goody arrows it counts for. Its name is the record's second text
 // with that text's flag; a text that fills its field without an end is
 // refused, so the label never reads past the goody's record.
-void VisitGoodies(const World& w, IndicatorTargetVisitor visit, void* context)
+void Goodies(const World& w, IndicatorTargetVisitor visit, void* context)
 {
     Walk(&w.goodies, [&](const Goody& goody) {
         if (goody.objectActive)
@@ -148,50 +164,25 @@ void VisitGoodies(const World& w, IndicatorTargetVisitor visit, void* context)
     });
 }
 
-void VisitCarrier(const World& w, IndicatorTargetVisitor visit, void* context)
+void CarrierDeck(const World& w, IndicatorTargetVisitor visit, void* context)
 {
-    const Carrier* deck = &w.carrier;
-    if (deck != nullptr && deck->active != 0)
-        visit(context, Target(deck->x, deck->y, deck));
+    if (w.carrier.active != 0)
+        visit(context, Target(w.carrier.x, w.carrier.y, &w.carrier));
 }
 
+} // namespace indicator_kinds
+
+namespace {
+
+// Every kind the indicator searches as `source`, in the table's order.
 void VisitTargets(const void* owner, IndicatorTargetSource source, IndicatorTargetVisitor visit, void* context)
 {
     if (owner == nullptr)
         return;
     const World& w = *static_cast<const World*>(owner);
-    switch (source)
-    {
-    case kEnemyAircraftTargets:
-        VisitEnemyCraft(&w.enemyAircraftList, visit, context);
-        break;
-    case kEnemyHelicopterTargets:
-        VisitEnemyCraft(&w.enemyHelicopterList, visit, context);
-        break;
-    case kCarrierTargets:
-        VisitCarrier(w, visit, context);
-        break;
-    case kEnemyRogueTargets:
-        VisitRogues(w, visit, context);
-        break;
-    case kGroundBossTargets:
-        VisitGroundBosses(w, visit, context);
-        break;
-    case kSnakeBossTargets:
-        VisitSnakeBosses(w, visit, context);
-        break;
-    case kBossTargets:
-        VisitAirBosses(w, visit, context);
-        break;
-    case kGroundUnitTargets:
-        VisitGroundUnits(w, visit, context);
-        break;
-    case kGoodyTargets:
-        VisitGoodies(w, visit, context);
-        break;
-    default:
-        break;
-    }
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.indicatorSource == source && kind.indicatorVisit != nullptr)
+            kind.indicatorVisit(w, visit, context);
 }
 
 } // namespace

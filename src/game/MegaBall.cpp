@@ -25,6 +25,8 @@
 #include "GoodyPowers.h"
 #include "SpriteImage.h"
 #include "VideoTimer.h"
+#include "WorldKindParts.h"
+#include "WorldKinds.h"
 
 namespace {
 
@@ -139,11 +141,11 @@ template <typename AnyBoss> uint32_t FirstCircleInRange(World& w, const AnyBoss&
 
 // Bosses by their collision circles: the first circle in range gives the
 // boss a beam, which follows the boss's own position (a snake boss's head).
-void TakeBossTargets(World& w, double now)
+void TakeAirBossTargets(World& w, double now)
 {
     BossList* bosses = &w.bossList;
-    for (Boss* boss = bosses != nullptr && bosses->initialized != 0 ? bosses->GetFirstLinkedObject() : nullptr;
-         boss != nullptr; boss = bosses->GetNextLinkedObject())
+    for (Boss* boss = bosses->initialized != 0 ? bosses->GetFirstLinkedObject() : nullptr; boss != nullptr;
+         boss = bosses->GetNextLinkedObject())
     {
         const uint16_t unit = BossList::SlotOf(boss)->listIndex;
         const uint32_t count = boss->properties.circleCount;
@@ -152,9 +154,13 @@ void TakeBossTargets(World& w, double now)
         if (b >= 0)
             AimBeam(w, b, now, kMegaBallAirBoss, unit, circle, &boss->present, &boss->x, &boss->y);
     }
+}
+
+void TakeSnakeBossTargets(World& w, double now)
+{
     SnakeBossList* snakes = &w.snakeBossList;
-    for (SnakeBoss* boss = snakes != nullptr && snakes->initialized != 0 ? snakes->GetFirstLinkedObject() : nullptr;
-         boss != nullptr; boss = snakes->GetNextLinkedObject())
+    for (SnakeBoss* boss = snakes->initialized != 0 ? snakes->GetFirstLinkedObject() : nullptr; boss != nullptr;
+         boss = snakes->GetNextLinkedObject())
     {
         const uint16_t unit = SnakeBossList::SlotOf(boss)->listIndex;
         const uint32_t count = boss->GetNumberCollisionCircles();
@@ -163,11 +169,16 @@ void TakeBossTargets(World& w, double now)
         if (b >= 0)
             AimBeam(w, b, now, kMegaBallSnakeBoss, unit, circle, &boss->active, &boss->headCentreX, &boss->headCentreY);
     }
-    // A ground boss stays in its pool as a wreck: only one that can still be
-    // hit draws a beam (TargetGone tells the beam when it no longer can).
+}
+
+// A ground boss stays in its pool as a wreck: only one that can still be
+// hit draws a beam (its kind's `ballGone` tells the beam when it no longer
+// can).
+void TakeGroundBossTargets(World& w, double now)
+{
     GroundBossList* grounds = &w.groundBossList;
-    for (GroundBoss* boss = grounds != nullptr && grounds->initialized ? grounds->GetFirstLinkedObject() : nullptr;
-         boss != nullptr; boss = grounds->GetNextLinkedObject())
+    for (GroundBoss* boss = grounds->initialized ? grounds->GetFirstLinkedObject() : nullptr; boss != nullptr;
+         boss = grounds->GetNextLinkedObject())
     {
         const uint16_t unit = GroundBossList::SlotOf(boss)->listIndex;
         const uint32_t count = boss->properties.circleCount;
@@ -179,14 +190,14 @@ void TakeBossTargets(World& w, double now)
     }
 }
 
-// Whether the target of beam `b` died or left: its active word is 0 (a ground
-// boss, which keeps none, when it can no longer be hit).
+// Whether the target of beam `b` died or left: its kind says, or else its
+// active word is 0.
 bool TargetGone(World& w, uint32_t b)
 {
-    if (w.megaBall.goodyMegaBallEnemyType[b] != kMegaBallGroundBoss)
-        return w.megaBall.goodyMegaBallTargetActive[b] == nullptr || *w.megaBall.goodyMegaBallTargetActive[b] == 0;
-    const GroundBoss* boss = w.groundBossList.GetClampedObject(w.megaBall.goodyMegaBallUnitIndex[b]);
-    return boss == nullptr || !boss->Hittable();
+    const WorldKind* kind = KindOfBallTarget(static_cast<MegaBallTarget>(w.megaBall.goodyMegaBallEnemyType[b]));
+    if (kind != nullptr && kind->ballGone != nullptr)
+        return kind->ballGone(w, w.megaBall.goodyMegaBallUnitIndex[b]);
+    return w.megaBall.goodyMegaBallTargetActive[b] == nullptr || *w.megaBall.goodyMegaBallTargetActive[b] == 0;
 }
 
 // A boss's beam ends at its circle; any other at the target's position.
@@ -194,27 +205,10 @@ void RememberTargetPoint(World& w, uint32_t b)
 {
     w.megaBall.goodyMegaBallLastX[b] = *w.megaBall.goodyMegaBallTargetX[b];
     w.megaBall.goodyMegaBallLastY[b] = *w.megaBall.goodyMegaBallTargetY[b];
-    const uint16_t unit = w.megaBall.goodyMegaBallUnitIndex[b];
-    const uint32_t circle = w.megaBall.goodyMegaBallTargetIndex[b];
-    double* x = &w.megaBall.goodyMegaBallLastX[b];
-    double* y = &w.megaBall.goodyMegaBallLastY[b];
-    switch (w.megaBall.goodyMegaBallEnemyType[b])
-    {
-    case kMegaBallAirBoss:
-        if (const Boss* boss = w.bossList.GetClampedObject(unit))
-            boss->GetCollisionCircleInformation(circle, x, y, nullptr);
-        break;
-    case kMegaBallSnakeBoss:
-        if (const SnakeBoss* boss = w.snakeBossList.GetClampedObject(unit))
-            boss->GetCollisionCircleInformation(circle, x, y, nullptr);
-        break;
-    case kMegaBallGroundBoss:
-        if (const GroundBoss* boss = w.groundBossList.GetClampedObject(unit))
-            boss->GetCollisionCircleInformation(circle, x, y, nullptr);
-        break;
-    default:
-        break;
-    }
+    const WorldKind* kind = KindOfBallTarget(static_cast<MegaBallTarget>(w.megaBall.goodyMegaBallEnemyType[b]));
+    if (kind != nullptr && kind->ballCircle != nullptr)
+        kind->ballCircle(w, w.megaBall.goodyMegaBallUnitIndex[b], w.megaBall.goodyMegaBallTargetIndex[b],
+                         &w.megaBall.goodyMegaBallLastX[b], &w.megaBall.goodyMegaBallLastY[b]);
 }
 
 // An aircraft or a helicopter struck: damaged at its own position and pushed
@@ -238,61 +232,12 @@ void StrikeCraft(World& w, List* pool, uint16_t unit, bool (Craft::*damage)(doub
                              kPi / 2.0 - std::atan2(ty - w.megaBall.goodyMegaBallY, tx - w.megaBall.goodyMegaBallX));
 }
 
-// The target of beam `b` struck once. Only aircraft, helicopters and air
-// barriers are replaced in the survival game; no boss is pushed.
+// The target of beam `b` struck once, as its kind strikes it.
 void Strike(World& w, uint32_t b)
 {
-    const uint16_t unit = w.megaBall.goodyMegaBallUnitIndex[b];
-    switch (w.megaBall.goodyMegaBallEnemyType[b])
-    {
-    case kMegaBallEnemyAircraft:
-        StrikeCraft(w, &w.enemyAircraftList, unit, &EnemyAircraft::DamageAircraft,
-                    kCombatEnemyAircraftDestroyed, &StartReplacementEnemyAircraft);
-        break;
-    case kMegaBallHelicopter:
-        StrikeCraft(w, &w.enemyHelicopterList, unit, &EnemyHelicopter::DamageHelicopter,
-                    kCombatHelicopterDestroyed, &StartReplacementEnemyHelicopter);
-        break;
-    case kMegaBallAirBarrier:
-    {
-        AirBarrier* barrier = w.airBarrierList.GetClampedObject(unit);
-        if (barrier != nullptr &&
-            barrier->DamageAirBarrier(w.megaBall.goodyMegaBallEnemyDamage, barrier->midX, barrier->midY))
-        {
-            CountSpecialKill(w, barrier->record.score, barrier->record.scorePerLevel, kCombatAirBarrierDestroyed);
-            if (SurvivalGame())
-                StartReplacementAirBarrier(w, barrier->recordIndex);
-        }
-        break;
-    }
-    case kMegaBallAirBoss:
-    {
-        Boss* boss = w.bossList.GetClampedObject(unit);
-        if (boss != nullptr && boss->DamageBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->x, boss->y))
-            CountSpecialKill(w, boss->properties.baseScore, boss->properties.scorePerLevel, kCombatAirBossDestroyed);
-        break;
-    }
-    case kMegaBallSnakeBoss:
-    {
-        SnakeBossList* pool = &w.snakeBossList;
-        SnakeBoss* boss = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
-        if (boss != nullptr &&
-            boss->DamageSnakeBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->headCentreX, boss->headCentreY))
-            CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
-                             kCombatSnakeBossDestroyed);
-        break;
-    }
-    case kMegaBallGroundBoss:
-    {
-        GroundBoss* boss = w.groundBossList.GetClampedObject(unit);
-        if (boss != nullptr && boss->DamageGroundBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->x, boss->y))
-            CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
-                             GroundBossKillEvent(*boss));
-        break;
-    }
-    default:
-        break;
-    }
+    const WorldKind* kind = KindOfBallTarget(static_cast<MegaBallTarget>(w.megaBall.goodyMegaBallEnemyType[b]));
+    if (kind != nullptr)
+        kind->ballStrike(w, w.megaBall.goodyMegaBallUnitIndex[b]);
 }
 
 void RunBeams(World& w, double now)
@@ -411,6 +356,116 @@ void DrawBeams(const World& w, double cx, double cy)
 
 } // namespace
 
+// Only aircraft, helicopters and air barriers are replaced in the survival
+// game; no boss is pushed.
+namespace mega_ball_kinds {
+
+void SearchEnemyAircraft(World& w, double now)
+{
+    TakeCraftTargets(w, now, &w.enemyAircraftList, kMegaBallEnemyAircraft);
+}
+
+void SearchHelicopters(World& w, double now)
+{
+    TakeCraftTargets(w, now, &w.enemyHelicopterList, kMegaBallHelicopter);
+}
+
+void SearchAirBarriers(World& w, double now)
+{
+    TakeAirBarrierTargets(w, now);
+}
+
+void SearchAirBosses(World& w, double now)
+{
+    TakeAirBossTargets(w, now);
+}
+
+void SearchSnakeBosses(World& w, double now)
+{
+    TakeSnakeBossTargets(w, now);
+}
+
+void SearchGroundBosses(World& w, double now)
+{
+    TakeGroundBossTargets(w, now);
+}
+
+void StrikeEnemyAircraft(World& w, uint16_t unit)
+{
+    StrikeCraft(w, &w.enemyAircraftList, unit, &EnemyAircraft::DamageAircraft, kCombatEnemyAircraftDestroyed,
+                &StartReplacementEnemyAircraft);
+}
+
+void StrikeHelicopter(World& w, uint16_t unit)
+{
+    StrikeCraft(w, &w.enemyHelicopterList, unit, &EnemyHelicopter::DamageHelicopter, kCombatHelicopterDestroyed,
+                &StartReplacementEnemyHelicopter);
+}
+
+void StrikeAirBarrier(World& w, uint16_t unit)
+{
+    AirBarrier* barrier = w.airBarrierList.GetClampedObject(unit);
+    if (barrier != nullptr &&
+        barrier->DamageAirBarrier(w.megaBall.goodyMegaBallEnemyDamage, barrier->midX, barrier->midY))
+    {
+        CountSpecialKill(w, barrier->record.score, barrier->record.scorePerLevel, kCombatAirBarrierDestroyed);
+        if (SurvivalGame())
+            StartReplacementAirBarrier(w, barrier->recordIndex);
+    }
+}
+
+void StrikeAirBoss(World& w, uint16_t unit)
+{
+    Boss* boss = w.bossList.GetClampedObject(unit);
+    if (boss != nullptr && boss->DamageBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->x, boss->y))
+        CountSpecialKill(w, boss->properties.baseScore, boss->properties.scorePerLevel, kCombatAirBossDestroyed);
+}
+
+void StrikeSnakeBoss(World& w, uint16_t unit)
+{
+    SnakeBoss* boss = w.snakeBossList.GetClampedObject(unit);
+    if (boss != nullptr &&
+        boss->DamageSnakeBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->headCentreX, boss->headCentreY))
+        CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
+                         kCombatSnakeBossDestroyed);
+}
+
+void StrikeGroundBoss(World& w, uint16_t unit)
+{
+    GroundBoss* boss = w.groundBossList.GetClampedObject(unit);
+    if (boss != nullptr && boss->DamageGroundBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->x, boss->y))
+        CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
+                         GroundBossKillEvent(*boss));
+}
+
+// A ground boss keeps no active word: its beam's target is gone when it can
+// no longer be hit.
+bool GroundBossGone(const World& w, uint16_t unit)
+{
+    const GroundBoss* boss = w.groundBossList.GetClampedObject(unit);
+    return boss == nullptr || !boss->Hittable();
+}
+
+void AirBossCircle(const World& w, uint16_t unit, uint32_t circle, double* x, double* y)
+{
+    if (const Boss* boss = w.bossList.GetClampedObject(unit))
+        boss->GetCollisionCircleInformation(circle, x, y, nullptr);
+}
+
+void SnakeBossCircle(const World& w, uint16_t unit, uint32_t circle, double* x, double* y)
+{
+    if (const SnakeBoss* boss = w.snakeBossList.GetClampedObject(unit))
+        boss->GetCollisionCircleInformation(circle, x, y, nullptr);
+}
+
+void GroundBossCircle(const World& w, uint16_t unit, uint32_t circle, double* x, double* y)
+{
+    if (const GroundBoss* boss = w.groundBossList.GetClampedObject(unit))
+        boss->GetCollisionCircleInformation(circle, x, y, nullptr);
+}
+
+} // namespace mega_ball_kinds
+
 void StartSpecialMegaBall(World& w, const GoodyPropertiesResource* goody)
 {
     const PlayerAircraft* ship = w.playerAircraftList.controlledAircraft;
@@ -488,10 +543,8 @@ void UpdateSpecialMegaBall(World& w)
         w.megaBall.goodyMegaBallCurrentRadius = R;
     }
     w.megaBall.goodyMegaBallOpacity = 1.0 - w.megaBall.goodyMegaBallFadeFraction;
-    TakeCraftTargets(w, now, &w.enemyAircraftList, kMegaBallEnemyAircraft);
-    TakeCraftTargets(w, now, &w.enemyHelicopterList, kMegaBallHelicopter);
-    TakeAirBarrierTargets(w, now);
-    TakeBossTargets(w, now);
+    for (const WorldKind* kind : WorldKindsByAreaRank())
+        kind->ballSearch(w, now);
     RunBeams(w, now);
     w.megaBall.goodyMegaBallPulsePhase += FrameTime(w) * 4.0 * kPi;
     if (w.megaBall.goodyMegaBallPulsePhase >= 2.0 * kPi)

@@ -27,6 +27,8 @@
 #include "GoodyPowers.h"
 #include "SpriteImage.h"
 #include "VideoTimer.h"
+#include "WorldKindParts.h"
+#include "WorldKinds.h"
 
 namespace {
 
@@ -220,6 +222,42 @@ void StrikeGroundBosses(World& w)
 
 } // namespace
 
+namespace mega_bomb_kinds {
+
+void EnemyAircraft(World& w)
+{
+    StrikeCraft(w, &w.enemyAircraftList, w.megaBombStruck.aircraft, &EnemyAircraft::DamageAircraft,
+                kCombatEnemyAircraftDestroyed, &StartReplacementEnemyAircraft);
+}
+
+void Helicopters(World& w)
+{
+    StrikeCraft(w, &w.enemyHelicopterList, w.megaBombStruck.helicopters, &EnemyHelicopter::DamageHelicopter,
+                kCombatHelicopterDestroyed, &StartReplacementEnemyHelicopter);
+}
+
+void AirBarriers(World& w)
+{
+    StrikeAirBarriers(w);
+}
+
+void AirBosses(World& w)
+{
+    StrikeAirBosses(w);
+}
+
+void SnakeBosses(World& w)
+{
+    StrikeSnakeBosses(w);
+}
+
+void GroundBosses(World& w)
+{
+    StrikeGroundBosses(w);
+}
+
+} // namespace mega_bomb_kinds
+
 double MegaBombRadius(double fraction, double maximum)
 {
     return fraction * maximum * (2.0 - fraction);
@@ -281,14 +319,8 @@ void UpdateSpecialMegaBomb(World& w)
     w.megaBomb.goodyMegaBombCurrentRadiusSquared =
         w.megaBomb.goodyMegaBombCurrentRadius * w.megaBomb.goodyMegaBombCurrentRadius;
     w.megaBomb.goodyMegaBombOpacity = 1.0 - f * f * f;
-    StrikeCraft(w, &w.enemyAircraftList, w.megaBombStruck.aircraft, &EnemyAircraft::DamageAircraft,
-                kCombatEnemyAircraftDestroyed, &StartReplacementEnemyAircraft);
-    StrikeCraft(w, &w.enemyHelicopterList, w.megaBombStruck.helicopters, &EnemyHelicopter::DamageHelicopter,
-                kCombatHelicopterDestroyed, &StartReplacementEnemyHelicopter);
-    StrikeAirBarriers(w);
-    StrikeAirBosses(w);
-    StrikeSnakeBosses(w);
-    StrikeGroundBosses(w);
+    for (const WorldKind* kind : WorldKindsByAreaRank())
+        kind->bombStrike(w);
     w.megaBomb.goodyMegaBombLastRadius = w.megaBomb.goodyMegaBombCurrentRadius;
     w.megaBomb.goodyMegaBombLastRadiusSquared = w.megaBomb.goodyMegaBombCurrentRadiusSquared;
 }

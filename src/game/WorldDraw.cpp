@@ -1,31 +1,18 @@
 // The frame of the world, from the ground up. Nothing is depth-sorted: the
 // order of the steps below is what puts one thing over another, so it is
-// kept in one place and every step names what it draws to the recorder.
+// kept in one place and every step names what it draws to the recorder. The
+// kinds of world object are drawn layer by layer from their rows
+// (WorldKinds.h), each row giving its layer and its rank within it.
 //
 // A family whose pool is missing (or has nothing live) is passed over in
 // its place. Texturing and blending are switched on again before each family
 // because the families' own drawing may leave them otherwise.
 #include <GL/gl.h>
 
-#include "AirBarrierList.h"
 #include "BackgroundLayer.h"
 #include "Billboard.h"
-#include "Carrier.h"
-#include "CloudList.h"
-#include "DebrisList.h"
 #include "DistortionList.h"
-#include "DoodadList.h"
-#include "GroundBossList.h"
-#include "EnemyAircraftList.h"
 #include "ExtraLayer.h"
-#include "BossList.h"
-#include "EnemyHelicopterList.h"
-#include "EnemyRogueList.h"
-#include "SnakeBossList.h"
-#include "GoodyList.h"
-#include "TeleporterList.h"
-#include "GroundUnitList.h"
-#include "MapBarrierList.h"
 #include "FaderList.h"
 #include "GLBuffer.h"
 #include "Game.h"
@@ -35,9 +22,7 @@
 #include "MegaBall.h"
 #include "MegaBomb.h"
 #include "MessageList.h"
-#include "ParticleList.h"
 #include "PlayerAircraftList.h"
-#include "ProjectileList.h"
 #include "SoundLoops.h"
 #include "SpriteQuadBatch.h"
 #include "GoodyPowers.h"
@@ -46,6 +31,7 @@
 #include "WarpEffects.h"
 #include "WarpNexus.h"
 #include "World.h"
+#include "WorldKinds.h"
 #include "WorldTables.h"
 #include "WorldView.h"
 
@@ -82,22 +68,23 @@ bool HasObjects(const Pool* pool)
     return pool != nullptr && pool->initialized && pool->numberObjects > 0;
 }
 
-// Every glow of a linked pool, then every body, so that no glow lies over a
-// sprite of its own family.
-template <class Pool>
-void GlowsThenBodies(const ViewTransform& view, Pool* pool, const char* glows, const char* bodies)
+// The kinds' drawings of one layer, in their order (WorldKinds.h): a kind
+// with nothing to draw is passed over.
+void DrawKinds(const World& w, DrawLayer layer)
 {
-    if (!HasObjects(pool))
-        return;
-    if (Item(glows))
+    for (const KindDrawing& entry : WorldKindDrawings())
     {
+        const KindDrawItem& item = *entry.item;
+        if (item.layer != layer || !entry.kind->shown(w) || !Item(item.name))
+            continue;
         Blending();
-        pool->DrawGlow(view);
-    }
-    if (Item(bodies))
-    {
-        Blending();
-        pool->Draw(view);
+        if (item.batched)
+        {
+            sprite_quad_batch::Scope batch;
+            item.draw(w);
+        }
+        else
+            item.draw(w);
     }
 }
 
@@ -145,27 +132,7 @@ void DrawGround(const World::View& view, const World::Layers& map, const WorldTa
 
 void DrawGroundLevelObjects(const World& w)
 {
-    DoodadList* doodads = w.effects.doodads;
-    if (HasObjects(doodads) && Item("doodads"))
-    {
-        Blending();
-        doodads->Draw(w.viewTransform);
-    }
-    const GroundUnitList* units = &w.groundUnitList;
-    if (HasObjects(units) && Item("ground units"))
-    {
-        Blending();
-        units->Draw(w.viewTransform);
-    }
-    // Every searchlight beam lies beneath every ground boss.
-    GlowsThenBodies(w.viewTransform, &w.groundBossList, "ground boss glows", "ground bosses");
-    const MapBarrierList* barriers = &w.mapBarrierList;
-    if (HasObjects(barriers) && Item("map barriers"))
-    {
-        Blending();
-        sprite_quad_batch::Scope batch;
-        barriers->Draw(w.viewTransform);
-    }
+    DrawKinds(w, DrawLayer::Ground);
     WarpNexus* nexus = w.effects.warpNexus;
     if (nexus != nullptr && nexus->initialized != 0 && Item("warp nexus"))
     {
@@ -221,52 +188,9 @@ void DrawDistortions(const World& w, double screenScale, bool low)
     }
 }
 
-void DrawPlayerAircraft(const World& w)
-{
-    GlowsThenBodies(w.viewTransform, &w.playerAircraftList, "player aircraft glows", "player aircraft");
-}
-
-void DrawAirObjects(const World& w)
-{
-    GlowsThenBodies(w.viewTransform, &w.snakeBossList, "snake boss glows", "snake bosses");
-    GlowsThenBodies(w.viewTransform, &w.bossList, "air boss glows", "air bosses");
-    // Air barriers draw their own glow within their bodies.
-    if (HasObjects(&w.airBarrierList) && Item("air barriers"))
-    {
-        Blending();
-        sprite_quad_batch::Scope batch;
-        w.airBarrierList.Draw(w.viewTransform);
-    }
-    GlowsThenBodies(w.viewTransform, &w.goodies, "goody glows", "goodies");
-    ProjectileList* projectiles = w.effects.projectiles;
-    if (projectiles != nullptr && projectiles->initialized != 0 && projectiles->Count() > 0 &&
-        Item("projectile glows and projectiles"))
-    {
-        Blending();
-        sprite_quad_batch::Scope batch;
-        projectiles->Draw(w.viewTransform);
-    }
-    GlowsThenBodies(w.viewTransform, &w.enemyHelicopterList, "helicopter glows", "helicopters");
-    GlowsThenBodies(w.viewTransform, &w.enemyAircraftList, "enemy aircraft glows", "enemy aircraft");
-    GlowsThenBodies(w.viewTransform, &w.enemyRogueList, "rogue glows", "rogues");
-}
-
 void DrawAboveAir(const World& w)
 {
-    GlowsThenBodies(w.viewTransform, w.effects.debris, "debris glows", "debris");
-    ParticleList* particles = w.effects.particles;
-    if (HasObjects(particles) && Item("particles"))
-    {
-        Blending();
-        particles->DrawParticles(w.viewTransform);
-    }
-    // Clouds drift over everything that flies.
-    const CloudList* clouds = &w.clouds;
-    if (HasObjects(clouds) && Item("clouds"))
-    {
-        Blending();
-        clouds->Draw(w.viewTransform);
-    }
+    DrawKinds(w, DrawLayer::OverAir);
     // The specials that lie on the play field, zoomed with it.
     if (w.specials.goodyMegaBombActive == 1 && Item("mega bomb"))
         DrawSpecialMegaBomb(w);
@@ -370,29 +294,15 @@ void DrawWorld(const World& w)
     DrawGroundLevelObjects(w);
     DrawWarpEffects(w);
     DrawDistortions(w, screenScale, true);
-    // The carrier sails over the low distortions.
-    if (w.carrier.active != 0 && Item("carrier"))
-    {
-        Blending();
-        w.carrier.Draw(w.viewTransform);
-    }
-    // Teleporters stand over the low distortions and under everything airborne.
-    GlowsThenBodies(w.viewTransform, &w.teleporterList, "teleporter glows", "teleporters");
+    DrawKinds(w, DrawLayer::Surface);
 
     const PlayerAircraft* controlled = w.playerAircraftList.controlledAircraft;
     const bool low = controlled != nullptr && controlled->height < controlled->cruiseHeight;
     if (low)
-        DrawPlayerAircraft(w);
-    DrawAirObjects(w);
+        DrawKinds(w, DrawLayer::Player);
+    DrawKinds(w, DrawLayer::Air);
     if (!low)
-        DrawPlayerAircraft(w);
-    // The searchlight beams glow over everything that flies.
-    const GroundUnitList* units = &w.groundUnitList;
-    if (HasObjects(units) && Item("ground unit glows"))
-    {
-        Blending();
-        units->DrawGlow(w.viewTransform);
-    }
+        DrawKinds(w, DrawLayer::Player);
     DrawAboveAir(w);
     if (drawing && transformed)
         glPopMatrix();

@@ -15,6 +15,8 @@
 #include "PlayerAircraftList.h"
 #include "SnakeBossList.h"
 #include "TeleporterList.h"
+#include "WorldKindParts.h"
+#include "WorldKinds.h"
 
 namespace {
 
@@ -22,71 +24,6 @@ namespace {
 const World* WorldOf(const void* context)
 {
     return static_cast<const World*>(context);
-}
-
-uint32_t CountObjects(void* context, uint32_t type)
-{
-    if (context == nullptr)
-        return 0;
-    const World& w = *WorldOf(context);
-    switch (type)
-    {
-    case soundSourceEnemyAircraft:
-    {
-        const EnemyAircraftList* pool = &w.enemyAircraftList;
-        return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
-    }
-    case soundSourceEnemyHelicopter:
-    {
-        const EnemyHelicopterList* pool = &w.enemyHelicopterList;
-        return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
-    }
-    case soundSourceGroundUnit:
-    {
-        const GroundUnitList& pool = w.groundUnitList;
-        return pool.initialized ? pool.numberAllocated : 0;
-    }
-    case soundSourceRogue:
-    {
-        const EnemyRogueList* pool = &w.enemyRogueList;
-        return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
-    }
-    case soundSourceTeleporter:
-    {
-        const TeleporterList* pool = &w.teleporterList;
-        return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
-    }
-    case soundSourceGoody:
-    {
-        const GoodyList* pool = &w.goodies;
-        return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
-    }
-    case soundSourceSnakeBoss:
-    {
-        const SnakeBossList* pool = &w.snakeBossList;
-        return pool != nullptr && pool->initialized != 0 ? pool->numberAllocated : 0;
-    }
-    case soundSourceGroundBoss:
-    {
-        const GroundBossList* pool = &w.groundBossList;
-        return pool != nullptr && pool->initialized ? pool->numberAllocated : 0;
-    }
-    case soundSourceAirBarrier:
-    {
-        const AirBarrierList& pool = w.airBarrierList;
-        return pool.initialized != 0 ? pool.numberAllocated : 0;
-    }
-    case soundSourceAmbient:
-        // Only the emitters the layer can hand out by index.
-        return w.layers.ambientSoundLayer.initialized != 0
-                   ? std::min(w.layers.ambientSoundLayer.emitterCount(), AmbientSoundLayer::kTableSize)
-                   : 0;
-    case soundSourceCarrier:
-        return 1; // the world's one carrier
-    default:
-        // The air bosses carry no drone.
-        return 0;
-    }
 }
 
 // An enemy aircraft, helicopter or rogue slot as a drone source.
@@ -129,6 +66,51 @@ bool PlacedObject(const Pool* pool, uint32_t index, uint32_t Record::*flag, uint
     out->x = object->x;
     out->y = object->y;
     return true;
+}
+
+} // namespace
+
+namespace drone_kinds {
+
+bool EnemyAircraftObject(const World& w, uint32_t index, DroneSourceObject* out)
+{
+    return EnemyCraftObject(&w.enemyAircraftList, index, out);
+}
+
+bool HelicopterObject(const World& w, uint32_t index, DroneSourceObject* out)
+{
+    return EnemyCraftObject(&w.enemyHelicopterList, index, out);
+}
+
+bool RogueObject(const World& w, uint32_t index, DroneSourceObject* out)
+{
+    return EnemyCraftObject(&w.enemyRogueList, index, out);
+}
+
+bool TeleporterObject(const World& w, uint32_t index, DroneSourceObject* out)
+{
+    return PlacedObject(&w.teleporterList, index, &TeleporterPropertiesResource::droneSoundFlag,
+                        &TeleporterPropertiesResource::droneSoundIndex, out);
+}
+
+bool GoodyObject(const World& w, uint32_t index, DroneSourceObject* out)
+{
+    return PlacedObject(&w.goodies, index, &GoodyPropertiesResource::loopingSoundFlag,
+                        &GoodyPropertiesResource::loopingSoundIndex, out);
+}
+
+// The world's one carrier.
+uint32_t CarrierCount(const World&)
+{
+    return 1;
+}
+
+// Only the emitters the layer can hand out by index.
+uint32_t AmbientEmitterCount(const World& w)
+{
+    return w.layers.ambientSoundLayer.initialized != 0
+               ? std::min(w.layers.ambientSoundLayer.emitterCount(), AmbientSoundLayer::kTableSize)
+               : 0;
 }
 
 // A snake boss's drone comes from its head while it is in play; its state is
@@ -248,36 +230,31 @@ bool AmbientEmitterObject(const World& w, uint32_t index, DroneSourceObject* out
     return true;
 }
 
+} // namespace drone_kinds
+
+namespace {
+
+// The counts and objects of the kind whose sound source is `type`.
+const WorldKind* KindOfDrone(uint32_t type)
+{
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.droneType == type && type != soundSourceNone)
+            return &kind;
+    return nullptr;
+}
+
+uint32_t CountObjects(void* context, uint32_t type)
+{
+    const WorldKind* kind = KindOfDrone(type);
+    return context != nullptr && kind != nullptr ? kind->droneCount(*WorldOf(context)) : 0;
+}
+
 bool ObjectOf(void* context, uint32_t type, uint32_t index, DroneSourceObject* out)
 {
     if (out == nullptr || context == nullptr)
         return false;
-    const World& w = *WorldOf(context);
-    if (type == soundSourceEnemyAircraft)
-        return EnemyCraftObject(&w.enemyAircraftList, index, out);
-    if (type == soundSourceEnemyHelicopter)
-        return EnemyCraftObject(&w.enemyHelicopterList, index, out);
-    if (type == soundSourceRogue)
-        return EnemyCraftObject(&w.enemyRogueList, index, out);
-    if (type == soundSourceTeleporter)
-        return PlacedObject(&w.teleporterList, index, &TeleporterPropertiesResource::droneSoundFlag,
-                            &TeleporterPropertiesResource::droneSoundIndex, out);
-    if (type == soundSourceGoody)
-        return PlacedObject(&w.goodies, index, &GoodyPropertiesResource::loopingSoundFlag,
-                            &GoodyPropertiesResource::loopingSoundIndex, out);
-    if (type == soundSourceGroundBoss)
-        return GroundBossObject(w, index, out);
-    if (type == soundSourceGroundUnit)
-        return GroundUnitObject(w, index, out);
-    if (type == soundSourceAirBarrier)
-        return AirBarrierObject(w, index, out);
-    if (type == soundSourceAmbient)
-        return AmbientEmitterObject(w, index, out);
-    if (type == soundSourceSnakeBoss)
-        return SnakeBossObject(w, index, out);
-    if (type == soundSourceCarrier)
-        return CarrierObject(w, index, out);
-    return false;
+    const WorldKind* kind = KindOfDrone(type);
+    return kind != nullptr && kind->droneObject(*WorldOf(context), index, out);
 }
 
 bool ListenerOf(void* context, DroneListener* out)

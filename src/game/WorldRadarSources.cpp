@@ -1,7 +1,7 @@
-// The world's families as the radar and the tutorial prompts see them. The
-// enemy aircraft, the helicopters, the rogues, the goodies, the teleporters,
-// the map barriers, the ground units, the air barriers and the air, ground
-// and snake bosses and the carrier are the families with objects in the game today.
+// The world's families as the radar and the tutorial prompts see them. Each
+// kind's walk of its points (`radar_kinds`) is named by its row
+// (WorldKinds.cpp); the radar's sources hand each family the kinds that
+// show as its blips.
 #include "AirBarrierList.h"
 #include "World.h"
 #include "BossList.h"
@@ -18,6 +18,8 @@
 #include "SnakeBossList.h"
 #include "TeleporterList.h"
 #include "TutorialPrompts.h"
+#include "WorldKindParts.h"
+#include "WorldKinds.h"
 
 namespace {
 
@@ -51,16 +53,20 @@ bool Offer(TutorialTargetVisitor visitor, void* context, double x, double y, dou
     return visitor(context, target);
 }
 
-void VisitEnemyAircraft(const World& w, RadarObjectVisitor visitor, void* context)
+} // namespace
+
+namespace radar_kinds {
+
+void EnemyAircraft(const World& w, RadarObjectVisitor visitor, void* context)
 {
-    Walk(&w.enemyAircraftList, [&](const EnemyAircraft& aircraft) {
+    Walk(&w.enemyAircraftList, [&](const ::EnemyAircraft& aircraft) {
         if (aircraft.properties.hiddenFromRadar != 1)
             Point(visitor, context, aircraft.x, aircraft.y);
         return false;
     });
 }
 
-void VisitEnemyHelicopters(const World& w, RadarObjectVisitor visitor, void* context)
+void Helicopters(const World& w, RadarObjectVisitor visitor, void* context)
 {
     Walk(&w.enemyHelicopterList, [&](const EnemyHelicopter& helicopter) {
         if (helicopter.properties.hiddenFromRadar != 1)
@@ -70,7 +76,7 @@ void VisitEnemyHelicopters(const World& w, RadarObjectVisitor visitor, void* con
 }
 
 // Every rogue in the pool's list, whatever its state.
-void VisitRogues(const World& w, RadarObjectVisitor visitor, void* context)
+void Rogues(const World& w, RadarObjectVisitor visitor, void* context)
 {
     Walk(&w.enemyRogueList, [&](const EnemyRogue& rogue) {
         Point(visitor, context, rogue.x, rogue.y);
@@ -79,7 +85,7 @@ void VisitRogues(const World& w, RadarObjectVisitor visitor, void* context)
 }
 
 // Active goodies; a time-machine component is variant 1.
-void VisitGoodies(const World& w, RadarObjectVisitor visitor, void* context)
+void Goodies(const World& w, RadarObjectVisitor visitor, void* context)
 {
     Walk(&w.goodies, [&](const Goody& goody) {
         if (goody.objectActive)
@@ -90,7 +96,7 @@ void VisitGoodies(const World& w, RadarObjectVisitor visitor, void* context)
 }
 
 // Active teleporters, whatever their state.
-void VisitTeleporters(const World& w, RadarObjectVisitor visitor, void* context)
+void Teleporters(const World& w, RadarObjectVisitor visitor, void* context)
 {
     Walk(&w.teleporterList, [&](const Teleporter& teleporter) {
         if (teleporter.objectActive)
@@ -99,19 +105,8 @@ void VisitTeleporters(const World& w, RadarObjectVisitor visitor, void* context)
     });
 }
 
-// The teleporters the tutorial may point at: active, ready or hit, in pool
-// order, until the visitor has found its teleporter.
-void VisitTutorialTeleporters(const World& w, TutorialTargetVisitor visitor, void* context)
-{
-    Walk(&w.teleporterList, [&](const Teleporter& teleporter) {
-        return teleporter.objectActive &&
-               (teleporter.state == Teleporter::kReady || teleporter.state == Teleporter::kHit) &&
-               Offer(visitor, context, teleporter.x, teleporter.y, teleporter.collisionRadius);
-    });
-}
-
 // Live map barriers as walls from their first end to their second.
-void VisitMapBarriers(const World& w, RadarObjectVisitor visitor, void* context)
+void MapBarriers(const World& w, RadarObjectVisitor visitor, void* context)
 {
     Walk(&w.mapBarrierList, [&](const MapBarrier& barrier) {
         if (barrier.IsLive())
@@ -129,7 +124,7 @@ void VisitMapBarriers(const World& w, RadarObjectVisitor visitor, void* context)
 
 // Snake bosses not destroyed: the head (variant 1), every body unit and the
 // tail when it has one.
-void VisitSnakeBosses(const World& w, RadarObjectVisitor visitor, void* context)
+void SnakeBosses(const World& w, RadarObjectVisitor visitor, void* context)
 {
     Walk(&w.snakeBossList, [&](const SnakeBoss& boss) {
         if (boss.active != 1 || boss.state == SnakeBoss::kDestroyed || boss.state == SnakeBoss::kInactive)
@@ -144,7 +139,7 @@ void VisitSnakeBosses(const World& w, RadarObjectVisitor visitor, void* context)
 }
 
 // Every collision circle of every active air boss, with its radius.
-void VisitAirBosses(const World& w, RadarObjectVisitor visitor, void* context)
+void AirBosses(const World& w, RadarObjectVisitor visitor, void* context)
 {
     Walk(&w.bossList, [&](const Boss& boss) {
         if (boss.objectActive)
@@ -154,17 +149,9 @@ void VisitAirBosses(const World& w, RadarObjectVisitor visitor, void* context)
     });
 }
 
-// The air bosses the tutorial may point at: arrived and hittable.
-void VisitTutorialAirBosses(const World& w, TutorialTargetVisitor visitor, void* context)
-{
-    Walk(&w.bossList, [&](const Boss& boss) {
-        return boss.CanBeHit() && boss.arrived == 1 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
-    });
-}
-
 // Every collision circle of every ground boss not yet destroyed, with its
 // radius, and the circles of their living tentacles.
-void VisitGroundBosses(const World& w, RadarObjectVisitor visitor, void* context)
+void GroundBosses(const World& w, RadarObjectVisitor visitor, void* context)
 {
     Walk(&w.groundBossList, [&](const GroundBoss& boss) {
         if (!boss.Fighting())
@@ -188,16 +175,8 @@ void VisitGroundBosses(const World& w, RadarObjectVisitor visitor, void* context
     });
 }
 
-// The first ground boss that has arrived and can be hit, for the tutorial.
-void VisitTutorialGroundBosses(const World& w, TutorialTargetVisitor visitor, void* context)
-{
-    Walk(&w.groundBossList, [&](const GroundBoss& boss) {
-        return boss.Hittable() && boss.arrived != 0 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
-    });
-}
-
 // Ground units that are not wrecks (their kind has no way to hide from the radar).
-void VisitGroundUnits(const World& w, RadarObjectVisitor visitor, void* context)
+void GroundUnits(const World& w, RadarObjectVisitor visitor, void* context)
 {
     Walk(&w.groundUnitList, [&](const GroundUnit& unit) {
         if (unit.active != 0 && unit.state != GroundUnit::kDestroyed)
@@ -208,7 +187,7 @@ void VisitGroundUnits(const World& w, RadarObjectVisitor visitor, void* context)
 
 // The parts of every air barrier not destroyed: its body point when it has a
 // body, each post it has, and one point per beam segment from the first.
-void VisitAirBarriers(const World& w, RadarObjectVisitor visitor, void* context)
+void AirBarriers(const World& w, RadarObjectVisitor visitor, void* context)
 {
     Walk(&w.airBarrierList, [&](const AirBarrier& barrier) {
         if (barrier.active != 1 || barrier.state == AirBarrier::kDestroyed)
@@ -228,70 +207,85 @@ void VisitAirBarriers(const World& w, RadarObjectVisitor visitor, void* context)
 }
 
 // The carrier while it is in play: one point per collision circle.
-void VisitCarrier(const World& w, RadarObjectVisitor visitor, void* context)
+void CarrierDeck(const World& w, RadarObjectVisitor visitor, void* context)
 {
-    const Carrier* deck = &w.carrier;
-    if (deck == nullptr || deck->active == 0)
+    if (w.carrier.active == 0)
         return;
     for (uint32_t circle = 0; circle < CarrierLayout::kCircles; circle++)
-        Circle(visitor, context, *deck, circle);
+        Circle(visitor, context, w.carrier, circle);
 }
 
-void VisitFamily(const World& w, RadarFamily family, RadarObjectVisitor visitor, void* context)
-{
-    if (family == kRadarGroundBosses)
-    {
-        VisitGroundBosses(w, visitor, context);
-        return;
-    }
-    if (family == kRadarEnemyAircraft)
-        VisitEnemyAircraft(w, visitor, context);
-    else if (family == kRadarHelicopters)
-        VisitEnemyHelicopters(w, visitor, context);
-    else if (family == kRadarRogues)
-        VisitRogues(w, visitor, context);
-    else if (family == kRadarGoodies)
-        VisitGoodies(w, visitor, context);
-    else if (family == kRadarTeleporters)
-        VisitTeleporters(w, visitor, context);
-    else if (family == kRadarMapBarriers)
-        VisitMapBarriers(w, visitor, context);
-    else if (family == kRadarGroundUnits)
-        VisitGroundUnits(w, visitor, context);
-    else if (family == kRadarAirBarriers)
-        VisitAirBarriers(w, visitor, context);
-    else if (family == kRadarSnakeBosses)
-        VisitSnakeBosses(w, visitor, context);
-    else if (family == kRadarAirBosses)
-        VisitAirBosses(w, visitor, context);
-    else if (family == kRadarCarrier)
-        VisitCarrier(w, visitor, context);
-}
+} // namespace radar_kinds
+
+namespace tutorial_kinds {
 
 // The goodies the tutorial may point at: active and arrived, in pool order,
 // until the visitor has found its goody.
+bool Goodies(const World& w, TutorialTargetVisitor visitor, void* context)
+{
+    bool found = false;
+    Walk(&w.goodies, [&](const Goody& goody) {
+        found = goody.objectActive && goody.arrivalDone == 1 && Offer(visitor, context, goody.x, goody.y, goody.radius);
+        return found;
+    });
+    return found;
+}
+
+// The teleporters the tutorial may point at: active, ready or hit, in pool
+// order, until the visitor has found its teleporter.
+bool Teleporters(const World& w, TutorialTargetVisitor visitor, void* context)
+{
+    bool found = false;
+    Walk(&w.teleporterList, [&](const Teleporter& teleporter) {
+        found = teleporter.objectActive &&
+                (teleporter.state == Teleporter::kReady || teleporter.state == Teleporter::kHit) &&
+                Offer(visitor, context, teleporter.x, teleporter.y, teleporter.collisionRadius);
+        return found;
+    });
+    return found;
+}
+
+// The air bosses the tutorial may point at: arrived and hittable.
+bool AirBosses(const World& w, TutorialTargetVisitor visitor, void* context)
+{
+    bool found = false;
+    Walk(&w.bossList, [&](const Boss& boss) {
+        found = boss.CanBeHit() && boss.arrived == 1 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
+        return found;
+    });
+    return found;
+}
+
+// The first ground boss that has arrived and can be hit, for the tutorial.
+bool GroundBosses(const World& w, TutorialTargetVisitor visitor, void* context)
+{
+    bool found = false;
+    Walk(&w.groundBossList, [&](const GroundBoss& boss) {
+        found = boss.Hittable() && boss.arrived != 0 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
+        return found;
+    });
+    return found;
+}
+
+} // namespace tutorial_kinds
+
+namespace {
+
+// Every kind that shows as the family's blips, in the table's order.
+void VisitFamily(const World& w, RadarFamily family, RadarObjectVisitor visitor, void* context)
+{
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.radarFamily == family && kind.radarVisit != nullptr)
+            kind.radarVisit(w, visitor, context);
+}
+
+// Every kind the prompts look for as `family`, in the table's order, until
+// the visitor has found its own.
 void VisitTutorialTargets(const World& w, TutorialTargetFamily family, TutorialTargetVisitor visitor, void* context)
 {
-    if (family == kTutorialTargetTeleporters)
-    {
-        VisitTutorialTeleporters(w, visitor, context);
-        return;
-    }
-    if (family == kTutorialTargetAirBosses)
-    {
-        VisitTutorialAirBosses(w, visitor, context);
-        return;
-    }
-    if (family == kTutorialTargetGroundBosses)
-    {
-        VisitTutorialGroundBosses(w, visitor, context);
-        return;
-    }
-    if (family != kTutorialTargetGoodies)
-        return;
-    Walk(&w.goodies, [&](const Goody& goody) {
-        return goody.objectActive && goody.arrivalDone == 1 && Offer(visitor, context, goody.x, goody.y, goody.radius);
-    });
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.tutorialFamily == family && kind.tutorialVisit != nullptr && kind.tutorialVisit(w, visitor, context))
+            return;
 }
 
 } // namespace

@@ -1,0 +1,152 @@
+// The kinds of world object, one row each: the enemy aircraft, the goodies,
+// the ground units, the bosses, the carrier, the shots, the debris and so on.
+// A row says everything the world's passes need of its kind: where its pool
+// is, how the world step moves it, where in the frame it is drawn, how the
+// mega bomb's ring and the mega ball's beams strike it, what it shows on the
+// radar, what the tutorial prompts and the item indicator find of it and
+// which of its objects carry a drone. A row leaves empty what its
+// kind does not do (the clouds take no damage, the particles show on no
+// radar).
+//
+// The rows are one static table (WorldKinds.cpp); the world step, the draw
+// pass, the mega bomb and ball, the sources of the radar, the tutorial
+// prompts, the item indicator and the drones walk it instead of naming
+// pools. The table's order is the step's order;
+// every other pass orders the rows by the rank the row gives it, so each
+// pass keeps its own order (the draw order is the picture, the strike order
+// the mega specials' numbers). Walking the table allocates nothing.
+//
+// Adding a kind: its pool in `World`, one row here, and the kind's own
+// adaptors (the row's functions) beside its family.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "MegaBall.h"
+#include "OverlayServices.h"
+#include "Radar.h"
+#include "TutorialPrompts.h"
+
+struct World;
+struct DroneSourceObject;
+
+// Where the world step moves a kind: with the flying families and the
+// pick-ups before the tutorial prompts, or with the effects, the layers, the
+// ground families and the bosses after them. Only while the world is not
+// held still.
+enum class StepPhase : uint8_t
+{
+    None,
+    BeforePrompts,
+    AfterPrompts,
+};
+
+// The parts of the frame the kinds are drawn in, from the ground up. The
+// draw pass puts the ground, the warp's effects, the distortions, the
+// specials and the screen's overlays between and around them.
+enum class DrawLayer : uint8_t
+{
+    None,
+    // On the ground, over the map's layers and under the warp nexus.
+    Ground,
+    // Over the low distortions, under everything airborne.
+    Surface,
+    // The player's aircraft: under the air layer while it flies low, over it
+    // at height.
+    Player,
+    Air,
+    // Over everything that flies, under the specials on the play field.
+    OverAir,
+};
+
+// One drawing of a kind: its layer, its rank within the layer, the name the
+// draw recorder hears and the drawing itself; `batched` gathers the
+// drawing's sprite quads into one draw.
+struct KindDrawItem
+{
+    DrawLayer layer = DrawLayer::None;
+    uint8_t rank = 0;
+    const char* name = nullptr;
+    bool batched = false;
+    void (*draw)(const World& w) = nullptr;
+};
+
+// A kind the tutorial prompts never point at.
+constexpr auto kNoTutorialTarget = static_cast<TutorialTargetFamily>(0xFFFFFFFFu);
+
+struct WorldKind
+{
+    // The kind's name, as the step recorder hears it.
+    const char* name = nullptr;
+    // The kind's pool (or its one object, or its layer) in `w`; none when the
+    // world has no such pool.
+    const void* (*pool)(const World& w) = nullptr;
+
+    // The world step.
+    StepPhase stepPhase = StepPhase::None;
+    void (*step)(World& w) = nullptr;
+
+    // The frame: whether there is anything to draw, then the glows and the
+    // bodies, each in its own place.
+    bool (*shown)(const World& w) = nullptr;
+    KindDrawItem glows = {};
+    KindDrawItem bodies = {};
+
+    // The mega bomb's ring and the mega ball's beams, the kinds in the order
+    // of `areaRank` (0: the specials leave the kind alone).
+    uint8_t areaRank = 0;
+    // Strikes the objects between the ring's last radius and its current one.
+    void (*bombStrike)(World& w) = nullptr;
+    // The beams' name for the kind, the search that gives free beams its
+    // objects in range (`now`: the world's clock), the strike of the object
+    // in pool slot `unit`, whether that object is gone (none: its active word
+    // says), and the point of its collision circle a beam draws back from
+    // (none: where the object stands).
+    MegaBallTarget ballTarget = kMegaBallNoTarget;
+    void (*ballSearch)(World& w, double now) = nullptr;
+    void (*ballStrike)(World& w, uint16_t unit) = nullptr;
+    bool (*ballGone)(const World& w, uint16_t unit) = nullptr;
+    void (*ballCircle)(const World& w, uint16_t unit, uint32_t circle, double* x, double* y) = nullptr;
+
+    // The radar: the blips the kind shows as (kRadarFamilyCount: none) and
+    // the walk that gives the radar each point.
+    RadarFamily radarFamily = kRadarFamilyCount;
+    void (*radarVisit)(const World& w, RadarObjectVisitor visitor, void* context) = nullptr;
+
+    // The tutorial prompts: the family the kind's objects answer as
+    // (kNoTutorialTarget: none) and the walk that offers them, true once the
+    // visitor has found its own.
+    TutorialTargetFamily tutorialFamily = kNoTutorialTarget;
+    bool (*tutorialVisit)(const World& w, TutorialTargetVisitor visitor, void* context) = nullptr;
+
+    // The item indicator: the source the kind's objects answer as
+    // (kIndicatorTargetSourceCount: none) and the walk that gives each one.
+    IndicatorTargetSource indicatorSource = kIndicatorTargetSourceCount;
+    void (*indicatorVisit)(const World& w, IndicatorTargetVisitor visit, void* context) = nullptr;
+
+    // The drones: the kind's sound source type (soundSourceNone: none), its
+    // slot count and the drone of one slot.
+    uint32_t droneType = 0;
+    uint32_t (*droneCount)(const World& w) = nullptr;
+    bool (*droneObject)(const World& w, uint32_t slot, DroneSourceObject* out) = nullptr;
+};
+
+// Every kind, in the order the world step moves them.
+std::span<const WorldKind> WorldKinds();
+
+// The drawings of the kinds in the order of the frame: layer by layer, by
+// rank within a layer.
+struct KindDrawing
+{
+    const WorldKind* kind = nullptr;
+    const KindDrawItem* item = nullptr;
+};
+std::span<const KindDrawing> WorldKindDrawings();
+
+// The kinds the mega specials strike, in the order they strike them.
+std::span<const WorldKind* const> WorldKindsByAreaRank();
+
+// The kind the beams call `target`; none for a target no kind has.
+const WorldKind* KindOfBallTarget(MegaBallTarget target);
