@@ -155,7 +155,7 @@ TEST(CarrierGuideLightPicture, BothApproachesLitWithTheirRowsAndChevrons)
         for (int side = 0; side < 2; side++)
         {
             SCOPED_TRACE(row * 2 + side);
-            const double x = world.carrier.runs.lightRowX[row * 4 + side], y = world.carrier.lightRowY[row * 4 + side];
+            const double x = world.carrier.runs.lightRowX[row * 4 + side], y = world.carrier.runs.lightRowY[row * 4 + side];
             EXPECT_GT(Brightness(lit, x, y, 2), Brightness(unlit, x, y, 2) + 150.0);
             // Its end point is the row's last light, one approach length along.
             const double sign = row == 0 ? 1.0 : -1.0;
