@@ -60,10 +60,10 @@ bool Boss::Initialize()
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr ||
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr || random == nullptr)
         return false;
-    if (!InitializeTurrets())
+    if (!mounts.InitializeTurrets(*this))
         return false;
     generation = 0;
-    turretsAwake = 0;
+    mounts.turretsAwake = 0;
     initialized = 1;
     return true;
 }
@@ -87,11 +87,11 @@ bool Boss::StartBoss(const BossPropertiesResource* record, const BossImages* rec
     returnX = returnY = 0;
     recordIndex = index;
     ReloadBossProperties(record, recordImages);
-    turretsAwake = 1;
+    mounts.turretsAwake = 1;
     hitPoints = maximumHitPoints;
     for (uint32_t slot = 0; slot < kTurretSlots; slot++)
         if (properties.turretFlag[slot] == 1)
-            StartTurretSlot(slot);
+            mounts.StartTurretSlot(*this, slot);
     state = kAlive;
     headingMode = kStraight;
     nextHeadingModeTime = 0;
@@ -158,40 +158,40 @@ bool Boss::ReloadBossProperties(const BossPropertiesResource* record, const Boss
     for (uint32_t slot = 0; slot < kTurretSlots; slot++)
     {
         if (p.turretFlag[slot] == 1)
-            StartTurretSlot(slot);
+            mounts.StartTurretSlot(*this, slot);
         else
-            StopTurretSlot(slot);
+            mounts.StopTurretSlot(slot);
     }
     // Turret losses: each started turret goes when the hit points fall below
     // its share of the maximum.
     float sum = 0;
     for (uint32_t slot = 0; slot < kTurretSlots; slot++)
     {
-        if (turretStarted[slot] == 1)
+        if (mounts.turretStarted[slot] == 1)
         {
-            turretLossThreshold[slot] = sum;
-            turretDestroyed[slot] = 0;
+            mounts.turretLossThreshold[slot] = sum;
+            mounts.turretDestroyed[slot] = 0;
             if (p.turretLossFlag == 1 && p.turretCount != 0)
                 sum += maximumHitPoints / static_cast<float>(p.turretCount);
         }
         else
         {
-            turretLossThreshold[slot] = 0;
-            turretDestroyed[slot] = 1;
+            mounts.turretLossThreshold[slot] = 0;
+            mounts.turretDestroyed[slot] = 1;
         }
     }
     shakeX = shakeY = 0;
     PlaceParts();
 
-    spotCount = 0;
-    spotCarry = 0;
-    spotKindCount = 0;
+    damage.spotCount = 0;
+    damage.spotCarry = 0;
+    damage.spotKindCount = 0;
     for (uint32_t kind = 0; kind < BossLayout::kSpotKinds; kind++)
         if (p.damageSpotParticleIndex[kind] != kNone)
-            spotKinds[spotKindCount++] = p.damageSpotParticleIndex[kind];
-    spotsEnabled = p.damageSpotMaximum != 0 && spotKindCount != 0 ? 1 : 0;
-    spotMaximum = p.damageSpotMaximum < kMaximumSpots ? p.damageSpotMaximum : kMaximumSpots;
-    nextSpotTime = 0;
+            damage.spotKinds[damage.spotKindCount++] = p.damageSpotParticleIndex[kind];
+    damage.spotsEnabled = p.damageSpotMaximum != 0 && damage.spotKindCount != 0 ? 1 : 0;
+    damage.spotMaximum = p.damageSpotMaximum < kMaximumSpots ? p.damageSpotMaximum : kMaximumSpots;
+    damage.nextSpotTime = 0;
 
     splitFlag = p.splitFlag == 1 ? 1 : 0;
     auto split = [this](SplitSlot& slot, uint32_t flag, uint32_t index, float offsetX, float offsetY, float low,
@@ -210,7 +210,7 @@ bool Boss::ReloadBossProperties(const BossPropertiesResource* record, const Boss
 
     ambientOn = p.ambientSound.flag == 1 && p.ambientSound.index != kNone && p.radio[2].index == kNone ? 1 : 0;
     nextAmbientTime = 0;
-    spotRate = static_cast<float>(
+    damage.spotRate = static_cast<float>(
         WorldConversions::Of(tables).Rate(p.damageSpotRate));
 
     arrived = 1;
@@ -218,7 +218,7 @@ bool Boss::ReloadBossProperties(const BossPropertiesResource* record, const Boss
     shakeX = shakeY = 0;
     arrivalStart = static_cast<float>(Now());
 
-    InitializePilotInteraction();
+    radio.InitializePilotInteraction(*this);
     BuildPilotName();
 
     if (p.finalSound.index == kNone)
@@ -308,9 +308,9 @@ void Boss::PlaceParts()
         {
             double wx = 0, wy = 0;
             FramePoint(p.turretX[slot], p.turretY[slot], &wx, &wy);
-            turretWorldX[slot] = static_cast<float>(wx + shakeX);
-            turretWorldY[slot] = static_cast<float>(wy + shakeY);
-            turretWorldAngle[slot] = static_cast<float>(heading + p.turretAngle[slot] * kDegrees);
+            mounts.turretWorldX[slot] = static_cast<float>(wx + shakeX);
+            mounts.turretWorldY[slot] = static_cast<float>(wy + shakeY);
+            mounts.turretWorldAngle[slot] = static_cast<float>(heading + p.turretAngle[slot] * kDegrees);
         }
 }
 
@@ -342,8 +342,8 @@ void Boss::Update()
         for (uint32_t slot = 0; slot < kTurretSlots; slot++)
             if (properties.turretFlag[slot] == 1)
             {
-                turretsAwake = 0;
-                RestTurret(slot);
+                mounts.turretsAwake = 0;
+                mounts.RestTurret(slot);
             }
         return;
     default:
@@ -366,12 +366,12 @@ void Boss::Update()
         base.angle = heading;
     }
     if (state == kDying)
-        altitude = static_cast<float>((1.0 - dyingProgress) * properties.altitude);
+        altitude = static_cast<float>((1.0 - damage.dyingProgress) * properties.altitude);
     else if (arrived == 1 && collisions != nullptr)
         collisions->AddLargeUnit(x, y, boundingRadius, static_cast<uint16_t>(slotNumber & 0xffff), kCollisionBoss);
     DrawHeadingMode();
     PlaceParts();
-    UpdateTurretsAndAwareness();
+    mounts.UpdateTurretsAndAwareness(*this);
     if (enemyUnitsFrozen == 0)
     {
         if (ambientOn == 1 && now > nextAmbientTime && soundEffects != nullptr)
@@ -381,66 +381,18 @@ void Boss::Update()
                                     false);
             nextAmbientTime = now + length + 15.0 + Uniform(*random, 0.0, 30.0);
         }
-        if (spotsEnabled == 1)
-            EmitFromSpots(dt);
+        if (damage.spotsEnabled == 1)
+            damage.EmitFromSpots(*this, dt);
     }
     UpdateArrival(now);
     if (state == kDying)
-        UpdateDying(now);
+        damage.UpdateDying(*this, now);
     UpdateEmitters(dt);
-    UpdatePilotInteraction();
+    radio.UpdatePilotInteraction(*this);
     targetable = CanBeHit() && arrived == 1 ? 1 : 0;
 }
 
-void Boss::UpdateTurretsAndAwareness()
-{
-    double px = 0, py = 0;
-    if (playerAircraftList != nullptr && playerAircraftList->controlledAircraft != nullptr)
-        px = playerAircraftList->controlledAircraft->x, py = playerAircraftList->controlledAircraft->y;
-    const double d2 = (x - px) * (x - px) + (y - py) * (y - py);
-    const BossPropertiesResource& p = properties;
-    if (turretsAwake == 0)
-    {
-        for (uint32_t slot = 0; slot < kTurretSlots; slot++)
-            if (p.turretFlag[slot] == 1 && turretDestroyed[slot] == 0 && d2 < awarenessDistanceSquared)
-            {
-                turretsAwake = 1;
-                WakeTurret(slot);
-            }
-    }
-    else
-    {
-        for (uint32_t slot = 0; slot < kTurretSlots; slot++)
-        {
-            if (p.turretFlag[slot] != 1 || turretDestroyed[slot] != 0)
-                continue;
-            if (d2 <= awarenessDistanceSquared)
-                AimTurret(slot);
-            else
-            {
-                turretsAwake = 0;
-                ParkTurret(slot);
-            }
-        }
-    }
-    for (uint32_t slot = 0; slot < kTurretSlots; slot++)
-        if (p.turretFlag[slot] == 1)
-            StepTurret(slot);
-}
 
-void Boss::EmitFromSpots(double dt)
-{
-    for (uint32_t i = 0; i < spotCount; i++)
-        FramePoint(spotX[i], spotY[i], &spotWorldX[i], &spotWorldY[i]);
-    spotCarry += static_cast<float>(dt * spotRate);
-    if (spotCarry < 1.0f)
-        return;
-    if (particleList != nullptr)
-        for (uint32_t i = 0; i < spotCount; i++)
-            particleList->StartParticle(spotKinds[spotKind[i]], spotWorldX[i], spotWorldY[i], heading, velocityX,
-                                        velocityY);
-    spotCarry -= 1.0f;
-}
 
 void Boss::UpdateArrival(double now)
 {
@@ -458,27 +410,6 @@ void Boss::UpdateArrival(double now)
     shakeY = static_cast<float>(arrivalFactor * (Uniform(*random, 0.0, 64.0) - 32.0));
 }
 
-void Boss::UpdateDying(double now)
-{
-    if (now > dyingEnd)
-    {
-        Destroy();
-        return;
-    }
-    const double time = properties.dyingTime;
-    dyingProgress = time > 0 ? (now - dyingStart) / time : 1.0;
-    if (now <= nextDyingExplosion)
-        return;
-    nextDyingExplosion = now + 0.1 + Uniform(*random, 0.0, 0.2);
-    double bx = x, by = y;
-    if (properties.circleCount != 0)
-    {
-        const uint32_t circle =
-            static_cast<uint32_t>(Uniform(*random, 0.0, static_cast<double>(properties.circleCount)));
-        GetCollisionCircleInformation(circle, &bx, &by, nullptr);
-    }
-    Explode(properties.deathExplosionIndex, bx, by);
-}
 
 void Boss::UpdateEmitters(double dt)
 {
@@ -498,60 +429,8 @@ void Boss::UpdateEmitters(double dt)
     }
 }
 
-bool Boss::DamageBoss(double damage, double atX, double atY)
-{
-    if (!CanBeHit())
-        return false;
-    hitPoints -= static_cast<float>(damage);
-    for (uint32_t slot = 0; slot < kTurretSlots; slot++)
-        if (turretStarted[slot] == 1 && turretDestroyed[slot] == 0 && turretLossThreshold[slot] > hitPoints)
-        {
-            DestroyTurret(slot);
-            turretDestroyed[slot] = 1;
-        }
-    if (hitPoints <= 0)
-    {
-        PreDestroy();
-        if (properties.destructionSound.flag == 1 && properties.destructionSound.index != kNone &&
-            properties.radio[3].index == kNone)
-            PlaySound(properties.destructionSound.index);
-        alive = false;
-        return true;
-    }
-    state = kHit;
-    StartImpactExplosion(atX, atY);
-    const double now = Now();
-    if (spotsEnabled == 1 && now > nextSpotTime)
-    {
-        if (spotCount < spotMaximum)
-        {
-            // The hit point in the boss frame: turned back by the heading.
-            const double dx = atX - x, dy = atY - y;
-            spotX[spotCount] = dx * headingCos - dy * headingSin;
-            spotY[spotCount] = dx * headingSin + dy * headingCos;
-            uint32_t kind = static_cast<uint32_t>(Uniform(*random, 0.0, static_cast<double>(spotKindCount)));
-            spotKind[spotCount] = kind < spotKindCount ? kind : spotKindCount - 1;
-            spotCount++;
-        }
-        nextSpotTime = now + 1.0;
-    }
-    return false;
-}
 
-void Boss::StartImpactExplosion(double atX, double atY)
-{
-    if (properties.impactExplosionFlag == 0)
-        return;
-    Explode(properties.impactExplosionIndex, atX, atY);
-    if (properties.impactSound.flag != 0 && soundEffects != nullptr)
-        soundEffects->PlayLocalizedSound(properties.impactSound.index, atX, atY, soundEffectsPriorityHigh, nullptr,
-                                         0.0, nullptr, false);
-}
 
-void Boss::StartImpactExplosion()
-{
-    StartImpactExplosion(x, y);
-}
 
 void Boss::Explode(uint32_t explosion, double atX, double atY)
 {
@@ -574,76 +453,9 @@ void Boss::StartDistortionAt(uint32_t preset, bool follow)
                                     follow ? &alive : nullptr, follow ? &x : nullptr, follow ? &y : nullptr);
 }
 
-void Boss::StartInitialDeathExplosion()
-{
-    if (properties.preDeathExplosion.flag == 1)
-        Explode(properties.preDeathExplosion.index, x, y);
-    if (properties.deathSound.flag != 0)
-        PlaySound(properties.deathSound.index);
-}
 
-void Boss::PreDestroy()
-{
-    state = kDying;
-    hitPoints = 0;
-    targetable = 0;
-    StartInitialDeathExplosion();
-    if (properties.dyingSequenceFlag == 1)
-    {
-        const double now = Now();
-        dyingStart = now;
-        dyingProgress = 0;
-        dyingEnd = now + properties.dyingTime;
-        nextDyingExplosion = now + 0.1 + Uniform(*random, 0.0, 0.2);
-        StartDistortionAt(properties.dyingDistortion, false);
-    }
-    else
-        Destroy();
-    UpdatePilotInteraction();
-}
 
-void Boss::Destroy()
-{
-    state = kDestroyed;
-    StartFinalDeathExplosion();
-    const BossPropertiesResource& p = properties;
-    if (p.goodyFlag == 1 && goodyList != nullptr)
-        for (uint32_t i = 0; i < BossLayout::kGoodies; i++)
-        {
-            if (p.goodySlotFlag[i] != 1)
-                continue;
-            const uint32_t low = p.goodyMinimumCount[i], high = p.goodyMaximumCount[i];
-            const uint32_t count =
-                low + static_cast<uint32_t>(Uniform(*random, 0.0, static_cast<double>(high - low) + 1.0));
-            // A full pool (or a goody that cannot start) ends the drop of the slot.
-            for (uint32_t n = 0; n < count; n++)
-                if (!goodyList->StartGoody(p.goodyIndex[i], x, y, 32.0, true, nullptr))
-                    break;
-        }
-    StartDistortionAt(p.destructionDistortion, false);
-}
 
-void Boss::StartFinalDeathExplosion()
-{
-    const BossPropertiesResource& p = properties;
-    if (p.deathExplosionFlag == 1)
-    {
-        if (explodeAtCentre == 1)
-            Explode(p.deathExplosionIndex, x, y);
-        else
-            for (uint32_t i = 0; i < BossLayout::kCircles; i++)
-                if (p.circleDeathFlag[i] == 1)
-                {
-                    double cx = 0, cy = 0;
-                    FramePoint(p.circleX[i], p.circleY[i], &cx, &cy);
-                    Explode(p.deathExplosionIndex, cx, cy);
-                }
-    }
-    if (p.dyingSequenceFlag == 1)
-        Explode(p.secondDeathExplosionIndex, x, y);
-    if (p.finalSound.flag == 1)
-        PlaySound(p.finalSound.index);
-}
 
 bool Boss::GetCollisionCircleInformation(uint32_t circle, double* outX, double* outY, double* radius) const
 {
@@ -695,27 +507,16 @@ bool Boss::IsColliding(double atX, double atY) const
 
 void Boss::Activate()
 {
-    turretsAwake = 1;
+    mounts.turretsAwake = 1;
     hitPoints = maximumHitPoints;
     for (uint32_t slot = 0; slot < kTurretSlots; slot++)
         if (properties.turretFlag[slot] == 1)
-            StartTurretSlot(slot);
+            mounts.StartTurretSlot(*this, slot);
     state = kAlive;
     headingMode = kStraight;
     nextHeadingModeTime = 0;
 }
 
-void Boss::Damage()
-{
-    state = kHit;
-    // Just below the lowest threshold there is (none: -1).
-    float lowest = -1;
-    for (float threshold : damageThreshold)
-        if (threshold >= 0 && (lowest < 0 || threshold < lowest))
-            lowest = threshold;
-    hitPoints = lowest - 0.01f;
-    StartImpactExplosion();
-}
 
 void Boss::TestCollision()
 {
@@ -741,7 +542,7 @@ void Boss::Draw(const ViewTransform& view)
         if (arrived == 1)
         {
             if (state == kDying)
-                base.Draw(view, PlayFieldTintRed, dyingProgress);
+                base.Draw(view, PlayFieldTintRed, damage.dyingProgress);
             else
                 base.Draw(view);
         }
@@ -757,5 +558,5 @@ void Boss::Draw(const ViewTransform& view)
             DrawSprite(view, overlay[i]);
     for (uint32_t slot = 0; slot < kTurretSlots; slot++)
         if (properties.turretFlag[slot] == 1)
-            DrawTurret(view, slot, arrived != 1);
+            mounts.DrawTurret(*this, view, slot, arrived != 1);
 }

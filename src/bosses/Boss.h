@@ -2,10 +2,12 @@
 // sprite with up to sixteen overlays, up to sixteen turrets that wake when the
 // player comes near, collision circles, damage spots that smoke where it was
 // hit, particle emitters and a pilot who talks over the HUD. It flies in five
-// heading modes (BossFlight.cpp) and talks by its radio rules (BossRadio.cpp);
-// when its hit points run out it goes through a dying sequence, explodes,
-// drops goodies and may split into further air bosses and enemy aircraft (the
-// game's damage rule starts those).
+// heading modes (BossFlight.cpp); three parts with their own state, composed
+// as members, carry its turret mounts (BossTurretMounts), its damage, spots
+// and death (BossDamage) and its pilot's radio (BossRadio). When its hit
+// points run out it goes through a dying sequence, explodes, drops goodies
+// and may split into further air bosses and enemy aircraft (the game's damage
+// rule starts those).
 //
 // Units: positions in map units, headings in radians (0 along +y, the
 // direction of flight is (sin h, cos h)), times in game clock seconds. An
@@ -19,7 +21,10 @@
 #include <cstdint>
 
 #include "BaseSprite.h"
+#include "BossDamage.h"
 #include "BossPropertiesResource.h"
+#include "BossRadio.h"
+#include "BossTurretMounts.h"
 #include "EffectPools.h"
 #include "Turret.h"
 
@@ -59,7 +64,7 @@ public:
         kTrail = 4
     };
     static constexpr uint32_t kNone = BossLayout::kNone;
-    static constexpr uint32_t kMaximumSpots = 32;
+    static constexpr uint32_t kMaximumSpots = BossDamage::kMaximumSpots;
     static constexpr uint32_t kTurretSlots = BossLayout::kTurrets;
 
     // Set and cleared by the time-stop special: frozen bosses neither move,
@@ -84,33 +89,33 @@ public:
     void Draw(const ViewTransform& view);
     void DrawGlow(const ViewTransform&) {}
     void DrawShadow(const ViewTransform&) {}
-    // A hit of `damage` at (x, y); true when it killed the boss.
-    bool DamageBoss(double damage, double x, double y);
+    // A hit of `amount` at (atX, atY); true when it killed the boss.
+    bool DamageBoss(double amount, double atX, double atY) { return damage.DamageBoss(*this, amount, atX, atY); }
     bool IsColliding(double x, double y) const;
     bool IsShipColliding(double x, double y, double extra) const;
     bool GetCollisionCircleInformation(uint32_t circle, double* x, double* y, double* radius) const;
     double GetCollisionCircleX(uint32_t circle) const;
     double GetCollisionCircleY(uint32_t circle) const;
-    void PreDestroy();
-    void Destroy();
-    void StartFinalDeathExplosion();
+    void PreDestroy() { damage.PreDestroy(*this); }
+    void Destroy() { damage.Destroy(*this); }
+    void StartFinalDeathExplosion() { damage.StartFinalDeathExplosion(*this); }
 
     // Parts of the object no game path calls (the editor's test bench).
     void Activate();
-    void Damage();
+    void Damage() { damage.Damage(*this); }
     void TestCollision();
-    void StartInitialDeathExplosion();
-    void StartImpactExplosion(double atX, double atY);
-    void StartImpactExplosion();
+    void StartInitialDeathExplosion() { damage.StartInitialDeathExplosion(*this); }
+    void StartImpactExplosion(double atX, double atY) { damage.StartImpactExplosion(*this, atX, atY); }
+    void StartImpactExplosion() { damage.StartImpactExplosion(*this); }
     void ComputeMotionParameters();
-    void InitializePilotInteraction();
+    void InitializePilotInteraction() { radio.InitializePilotInteraction(*this); }
 
     // Flight (BossFlight.cpp).
     void BeginCenteringBearingMode();
     void Fly();
     void DrawHeadingMode();
-    // Radio (BossRadio.cpp).
-    void UpdatePilotInteraction();
+    // Radio, in its part.
+    void UpdatePilotInteraction() { radio.UpdatePilotInteraction(*this); }
 
     // The arrival a starter asks for: faded in and shaking over 4 s from
     // `now`, out of the collision grid until it is over.
@@ -174,35 +179,18 @@ public:
     float turnRate = 0, wantedTurnRate = 0;
     float brakingWindow = 0;
     float altitude = 0, startAltitude = 0;
-    float spotCarry = 0;
     float hitPoints = 0, maximumHitPoints = 0;
     float damageThreshold[4] = {-1, -1, -1, -1};
     float boundingRadius = 0, boundingRadiusSquared = 0;
     int32_t explodeAtCentre = 1;
     uint32_t slotNumber = 0;
 
-    // Turret mounts.
-    Turret turrets[kTurretSlots];
-    int32_t turretStarted[kTurretSlots] = {};
-    float turretWorldX[kTurretSlots] = {}, turretWorldY[kTurretSlots] = {}, turretWorldAngle[kTurretSlots] = {};
-    float turretLossThreshold[kTurretSlots] = {};
-    int32_t turretDestroyed[kTurretSlots] = {};
+    // Where the turret mounts aim.
     double goalX = 0, goalY = 0;
     float targetVelocity[2] = {0, 0};
-    int32_t turretsAwake = 0;
     float awarenessDistance = 0, awarenessDistanceSquared = 0;
 
     int32_t generation = 0;
-
-    // Damage spots.
-    int32_t spotsEnabled = 0;
-    uint32_t spotCount = 0, spotMaximum = 0;
-    double spotX[kMaximumSpots] = {}, spotY[kMaximumSpots] = {};
-    double spotWorldX[kMaximumSpots] = {}, spotWorldY[kMaximumSpots] = {};
-    uint32_t spotKind[kMaximumSpots] = {};
-    double nextSpotTime = 0;
-    uint32_t spotKindCount = 0;
-    uint32_t spotKinds[BossLayout::kSpotKinds] = {};
 
     // The split, drawn at start; the game's damage rule releases it.
     struct SplitSlot
@@ -220,26 +208,12 @@ public:
     double nextAmbientTime = 0;
 
     float turnRateMinimum = 0, turnRateMaximum = 0, turnAcceleration = 0;
-    float spotRate = 0;
 
     // Arrival.
     int32_t arrived = 1;
     float arrivalStart = 0;
     float arrivalFactor = 0;
     float shakeX = 0, shakeY = 0;
-
-    // Radio (BossRadio.cpp).
-    int32_t radioAnyEntry = 0;
-    int32_t radioEnabled[BossLayout::kRadioEntries] = {};
-    int32_t greetingArmed = 0, greetingPending = 0;
-    int32_t outOfViewArmed = 0;
-    int32_t defeatPending = 0;
-    float nextMessageTime = 0;
-    int32_t rearmAfterTaunts = 0;
-    uint32_t tauntCount = 0;
-
-    // Dying.
-    double dyingStart = 0, dyingEnd = 0, dyingProgress = 0, nextDyingExplosion = 0;
 
     int32_t pilotNamed = 0;
     char pilotName[256] = {};
@@ -253,32 +227,22 @@ public:
     // and it can be hit (arrived, alive or hit). Kept by every update.
     uint32_t present = 0, targetable = 0;
 
-private:
+    // The parts with their own state; every call hands them this boss.
+    BossTurretMounts mounts;
+    BossDamage damage;
+    BossRadio radio;
+
+    // What the parts share of the boss.
     double Now() const;
     double FrameTime() const;
-    void PlaceParts();
-    void UpdateTurretsAndAwareness();
-    void EmitFromSpots(double dt);
-    void UpdateArrival(double now);
-    void UpdateDying(double now);
-    void UpdateEmitters(double dt);
     void Explode(uint32_t explosion, double atX, double atY);
     void PlaySound(uint32_t sound);
     void StartDistortionAt(uint32_t preset, bool follow);
+
+private:
+    void PlaceParts();
+    void UpdateArrival(double now);
+    void UpdateEmitters(double dt);
     void DrawSprite(const ViewTransform& view, BaseSprite& sprite);
     void BuildPilotName();
-
-    // The turret mounts (BossTurrets.cpp): start, place, wake, park, update,
-    // destroy and draw the turret of a slot.
-    void StartTurretSlot(uint32_t slot);
-    void StopTurretSlot(uint32_t slot);
-    void WakeTurret(uint32_t slot);
-    void ParkTurret(uint32_t slot);
-    // Back to state 0 (started, not yet active) when it is active.
-    void RestTurret(uint32_t slot);
-    void AimTurret(uint32_t slot);
-    void StepTurret(uint32_t slot);
-    void DestroyTurret(uint32_t slot);
-    void DrawTurret(const ViewTransform& view, uint32_t slot, bool arriving);
-    bool InitializeTurrets();
 };

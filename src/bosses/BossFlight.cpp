@@ -195,7 +195,7 @@ void Boss::Fly()
     if (headingMode == kCentring && collisions != nullptr)
         collisions->GetEdgeMovementParameters(x, y, heading, &speedFactor, &turnFactor);
     else if (state == kDying)
-        speedFactor = turnFactor = 1.0 - dyingProgress;
+        speedFactor = turnFactor = 1.0 - damage.dyingProgress;
 
     // 5. The move.
     if (enemyUnitsFrozen != 0)

@@ -4,6 +4,8 @@
 // drawn from the record.
 #include <cmath>
 
+#include "BossRadio.h"
+
 #include "Boss.h"
 #include "HudItems.h"
 #include "RandomNumber.h"
@@ -22,12 +24,14 @@ enum Entry : uint32_t
 
 } // namespace
 
-void Boss::InitializePilotInteraction()
+
+
+void BossRadio::InitializePilotInteraction(Boss& boss)
 {
     radioAnyEntry = 0;
     for (uint32_t k = 0; k < BossLayout::kRadioEntries; k++)
     {
-        radioEnabled[k] = properties.radio[k].flag == 1 && properties.radio[k].index != kNone ? 1 : 0;
+        radioEnabled[k] = boss.properties.radio[k].flag == 1 && boss.properties.radio[k].index != Boss::kNone ? 1 : 0;
         radioAnyEntry |= radioEnabled[k];
     }
     greetingArmed = greetingPending = radioEnabled[kGreeting];
@@ -38,21 +42,21 @@ void Boss::InitializePilotInteraction()
     tauntCount = 0;
 }
 
-void Boss::UpdatePilotInteraction()
+void BossRadio::UpdatePilotInteraction(Boss& boss)
 {
     if (radioAnyEntry == 0)
         return;
-    const double now = videoTimer != nullptr ? videoTimer->clock : 0.0;
+    const double now = boss.videoTimer != nullptr ? boss.videoTimer->clock : 0.0;
     // At most one entry speaks in a call: a spoken one keeps the HUD busy.
     bool spoke = false;
-    auto ready = [&] { return !spoke && hudItems != nullptr && hudItems->SpeechSlotFree(); };
+    auto ready = [&] { return !spoke && boss.hudItems != nullptr && boss.hudItems->SpeechSlotFree(); };
     auto speak = [&](uint32_t k) {
         double length = 0;
-        hudItems->StartEnemyEntry(properties.pilotPortrait, properties.radio[k].index, &length, 1.0, nullptr,
-                                  k == kGreeting || k == kTaunt);
+        boss.hudItems->StartEnemyEntry(boss.properties.pilotPortrait, boss.properties.radio[k].index, &length, 1.0,
+                                       nullptr, k == kGreeting || k == kTaunt);
         nextMessageTime = static_cast<float>(
-            now + properties.minimumRadioPause +
-            (properties.maximumRadioPause - properties.minimumRadioPause) * random->Unit());
+            now + boss.properties.minimumRadioPause +
+            (boss.properties.maximumRadioPause - boss.properties.minimumRadioPause) * boss.random->Unit());
         spoke = true;
     };
     // Re-arming waits for two taunts where taunts are what fills the gaps.
@@ -65,7 +69,7 @@ void Boss::UpdatePilotInteraction()
             tauntCount = 0;
         }
     };
-    if (hitPoints <= 0)
+    if (boss.hitPoints <= 0)
     {
         if (defeatPending == 1 && ready())
         {
@@ -76,9 +80,9 @@ void Boss::UpdatePilotInteraction()
     }
     if (now < nextMessageTime)
         return;
-    const ViewTransform* view = effects != nullptr ? effects->view : nullptr;
-    const bool inView = view != nullptr && std::abs(x - view->shipTargetX) <= view->visibleAreaHalfWidth &&
-                        std::abs(y - view->shipTargetY) <= view->visibleAreaHalfHeight;
+    const ViewTransform* view = boss.effects != nullptr ? boss.effects->view : nullptr;
+    const bool inView = view != nullptr && std::abs(boss.x - view->shipTargetX) <= view->visibleAreaHalfWidth &&
+                        std::abs(boss.y - view->shipTargetY) <= view->visibleAreaHalfHeight;
     if (radioEnabled[kGreeting] == 1)
     {
         if (greetingArmed == 1)

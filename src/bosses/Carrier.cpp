@@ -1,7 +1,5 @@
 #include "Carrier.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -60,7 +58,7 @@ bool Carrier::Initialize()
         turrets[i].Initialize();
         turretStarted[i] = 0;
     }
-    LocalizeMessages();
+    damage.LocalizeMessages();
     initialized = 1;
     return true;
 }
@@ -213,32 +211,32 @@ bool Carrier::ReloadCarrierProperties(const CarrierPropertiesResource* record, c
             overlays[i].angle = p.overlayRotation[i] * kRadiansPerDegree + heading;
         }
 
-    runwayCentreX = p.runwayX;
-    runwayFrontY = p.runwayY + p.runwayLength / 2;
-    runwayRearY = p.runwayY - p.runwayLength / 2;
-    captureLeftX = p.runwayX - p.captureWidth / 2;
-    captureRightX = p.runwayX + p.captureWidth / 2;
-    frontNearY = runwayFrontY + p.approachGap;
-    frontFarY = frontNearY + p.approachLength;
-    rearNearY = runwayRearY - p.approachGap;
-    rearFarY = rearNearY - p.approachLength;
-    const float cornerX = p.runwayX >= 0 ? captureRightX : captureLeftX;
-    const float cornerY = p.runwayY > 0 ? frontFarY : rearFarY;
-    captureRadius = std::sqrt(cornerX * cornerX + cornerY * cornerY);
-    captureRadiusSquared = captureRadius * captureRadius;
-    lightCount = std::max<uint32_t>(3, static_cast<uint32_t>(std::max(0.0f, p.approachLength / 16.0f)) + 1);
-    inverseLightCount = 1.0f / static_cast<float>(lightCount);
-    lightSpacing = p.approachLength / static_cast<float>(lightCount - 1);
-    lightPhase = 0;
-    frontLightsOn = rearLightsOn = 0;
-    chevronPhase = 0;
-    PlaceLightRows();
+    runs.runwayCentreX = p.runwayX;
+    runs.runwayFrontY = p.runwayY + p.runwayLength / 2;
+    runs.runwayRearY = p.runwayY - p.runwayLength / 2;
+    runs.captureLeftX = p.runwayX - p.captureWidth / 2;
+    runs.captureRightX = p.runwayX + p.captureWidth / 2;
+    runs.frontNearY = runs.runwayFrontY + p.approachGap;
+    runs.frontFarY = runs.frontNearY + p.approachLength;
+    runs.rearNearY = runs.runwayRearY - p.approachGap;
+    runs.rearFarY = runs.rearNearY - p.approachLength;
+    const float cornerX = p.runwayX >= 0 ? runs.captureRightX : runs.captureLeftX;
+    const float cornerY = p.runwayY > 0 ? runs.frontFarY : runs.rearFarY;
+    runs.captureRadius = std::sqrt(cornerX * cornerX + cornerY * cornerY);
+    runs.captureRadiusSquared = runs.captureRadius * runs.captureRadius;
+    runs.lightCount = std::max<uint32_t>(3, static_cast<uint32_t>(std::max(0.0f, p.approachLength / 16.0f)) + 1);
+    runs.inverseLightCount = 1.0f / static_cast<float>(runs.lightCount);
+    runs.lightSpacing = p.approachLength / static_cast<float>(runs.lightCount - 1);
+    runs.lightPhase = 0;
+    runs.frontLightsOn = runs.rearLightsOn = 0;
+    runs.chevronPhase = 0;
+    runs.PlaceLightRows(*this);
 
     scaledSmokeRate = static_cast<float>(WorldConversions::Of(tables).Rate(p.smokeRate));
-    ResetDamage();
-    takeoffDirection = nextTakeoffDirection = 1;
+    damage.ResetDamage(*this);
+    runs.takeoffDirection = runs.nextTakeoffDirection = 1;
     if (runPhase != kNoRun)
-        ReleaseAircraft();
+        runs.ReleaseAircraft(*this);
     runPhase = kNoRun;
 
     // The glow ring: the sprites on an ellipse of the four half-axes.
@@ -267,8 +265,8 @@ void Carrier::Activate()
 {
     StartTurrets();
     state = kAlive;
-    criticalAnnounced = halfAnnounced = 0;
-    nextUnderAttackTime = 0;
+    damage.criticalAnnounced = damage.halfAnnounced = 0;
+    damage.nextUnderAttackTime = 0;
 }
 
 void Carrier::DrawShadow(const ViewTransform&) const {}
@@ -304,7 +302,7 @@ void Carrier::Draw(const ViewTransform& view) const
         hull.x = x, hull.y = y;
         hull.Draw(view);
     }
-    DrawDecals(view);
+    damage.DrawDecals(view);
     for (uint32_t i = 0; i < kOverlays; i++)
         if (overlayBound[i] == 1)
         {
@@ -318,62 +316,7 @@ void Carrier::Draw(const ViewTransform& view) const
             turrets[i].DrawShadow(view);
             turrets[i].Draw(view);
         }
-    DrawGuideLights(view);
-}
-
-void Carrier::DrawGuideLights(const ViewTransform& view) const
-{
-    if (properties.guideLightImageEnabled != 1 || images.guideLight == nullptr)
-        return;
-    if (frontLightsOn == 1)
-        DrawApproach(view, 0);
-    if (rearLightsOn == 1)
-        DrawApproach(view, 1);
-}
-
-// Row 0 is the front approach, whose lights run ahead of the bow; row 1 the
-// rear one, mirrored behind the stern. The chevrons slide along the approach
-// toward the deck, their tips pointing at it.
-void Carrier::DrawApproach(const ViewTransform& view, uint32_t row) const
-{
-    const double sign = row == 0 ? 1.0 : -1.0;
-    const double dirX = sinHeading, dirY = cosHeading;
-    const double rightX = cosHeading, rightY = -sinHeading;
-    const double offsetX = view.shipTargetDisplayX - view.shipTargetX;
-    const double offsetY = view.shipTargetDisplayY - view.shipTargetY;
-    const double stepX = sign * lightSpacing * dirX, stepY = sign * lightSpacing * dirY;
-    SpriteImage* light = images.guideLight;
-    for (uint32_t side = 0; side < 2; side++)
-    {
-        const double startX = lightRowX[row * 4 + side] + offsetX, startY = lightRowY[row * 4 + side] + offsetY;
-        for (uint32_t k = 0; k < lightCount; k++)
-        {
-            const double intensity = (std::cos(lightPhase + k * kTwoPi / lightCount) + 1.0) * 0.45 + 0.1;
-            light->Draw(startX + k * stepX, startY + k * stepY, 0.0, 1.0, kGlowTransform, intensity);
-        }
-    }
-    // Midway between the rows, one spacing past their last lights.
-    const double midX = (lightRowX[row * 4] + lightRowX[row * 4 + 1]) / 2.0 + offsetX + lightCount * stepX;
-    const double midY = (lightRowY[row * 4] + lightRowY[row * 4 + 1]) / 2.0 + offsetY + lightCount * stepY;
-    const double A = properties.approachLength, halfWidth = properties.captureWidth / 2.0;
-    const double tip = -sign * 0.25 * A, notch = -sign * 0.1 * A;
-    glDisable(GL_TEXTURE_2D);
-    glBlendFunc(GL_ONE, GL_ONE);
-    glColor4f(0.0f, 0.25f, 0.25f, 0.25f);
-    glBegin(GL_TRIANGLES);
-    for (double along : {0.5 * A * chevronPhase, 0.5 * A * (1.0 + chevronPhase)})
-    {
-        const double px = midX - sign * along * dirX, py = midY - sign * along * dirY;
-        for (double wing : {halfWidth, -halfWidth})
-        {
-            glVertex2d(px + tip * dirX, py + tip * dirY);
-            glVertex2d(px + wing * rightX, py + wing * rightY);
-            glVertex2d(px + notch * dirX, py + notch * dirY);
-        }
-    }
-    glEnd();
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_TEXTURE_2D);
+    runs.DrawGuideLights(*this, view);
 }
 
 bool Carrier::GetNextTakeoffLocation(double* takeoffX, double* takeoffY) const
@@ -382,7 +325,7 @@ bool Carrier::GetNextTakeoffLocation(double* takeoffX, double* takeoffY) const
     // origin, where a replacement aircraft has no business appearing.
     if (active == 0)
         return false;
-    const double k = takeoffDirection == 1 ? -0.5 : 0.5;
+    const double k = runs.takeoffDirection == 1 ? -0.5 : 0.5;
     double wx = 0, wy = 0;
     ToWorld(properties.runwayX, properties.runwayY + k * properties.runwayLength, &wx, &wy);
     if (takeoffX != nullptr)
@@ -451,4 +394,56 @@ bool Carrier::IsColliding(double px, double py, double extra, double* outX, doub
         return true;
     }
     return false;
+}
+
+void Carrier::TestCollision()
+{
+    state = kTestPose;
+}
+
+bool Carrier::InSafeZone(double px, double py) const
+{
+    const double half = safeZoneHalfSize;
+    return half >= 0.0 && std::fabs(px - x) <= half && std::fabs(py - y) <= half;
+}
+
+void Carrier::Withdraw()
+{
+    // An aircraft on a run flies on by itself.
+    if (runPhase != kNoRun)
+        runs.ReleaseAircraft(*this);
+    active = 0;
+    state = kInactive;
+    runPhase = 0;
+    safeZoneHalfSize = -1.0f;
+    RefreshPresence();
+}
+
+void Carrier::ResetPlay()
+{
+    Withdraw();
+    images = CarrierImages();
+    glowImage = nullptr;
+    damage.damagePointsOn = damage.damagePointCount = 0;
+    damage.decalsOn = damage.decalCount = 0;
+    damage.smokeOn = damage.smokeEmitterCount = damage.wantedSmokeEmitters = 0;
+    for (uint32_t i = 0; i < kTurrets; i++)
+        turretStarted[i] = turretDestroyed[i] = 0;
+}
+
+CarrierLaunch CarrierLaunchValues(Carrier* c)
+{
+    CarrierLaunch launch;
+    if (c == nullptr)
+        return launch;
+    launch.present = &c->present;
+    launch.x = &c->x;
+    launch.y = &c->y;
+    launch.heading = &c->heading;
+    launch.halfSize = c->boundingRadius;
+    launch.minX = c->boxLeft;
+    launch.maxX = c->boxRight;
+    launch.minY = c->boxBottom;
+    launch.maxY = c->boxTop;
+    return launch;
 }

@@ -8,9 +8,11 @@
 // geometry, the turrets placed on the deck, the glow ring), the drawing of
 // the glow ring, hull, overlays and turrets, the collision circles and the
 // takeoff point; and, in CarrierFlight.cpp, the world step: cruising or
-// escorting, the return into the map, the turrets' targets, the guide light
-// rows, the landing capture and the takeoff and landing runs that hold the
-// player's aircraft on the deck.
+// escorting and the return into the map. Three parts with their own state,
+// composed as members, do the rest: CarrierTurretTargets (what each turret
+// aims at), CarrierRuns (the guide light rows, the landing capture and the
+// takeoff and landing runs that hold the player's aircraft on the deck) and
+// CarrierDamage (hits, damage points, decals, smoke, warnings and death).
 //
 // Units: positions in map units, the heading in radians (0 along +y, x grows
 // with the sine); record angles are degrees. The game world owns the one
@@ -20,7 +22,10 @@
 #include <cstdint>
 
 #include "BaseSprite.h"
+#include "CarrierDamage.h"
 #include "CarrierPropertiesResource.h"
+#include "CarrierRuns.h"
+#include "CarrierTurretTargets.h"
 #include "EffectPools.h"
 #include "Turret.h"
 
@@ -127,27 +132,30 @@ public:
     // `extra`; the contact point, pulled into the circle, goes to the outputs given.
     bool IsColliding(double px, double py, double extra, double* outX, double* outY) const;
 
-    // --- Damage and death (CarrierDamage.cpp) ---
-    static constexpr uint32_t kDamagePoints = 64;
-    static constexpr uint32_t kSmokeKinds = 4;
-    static constexpr uint32_t kMessageSize = 256;
+    // --- Damage and death, in its part (CarrierDamage) ---
+    static constexpr uint32_t kDamagePoints = CarrierDamage::kDamagePoints;
+    static constexpr uint32_t kSmokeKinds = CarrierDamage::kSmokeKinds;
+    static constexpr uint32_t kMessageSize = CarrierDamage::kMessageSize;
 
     // A hit of `damage` at (hitX, hitY): hit points, turrets lost, damage
     // point, decal and smoke, warnings. True only when it destroyed the
     // carrier. Refused (false) during a run and while not alive or hit.
-    bool DamageCarrier(double damage, double hitX, double hitY);
+    bool DamageCarrier(double amount, double hitX, double hitY)
+    {
+        return damage.DamageCarrier(*this, amount, hitX, hitY);
+    }
     // A heavy hit: down to the last damage stage, with the impact explosion.
-    void Damage();
-    void StartImpactExplosion(double atX, double atY);
-    void StartImpactExplosion();
-    void StartDeathExplosion();
+    void Damage() { damage.Damage(*this); }
+    void StartImpactExplosion(double atX, double atY) { damage.StartImpactExplosion(*this, atX, atY); }
+    void StartImpactExplosion() { damage.StartImpactExplosion(*this); }
+    void StartDeathExplosion() { damage.StartDeathExplosion(*this); }
     // Destroyed at once, without messages, speech or statistics.
-    void Destroy();
+    void Destroy() { damage.Destroy(*this); }
     // The test pose at the map origin.
     void TestCollision();
     // Steps the damage points, decals and smoke with the carrier: part of its world step.
-    void UpdateDamage(double dt);
-    void DrawDecals(const ViewTransform& view) const;
+    void UpdateDamage(double dt) { damage.UpdateDamage(*this, dt); }
+    void DrawDecals(const ViewTransform& view) const { damage.DrawDecals(view); }
     // The square around the carrier in which enemies hold their fire, whatever
     // its state, once it has been started in the level: both coordinate
     // differences at most the half size (its bounding radius).
@@ -163,26 +171,6 @@ public:
     bool present = false;
     // The safe zone's half size; below 0 while the carrier has no zone.
     float safeZoneHalfSize = -1.0f;
-    uint32_t damagePointsOn = 0, damagePointCount = 0;
-    double damagePointLocalX[kDamagePoints] = {}, damagePointLocalY[kDamagePoints] = {};
-    double damagePointWorldX[kDamagePoints] = {}, damagePointWorldY[kDamagePoints] = {};
-    uint32_t decalsOn = 0, decalCount = 0;
-    float decalRotation[kDamagePoints] = {}, decalWorldAngle[kDamagePoints] = {};
-    mutable BaseSprite decals[kDamagePoints];
-    float smokeAccumulator = 0;
-    uint32_t smokeOn = 0, smokeEmitterCount = 0, wantedSmokeEmitters = 0;
-    uint32_t smokeEmitterKind[kDamagePoints] = {};
-    uint32_t smokeKindCount = 0;
-    uint32_t smokeKindParticle[kSmokeKinds] = {};
-    float nextUnderAttackTime = 0;
-    uint32_t underAttackSpeechOn = 0, halfSpeechOn = 0, halfAnnounced = 0;
-    float halfThreshold = 0;
-    uint32_t criticalSpeechOn = 0, criticalAnnounced = 0;
-    float criticalThreshold = 0;
-    uint32_t destroyedSpeechOn = 0;
-    char underAttackMessage[kMessageSize] = {}, halfShieldsMessage[kMessageSize] = {};
-    char criticalShieldsMessage[kMessageSize] = {}, destroyedMessage[kMessageSize] = {};
-    // --- end of damage and death ---
 
     // The world's clock, taken from the effects' table it is lent (none: not
     // made ready).
@@ -227,24 +215,16 @@ public:
     float turretThreshold[kTurrets] = {};
     uint32_t turretDestroyed[kTurrets] = {};
 
-    // The runway and its capture areas, in the carrier's frame.
-    float runwayCentreX = 0, runwayFrontY = 0, runwayRearY = 0;
-    float captureLeftX = 0, captureRightX = 0;
-    float frontNearY = 0, frontFarY = 0, rearNearY = 0, rearFarY = 0;
-    float captureRadius = 0, captureRadiusSquared = 0;
-    uint32_t lightCount = 0;
-    float lightSpacing = 0, inverseLightCount = 0;
 
     uint32_t difficulty = 0;
     uint32_t runPhase = 0; // 0: no takeoff or landing run
     float scaledSmokeRate = 0;
-    uint32_t takeoffDirection = 0, nextTakeoffDirection = 0;
 
     SpriteImage* glowImage = nullptr;
     double glowX[kGlows] = {}, glowY[kGlows] = {}, glowRotation[kGlows] = {}, glowFrame[kGlows] = {};
 
-    // ---- Movement, escort, turret targeting, takeoff and landing runs
-    // (CarrierFlight.cpp).
+    // ---- Movement, escort, turret targeting (CarrierFlight.cpp); the phase
+    // of the takeoff or landing run its runs part carries out.
     enum RunPhase : uint32_t
     {
         kNoRun = 0,
@@ -267,21 +247,21 @@ public:
     void Update();
     // The nearest enemy aircraft or helicopter within the awareness distance
     // of turret `slot` becomes its target; false when there is none.
-    bool SelectNewTarget(uint32_t slot);
+    bool SelectNewTarget(uint32_t slot) { return targeting.SelectNewTarget(*this, slot); }
     // Takes the controlled aircraft onto the runway and launches it; false
     // when it cannot be held (not flying, in a maneuver, or without speed).
-    bool BeginTakeoffRun();
+    bool BeginTakeoffRun() { return runs.BeginTakeoffRun(*this); }
     // Takes the controlled aircraft from its capture point down onto the
     // runway; false when it cannot be held or has no speed to land with.
-    bool BeginLandingRun(bool fromBehind);
+    bool BeginLandingRun(bool fromBehind) { return runs.BeginLandingRun(*this, fromBehind); }
     // The pilot steers during a landing approach: the approach is given up.
-    void PlayerAttemptingManeuver();
+    void PlayerAttemptingManeuver() { runs.PlayerAttemptingManeuver(*this); }
     // Turns the carrier to `bearing`; an aircraft parked on deck turns with it.
     void SetNewBearing(double bearing);
     // The cruise speed and the velocity along the bearing.
     void ComputeMotionParameters();
     // Lets the aircraft it holds go (its own controls take over).
-    void ReleaseAircraft();
+    void ReleaseAircraft() { runs.ReleaseAircraft(*this); }
     // True while a takeoff or landing run holds the aircraft.
     bool RunUnderway() const { return runPhase != kNoRun; }
 
@@ -296,60 +276,22 @@ public:
     // This step's displacement, carried by whatever rides the deck.
     double stepDeltaX = 0, stepDeltaY = 0;
 
-    uint32_t turretHasTarget[kTurrets] = {};
-    const uint32_t* turretTargetActive[kTurrets] = {};
-    const double* turretTargetX[kTurrets] = {};
-    const double* turretTargetY[kTurrets] = {};
-    float turretRetargetTime[kTurrets] = {};
 
-    float captureState = 0;
-    float lightPhase = 0;
-    uint32_t frontLightsOn = 0, rearLightsOn = 0;
-    double chevronPhase = 0;
-    // Front row left/right start, front row left/right end, then the rear row's.
-    float lightRowX[8] = {}, lightRowY[8] = {};
+    // The parts with their own state; every call hands them this carrier.
+    CarrierRuns runs;
+    CarrierDamage damage;
+    CarrierTurretTargets targeting;
 
-    // The run: where the aircraft is put and how it turns, and the timing of each phase.
-    float runX = 0, runY = 0, runHeading = 0;
-    float runSpeed = 0, runThrottle = 0, phaseStartTime = 0;
-    float takeoffAcceleration = 0, takeoffAccelerationTime = 0, takeoffRollTime = 0, takeoffThrottleRate = 0;
-    float playerLocalX = 0, playerLocalY = 0;
-    float approachTime = 0, approachDistance = 0;
-    uint32_t abortRun = 0;
-    float rollOutDeceleration = 0, touchdownTime = 0, rollOutTime = 0, landingThrottleRate = 0;
-    float headingChange = 0, headingChangeRate = 0, approachDirection = 0, speedChangeRate = 0;
-    float approachSin = 0, approachCos = 1;
-
-private:
+    // What the parts share of the carrier.
     double RunNow() const;
     double RunStep() const;
-    void Steer(double dt, double turnFactor, double* delta);
     void PlaceDeck();
-    void AimTurret(uint32_t slot, double now);
-    void StopTurret(uint32_t slot);
-    void DropTarget(uint32_t slot);
-    void PlaceLightRows();
-    // The guide light rows and landing chevrons of the lit approaches.
-    void DrawGuideLights(const ViewTransform& view) const;
-    void DrawApproach(const ViewTransform& view, uint32_t row) const;
-    void LookForLanding();
-    void StepRun(double now, double dt);
-
-public:
-    // ---- end of the runs
-
-private:
-    void StartTurrets();
     // A carrier-frame point in the world.
     void ToWorld(double localX, double localY, double* worldX, double* worldY) const;
 
-    // --- Damage and death (CarrierDamage.cpp) ---
-    // The damage, smoke and warning fields of a fresh start (from the record copy).
-    void ResetDamage();
-    void LocalizeMessages();
-    // The guide speaks `sound` when the speech slot is free and the speech is on.
-    void Speak(uint32_t speechOn, uint32_t sound) const;
-    // --- end of damage and death ---
+private:
+    void Steer(double dt, double turnFactor, double* delta);
+    void StartTurrets();
 };
 
 // What every enemy launch hands the new craft of the carrier: references to

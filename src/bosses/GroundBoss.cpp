@@ -35,7 +35,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegrees = 0.017453292519943295;
-constexpr double kGoodyHeight = 32.0;
 
 // Leading and trailing spaces off a record text that need not end in a zero.
 void StripInto(const char* text, size_t size, const char** begin, size_t* length)
@@ -47,24 +46,6 @@ void StripInto(const char* text, size_t size, const char** begin, size_t* length
         end--;
     *begin = text + start;
     *length = end - start;
-}
-
-double ScreenX(const ViewTransform& view, double worldX)
-{
-    return worldX + view.shipTargetDisplayX - view.shipTargetX;
-}
-
-double ScreenY(const ViewTransform& view, double worldY)
-{
-    return worldY + view.shipTargetDisplayY - view.shipTargetY;
-}
-
-// Whether a square of half-size `radius` around a screen point meets the visible area.
-bool Visible(const ViewTransform& view, double screenX, double screenY, double radius)
-{
-    return screenX + radius >= view.visibleAreaLeft &&
-           screenX - radius <= view.visibleAreaRight &&
-           screenY + radius >= view.visibleAreaBottom && screenY - radius <= view.visibleAreaTop;
 }
 
 } // namespace
@@ -143,9 +124,9 @@ bool GroundBoss::StartGroundBoss(const GroundBossPropertiesResource* record, con
     speed = 0.0;
     x = startX = atX;
     y = startY = atY;
-    hullHeading = referenceHeading = topHeading = heading;
-    pathSize = size;
-    pathDirection = direction;
+    hullHeading = motion.referenceHeading = topHeading = heading;
+    motion.pathSize = size;
+    motion.pathDirection = direction;
     propertiesIndex = index;
     ReloadGroundBossProperties(record, loaded);
     Activate();
@@ -209,25 +190,25 @@ bool GroundBoss::ReloadGroundBossProperties(const GroundBossPropertiesResource* 
     visualRadiusWithHeight = visualRadius + hullHeight;
     // 7, 8. Target and top turning.
     targetX = targetY = targetVelocityX = targetVelocityY = 0.0;
-    topAngularVelocity = 0.0;
-    topAimAngle = 0.0;
-    topTurnSpeed = WorldConversions::Of(tables).AngularRate(r.topTurnRate) *
+    motion.topAngularVelocity = 0.0;
+    motion.topAimAngle = 0.0;
+    motion.topTurnSpeed = WorldConversions::Of(tables).AngularRate(r.topTurnRate) *
                    kDegrees;
-    topAcceleration =
+    motion.topAcceleration =
         WorldConversions::Of(tables).AngularRate(r.topTurnAcceleration) *
         kDegrees;
-    topAccelerationTime = topAcceleration > 0.0 ? topTurnSpeed / topAcceleration : 0.0;
-    topBrakingAngle = topAccelerationTime * topAccelerationTime * topAcceleration / 2.0;
+    motion.topAccelerationTime = motion.topAcceleration > 0.0 ? motion.topTurnSpeed / motion.topAcceleration : 0.0;
+    motion.topBrakingAngle = motion.topAccelerationTime * motion.topAccelerationTime * motion.topAcceleration / 2.0;
     // 9. Motion, smoke rate and awareness.
-    phase = random->Unit();
+    motion.phase = random->Unit();
     speed = 0.0;
-    smokeRate = WorldConversions::Of(tables).Rate(r.smokeRate);
+    weapons.smokeRate = WorldConversions::Of(tables).Rate(r.smokeRate);
     awarenessDistance =
         WorldConversions::Of(tables).Distance(r.awarenessDistance);
     awarenessSquared = awarenessDistance * awarenessDistance;
-    wanderTurnRate = r.patternAngle * kDegrees;
-    ComputeMotionParameters();
-    turnRate = 0.0;
+    motion.wanderTurnRate = r.patternAngle * kDegrees;
+    motion.ComputeMotionParameters(*this);
+    motion.turnRate = 0.0;
     // 10. The top on the hull.
     Place(x, y, hullSin, hullCos, r.topPivotX, r.topPivotY, &topX, &topY);
     // 11, 12. Turrets and tentacles.
@@ -235,28 +216,7 @@ bool GroundBoss::ReloadGroundBossProperties(const GroundBossPropertiesResource* 
     // 13. Loss thresholds.
     SetLossThresholds();
     // 14. Launch bays.
-    warningDuration = r.launchInterval * 0.1;
-    for (uint32_t i = 0; i < kBays; i++)
-    {
-        Bay& b = bay[i];
-        if (r.launchBayUsed[i] == 1)
-        {
-            b.warningStart = now + r.launchInterval * (1.0 + random->Unit());
-            b.launchTime = b.warningStart + warningDuration;
-            const EnemyAircraftImages* aircraft =
-                enemyAircraftManager != nullptr ? enemyAircraftManager->GetAircraftImages(r.launchBayAircraftIndex[i])
-                                                : nullptr;
-            b.aircraftImage = aircraft != nullptr ? aircraft->normalImage : nullptr;
-        }
-        else
-        {
-            b.warningStart = b.launchTime = 0.0;
-            b.aircraftImage = nullptr;
-        }
-        Place(x, y, hullSin, hullCos, r.launchBayX[i], r.launchBayY[i], &b.x, &b.y);
-        b.heading = r.launchBayAngle[i] * kDegrees + hullHeading;
-        b.warningFade = 1.0;
-    }
+    weapons.SetUpLaunchBays(*this, now);
     // 15. Sprite placement.
     PlaceParts(0.0, 0.0);
     hullWreck.x = x;
@@ -266,11 +226,11 @@ bool GroundBoss::ReloadGroundBossProperties(const GroundBossPropertiesResource* 
     topWreck.y = topY;
     topWreck.angle = topHeading;
     // 16 to 18.
-    SetUpFlakAndSearchlight();
+    weapons.SetUpFlakAndSearchlight(*this);
     arrived = 1;
     arrivalStart = now;
     arrivalFactor = shakeX = shakeY = 0.0;
-    InitializePilotInteraction();
+    radio.InitializePilotInteraction(*this);
     // 19. The name: both texts stripped, one space between them.
     const char *first = nullptr, *second = nullptr;
     size_t firstLength = 0, secondLength = 0;
@@ -453,165 +413,6 @@ void GroundBoss::PlaceParts(double offsetX, double offsetY)
     }
 }
 
-bool GroundBoss::DamageGroundBoss(double damage, double hitX, double hitY)
-{
-    if (!objectActive || (state != kAlive && state != kHit) || shielded != 0)
-        return false;
-    hitPoints -= damage;
-    for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
-        if (turret[i].present == 1 && turret[i].destroyed == 0 && turret[i].lossThreshold > hitPoints)
-        {
-            mounts.DestroyTurret(i);
-            turret[i].destroyed = 1;
-        }
-    for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
-        if (tentacle[i].present == 1 && tentacle[i].destroyed == 0 && tentacle[i].lossThreshold > hitPoints)
-        {
-            mounts.DestroyTentacle(i);
-            tentacle[i].destroyed = 1;
-        }
-    if (hitPoints <= 0.0)
-    {
-        PreDestroy();
-        return true;
-    }
-    state = kHit;
-    StartImpactExplosion(hitX, hitY);
-    return false;
-}
-
-void GroundBoss::StartImpactExplosion(double atX, double atY)
-{
-    if (properties.impactExplosion.used == 0)
-        return;
-    Explode(properties.impactExplosion.index, atX, atY);
-    PlayAt(properties.impactSound.used, properties.impactSound.index, atX, atY);
-}
-
-void GroundBoss::StartImpactExplosion()
-{
-    StartImpactExplosion(x, y);
-}
-
-void GroundBoss::Damage()
-{
-    state = kHit;
-    hitPoints = smokeThreshold[3] - 0.01;
-    StartImpactExplosion();
-}
-
-void GroundBoss::StartInitialDeathExplosion()
-{
-    if (properties.initialExplosion.used == 1)
-        Explode(properties.initialExplosion.index, x, y);
-    if (properties.deathStartSound.used != 0 && soundEffects != nullptr)
-        soundEffects->PlaySound(properties.deathStartSound.index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr,
-                                false);
-}
-
-void GroundBoss::PreDestroy()
-{
-    const GroundBossPropertiesResource& r = properties;
-    hitPoints = 0.0;
-    state = kDying;
-    StartInitialDeathExplosion();
-    if (r.finalExplosion.used == 1)
-    {
-        const double now = Now();
-        if (r.stealsAircraft == 1)
-        {
-            double wait = 0.0;
-            PlayerAircraft* aircraft = playerAircraftList != nullptr ? playerAircraftList->controlledAircraft : nullptr;
-            if (aircraft != nullptr)
-                aircraft->StealAircraft(x, y, r.dyingDuration);
-            if (r.stealSound.used == 1 && r.stealSound.index != kNone && soundEffects != nullptr)
-                soundEffects->PlaySound(r.stealSound.index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
-            if (HudAccepts() && r.messageSteal.used == 1 && r.messageSteal.index != kNone)
-                hudItems->StartEnemyEntry(r.pilotType, r.messageSteal.index, &wait, 1.0, nullptr, true);
-            nextMessageTime = now + wait + Uniform(*random, r.messageIntervalMin, r.messageIntervalMax);
-        }
-        dyingStart = now;
-        dyingEnd = now + r.dyingDuration;
-        dyingProgress = 0.0;
-        nextDyingExplosion = now + 0.1 + 0.2 * random->Unit();
-        if (distortionList != nullptr)
-            distortionList->StartDistortion(static_cast<int32_t>(r.dyingDistortion), x, y, true);
-    }
-    else
-        Destroy();
-    UpdatePilotInteraction();
-}
-
-void GroundBoss::StartFinalDeathExplosion()
-{
-    const GroundBossPropertiesResource& r = properties;
-    if (r.destructionExplosion.used == 1)
-    {
-        if (explodeAtCentre == 1)
-            Explode(r.destructionExplosion.index, x, y);
-        else
-            for (uint32_t k = 0; k < kCircles; k++)
-                if (r.circleExplosionPoint[k] == 1)
-                {
-                    double cx = 0, cy = 0;
-                    Place(x, y, hullSin, hullCos, r.circleX[k], r.circleY[k], &cx, &cy);
-                    Explode(r.destructionExplosion.index, cx, cy);
-                }
-    }
-    if (r.finalExplosion.used == 1)
-        Explode(r.finalExplosion.index, x, y);
-    if (r.finalDeathSound.used != 0 && soundEffects != nullptr)
-        soundEffects->PlaySound(r.finalDeathSound.index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
-}
-
-void GroundBoss::Destroy()
-{
-    const GroundBossPropertiesResource& r = properties;
-    state = kDestroyed;
-    hitPoints = 0.0;
-    StartFinalDeathExplosion();
-    for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
-        if (r.tentacleUsed[i] == 1 && tentacleDoesNotShield[i] == 1)
-            mounts.DestroyTentacle(i);
-    hullWreck.x = x;
-    hullWreck.y = y;
-    hullWreck.angle = hullHeading;
-    topWreck.x = topX;
-    topWreck.y = topY;
-    topWreck.angle = topHeading;
-    if (r.goodiesEnabled == 1 && goodyList != nullptr)
-        for (uint32_t i = 0; i < kGoodySlots; i++)
-        {
-            if (r.goodyUsed[i] != 1)
-                continue;
-            // The spread of counts in 16-bit arithmetic, as the count is drawn.
-            const uint32_t spread = (r.goodyCountMax[i] - r.goodyCountMin[i] + 1) & 0xFFFF;
-            uint32_t extra = 0;
-            if (spread != 0)
-                extra = static_cast<uint32_t>(random->Unit() * spread) % spread;
-            const uint32_t count = r.goodyCountMin[i] + extra;
-            for (uint32_t n = 0; n < count; n++)
-                if (!goodyList->StartGoody(r.goodyIndex[i], x, y, kGoodyHeight, true, nullptr))
-                    break; // the pool is full: the rest would not start either
-        }
-    if (releases != nullptr)
-    {
-        if (r.releaseBossesEnabled == 1 && releases->airBosses != nullptr)
-            for (uint32_t index : r.releaseBossIndex)
-                if (index != kNone)
-                    StartReleasedAirBoss(*releases->airBosses, index, x, y, random->Unit() * 2.0 * kPi);
-        if (r.releaseSnakeBossesEnabled == 1 && releases->snakeBosses != nullptr)
-            for (uint32_t index : r.releaseSnakeBossIndex)
-                if (index != kNone)
-                    StartReleasedSnakeBoss(*releases->snakeBosses, index, x, y, random->Unit() * 2.0 * kPi);
-        if (r.countsAsBossKill == 1 && releases->countDestruction != nullptr)
-            releases->countDestruction(releases->countContext, r.bossKillCredit);
-    }
-    UpdatePilotInteraction();
-    if (distortionList != nullptr)
-        distortionList->StartDistortion(static_cast<int32_t>(r.destructionDistortion), x, y, true);
-}
-
 bool GroundBoss::IsColliding(double atX, double atY, double extra) const
 {
     if (!objectActive || (state != kAlive && state != kHit) || shielded != 0)
@@ -668,7 +469,7 @@ void GroundBoss::DrawParts(const ViewTransform& view, bool fading)
         if (fading)
             s.Draw(view, PlayFieldFade, factor);
         else if (dyingCast && state == kDying)
-            s.Draw(view, PlayFieldTintRed, dyingProgress);
+            s.Draw(view, PlayFieldTintRed, destruction.dyingProgress);
         else
             s.Draw(view);
     };
@@ -727,7 +528,7 @@ void GroundBoss::Draw(const ViewTransform& view)
         return;
     DrawParts(view, arrived == 0);
     DrawCaptureBeam(view);
-    DrawBayPreviews(view);
+    weapons.DrawBayPreviews(*this, view);
 }
 
 void GroundBoss::DrawCaptureBeam(const ViewTransform& view)
@@ -737,8 +538,8 @@ void GroundBoss::DrawCaptureBeam(const ViewTransform& view)
         return;
     const double bearing = kPi / 2.0 - std::atan2(aircraft->y - y, aircraft->x - x);
     const double s = Trigonometry::Sin(bearing), c = Trigonometry::Cos(bearing);
-    const double bx = ScreenX(view, x), by = ScreenY(view, y);
-    const double ax = ScreenX(view, aircraft->x), ay = ScreenY(view, aircraft->y);
+    const double bx = view.ScreenX(x), by = view.ScreenY(y);
+    const double ax = view.ScreenX(aircraft->x), ay = view.ScreenY(aircraft->y);
     glDisable(GL_TEXTURE_2D);
     for (double side : {1.0, -1.0})
     {
@@ -755,33 +556,7 @@ void GroundBoss::DrawCaptureBeam(const ViewTransform& view)
     glEnable(GL_TEXTURE_2D);
 }
 
-void GroundBoss::DrawBayPreviews(const ViewTransform& view)
-{
-    const GroundBossPropertiesResource& r = properties;
-    if (r.launchBaysEnabled != 1)
-        return;
-    for (uint32_t i = 0; i < kBays; i++)
-    {
-        const Bay& b = bay[i];
-        if (r.launchBayUsed[i] != 1 || !(b.warningFade < 1.0) || b.aircraftImage == nullptr)
-            continue;
-        const double sx = ScreenX(view, b.x), sy = ScreenY(view, b.y);
-        if (!Visible(view, sx, sy, b.aircraftImage->radius))
-            continue;
-        b.aircraftImage->Draw(sx, sy, b.heading, 1.0 - b.warningFade / 4.0, PlayFieldFade, b.warningFade);
-    }
-}
-
 void GroundBoss::DrawGlow(const ViewTransform& view)
 {
-    if (!objectActive || (state != kAlive && state != kHit && state != kTestPose) || searchlightActive == 0 ||
-        images.glow == nullptr || searchlightImageHeight <= 0.0)
-        return;
-    const double r = searchlightLength, a = searchlightAngle;
-    const double cx = x + r / 2.0 * Trigonometry::Sin(a), cy = y + r / 2.0 * Trigonometry::Cos(a);
-    const double sx = ScreenX(view, cx), sy = ScreenY(view, cy);
-    if (!Visible(view, sx, sy, r))
-        return;
-    const double scale = r * searchlightImageInverse;
-    images.glow->DrawScaled(sx, sy, a, scale, scale, PlayFieldGlow, searchlightIntensity);
+    weapons.DrawSearchlight(*this, view);
 }

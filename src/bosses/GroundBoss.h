@@ -7,18 +7,26 @@
 // optionally the theft of the player's aircraft.
 //
 // The objects live in GroundBossList; each copies its record whole when it
-// starts and reads every value from that copy. GroundBoss.cpp holds the
-// start, damage, death, collision queries and drawing; GroundBossBehaviour.cpp
-// the per-step update (motion, top, mounts, arrival, dying); GroundBossAttacks.cpp
-// the smoke, launch bays, flak, searchlight and radio.
+// starts and reads every value from that copy. The boss holds the state its
+// parts share (record, sprites, position, headings, hit points, mounts) and
+// composes four parts with their own state: GroundBossMotion (the hull's
+// pattern and the top's turning), GroundBossWeapons (smoke, launch bays,
+// flak, searchlight), GroundBossRadio (its pilot's messages) and
+// GroundBossDestruction (damage, explosions, dying, destruction).
+// GroundBoss.cpp holds the start, collision queries and drawing;
+// GroundBossBehaviour.cpp the per-step update that steps the parts.
 #pragma once
 
 #include <cstdint>
 
 #include "BaseSprite.h"
 #include "EffectPools.h"
+#include "GroundBossDestruction.h"
+#include "GroundBossMotion.h"
 #include "GroundBossMounts.h"
 #include "GroundBossPropertiesResource.h"
+#include "GroundBossRadio.h"
+#include "GroundBossWeapons.h"
 
 struct RandomGenerator;
 class BossList;
@@ -84,16 +92,19 @@ public:
                          double x, double y, double heading, double pathSize, double pathDirection);
     bool ReloadGroundBossProperties(const GroundBossPropertiesResource* record, const GroundBossImages* images);
     void Activate();
-    void ComputeMotionParameters();
+    void ComputeMotionParameters() { motion.ComputeMotionParameters(*this); }
     // A hit of `damage` at (hitX, hitY); true when it destroyed the boss.
-    bool DamageGroundBoss(double damage, double hitX, double hitY);
-    void Damage();
-    void PreDestroy();
-    void Destroy();
-    void StartInitialDeathExplosion();
-    void StartFinalDeathExplosion();
-    void StartImpactExplosion();
-    void StartImpactExplosion(double atX, double atY);
+    bool DamageGroundBoss(double damage, double hitX, double hitY)
+    {
+        return destruction.DamageGroundBoss(*this, damage, hitX, hitY);
+    }
+    void Damage() { destruction.Damage(*this); }
+    void PreDestroy() { destruction.PreDestroy(*this); }
+    void Destroy() { destruction.Destroy(*this); }
+    void StartInitialDeathExplosion() { destruction.StartInitialDeathExplosion(*this); }
+    void StartFinalDeathExplosion() { destruction.StartFinalDeathExplosion(*this); }
+    void StartImpactExplosion() { destruction.StartImpactExplosion(*this); }
+    void StartImpactExplosion(double atX, double atY) { destruction.StartImpactExplosion(*this, atX, atY); }
     bool IsColliding(double atX, double atY, double extra) const;
     bool GetCollisionCircleInformation(uint32_t k, double* outX, double* outY, double* outRadius) const;
     double GetCollisionCircleX(uint32_t k) const;
@@ -103,8 +114,8 @@ public:
     void DrawShadow(const ViewTransform&) {}
     void TestCollision() { state = kTestPose; }
     void Update();
-    void UpdatePilotInteraction();
-    void InitializePilotInteraction();
+    void UpdatePilotInteraction() { radio.UpdatePilotInteraction(*this); }
+    void InitializePilotInteraction() { radio.InitializePilotInteraction(*this); }
 
     // Alive, hit or dying: what the level script waits on.
     bool Fighting() const { return objectActive && state >= kAlive && state <= kDying; }
@@ -153,25 +164,16 @@ public:
 
     GroundBossMounts mounts;
 
-    // Motion.
+    // Position and headings; the motion part moves them.
     double x = 0, y = 0;
     double startX = 0, startY = 0;
-    uint32_t motionPattern = 1;
-    double phase = 0, phaseRate = 0;
-    double pathSize = 0, pathDirection = 0;
-    double wanderTurnRate = 0;
-    double legEndTime = 0, legTravelTime = 0;
-    double turnRate = 0;
     double topX = 0, topY = 0;
-    double hullHeading = 0, referenceHeading = 0, hullSin = 0, hullCos = 1;
+    double hullHeading = 0, hullSin = 0, hullCos = 1;
     double topHeading = 0, topSin = 0, topCos = 1;
     double hullHeight = 0, explosionHeight = 0;
     double speed = 0, velocityX = 0, velocityY = 0;
-    double topAngularVelocity = 0;
-    double topAccelerationTime = 0, topBrakingAngle = 0;
 
     // Damage.
-    double smokeAccumulator = 0;
     double hitPoints = 0, maximumHitPoints = 0;
     double smokeThreshold[GroundBossLayout::kStages] = {-1, -1, -1, -1};
     double boundingRadius = 0, boundingRadiusSquared = 0;
@@ -179,8 +181,10 @@ public:
     uint32_t explodeAtCentre = 1;
     uint32_t slotNumber = 0;
 
-    double topAimAngle = 0;
     double targetX = 0, targetY = 0, targetVelocityX = 0, targetVelocityY = 0;
+
+    // The launch bays' record, named from the boss as well.
+    using Bay = GroundBossWeapons::Bay;
 
     // Mounts.
     struct Mount
@@ -196,56 +200,11 @@ public:
     uint32_t turretsAwake = 0, tentaclesAwake = 0;
     uint32_t shielded = 1;
 
-    // Launch bays.
-    struct Bay
-    {
-        double launchTime = 0, warningStart = 0;
-        SpriteImage* aircraftImage = nullptr;
-        double x = 0, y = 0, heading = 0;
-        double warningFade = 1;
-    };
-    Bay bay[GroundBossLayout::kBays];
-    double warningDuration = 0;
-
-    // Flak.
-    uint32_t flakEnabled = 0;
-    double flakAccumulator = 0;
-    uint32_t flakSound = 0;
-    double flakX = 0, flakY = 0, flakDistance = 0, flakAngle = 0;
-    double flakRadius = 0, flakRadiusSquared = 0;
-    uint32_t flakActive = 0;
-    double flakStart = 0, flakEnd = 0, flakNextAllowed = 0;
-    double flakRangeSquared = 0, flakTwiceRangeSquared = 0;
-    double flakDamage = 0;
-
-    // Searchlight.
-    uint32_t searchlightEnabled = 0, searchlightActive = 0;
-    double searchlightIntensity = 0;
-    double searchlightLength = 0, searchlightAngle = 0;
-    double searchlightBaseLength = 0, searchlightBaseAngle = 0;
-    double searchlightLengthChange = 0, searchlightAngleChange = 0;
-    double sweepStart = 0, sweepEnd = 0, sweepDuration = 1, sweepInverse = 1;
-    double searchlightRangeSquared = 0, searchlightTwiceRangeSquared = 0;
-    double searchlightImageHeight = 0, searchlightImageInverse = 0;
-    uint32_t searchlightSound = 0;
-
-    double smokeRate = 0;
     double awarenessDistance = 0, awarenessSquared = 0;
-    double topTurnSpeed = 0, topAcceleration = 0;
 
     // Arrival.
     uint32_t arrived = 1;
     double arrivalStart = 0, arrivalFactor = 0, shakeX = 0, shakeY = 0;
-
-    // Radio.
-    uint32_t radioEnabled = 0, anyMessage = 0;
-    uint32_t messageEnabled[4] = {};
-    uint32_t firstSightArmed = 0, firstSightingPending = 0, offScreenArmed = 0, destructionArmed = 0;
-    double nextMessageTime = 0;
-    uint32_t alternateMode = 0, repeatCount = 0;
-
-    // Dying.
-    double dyingStart = 0, dyingEnd = 0, dyingProgress = 0, nextDyingExplosion = 0;
 
     uint32_t hasName = 0;
     char name[256] = {};
@@ -255,7 +214,13 @@ public:
 
     uint32_t propertiesIndex = 0;
 
-private:
+    // The parts, each with its own state; every call hands them this boss.
+    GroundBossMotion motion;
+    GroundBossWeapons weapons;
+    GroundBossRadio radio;
+    GroundBossDestruction destruction;
+
+    // What the parts share of the boss.
     double Now() const;
     double FrameTime() const;
     bool InCarrierSafeZone() const;
@@ -265,25 +230,15 @@ private:
     void PlaceParts(double offsetX, double offsetY);
     void PlayAt(uint32_t flag, uint32_t sound, double atX, double atY) const;
     void Explode(uint32_t explosionIndex, double atX, double atY) const;
-    bool HudAccepts() const;
-    bool Speak(uint32_t message, bool last, double* duration);
-    bool OnScreen() const;
+
+private:
     void StartMountsAtReload();
     void SetLossThresholds();
-    void MotionStep(double dt, double now);
-    void TopStep(double dt);
     void TurretStep(double distanceSquared, bool safe);
     void TentacleStep(double distanceSquared, bool safe);
     void ArrivalStep(double now);
-    void DyingStep(double now);
     void TrailStep(double dt);
     void TestPoseStep();
-    void SetUpFlakAndSearchlight();
-    void SmokeStep(double dt, bool safe);
-    void LaunchBayStep(double now);
-    void FlakStep(double dt, double now, double distanceSquared);
-    void SearchlightStep(double now, double distanceSquared, bool safe);
     void DrawParts(const ViewTransform& view, bool fading);
     void DrawCaptureBeam(const ViewTransform& view);
-    void DrawBayPreviews(const ViewTransform& view);
 };

@@ -1,6 +1,6 @@
-// The ground boss's world step: motion along its pattern, the top's turning,
-// waking and parking its turrets and tentacles, the arrival shake, the dying
-// phase and the trail emitters.
+// The ground boss's world step: its motion, top, weapons, radio and dying
+// phase each stepped by its part, waking and parking its turrets and
+// tentacles, the arrival shake and the trail emitters.
 #include <algorithm>
 #include <cmath>
 
@@ -14,263 +14,6 @@
 #include "WorldTables.h"
 
 using namespace GroundBossLayout;
-
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-
-// Into [-pi, pi] by whole turns.
-double Wrapped(double angle)
-{
-    while (angle > kPi)
-        angle -= kTwoPi;
-    while (angle < -kPi)
-        angle += kTwoPi;
-    return angle;
-}
-
-// Back by one turn: a heading a step has carried just out of [0, 2 pi).
-double OneTurnBack(double heading)
-{
-    if (heading >= kTwoPi)
-        heading -= kTwoPi;
-    else if (heading < 0.0)
-        heading += kTwoPi;
-    return heading;
-}
-
-double Bearing(double fromX, double fromY, double toX, double toY)
-{
-    return kPi / 2.0 - std::atan2(toY - fromY, toX - fromX);
-}
-
-} // namespace
-
-void GroundBoss::ComputeMotionParameters()
-{
-    const GroundBossPropertiesResource& r = properties;
-    const double v = WorldConversions::Of(tables).Velocity(r.speed);
-    pathSize = r.patternSize;
-    motionPattern = r.movementPattern;
-    // A path without size (or a wander that cannot turn) has no finite
-    // motion: such a boss stands at its start point.
-    const bool noPath = !(pathSize > 0.0) || (motionPattern == 6 && !(wanderTurnRate > 0.0)) || !(v > 0.0);
-    if (motionPattern < 1 || motionPattern > kLastMovementPattern || (motionPattern != 1 && noPath))
-        motionPattern = 1;
-    switch (motionPattern)
-    {
-    case 2:
-    case 3:
-        speed = v;
-        referenceHeading = 0.0;
-        phaseRate = v / (2.0 * pathSize);
-        break;
-    case 4:
-    case 5:
-        speed = v;
-        referenceHeading = 0.0;
-        phaseRate = v / (kPi * pathSize);
-        break;
-    case 6:
-    case 7:
-        speed = v;
-        phaseRate = v;
-        legEndTime = legTravelTime = 0.0;
-        break;
-    default:
-        speed = 0.0;
-        phaseRate = 0.0;
-        break;
-    }
-}
-
-void GroundBoss::MotionStep(double dt, double now)
-{
-    phase += dt * phaseRate;
-    if (phase >= 1.0)
-        phase -= 1.0;
-    const double p = phase, L = pathSize, v = speed;
-    const double dx = std::sin(pathDirection), dy = std::cos(pathDirection);
-    const double slow = state == kDying ? 1.0 - dyingProgress : 1.0;
-    switch (motionPattern)
-    {
-    case 2:
-    case 3:
-    {
-        hullHeading = motionPattern == 2 ? referenceHeading : referenceHeading + kTwoPi * p - kPi / 2.0;
-        double along = 0.0, sense = 1.0;
-        if (p < 0.25)
-            along = 2.0 * L * p;
-        else if (p <= 0.75)
-        {
-            along = 2.0 * L * (0.5 - p);
-            sense = -1.0;
-        }
-        else
-            along = 2.0 * L * (p - 1.0);
-        x = startX + along * dx;
-        y = startY + along * dy;
-        velocityX = sense * v * dx;
-        velocityY = sense * v * dy;
-        break;
-    }
-    case 4:
-    {
-        const double theta = kTwoPi * p;
-        hullHeading = referenceHeading + theta + kPi / 2.0;
-        x = startX + L / 2.0 * std::sin(theta);
-        y = startY + L / 2.0 * std::cos(theta);
-        velocityX = v * std::cos(theta);
-        velocityY = -v * std::sin(theta);
-        break;
-    }
-    case 5:
-    {
-        const double theta = kTwoPi * p;
-        hullHeading = referenceHeading + kTwoPi * (1.0 - p) + kPi / 2.0;
-        x = startX + L / 2.0 * std::sin(theta);
-        y = startY - L / 2.0 * std::cos(theta);
-        velocityX = v * std::cos(theta);
-        velocityY = v * std::sin(theta);
-        break;
-    }
-    case 6:
-    {
-        if (now > legEndTime && turnRate == 0.0)
-        {
-            const double phi = random->Unit() * kTwoPi;
-            const double px = startX + L / 2.0 * std::sin(phi), py = startY + L / 2.0 * std::cos(phi);
-            legTravelTime = std::hypot(px - x, py - y) / v;
-            const double turn = Wrapped(Bearing(x, y, px, py) - hullHeading);
-            if (turn < 0.0)
-            {
-                turnRate = -wanderTurnRate;
-                legEndTime = now - turn / wanderTurnRate;
-            }
-            else
-            {
-                turnRate = wanderTurnRate;
-                legEndTime = now + turn / wanderTurnRate;
-            }
-        }
-        else if (now > legEndTime && turnRate != 0.0)
-        {
-            turnRate = 0.0;
-            legEndTime = now + legTravelTime;
-        }
-        if (turnRate != 0.0)
-            hullHeading = OneTurnBack(hullHeading + dt * turnRate * slow);
-        else
-        {
-            velocityX = v * std::sin(hullHeading) * slow;
-            velocityY = v * std::cos(hullHeading) * slow;
-            x += velocityX * dt;
-            y += velocityY * dt;
-        }
-        break;
-    }
-    case 7:
-    {
-        if (now > legEndTime)
-        {
-            const double ca = std::cos(pathDirection), sa = std::sin(pathDirection);
-            const double rx = x - startX, ry = y - startY;
-            // The frame of the square, rotated so that ly runs along the path direction.
-            const double lx = rx * ca - ry * sa, ly = rx * sa + ry * ca;
-            const double c = std::cos(hullHeading - pathDirection), s = std::sin(hullHeading - pathDirection);
-            const double h = L / 2.0;
-            auto smallest = [](std::initializer_list<std::pair<double, double>> terms) {
-                double best = 1e12;
-                bool any = false;
-                for (const auto& [numerator, denominator] : terms)
-                    if (denominator != 0.0)
-                    {
-                        const double value = numerator / denominator;
-                        best = any ? std::min(best, value) : value;
-                        any = true;
-                    }
-                return best;
-            };
-            double down = smallest({{lx + h, c + 1.0}, {lx - h, c - 1.0}, {h - ly, s + 1.0}, {-h - ly, s - 1.0}});
-            double up = smallest({{-h - lx, c - 1.0}, {h - lx, c + 1.0}, {ly - h, s - 1.0}, {h + ly, s + 1.0}});
-            const double eighth = L / 8.0;
-            if (down > eighth)
-                down = eighth + (down - eighth) * random->Unit();
-            if (up > eighth)
-                up = eighth + (up - eighth) * random->Unit();
-            bool increasing;
-            if (down >= 4.0 * up || up >= 4.0 * down)
-                increasing = !(up < down);
-            else
-                increasing = (random->Crank() & 0x10000u) != 0;
-            // A radius that came out at or below zero (a boss outside its square) turns at the tightest eighth.
-            const double radius = std::max(increasing ? up : down, eighth);
-            turnRate = (increasing ? 1.0 : -1.0) * v / radius;
-            legEndTime = now + (kPi / 4.0 + random->Unit() * 3.0 * kPi / 4.0) / std::fabs(turnRate);
-        }
-        hullHeading = OneTurnBack(hullHeading + dt * turnRate * slow);
-        velocityX = v * std::sin(hullHeading) * slow;
-        velocityY = v * std::cos(hullHeading) * slow;
-        x += velocityX * dt;
-        y += velocityY * dt;
-        break;
-    }
-    default:
-        hullHeading = referenceHeading;
-        x = startX;
-        y = startY;
-        velocityX = velocityY = 0.0;
-        break;
-    }
-}
-
-void GroundBoss::TopStep(double dt)
-{
-    const uint32_t mode = properties.topAimMode;
-    switch (mode)
-    {
-    case 1: topAimAngle = 0.0; break;
-    case 2: topAimAngle = hullHeading; break;
-    case 3: topAimAngle -= dt * topTurnSpeed; break;
-    case 4: topAimAngle += dt * topTurnSpeed; break;
-    case 5:
-        if ((topAngularVelocity >= 0.0 && topHeading >= topAimAngle - kPi / 16.0) ||
-            (topAngularVelocity <= 0.0 && topHeading <= topAimAngle + kPi / 16.0))
-            topAimAngle = random->Unit() * kTwoPi;
-        break;
-    case 6: topAimAngle = Bearing(topX, topY, targetX, targetY); break;
-    default: break;
-    }
-    if (mode == 5 || mode == 6)
-    {
-        double error = topAimAngle - topHeading;
-        if (mode == 6)
-        {
-            if (error > kPi)
-                error -= kTwoPi;
-            else if (error < -kPi)
-                error += kTwoPi;
-        }
-        double wanted = 0.0;
-        if (error >= topBrakingAngle && topBrakingAngle >= 0.0 && error != 0.0)
-            wanted = topTurnSpeed;
-        else if (error <= -topBrakingAngle && error != 0.0)
-            wanted = -topTurnSpeed;
-        else if (topBrakingAngle > 0.0)
-            wanted = 1.25 * error * topTurnSpeed / topBrakingAngle;
-        const double change = dt * topAcceleration;
-        if (topAngularVelocity < wanted)
-            topAngularVelocity = std::min(topAngularVelocity + change, wanted);
-        else if (topAngularVelocity > wanted)
-            topAngularVelocity = std::max(topAngularVelocity - change, wanted);
-        topHeading += dt * topAngularVelocity;
-    }
-    else
-        topHeading = topAimAngle;
-    if (mode != 5)
-        topHeading = OneTurnBack(topHeading);
-}
 
 void GroundBoss::TurretStep(double distanceSquared, bool safe)
 {
@@ -353,30 +96,6 @@ void GroundBoss::ArrivalStep(double now)
     }
 }
 
-void GroundBoss::DyingStep(double now)
-{
-    const GroundBossPropertiesResource& r = properties;
-    if (now <= dyingEnd)
-    {
-        dyingProgress = dyingEnd > dyingStart ? (now - dyingStart) / (dyingEnd - dyingStart) : 1.0;
-        if (now > nextDyingExplosion)
-        {
-            nextDyingExplosion = now + 0.1 + 0.2 * random->Unit();
-            double px = x, py = y;
-            const uint32_t count = std::min(r.circleCount, kCircles);
-            if (count > 0)
-            {
-                const uint32_t k = (static_cast<uint32_t>(random->Unit() * count) & 0xFFFF) % count;
-                if (r.circleUsed[k] == 1)
-                    Place(x, y, hullSin, hullCos, r.circleX[k], r.circleY[k], &px, &py);
-            }
-            Explode(r.destructionExplosion.index, px, py);
-        }
-    }
-    else
-        Destroy();
-}
-
 void GroundBoss::TrailStep(double dt)
 {
     const GroundBossPropertiesResource& r = properties;
@@ -455,8 +174,8 @@ void GroundBoss::Update()
         for (uint32_t i = 0; i < kDetails; i++)
             if (detailReady[i] == 1)
                 detail[i].Update();
-        MotionStep(dt, now);
-        TopStep(dt);
+        motion.MotionStep(*this, dt, now);
+        motion.TopStep(*this, dt);
     }
     // 4 to 6. Headings, registration and the placement of every part.
     topSin = Trigonometry::Sin(topHeading);
@@ -475,15 +194,15 @@ void GroundBoss::Update()
     TentacleStep(distanceSquared, safe);
     if (!frozen)
     {
-        SmokeStep(dt, safe);
-        LaunchBayStep(now);
-        FlakStep(dt, now, distanceSquared);
-        SearchlightStep(now, distanceSquared, safe);
+        weapons.SmokeStep(*this, dt, safe);
+        weapons.LaunchBayStep(*this, now);
+        weapons.FlakStep(*this, dt, now, distanceSquared);
+        weapons.SearchlightStep(*this, now, distanceSquared, safe);
     }
     // 11 to 14.
     ArrivalStep(now);
     if (state == kDying)
-        DyingStep(now);
+        destruction.DyingStep(*this, now);
     TrailStep(dt);
-    UpdatePilotInteraction();
+    radio.UpdatePilotInteraction(*this);
 }

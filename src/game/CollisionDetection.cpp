@@ -790,7 +790,7 @@ void ShipMeetsFlak(World& w, PlayerAircraft& ship, double x, double y, uint16_t 
     const GroundUnit* unit = w.groundUnitList.LinkedUnit(index);
     if (unit == nullptr)
         return;
-    const GroundUnit::Flak& flak = unit->flak;
+    const GroundUnit::Flak& flak = unit->attacks.flak;
     const double r = ship.collisionRadius + flak.radius;
     const double r2 = static_cast<double>(ship.collisionRadiusSquared) + flak.radiusSquared;
     if (!WithinBounds(x, y, flak.x, flak.y, r, r2))

@@ -57,7 +57,7 @@ void GroundUnit::ResetFields()
     state = kInactive;
     objectActive = false;
     awarenessOverride = 0;
-    smokeAccumulator = 0;
+    attacks.smokeAccumulator = 0;
     collisionRadius = collisionRadiusSquared = 0;
     bodyBound = topBound = bodyWreckBound = topWreckBound = 0;
 }
@@ -213,27 +213,28 @@ bool GroundUnit::ReloadGroundUnitProperties(const GroundUnitPropertiesResource* 
     collisionRadius = static_cast<float>(reach);
     collisionRadiusSquared = static_cast<float>(reach * reach);
 
-    topTarget = 0;
-    topAngularVelocity = 0;
+    motion.topTarget = 0;
+    motion.topAngularVelocity = 0;
     playerX = playerY = 0;
-    turnRate = timer = travelTime = 0;
-    segment = 0;
-    segmentStart = 0;
+    motion.turnRate = motion.timer = motion.travelTime = 0;
+    motion.segment = 0;
+    motion.segmentStart = 0;
 
     const WorldConversions& conversions = WorldConversions::Of(tables);
-    topTurningSpeed =
+    motion.topTurningSpeed =
         conversions.AngularRate(record.topTurningSpeed) * kDegrees;
-    topTurningAcceleration =
+    motion.topTurningAcceleration =
         conversions.AngularRate(record.topTurningAcceleration) * kDegrees;
     // A top without acceleration never gains speed; its braking angle stays 0
     // rather than divide by zero.
-    topBrakingAngle =
-        topTurningAcceleration > 0.0 ? 0.5 * topTurningSpeed * topTurningSpeed / topTurningAcceleration : 0.0;
+    motion.topBrakingAngle = motion.topTurningAcceleration > 0.0
+        ? 0.5 * motion.topTurningSpeed * motion.topTurningSpeed / motion.topTurningAcceleration
+        : 0.0;
 
-    pathType = record.pathType;
-    roamingTurningSpeed = record.roamingTurningSpeed * kDegrees;
-    phase = random->Unit();
-    ComputeMotionParameters();
+    motion.pathType = record.pathType;
+    motion.roamingTurningSpeed = record.roamingTurningSpeed * kDegrees;
+    motion.phase = random->Unit();
+    motion.ComputeMotionParameters(*this);
 
     PlaceTop();
 
@@ -256,9 +257,9 @@ bool GroundUnit::ReloadGroundUnitProperties(const GroundUnitPropertiesResource* 
     }
     DeriveThresholds();
 
-    SetUpAttacks();
+    attacks.SetUpAttacks(*this);
 
-    smokeRate = static_cast<float>(
+    attacks.smokeRate = static_cast<float>(
         conversions.Rate(record.smokeRate));
     awarenessDistance = static_cast<float>(
         conversions.Distance(record.awarenessDistance));
@@ -270,7 +271,7 @@ bool GroundUnit::ReloadGroundUnitProperties(const GroundUnitPropertiesResource* 
     top.x = topWreck.x = topPositionX;
     top.y = topWreck.y = topPositionY;
     top.angle = topWreck.angle = topHeading;
-    lastUpdateTime = Now();
+    motion.lastUpdateTime = Now();
     return true;
 }
 
@@ -361,8 +362,8 @@ void GroundUnit::Update()
             body.Update();
         if (topBound != 0)
             top.Update();
-        MotionStep();
-        TopStep();
+        motion.MotionStep(*this);
+        motion.TopStep(*this);
     }
     RefreshAngles();
     body.x = x;
@@ -380,10 +381,10 @@ void GroundUnit::Update()
     ControlTurrets();
     if (frozen)
         return;
-    Smoke();
-    UpdateLaunchBays();
-    UpdateFlak();
-    UpdateSearchlight();
+    attacks.Smoke(*this);
+    attacks.UpdateLaunchBays(*this);
+    attacks.UpdateFlak(*this);
+    attacks.UpdateSearchlight(*this);
 }
 
 bool GroundUnit::IsColliding(double px, double py, double allowance) const
@@ -487,7 +488,8 @@ void GroundUnit::Destroy()
                 goodyList->StartGoody(record.goodyIndex[i], x, y, 32.0, true, nullptr);
         }
     if (distortionList != nullptr && record.deathDistortion != 0)
-        distortionList->StartDistortion(static_cast<DistortionList::DistortionListType>(record.deathDistortion), x, y, false);
+        distortionList->StartDistortion(static_cast<DistortionList::DistortionListType>(record.deathDistortion), x, y,
+                                        false);
 }
 
 void GroundUnit::StartDeathExplosion()
@@ -559,7 +561,7 @@ void GroundUnit::Draw(const ViewTransform& view)
         for (uint32_t i = 0; i < kTurrets; i++)
             if (record.turretFlag[i] == 1 && record.turretOnBody[i] != 1)
                 DrawSlotTurret(view, i);
-        DrawBayPreviews(view);
+        attacks.DrawBayPreviews(*this, view);
     }
     else if (state == kDestroyed)
     {
@@ -576,5 +578,5 @@ void GroundUnit::Draw(const ViewTransform& view)
 void GroundUnit::DrawGlow(const ViewTransform& view)
 {
     if (active != 0 && (state == kAlive || state == kHit || state == kTestPose))
-        DrawBeam(view);
+        attacks.DrawBeam(*this, view);
 }

@@ -8,10 +8,11 @@
 // GroundUnitPropertiesResource by the ground unit layer of the level's map.
 // The world step writes the player's position and velocity into every live
 // unit before the pool's update; each step a live unit moves along its path
-// (GroundUnitMotion.cpp), turns its top, places and wakes or parks its
-// turrets (GroundUnitTurrets.cpp), smokes, launches, fires flak and sweeps its
-// light (GroundUnitAttacks.cpp), and enters itself (0x10) and a firing flak
-// burst (0x200) into the collision field. Nothing here allocates.
+// and turns its top (its motion part, GroundUnitMotion), places and wakes or
+// parks its turrets (GroundUnitTurrets.cpp), smokes, launches, fires flak and
+// sweeps its light (its attacks part, GroundUnitAttacks), and enters itself
+// (0x10) and a firing flak burst (0x200) into the collision field. Nothing
+// here allocates.
 //
 // The states: 0 inactive, 1 alive, 2 hit, 3 destroyed (a wreck until the level
 // ends), 4 a test pose no game path enters.
@@ -21,6 +22,8 @@
 
 #include "BaseSprite.h"
 #include "EffectPools.h"
+#include "GroundUnitAttacks.h"
+#include "GroundUnitMotion.h"
 #include "GroundUnitPropertiesResource.h"
 #include "ViewTransform.h"
 #include "Trigonometry.h"
@@ -64,45 +67,17 @@ public:
     // fires flak or sweeps its light, and no sprite animates.
     static uint32_t enemyUnitsFrozen;
 
+    // The attacks' records, named from the unit as well.
+    using LaunchBay = GroundUnitAttacks::LaunchBay;
+    using Flak = GroundUnitAttacks::Flak;
+    using Searchlight = GroundUnitAttacks::Searchlight;
+
     struct TurretSlot
     {
         int32_t started = 0;
         float x = 0, y = 0, heading = 0;
         float threshold = 0; // the turret dies when the hit points fall below it
         int32_t destroyed = 1;
-    };
-
-    struct LaunchBay
-    {
-        float launchTime = 0, warningStart = 0;
-        SpriteImage* aircraftImage = nullptr;
-        float x = 0, y = 0, heading = 0;
-        float warningFade = 1; // 1: no preview, falling to 0 during the warning
-    };
-
-    struct Flak
-    {
-        int32_t enabled = 0, soundOn = 0;
-        float accumulator = 0;
-        float x = 0, y = 0, distance = 0, angle = 0;
-        float radius = 0, radiusSquared = 0;
-        int32_t active = 0;
-        float startTime = 0, endTime = 0, nextAllowedTime = 0;
-        float rangeSquared = 0, twiceRangeSquared = 0;
-        float damagePerSecond = 0;
-    };
-
-    struct Searchlight
-    {
-        int32_t enabled = 0, active = 0;
-        float intensity = 0;
-        float length = 0, angle = 0;
-        float baseLength = 0, baseAngle = 0;
-        float lengthChange = 0, angleChange = 0;
-        float sweepStart = 0, sweepEnd = 0, sweepDuration = 0, inverseSweepDuration = 0;
-        float rangeSquared = 0, twiceRangeSquared = 0;
-        float imageHeight = 0, inverseImageHeight = 0;
-        int32_t soundOn = 0;
     };
 
     GroundUnit();
@@ -120,7 +95,7 @@ public:
     // Copies the record and derives everything from it; false for no record.
     bool ReloadGroundUnitProperties(const GroundUnitPropertiesResource* record, const GroundUnitImages* images);
     // The motion constants of the path type, the path values and the record.
-    void ComputeMotionParameters();
+    void ComputeMotionParameters() { motion.ComputeMotionParameters(*this); }
     void Update();
     void Draw(const ViewTransform& view);
     void DrawGlow(const ViewTransform& view);
@@ -184,32 +159,17 @@ public:
     BaseSprite body, top, bodyWreck, topWreck;
     int32_t bodyBound = 0, topBound = 0, bodyWreckBound = 0, topWreckBound = 0;
 
-    // Motion (GroundUnitMotion.cpp).
+    // Position, path and headings; the motion part moves them.
     double x = 0, y = 0;
     double originX = 0, originY = 0;
-    uint32_t pathType = 1;
-    double phase = 0, phaseRate = 0;
     double pathLength = 0, pathWidth = 0, pathAngle = 0;
-    double roamingTurningSpeed = 0;
-    double timer = 0, travelTime = 0, turnRate = 0;
-    double cornerRadius = 0;
-    double cornerA[4] = {}, cornerB[4] = {}; // across and along of the four corner centres
-    double arcAngularSpeed = 0, acrossTime = 0, alongTime = 0, arcTime = 0;
-    uint32_t segment = 0;
-    double segmentStart = 0;
     double heading = 0, placementHeading = 0, headingSin = 0, headingCos = 1;
-    double speed = 0, pathSpeed = 0;
-    // A path whose sizes or speed leave nothing to follow: the unit stays at its origin.
-    int32_t stationary = 0;
+    double speed = 0;
     double velocityX = 0, velocityY = 0;
-    double lastUpdateTime = 0;
     double topPositionX = 0, topPositionY = 0;
     double topHeading = 0, topHeadingSin = 0, topHeadingCos = 1;
-    double topTarget = 0, topAngularVelocity = 0;
-    double topTurningSpeed = 0, topTurningAcceleration = 0, topBrakingAngle = 0;
 
     float height = 0;
-    float smokeAccumulator = 0;
     float hitPoints = 0, maximumHitPoints = 0;
     float damageThreshold[4] = {-1, -1, -1, -1};
     float collisionRadius = 0, collisionRadiusSquared = 0;
@@ -226,12 +186,6 @@ public:
     // the player as near whatever the distance.
     int32_t awarenessOverride = 0;
 
-    LaunchBay bays[4];
-    float warningDuration = 0;
-    Flak flak;
-    Searchlight searchlight;
-
-    float smokeRate = 0;
     float awarenessDistance = 0, awarenessDistanceSquared = 0;
     // Counts the starts of this slot, so that a holder of a pointer to it can
     // tell its unit from a later one started in the same slot.
@@ -239,21 +193,19 @@ public:
 
     Trigonometry trigonometry;
 
-private:
+    // The parts with their own state; every call hands them this unit.
+    GroundUnitMotion motion;
+    GroundUnitAttacks attacks;
+
+    // What the parts share of the unit.
     double Now() const;
     double FrameTime() const;
+
+private:
     void RefreshAngles();
     void PlaceTop();
     void PlaceSlot(uint32_t i);
     void DeriveThresholds();
-
-    // GroundUnitMotion.cpp.
-    void MotionStep();
-    void RoamToPoints(double now, double dt);
-    void RoamOnArcs(double now, double dt);
-    void RoundedRectangle(double now, double dt);
-    void TopStep();
-    void PathPoint(double a, double b, double* mapX, double* mapY) const;
 
     // GroundUnitTurrets.cpp: the turret of each slot.
     bool StartSlotTurret(uint32_t i);
@@ -267,14 +219,4 @@ private:
     void DrawSlotTurret(const ViewTransform& view, uint32_t i);
     void InitializeTurrets();
     void ControlTurrets();
-
-    // GroundUnitAttacks.cpp.
-    void SetUpAttacks();
-    void Smoke();
-    void UpdateLaunchBays();
-    void UpdateFlak();
-    void StartFlakBurst(double now);
-    void UpdateSearchlight();
-    void DrawBayPreviews(const ViewTransform& view);
-    void DrawBeam(const ViewTransform& view);
 };

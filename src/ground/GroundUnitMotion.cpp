@@ -1,6 +1,8 @@
 // The ground unit's path and top motion: the constants a path needs, worked
 // out at start and whenever the editor changes a path, and the motion and top
 // steps of a live unit's update.
+#include "GroundUnitMotion.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -58,48 +60,55 @@ double Randomised(RandomGenerator& random, double radius, double length, double 
 
 } // namespace
 
-void GroundUnit::PathPoint(double a, double b, double* mapX, double* mapY) const
+
+
+
+
+
+
+
+void GroundUnitMotion::PathPoint(const GroundUnit& unit, double a, double b, double* mapX, double* mapY) const
 {
-    const double s = std::sin(pathAngle), c = std::cos(pathAngle);
-    *mapX = originX + a * c + b * s;
-    *mapY = originY - a * s + b * c;
+    const double s = std::sin(unit.pathAngle), c = std::cos(unit.pathAngle);
+    *mapX = unit.originX + a * c + b * s;
+    *mapY = unit.originY - a * s + b * c;
 }
 
-void GroundUnit::ComputeMotionParameters()
+void GroundUnitMotion::ComputeMotionParameters(GroundUnit& unit)
 {
-    const double L = pathLength, W = pathWidth;
-    const double v = WorldConversions::Of(tables).Velocity(record.speed);
+    const double L = unit.pathLength, W = unit.pathWidth;
+    const double v = WorldConversions::Of(unit.tables).Velocity(unit.record.speed);
     pathSpeed = v;
     phaseRate = 0.0;
     switch (pathType)
     {
     case 2:
     case 3:
-        speed = v;
+        unit.speed = v;
         phaseRate = v / (2.0 * L);
         break;
     case 4:
     case 5:
-        speed = v;
+        unit.speed = v;
         phaseRate = v / ((L + W) * 1.5707964);
         break;
     case 6:
     case 7:
     case 8:
     case 9:
-        speed = v;
+        unit.speed = v;
         timer = 0.0;
         travelTime = 0.0;
         break;
     default:
-        speed = 0.0;
+        unit.speed = 0.0;
         break;
     }
 
     double r = 0.0;
-    if (bodyBound != 0 && images.body != nullptr)
+    if (unit.bodyBound != 0 && unit.images.body != nullptr)
     {
-        r = std::max(images.body->scaledFrameHeight, images.body->scaledFrameWidth);
+        r = std::max(unit.images.body->scaledFrameHeight, unit.images.body->scaledFrameWidth);
         if (2.0 * r > L)
             r = L / 2.0;
         if (2.0 * r > W)
@@ -108,8 +117,8 @@ void GroundUnit::ComputeMotionParameters()
     else
         r = W < L ? W / 2.0 : L / 2.0;
     cornerRadius = r;
-    topHeadingSin = Trigonometry::Sin(topHeading);
-    topHeadingCos = Trigonometry::Cos(topHeading);
+    unit.topHeadingSin = Trigonometry::Sin(unit.topHeading);
+    unit.topHeadingCos = Trigonometry::Cos(unit.topHeading);
 
     arcAngularSpeed = r > 0.0 ? v / r : 0.0;
     segment = 0;
@@ -136,12 +145,12 @@ void GroundUnit::ComputeMotionParameters()
     stationary = degenerate ? 1 : 0;
 }
 
-void GroundUnit::MotionStep()
+void GroundUnitMotion::MotionStep(GroundUnit& unit)
 {
-    const double dt = FrameTime();
-    const double now = Now();
+    const double dt = unit.FrameTime();
+    const double now = unit.Now();
     const uint32_t type = stationary != 0 ? 1 : pathType;
-    const double L = pathLength, W = pathWidth, A = pathAngle;
+    const double L = unit.pathLength, W = unit.pathWidth, A = unit.pathAngle;
 
     phase += dt * phaseRate;
     if (phase >= 1.0)
@@ -151,25 +160,25 @@ void GroundUnit::MotionStep()
     {
     case 1:
     case 2:
-        heading = placementHeading;
+        unit.heading = unit.placementHeading;
         break;
     case 3:
-        heading = phase * kTwoPi + placementHeading - kHalfPi;
+        unit.heading = phase * kTwoPi + unit.placementHeading - kHalfPi;
         break;
     case 4:
     {
         const double theta = (1.0 - phase) * kTwoPi;
         const double base = std::atan(std::tan(theta) * L / W);
-        heading = (phase <= 0.25 || phase >= 0.75) ? base - kHalfPi + placementHeading + A
-                                                   : base + kPi - kHalfPi + placementHeading + A;
+        unit.heading = (phase <= 0.25 || phase >= 0.75) ? base - kHalfPi + unit.placementHeading + A
+                                                   : base + kPi - kHalfPi + unit.placementHeading + A;
         break;
     }
     case 5:
     {
         const double theta = phase * kTwoPi;
         const double base = std::atan(std::tan(theta) * L / W);
-        heading = (phase <= 0.25 || phase >= 0.75) ? base + kHalfPi + placementHeading + A
-                                                   : base + kPi + kHalfPi + placementHeading + A;
+        unit.heading = (phase <= 0.25 || phase >= 0.75) ? base + kHalfPi + unit.placementHeading + A
+                                                   : base + kPi + kHalfPi + unit.placementHeading + A;
         break;
     }
     default:
@@ -183,11 +192,11 @@ void GroundUnit::MotionStep()
     {
         const double d = phase < 0.25 ? phase : (phase <= 0.75 ? 0.5 - phase : phase - 1.0);
         const double sa = std::sin(A), ca = std::cos(A);
-        x = originX + 2.0 * L * d * sa;
-        y = originY + 2.0 * L * d * ca;
+        unit.x = unit.originX + 2.0 * L * d * sa;
+        unit.y = unit.originY + 2.0 * L * d * ca;
         const double sign = (phase < 0.25 || phase > 0.75) ? 1.0 : -1.0;
-        velocityX = sign * speed * sa;
-        velocityY = sign * speed * ca;
+        unit.velocityX = sign * unit.speed * sa;
+        unit.velocityY = sign * unit.speed * ca;
         break;
     }
     case 4:
@@ -198,45 +207,45 @@ void GroundUnit::MotionStep()
         const double omega = kTwoPi * phaseRate;
         const double sign = type == 4 ? -1.0 : 1.0;
         const double a = sign * W / 2.0 * std::sin(phi), b = L / 2.0 * std::cos(phi);
-        PathPoint(a, b, &x, &y);
+        PathPoint(unit, a, b, &unit.x, &unit.y);
         const double da = sign * W / 2.0 * std::cos(phi) * omega, db = -L / 2.0 * std::sin(phi) * omega;
         const double sa = std::sin(A), ca = std::cos(A);
-        velocityX = da * ca + db * sa;
-        velocityY = -da * sa + db * ca;
+        unit.velocityX = da * ca + db * sa;
+        unit.velocityY = -da * sa + db * ca;
         break;
     }
     case 6:
-        RoamToPoints(now, dt);
+        RoamToPoints(unit, now, dt);
         break;
     case 7:
-        RoamOnArcs(now, dt);
+        RoamOnArcs(unit, now, dt);
         break;
     case 8:
     case 9:
-        RoundedRectangle(now, dt);
+        RoundedRectangle(unit, now, dt);
         break;
     default:
-        x = originX;
-        y = originY;
-        velocityX = velocityY = 0.0;
+        unit.x = unit.originX;
+        unit.y = unit.originY;
+        unit.velocityX = unit.velocityY = 0.0;
         break;
     }
 }
 
-void GroundUnit::RoamToPoints(double now, double dt)
+void GroundUnitMotion::RoamToPoints(GroundUnit& unit, double now, double dt)
 {
     if (now > timer)
     {
         if (turnRate == 0.0)
         {
-            const double alpha = random->Angle();
+            const double alpha = unit.random->Angle();
             double tx = 0.0, ty = 0.0;
-            PathPoint(pathWidth / 2.0 * std::sin(alpha), pathLength / 2.0 * std::cos(alpha), &tx, &ty);
-            travelTime = std::hypot(tx - x, ty - y) / speed;
-            const double bearing = kHalfPi - std::atan2(ty - y, tx - x);
+            PathPoint(unit, unit.pathWidth / 2.0 * std::sin(alpha), unit.pathLength / 2.0 * std::cos(alpha), &tx, &ty);
+            travelTime = std::hypot(tx - unit.x, ty - unit.y) / unit.speed;
+            const double bearing = kHalfPi - std::atan2(ty - unit.y, tx - unit.x);
             if (timer == 0.0)
-                heading = bearing;
-            double delta = bearing - heading;
+                unit.heading = bearing;
+            double delta = bearing - unit.heading;
             while (delta > kPi)
                 delta -= kTwoPi;
             while (delta < -kPi)
@@ -260,27 +269,27 @@ void GroundUnit::RoamToPoints(double now, double dt)
     }
     if (turnRate != 0.0)
     {
-        heading = WrapOnce(heading + dt * turnRate);
-        headingSin = Trigonometry::Sin(heading);
-        headingCos = Trigonometry::Cos(heading);
+        unit.heading = WrapOnce(unit.heading + dt * turnRate);
+        unit.headingSin = Trigonometry::Sin(unit.heading);
+        unit.headingCos = Trigonometry::Cos(unit.heading);
         return;
     }
-    velocityX = speed * std::sin(heading);
-    velocityY = speed * std::cos(heading);
-    x += dt * velocityX;
-    y += dt * velocityY;
+    unit.velocityX = unit.speed * std::sin(unit.heading);
+    unit.velocityY = unit.speed * std::cos(unit.heading);
+    unit.x += dt * unit.velocityX;
+    unit.y += dt * unit.velocityY;
 }
 
-void GroundUnit::RoamOnArcs(double now, double dt)
+void GroundUnitMotion::RoamOnArcs(GroundUnit& unit, double now, double dt)
 {
     if (now > timer)
     {
-        const double sA = std::sin(pathAngle), cA = std::cos(pathAngle);
-        const double rx = x - originX, ry = y - originY;
+        const double sA = std::sin(unit.pathAngle), cA = std::cos(unit.pathAngle);
+        const double rx = unit.x - unit.originX, ry = unit.y - unit.originY;
         const double a = rx * cA - ry * sA, b = rx * sA + ry * cA;
-        const double theta = heading - pathAngle;
+        const double theta = unit.heading - unit.pathAngle;
         const double s = std::sin(theta), c = std::cos(theta);
-        const double hw = pathWidth / 2.0, hl = pathLength / 2.0;
+        const double hw = unit.pathWidth / 2.0, hl = unit.pathLength / 2.0;
         double left = kLargestRadius;
         left = Least(left, hw + a, 1.0 + c);
         left = Least(left, hw - a, 1.0 - c);
@@ -291,26 +300,26 @@ void GroundUnit::RoamOnArcs(double now, double dt)
         right = Least(right, hw - a, 1.0 + c);
         right = Least(right, hl - b, 1.0 - s);
         right = Least(right, hl + b, 1.0 + s);
-        left = std::max(Randomised(*random, left, pathLength, pathWidth), kSmallestArcRadius);
-        right = std::max(Randomised(*random, right, pathLength, pathWidth), kSmallestArcRadius);
+        left = std::max(Randomised(*unit.random, left, unit.pathLength, unit.pathWidth), kSmallestArcRadius);
+        right = std::max(Randomised(*unit.random, right, unit.pathLength, unit.pathWidth), kSmallestArcRadius);
         bool turnRight = false;
         if (left / right >= 4.0 || right / left >= 4.0)
             turnRight = left <= right;
         else
-            turnRight = (random->Crank() & 0x10000u) != 0;
-        turnRate = turnRight ? speed / right : -speed / left;
-        timer = now + (kPi / 4.0 + 0.75 * kPi * random->Unit()) / std::fabs(turnRate);
+            turnRight = (unit.random->Crank() & 0x10000u) != 0;
+        turnRate = turnRight ? unit.speed / right : -unit.speed / left;
+        timer = now + (kPi / 4.0 + 0.75 * kPi * unit.random->Unit()) / std::fabs(turnRate);
     }
-    heading = WrapOnce(heading + dt * turnRate);
-    headingSin = Trigonometry::Sin(heading);
-    headingCos = Trigonometry::Cos(heading);
-    velocityX = speed * std::sin(heading);
-    velocityY = speed * std::cos(heading);
-    x += dt * velocityX;
-    y += dt * velocityY;
+    unit.heading = WrapOnce(unit.heading + dt * turnRate);
+    unit.headingSin = Trigonometry::Sin(unit.heading);
+    unit.headingCos = Trigonometry::Cos(unit.heading);
+    unit.velocityX = unit.speed * std::sin(unit.heading);
+    unit.velocityY = unit.speed * std::cos(unit.heading);
+    unit.x += dt * unit.velocityX;
+    unit.y += dt * unit.velocityY;
 }
 
-void GroundUnit::RoundedRectangle(double now, double dt)
+void GroundUnitMotion::RoundedRectangle(GroundUnit& unit, double now, double dt)
 {
     // A unit not updated for a while (frozen) goes on from where it stopped:
     // its segment's times move later by the stall before anything is decided.
@@ -335,7 +344,7 @@ void GroundUnit::RoundedRectangle(double now, double dt)
     }
     const double t = now - segmentStart;
     const double v = pathSpeed, r = cornerRadius, wt = arcAngularSpeed * t;
-    const double W = pathWidth, L = pathLength;
+    const double W = unit.pathWidth, L = unit.pathLength;
     const double* A = cornerA;
     const double* B = cornerB;
     double a = 0.0, b = 0.0, beta = 0.0;
@@ -363,37 +372,37 @@ void GroundUnit::RoundedRectangle(double now, double dt)
         case 6: a = -W / 2.0, b = B[3] + v * t, beta = 0.0; break;
         default: a = A[0] - r * std::cos(wt), b = B[0] + r * std::sin(wt), beta = wt; break;
         }
-    heading = beta + pathAngle;
-    PathPoint(a, b, &x, &y);
+    unit.heading = beta + unit.pathAngle;
+    PathPoint(unit, a, b, &unit.x, &unit.y);
     // Along the direction of travel at the path speed.
-    velocityX = v * std::sin(heading);
-    velocityY = v * std::cos(heading);
+    unit.velocityX = v * std::sin(unit.heading);
+    unit.velocityY = v * std::cos(unit.heading);
 }
 
-void GroundUnit::TopStep()
+void GroundUnitMotion::TopStep(GroundUnit& unit)
 {
-    const double dt = FrameTime();
-    const uint32_t mode = record.topMode;
+    const double dt = unit.FrameTime();
+    const uint32_t mode = unit.record.topMode;
     switch (mode)
     {
     case 1: topTarget = 0.0; break;
-    case 2: topTarget = heading; break;
+    case 2: topTarget = unit.heading; break;
     case 3: topTarget -= dt * topTurningSpeed; break;
     case 4: topTarget += dt * topTurningSpeed; break;
     case 5:
-        if ((topAngularVelocity >= 0.0 && topHeading >= topTarget - kSixteenthPi) ||
-            (topAngularVelocity <= 0.0 && topHeading <= topTarget + kSixteenthPi))
-            topTarget = random->Angle();
+        if ((topAngularVelocity >= 0.0 && unit.topHeading >= topTarget - kSixteenthPi) ||
+            (topAngularVelocity <= 0.0 && unit.topHeading <= topTarget + kSixteenthPi))
+            topTarget = unit.random->Angle();
         break;
     case 6:
-        topTarget = kHalfPi - std::atan2(playerY - topPositionY, playerX - topPositionX);
+        topTarget = kHalfPi - std::atan2(unit.playerY - unit.topPositionY, unit.playerX - unit.topPositionX);
         break;
     default:
         break;
     }
     if (mode == 5 || mode == 6)
     {
-        double d = topTarget - topHeading;
+        double d = topTarget - unit.topHeading;
         if (mode == 6)
             d = WrapDifference(d);
         const double S = topTurningSpeed, D = topBrakingAngle;
@@ -409,11 +418,11 @@ void GroundUnit::TopStep()
             topAngularVelocity = std::min(topAngularVelocity + step, wanted);
         else if (wanted < topAngularVelocity)
             topAngularVelocity = std::max(topAngularVelocity - step, wanted);
-        topHeading += dt * topAngularVelocity;
+        unit.topHeading += dt * topAngularVelocity;
     }
     else
-        topHeading = topTarget;
+        unit.topHeading = topTarget;
     if (mode != 5)
-        topHeading = WrapOnce(topHeading);
-    lastUpdateTime = Now();
+        unit.topHeading = WrapOnce(unit.topHeading);
+    lastUpdateTime = unit.Now();
 }

@@ -174,7 +174,7 @@ void GroundUnitLayer::ForgetStaleUnit(GroundUnitLayerGroundUnit& node)
 
 uint32_t GroundUnitLayer::PathTypeOf(const GroundUnitLayerGroundUnit& node) const
 {
-    return node.groundUnit != nullptr ? node.groundUnit->pathType : 0;
+    return node.groundUnit != nullptr ? node.groundUnit->motion.pathType : 0;
 }
 
 bool GroundUnitLayer::ResolveAndStart(GroundUnitLayerGroundUnit& node)

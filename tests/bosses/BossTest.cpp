@@ -214,18 +214,18 @@ TEST_F(BossTest, DamageMarksSpotsAtMostOncePerSecondAndTheKillEndsTheBoss)
     ASSERT_TRUE(LoadRecords({r}) && MakePool());
     Boss* boss = Start(0, 0, 0);
     ASSERT_NE(boss, nullptr);
-    EXPECT_EQ(boss->spotsEnabled, 0) << "spots need a particle kind";
+    EXPECT_EQ(boss->damage.spotsEnabled, 0) << "spots need a particle kind";
     // With a kind, two hits within a second add one spot.
-    boss->spotKinds[0] = 7, boss->spotKindCount = 1, boss->spotsEnabled = 1, boss->spotMaximum = 4;
+    boss->damage.spotKinds[0] = 7, boss->damage.spotKindCount = 1, boss->damage.spotsEnabled = 1, boss->damage.spotMaximum = 4;
     EXPECT_FALSE(boss->DamageBoss(10, 10, 20));
     EXPECT_EQ(boss->state, Boss::kHit);
     EXPECT_FALSE(boss->DamageBoss(10, -10, 0));
-    EXPECT_EQ(boss->spotCount, 1u);
-    EXPECT_NEAR(boss->spotX[0], 10, 1e-9);
-    EXPECT_NEAR(boss->spotY[0], 20, 1e-9);
+    EXPECT_EQ(boss->damage.spotCount, 1u);
+    EXPECT_NEAR(boss->damage.spotX[0], 10, 1e-9);
+    EXPECT_NEAR(boss->damage.spotY[0], 20, 1e-9);
     Step(101);
     EXPECT_FALSE(boss->DamageBoss(10, 0, 5));
-    EXPECT_EQ(boss->spotCount, 2u);
+    EXPECT_EQ(boss->damage.spotCount, 2u);
     EXPECT_FLOAT_EQ(boss->hitPoints, 70);
     // A hit that leaves exactly 0 kills it; without a dying sequence it is
     // destroyed at once, and freed two updates later.
@@ -275,7 +275,7 @@ TEST_F(BossTest, TheDyingSequenceSlowsSinksAndEndsOnTime)
     EXPECT_TRUE(boss->DamageBoss(1000, 0, 0));
     EXPECT_EQ(boss->state, Boss::kDying);
     Step(100);
-    EXPECT_NEAR(boss->dyingProgress, 0.5, 0.02);
+    EXPECT_NEAR(boss->damage.dyingProgress, 0.5, 0.02);
     EXPECT_NEAR(boss->velocityY, 50, 2) << "half speed at half way";
     EXPECT_NEAR(boss->altitude, 16, 1) << "half the record's altitude";
     EXPECT_FALSE(boss->IsColliding(0, boss->y)) << "a dying boss is not hit";
@@ -456,11 +456,11 @@ TEST_F(BossTest, TurretsGoOneByOneAsHitPointsFallAndTheFirstOnlyWithTheKill)
     const float expected[4] = {0, 25, 50, 75};
     for (uint32_t i = 0; i < 4; i++)
     {
-        EXPECT_EQ(boss->turretStarted[i], 1) << i;
-        EXPECT_FLOAT_EQ(boss->turretLossThreshold[i], expected[i]) << i;
+        EXPECT_EQ(boss->mounts.turretStarted[i], 1) << i;
+        EXPECT_FLOAT_EQ(boss->mounts.turretLossThreshold[i], expected[i]) << i;
     }
-    EXPECT_EQ(boss->turretStarted[4], 0);
-    EXPECT_EQ(boss->turretDestroyed[4], 1) << "an empty slot counts as lost";
+    EXPECT_EQ(boss->mounts.turretStarted[4], 0);
+    EXPECT_EQ(boss->mounts.turretDestroyed[4], 1) << "an empty slot counts as lost";
     // A table of hits: the hit points left and the turrets standing after each.
     const struct
     {
@@ -472,12 +472,12 @@ TEST_F(BossTest, TurretsGoOneByOneAsHitPointsFallAndTheFirstOnlyWithTheKill)
         const bool killed = boss->DamageBoss(hit.damage, 0, 0);
         SCOPED_TRACE(boss->hitPoints);
         for (uint32_t i = 0; i < 4; i++)
-            EXPECT_EQ(boss->turretDestroyed[i], hit.destroyed[i]) << i;
-        EXPECT_EQ(boss->turrets[3].state == Turret::kDestroyed, hit.destroyed[3] == 1);
+            EXPECT_EQ(boss->mounts.turretDestroyed[i], hit.destroyed[i]) << i;
+        EXPECT_EQ(boss->mounts.turrets[3].state == Turret::kDestroyed, hit.destroyed[3] == 1);
         EXPECT_EQ(killed, boss->hitPoints <= 0);
     }
     EXPECT_EQ(boss->hitPoints, 0) << "the last hit left exactly 0: killed, the first turret standing";
-    EXPECT_EQ(boss->turretDestroyed[0], 0);
+    EXPECT_EQ(boss->mounts.turretDestroyed[0], 0);
 }
 
 TEST_F(BossTest, TurretsWakeInsideTheAwarenessDistanceAndSleepBeyondIt)
@@ -491,31 +491,31 @@ TEST_F(BossTest, TurretsWakeInsideTheAwarenessDistanceAndSleepBeyondIt)
     ASSERT_NE(boss, nullptr);
     boss->speed = 0;
     boss->nextHeadingModeTime = 1e9;
-    EXPECT_EQ(boss->turretsAwake, 1) << "a start wakes them";
+    EXPECT_EQ(boss->mounts.turretsAwake, 1) << "a start wakes them";
     // Exactly at the distance an awake boss stays awake, aiming at its goal.
     PlacePlayer(0, 300);
     boss->goalX = 40, boss->goalY = 70;
     Step();
-    EXPECT_EQ(boss->turretsAwake, 1);
-    EXPECT_EQ(boss->turrets[0].targetX, 40.0f);
-    EXPECT_EQ(boss->turrets[0].targetY, 70.0f);
+    EXPECT_EQ(boss->mounts.turretsAwake, 1);
+    EXPECT_EQ(boss->mounts.turrets[0].targetX, 40.0f);
+    EXPECT_EQ(boss->mounts.turrets[0].targetY, 70.0f);
     // Beyond it they park; exactly at it an asleep boss stays asleep.
     PlacePlayer(0, 300.5);
     Step();
-    EXPECT_EQ(boss->turretsAwake, 0);
-    EXPECT_EQ(boss->turrets[0].state, Turret::kParked);
+    EXPECT_EQ(boss->mounts.turretsAwake, 0);
+    EXPECT_EQ(boss->mounts.turrets[0].state, Turret::kParked);
     PlacePlayer(0, 300);
     Step();
-    EXPECT_EQ(boss->turretsAwake, 0);
+    EXPECT_EQ(boss->mounts.turretsAwake, 0);
     PlacePlayer(0, 299.5);
     Step();
-    EXPECT_EQ(boss->turretsAwake, 1);
-    EXPECT_EQ(boss->turrets[0].state, Turret::kActive);
+    EXPECT_EQ(boss->mounts.turretsAwake, 1);
+    EXPECT_EQ(boss->mounts.turrets[0].state, Turret::kActive);
     // The turret rides on its mount as the boss turns and moves.
     boss->x = 100, boss->heading = 1.0f;
     Step();
-    EXPECT_NEAR(boss->turrets[0].x, boss->x, 0.5);
-    EXPECT_NEAR(boss->turrets[0].carrierHeading, boss->heading, 1e-3);
+    EXPECT_NEAR(boss->mounts.turrets[0].x, boss->x, 0.5);
+    EXPECT_NEAR(boss->mounts.turrets[0].carrierHeading, boss->heading, 1e-3);
 }
 
 TEST_F(BossTest, TheRadioGreetsOnSightTauntsAfterwardsAndSpeaksTheLastWordAtTheKill)
@@ -532,34 +532,34 @@ TEST_F(BossTest, TheRadioGreetsOnSightTauntsAfterwardsAndSpeaksTheLastWordAtTheK
     for (uint32_t k : {0u, 2u, 3u})
         boss->properties.radio[k].index = 5;
     boss->InitializePilotInteraction();
-    EXPECT_EQ(boss->rearmAfterTaunts, 1);
+    EXPECT_EQ(boss->radio.rearmAfterTaunts, 1);
     boss->nextHeadingModeTime = 1e9;
     boss->speed = 0;
     Step(10);
-    EXPECT_EQ(boss->greetingPending, 1) << "no word while out of view";
-    EXPECT_EQ(boss->tauntCount, 0u) << "no taunt before the greeting";
+    EXPECT_EQ(boss->radio.greetingPending, 1) << "no word while out of view";
+    EXPECT_EQ(boss->radio.tauntCount, 0u) << "no taunt before the greeting";
     boss->x = 100;
     Step();
-    EXPECT_EQ(boss->greetingPending, 0);
-    EXPECT_NEAR(boss->nextMessageTime, timer.clock + 10, 1e-3);
-    const float greeted = boss->nextMessageTime;
+    EXPECT_EQ(boss->radio.greetingPending, 0);
+    EXPECT_NEAR(boss->radio.nextMessageTime, timer.clock + 10, 1e-3);
+    const float greeted = boss->radio.nextMessageTime;
     Step(999);
-    EXPECT_EQ(boss->tauntCount, 0u) << "a pause of exactly 10 s";
+    EXPECT_EQ(boss->radio.tauntCount, 0u) << "a pause of exactly 10 s";
     Step(2);
-    EXPECT_EQ(boss->tauntCount, 1u);
-    EXPECT_NEAR(boss->nextMessageTime, greeted + 10, 0.02);
+    EXPECT_EQ(boss->radio.tauntCount, 1u);
+    EXPECT_NEAR(boss->radio.nextMessageTime, greeted + 10, 0.02);
     // Out of view, the greeting is armed again only after two taunts.
     boss->x = 2000;
     Step(1001);
-    EXPECT_EQ(boss->greetingArmed, 0);
-    EXPECT_EQ(boss->tauntCount, 2u);
+    EXPECT_EQ(boss->radio.greetingArmed, 0);
+    EXPECT_EQ(boss->radio.tauntCount, 2u);
     Step(1001);
-    EXPECT_EQ(boss->greetingArmed, 1);
-    EXPECT_EQ(boss->tauntCount, 1u) << "the count starts again, and the taunt of that call is its first";
+    EXPECT_EQ(boss->radio.greetingArmed, 1);
+    EXPECT_EQ(boss->radio.tauntCount, 1u) << "the count starts again, and the taunt of that call is its first";
     // The kill: the last word at once, whatever the pause.
-    EXPECT_EQ(boss->defeatPending, 1);
+    EXPECT_EQ(boss->radio.defeatPending, 1);
     EXPECT_TRUE(boss->DamageBoss(1000, 0, 0));
-    EXPECT_EQ(boss->defeatPending, 0);
+    EXPECT_EQ(boss->radio.defeatPending, 0);
 }
 
 // The radio sees the screen through the view its pool was lent: the view
@@ -577,14 +577,14 @@ TEST_F(BossTest, TheRadioSeesThroughTheViewItsPoolWasLent)
     boss->nextHeadingModeTime = 1e9;
     boss->speed = 0;
     Step(10);
-    EXPECT_EQ(boss->greetingPending, 1) << "the view is 2000 units away";
+    EXPECT_EQ(boss->radio.greetingPending, 1) << "the view is 2000 units away";
     effects.view = nullptr;
     view.shipTargetX = 2000;
     Step(10);
-    EXPECT_EQ(boss->greetingPending, 1) << "no view lent: nothing is on the screen";
+    EXPECT_EQ(boss->radio.greetingPending, 1) << "no view lent: nothing is on the screen";
     effects.view = &view;
     Step();
-    EXPECT_EQ(boss->greetingPending, 0) << "the lent view moved onto the boss";
+    EXPECT_EQ(boss->radio.greetingPending, 0) << "the lent view moved onto the boss";
 }
 
 TEST_F(BossTest, APoolOfElevenHoldsTenBossesAndALevelEmptiesIt)

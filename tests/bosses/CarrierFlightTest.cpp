@@ -26,9 +26,9 @@ TEST_F(CarrierFlightTest, TakeoffRunFromTheRearEndOfTheRunway)
     EXPECT_EQ(aircraft->onCarrier, 1u);
     EXPECT_EQ(aircraft->look.carrierFade, 1.0f);
     // v = 100 on a runway of 128: even acceleration over the first half, full speed over the second.
-    EXPECT_FLOAT_EQ(deck->takeoffAcceleration, 78.125f);
-    EXPECT_FLOAT_EQ(deck->takeoffAccelerationTime, 1.28f);
-    EXPECT_FLOAT_EQ(deck->takeoffRollTime, 0.64f);
+    EXPECT_FLOAT_EQ(deck->runs.takeoffAcceleration, 78.125f);
+    EXPECT_FLOAT_EQ(deck->runs.takeoffAccelerationTime, 1.28f);
+    EXPECT_FLOAT_EQ(deck->runs.takeoffRollTime, 0.64f);
     double lx = 0, ly = 0;
     Local(&lx, &ly);
     EXPECT_NEAR(lx, 0, 1e-3);
@@ -111,10 +111,10 @@ TEST_F(CarrierLandingTest, FromBehindOntoTheDeckIntoTheHangarAndOffAgain)
     ASSERT_EQ(statistics.events[kCombatCarrierLanding], 0u);
     PlaceAircraft(0, -100, 0.3);
     StepWorld();
-    EXPECT_EQ(deck->rearLightsOn, 1u);
+    EXPECT_EQ(deck->runs.rearLightsOn, 1u);
     ASSERT_EQ(deck->runPhase, C::kApproachFromBehind) << "lined up in the rear area: captured";
-    EXPECT_EQ(deck->captureState, 2.0f);
-    EXPECT_EQ(deck->nextTakeoffDirection, 0u) << "the next takeoff runs from the front end";
+    EXPECT_EQ(deck->runs.captureState, 2.0f);
+    EXPECT_EQ(deck->runs.nextTakeoffDirection, 0u) << "the next takeoff runs from the front end";
     EXPECT_TRUE(CarrierRunUnderway(*deck));
     EXPECT_FALSE(deck->IsColliding(deck->x, deck->y, 0, nullptr, nullptr));
 
@@ -171,10 +171,10 @@ TEST_F(CarrierLandingTest, CapturedFromBehindCloseToTheStern)
     // 66 behind the centre the aircraft is as near the front capture point
     // (130 in y, within the capture radius of 132) as the rear one: behind
     // the carrier, the rear area decides.
-    ASSERT_NEAR(deck->captureRadius, std::hypot(32.0, 128.0), 1e-3);
+    ASSERT_NEAR(deck->runs.captureRadius, std::hypot(32.0, 128.0), 1e-3);
     PlaceAircraft(0, -67, 0.3);
     StepWorld();
-    EXPECT_EQ(deck->rearLightsOn, 1u);
+    EXPECT_EQ(deck->runs.rearLightsOn, 1u);
     EXPECT_EQ(deck->runPhase, C::kApproachFromBehind);
 }
 
@@ -203,9 +203,9 @@ TEST_F(CarrierLandingTest, FromAheadAgainstTheHeading)
 {
     PlaceAircraft(10, 100, 0.3 + kPi);
     StepWorld();
-    EXPECT_EQ(deck->frontLightsOn, 1u);
+    EXPECT_EQ(deck->runs.frontLightsOn, 1u);
     ASSERT_EQ(deck->runPhase, C::kApproachFromAhead);
-    EXPECT_EQ(deck->nextTakeoffDirection, 1u);
+    EXPECT_EQ(deck->runs.nextTakeoffDirection, 1u);
     RunUntil([&] { return deck->runPhase == C::kParked; }, 5.0);
     double lx = 0, ly = 0;
     Local(&lx, &ly);
@@ -248,7 +248,7 @@ TEST_F(CarrierLandingTest, SteeringGivesTheApproachUp)
     EXPECT_EQ(deck->runPhase, C::kApproachFromBehind) << "no steering, no change";
     PilotSteersOnCarrier(*deck, *aircraft, true);
     EXPECT_EQ(deck->runPhase, C::kNoRun);
-    EXPECT_EQ(deck->abortRun, 1u);
+    EXPECT_EQ(deck->runs.abortRun, 1u);
     EXPECT_EQ(aircraft->carrierControlled, 0u);
     aircraft->TurnAircraft(1.0);
     EXPECT_EQ(aircraft->flight.turnInput, 1.0f) << "the pilot flies again";
@@ -284,13 +284,13 @@ TEST_F(CarrierLandingTest, TheRearLightsLieAlongTheRearApproachArea)
     const double rearNear = -10 - 75;
     for (int side = 0; side < 2; side++)
     {
-        EXPECT_NEAR(deck->lightRowY[4 + side] - deck->y, rearNear, 1e-2);
-        EXPECT_NEAR(deck->lightRowY[6 + side] - deck->y, rearNear - 64, 1e-2);
-        EXPECT_NEAR(deck->lightRowY[side] - deck->y, -10 + 75, 1e-2);
-        EXPECT_NEAR(deck->lightRowY[2 + side] - deck->y, -10 + 75 + 64, 1e-2);
+        EXPECT_NEAR(deck->runs.lightRowY[4 + side] - deck->y, rearNear, 1e-2);
+        EXPECT_NEAR(deck->runs.lightRowY[6 + side] - deck->y, rearNear - 64, 1e-2);
+        EXPECT_NEAR(deck->runs.lightRowY[side] - deck->y, -10 + 75, 1e-2);
+        EXPECT_NEAR(deck->runs.lightRowY[2 + side] - deck->y, -10 + 75 + 64, 1e-2);
     }
-    EXPECT_NEAR(deck->lightRowX[4] - deck->x, -32, 1e-2);
-    EXPECT_NEAR(deck->lightRowX[5] - deck->x, 32, 1e-2);
+    EXPECT_NEAR(deck->runs.lightRowX[4] - deck->x, -32, 1e-2);
+    EXPECT_NEAR(deck->runs.lightRowX[5] - deck->x, 32, 1e-2);
     // An aircraft lined up behind that area is captured.
     deck->landingEnabled = 1;
     PlaceAircraft(0, rearNear - 20, 0);

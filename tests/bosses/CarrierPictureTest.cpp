@@ -157,7 +157,7 @@ TEST_F(CarrierPicture, ScorchMarksWhereItWasHit)
     const float start = deck->maximumShield;
     for (double hitY : {60.0, 0.0, -60.0})
         EXPECT_FALSE(deck->DamageCarrier(start * 0.2, -18, hitY));
-    EXPECT_EQ(deck->decalCount, 3u);
+    EXPECT_EQ(deck->damage.decalCount, 3u);
     EXPECT_EQ(deck->turretDestroyed[1], 1u);
     EXPECT_EQ(deck->turretDestroyed[0], 0u);
     const std::vector<uint8_t> picture = Draw();

@@ -173,17 +173,17 @@ TEST_F(CarrierTest, TheGlowRingAndTheGuideLights)
           std::tuple{0.0f, 3u, 0.0f}})
     {
         SCOPED_TRACE(length);
-        deck->frontLightsOn = deck->rearLightsOn = 1;
-        deck->lightPhase = 1.5f;
-        deck->chevronPhase = 0.75;
+        deck->runs.frontLightsOn = deck->runs.rearLightsOn = 1;
+        deck->runs.lightPhase = 1.5f;
+        deck->runs.chevronPhase = 0.75;
         record.approachLength = length;
         Start();
-        EXPECT_EQ(deck->lightCount, count);
-        EXPECT_FLOAT_EQ(deck->lightSpacing, spacing);
-        EXPECT_FLOAT_EQ(deck->inverseLightCount, 1.0f / static_cast<float>(count));
-        EXPECT_EQ(deck->frontLightsOn + deck->rearLightsOn, 0u);
-        EXPECT_EQ(deck->lightPhase, 0.0f);
-        EXPECT_EQ(deck->chevronPhase, 0.0);
+        EXPECT_EQ(deck->runs.lightCount, count);
+        EXPECT_FLOAT_EQ(deck->runs.lightSpacing, spacing);
+        EXPECT_FLOAT_EQ(deck->runs.inverseLightCount, 1.0f / static_cast<float>(count));
+        EXPECT_EQ(deck->runs.frontLightsOn + deck->runs.rearLightsOn, 0u);
+        EXPECT_EQ(deck->runs.lightPhase, 0.0f);
+        EXPECT_EQ(deck->runs.chevronPhase, 0.0);
     }
 }
 
@@ -250,22 +250,22 @@ TEST_F(CarrierDamageTest, WarningsComeOnceEachAndUnderAttackEveryTenSeconds)
     EXPECT_FALSE(deck->DamageCarrier(95, 1000, 2000));
     EXPECT_EQ(deck->shield, 5.0f);
     EXPECT_EQ(deck->state, uint32_t{Carrier::kHit});
-    EXPECT_EQ(deck->criticalAnnounced, 1u);
-    EXPECT_EQ(deck->halfAnnounced, 0u) << "only the first warning that applies";
-    EXPECT_EQ(deck->nextUnderAttackTime, 0.0f);
+    EXPECT_EQ(deck->damage.criticalAnnounced, 1u);
+    EXPECT_EQ(deck->damage.halfAnnounced, 0u) << "only the first warning that applies";
+    EXPECT_EQ(deck->damage.nextUnderAttackTime, 0.0f);
     deck->DamageCarrier(1, 1000, 2000);
-    EXPECT_EQ(deck->halfAnnounced, 1u);
-    EXPECT_EQ(deck->nextUnderAttackTime, 0.0f);
+    EXPECT_EQ(deck->damage.halfAnnounced, 1u);
+    EXPECT_EQ(deck->damage.nextUnderAttackTime, 0.0f);
     Tick();
     deck->DamageCarrier(1, 1000, 2000);
-    const float next = deck->nextUnderAttackTime;
+    const float next = deck->damage.nextUnderAttackTime;
     EXPECT_NEAR(next, Now() + 10.0, 1e-3);
     Tick();
     deck->DamageCarrier(1, 1000, 2000);
-    EXPECT_EQ(deck->nextUnderAttackTime, next) << "not again within ten seconds";
+    EXPECT_EQ(deck->damage.nextUnderAttackTime, next) << "not again within ten seconds";
     // A new start gives every warning again.
     Start();
-    EXPECT_EQ(deck->criticalAnnounced + deck->halfAnnounced, 0u);
+    EXPECT_EQ(deck->damage.criticalAnnounced + deck->damage.halfAnnounced, 0u);
 }
 
 TEST_F(CarrierDamageTest, AHitToExactlyNothingDestroysItAndCountsTheLoss)
@@ -314,31 +314,31 @@ TEST_F(CarrierDamageTest, DamagePointsDecalsAndSmokeGrowWithTheHits)
     Start(1000, 2000, kPi / 2);
     // Facing +x: a hit 30 ahead and 10 to the left lies at (30, 10) in the world from the centre.
     deck->DamageCarrier(10, 1030, 2010);
-    EXPECT_NEAR(deck->damagePointLocalX[0], -10, 1e-9);
-    EXPECT_NEAR(deck->damagePointLocalY[0], 30, 1e-9);
-    EXPECT_EQ(deck->decalCount, 1u);
-    EXPECT_EQ(deck->smokeEmitterCount, 0u) << "99 % of the hit points left: no smoke yet";
+    EXPECT_NEAR(deck->damage.damagePointLocalX[0], -10, 1e-9);
+    EXPECT_NEAR(deck->damage.damagePointLocalY[0], 30, 1e-9);
+    EXPECT_EQ(deck->damage.decalCount, 1u);
+    EXPECT_EQ(deck->damage.smokeEmitterCount, 0u) << "99 % of the hit points left: no smoke yet";
     // Turned to face +y and moved, the point rides along with the deck.
     deck->x = 0, deck->y = 0, deck->heading = 0;
     deck->sinHeading = 0, deck->cosHeading = 1;
     deck->UpdateDamage(0.01);
-    EXPECT_NEAR(deck->damagePointWorldX[0], -10, 1e-6);
-    EXPECT_NEAR(deck->damagePointWorldY[0], 30, 1e-6);
-    EXPECT_NEAR(deck->decals[0].x, -10, 1e-6);
+    EXPECT_NEAR(deck->damage.damagePointWorldX[0], -10, 1e-6);
+    EXPECT_NEAR(deck->damage.damagePointWorldY[0], 30, 1e-6);
+    EXPECT_NEAR(deck->damage.decals[0].x, -10, 1e-6);
     // At 35 % of the start the wanted count is 6; one emitter comes per hit until then.
     deck->DamageCarrier(640, 0, 0);
-    EXPECT_EQ(deck->wantedSmokeEmitters, 6u);
-    EXPECT_EQ(deck->smokeEmitterCount, 1u);
+    EXPECT_EQ(deck->damage.wantedSmokeEmitters, 6u);
+    EXPECT_EQ(deck->damage.smokeEmitterCount, 1u);
     for (int hit = 0; hit < 10; hit++)
         deck->DamageCarrier(0.001, 0, 0);
-    EXPECT_EQ(deck->smokeEmitterCount, 6u);
+    EXPECT_EQ(deck->damage.smokeEmitterCount, 6u);
     // Sixty-four points at most: the 65th hit adds none, nor a decal or an emitter.
-    while (deck->damagePointCount < Carrier::kDamagePoints)
+    while (deck->damage.damagePointCount < Carrier::kDamagePoints)
         deck->DamageCarrier(0.001, 0, 0);
     deck->DamageCarrier(300, 0, 0);
-    EXPECT_EQ(deck->damagePointCount, 64u);
-    EXPECT_EQ(deck->decalCount, 64u);
-    EXPECT_LE(deck->smokeEmitterCount, 10u);
+    EXPECT_EQ(deck->damage.damagePointCount, 64u);
+    EXPECT_EQ(deck->damage.decalCount, 64u);
+    EXPECT_LE(deck->damage.smokeEmitterCount, 10u);
 }
 
 TEST_F(CarrierDamageTest, AHeavyHitAndTheSafeZone)
@@ -374,9 +374,9 @@ TEST_F(CarrierTest, TurretsFollowTheirTargetWithinTheAwarenessDistance)
     // A target near the bow turret.
     uint32_t alive = 1;
     double targetX = 4196, targetY = 4236;
-    deck->turretHasTarget[0] = 1;
-    deck->turretTargetActive[0] = &alive;
-    deck->turretTargetX[0] = &targetX, deck->turretTargetY[0] = &targetY;
+    deck->targeting.turretHasTarget[0] = 1;
+    deck->targeting.turretTargetActive[0] = &alive;
+    deck->targeting.turretTargetX[0] = &targetX, deck->targeting.turretTargetY[0] = &targetY;
     Tick();
     deck->Update();
     EXPECT_EQ(deck->turrets[0].targetX, 4196.0f) << "aimed at the target";
@@ -385,30 +385,30 @@ TEST_F(CarrierTest, TurretsFollowTheirTargetWithinTheAwarenessDistance)
     targetX = 4500;
     Tick();
     deck->Update();
-    EXPECT_EQ(deck->turretHasTarget[0], 0u);
-    EXPECT_EQ(deck->turretTargetActive[0], nullptr);
+    EXPECT_EQ(deck->targeting.turretHasTarget[0], 0u);
+    EXPECT_EQ(deck->targeting.turretTargetActive[0], nullptr);
     EXPECT_EQ(deck->turrets[0].state, static_cast<uint32_t>(Turret::kParked));
     // The next step looks for another (there is none) and then waits a second.
     Tick();
     deck->Update();
-    EXPECT_NEAR(deck->turretRetargetTime[0], Now() + 1.0, 1e-3);
+    EXPECT_NEAR(deck->targeting.turretRetargetTime[0], Now() + 1.0, 1e-3);
     // A target that is no longer alive is dropped as well.
     targetX = 4196, alive = 0;
-    deck->turretHasTarget[0] = 1;
-    deck->turretTargetActive[0] = &alive;
+    deck->targeting.turretHasTarget[0] = 1;
+    deck->targeting.turretTargetActive[0] = &alive;
     Tick();
     deck->Update();
-    EXPECT_EQ(deck->turretHasTarget[0], 0u);
+    EXPECT_EQ(deck->targeting.turretHasTarget[0], 0u);
     // Escorting with an aircraft parked on deck, the guns stay quiet.
     alive = 1;
-    deck->turretHasTarget[0] = 1;
-    deck->turretTargetActive[0] = &alive;
+    deck->targeting.turretHasTarget[0] = 1;
+    deck->targeting.turretTargetActive[0] = &alive;
     deck->escortMode = 1;
     deck->runPhase = Carrier::kLanded;
     Tick();
     deck->Update();
-    EXPECT_EQ(deck->turretHasTarget[0], 0u);
-    EXPECT_NEAR(deck->turretRetargetTime[0], Now() + 1.0, 1e-3);
+    EXPECT_EQ(deck->targeting.turretHasTarget[0], 0u);
+    EXPECT_NEAR(deck->targeting.turretRetargetTime[0], Now() + 1.0, 1e-3);
     EXPECT_FALSE(deck->SelectNewTarget(0));
     deck->runPhase = Carrier::kNoRun;
     deck.reset();

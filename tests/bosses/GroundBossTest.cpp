@@ -114,18 +114,18 @@ TEST_F(GroundBossTest, TheMotionPatterns)
         ASSERT_TRUE(MakePool());
         GroundBoss* boss = Start(0, 500, 500);
         ASSERT_NE(boss, nullptr);
-        boss->phase = 0.0;
+        boss->motion.phase = 0.0;
         double lastX = boss->x, lastY = boss->y, lastHeading = boss->hullHeading;
         for (int step = 1; step <= 1200; step++)
         {
             Step();
             ASSERT_TRUE(std::isfinite(boss->x) && std::isfinite(boss->y));
-            if (c.pattern == 6 && boss->turnRate != 0.0)
+            if (c.pattern == 6 && boss->motion.turnRate != 0.0)
             {
                 EXPECT_EQ(boss->x, lastX) << "a wanderer does not move while it turns";
                 EXPECT_EQ(boss->y, lastY);
             }
-            if (c.pattern == 6 && boss->turnRate == 0.0 && boss->x != lastX)
+            if (c.pattern == 6 && boss->motion.turnRate == 0.0 && boss->x != lastX)
             {
                 EXPECT_EQ(boss->hullHeading, lastHeading) << "nor turn while it drives";
             }
@@ -225,7 +225,7 @@ TEST_F(GroundBossTest, DamageToDeathWithAndWithoutADyingPhase)
     EXPECT_TRUE(slow->Fighting()) << "the level waits on a dying boss";
     Step(150);
     EXPECT_EQ(slow->state, GroundBoss::kDying);
-    EXPECT_GT(slow->dyingProgress, 0.7);
+    EXPECT_GT(slow->destruction.dyingProgress, 0.7);
     EXPECT_FALSE(Registered(GroundBoss::kCollisionKind)) << "a dying boss is not in the field";
     Step(60);
     EXPECT_EQ(slow->state, GroundBoss::kDestroyed);
@@ -360,11 +360,11 @@ TEST_F(GroundBossTest, TheDamageStagesSmokeBelowTheirThresholds)
     Step();
     boss->DamageGroundBoss(30, 0, 0);
     Step(49);
-    EXPECT_GT(boss->smokeAccumulator, 0.0) << "70 hit points: below the minimum of 100 and the first threshold";
+    EXPECT_GT(boss->weapons.smokeAccumulator, 0.0) << "70 hit points: below the minimum of 100 and the first threshold";
     GroundBoss* whole = Start(0, 900, 900);
     ASSERT_NE(whole, nullptr);
     Step(50);
-    EXPECT_EQ(whole->smokeAccumulator, 0.0) << "no smoke before the hit points fall below the minimum";
+    EXPECT_EQ(whole->weapons.smokeAccumulator, 0.0) << "no smoke before the hit points fall below the minimum";
 }
 
 TEST_F(GroundBossTest, ALaunchBayWarnsDuringTheLastTenthThenWaitsAFullInterval)
@@ -378,7 +378,7 @@ TEST_F(GroundBossTest, ALaunchBayWarnsDuringTheLastTenthThenWaitsAFullInterval)
     const double started = timer.clock;
     GroundBoss* boss = Start(0, 0, 0);
     ASSERT_NE(boss, nullptr);
-    const GroundBoss::Bay& bay = boss->bay[0];
+    const GroundBoss::Bay& bay = boss->weapons.bay[0];
     EXPECT_GE(bay.warningStart - started, 10.0);
     EXPECT_LT(bay.warningStart - started, 20.0);
     EXPECT_DOUBLE_EQ(bay.launchTime - bay.warningStart, 1.0) << "the warning is a tenth of the interval";
@@ -407,39 +407,39 @@ TEST_F(GroundBossTest, FlakBurstsComeAfterTheirDelayAndPause)
     GroundBoss* boss = Start(0, 0, 0);
     ASSERT_NE(boss, nullptr);
     boss->properties.attackTrail.index = 0; // the particle kind exists only for this test
-    boss->flakEnabled = 1;
+    boss->weapons.flakEnabled = 1;
     Step(100);
-    EXPECT_EQ(boss->flakActive, 0u);
+    EXPECT_EQ(boss->weapons.flakActive, 0u);
     targetY = 300;
     Step();
-    ASSERT_EQ(boss->flakActive, 1u);
+    ASSERT_EQ(boss->weapons.flakActive, 1u);
     const double entered = timer.clock;
-    EXPECT_GE(boss->flakStart - entered, 2.0);
-    EXPECT_LE(boss->flakStart - entered, 4.0);
-    EXPECT_GE(boss->flakEnd - boss->flakStart, 2.0);
-    EXPECT_LE(boss->flakEnd - boss->flakStart, 4.0);
-    while (timer.clock + 2 * timer.FrameDuration() <= boss->flakStart)
+    EXPECT_GE(boss->weapons.flakStart - entered, 2.0);
+    EXPECT_LE(boss->weapons.flakStart - entered, 4.0);
+    EXPECT_GE(boss->weapons.flakEnd - boss->weapons.flakStart, 2.0);
+    EXPECT_LE(boss->weapons.flakEnd - boss->weapons.flakStart, 4.0);
+    while (timer.clock + 2 * timer.FrameDuration() <= boss->weapons.flakStart)
     {
         Step();
         EXPECT_FALSE(Registered(GroundBoss::kFlakKind)) << "nothing while the burst waits";
     }
     Step(3);
     EXPECT_TRUE(Registered(GroundBoss::kFlakKind)) << "the burst is in the field every step";
-    const double accumulated = boss->flakAccumulator;
+    const double accumulated = boss->weapons.flakAccumulator;
     Step();
-    EXPECT_NEAR(boss->flakAccumulator - accumulated, 10.0 - 1.0, 1e-9) << "one particle a step, whatever the rate";
-    const double end = boss->flakEnd;
-    while (boss->flakActive == 1)
+    EXPECT_NEAR(boss->weapons.flakAccumulator - accumulated, 10.0 - 1.0, 1e-9) << "one particle a step, whatever the rate";
+    const double end = boss->weapons.flakEnd;
+    while (boss->weapons.flakActive == 1)
         Step();
-    EXPECT_NEAR(boss->flakNextAllowed, end + 5.0, 0.02);
-    while (boss->flakActive == 0)
+    EXPECT_NEAR(boss->weapons.flakNextAllowed, end + 5.0, 0.02);
+    while (boss->weapons.flakActive == 0)
         Step();
     EXPECT_GE(timer.clock, end + 5.0) << "no burst before the pause is over";
     // Leaving twice the range ends a burst at once, with no pause.
     targetY = 900;
     Step();
-    EXPECT_EQ(boss->flakActive, 0u);
-    EXPECT_EQ(boss->flakNextAllowed, 0.0);
+    EXPECT_EQ(boss->weapons.flakActive, 0u);
+    EXPECT_EQ(boss->weapons.flakNextAllowed, 0.0);
 }
 
 TEST_F(GroundBossTest, EverySearchlightSweepTurnsTowardThePlayer)
@@ -455,31 +455,31 @@ TEST_F(GroundBossTest, EverySearchlightSweepTurnsTowardThePlayer)
     targetX = 300, targetY = 0; // to the east: bearing pi/2
     GroundBoss* boss = Start(0, 0, 0);
     ASSERT_NE(boss, nullptr);
-    ASSERT_EQ(boss->searchlightEnabled, 1u);
+    ASSERT_EQ(boss->weapons.searchlightEnabled, 1u);
     Step();
-    ASSERT_EQ(boss->searchlightActive, 1u);
+    ASSERT_EQ(boss->weapons.searchlightActive, 1u);
     int sweeps = 0;
-    double lastStart = boss->sweepStart;
+    double lastStart = boss->weapons.sweepStart;
     for (int i = 0; i < 2000; i++)
     {
         Step();
-        if (boss->sweepStart != lastStart)
+        if (boss->weapons.sweepStart != lastStart)
         {
             sweeps++;
-            lastStart = boss->sweepStart;
-            double delta = std::remainder(kPi / 2.0 - boss->searchlightBaseAngle, 2 * kPi);
+            lastStart = boss->weapons.sweepStart;
+            double delta = std::remainder(kPi / 2.0 - boss->weapons.searchlightBaseAngle, 2 * kPi);
             if (std::fabs(delta) > 1e-6)
             {
-                EXPECT_EQ(delta < 0.0, boss->searchlightAngleChange < 0.0) << "sweep " << sweeps;
+                EXPECT_EQ(delta < 0.0, boss->weapons.searchlightAngleChange < 0.0) << "sweep " << sweeps;
             }
         }
-        EXPECT_GE(boss->searchlightLength, 50.0 - 1e-9);
-        EXPECT_LE(boss->searchlightLength, 200.0 + 1e-9);
+        EXPECT_GE(boss->weapons.searchlightLength, 50.0 - 1e-9);
+        EXPECT_LE(boss->weapons.searchlightLength, 200.0 + 1e-9);
     }
     EXPECT_GT(sweeps, 10);
     targetX = 1001; // beyond twice the range
     Step();
-    EXPECT_EQ(boss->searchlightActive, 0u);
+    EXPECT_EQ(boss->weapons.searchlightActive, 0u);
 }
 
 TEST_F(GroundBossTest, TheRepeatedMessageAloneComesAtEveryInterval)
@@ -491,17 +491,17 @@ TEST_F(GroundBossTest, TheRepeatedMessageAloneComesAtEveryInterval)
     boss->properties.messageTaunt = {1, 5000, 5};
     boss->properties.messageIntervalMin = boss->properties.messageIntervalMax = 10;
     boss->InitializePilotInteraction();
-    EXPECT_EQ(boss->anyMessage, 1u);
-    EXPECT_EQ(boss->alternateMode, 0u);
+    EXPECT_EQ(boss->radio.anyMessage, 1u);
+    EXPECT_EQ(boss->radio.alternateMode, 0u);
     Step();
-    EXPECT_EQ(boss->repeatCount, 1u) << "at once, no first sight to wait for";
-    EXPECT_NEAR(boss->nextMessageTime, timer.clock + 10.0, 1e-9);
+    EXPECT_EQ(boss->radio.repeatCount, 1u) << "at once, no first sight to wait for";
+    EXPECT_NEAR(boss->radio.nextMessageTime, timer.clock + 10.0, 1e-9);
     Step(990);
-    EXPECT_EQ(boss->repeatCount, 1u) << "not before the interval";
+    EXPECT_EQ(boss->radio.repeatCount, 1u) << "not before the interval";
     Step(11);
-    EXPECT_EQ(boss->repeatCount, 2u);
+    EXPECT_EQ(boss->radio.repeatCount, 2u);
     Step(1001);
-    EXPECT_EQ(boss->repeatCount, 3u);
+    EXPECT_EQ(boss->radio.repeatCount, 3u);
 
     // A first-sight message holds the others back until the boss has been seen.
     GroundBoss* shy = Start(0, 1e6, 0);
@@ -509,10 +509,10 @@ TEST_F(GroundBossTest, TheRepeatedMessageAloneComesAtEveryInterval)
     shy->properties.messageEnter = {1, 5001, 6};
     shy->properties.messageTaunt = {1, 5000, 5};
     shy->InitializePilotInteraction();
-    EXPECT_EQ(shy->alternateMode, 1u);
+    EXPECT_EQ(shy->radio.alternateMode, 1u);
     Step(100);
-    EXPECT_EQ(shy->repeatCount, 0u);
-    EXPECT_EQ(shy->firstSightingPending, 1u);
+    EXPECT_EQ(shy->radio.repeatCount, 0u);
+    EXPECT_EQ(shy->radio.firstSightingPending, 1u);
 }
 
 TEST_F(GroundBossTest, AFrozenBossKeepsItsPlaceButStillBurnsOut)

@@ -80,7 +80,7 @@ TEST(AirBossPicture, TheThirdLevelsBomberShowsAndBurnsRed)
         {
             double tx = 0, ty = 0;
             boss->FramePoint(boss->properties.turretX[i], boss->properties.turretY[i], &tx, &ty);
-            boss->turrets[i].UpdateProperties(tx, ty, 0, 0, boss->properties.turretAngle[i] * M_PI / 180.0,
+            boss->mounts.turrets[i].UpdateProperties(tx, ty, 0, 0, boss->properties.turretAngle[i] * M_PI / 180.0,
                                               boss->properties.turretAltitude[i]);
         }
     };
@@ -106,7 +106,7 @@ TEST(AirBossPicture, TheThirdLevelsBomberShowsAndBurnsRed)
 
     // Dying, the same bomber is redder than it was.
     boss->state = Boss::kDying;
-    boss->dyingProgress = 0.8;
+    boss->damage.dyingProgress = 0.8;
     const std::vector<uint8_t> dying = DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("level3-air-boss-dying.png", dying, kWidth, kHeight));
     const std::vector<double> plain = Sums(frame, sx, sy, 20), red = Sums(dying, sx, sy, 20);

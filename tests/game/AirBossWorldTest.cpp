@@ -47,8 +47,8 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
     EXPECT_EQ(boss->overlayReady[0], 1) << "the propellers";
     for (uint32_t slot = 0; slot < 3; slot++)
     {
-        EXPECT_EQ(boss->turretStarted[slot], 1) << "its two guns and the tail turret, slot " << slot;
-        EXPECT_EQ(boss->turrets[slot].state, Turret::kActive) << slot;
+        EXPECT_EQ(boss->mounts.turretStarted[slot], 1) << "its two guns and the tail turret, slot " << slot;
+        EXPECT_EQ(boss->mounts.turrets[slot].state, Turret::kActive) << slot;
     }
     EXPECT_FALSE(boss->IsColliding(boss->x, boss->y + 100000)) << "sanity";
 

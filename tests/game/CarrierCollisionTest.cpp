@@ -49,7 +49,7 @@ TEST_F(CarrierCollisionTest, EnemyShotsAndBombsHitTheCarrier)
     CollisionDetection(world);
     EXPECT_EQ(deck->shield, 70.0f);
     EXPECT_EQ(shot->active, 0) << "the shot ends in the hit";
-    EXPECT_EQ(deck->damagePointCount, 0u) << "the demo-less record has no decals or smoke";
+    EXPECT_EQ(deck->damage.damagePointCount, 0u) << "the demo-less record has no decals or smoke";
 
     NextStep();
     Projectile* bomb = Shot(Projectile::kProjectileOwnerGroundEnemy, Kind::kBomb, -20, 530, 0, 0, 20);

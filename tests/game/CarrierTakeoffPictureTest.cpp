@@ -128,7 +128,7 @@ TEST(CarrierGuideLightPicture, BothApproachesLitWithTheirRowsAndChevrons)
 {
     if (!GLTestContext::Acquire(kWidth, kHeight))
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(glBuffer.initialized, world.carrier.frontLightsOn, world.carrier.rearLightsOn);
+    SavedGlobals saved(glBuffer.initialized, world.carrier.runs.frontLightsOn, world.carrier.runs.rearLightsOn);
     BeginThirdLevel(saved, 29);
     if (HasFatalFailure())
         return;
@@ -140,12 +140,12 @@ TEST(CarrierGuideLightPicture, BothApproachesLitWithTheirRowsAndChevrons)
     // follows the aircraft on its deck.
     world.carrier.SetNewBearing(world.carrier.heading + 0.3);
     UpdateGameObjects(world);
-    ASSERT_EQ(world.carrier.lightCount, 7u) << "an approach of 96 units: one light per 16 and one more";
+    ASSERT_EQ(world.carrier.runs.lightCount, 7u) << "an approach of 96 units: one light per 16 and one more";
 
     const std::vector<uint8_t> unlit = world_frame::Draw(kWidth, kHeight);
-    world.carrier.frontLightsOn = world.carrier.rearLightsOn = 1;
-    world.carrier.lightPhase = 0.0f;
-    world.carrier.chevronPhase = 0.4;
+    world.carrier.runs.frontLightsOn = world.carrier.runs.rearLightsOn = 1;
+    world.carrier.runs.lightPhase = 0.0f;
+    world.carrier.runs.chevronPhase = 0.4;
     const std::vector<uint8_t> lit = world_frame::Draw(kWidth, kHeight);
     EXPECT_TRUE(GLCanvas::WritePNG("carrier-guide-lights.png", lit, kWidth, kHeight));
 
@@ -155,12 +155,12 @@ TEST(CarrierGuideLightPicture, BothApproachesLitWithTheirRowsAndChevrons)
         for (int side = 0; side < 2; side++)
         {
             SCOPED_TRACE(row * 2 + side);
-            const double x = world.carrier.lightRowX[row * 4 + side], y = world.carrier.lightRowY[row * 4 + side];
+            const double x = world.carrier.runs.lightRowX[row * 4 + side], y = world.carrier.runs.lightRowY[row * 4 + side];
             EXPECT_GT(Brightness(lit, x, y, 2), Brightness(unlit, x, y, 2) + 150.0);
             // Its end point is the row's last light, one approach length along.
             const double sign = row == 0 ? 1.0 : -1.0;
-            EXPECT_NEAR(world.carrier.lightRowX[row * 4 + 2 + side], x + sign * 96.0 * dirX, 0.01);
-            EXPECT_NEAR(world.carrier.lightRowY[row * 4 + 2 + side], y + sign * 96.0 * dirY, 0.01);
+            EXPECT_NEAR(world.carrier.runs.lightRowX[row * 4 + 2 + side], x + sign * 96.0 * dirX, 0.01);
+            EXPECT_NEAR(world.carrier.runs.lightRowY[row * 4 + 2 + side], y + sign * 96.0 * dirY, 0.01);
         }
     // The chevrons lie on the runway's line between the rows: cyan, added to
     // what lies beneath. The front one nearer the end of the rows sits
@@ -170,9 +170,9 @@ TEST(CarrierGuideLightPicture, BothApproachesLitWithTheirRowsAndChevrons)
     {
         SCOPED_TRACE(row);
         const double sign = row == 0 ? 1.0 : -1.0;
-        const double past = world.carrier.lightCount * world.carrier.lightSpacing;
-        const double midX = (world.carrier.lightRowX[row * 4] + world.carrier.lightRowX[row * 4 + 1]) / 2.0 + sign * past * dirX;
-        const double midY = (world.carrier.lightRowY[row * 4] + world.carrier.lightRowY[row * 4 + 1]) / 2.0 + sign * past * dirY;
+        const double past = world.carrier.runs.lightCount * world.carrier.runs.lightSpacing;
+        const double midX = (world.carrier.runs.lightRowX[row * 4] + world.carrier.runs.lightRowX[row * 4 + 1]) / 2.0 + sign * past * dirX;
+        const double midY = (world.carrier.runs.lightRowY[row * 4] + world.carrier.runs.lightRowY[row * 4 + 1]) / 2.0 + sign * past * dirY;
         // Between the chevron's notch and its tip, on the runway's line.
         const double along = 0.5 * 96.0 * 0.4 + 0.17 * 96.0;
         const double cx = midX - sign * along * dirX, cy = midY - sign * along * dirY;

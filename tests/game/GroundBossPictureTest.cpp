@@ -67,14 +67,14 @@ TEST(GroundBossPicture, TheCrawlerFortressShowsWithItsDomeAndSearchlight)
     ASSERT_NE(boss, nullptr);
     ASSERT_NE(boss->images.hull, nullptr) << "the sheets are loaded with the scenario";
     boss->speed = 0;
-    boss->phaseRate = 0; // held in place for the picture
+    boss->motion.phaseRate = 0; // held in place for the picture
     for (int i = 0; i < 300; i++)
     {
         aircraft->x = boss->x - 200;
         aircraft->y = boss->y - 60;
         UpdateGameObjects(world);
     }
-    EXPECT_EQ(boss->searchlightActive, 1u) << "the ship is within the searchlight's range";
+    EXPECT_EQ(boss->weapons.searchlightActive, 1u) << "the ship is within the searchlight's range";
     const std::vector<uint8_t> frame = DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("ground-boss.png", frame, kWidth, kHeight));
 

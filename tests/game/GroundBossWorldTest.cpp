@@ -76,7 +76,7 @@ TEST_F(GroundBossWorld, TheLevelsGroundBossComesOutAndTheGunBringsItDown)
         {
             boss->startX = ship->x + 140 * std::sin(ship->heading);
             boss->startY = ship->y + 140 * std::cos(ship->heading);
-            boss->pathSize = 1; // a small circle: it stays where it is put
+            boss->motion.pathSize = 1; // a small circle: it stays where it is put
         }
         Steps(1);
         destroyed = boss->state == GroundBoss::kDying || boss->state == GroundBoss::kDestroyed;

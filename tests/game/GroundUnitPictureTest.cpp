@@ -73,7 +73,7 @@ TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
         aircraft->supplies.invincible = 1;
         UpdateGameObjects(world);
     }
-    ASSERT_EQ(site->searchlight.active, 1);
+    ASSERT_EQ(site->attacks.searchlight.active, 1);
 
     const std::vector<uint8_t> with = DrawFrame();
     EXPECT_TRUE(GLCanvas::WritePNG("level2-ground-units.png", with, kWidth, kHeight));
@@ -93,12 +93,12 @@ TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
     const double atSite = Difference(with, without, sx, sy, 12);
     EXPECT_GT(atSite, 20.0);
     // The beam half way along its length glows over the ground.
-    const double mx = site->x + 0.6 * site->searchlight.length * std::sin(site->searchlight.angle);
-    const double my = site->y + 0.6 * site->searchlight.length * std::cos(site->searchlight.angle);
+    const double mx = site->x + 0.6 * site->attacks.searchlight.length * std::sin(site->attacks.searchlight.angle);
+    const double my = site->y + 0.6 * site->attacks.searchlight.length * std::cos(site->attacks.searchlight.angle);
     const auto [bx, by] = screen(mx, my);
     EXPECT_GT(Difference(with, without, bx, by, 2), 10.0);
     // Behind the site, away from its beam, the frames differ far less than at the site.
-    const double away = site->searchlight.angle + std::acos(-1.0);
+    const double away = site->attacks.searchlight.angle + std::acos(-1.0);
     const auto [fx, fy] = screen(site->x + 150 * std::sin(away), site->y + 150 * std::cos(away));
     EXPECT_LT(Difference(with, without, fx, fy, 3), atSite / 4.0) << atSite;
 

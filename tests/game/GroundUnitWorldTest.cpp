@@ -92,7 +92,7 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
     GroundUnit* tank = nullptr;
     for (GroundUnit* u = world.groundUnitList.GetFirstLinkedObject(); u != nullptr && tank == nullptr;
          u = world.groundUnitList.GetNextLinkedObject())
-        if (u->pathType == 8)
+        if (u->motion.pathType == 8)
             tank = u;
     ASSERT_NE(tank, nullptr);
     const double tankX = tank->x, tankY = tank->y;
@@ -149,7 +149,7 @@ TEST_F(GroundUnitWorld, FlakBurstsHurtTheShipInsideThem)
         aircraft->speed = 0;
         aircraft->supplies.invincible = 0;
         UpdateGameObjects(world);
-        const bool firing = site->flak.active != 0 && world.timer.clock > site->flak.startTime;
+        const bool firing = site->attacks.flak.active != 0 && world.timer.clock > site->attacks.flak.startTime;
         burst |= firing;
         if (aircraft->supplies.shield < shield)
         {

@@ -241,8 +241,8 @@ TEST_F(WorldFamilies, EveryFamilyStartsItsParticlesAndDebrisInTheWorldsPools)
     EXPECT_EQ(firstGun(rogue.primaryWeapons[0]), particles);
     const Boss& boss = *world.bossList.GetObject(0);
     EXPECT_EQ(boss.particleList, particles);
-    EXPECT_EQ(boss.turrets[0].particleList, particles);
-    EXPECT_EQ(firstGun(boss.turrets[0].weapon), particles);
+    EXPECT_EQ(boss.mounts.turrets[0].particleList, particles);
+    EXPECT_EQ(firstGun(boss.mounts.turrets[0].weapon), particles);
     const GroundBoss& groundBoss = *world.groundBossList.GetObject(0);
     EXPECT_EQ(groundBoss.particleList, particles);
     EXPECT_EQ(groundBoss.mounts.turrets[0].particleList, particles);
@@ -309,8 +309,8 @@ TEST_F(WorldFamilies, EveryFamilyReadsTheParticleExplosionWeaponAndTurretKindsOf
         {"a helicopter's explosions", helicopter.explosionManager, r.explosions},
         {"a rogue's weapons", rogue.weaponManager, r.weapons},
         {"an air boss's turrets", boss.turretManager, r.turrets},
-        {"an air boss's turret", boss.turrets[0].turretManager, r.turrets},
-        {"an air boss's turret's gun", boss.turrets[0].weapon.weaponManager, r.weapons},
+        {"an air boss's turret", boss.mounts.turrets[0].turretManager, r.turrets},
+        {"an air boss's turret's gun", boss.mounts.turrets[0].weapon.weaponManager, r.weapons},
         {"a ground boss's explosions", groundBoss.explosionManager, r.explosions},
         {"a ground boss's tentacle", groundBoss.mounts.tentacles[0].explosionManager, r.explosions},
         {"a snake boss's explosions", snake.explosionManager, r.explosions},

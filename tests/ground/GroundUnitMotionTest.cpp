@@ -29,7 +29,7 @@ GroundUnitPropertiesResource Moving(uint32_t pathType, float speed)
 // 0.01 x the phase rate first).
 void At(GroundUnit& u, double phase)
 {
-    u.phase = phase - u.phaseRate * 0.01;
+    u.motion.phase = phase - u.motion.phaseRate * 0.01;
     u.Update();
 }
 
@@ -60,7 +60,7 @@ TEST_F(GroundUnitMotionTest, PeriodicPathsPutTheUnitWhereThePhaseSays)
         GroundUnit& u = Unit(Moving(c.type, 50), 300, 400, 0, 200, 100, 0);
         if (c.type == 2)
         {
-            EXPECT_DOUBLE_EQ(u.phaseRate, 0.125);
+            EXPECT_DOUBLE_EQ(u.motion.phaseRate, 0.125);
         }
         At(u, c.phase);
         EXPECT_NEAR(u.x - 300, c.x, 1e-6);
@@ -81,7 +81,7 @@ TEST_F(GroundUnitMotionTest, PeriodicPathsPutTheUnitWhereThePhaseSays)
 TEST_F(GroundUnitMotionTest, TheLineShuttleTakesEightSecondsAndMovesAlongItsAngle)
 {
     GroundUnit& u = Unit(Moving(2, 50), 0, 0, 0.3, 200, 0, kPi / 2);
-    u.phase = 0;
+    u.motion.phase = 0;
     Step(u, 150); // 1.5 s: phase 0.1875, going out
     EXPECT_NEAR(u.x, 75.0, 1.0) << "along the path angle (+x at pi/2)";
     EXPECT_NEAR(u.y, 0.0, 1e-6);
@@ -101,7 +101,7 @@ TEST_F(GroundUnitMotionTest, RoamingToPointsTurnsOnTheSpotThenDrivesInsideTheEll
     {
         const double x = u.x, y = u.y, h = u.heading;
         Step(u);
-        if (u.turnRate != 0.0)
+        if (u.motion.turnRate != 0.0)
         {
             EXPECT_EQ(u.x, x) << "no move while turning";
             EXPECT_EQ(u.y, y);
@@ -126,8 +126,8 @@ TEST_F(GroundUnitMotionTest, RoamingOnArcsStaysInsideItsRectangleAndTurnsEachWay
     for (int i = 0; i < 6000; i++)
     {
         Step(u);
-        left |= u.turnRate < 0;
-        right |= u.turnRate > 0;
+        left |= u.motion.turnRate < 0;
+        right |= u.motion.turnRate > 0;
         EXPECT_LE(std::fabs(u.x), 202.0);
         EXPECT_LE(std::fabs(u.y), 202.0);
     }
@@ -139,25 +139,25 @@ TEST_F(GroundUnitMotionTest, TheRoundedRectangleTimesItsSegmentsAndResumesAfterA
 {
     // Path length 300, width 200; without a body sprite the corner radius is half the smaller size.
     GroundUnit& plain = Unit(Moving(8, 50), 0, 0, 0, 300, 200, 0);
-    EXPECT_DOUBLE_EQ(plain.cornerRadius, 100.0);
+    EXPECT_DOUBLE_EQ(plain.motion.cornerRadius, 100.0);
     // With a corner radius of 20 (set as a body image larger than it would give).
     GroundUnit& u = Unit(Moving(8, 50), 0, 0, 0, 300, 200, 0);
-    u.cornerRadius = 20;
-    u.arcAngularSpeed = 50.0 / 20.0;
-    u.acrossTime = (200 - 40) / 50.0;
-    u.alongTime = (300 - 40) / 50.0;
-    u.arcTime = (kPi / 2) / u.arcAngularSpeed;
+    u.motion.cornerRadius = 20;
+    u.motion.arcAngularSpeed = 50.0 / 20.0;
+    u.motion.acrossTime = (200 - 40) / 50.0;
+    u.motion.alongTime = (300 - 40) / 50.0;
+    u.motion.arcTime = (kPi / 2) / u.motion.arcAngularSpeed;
     for (int k = 0; k < 4; k++)
-        u.cornerA[k] = (k == 1 || k == 2) ? 80 : -80, u.cornerB[k] = k < 2 ? 130 : -130;
+        u.motion.cornerA[k] = (k == 1 || k == 2) ? 80 : -80, u.motion.cornerB[k] = k < 2 ? 130 : -130;
     Step(u);
-    EXPECT_EQ(u.segment, 0u);
-    const double start = u.segmentStart;
-    EXPECT_NEAR(u.timer - start, 3.2, 1e-9);
+    EXPECT_EQ(u.motion.segment, 0u);
+    const double start = u.motion.segmentStart;
+    EXPECT_NEAR(u.motion.timer - start, 3.2, 1e-9);
     EXPECT_NEAR(u.y, 150.0, 1e-6) << "along the top edge";
     // Through the first straight and into the first arc.
     Step(u, 321);
-    EXPECT_EQ(u.segment, 1u);
-    EXPECT_NEAR(u.timer - u.segmentStart, (kPi / 2) / 2.5, 1e-9);
+    EXPECT_EQ(u.motion.segment, 1u);
+    EXPECT_NEAR(u.motion.timer - u.motion.segmentStart, (kPi / 2) / 2.5, 1e-9);
     // Frozen for 3 s: the unit goes on from where it stopped.
     const double x = u.x, y = u.y;
     GroundUnit::enemyUnitsFrozen = 1;
@@ -165,7 +165,7 @@ TEST_F(GroundUnitMotionTest, TheRoundedRectangleTimesItsSegmentsAndResumesAfterA
     EXPECT_EQ(u.x, x);
     GroundUnit::enemyUnitsFrozen = 0;
     Step(u);
-    EXPECT_EQ(u.segment, 1u);
+    EXPECT_EQ(u.motion.segment, 1u);
     EXPECT_LT(std::hypot(u.x - x, u.y - y), 1.0) << "no jump of 3 seconds";
 }
 

@@ -64,7 +64,7 @@ TEST_F(GroundUnitTest, AUnitDrawsFromTheGeneratorItWasLentAndNoneIsNotMadeReady)
         {
             EXPECT_EQ(world.random, worldBefore) << "the start drew nothing from the world's generator";
         }
-        return std::pair<float, double>(u.hitPoints, u.phase);
+        return std::pair<float, double>(u.hitPoints, u.motion.phase);
     };
     RandomGenerator own;
     const auto onOwn = started(own, 31337);
@@ -246,16 +246,16 @@ TEST_F(GroundUnitTest, FlakAimsAtThePlayersLineAndStopsBeyondTwiceItsRange)
         GroundUnit& u = Unit(r);
         u.playerX = c.px, u.playerY = c.py, u.playerVelocityX = c.vx, u.playerVelocityY = c.vy;
         Step(u);
-        ASSERT_EQ(u.flak.active, 1);
-        EXPECT_NEAR(u.flak.distance, c.distance, 1e-3);
-        EXPECT_NEAR(std::remainder(u.flak.angle - c.angle, 2 * kPi), 0.0, 1e-4);
+        ASSERT_EQ(u.attacks.flak.active, 1);
+        EXPECT_NEAR(u.attacks.flak.distance, c.distance, 1e-3);
+        EXPECT_NEAR(std::remainder(u.attacks.flak.angle - c.angle, 2 * kPi), 0.0, 1e-4);
         // Beyond twice the range the burst stops at once, and may start again within it.
         u.playerX = 2100, u.playerY = 0;
         Step(u);
-        EXPECT_EQ(u.flak.active, 0);
+        EXPECT_EQ(u.attacks.flak.active, 0);
         u.playerX = 900;
         Step(u);
-        EXPECT_EQ(u.flak.active, 1);
+        EXPECT_EQ(u.attacks.flak.active, 1);
     }
 }
 
@@ -269,7 +269,7 @@ TEST_F(GroundUnitTest, ABayLaunchesAfterItsPreviewAndWaitsWhileTheListIsFull)
     GroundUnit& u = Unit(r);
     u.enemyAircraftList = &launches;
     const double start = timer.clock;
-    GroundUnit::LaunchBay& bay = u.bays[0];
+    GroundUnit::LaunchBay& bay = u.attacks.bays[0];
     EXPECT_GE(bay.launchTime, start + 66 - 1e-3);
     EXPECT_LT(bay.launchTime, start + 126);
     EXPECT_NEAR(bay.launchTime - bay.warningStart, 6.0, 1e-4);
