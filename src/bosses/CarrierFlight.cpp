@@ -12,7 +12,7 @@
 #include "Carrier.h"
 #include "CarrierSteering.h"
 #include "Collisions.h"
-#include "DamageRules.h"
+#include "CombatStatistics.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"

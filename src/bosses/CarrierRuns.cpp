@@ -15,7 +15,7 @@
 
 #include "Carrier.h"
 #include "CarrierSteering.h"
-#include "DamageRules.h"
+#include "CombatStatistics.h"
 #include "HudItems.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
