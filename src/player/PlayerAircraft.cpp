@@ -402,8 +402,8 @@ void PlayerAircraft::Update()
         UpdateHitShake();                                           // 15
         if (soundEffects != nullptr)                                // 16
         {
-            soundEffects->listenerX = x;
-            soundEffects->listenerY = y;
+            soundEffects->memory->listenerX = x;
+            soundEffects->memory->listenerY = y;
         }
         turnInput = afterburnerInput = 0;                           // 17
         loopHeld = aerobrakeHeld = strafeRequested = 0;
