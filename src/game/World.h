@@ -242,8 +242,7 @@ struct WorldProgram
     ViewTransform viewTransform;
 
     // The objects of the world, each emptied in its own storage by a fresh
-    // world. The game control and the collision field still make themselves
-    // their family's one instance (its static pointer) when they are made.
+    // world (ResetWorldFamilies) and wired once: no other world reaches them.
     GameControl control;          // the game and its current level
     Collisions field;             // the collision field
     GoodyInventory inventory;     // the goodies the player holds
