@@ -92,8 +92,8 @@ bool SoundEffects::Initialize(const SoundVolumeFactors& factors, platform::Mixer
     for (uint32_t i = 0; i < kChannels; i++)
     {
         LOG_FORMAT("Allocating sound channel %d.", static_cast<int>(i));
-        channels[i].voice = i;
-        channels[i].free = 1;
+        own.channels[i].voice = i;
+        own.channels[i].free = 1;
         mixer->Stop(i);
     }
     enabled = 1;
@@ -158,15 +158,18 @@ uint32_t SoundEffects::NextToken()
 
 void SoundEffects::PollChannels()
 {
-    for (SoundEffectsChannel& channel : channels)
-        if (channel.free == 0 && channel.finishedToken.load(std::memory_order_acquire) == channel.startedToken)
+    for (SoundEffectsChannel& channel : memory->channels)
+        if (channel.free == 0 && channel.voice < kChannels &&
+            finishedTokens[channel.voice].load(std::memory_order_acquire) == channel.startedToken)
             channel.free = 1;
 }
 
 bool SoundEffects::SoundCategoryCanBePlayed(uint32_t category, double time)
 {
-    for (const SoundEffectsHistoryEntry& entry : history)
+    SoundEffectsHistoryEntry* const history = memory->history;
+    for (uint32_t k = 0; k < kHistory; k++)
     {
+        const SoundEffectsHistoryEntry& entry = history[k];
         if (entry.category != category)
             continue;
         if (time - entry.startTime < kRepeatGuard)
@@ -252,12 +255,13 @@ const SoundHeader* SoundEffects::PickRandomSound(uint32_t category, uint32_t* so
     if (slot.usable == 0 || slot.memberCount == 0 || slot.members.size() != slot.memberCount || slot.level == 0.0)
         return nullptr;
     const uint32_t n = slot.memberCount;
-    const int32_t last = slot.lastPick;
+    SoundEffectsPicks& picks = memory->picks[category];
+    const int32_t last = picks.lastPick;
     uint32_t m = 0;
-    if (slot.pickedBefore == 0)
+    if (picks.pickedBefore == 0)
     {
         m = slot.orderMode == SoundCategoryPropertiesResource::kSequentialOrder ? 0 : RandomMember(*random, n);
-        slot.pickedBefore = 1;
+        picks.pickedBefore = 1;
     }
     else if (slot.orderMode == SoundCategoryPropertiesResource::kSequentialOrder)
         m = static_cast<uint32_t>(last + 1) >= n ? 0 : static_cast<uint32_t>(last + 1);
@@ -281,13 +285,13 @@ const SoundHeader* SoundEffects::PickRandomSound(uint32_t category, uint32_t* so
         for (int attempt = 1; attempt <= 21; attempt++)
         {
             tried = attempt <= 11 ? RandomMember(*random, n) : (tried + 1 >= n ? 0 : tried + 1);
-            if (static_cast<int32_t>(tried) != last && static_cast<int32_t>(tried) != slot.pickBeforeLast)
+            if (static_cast<int32_t>(tried) != last && static_cast<int32_t>(tried) != picks.pickBeforeLast)
                 break;
         }
         m = tried;
     }
-    slot.pickBeforeLast = last;
-    slot.lastPick = static_cast<int32_t>(m);
+    picks.pickBeforeLast = last;
+    picks.lastPick = static_cast<int32_t>(m);
     SoundEffectsCategoryMember& member = slot.members[m];
     member.playCount++;
     // The table may have changed since the categories were made.
@@ -314,7 +318,7 @@ int32_t SoundEffects::GetNextChannel(SoundEffectsPriority priority)
     double bound[2] = {std::trunc(now), std::trunc(now)};
     for (uint32_t i = 0; i < channelLimit && i < kChannels; i++)
     {
-        const SoundEffectsChannel& channel = channels[i];
+        const SoundEffectsChannel& channel = memory->channels[i];
         if (channel.free != 0)
             return static_cast<int32_t>(i);
         const int32_t p = channel.priority;
@@ -339,7 +343,7 @@ bool SoundEffects::StartOnChannel(int32_t index, const SoundHeader* header, Soun
 {
     if (header == nullptr || !header->Playable() || index < 0 || index >= static_cast<int32_t>(kChannels))
         return false;
-    SoundEffectsChannel& channel = channels[index];
+    SoundEffectsChannel& channel = memory->channels[index];
     channel.free = 0;
     channel.endTime = Now() + duration;
     channel.priority = priority;
@@ -355,7 +359,7 @@ bool SoundEffects::StartOnChannel(int32_t index, const SoundHeader* header, Soun
     }
     channel.startedToken = NextToken();
     queued = queued && mixer->Play(channel.voice, header->sound) &&
-             mixer->Callback(channel.voice, &channel.finishedToken, channel.startedToken);
+             mixer->Callback(channel.voice, &finishedTokens[channel.voice], channel.startedToken);
     if (!queued)
     {
         mixer->Stop(channel.voice);
@@ -416,8 +420,8 @@ bool SoundEffects::PlayLocalizedSound(uint32_t category, double x, double y, Sou
         return false;
     if (!skipRepeatGuard && !SoundCategoryCanBePlayed(category, Now()))
         return false;
-    const double dx = x - listenerX;
-    const double dy = y - listenerY;
+    const double dx = x - memory->listenerX;
+    const double dy = y - memory->listenerY;
     if (localizationMode == 0)
         return PlaySimpleLocalizedSound(category, dx, dy, priority, duration, delay, channel);
     if (localizationMode == 1)
@@ -428,8 +432,8 @@ bool SoundEffects::PlayLocalizedSound(uint32_t category, double x, double y, Sou
 bool SoundEffects::PlayDirectedSound(uint32_t category, double x, double y, SoundEffectsPriority priority,
                                      double* duration, double delay, int16_t* channel)
 {
-    double dx = x - listenerX;
-    double dy = y - listenerY;
+    double dx = x - memory->listenerX;
+    double dy = y - memory->listenerY;
     const double squared = dx * dx + dy * dy;
     if (squared > 160000.0)
     {
@@ -437,7 +441,7 @@ bool SoundEffects::PlayDirectedSound(uint32_t category, double x, double y, Soun
         dx *= scale;
         dy *= scale;
     }
-    return PlayLocalizedSound(category, listenerX + dx, listenerY + dy, priority, duration, delay, channel, false);
+    return PlayLocalizedSound(category, memory->listenerX + dx, memory->listenerY + dy, priority, duration, delay, channel, false);
 }
 
 bool SoundEffects::PlaySimpleLocalizedSound(uint32_t category, double dx, double dy, SoundEffectsPriority priority,
@@ -493,10 +497,10 @@ bool SoundEffects::PlayComplexLocalizedSound(uint32_t category, double dx, doubl
     if (first < 0)
         return false;
     // The first is counted as busy while the second is sought.
-    const int32_t savedFree = channels[first].free;
-    channels[first].free = 0;
+    const int32_t savedFree = memory->channels[first].free;
+    memory->channels[first].free = 0;
     const int32_t second = GetNextChannel(priority);
-    channels[first].free = savedFree;
+    memory->channels[first].free = savedFree;
     if (second < 0 || second == first)
         return false;
     double gainLeft = 1.0;
@@ -601,8 +605,8 @@ void SoundEffects::SilenceChannel(int16_t channel)
     if (channel < 0 || channel >= static_cast<int16_t>(kChannels))
         return;
     if (mixer != nullptr)
-        mixer->Stop(channels[channel].voice);
-    channels[channel].free = 1;
+        mixer->Stop(memory->channels[channel].voice);
+    memory->channels[channel].free = 1;
 }
 
 void SoundEffects::Silence()
@@ -620,7 +624,7 @@ void SoundEffects::FadeChannel(int16_t channel, double factor)
     if (channel < 0 || channel >= static_cast<int16_t>(kChannels) || mixer == nullptr)
         return;
     PollChannels();
-    const SoundEffectsChannel& record = channels[channel];
+    const SoundEffectsChannel& record = memory->channels[channel];
     if (record.free != 0)
         return;
     mixer->SetGain(record.voice, GainWord(static_cast<int32_t>(record.leftVolume * factor),

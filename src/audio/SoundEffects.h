@@ -59,10 +59,11 @@ struct SoundEffectsChannel
     SoundEffectsPriority priority = soundEffectsPriorityOrdinary;
     int16_t leftVolume = 0;
     int16_t rightVolume = 0;
-    // The token of the sound started last, and the token the output stored
-    // when it reached the end of a sound (its callback command).
+    // The token of the sound started last; the player's `finishedTokens`
+    // holds the one its voice's output reached the end of last.
     uint32_t startedToken = 0;
-    std::atomic<uint32_t> finishedToken{0};
+
+    bool operator==(const SoundEffectsChannel&) const = default;
 };
 
 struct SoundEffectsCategoryMember
@@ -79,10 +80,7 @@ struct SoundEffectsCategory
     uint32_t memberCount = 0;
     double level = 1.0;
     uint32_t categoryID = 99999999;
-    int32_t pickedBefore = 0;
     uint32_t orderMode = 1;
-    int32_t lastPick = -1;
-    int32_t pickBeforeLast = -1;
     uint32_t volumeClass = 1;
     std::vector<SoundEffectsCategoryMember> members;
 };
@@ -91,14 +89,57 @@ struct SoundEffectsHistoryEntry
 {
     uint32_t category = 99999999;
     double startTime = 0.0;
+
+    bool operator==(const SoundEffectsHistoryEntry&) const = default;
+};
+
+// What the player's order rule remembers of a category's picks.
+struct SoundEffectsPicks
+{
+    int32_t pickedBefore = 0;
+    int32_t lastPick = -1;
+    int32_t pickBeforeLast = -1;
+
+    bool operator==(const SoundEffectsPicks&) const = default;
+};
+
+// What the player remembers of the sounds it played for one game: the use of
+// its channels (the sound each started, until when, at what priority and
+// gains), the repeat guard's history, each category's last picks and the
+// listener point the positional sounds are panned around. Whether a sound
+// plays, where, and which member of its category, follows from it. The
+// player keeps one of its own for the sounds outside a world (the menus'); a
+// world keeps one with its game and lends it while its sounds play
+// (WorldSoundClock), so that two worlds, or two games one after the other,
+// pick their sounds from what they played themselves.
+struct SoundEffectsMemory
+{
+    static constexpr uint32_t kChannels = 64;
+    static constexpr uint32_t kCategories = 200;
+    static constexpr uint32_t kHistory = 20;
+
+    // Channel i plays on the mixer's effect voice i.
+    SoundEffectsMemory()
+    {
+        for (uint32_t i = 0; i < kChannels; i++)
+            channels[i].voice = i;
+    }
+
+    SoundEffectsChannel channels[kChannels];
+    SoundEffectsHistoryEntry history[kHistory];
+    SoundEffectsPicks picks[kCategories];
+    double listenerX = 0.0;
+    double listenerY = 0.0;
+
+    bool operator==(const SoundEffectsMemory&) const = default;
 };
 
 class SoundEffects
 {
 public:
-    static constexpr uint32_t kChannels = 64;
-    static constexpr uint32_t kCategories = 200;
-    static constexpr uint32_t kHistory = 20;
+    static constexpr uint32_t kChannels = SoundEffectsMemory::kChannels;
+    static constexpr uint32_t kCategories = SoundEffectsMemory::kCategories;
+    static constexpr uint32_t kHistory = SoundEffectsMemory::kHistory;
     static constexpr uint32_t kNoCategory = 99999999;
     static constexpr double kRepeatGuard = 0.25;
     // A start delay is queued in half-milliseconds in a 16-bit field: longer
@@ -173,16 +214,20 @@ public:
     uint32_t channelLimit = kChannels;
     uint32_t syncIdentifier = 1;
     uint32_t localizationMode = 0;
-    SoundEffectsChannel channels[kChannels];
+    // The token each effect voice's output reached the end of last (its
+    // callback command stores it), compared with the started token of the
+    // channel that plays on the voice.
+    std::atomic<uint32_t> finishedTokens[kChannels] = {};
     bool newSoundManagerAvailable = false;
     // What the last categorisation was made for; all 0 makes the next one run in full.
     int32_t categorizationDone = 0;
     uint32_t categorizedCategories = 0;
     uint32_t categorizedSoundEffects = 0;
     SoundEffectsCategory categories[kCategories];
-    double listenerX = 0.0;
-    double listenerY = 0.0;
-    SoundEffectsHistoryEntry history[kHistory];
+    // What the sounds played so far are remembered by: the player's own
+    // (`own`), or a world's while it lends it (WorldSoundClock).
+    SoundEffectsMemory own;
+    SoundEffectsMemory* memory = &own;
 
 private:
     // Every check the play operations share: enabled, valid, an output.

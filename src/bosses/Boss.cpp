@@ -22,7 +22,6 @@
 static_assert(record_validation::kMostGoodiesDropped == GoodyList::kCapacity,
               "a record's goody count is bounded by the goody pool's size");
 
-int32_t Boss::enemyUnitsFrozen = 0;
 
 namespace {
 
@@ -351,7 +350,7 @@ void Boss::Update()
     }
     const double now = Now(), dt = FrameTime();
     alive = true;
-    if (enemyUnitsFrozen == 0)
+    if (!EnemiesFrozen(effects))
     {
         if (baseReady == 1)
             base.Update();
@@ -372,7 +371,7 @@ void Boss::Update()
     DrawHeadingMode();
     PlaceParts();
     mounts.UpdateTurretsAndAwareness(*this);
-    if (enemyUnitsFrozen == 0)
+    if (!EnemiesFrozen(effects))
     {
         if (ambientOn == 1 && now > nextAmbientTime && soundEffects != nullptr)
         {

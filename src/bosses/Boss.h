@@ -67,10 +67,6 @@ public:
     static constexpr uint32_t kMaximumSpots = BossDamage::kMaximumSpots;
     static constexpr uint32_t kTurretSlots = BossLayout::kTurrets;
 
-    // Set and cleared by the time-stop special: frozen bosses neither move,
-    // turn, animate, sound their ambient sound nor smoke from their spots.
-    static int32_t enemyUnitsFrozen;
-
     Boss() = default;
 
     // The pool's reset of a slot: every field back to its constructed value.

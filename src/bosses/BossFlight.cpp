@@ -198,7 +198,7 @@ void Boss::Fly()
         speedFactor = turnFactor = 1.0 - damage.dyingProgress;
 
     // 5. The move.
-    if (enemyUnitsFrozen != 0)
+    if (EnemiesFrozen(effects))
         return;
     heading = static_cast<float>(heading + dt * turnRate * turnFactor);
     if (heading >= kTwoPi)

@@ -29,7 +29,6 @@
 
 using namespace GroundBossLayout;
 
-bool GroundBoss::enemyUnitsFrozen = false;
 
 namespace {
 

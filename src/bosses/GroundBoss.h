@@ -78,8 +78,6 @@ public:
     static constexpr uint16_t kFlakKind = 0x0200;
     static constexpr uint32_t kTentacleIdentifierBase = 0x2000;
 
-    static bool enemyUnitsFrozen;
-
     GroundBoss() = default;
 
     // The pool's reset of a slot: every field back to its constructed value.

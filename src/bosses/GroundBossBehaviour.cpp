@@ -163,7 +163,7 @@ void GroundBoss::Update()
     default: return;
     }
     const double dt = FrameTime(), now = Now();
-    const bool frozen = enemyUnitsFrozen;
+    const bool frozen = EnemiesFrozen(effects);
     // 3. Animation, motion and the top.
     if (!frozen)
     {

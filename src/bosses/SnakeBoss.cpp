@@ -24,7 +24,6 @@
 
 using namespace SnakeBossLayout;
 
-uint32_t SnakeBoss::enemyUnitsFrozen = 0;
 
 namespace {
 

@@ -112,8 +112,6 @@ public:
         kTail = 3
     };
 
-    // Set by the game loop while the time stop runs.
-    static uint32_t enemyUnitsFrozen;
     // What ramming the boss costs the player's ship at full contact (the ship
     // pass grades it). The record keeps no such value, so every kind rams alike.
     static constexpr float kContactDamage = 2.0f;

@@ -19,7 +19,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 void SnakeBoss::AnimateSprites()
 {
-    if (enemyUnitsFrozen != 0)
+    if (EnemiesFrozen(effects))
         return;
     if (headSpriteReady != 0)
         headSprite.Update();

@@ -190,7 +190,7 @@ void SnakeBoss::Move(double dt)
     double speedFactor = 1.0, turnFactor = 1.0;
     if (headingMode == kCentring && collisions != nullptr)
         collisions->GetEdgeMovementParameters(frontX, frontY, heading, &speedFactor, &turnFactor);
-    if (enemyUnitsFrozen == 0)
+    if (!EnemiesFrozen(effects))
     {
         double turn = dt * turnRate, step = dt * speed;
         if (headingMode == kCentring)
@@ -457,7 +457,7 @@ void SnakeBoss::Update()
         headingMode = kModes[std::min(3, static_cast<int>(4 * random->Unit()))];
     }
     UpdateMounts();
-    if (enemyUnitsFrozen == 0)
+    if (!EnemiesFrozen(effects))
     {
         EmitSmoke(dt);
         if (spreadDamage != 0)

@@ -11,6 +11,8 @@
 // pool in the weapons' layer; they are only named here.
 #pragma once
 
+#include <cstdint>
+
 #include "RandomNumber.h"
 
 class Billboard;
@@ -28,6 +30,22 @@ class WarpNexus;
 class WeatherEffects;
 struct ViewTransform;
 class VideoTimer;
+
+// What every enemy family reads of the level it runs in: whether the enemies
+// stand still under a time stop (EnemiesFrozen: no craft, boss, barrier,
+// ground unit, turret or tentacle moves, turns on its own, fires, launches,
+// animates, smokes or sounds its ambient sound; a tentacle's chain still
+// follows its boss, a falling helicopter still falls), and whether another enemy aircraft, or helicopter, may take up a hunt of
+// the player (no more than four of a kind hunt at once; each pool works it
+// out again after its step). The world owns it with the level's state.
+struct EnemyWorldFlags
+{
+    uint32_t enemyUnitsFrozen = 0;
+    uint32_t aircraftCanHuntPlayer = 1;
+    uint32_t helicoptersCanHuntPlayer = 1;
+
+    bool operator==(const EnemyWorldFlags&) const = default;
+};
 
 struct EffectPools
 {
@@ -60,7 +78,23 @@ struct EffectPools
     // The clock of the world the effects run in: what a family lent the
     // table times by and moves by. None: the family is not made ready.
     const VideoTimer* timer = nullptr;
+    // The enemies' flags of the world the effects run in. None: nothing
+    // stands still and every craft may hunt.
+    EnemyWorldFlags* enemies = nullptr;
 };
+
+// Whether the enemies of the world a family is lent `effects` stand still.
+inline bool EnemiesFrozen(const EffectPools* effects)
+{
+    return effects != nullptr && effects->enemies != nullptr && effects->enemies->enemyUnitsFrozen != 0;
+}
+
+// Whether a craft lent `effects` may take up a hunt of the player, by its
+// kind's flag (`kind`, one of the hunters' flags of EnemyWorldFlags).
+inline bool MayHuntPlayer(const EffectPools* effects, uint32_t EnemyWorldFlags::*kind)
+{
+    return effects == nullptr || effects->enemies == nullptr || effects->enemies->*kind == 1;
+}
 
 // The generator a family lent `effects` draws from: the table's, or `own`
 // when it is lent no table or the table no generator.

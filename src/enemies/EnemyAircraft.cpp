@@ -12,8 +12,6 @@
 #include "SpriteImage.h"
 #include "VideoTimer.h"
 
-uint32_t EnemyAircraft::enemyUnitsFrozen = 0;
-uint32_t EnemyAircraft::canHuntPlayer = 1;
 
 bool EnemyAircraft::StartEnemyAircraft(const EnemyAircraftPropertiesResource* record,
                                        const EnemyAircraftImages* recordImages, uint32_t recordIndex,

@@ -49,10 +49,8 @@ public:
         kManeuverEdgeLoop = 20
     };
 
-    // Set by the game loop while the time stop runs.
-    static uint32_t enemyUnitsFrozen;
-    // Cleared by the pool while more than three aircraft hunt the player.
-    static uint32_t canHuntPlayer;
+    // The world's flag the pool clears while more than three aircraft hunt the player.
+    static constexpr uint32_t EnemyWorldFlags::*kCanHuntPlayer = &EnemyWorldFlags::aircraftCanHuntPlayer;
 
     EnemyAircraft() = default;
 

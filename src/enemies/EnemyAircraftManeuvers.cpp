@@ -52,7 +52,7 @@ void EnemyAircraft::ChooseManeuverAndTarget(double now)
 
 void EnemyAircraft::StartOtherManeuver()
 {
-    enemy_craft::StartSteeredManeuver(*this, canHuntPlayer == 1, 0, false);
+    enemy_craft::StartSteeredManeuver(*this, MayHuntPlayer(effects, kCanHuntPlayer), 0, false);
 }
 
 bool EnemyAircraft::EvasiveManeuverNeeded() const

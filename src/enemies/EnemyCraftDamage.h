@@ -203,7 +203,7 @@ bool EnemyKindSteps<Kind>::FlightStepBegins(double& now, double& dt, bool& froze
         return false;
     now = k.Now();
     dt = k.FrameTime();
-    frozen = Kind::enemyUnitsFrozen != 0;
+    frozen = EnemiesFrozen(k.effects);
     if (k.mode == EnemyCraft::kModeInactive)
     {
         k.targetable = 0;

@@ -252,7 +252,8 @@ public:
         for (T* a = this->GetFirstLinkedObject(); a != nullptr && hunters < 4; a = this->GetNextLinkedObject())
             if (a->maneuver == T::kManeuverHuntBehind || a->maneuver == T::kManeuverHuntDirect)
                 hunters++;
-        T::canHuntPlayer = hunters >= 4 ? 0 : 1;
+        if (this->effects != nullptr && this->effects->enemies != nullptr)
+            this->effects->enemies->*T::kCanHuntPlayer = hunters >= 4 ? 0 : 1;
     }
 
     // The shadows of the active objects (their bodies and glows are drawn

@@ -13,8 +13,6 @@
 #include "Trigonometry.h"
 #include "VideoTimer.h"
 
-uint32_t EnemyHelicopter::enemyUnitsFrozen = 0;
-uint32_t EnemyHelicopter::canHuntPlayer = 1;
 
 using enemy_craft::kRadiansPerDegree;
 

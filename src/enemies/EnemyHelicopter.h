@@ -52,10 +52,8 @@ public:
         kImageSetPitching = 3
     };
 
-    // Set by the game loop while the time stop runs.
-    static uint32_t enemyUnitsFrozen;
-    // Cleared by the pool while more than three helicopters hunt the player.
-    static uint32_t canHuntPlayer;
+    // The world's flag the pool clears while more than three helicopters hunt the player.
+    static constexpr uint32_t EnemyWorldFlags::*kCanHuntPlayer = &EnemyWorldFlags::helicoptersCanHuntPlayer;
 
     EnemyHelicopter() = default;
 

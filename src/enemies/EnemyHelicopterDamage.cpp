@@ -100,7 +100,7 @@ void EnemyHelicopter::UpdateBlades()
     auto step = [&](Rotor& r, double hx, double hy, double hz) {
         if (r.drawn == 0)
             return;
-        if (enemyUnitsFrozen == 0)
+        if (!EnemiesFrozen(effects))
         {
             r.angle += dt * r.spin;
             if (r.angle >= kTwoPi)

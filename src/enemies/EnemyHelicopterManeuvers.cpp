@@ -51,7 +51,7 @@ void EnemyHelicopter::ChooseManeuverAndTarget(double now)
 
 void EnemyHelicopter::StartOtherManeuver()
 {
-    enemy_craft::StartSteeredManeuver(*this, canHuntPlayer == 1, 0, false);
+    enemy_craft::StartSteeredManeuver(*this, MayHuntPlayer(effects, kCanHuntPlayer), 0, false);
 }
 
 bool EnemyHelicopter::EvasiveManeuverNeeded() const

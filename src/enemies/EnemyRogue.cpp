@@ -23,7 +23,6 @@
 #include "WeaponManager.h"
 #include "WorldTables.h"
 
-uint32_t EnemyRogue::enemyUnitsFrozen = 0;
 
 using enemy_craft::HalfDiagonal;
 using enemy_craft::Uniform;

@@ -56,9 +56,6 @@ public:
     static constexpr uint16_t kParachuteKind = 0x8000;
     static constexpr double kEscapeTime = 3.0;
 
-    // Set by the game loop while the time stop runs.
-    static uint32_t enemyUnitsFrozen;
-
     EnemyRogue() = default;
 
     bool Initialize();

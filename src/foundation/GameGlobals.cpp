@@ -21,7 +21,6 @@ MString scenarioName;
 int32_t numberScenarios = 0;
 int32_t numberAvailableScenarios = 0;
 
-PlayerAircraft* playerAircraft = nullptr;
 
 void SetDisplayParameterDefaults()
 {

@@ -1,6 +1,5 @@
 // The program's globals: the two program-state flags, the display parameters
-// that the drawing, dialog and game code read, the scenario state and the
-// controlled aircraft.
+// that the drawing, dialog and game code read, and the scenario state.
 //
 // InitializeGlobals gives the display parameters the defaults of an 800 x 600
 // game (SetDisplayParameterDefaults); InitializeDisplayParameters overwrites
@@ -11,7 +10,6 @@
 
 #include "MString.h"
 
-class PlayerAircraft;
 
 // Maker's reverse-domain identifier of the files in the Preferences folder.
 #define ORVEX_FILE_IDENTIFIER "org.orvex.saltra"
@@ -40,9 +38,6 @@ extern int32_t scenarioDefaultIndex;
 extern MString scenarioName;
 extern int32_t numberScenarios;
 extern int32_t numberAvailableScenarios;
-
-// The aircraft the player controls; none outside a game.
-extern PlayerAircraft* playerAircraft;
 
 // The 800 x 600 defaults of the display parameters.
 void SetDisplayParameterDefaults();

@@ -153,12 +153,12 @@ bool DamageGoody(World& w, Goody* goody, double, double x, double y)
 {
     if (goody == nullptr)
         return false;
-    const bool destroyed = goody->DamageGoody(x, y, w.step.skipShootGoodyWarning != 0);
+    const bool destroyed = goody->DamageGoody(x, y, w.carried.skipShootGoodyWarning != 0);
     if (destroyed)
         w.statistics.Count(goody->properties.componentFlag == 1 ? kCombatComponentGoodyShotDown
                                                                    : kCombatGoodyShotDown);
     // The warning is for the first goody shot in a game.
-    w.step.skipShootGoodyWarning = 1;
+    w.carried.skipShootGoodyWarning = 1;
     return destroyed;
 }
 

@@ -712,6 +712,7 @@ bool InitializeGameMode(World& w)
     // The level build is the world's: what its sounds pick comes from the
     // world's numbers, as in the steps after it.
     const WorldSoundDraws draws(w);
+    const WorldManagersLent managers(w);
     // The clock starts again with every level: a hit limit left from the last
     // level's clock would spare the ship (or hide the flak's impacts) for as
     // long, and a special or warp-out of the last level must not run on.
@@ -837,8 +838,8 @@ bool InitializeGameMode(World& w)
         w.groundUnitList.ActiveCount() == 0 ? 1 : 0;
     if (control != nullptr)
         SetUpTutorialPrompts(w, control->level);
-    if (w.megaBall.goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
-        w.megaBall.goodyMegaBallSwooshImage =
+    if (w.carried.goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
+        w.carried.goodyMegaBallSwooshImage =
             SpriteManager::spriteManager->GetSpriteFromResourceID(kMegaBallSwooshSpriteID);
     w.specials.playerSpinActive = 0;
     ClearSpecials(w);
@@ -895,6 +896,12 @@ WorldSoundClock::WorldSoundClock(World& w)
     LendSoundClock(SoundEffects::soundEffects, &w.timer, &soundEffects, &soundEffectsClock);
     LendSoundClock(SoundLoops::soundLoops, &w.timer, &soundLoops, &soundLoopsClock);
     LendSoundClock(Music::music, &w.timer, &music, &musicClock);
+    // The effects' channels, repeat guard, picks and listener: the world's game's.
+    if (soundEffects != nullptr)
+    {
+        soundEffectsMemory = soundEffects->memory;
+        soundEffects->memory = &w.sounds;
+    }
 }
 
 WorldSoundClock::~WorldSoundClock()
@@ -902,6 +909,8 @@ WorldSoundClock::~WorldSoundClock()
     GiveBackSoundClock(soundEffects, soundEffectsClock);
     GiveBackSoundClock(soundLoops, soundLoopsClock);
     GiveBackSoundClock(music, musicClock);
+    if (soundEffects != nullptr)
+        soundEffects->memory = soundEffectsMemory;
 }
 
 WorldSoundDraws::WorldSoundDraws(World& w, SongDraws songs) : clock(w)
@@ -971,6 +980,7 @@ void UpdateGameObjects(World& w)
 void WorldStep(World& w, const WorldInput& input, double dt)
 {
     const WorldSoundDraws draws(w);
+    const WorldManagersLent managers(w);
     // A fixed-step clock moves by the step's time; a real-time one measures
     // its own.
     if (w.timer.mode == videoTimerFixedStep)
@@ -1099,6 +1109,7 @@ void DrawWorldFrame(const World& w)
 bool BeginNewGame(World& w, int32_t levelIndex)
 {
     TRACE_FUNCTION();
+    const WorldManagersLent managers(w);
     // What only a game needs is made when the first one begins, not at start-up.
     PrepareWorldPools(w);
     // A new game starts as fresh as the first of the run: no object, request,
@@ -1199,7 +1210,7 @@ bool BeginNextLevel(World& w)
 {
     TRACE_FUNCTION();
     ClearFrozenFamilies(w);
-    w.step.skipShootGoodyWarning = 0;
+    w.carried.skipShootGoodyWarning = 0;
     w.statistics.Count(kCombatLevelBegun);
     if (SavedGameManager::savedGameManager != nullptr)
         SavedGameManager::savedGameManager->CacheGameInformation();
@@ -1216,7 +1227,7 @@ bool RestartPausedGame(World& w)
 {
     TRACE_FUNCTION();
     w.timer.ResetTiming(videoTimerFixedStep);
-    w.timer.clock = w.step.gamePauseTime;
+    w.timer.clock = w.carried.gamePauseTime;
     ClearHeldButtons(w);
     w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
     if (SoundLoops::soundLoops != nullptr)

@@ -87,7 +87,7 @@ void FinishLeaving(World& w)
     }
     if (SoundEffects::soundEffects != nullptr)
         SoundEffects::soundEffects->Silence();
-    w.step.gamePauseTime = GameClock(w);
+    w.carried.gamePauseTime = GameClock(w);
     if (requestedMode == ExitRequestMode)
         ShowMouseInFullScreen();
 }

@@ -102,23 +102,15 @@ void TakeSpecialEndSound(const GoodyPropertiesResource* goody, int32_t* hasEndSo
 
 // Every enemy family, and the turrets and tentacles they carry, stands still
 // while the flag is set.
-void SetEnemyFamiliesFrozen(uint32_t frozen)
+void SetEnemyFamiliesFrozen(World& w, uint32_t frozen)
 {
-    EnemyAircraft::enemyUnitsFrozen = frozen;
-    EnemyHelicopter::enemyUnitsFrozen = frozen;
-    GroundUnit::enemyUnitsFrozen = frozen;
-    EnemyRogue::enemyUnitsFrozen = frozen;
-    SnakeBoss::enemyUnitsFrozen = frozen;
-    Boss::enemyUnitsFrozen = static_cast<int32_t>(frozen);
-    AirBarrier::enemyUnitsFrozen = static_cast<int32_t>(frozen);
-    Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = frozen != 0;
-    GroundBoss::enemyUnitsFrozen = frozen != 0;
+    w.enemyFlags.enemyUnitsFrozen = frozen;
 }
 
 void ClearSpecialTimeStop(World& w)
 {
     w.specials.goodyTimeStopActive = 0;
-    SetEnemyFamiliesFrozen(0);
+    SetEnemyFamiliesFrozen(w, 0);
 }
 
 void ClearSpecials(World& w)
@@ -142,14 +134,14 @@ void StartSpecialTimeStop(World& w, const GoodyPropertiesResource* goody)
         w.specials.goodyTimeStopTimeRemaining = w.specials.goodyTimeStopActiveTime = duration;
     w.specials.goodyTimeStopActive = 1;
     TakeSpecialEndSound(goody, &w.specials.goodyTimeStopHasEndSound, &w.specials.goodyTimeStopEndSoundIndex);
-    SetEnemyFamiliesFrozen(1);
+    SetEnemyFamiliesFrozen(w, 1);
 }
 
 void UpdateSpecialTimeStop(World& w)
 {
     if (!CountDown(w, &w.specials.goodyTimeStopActive, &w.specials.goodyTimeStopTimeRemaining, w.specials.goodyTimeStopHasEndSound,
                    w.specials.goodyTimeStopEndSoundIndex))
-        SetEnemyFamiliesFrozen(0);
+        SetEnemyFamiliesFrozen(w, 0);
 }
 
 void StartSpecialMegaWeapon(World& w, const GoodyPropertiesResource* goody)

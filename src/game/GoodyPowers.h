@@ -55,8 +55,9 @@ constexpr double kSpecialNumberLow = 0.08, kSpecialNumberHigh = 0.22;
 double TimeStopNumberHeight(const World& w);
 double MegaTimedNumberHeight(int32_t othersActive);
 
-// Every enemy family's freeze flag, set or cleared together.
-void SetEnemyFamiliesFrozen(uint32_t frozen);
+// The world's enemies (every enemy family, and the turrets and tentacles
+// they carry) frozen or thawed together.
+void SetEnemyFamiliesFrozen(World& w, uint32_t frozen);
 // Stops the time stop and thaws the enemies (a new level or game).
 void ClearSpecialTimeStop(World& w);
 // Every special off: the world build of a level.

@@ -913,7 +913,7 @@ void RunAircraftLoss(World& w)
         }
         else
         {
-            w.step.gamePauseTime = now;
+            w.carried.gamePauseTime = now;
             pool->CountAircraft();
             pool->SetControlledAircraft(PlayerAircraftList::kNone);
             if (pool->availableAircraft <= 1 && hooks.automaticallyBuyBestPlane != nullptr)

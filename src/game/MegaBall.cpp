@@ -306,11 +306,11 @@ void BeamQuad(double fx, double fy, double tx, double ty, double nx, double ny, 
 void DrawBeams(const World& w, double cx, double cy)
 {
     const bool textured =
-        w.megaBall.goodyMegaBallSwooshImage != nullptr && w.megaBall.goodyMegaBallSwooshImage->textureID != 0;
+        w.carried.goodyMegaBallSwooshImage != nullptr && w.carried.goodyMegaBallSwooshImage->textureID != 0;
     if (textured)
     {
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, w.megaBall.goodyMegaBallSwooshImage->Texture());
+        glBindTexture(GL_TEXTURE_2D, w.carried.goodyMegaBallSwooshImage->Texture());
     }
     else
         glDisable(GL_TEXTURE_2D); // no swoosh sprite in the data: plain bands

@@ -7,11 +7,25 @@
 #include "VideoTimer.h"
 #include "WorldEffects.h"
 #include "WorldFamilies.h"
+#include "WorldTables.h"
 
-World::World(WorldTables* tablesHandedIn)
-    : effectPools(std::make_unique<WorldEffectPools>()), effects(effectPools->Table()),
-      indicatorTargets(WorldIndicatorTargets(*this)), tables(tablesHandedIn)
+#include <utility>
+
+#include "AircraftProgressionManager.h"
+#include "ExplosionManager.h"
+
+WorldProgram::WorldProgram(WorldTables* tablesHandedIn)
+    : tables(tablesHandedIn), effectPools(std::make_unique<WorldEffectPools>()), effects(effectPools->Table())
 {
+}
+
+WorldProgram::~WorldProgram() = default;
+
+World::World(WorldTables* tablesHandedIn) : WorldProgram(tablesHandedIn)
+{
+    indicatorTargets = WorldIndicatorTargets(*this);
+    // The enemy families read the level's flags through the effects' table.
+    effects.enemies = &enemyFlags;
     // The game's own answers until their owner puts others.
     sources.cachedGame = &SavedGameManagerCachedGame;
     sources.goodyPickUp = &PickUpGoody;
@@ -56,6 +70,37 @@ World::World(WorldTables* tablesHandedIn)
 
 World::~World() = default;
 
+WorldManagersLent::WorldManagersLent(World& w)
+    : explosions(WorldTables::Records(w.tables, &WorldRecords::explosions)),
+      plan(WorldTables::Records(w.tables, &WorldRecords::aircraftProgression))
+{
+    if (explosions != nullptr)
+    {
+        explosionEffects = explosions->effects;
+        explosions->LendEffects(&w.effects);
+    }
+    if (plan != nullptr)
+    {
+        planControl = std::exchange(plan->gameControl, &w.control);
+        planPool = std::exchange(plan->playerAircraftList, &w.playerAircraftList);
+        planField = std::exchange(plan->collisions, &w.field);
+        planFleet = std::exchange(plan->fleet, &w.fleet);
+    }
+}
+
+WorldManagersLent::~WorldManagersLent()
+{
+    if (explosions != nullptr)
+        explosions->LendEffects(explosionEffects);
+    if (plan != nullptr)
+    {
+        plan->gameControl = planControl;
+        plan->playerAircraftList = planPool;
+        plan->collisions = planField;
+        plan->fleet = planFleet;
+    }
+}
+
 MapLayers World::Layers::Map()
 {
     return {&backgroundLayer0, &backgroundLayer1, &backgroundLayer2, &tileLayer,      &extraLayer,        &groundUnitLayer,
@@ -63,25 +108,6 @@ MapLayers World::Layers::Map()
 }
 
 namespace {
-
-// One level's part of the world: what the level build starts afresh.
-void FreshLevel(World& w)
-{
-    const World::Step step = w.step;
-    w.step = {};
-    // The pause time and the once-per-game warning are not the level's.
-    w.step.gamePauseTime = step.gamePauseTime;
-    w.step.skipShootGoodyWarning = step.skipShootGoodyWarning;
-    w.hits = {};
-    w.specials = {};
-    SpriteImage* const swoosh = w.megaBall.goodyMegaBallSwooshImage;
-    w.megaBall = {};
-    w.megaBall.goodyMegaBallSwooshImage = swoosh;
-    w.megaBomb = {};
-    w.megaBombStruck = {};
-    w.warp = {};
-    w.script = {};
-}
 
 // A world with a start clock and seed runs on them from its first step:
 // nothing a game or test before it left on the clock or drew from the
@@ -95,41 +121,19 @@ void StartClockAndGenerator(World& w)
         w.random.Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
 }
 
-// The player's side of a new game: its pools emptied in their buffers.
-void ResetPlayerSide(World& w)
-{
-    w.clouds.Clear();
-    w.goodies.Clear();
-}
-
 } // namespace
 
 void FreshWorld(World& w, WorldStart start)
 {
     StartClockAndGenerator(w);
+    static_cast<WorldLevel&>(w) = WorldLevel{};
     if (start == WorldStart::NewLevel)
-    {
-        FreshLevel(w);
         return;
-    }
-    w.requests = {};
-    w.step = {};
-    w.specials = {};
-    w.megaBall = {};
-    w.megaBomb = {};
-    w.megaBombStruck = {};
-    w.warp = {};
-    w.view = {};
-    w.panel = {};
-    w.hits = {};
-    w.tutorial = {};
-    w.script = {};
-    w.texts = {};
-    w.hud.ResetPlay();
-    // The families' pools and overlays (aircraft, shots, debris, particles,
-    // bosses, billboard …) and the cached pointers into the scenario's data.
+    static_cast<WorldGame&>(w) = WorldGame{};
+    // The objects' contents (pools, overlays, the HUD's speech, the placed
+    // objects of the map's layers) and the cached pointers into the
+    // scenario's data, emptied in their own storage.
     ResetWorldFamilies(w);
-    ResetPlayerSide(w);
     if (start == WorldStart::Unload)
     {
         w.inventory.Empty();

@@ -1,21 +1,24 @@
-// The game world: everything a game changes in the game folder, in one
-// object. The requests by which the world step and the screens talk, the
-// world step's own state, the specials, the warp-out, the view, the HUD and
-// the information panel, the tutorial prompts, the level script's flags, the
-// texts a game fills once, the game control with its current level, the
-// collision field, the goody inventory and the radar, and the clock and seed
-// a world is built from.
+// The game world: everything a game changes, in one object of three parts by
+// how long they live.
 //
-// The game folder reaches these values as members of a world (`w.step`,
-// `w.specials` ...): no name of its own is bound to them. Callers not yet
-// handed a world name the program's one (ARCHITECTURE.md, "The world").
+// - The program part (WorldProgram): what the world is handed (its read-only
+//   table, the sources it calls, the start it is built from, the switches),
+//   what it counts over its whole life, its generator, clock and view, and the
+//   objects it owns and wires once (the game control, the collision field,
+//   the inventory, the HUD, the radar, every family's pool, the effects' pools
+//   and the map's layers). Their contents are a game's: a new game empties
+//   them in their own storage (ResetWorldFamilies).
+// - The game part (WorldGame): the requests, view, panel, prompts shown,
+//   texts and what the step carries from level to level, and what the sound
+//   effects remember of the game's sounds. Reset by every new game.
+// - The level part (WorldLevel): the step's state, the specials, the mega
+//   ball and bomb, the warp-out, the hit limits, the level script's flags and
+//   the enemies' flags. Reset by every level's start and every new game.
 //
-// A world is made fresh in one place (FreshWorld): for a new game everything
-// a game changes goes back to how the program starts it, for a new level what
-// belongs to one level only, and on a scenario unload everything that may
-// point into the unloaded data. What the world is handed (its read-only table
-// and the sources it calls) and what it counts over its whole life are kept
-// by every fresh start; the settings and the mode loop stay outside.
+// Each part is reset by one assignment in one place (FreshWorld), so a field
+// is reset with the part it is declared in. The world is reached through its
+// members alike (`w.timer`, `w.panel`, `w.step` ...); no name of its own is
+// bound to them, and no code names a world it was not handed.
 #pragma once
 
 #include <array>
@@ -55,6 +58,7 @@
 #include "ParticleLayer.h"
 #include "Radar.h"
 #include "RandomNumber.h"
+#include "SoundEffects.h"
 #include "SnakeBossList.h"
 #include "TeleporterList.h"
 #include "TileLayer.h"
@@ -65,6 +69,8 @@
 #include "WarpEffects.h"
 #include "Weapon.h"
 
+class AircraftProgressionManager;
+class ExplosionManager;
 struct GoodyPropertiesResource;
 struct MapLayers;
 struct WorldEffectPools;
@@ -82,25 +88,18 @@ using DrawPassRecorder = void (*)(const char* item);
 // world step updates them. A diagnostic; none in the game.
 using StepPassRecorder = void (*)(const char* pool);
 
-struct World
+// What lives for the program: what the world is handed when it is made
+// (its read-only table, the sources it calls, the start it is built from, the
+// switches), what it counts over its whole life, its generator, clock and
+// view, and the objects it owns, made once and wired once (the constructor,
+// the start-up and LendWorldPools lend their addresses to the families):
+// the game control, the collision field, the goody inventory, the HUD, the
+// radar, the pools of every family, the effects' pools and the map's layers.
+// Nothing here is reset by assignment: a fresh world seeds the generator and
+// sets the clock from `start`, and empties the objects' contents in their
+// own storage (ResetWorldFamilies), keeping their buffers and their wiring.
+struct WorldProgram
 {
-    // The requests between the world step and the screens (raised by one
-    // side, cleared by the side that serves them) and the game-over delay.
-    struct Requests
-    {
-        int32_t restartGameWhenPausingGame = 0;
-        int32_t restartGameWhenStartingLevel = 0;
-        int32_t startNextLevel = 0;
-        int32_t gameOverStarted = 0;
-        double gameOverStart = 0.0;
-        // The program quits, or the in-game dialog's abandon button was used:
-        // the in-game screen ends the game and fades out (GameScreen.h).
-        int32_t quitGame = 0;
-        int32_t abandonGame = 0;
-
-        bool operator==(const Requests&) const = default;
-    };
-
     // What a world is built from: the game clock of the level build (below 0
     // the system clock) and the seed of the game's generator once the level's
     // layers are built (below 0 as they left it). Set by whoever starts the
@@ -117,131 +116,202 @@ struct World
     // (`RandomNumber` draws from it). A fresh world with a start seed seeds it.
     using Random = RandomGenerator;
 
-    // The world step's own state: the freeze under a tutorial prompt, the
-    // held buttons, the level state machine's clock and mode, the
-    // reinforcement schedule, the secondary aircraft, a held ship selection,
-    // and the game clock at which the game was paused.
-    struct Step
+    // Switches a fresh world keeps: the tutorial prompts on or off (tests and
+    // demos run without them) and the gap after a prompt.
+    struct Switches
     {
-        int32_t freezeAction = 0;
-        int32_t freezeStarted = 0;
-        double freezeStartTime = 0.0;
-        double freezeEndTime = 0.0;
-        int32_t prevGoodyPressed = 0, useGoodyPressed = 0, nextGoodyPressed = 0;
-        int32_t weapon1KeyPressed = 0, weapon2KeyPressed = 0, weapon3KeyPressed = 0;
-        int32_t weapon1DevicePressed = 0, weapon2DevicePressed = 0, weapon3DevicePressed = 0;
-        int32_t skipShootGoodyWarning = 0;
-        double lastIdleTimeUpdate = 0.0;
-        double gameLevelEventTime = 0.0;
-        int32_t gameLevelMode = 0;
-        double nextReinforcementWaveTime = 0.0, nextMinimumReinforcementWaveTime = 0.0;
-        uint32_t numberRemainingReinforcementWaves = 0, numberExecutedReinforcementWaves = 0;
-        int32_t hasEarlyReinforcementTrigger = 0, reinforcementsAllowed = 0;
-        int32_t secondaryAircraftNeeded = 0, secondaryAircraftDeployed = 0;
-        int32_t shipSelected = 0;
-        double shipSelectStartTime = 0.0;
-        double gamePauseTime = 0.0;
+        int32_t billboardTutorialModeActive = 1;
+        double billboardTutorialMinimumWaitTime = 2.0;
 
-        bool operator==(const Step&) const = default;
+        bool operator==(const Switches&) const = default;
     };
 
-    // The specials a goody starts (time stop, mega weapon, escort, and the
-    // flags of the mega bomb and ball), the warp flags and the spin flag.
-    struct Specials
+    // What the world calls through plain functions, installed by whoever
+    // owns it: the shell, the game's own families or a test's stand-ins.
+    struct Sources
     {
-        int32_t playerSpinActive = 0, warpIsReady = 0, warpIsActive = 0;
-        int32_t goodyTimeStopActive = 0, goodyMegaWeaponActive = 0, goodyMegaBombActive = 0,
-                goodyMegaBallActive = 0, goodyMegaEscortActive = 0;
-        double goodyMegaEscortTimeRemaining = 0.0;
-        double goodyTimeStopTimeRemaining = 0.0, goodyTimeStopActiveTime = 0.0;
-        int32_t goodyTimeStopHasEndSound = 0;
-        uint32_t goodyTimeStopEndSoundIndex = kNoSound;
-        double goodyMegaWeaponTimeRemaining = 0.0, goodyMegaWeaponActiveTime = 0.0;
-        int32_t goodyMegaWeaponHasEndSound = 0;
-        uint32_t goodyMegaWeaponEndSoundIndex = kNoSound;
-        const GoodyPropertiesResource* goodyMegaWeaponProperties = nullptr;
-        double goodyMegaWeaponLastFireTime = 0.0, goodyMegaWeaponRechargeTime = 0.1;
-        int32_t goodyMegaWeaponRandomBearing = 0;
-        double goodyMegaEscortActiveTime = 0.0;
-        int32_t goodyMegaEscortHasEndSound = 0;
-        uint32_t goodyMegaEscortEndSoundIndex = kNoSound;
-        static constexpr uint32_t kNoSound = 99999999;
-
-        bool operator==(const Specials&) const = default;
+        // The player's commands of a step: the shell's devices or a test's
+        // script. None: no commands.
+        WorldControlsSource controls = nullptr;
+        // The saved-game manager's cached game, for a resumed start (the
+        // manager's by default). None: no cached game.
+        CachedGameSource cachedGame = nullptr;
+        // The rule a goody contact calls (PickUpGoody by default); a test
+        // puts its own to hear the contacts. None: a contact does nothing.
+        GoodyPickUpRule goodyPickUp = nullptr;
+        // The objects the tutorial prompts point at: the level build puts
+        // the world's pools when there are none.
+        TutorialTargetSources tutorialTargets;
+        // The families the level script starts and counts
+        // (InstallLevelScriptWorld); an empty entry is a family not there.
+        LevelScriptWorld levelScript;
+        // Hears the draw order of each frame (DrawWorld).
+        DrawPassRecorder drawPass = nullptr;
+        // Hears the pool order of each step (WorldStep).
+        StepPassRecorder stepPass = nullptr;
     };
 
-    // The mega ball's sphere and beams.
-    struct MegaBall
+    // World steps run and world frames drawn in the world's whole life.
+    struct Counters
     {
-        double goodyMegaBallTimeRemaining = 0.0, goodyMegaBallActiveTime = 0.0;
-        double goodyMegaBallX = 0.0, goodyMegaBallY = 0.0;
-        double goodyMegaBallStartTime = 0.0, goodyMegaBallEndTime = 0.0, goodyMegaBallExpandTime = 0.0,
-               goodyMegaBallFadeTime = 0.0;
-        double goodyMegaBallMaximumRadius = 0.0, goodyMegaBallMaximumRadiusSquared = 0.0,
-               goodyMegaBallCurrentRadius = 0.0;
-        double goodyMegaBallFadeFraction = 0.0, goodyMegaBallOpacity = 0.0;
-        double goodyMegaBallEnemyDamage = 0.0;
-        int32_t goodyMegaBallHasEndSound = 0, goodyMegaBallHasBeamSound = 0;
-        uint32_t goodyMegaBallEndSoundIndex = Specials::kNoSound, goodyMegaBallBeamSoundIndex = Specials::kNoSound;
-        double goodyMegaBallPulsePhase = 0.0;
-        SpriteImage* goodyMegaBallSpriteImage = nullptr;
-        int32_t goodyMegaBallHasImage = 0;
-        SpriteImage* goodyMegaBallSwooshImage = nullptr;
-        uint32_t goodyMegaBallBeamActive[kMegaBallBeams] = {};
-        uint32_t goodyMegaBallPhase[kMegaBallBeams] = {};
-        double goodyMegaBallPhaseTime[kMegaBallBeams] = {};
-        double goodyMegaBallFraction[kMegaBallBeams] = {};
-        uint16_t goodyMegaBallEnemyType[kMegaBallBeams] = {};
-        uint16_t goodyMegaBallUnitIndex[kMegaBallBeams] = {};
-        uint32_t goodyMegaBallTargetIndex[kMegaBallBeams] = {};
-        const uint32_t* goodyMegaBallTargetActive[kMegaBallBeams] = {};
-        const double* goodyMegaBallTargetX[kMegaBallBeams] = {};
-        const double* goodyMegaBallTargetY[kMegaBallBeams] = {};
-        double goodyMegaBallLastX[kMegaBallBeams] = {}, goodyMegaBallLastY[kMegaBallBeams] = {};
-        double goodyMegaBallAvailableTime[kMegaBallBeams] = {};
+        uint64_t stepsRun = 0;
+        uint64_t framesDrawn = 0;
 
-        bool operator==(const MegaBall&) const = default;
+        bool operator==(const Counters&) const = default;
     };
 
-    // The mega bomb's ring.
-    struct MegaBomb
+    // The in-game screen's pace against the real clock: the next step is due
+    // when the clock reaches `lastUpdateTime` (GameScreen.h). Set again to
+    // the clock's time by each game's and level's start and by a resume.
+    struct Pace
     {
-        const GoodyPropertiesResource* goodyMegaBombProperties = nullptr;
-        double goodyMegaBombX = 0.0, goodyMegaBombY = 0.0;
-        double goodyMegaBombStartTime = 0.0, goodyMegaBombLifeTime = 0.0, goodyMegaBombEndTime = 0.0;
-        double goodyMegaBombMaximumRadius = 0.0, goodyMegaBombCurrentRadius = 0.0,
-               goodyMegaBombCurrentRadiusSquared = 0.0;
-        double goodyMegaBombLastRadius = 0.0, goodyMegaBombLastRadiusSquared = 0.0;
-        double goodyMegaBombFraction = 0.0, goodyMegaBombOpacity = 0.0;
-        double goodyMegaBombEnemyDamage = 0.0;
-        int32_t goodyMegaBombHasEndSound = 0;
-        uint32_t goodyMegaBombEndSoundIndex = Specials::kNoSound;
-        SpriteImage* goodyMegaBombSpriteImage = nullptr;
-        int32_t goodyMegaBombHasImage = 0;
-        double goodyMegaBombImageScale = 1.0;
-
-        bool operator==(const MegaBomb&) const = default;
+        double lastUpdateTime = 0.0;
     };
 
-    // The warp-out's effects and the spin into the warp point.
-    struct Warp
+    // The hits on the controlled ship (PlayerShipDamaged): how many, the
+    // last one's damage and time. Kept for the world's whole life.
+    struct HitReport
     {
-        int32_t scaledNumberParticleItems = kWarpParticleItems;
-        WarpParticleItem particleItems[kWarpParticleItems] = {};
-        double miniDistortionTime = 2.25;
-        double nextDistortionTime0 = 0.0, nextDistortionTime1 = 0.0, nextDistortionTime2 = 0.0,
-               nextDistortionTime3 = 0.0;
-        int32_t scaledNumberWarpSquareItems = kWarpSquareItems;
-        WarpSquareItem warpSquareItems[kWarpSquareGroups][kWarpSquareItems] = {};
-        int32_t scaledNumberRingItems = kWarpRingItems;
-        WarpRingItem ringItems[kWarpRingItems] = {};
-        int32_t scaledNumberWarpItems = kWarpStreakItems;
-        WarpStreakItem warpItems[kWarpStreakItems] = {};
-        double playerSpinStartTime = 0.0, playerSpinAngle = 0.0, playerSpinAngleRate = 0.0,
-               playerSpinDistance = 0.0, playerSpinStartDistance = 0.0, playerSpinEndDistance = 0.0,
-               playerSpinBearing = 0.0, playerSpinBearingRate = 0.0;
+        uint32_t hits = 0;
+        double lastDamage = 0.0;
+        double lastTime = 0.0;
+    };
 
-        bool operator==(const Warp&) const = default;
+    // The current level's map: the three ground meshes (the bottom one, the
+    // middle one of twice its density, the top one of four times), the tile
+    // and terrain type grids and the seven placement layers. A scenario load
+    // builds them from its first map, each level build from the level's map;
+    // a new game and an unload take back what the placement layers placed
+    // (ResetWorldFamilies). The step animates the decorations and the
+    // particle emitters, the draw pass draws the ground from them, and the
+    // placement layers start their objects in the pools LendWorldPools lends
+    // them. Declared last, so that a world takes them down before the pools
+    // they placed into.
+    struct Layers
+    {
+        BackgroundLayer backgroundLayer0;
+        BackgroundLayer backgroundLayer1;
+        BackgroundLayer backgroundLayer2;
+        TileLayer tileLayer;
+        TypeLayer typeLayer;
+        ExtraLayer extraLayer;
+        GroundUnitLayer groundUnitLayer;
+        AirBarrierLayer airBarrierLayer;
+        ParticleLayer particleLayer;
+        BossLayer bossLayer;
+        AmbientSoundLayer ambientSoundLayer;
+        MapBarrierLayer mapBarrierLayer;
+
+        // The twelve as the map manager builds them (MapManager.h).
+        MapLayers Map();
+    };
+
+    // The read-only table (WorldTables.h): the conversions, the level stage,
+    // the cheats and the record managers. The program's is the shell's,
+    // handed in when the world is made; a test lends its own. None: values
+    // as stored, no cheat on, no records.
+    WorldTables* tables = nullptr;
+    Sources sources;
+    Start start;
+    Switches switches;
+    // World steps run and world frames drawn in the world's whole life.
+    Counters counters;
+    Pace pace;
+    HitReport hitReport;
+    // The combat statistics: every event of the world's life by kind and the
+    // running game's six counts, which a new game's start puts back to 0 (or
+    // to a resumed game's). The shell installs the pilots' counters.
+    CombatStatistics statistics;
+    // The game's generator: a fresh world with a start seed seeds it, and the
+    // level build seeds it again for the level's groups and placements.
+    Random random;
+    // The world's clock: what every family of the world times by (its
+    // `clock`) and moves by (its FrameDuration). In a game only the world
+    // step moves it, by the step's time, so a pause stops it; outside a game
+    // the loop times it by the frames, for the screens that run pieces of
+    // the world (the briefing's flight, the ship choice, the flying texts).
+    // The screens, the sounds and the movies keep the program's own clock.
+    // Lent with the effects' table (`EffectPools::timer`) and by
+    // LendWorldPools; a fresh world with a start clock sets it.
+    VideoTimer timer;
+    // The view the world is drawn through: the visible area and the point the
+    // view follows with the screen point it is shown at. Worked out once per
+    // frame shown (UpdateWorldView); what culls or draws on the play field is
+    // handed it. The visible area is the screen's, and the next view update
+    // sets the point followed.
+    ViewTransform viewTransform;
+
+    // The objects of the world, each emptied in its own storage by a fresh
+    // world (ResetWorldFamilies) and wired once: no other world reaches them.
+    GameControl control;          // the game and its current level
+    Collisions field;             // the collision field
+    GoodyInventory inventory;     // the goodies the player holds
+    HudItems hud;                 // the HUD's speech and placards
+    Radar radar;                  // the radar
+    Weapon goodyMegaWeapon;       // the mega weapon special's gun
+    // The effects' pools and overlays (WorldEffects.h), made once with the
+    // world; `effects` is the table of them the families are lent, pointing
+    // into `effectPools` (and at the level's enemy flags) for the world's
+    // whole life.
+    std::unique_ptr<WorldEffectPools> effectPools;
+    EffectPools effects;
+    // The pools of the families. Made ready once (the start-up and
+    // PrepareWorldPools) and lent once to the families that reach them
+    // (LendWorldPools); the world step, the draw pass and the collision
+    // passes reach them here.
+    EnemyAircraftList enemyAircraftList;
+    EnemyHelicopterList enemyHelicopterList;
+    EnemyRogueList enemyRogueList;
+    MapBarrierList mapBarrierList;
+    TeleporterList teleporterList;
+    GoodyList goodies;              // the goodies lying in the world
+    CloudList clouds;               // the clouds drifting over it
+    AirBarrierList airBarrierList;  // the air barriers
+    GroundUnitList groundUnitList;  // the ground units
+    // The player's aircraft and escorts.
+    PlayerAircraftList playerAircraftList;
+    // The fleet the scenario's aircraft plan has handed out in this game
+    // (given, lost and reserve entries): lent by the start-up to the plan's
+    // manager, which keeps only the plan.
+    AircraftFleet fleet;
+    BossList bossList;              // the air bosses
+    SnakeBossList snakeBossList;    // the snake bosses
+    GroundBossList groundBossList;  // the ground bosses
+    // The player's carrier: withdrawn by a fresh world.
+    Carrier carrier;
+    // The item indicator's targets over this world's pools (its indicator is
+    // lent them by the start-up).
+    IndicatorTargetSources indicatorTargets;
+    // The current level's map. Declared last, so that a world takes the
+    // layers down before the pools they placed into.
+    Layers layers;
+
+    explicit WorldProgram(WorldTables* tables);
+    ~WorldProgram();
+    WorldProgram(const WorldProgram&) = delete;
+    WorldProgram& operator=(const WorldProgram&) = delete;
+};
+
+// What lives for a game: set by the game's start, carried from level to
+// level, and put back to these values by every new game with one assignment
+// (FreshWorld). A field added here is reset with the rest.
+struct WorldGame
+{
+    // The requests between the world step and the screens (raised by one
+    // side, cleared by the side that serves them) and the game-over delay.
+    struct Requests
+    {
+        int32_t restartGameWhenPausingGame = 0;
+        int32_t restartGameWhenStartingLevel = 0;
+        int32_t startNextLevel = 0;
+        int32_t gameOverStarted = 0;
+        double gameOverStart = 0.0;
+        // The program quits, or the in-game dialog's abandon button was used:
+        // the in-game screen ends the game and fades out (GameScreen.h).
+        int32_t quitGame = 0;
+        int32_t abandonGame = 0;
+
+        bool operator==(const Requests&) const = default;
     };
 
     // The view: the zoom, the ship's display point and insets, the clamp and
@@ -291,28 +361,6 @@ struct World
         bool operator==(const Panel&) const = default;
     };
 
-    // The game times before which a hit of each kind, a refusal message or a
-    // rogue's cry may not come again, and the missile warning: all on the
-    // game clock of the level they were set in.
-    struct Hits
-    {
-        double nextMapBarrierDamageTime = 0.0;
-        double nextAirBarrierDamageTime = 0.0;
-        double nextFlakHitTime = 0.0;
-        double nextEnemyAircraftHitTime = 0.0;
-        double nextEnemyHelicopterHitTime = 0.0;
-        double nextEnemyRogueHitTime = 0.0;
-        double nextAirBossHitTime = 0.0;
-        double nextSnakeBossHitTime = 0.0;
-        double nextTentacleHitTime = 0.0;
-        double nextUngrabbableGoodyTime = 0.0;
-        double nextEnemyRogueOuchTime = 0.0;
-        int32_t incomingMissile = 0;
-        uint32_t controlledAircraftTargetable = 0;
-
-        bool operator==(const Hits&) const = default;
-    };
-
     // The tutorial prompts and the billboard's other "shown" flags.
     struct Tutorial
     {
@@ -328,27 +376,6 @@ struct World
         int32_t billboardAircraftDestroyedShown = 0, billboardGroundUnitsDestroyedShown = 0;
 
         bool operator==(const Tutorial&) const = default;
-    };
-
-    // Switches a fresh world keeps: the tutorial prompts on or off (tests and
-    // demos run without them) and the gap after a prompt.
-    struct Switches
-    {
-        int32_t billboardTutorialModeActive = 1;
-        double billboardTutorialMinimumWaitTime = 2.0;
-
-        bool operator==(const Switches&) const = default;
-    };
-
-    // The level script's own state besides the level mode and its clock.
-    struct Script
-    {
-        int32_t billboardNoComponmentsShown = 0;
-        int32_t billboardLandOnCarrierShown = 0;
-        double warpPointX = 0.0, warpPointY = 0.0;
-        double nextAircraftUpdateTime = 0.0;
-
-        bool operator==(const Script&) const = default;
     };
 
     // The texts a game fills once from the strings table.
@@ -372,48 +399,139 @@ struct World
         bool operator==(const Texts&) const = default;
     };
 
+    // What the step keeps from level to level: the game clock at which the
+    // game was paused, the goody warning shown once (until the next level
+    // begins), and the mega ball's beam texture, looked up once.
+    struct Carried
+    {
+        double gamePauseTime = 0.0;
+        int32_t skipShootGoodyWarning = 0;
+        SpriteImage* goodyMegaBallSwooshImage = nullptr;
+
+        bool operator==(const Carried&) const = default;
+    };
+
     Requests requests;
-    Start start;
-    Random random;
-    Step step;
-    Specials specials;
-    MegaBall megaBall;
-    MegaBomb megaBomb;
-    Warp warp;
     View view;
     Panel panel;
-    Hits hits;
     Tutorial tutorial;
-    Switches switches;
-    Script script;
     Texts texts;
-    // The objects of the world, each with its own reset. The game control
-    // and the collision field still make themselves their family's one
-    // instance (its static pointer) when the world is made; the others are
-    // reached through the world, or handed down by the start-up.
-    GameControl control;          // the game and its current level
-    Collisions field;             // the collision field
-    GoodyInventory inventory;     // the goodies the player holds
-    HudItems hud;                 // the HUD's speech and placards
-    Radar radar;                  // the radar
-    Weapon goodyMegaWeapon;       // the mega weapon special's gun
+    Carried carried;
+    // What the sound effects' player remembers of this game's sounds (its
+    // channels' use, the repeat guard, the categories' picks, the listener):
+    // lent to it while the world's sounds play (WorldSoundClock).
+    SoundEffectsMemory sounds;
 
-    // The pools of the enemies, the bosses and the carrier, the ground units,
-    // the air and map barriers and the teleporters. Made ready once (the
-    // start-up and PrepareWorldPools) and lent once to the families that
-    // reach them (LendWorldPools); the world step, the draw pass and the
-    // collision passes reach them here.
-    EnemyAircraftList enemyAircraftList;
-    EnemyHelicopterList enemyHelicopterList;
-    EnemyRogueList enemyRogueList;
-    MapBarrierList mapBarrierList;
-    TeleporterList teleporterList;
+    bool operator==(const WorldGame&) const = default;
+};
 
-    // The effects' pools and overlays (WorldEffects.h), made once with the
-    // world; `effects` is the table of them the families are lent, pointing
-    // into `effectPools` for the world's whole life.
-    std::unique_ptr<WorldEffectPools> effectPools;
-    EffectPools effects;
+// What lives for a level: put back to these values by every level's start
+// (and every new game) with one assignment (FreshWorld). A field added here
+// is reset with the rest.
+struct WorldLevel
+{
+    // The world step's own state in the level: the freeze under a tutorial
+    // prompt, the held buttons, the level state machine's clock and mode, the
+    // reinforcement schedule, the secondary aircraft and a held ship selection.
+    struct Step
+    {
+        int32_t freezeAction = 0;
+        int32_t freezeStarted = 0;
+        double freezeStartTime = 0.0;
+        double freezeEndTime = 0.0;
+        int32_t prevGoodyPressed = 0, useGoodyPressed = 0, nextGoodyPressed = 0;
+        int32_t weapon1KeyPressed = 0, weapon2KeyPressed = 0, weapon3KeyPressed = 0;
+        int32_t weapon1DevicePressed = 0, weapon2DevicePressed = 0, weapon3DevicePressed = 0;
+        double lastIdleTimeUpdate = 0.0;
+        double gameLevelEventTime = 0.0;
+        int32_t gameLevelMode = 0;
+        double nextReinforcementWaveTime = 0.0, nextMinimumReinforcementWaveTime = 0.0;
+        uint32_t numberRemainingReinforcementWaves = 0, numberExecutedReinforcementWaves = 0;
+        int32_t hasEarlyReinforcementTrigger = 0, reinforcementsAllowed = 0;
+        int32_t secondaryAircraftNeeded = 0, secondaryAircraftDeployed = 0;
+        int32_t shipSelected = 0;
+        double shipSelectStartTime = 0.0;
+
+        bool operator==(const Step&) const = default;
+    };
+
+    // The specials a goody starts (time stop, mega weapon, escort, and the
+    // flags of the mega bomb and ball), the warp flags and the spin flag.
+    struct Specials
+    {
+        int32_t playerSpinActive = 0, warpIsReady = 0, warpIsActive = 0;
+        int32_t goodyTimeStopActive = 0, goodyMegaWeaponActive = 0, goodyMegaBombActive = 0,
+                goodyMegaBallActive = 0, goodyMegaEscortActive = 0;
+        double goodyMegaEscortTimeRemaining = 0.0;
+        double goodyTimeStopTimeRemaining = 0.0, goodyTimeStopActiveTime = 0.0;
+        int32_t goodyTimeStopHasEndSound = 0;
+        uint32_t goodyTimeStopEndSoundIndex = kNoSound;
+        double goodyMegaWeaponTimeRemaining = 0.0, goodyMegaWeaponActiveTime = 0.0;
+        int32_t goodyMegaWeaponHasEndSound = 0;
+        uint32_t goodyMegaWeaponEndSoundIndex = kNoSound;
+        const GoodyPropertiesResource* goodyMegaWeaponProperties = nullptr;
+        double goodyMegaWeaponLastFireTime = 0.0, goodyMegaWeaponRechargeTime = 0.1;
+        int32_t goodyMegaWeaponRandomBearing = 0;
+        double goodyMegaEscortActiveTime = 0.0;
+        int32_t goodyMegaEscortHasEndSound = 0;
+        uint32_t goodyMegaEscortEndSoundIndex = kNoSound;
+        static constexpr uint32_t kNoSound = 99999999;
+
+        bool operator==(const Specials&) const = default;
+    };
+
+    // The mega ball's sphere and beams.
+    struct MegaBall
+    {
+        double goodyMegaBallTimeRemaining = 0.0, goodyMegaBallActiveTime = 0.0;
+        double goodyMegaBallX = 0.0, goodyMegaBallY = 0.0;
+        double goodyMegaBallStartTime = 0.0, goodyMegaBallEndTime = 0.0, goodyMegaBallExpandTime = 0.0,
+               goodyMegaBallFadeTime = 0.0;
+        double goodyMegaBallMaximumRadius = 0.0, goodyMegaBallMaximumRadiusSquared = 0.0,
+               goodyMegaBallCurrentRadius = 0.0;
+        double goodyMegaBallFadeFraction = 0.0, goodyMegaBallOpacity = 0.0;
+        double goodyMegaBallEnemyDamage = 0.0;
+        int32_t goodyMegaBallHasEndSound = 0, goodyMegaBallHasBeamSound = 0;
+        uint32_t goodyMegaBallEndSoundIndex = Specials::kNoSound, goodyMegaBallBeamSoundIndex = Specials::kNoSound;
+        double goodyMegaBallPulsePhase = 0.0;
+        SpriteImage* goodyMegaBallSpriteImage = nullptr;
+        int32_t goodyMegaBallHasImage = 0;
+        uint32_t goodyMegaBallBeamActive[kMegaBallBeams] = {};
+        uint32_t goodyMegaBallPhase[kMegaBallBeams] = {};
+        double goodyMegaBallPhaseTime[kMegaBallBeams] = {};
+        double goodyMegaBallFraction[kMegaBallBeams] = {};
+        uint16_t goodyMegaBallEnemyType[kMegaBallBeams] = {};
+        uint16_t goodyMegaBallUnitIndex[kMegaBallBeams] = {};
+        uint32_t goodyMegaBallTargetIndex[kMegaBallBeams] = {};
+        const uint32_t* goodyMegaBallTargetActive[kMegaBallBeams] = {};
+        const double* goodyMegaBallTargetX[kMegaBallBeams] = {};
+        const double* goodyMegaBallTargetY[kMegaBallBeams] = {};
+        double goodyMegaBallLastX[kMegaBallBeams] = {}, goodyMegaBallLastY[kMegaBallBeams] = {};
+        double goodyMegaBallAvailableTime[kMegaBallBeams] = {};
+
+        bool operator==(const MegaBall&) const = default;
+    };
+
+    // The mega bomb's ring.
+    struct MegaBomb
+    {
+        const GoodyPropertiesResource* goodyMegaBombProperties = nullptr;
+        double goodyMegaBombX = 0.0, goodyMegaBombY = 0.0;
+        double goodyMegaBombStartTime = 0.0, goodyMegaBombLifeTime = 0.0, goodyMegaBombEndTime = 0.0;
+        double goodyMegaBombMaximumRadius = 0.0, goodyMegaBombCurrentRadius = 0.0,
+               goodyMegaBombCurrentRadiusSquared = 0.0;
+        double goodyMegaBombLastRadius = 0.0, goodyMegaBombLastRadiusSquared = 0.0;
+        double goodyMegaBombFraction = 0.0, goodyMegaBombOpacity = 0.0;
+        double goodyMegaBombEnemyDamage = 0.0;
+        int32_t goodyMegaBombHasEndSound = 0;
+        uint32_t goodyMegaBombEndSoundIndex = Specials::kNoSound;
+        SpriteImage* goodyMegaBombSpriteImage = nullptr;
+        int32_t goodyMegaBombHasImage = 0;
+        double goodyMegaBombImageScale = 1.0;
+
+        bool operator==(const MegaBomb&) const = default;
+    };
+
     // The pool slots of the aircraft, helicopters and air bosses the mega
     // bomb's ring has struck: each is struck once per bomb, even flung or
     // flying outwards into the ring's next band. Emptied at each bomb's start.
@@ -422,150 +540,83 @@ struct World
         std::array<uint8_t, EnemyAircraftList::kPoolSize> aircraft{};
         std::array<uint8_t, EnemyHelicopterList::kPoolSize> helicopters{};
         std::array<uint8_t, BossList::kCapacity> bosses{};
+
+        bool operator==(const MegaBombStruck&) const = default;
     };
+
+    // The warp-out's effects and the spin into the warp point.
+    struct Warp
+    {
+        int32_t scaledNumberParticleItems = kWarpParticleItems;
+        WarpParticleItem particleItems[kWarpParticleItems] = {};
+        double miniDistortionTime = 2.25;
+        double nextDistortionTime0 = 0.0, nextDistortionTime1 = 0.0, nextDistortionTime2 = 0.0,
+               nextDistortionTime3 = 0.0;
+        int32_t scaledNumberWarpSquareItems = kWarpSquareItems;
+        WarpSquareItem warpSquareItems[kWarpSquareGroups][kWarpSquareItems] = {};
+        int32_t scaledNumberRingItems = kWarpRingItems;
+        WarpRingItem ringItems[kWarpRingItems] = {};
+        int32_t scaledNumberWarpItems = kWarpStreakItems;
+        WarpStreakItem warpItems[kWarpStreakItems] = {};
+        double playerSpinStartTime = 0.0, playerSpinAngle = 0.0, playerSpinAngleRate = 0.0,
+               playerSpinDistance = 0.0, playerSpinStartDistance = 0.0, playerSpinEndDistance = 0.0,
+               playerSpinBearing = 0.0, playerSpinBearingRate = 0.0;
+
+        bool operator==(const Warp&) const = default;
+    };
+
+    // The game times before which a hit of each kind, a refusal message or a
+    // rogue's cry may not come again, and the missile warning: all on the
+    // game clock of the level they were set in.
+    struct Hits
+    {
+        double nextMapBarrierDamageTime = 0.0;
+        double nextAirBarrierDamageTime = 0.0;
+        double nextFlakHitTime = 0.0;
+        double nextEnemyAircraftHitTime = 0.0;
+        double nextEnemyHelicopterHitTime = 0.0;
+        double nextEnemyRogueHitTime = 0.0;
+        double nextAirBossHitTime = 0.0;
+        double nextSnakeBossHitTime = 0.0;
+        double nextTentacleHitTime = 0.0;
+        double nextUngrabbableGoodyTime = 0.0;
+        double nextEnemyRogueOuchTime = 0.0;
+        int32_t incomingMissile = 0;
+        uint32_t controlledAircraftTargetable = 0;
+
+        bool operator==(const Hits&) const = default;
+    };
+
+    // The level script's own state besides the level mode and its clock.
+    struct Script
+    {
+        int32_t billboardNoComponmentsShown = 0;
+        int32_t billboardLandOnCarrierShown = 0;
+        double warpPointX = 0.0, warpPointY = 0.0;
+        double nextAircraftUpdateTime = 0.0;
+
+        bool operator==(const Script&) const = default;
+    };
+
+    Step step;
+    Specials specials;
+    MegaBall megaBall;
+    MegaBomb megaBomb;
     MegaBombStruck megaBombStruck;
+    Warp warp;
+    Hits hits;
+    Script script;
+    // The enemies' time stop and hunters' flags, lent to every family with
+    // the effects' table (`EffectPools::enemies`).
+    EnemyWorldFlags enemyFlags;
 
-    // The player's side: pools made ready by the start-up (no static
-    // instance; whoever needs one is handed it), emptied by a fresh world.
-    GoodyList goodies;            // the goodies lying in the world
-    CloudList clouds;             // the clouds drifting over it
+    bool operator==(const WorldLevel&) const = default;
+};
 
-    // The ground families: pools made ready once (PrepareWorldPools) and
-    // lent by LendWorldPools to the placement layers that start their
-    // objects; no static instance is left of either.
-    AirBarrierList airBarrierList;  // the air barriers
-    GroundUnitList groundUnitList;  // the ground units
-    // The player's aircraft and escorts: made ready by the start-up and lent
-    // once to every family that reads them (LendWorldPools), before their
-    // pools are made ready; emptied by a fresh world.
-    PlayerAircraftList playerAircraftList;
-    // The fleet the scenario's aircraft plan has handed out in this game
-    // (given, lost and reserve entries): lent by the start-up to the plan's
-    // manager, which keeps only the plan; emptied by a fresh world.
-    AircraftFleet fleet;
-
-    // The view the world is drawn through: the visible area and the point the
-    // view follows with the screen point it is shown at. Worked out once per
-    // frame shown (UpdateWorldView); what culls or draws on the play field is
-    // handed it. A fresh world keeps it: the visible area is the screen's, and
-    // the next view update sets the point followed.
-    ViewTransform viewTransform;
-    // The world's clock: what every family of the world times by (its
-    // `clock`) and moves by (its FrameDuration). In a game only the world
-    // step moves it, by the step's time, so a pause stops it; outside a game
-    // the loop times it by the frames, for the screens that run pieces of
-    // the world (the briefing's flight, the ship choice, the flying texts).
-    // The screens, the sounds and the movies keep the program's own clock.
-    // Lent with the effects' table (`EffectPools::timer`) and by
-    // LendWorldPools; a fresh world with a start clock sets it.
-    VideoTimer timer;
-    // The bosses: pools made ready once (PrepareWorldPools) and handed down
-    // by LendWorldPools to the families that start or aim at them (a ground
-    // boss is lent the other two for what it releases, the carrier the air
-    // bosses' for its turrets); no static instance is left of any.
-    BossList bossList;              // the air bosses
-    SnakeBossList snakeBossList;    // the snake bosses
-    GroundBossList groundBossList;  // the ground bosses
-    // The player's carrier: made ready by the start-up and lent once
-    // (LendWorldPools) to the families that keep out of its safe zone or
-    // launch craft that know its deck; withdrawn by a fresh world.
-    Carrier carrier;
-    // What the world hands about itself to those that walk its pools: the
-    // item indicator's targets over this world's pools (its indicator is
-    // lent them by the start-up).
-    IndicatorTargetSources indicatorTargets;
-
-    // What the world is handed once and a fresh world keeps.
-    //
-    // The read-only table (WorldTables.h): the conversions, the level stage,
-    // the cheats and the record managers. The program's is the shell's,
-    // handed in when the world is made; a test lends its own. None: values
-    // as stored, no cheat on, no records.
-    WorldTables* tables = nullptr;
-    // What the world calls through plain functions, installed by whoever
-    // owns it: the shell, the game's own families or a test's stand-ins.
-    struct Sources
-    {
-        // The player's commands of a step: the shell's devices or a test's
-        // script. None: no commands.
-        WorldControlsSource controls = nullptr;
-        // The saved-game manager's cached game, for a resumed start (the
-        // manager's by default). None: no cached game.
-        CachedGameSource cachedGame = nullptr;
-        // The rule a goody contact calls (PickUpGoody by default); a test
-        // puts its own to hear the contacts. None: a contact does nothing.
-        GoodyPickUpRule goodyPickUp = nullptr;
-        // The objects the tutorial prompts point at: the level build puts
-        // the world's pools when there are none.
-        TutorialTargetSources tutorialTargets;
-        // The families the level script starts and counts
-        // (InstallLevelScriptWorld); an empty entry is a family not there.
-        LevelScriptWorld levelScript;
-        // Hears the draw order of each frame (DrawWorld).
-        DrawPassRecorder drawPass = nullptr;
-        // Hears the pool order of each step (WorldStep).
-        StepPassRecorder stepPass = nullptr;
-    };
-    Sources sources;
-    // World steps run and world frames drawn in the world's whole life.
-    struct Counters
-    {
-        uint64_t stepsRun = 0;
-        uint64_t framesDrawn = 0;
-    };
-    Counters counters;
-    // The in-game screen's pace against the real clock: the next step is due
-    // when the clock reaches `lastUpdateTime` (GameScreen.h). Set again to
-    // the clock's time by each game's and level's start and by a resume.
-    struct Pace
-    {
-        double lastUpdateTime = 0.0;
-    };
-    Pace pace;
-    // The hits on the controlled ship (PlayerShipDamaged): how many, the
-    // last one's damage and time. Kept for the world's whole life.
-    struct HitReport
-    {
-        uint32_t hits = 0;
-        double lastDamage = 0.0;
-        double lastTime = 0.0;
-    };
-    HitReport hitReport;
-    // The combat statistics: every event of the world's life by kind and the
-    // running game's six counts, which a new game's start puts back to 0 (or
-    // to a resumed game's). The shell installs the pilots' counters.
-    CombatStatistics statistics;
-
-    // The current level's map: the three ground meshes (the bottom one, the
-    // middle one of twice its density, the top one of four times), the tile
-    // and terrain type grids and the seven placement layers. A scenario load
-    // builds them from its first map, each level build from the level's map;
-    // a new game and an unload take back what the placement layers placed
-    // (ResetWorldFamilies). The step animates the decorations and the
-    // particle emitters, the draw pass draws the ground from them, and the
-    // placement layers start their objects in the pools LendWorldPools lends
-    // them. Declared last, so that a world takes them down before the pools
-    // they placed into.
-    struct Layers
-    {
-        BackgroundLayer backgroundLayer0;
-        BackgroundLayer backgroundLayer1;
-        BackgroundLayer backgroundLayer2;
-        TileLayer tileLayer;
-        TypeLayer typeLayer;
-        ExtraLayer extraLayer;
-        GroundUnitLayer groundUnitLayer;
-        AirBarrierLayer airBarrierLayer;
-        ParticleLayer particleLayer;
-        BossLayer bossLayer;
-        AmbientSoundLayer ambientSoundLayer;
-        MapBarrierLayer mapBarrierLayer;
-
-        // The twelve as the map manager builds them (MapManager.h).
-        MapLayers Map();
-    };
-    Layers layers;
-
+// The world: its program part, its game part and its level part, reached
+// alike as members of the world (`w.timer`, `w.panel`, `w.step` ...).
+struct World : WorldProgram, WorldGame, WorldLevel
+{
     explicit World(WorldTables* tables = nullptr);
     ~World();
     World(const World&) = delete;
@@ -617,7 +668,7 @@ void WorldStep(World& w, const WorldInput& input, double dt);
 // track player, the drones and the faders.
 void DriveWorldSounds(World& w);
 // While it lives, the sound effects, the drones and the songs keep time by the
-// world's clock, as the families whose sounds they play do: whether a sound
+// world's clock, and the sound effects remember the world's game's sounds, as the families whose sounds they play do: whether a sound
 // may play again (the repeat guard), which channel it takes and when a fade
 // ends are on the game's time, so a seeded game draws the same numbers however
 // fast the frames come. The in-game screen opens one for its frames and its
@@ -639,6 +690,7 @@ private:
     VideoTimer* soundEffectsClock = nullptr;
     VideoTimer* soundLoopsClock = nullptr;
     VideoTimer* musicClock = nullptr;
+    SoundEffectsMemory* soundEffectsMemory = nullptr;
 };
 // While it lives, the random picks of the sounds and the music (members of a
 // category, songs, chunks of a music track) draw from the world's generator,
@@ -671,6 +723,29 @@ private:
     RandomGenerator* audioManager = nullptr;
     RandomGenerator* music = nullptr;
     RandomGenerator* musicTrackPlayer = nullptr;
+};
+// While it lives, the record managers that act on a world act on `w`: the
+// explosions go off in its effects, and the aircraft plan hands out its fleet
+// (into its pool, on its field, by its game). The start-up points them at the
+// program's world; the world step, the level build and a new game's start
+// open one, so that another world (a test's) runs on its own. Nested scopes
+// give back what they found.
+class WorldManagersLent
+{
+public:
+    explicit WorldManagersLent(World& w);
+    ~WorldManagersLent();
+    WorldManagersLent(const WorldManagersLent&) = delete;
+    WorldManagersLent& operator=(const WorldManagersLent&) = delete;
+
+private:
+    ExplosionManager* explosions = nullptr;
+    const EffectPools* explosionEffects = nullptr;
+    AircraftProgressionManager* plan = nullptr;
+    GameControl* planControl = nullptr;
+    PlayerAircraftList* planPool = nullptr;
+    Collisions* planField = nullptr;
+    AircraftFleet* planFleet = nullptr;
 };
 // What moves once per frame shown, before it is drawn (drawn or not, so the
 // world looks the same whichever way it is run): the view and the zoom's move

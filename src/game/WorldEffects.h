@@ -39,6 +39,11 @@ struct WorldEffectPools
     // The screen distortions.
     DistortionList distortions;
 
+    // What the projectiles' pool is made ready with (the start-up fills it):
+    // the conversions, and the field and effects of this world its shots go
+    // into. Declared before the pool, so it outlives it.
+    ProjectileServices projectileServices;
+
     // The projectiles' pool: every shot of the world, whoever fires it. It
     // lives here rather than among the world's values for the same reason as
     // the pools above (its draw keeps a batch of glows, its step a table of

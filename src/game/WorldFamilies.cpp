@@ -80,11 +80,6 @@ void ResetEnemies(World& w)
     w.enemyHelicopterList.Clear();
     w.enemyHelicopterList.activeLimit = EnemyHelicopterList::kPoolSize;
     w.enemyRogueList.Clear();
-    EnemyAircraft::enemyUnitsFrozen = 0;
-    EnemyAircraft::canHuntPlayer = 1;
-    EnemyHelicopter::enemyUnitsFrozen = 0;
-    EnemyHelicopter::canHuntPlayer = 1;
-    EnemyRogue::enemyUnitsFrozen = 0;
 }
 
 void ResetBosses(World& w)
@@ -94,9 +89,6 @@ void ResetBosses(World& w)
     ClearPool(&w.bossList);
     ClearPool(&w.groundBossList);
     ClearPool(&w.snakeBossList);
-    Boss::enemyUnitsFrozen = 0;
-    GroundBoss::enemyUnitsFrozen = false;
-    SnakeBoss::enemyUnitsFrozen = 0;
 }
 
 void ResetWeapons(const EffectPools& effects)
@@ -110,16 +102,14 @@ void ResetPickups(World& w)
 {
     w.mapBarrierList.Clear();
     w.teleporterList.Clear();
+    w.clouds.Clear();
+    w.goodies.Clear();
 }
 
 void ResetGround(World& w)
 {
     w.airBarrierList.Clear();
     w.groundUnitList.Clear();
-    AirBarrier::enemyUnitsFrozen = 0;
-    GroundUnit::enemyUnitsFrozen = 0;
-    Turret::enemyUnitsFrozen = false;
-    Tentacle::enemyUnitsFrozen = false;
 }
 
 // The placements of the level built last: each level build fills them anew.
@@ -162,6 +152,7 @@ void ResetPlayer(PlayerAircraftList& pool, AircraftFleet& fleet)
 
 void ResetWorldFamilies(World& w)
 {
+    w.hud.ResetPlay();
     ResetEffects(w.effects);
     ResetBosses(w);
     ResetEnemies(w);

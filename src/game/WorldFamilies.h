@@ -1,12 +1,11 @@
-// The game state the world's families keep in their singletons and statics,
-// put back as it was before the first game in one call.
+// What a game leaves in the objects of the world's program part, emptied in
+// their own storage as it was before the first game, in one call.
 //
-// A family keeps what a game changes beside the services its start-up wired
-// in (timers, managers, settings): its pool of objects, its flags (the enemy
-// families' frozen flags, the hunters' limit), the overlays' entries and
-// phases, and pointers into the loaded scenario (sprites of the billboard,
-// the indicator, the warp nexus, the projectiles, the carrier; the placement
-// layers' placements). ResetWorldFamilies clears all of that and keeps the
+// An object keeps what a game changes beside the services its start-up wired
+// in (timers, managers, settings): its pool of objects, the HUD's speech and
+// placard, the overlays' entries and phases, and pointers into the loaded
+// scenario (sprites of the billboard, the indicator, the warp nexus, the
+// projectiles, the carrier; the placement layers' placements). ResetWorldFamilies clears all of that and keeps the
 // wiring, the pools' buffers (nothing is allocated) and the scenario's
 // records, so that a new game starts from what the first one found and an
 // unloaded scenario leaves nothing behind that points into it.
@@ -20,6 +19,6 @@
 
 struct World;
 
-// The families of `w` (its own pools and effects) and those still outside
-// it. Main thread; at a new game and when the scenario is unloaded.
+// The objects of `w` (its pools, overlays, HUD and placement layers). Main
+// thread; by FreshWorld at a new game and when the scenario is unloaded.
 void ResetWorldFamilies(World& w);

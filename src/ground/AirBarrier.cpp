@@ -28,7 +28,6 @@
 
 using namespace AirBarrierLayout;
 
-int32_t AirBarrier::enemyUnitsFrozen = 0;
 
 namespace {
 

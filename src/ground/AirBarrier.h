@@ -68,10 +68,6 @@ public:
     static constexpr double kGoodyHeight = 32.0;
     static constexpr double kLaunchHeight = 32.0;
 
-    // Set and cleared by the time-stop special: while set, barriers keep
-    // their place and headings and neither smoke nor launch.
-    static int32_t enemyUnitsFrozen;
-
     using Bay = AirBarrierLaunchBays::Bay;
     static_assert(kBays == AirBarrierLaunchBays::kBays);
 

@@ -46,7 +46,7 @@ void AirBarrier::Update()
         return;
 
     acquireable = (record.circlesDamageable != 0 || record.beamDamageable != 0) && record.solidFlag != 0 ? 1 : 0;
-    const bool frozen = enemyUnitsFrozen != 0;
+    const bool frozen = EnemiesFrozen(effects);
     const double dt = FrameTime();
     const double now = Now();
     if (!frozen)

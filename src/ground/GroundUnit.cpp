@@ -24,7 +24,6 @@
 
 using namespace GroundUnitLayout;
 
-uint32_t GroundUnit::enemyUnitsFrozen = 0;
 
 namespace {
 
@@ -306,7 +305,7 @@ void GroundUnit::Update()
     if (active != 1)
         return;
     alive = state == kAlive || state == kHit ? 1 : 0;
-    const bool frozen = enemyUnitsFrozen != 0;
+    const bool frozen = EnemiesFrozen(effects);
     switch (state)
     {
     case kInactive:

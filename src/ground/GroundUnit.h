@@ -63,10 +63,6 @@ public:
     static constexpr uint16_t kCollisionFamily = 0x0010;
     static constexpr uint16_t kFlakCollisionFamily = 0x0200;
 
-    // Set by the time-stop special: no unit moves, turns, smokes, launches,
-    // fires flak or sweeps its light, and no sprite animates.
-    static uint32_t enemyUnitsFrozen;
-
     // The attacks' records, named from the unit as well.
     using LaunchBay = GroundUnitAttacks::LaunchBay;
     using Flak = GroundUnitAttacks::Flak;

@@ -15,7 +15,6 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 
-bool Tentacle::enemyUnitsFrozen = false;
 
 namespace {
 
@@ -302,7 +301,7 @@ void Tentacle::TurnSegments(double frameTime)
                 velocity = std::max(velocity - change, wantedVelocity);
             segment.angularVelocity = static_cast<float>(velocity);
             double heading = segment.heading;
-            if (!enemyUnitsFrozen)
+            if (!EnemiesFrozen(effects))
                 heading += velocity * frameTime;
             segment.heading = static_cast<float>(OneTurnInto(heading));
         }
@@ -368,7 +367,7 @@ void Tentacle::Update()
                                  static_cast<uint16_t>(collisionIdentifier & 0xFFFF), kCollisionFamily);
     Place(root, rootX, rootY, chainHeading);
     Place(tip, tipX, tipY, tipHeading);
-    if (!enemyUnitsFrozen)
+    if (!EnemiesFrozen(effects))
     {
         if (rootBound == 1)
             root.Update();

@@ -55,11 +55,6 @@ public:
     // The collision grid's family of tentacles.
     static constexpr uint16_t kCollisionFamily = 0x800;
 
-    // Set by the time-stop special: segments keep their headings (the chain
-    // still follows the boss), nothing animates, the tip turret is not
-    // updated and nothing smokes.
-    static bool enemyUnitsFrozen;
-
     Tentacle() = default;
 
     // Binds the services and the tip turret; false (silently) at the first

@@ -13,7 +13,6 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 
-bool Turret::enemyUnitsFrozen = false;
 const WorldTables* Turret::tables = nullptr;
 
 namespace {
@@ -257,7 +256,7 @@ void Turret::TurnToward(double difference, double frameTime)
     else if (wanted < velocity)
         velocity = std::max(velocity - change, wanted);
     angularVelocity = static_cast<float>(velocity);
-    if (!enemyUnitsFrozen)
+    if (!EnemiesFrozen(effects))
         gunHeading = static_cast<float>(gunHeading + velocity * frameTime);
 }
 
@@ -271,7 +270,7 @@ void Turret::Aim()
             targetHeading = gunHeading;
         else // a spinning gun: its heading is kept within one turn so it never loses precision
             targetHeading = static_cast<float>(OneTurnInto(targetHeading + turningSpeed * frameTime));
-        if (!enemyUnitsFrozen)
+        if (!EnemiesFrozen(effects))
             gunHeading = targetHeading;
         break;
     case kTurretAimRandomSwing:
@@ -294,7 +293,7 @@ void Turret::Aim()
         break;
     }
     case kTurretAimFixed:
-        if (!enemyUnitsFrozen)
+        if (!EnemiesFrozen(effects))
             gunHeading = targetHeading;
         break;
     default:
@@ -374,7 +373,7 @@ void Turret::Update()
             wreck.Update();
         return;
     }
-    if ((state == kActive || state == kHit || state == kParked) && hasWeapon == 1 && !enemyUnitsFrozen)
+    if ((state == kActive || state == kHit || state == kParked) && hasWeapon == 1 && !EnemiesFrozen(effects))
     {
         if (baseBound == 1)
             base.Update();
@@ -385,7 +384,7 @@ void Turret::Update()
             weapon.Update();
         UpdateBarrels(firing, frameTime);
     }
-    if (state == kHit && smokes == 1 && !enemyUnitsFrozen)
+    if (state == kHit && smokes == 1 && !EnemiesFrozen(effects))
         Smoke(frameTime);
 }
 

@@ -54,9 +54,6 @@ public:
     static constexpr uint32_t kNone = TurretLayout::kNone;
     static constexpr uint32_t kBarrels = Weapon::kSlots;
 
-    // Set by the time-stop special: no turret turns on its own, fires,
-    // recoils, animates or smokes while it is set.
-    static bool enemyUnitsFrozen;
     // The world's read-only table, handed in by the start-up: the turret,
     // explosion and weapon kinds (unset, or without them, no turret is made
     // ready), and the enemies' turrets pass their turning rates (degrees per

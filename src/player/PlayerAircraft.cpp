@@ -279,8 +279,8 @@ void PlayerAircraft::Update()
         damage.UpdateHitShake(*this);                 // 15
         if (soundEffects != nullptr)                  // 16
         {
-            soundEffects->listenerX = x;
-            soundEffects->listenerY = y;
+            soundEffects->memory->listenerX = x;
+            soundEffects->memory->listenerY = y;
         }
         flight.ClearCommands();          // 17
         look.UpdateBombSight(*this, dt); // 18

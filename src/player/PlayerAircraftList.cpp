@@ -153,7 +153,6 @@ bool PlayerAircraftList::Choose(bool bySlot, uint32_t wanted)
         if (taken == nullptr)
         {
             controlledAircraft = nullptr;
-            playerAircraft = nullptr;
             CountAircraft();
             return false;
         }
@@ -168,7 +167,6 @@ bool PlayerAircraftList::Choose(bool bySlot, uint32_t wanted)
     taken->controlled = 1;
     taken->SetMode(PlayerAircraft::Flying);
     controlledAircraft = taken;
-    playerAircraft = taken;
     taken->x = oldX;
     taken->y = oldY;
     taken->heading = oldHeading;

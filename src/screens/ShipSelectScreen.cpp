@@ -178,11 +178,10 @@ void ChooseBestAircraft(World& w)
         }
     }
     PlayerAircraftList* pool = Pool(w);
-    if (S.selectedAircraftIndex >= 0 && pool != nullptr && NeedsReplacing(playerAircraft))
+    if (S.selectedAircraftIndex >= 0 && pool != nullptr && NeedsReplacing(w.playerAircraftList.controlledAircraft))
     {
         // The pool finds an aircraft by its number: the row's entry names exactly that aircraft.
         pool->SetControlledAircraft(S.aircraftInfo1[S.selectedAircraftIndex].aircraft->aircraftNumber);
-        playerAircraft = pool->controlledAircraft;
     }
 }
 
@@ -222,7 +221,7 @@ void RunWorldBackdrop(World& w, double now)
             S.shipTranslucency = 1.0;
         }
     }
-    PlayerAircraft* aircraft = playerAircraft;
+    PlayerAircraft* aircraft = w.playerAircraftList.controlledAircraft;
     if (S.shipMoving != 0)
     {
         const double worldNow = w.timer.clock;
@@ -324,10 +323,10 @@ void RunDeparture(World& w, double dt)
         S.aircraftYawRate = S.largeYawRate;
         if (BeforeGame())
         {
-            if (playerAircraft != nullptr)
+            if (PlayerAircraft* controlled = w.playerAircraftList.controlledAircraft; controlled != nullptr)
             {
-                playerAircraft->x = 0.0;
-                playerAircraft->y = 0.0;
+                controlled->x = 0.0;
+                controlled->y = 0.0;
             }
             w.viewTransform.shipTargetX = w.viewTransform.shipTargetY = 0.0;
             w.viewTransform.shipTargetDisplayX = gameAreaWidth / 2.0;
@@ -354,7 +353,8 @@ void RunDeparture(World& w, double dt)
         S.aircraftVY += dt * std::cos(S.aircraftBearing) * kDepartureAcceleration;
         S.aircraftX += dt * S.aircraftVX;
         S.aircraftY += dt * S.aircraftVY;
-        const double radius = playerAircraft != nullptr ? playerAircraft->collisionRadius : 0.0;
+        const PlayerAircraft* controlled = w.playerAircraftList.controlledAircraft;
+        const double radius = controlled != nullptr ? controlled->collisionRadius : 0.0;
         const double m = 2.0 * S.afterburnerMultiplier * radius;
         if (S.aircraftX < -m || S.aircraftX > screenWidth + m || S.aircraftY < -m || S.aircraftY > screenHeight + m)
             S.screenAfterMode = 4;
@@ -445,7 +445,7 @@ void ShipSelectScreenStart(World& w)
     AircraftProgressionManager* progression = Progression(w);
     if (progression != nullptr)
         progression->AutomaticallyBuyBestPlane();
-    PlayerAircraft* aircraft = playerAircraft;
+    PlayerAircraft* aircraft = w.playerAircraftList.controlledAircraft;
     S.currentPlayerShipX = aircraft != nullptr ? aircraft->x : 0.0;
     S.currentPlayerShipY = aircraft != nullptr ? aircraft->y : 0.0;
     S.shipMoving = 0;
@@ -478,8 +478,6 @@ void ShipSelectScreenStart(World& w)
     if (aircraft != nullptr && aircraft->destroyed != 0 && progression != nullptr)
     {
         progression->StartNextAvailableAircraft();
-        if (Pool(w) != nullptr)
-            playerAircraft = Pool(w)->controlledAircraft;
         progression->UpdateCurrentAircraft();
     }
     S.afterburnerMultiplier = 1.0;
@@ -636,7 +634,7 @@ void ShipSelectScreen(World& w)
             else
                 S.lastIndexClicked = i;
         }
-        if (S.aircraftInfo1[i].aircraft == playerAircraft && playerAircraft != nullptr)
+        if (S.aircraftInfo1[i].aircraft != nullptr && S.aircraftInfo1[i].aircraft == w.playerAircraftList.controlledAircraft)
             S.selectedAircraftIndex = i;
         ShipSelectScreenDrawEntry(i);
     }

@@ -126,6 +126,7 @@
 #include "WeaponManager.h"
 #include "WeatherEffects.h"
 #include "World.h"
+#include "WorldEffects.h"
 #include "WorldPools.h"
 #include "WorldTables.h"
 #include "WorldView.h"
@@ -202,34 +203,24 @@ namespace {
 
 // The difficulty and complexity conversions as the projectiles take them:
 // the world's table's, worked out again when a game begins, as every other
-// family reads them.
+// family reads them; the field and effects the world's shots go into.
 const ProjectileServices& ProjectileSettings(World& w)
 {
-    // Made once, for the program's world the start-up hands in.
-    static const ProjectileServices services = [&w] {
-        ProjectileServices made;
-        made.settings = &worldTables.conversions;
-        made.convertVelocity = [](const void* s, double v) {
-            return static_cast<const WorldConversions*>(s)->Velocity(v);
-        };
-        made.convertAngularRate = [](const void* s, double v) {
-            return static_cast<const WorldConversions*>(s)->AngularRate(v);
-        };
-        made.convertQuantity = [](const void* s, long v) {
-            return static_cast<const WorldConversions*>(s)->Quantity(v);
-        };
-        made.convertRate = [](const void* s, double v) {
-            return static_cast<const WorldConversions*>(s)->Rate(v);
-        };
-        // The enemies' shots enter the collision field; the grid's origin
-        // moves with each level's field, so the passes place the player's
-        // shots themselves.
-        made.field = &w.field;
-        made.addLargeUnit = AddUnitToCollisionField;
-        made.effects = &w.effects;
-        return made;
-    }();
-    return services;
+    ProjectileServices& made = w.effectPools->projectileServices;
+    made.settings = &w.tables->conversions;
+    made.convertVelocity = [](const void* s, double v) { return static_cast<const WorldConversions*>(s)->Velocity(v); };
+    made.convertAngularRate = [](const void* s, double v) {
+        return static_cast<const WorldConversions*>(s)->AngularRate(v);
+    };
+    made.convertQuantity = [](const void* s, long v) { return static_cast<const WorldConversions*>(s)->Quantity(v); };
+    made.convertRate = [](const void* s, double v) { return static_cast<const WorldConversions*>(s)->Rate(v); };
+    // The enemies' shots enter the collision field; the grid's origin
+    // moves with each level's field, so the passes place the player's
+    // shots themselves.
+    made.field = &w.field;
+    made.addLargeUnit = AddUnitToCollisionField;
+    made.effects = &w.effects;
+    return made;
 }
 
 // Sprite ranges of the interface files, loaded in this order.
@@ -517,6 +508,102 @@ void InstallWorldTables(WorldTables& t, World& w)
 
 } // namespace
 
+void WireWorld(World& w)
+{
+    WorldTables& tables = *w.tables;
+    // The world's clock runs with the frames too until a game sets it.
+    w.timer.ResetTiming(videoTimerRealTime);
+    // The game control finds the level and map managers through the table,
+    // the placement layers their kinds' managers.
+    w.control.tables = &tables;
+    w.layers.groundUnitLayer.tables = &tables;
+    w.layers.airBarrierLayer.tables = &tables;
+    w.layers.mapBarrierLayer.tables = &tables;
+    w.layers.particleLayer.tables = &tables;
+    w.control.Initialize();
+    LendWorldPools(w);
+    // The world's collision field, lent to every pool of the world below.
+    w.field.Initialize();
+
+    w.effects.particles->tables = &tables;
+    w.effects.particles->InitializeParticles();
+    w.effects.particles->probeStep = 31;
+    w.effects.particles->advanceStep = 32;
+    w.effects.projectiles->tables = &tables;
+    w.effects.projectiles->Initialize(&ProjectileSettings(w));
+    w.effects.debris->tables = &tables;
+    w.effects.debris->Initialize(&tables.conversions);
+
+    w.goodies.collisions = &w.field;
+    w.goodies.hud = &w.hud;
+    w.goodies.tables = &tables;
+    w.goodies.Initialize();
+    w.inventory.tables = &tables;
+    w.inventory.Initialize();
+    w.teleporterList.complexity = &tables.conversions;
+    w.teleporterList.collisions = &w.field;
+    w.teleporterList.tables = &tables;
+    w.teleporterList.Initialize();
+
+    w.enemyRogueList.tables = &tables;
+    w.enemyRogueList.hud = &w.hud;
+    w.enemyRogueList.Initialize();
+
+    // The pools only a game fills (bosses, enemy aircraft and helicopters,
+    // ground units, air and map barriers, in-game messages) get their
+    // settings here and are made ready by the first game (PrepareWorldPools),
+    // not at start-up.
+    w.bossList.tables = &tables;
+    w.bossList.collisions = &w.field;
+    w.bossList.goodies = &w.goodies;
+    w.bossList.hud = &w.hud;
+    w.groundBossList.tables = &tables;
+    w.groundBossList.collisions = &w.field;
+    w.groundBossList.goodies = &w.goodies;
+    w.groundBossList.hud = &w.hud;
+    w.carrier.collisions = &w.field;
+    w.carrier.hud = &w.hud;
+    w.carrier.Initialize();
+
+    w.goodies.carrierLinked = 1;
+    w.goodies.carrierActive = &w.carrier.active;
+    w.goodies.carrierX = &w.carrier.x;
+    w.goodies.carrierY = &w.carrier.y;
+
+    w.clouds.collisions = &w.field;
+    w.clouds.tables = &tables;
+    w.clouds.Initialize();
+    w.effects.doodads->Initialize(w.viewTransform);
+    w.effects.weather->Initialize();
+
+    w.playerAircraftList.contrailSpriteID = 53004;
+    w.playerAircraftList.swooshSpriteID = 53010;
+    w.playerAircraftList.weaponReadySpriteID = 53007;
+    w.playerAircraftList.tables = &tables;
+    w.playerAircraftList.hud = &w.hud;
+    w.playerAircraftList.Initialize();
+
+    w.enemyAircraftList.tables = &tables;
+    w.statistics.countPilotEvent = CountPilotEvent;
+    w.enemyHelicopterList.tables = &tables;
+    w.snakeBossList.tables = &tables;
+    w.snakeBossList.collisions = &w.field;
+    w.snakeBossList.goodies = &w.goodies;
+    w.snakeBossList.hud = &w.hud;
+
+    w.groundUnitList.tables = &tables;
+    w.groundUnitList.collisions = &w.field;
+    w.groundUnitList.goodies = &w.goodies;
+    w.airBarrierList.tables = &tables;
+    w.airBarrierList.collisions = &w.field;
+    w.airBarrierList.goodies = &w.goodies;
+    w.mapBarrierList.collisions = &w.field;
+    w.mapBarrierList.tables = &tables;
+
+    w.effects.distortions->Initialize(General::general != nullptr ? &General::general->distortionsOff : nullptr);
+    w.viewTransform.SetVisibleArea(displayAreaWidth, displayAreaHeight);
+}
+
 bool InitializeGlobals(World& w)
 {
     TRACE_FUNCTION();
@@ -524,8 +611,6 @@ bool InitializeGlobals(World& w)
     programQuitting = 0;
     programInitialized = 0;
     videoTimer.ResetTiming(videoTimerRealTime);
-    // The world's clock runs with the frames too until a game sets it.
-    w.timer.ResetTiming(videoTimerRealTime);
     general.Initialize();
     userInfo.Initialize();
     trigonometry.Initialize();
@@ -542,71 +627,21 @@ bool InitializeGlobals(World& w)
     scenarioDefaultIndex = -1;
     scenario.InitializeNewScenario();
     InstallWorldTables(worldTables, w);
-    // The game control finds the level and map managers through the table,
-    // the placement layers their kinds' managers.
-    w.control.tables = &worldTables;
-    w.layers.groundUnitLayer.tables = &worldTables;
-    w.layers.airBarrierLayer.tables = &worldTables;
-    w.layers.mapBarrierLayer.tables = &worldTables;
-    w.layers.particleLayer.tables = &worldTables;
-    w.control.Initialize();
-    LendWorldPools(w);
     LendLoadScreenWorld(&w);
 
-    // The sprite table is always kept in resource-ID order and searched by halving.
+    // The record managers. The sprite table is always kept in resource-ID
+    // order and searched by halving.
     spriteManager.Initialize();
-    // The world's collision field, lent to every pool of the world below.
-    w.field.Initialize();
-
     particleManager.Initialize();
-    w.effects.particles->tables = &worldTables;
-    w.effects.particles->InitializeParticles();
-    w.effects.particles->probeStep = 31;
-    w.effects.particles->advanceStep = 32;
     projectileManager.Initialize();
-    w.effects.projectiles->tables = &worldTables;
-    w.effects.projectiles->Initialize(&ProjectileSettings(w));
     debrisManager.Initialize();
-    w.effects.debris->tables = &worldTables;
-    w.effects.debris->Initialize(&worldTables.conversions);
-    // The explosions go off in the world's effects.
-    explosionManager.effects = &w.effects;
-    explosionManager.Initialize(&worldTables.conversions);
     emitterManager.Initialize();
     weaponManager.Initialize();
-
     goodyManager.Initialize();
-    w.goodies.collisions = &w.field;
-    w.goodies.hud = &w.hud;
-    w.goodies.tables = &worldTables;
-    w.goodies.Initialize();
-    w.inventory.tables = &worldTables;
-    w.inventory.Initialize();
     teleporterManager.Initialize();
-    w.teleporterList.complexity = &worldTables.conversions;
-    w.teleporterList.collisions = &w.field;
-    w.teleporterList.tables = &worldTables;
-    w.teleporterList.Initialize();
-
     enemyRogueManager.Initialize();
-    w.enemyRogueList.tables = &worldTables;
-    w.enemyRogueList.hud = &w.hud;
-    w.enemyRogueList.Initialize();
-
-    // The pools only a game fills (bosses, enemy aircraft and helicopters,
-    // ground units, air and map barriers, in-game messages) get their
-    // settings here and are made ready by the first game (PrepareWorldPools),
-    // not at start-up.
     bossManager.Initialize();
-    w.bossList.tables = &worldTables;
-    w.bossList.collisions = &w.field;
-    w.bossList.goodies = &w.goodies;
-    w.bossList.hud = &w.hud;
     groundBossManager.Initialize();
-    w.groundBossList.tables = &worldTables;
-    w.groundBossList.collisions = &w.field;
-    w.groundBossList.goodies = &w.goodies;
-    w.groundBossList.hud = &w.hud;
     // The briefing's strip shows the level's enemy kinds from their records.
     spottedUnitLookup = [](bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record) {
         return LookUpSpottedUnit(&worldTables, isAircraft, resourceIndex, record);
@@ -614,64 +649,17 @@ bool InitializeGlobals(World& w)
     snakeBossManager.Initialize();
     carrierManager.Initialize();
     Carrier::tables = &worldTables;
-    w.carrier.collisions = &w.field;
-    w.carrier.hud = &w.hud;
-    w.carrier.Initialize();
-
-    w.goodies.carrierLinked = 1;
-    w.goodies.carrierActive = &w.carrier.active;
-    w.goodies.carrierX = &w.carrier.x;
-    w.goodies.carrierY = &w.carrier.y;
-
     cloudManager.Initialize();
-    w.clouds.collisions = &w.field;
-    w.clouds.tables = &worldTables;
-    w.clouds.Initialize();
-    w.effects.doodads->Initialize(w.viewTransform);
-    w.effects.weather->Initialize();
-
     playerAircraftManager.Initialize();
-    w.playerAircraftList.contrailSpriteID = 53004;
-    w.playerAircraftList.swooshSpriteID = 53010;
-    w.playerAircraftList.weaponReadySpriteID = 53007;
-    w.playerAircraftList.tables = &worldTables;
-    w.playerAircraftList.hud = &w.hud;
-    w.playerAircraftList.Initialize();
-    playerAircraft = nullptr;
-    aircraftProgressionManager.allAircraftCheat = &general.allAircraftCheat;
-    aircraftProgressionManager.collisions = &w.field;
-    aircraftProgressionManager.gameControl = &w.control;
-    aircraftProgressionManager.playerAircraftList = &w.playerAircraftList;
-    aircraftProgressionManager.fleet = &w.fleet;
-    aircraftProgressionManager.Initialize();
-
     enemyAircraftManager.Initialize();
-    w.enemyAircraftList.tables = &worldTables;
-    w.statistics.countPilotEvent = CountPilotEvent;
     enemyHelicopterManager.Initialize();
-    w.enemyHelicopterList.tables = &worldTables;
-    w.snakeBossList.tables = &worldTables;
-    w.snakeBossList.collisions = &w.field;
-    w.snakeBossList.goodies = &w.goodies;
-    w.snakeBossList.hud = &w.hud;
-
     turretManager.Initialize();
     // The enemies' turrets turn at the difficulty's rate.
     Turret::tables = &worldTables;
     tentacleManager.Initialize();
     groundUnitManager.Initialize();
-    w.groundUnitList.tables = &worldTables;
-    w.groundUnitList.collisions = &w.field;
-    w.groundUnitList.goodies = &w.goodies;
     airBarrierManager.Initialize();
-    w.airBarrierList.tables = &worldTables;
-    w.airBarrierList.collisions = &w.field;
-    w.airBarrierList.goodies = &w.goodies;
-
     mapBarrierManager.Initialize();
-    w.mapBarrierList.collisions = &w.field;
-    w.mapBarrierList.tables = &worldTables;
-
     mapManager.Initialize();
     backgroundLayerManager.Initialize();
     tileLayerManager.Initialize();
@@ -683,13 +671,25 @@ bool InitializeGlobals(World& w)
     bossLayerManager.Initialize();
     ambientSoundLayerManager.Initialize();
     mapBarrierLayerManager.Initialize();
-
     gameLevelManager.Initialize();
-
     dialogList.Initialize();
     thumbnailManager.Initialize();
-    w.effects.distortions->Initialize(General::general != nullptr ? &General::general->distortionsOff : nullptr);
     stringLocalizer.Initialize();
+    SetDisplayParameterDefaults();
+
+    // The program's world, then the managers that act on it: the explosions
+    // go off in its effects, the aircraft plan hands out its fleet, the saved
+    // games and score tables read its game (another world is lent them while
+    // it runs, WorldManagersLent).
+    WireWorld(w);
+    explosionManager.effects = &w.effects;
+    explosionManager.Initialize(&worldTables.conversions);
+    aircraftProgressionManager.allAircraftCheat = &general.allAircraftCheat;
+    aircraftProgressionManager.collisions = &w.field;
+    aircraftProgressionManager.gameControl = &w.control;
+    aircraftProgressionManager.playerAircraftList = &w.playerAircraftList;
+    aircraftProgressionManager.fleet = &w.fleet;
+    aircraftProgressionManager.Initialize();
 
     savedGameManager.settingsAccess = &PersistenceSettingsAccess(w);
     savedGameManager.goodyInventory = &w.inventory;
@@ -697,15 +697,12 @@ bool InitializeGlobals(World& w)
     savedGameManager.playerAircraftList = &w.playerAircraftList;
     savedGameManager.Initialize(kSavedGamesFileName);
     gameCheckManager.Initialize(General::general, UserInfo::userInfo);
-    SetDisplayParameterDefaults();
-    w.viewTransform.SetVisibleArea(displayAreaWidth, displayAreaHeight);
     preferences.Initialize(kPreferencesFileName);
     scoreTableManager.settingsAccess = &PersistenceSettingsAccess(w);
     scoreTableManager.gameControl = &w.control;
     scoreTableManager.Initialize(kHighScoresFileName);
     numberScenarios = 0;
     numberAvailableScenarios = 0;
-
     musicTrackManager.Initialize();
     musicTrackPlayer.Initialize(&general.musicEffectsVolume);
     if (!soundEffectManager.Initialize())

@@ -44,6 +44,12 @@ bool SecondaryInitialization(World& w);
 // Display parameters from the chosen game area and mode; always true.
 bool InitializeDisplayParameters(World& w);
 bool InitializeGlobals(World& w);
+// Sets the pools and objects of `w` up on its read-only table (`w.tables`,
+// which must be there) and makes ready those the start-up makes ready, as
+// InitializeGlobals does for the program's world once the record managers
+// are made ready. Another world of the program (a test's, a tool's) is wired
+// the same way.
+void WireWorld(World& w);
 // One more of a counted event of the damage rules in the current pilot's
 // statistics counters and in the totals over all pilots (the counter hook
 // InitializeGlobals gives the damage rules).

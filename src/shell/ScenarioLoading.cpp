@@ -438,32 +438,14 @@ bool ReadScenarioAircraftProgression()
     return true;
 }
 
-bool ReadScenarioBackgroundMaps(World& w)
+void SetUpWorldLayers(World& w, uint32_t mapIndex)
 {
-    TRACE_FUNCTION();
-    MResourceFile* file = &scenarioResourceFile;
-    mapManager.ReadMapResources(file, LoadScreenCallback);
-    backgroundLayerManager.ReadBackgroundLayerResources(file, LoadScreenCallback);
-    tileLayerManager.ReadTileLayerResources(file, LoadScreenCallback);
-    extraLayerManager.ReadExtraLayerResources(file, LoadScreenCallback);
-    groundUnitLayerManager.ReadGroundUnitLayerResources(file, LoadScreenCallback);
-    airBarrierLayerManager.ReadAirBarrierLayerResources(file, LoadScreenCallback);
-    typeLayerManager.ReadTypeLayerResources(file, LoadScreenCallback);
-    particleLayerManager.ReadParticleLayerResources(file, LoadScreenCallback);
-    bossLayerManager.ReadBossLayerResources(file, LoadScreenCallback);
-    ambientSoundLayerManager.ReadAmbientSoundLayerResources(file, LoadScreenCallback);
-    mapBarrierLayerManager.ReadMapBarrierLayerResources(file, LoadScreenCallback);
-    LoadScreenRedraw();
-
-    // The world's twelve layers from map 0, the load screen redrawn after each
-    // when a display refresh has passed.
-    constexpr uint32_t kFirstMap = 0;
     World::Layers& layers = w.layers;
     BackgroundLayer* const backgrounds[] = {&layers.backgroundLayer0, &layers.backgroundLayer1,
                                             &layers.backgroundLayer2};
     for (uint32_t layerType = 0; layerType < 3; layerType++)
     {
-        backgroundLayerManager.InitializeBackgroundLayer(backgrounds[layerType], layerType, kFirstMap);
+        backgroundLayerManager.InitializeBackgroundLayer(backgrounds[layerType], layerType, mapIndex);
         LoadScreenRedraw();
     }
     using Layers = World::Layers;
@@ -488,9 +470,31 @@ bool ReadScenarioBackgroundMaps(World& w)
     };
     for (auto setUp : setUps)
     {
-        setUp(layers, kFirstMap);
+        setUp(layers, mapIndex);
         LoadScreenRedraw();
     }
+}
+
+bool ReadScenarioBackgroundMaps(World& w)
+{
+    TRACE_FUNCTION();
+    MResourceFile* file = &scenarioResourceFile;
+    mapManager.ReadMapResources(file, LoadScreenCallback);
+    backgroundLayerManager.ReadBackgroundLayerResources(file, LoadScreenCallback);
+    tileLayerManager.ReadTileLayerResources(file, LoadScreenCallback);
+    extraLayerManager.ReadExtraLayerResources(file, LoadScreenCallback);
+    groundUnitLayerManager.ReadGroundUnitLayerResources(file, LoadScreenCallback);
+    airBarrierLayerManager.ReadAirBarrierLayerResources(file, LoadScreenCallback);
+    typeLayerManager.ReadTypeLayerResources(file, LoadScreenCallback);
+    particleLayerManager.ReadParticleLayerResources(file, LoadScreenCallback);
+    bossLayerManager.ReadBossLayerResources(file, LoadScreenCallback);
+    ambientSoundLayerManager.ReadAmbientSoundLayerResources(file, LoadScreenCallback);
+    mapBarrierLayerManager.ReadMapBarrierLayerResources(file, LoadScreenCallback);
+    LoadScreenRedraw();
+
+    // The world's twelve layers from map 0, the load screen redrawn after each
+    // when a display refresh has passed.
+    SetUpWorldLayers(w, 0);
 
     if (!ResourceListsInUse())
         LoadSpriteRange(kMapSprites, kMapSpritesFirst, kMapSpritesLast);

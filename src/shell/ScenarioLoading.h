@@ -70,6 +70,10 @@ bool ReadScenarioGroundBosses();
 bool ReadScenarioSnakeBosses();
 // The maps and their layers, then the twelve layers of `w` from the first map.
 bool ReadScenarioBackgroundMaps(World& w);
+// The twelve map layers of `w` set up from the scenario's map `mapIndex` (the
+// load sets the program's world's up from its first map; another world of
+// the program is set up the same way).
+void SetUpWorldLayers(World& w, uint32_t mapIndex);
 bool ReadScenarioGameLevels();
 bool ReadScenarioAircraftProgression();
 

@@ -68,8 +68,7 @@ bool ExplosionManager::BindManagers()
     using enum FamilyService;
     if (!BindServices({sprites, particles, debris, soundCategories, soundEffects}))
         return false;
-    particleList = effects != nullptr ? effects->particles : nullptr;
-    debrisList = effects != nullptr ? effects->debris : nullptr;
+    LendEffects(effects);
     return true;
 }
 
@@ -154,4 +153,11 @@ bool ExplosionManager::StatusExplosionsHaveItems(uint32_t* count) const
         return HasItems(r.particleUsed, r.particleIndex, r.particleCount) ||
                HasItems(r.debrisUsed, r.debrisIndex, r.debrisCount);
     });
+}
+
+void ExplosionManager::LendEffects(const EffectPools* lent)
+{
+    effects = lent;
+    particleList = effects != nullptr ? effects->particles : nullptr;
+    debrisList = effects != nullptr ? effects->debris : nullptr;
 }

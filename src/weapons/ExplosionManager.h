@@ -61,6 +61,8 @@ public:
     // Initialize; without it an explosion starts no particles and throws no
     // debris (nor without the table's entry for either).
     const EffectPools* effects = nullptr;
+    // The explosions go off in `lent` (and its particles and debris) from now on.
+    void LendEffects(const EffectPools* lent);
     const WorldConversions* complexity = nullptr;
     ParticleList* particleList = nullptr;
     DebrisList* debrisList = nullptr;

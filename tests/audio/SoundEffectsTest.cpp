@@ -175,14 +175,15 @@ TEST_F(SoundEffectsPlayer, BusyChannelsAreTakenByPriorityAndRemainingTime)
 {
     const double now = VideoTimer::videoTimer->clock;
     const auto fill = [&](SoundEffectsPriority priority, double remaining) {
-        for (SoundEffectsChannel& channel : player.channels)
+        for (SoundEffectsChannel& channel : player.memory->channels)
         {
             channel.free = 0;
             channel.priority = priority;
             channel.endTime = now + remaining;
             channel.startedToken = 1;
-            channel.finishedToken = 0;
         }
+        for (std::atomic<uint32_t>& token : player.finishedTokens)
+            token = 0;
     };
     struct Case
     {
@@ -213,7 +214,7 @@ TEST_F(SoundEffectsPlayer, BusyChannelsAreTakenByPriorityAndRemainingTime)
     {
         SCOPED_TRACE(c.name);
         fill(soundEffectsPriorityHigh, 5.0);
-        c.arrange(player.channels, now);
+        c.arrange(player.memory->channels, now);
         EXPECT_EQ(player.GetNextChannel(soundEffectsPriorityOrdinary), c.ordinary);
         EXPECT_EQ(player.GetNextChannel(soundEffectsPriorityHigh), c.high);
     }
@@ -224,7 +225,7 @@ TEST_F(SoundEffectsPlayer, BusyChannelsAreTakenByPriorityAndRemainingTime)
     EXPECT_EQ(channel, -1);
     EXPECT_TRUE(player.PlaySound(0, soundEffectsPriorityHigh, nullptr, 0.0, &channel, true));
     EXPECT_EQ(channel, 0);
-    EXPECT_DOUBLE_EQ(player.channels[0].endTime, now + 0.1f);
+    EXPECT_DOUBLE_EQ(player.memory->channels[0].endTime, now + 0.1f);
     player.SetChannelLimit(64);  // ignored
     EXPECT_EQ(player.GetChannelLimit(), 64);
     player.SetChannelLimit(0);
@@ -245,8 +246,8 @@ TEST_F(SoundEffectsPlayer, PositionalSoundsArePannedAroundTheListener)
         {0, 1000, 75, 75},      // far ahead: quieter on both
         {1000, -1000, 15, 61},
     };
-    player.listenerX = 1000.0;
-    player.listenerY = -500.0;
+    player.memory->listenerX = 1000.0;
+    player.memory->listenerY = -500.0;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
@@ -257,9 +258,9 @@ TEST_F(SoundEffectsPlayer, PositionalSoundsArePannedAroundTheListener)
                                               &channel, true));
         ASSERT_GE(channel, 0);
         EXPECT_FLOAT_EQ(duration, 0.1f);
-        EXPECT_EQ(player.channels[channel].leftVolume, c.left);
-        EXPECT_EQ(player.channels[channel].rightVolume, c.right);
-        EXPECT_EQ(mixer.Gain(player.channels[channel].voice),
+        EXPECT_EQ(player.memory->channels[channel].leftVolume, c.left);
+        EXPECT_EQ(player.memory->channels[channel].rightVolume, c.right);
+        EXPECT_EQ(mixer.Gain(player.memory->channels[channel].voice),
                   (static_cast<uint32_t>(c.right) << 16) | static_cast<uint32_t>(c.left));
     }
     // A directed sound 1000 units away sounds like one 400 units away in the same direction.
@@ -269,8 +270,8 @@ TEST_F(SoundEffectsPlayer, PositionalSoundsArePannedAroundTheListener)
     ASSERT_TRUE(player.PlayDirectedSound(0, 1000.0 + 1000.0, -500.0, soundEffectsPriorityHigh, nullptr, 0.0, &far));
     VideoTimer::videoTimer->clock += 1.0;
     ASSERT_TRUE(player.PlayLocalizedSound(0, 1000.0 + 400.0, -500.0, soundEffectsPriorityHigh, nullptr, 0.0, &near, true));
-    EXPECT_EQ(player.channels[far].leftVolume, player.channels[near].leftVolume);
-    EXPECT_EQ(player.channels[far].rightVolume, player.channels[near].rightVolume);
+    EXPECT_EQ(player.memory->channels[far].leftVolume, player.memory->channels[near].leftVolume);
+    EXPECT_EQ(player.memory->channels[far].rightVolume, player.memory->channels[near].rightVolume);
 }
 
 TEST_F(SoundEffectsPlayer, StartDelaysAreHeardAndHeldAtTheLongestQueuedWait)
@@ -304,13 +305,13 @@ TEST_F(SoundEffectsPlayer, ChannelsComeFreeWhenTheOutputReachesTheirEnd)
     ASSERT_TRUE(player.PlaySoundEffectResource(3, soundEffectsPriorityHigh, nullptr, 0.0, true, &channel));
     EXPECT_EQ(channel, 0);
     // The voice setting (0.5) scales a voice sound.
-    EXPECT_EQ(player.channels[0].leftVolume, 128);
+    EXPECT_EQ(player.memory->channels[0].leftVolume, 128);
     EXPECT_EQ(player.GetNextChannel(soundEffectsPriorityOrdinary), 1);
     AudioProbe::Render(mixer, 4400);  // 0.1 s is 4410 frames of output
     EXPECT_EQ(player.GetNextChannel(soundEffectsPriorityOrdinary), 1);  // still playing
     AudioProbe::Render(mixer, 20);
     EXPECT_EQ(player.GetNextChannel(soundEffectsPriorityOrdinary), 0);
-    EXPECT_EQ(player.channels[0].free, 1);
+    EXPECT_EQ(player.memory->channels[0].free, 1);
     // Taken out of service, the player plays nothing.
     player.initialized = 0;
     EXPECT_FALSE(player.PlaySound(0, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, true));
@@ -470,11 +471,11 @@ TEST_F(InterfaceSounds, CategorySettingsDecideWhetherAndHowLoudASoundPlays)
         double duration = 0.0;
         manager.PlaySound(0, &duration);
         if (c.volume < 0)
-            EXPECT_EQ(player.channels[0].free, 1);
+            EXPECT_EQ(player.memory->channels[0].free, 1);
         else
         {
-            EXPECT_EQ(player.channels[0].free, 0);
-            EXPECT_EQ(player.channels[0].leftVolume, c.volume);
+            EXPECT_EQ(player.memory->channels[0].free, 0);
+            EXPECT_EQ(player.memory->channels[0].leftVolume, c.volume);
             EXPECT_NEAR(duration, 0.1, 1e-3);
         }
         if (c.message != nullptr)

@@ -79,12 +79,12 @@ protected:
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         effects.timer = &timer;
+        effects.enemies = &enemies;
         timer.clock = 100.0;
         world.random.Seed(4242);
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         players.Begin();
         player.random = &world.random; // the stand-in draws as the world's aircraft do when hit
-        Boss::enemyUnitsFrozen = 0;
         // The view: a 1000 by 800 area around the origin, lent to the pool
         // with no effect of its own.
         view.shipTargetX = view.shipTargetY = 0;
@@ -97,7 +97,6 @@ protected:
         manager.reset();
         turretKinds.reset();
         sprites.reset();
-        Boss::enemyUnitsFrozen = 0;
         saved.Restore();
         players.End();
     }
@@ -195,6 +194,8 @@ protected:
     // and the table that lends them.
     ViewTransform view;
     EffectPools effects;
+    // The enemies' flags the effects' table lends (nothing frozen, every craft may hunt).
+    EnemyWorldFlags enemies;
     LogCapture log;
     VideoTimer timer;
     PlayerAircraft player;

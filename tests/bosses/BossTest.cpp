@@ -346,7 +346,7 @@ TEST_F(BossTest, TheTurnLawBrakesTurnsTheShortWayAndFreezes)
     // Frozen, a chasing boss keeps its place but still aims at the player.
     PlacePlayer(0, 1500);
     boss->headingMode = Boss::kChase;
-    Boss::enemyUnitsFrozen = 1;
+    enemies.enemyUnitsFrozen = 1;
     const double x = boss->x, y = boss->y;
     const float heading = boss->heading;
     Step(50);

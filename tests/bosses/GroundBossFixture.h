@@ -74,11 +74,11 @@ protected:
         Turret::tables = &tables;
         timer.ResetTiming(videoTimerFixedStep);
         effects.timer = &timer;
+        effects.enemies = &enemies;
         timer.clock = 100.0;
         world.random.Seed(4242);
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         players.Begin();
-        GroundBoss::enemyUnitsFrozen = false;
     }
     void TearDown() override
     {
@@ -180,13 +180,14 @@ protected:
                        SpriteManager::spriteManager,
                        Turret::tables,
                        VideoTimer::videoTimer,
-                       world.random,
-                       GroundBoss::enemyUnitsFrozen};
+                       world.random};
     LogCapture log;
     Trigonometry trigonometry;
     VideoTimer timer;
     // The effects' table the pool is lent: the test's clock, and no effect.
     EffectPools effects;
+    // The enemies' flags the effects' table lends (nothing frozen, every craft may hunt).
+    EnemyWorldFlags enemies;
     double targetX = 0, targetY = 0;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<GroundBossManager> manager = std::make_unique<GroundBossManager>();

@@ -525,7 +525,7 @@ TEST_F(GroundBossTest, AFrozenBossKeepsItsPlaceButStillBurnsOut)
     GroundBoss* boss = Start(0, 0, 0);
     ASSERT_NE(boss, nullptr);
     Step();
-    GroundBoss::enemyUnitsFrozen = true;
+    enemies.enemyUnitsFrozen = true;
     const double x = boss->x, y = boss->y, heading = boss->hullHeading;
     Step(100);
     EXPECT_EQ(boss->x, x);

@@ -81,9 +81,9 @@ protected:
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         effects.timer = &timer;
+        effects.enemies = &enemies;
         timer.clock = 100.0;
         world.random.Seed(12345);
-        SnakeBoss::enemyUnitsFrozen = 0;
         players.Begin();
         player.random = &world.random; // the stand-in draws as the world's aircraft do when hit
         // A field of [-2000, 2000] on both axes.
@@ -169,12 +169,13 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        VideoTimer::videoTimer,
-                       world.random,
-                       SnakeBoss::enemyUnitsFrozen};
+                       world.random};
     LogCapture log;
     VideoTimer timer;
     // The effects' table the pool is lent: the test's clock, and no effect.
     EffectPools effects;
+    // The enemies' flags the effects' table lends (nothing frozen, every craft may hunt).
+    EnemyWorldFlags enemies;
     PlayerAircraft player;
     // The pool of the player's craft the test's pool is lent, `player` its controlled one.
     StandInPlayers players;

@@ -45,7 +45,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(world.random, MFile::currentEndianness, SnakeBoss::enemyUnitsFrozen, Turret::tables);
+    SavedGlobals saved(world.random, MFile::currentEndianness, Turret::tables);
     // The view of one tile, the world's origin at its middle: the poses are
     // drawn through it, and the pool is lent it.
     ViewTransform view;

@@ -84,10 +84,9 @@ protected:
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
         effects.timer = &timer;
+        effects.enemies = &enemies;
         timer.clock = 100.0;
         world.random.Seed(12345);
-        EnemyAircraft::enemyUnitsFrozen = 0;
-        EnemyAircraft::canHuntPlayer = 1;
         players.Begin();
         player.random = &world.random; // the stand-in draws as the world's aircraft do when hit
     }
@@ -186,13 +185,13 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        VideoTimer::videoTimer,
-                       world.random,
-                       EnemyAircraft::enemyUnitsFrozen,
-                       EnemyAircraft::canHuntPlayer};
+                       world.random};
     LogCapture log;
     VideoTimer timer;
     // The effects' table the pool is lent: the test's clock, and no effect.
     EffectPools effects;
+    // The enemies' flags the effects' table lends (nothing frozen, every craft may hunt).
+    EnemyWorldFlags enemies;
     PlayerAircraft player;
     // The pool of the player's craft the test's pool is lent, `player` its controlled one.
     StandInPlayers players;

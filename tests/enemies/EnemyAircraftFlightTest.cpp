@@ -160,7 +160,7 @@ TEST_F(EnemyAircraftFlightTest, TheWeaponFollowsTheDecision)
     Step(*a);
     EXPECT_EQ(a->primaryWeaponFiring, 0u);
     EXPECT_EQ(weapon.active, 0u) << "silenced beyond the distance";
-    EnemyAircraft::enemyUnitsFrozen = 1;
+    enemies.enemyUnitsFrozen = 1;
     PlacePlayer(10, 0);
     Step(*a);
     EXPECT_EQ(a->primaryWeaponFiring, 0u) << "nothing fires while enemies are frozen";
@@ -423,7 +423,7 @@ TEST_F(EnemyAircraftFlightTest, ThePoolsLimitsAndHunters)
         hunters[i]->maneuver = i < 4 ? EnemyAircraft::kManeuverHuntDirect : EnemyAircraft::kManeuverCruise;
     }
     pool->Update();
-    EXPECT_EQ(EnemyAircraft::canHuntPlayer, 0u) << "four hunt";
+    EXPECT_EQ(enemies.aircraftCanHuntPlayer, 0u) << "four hunt";
     hunters[4]->nextDecisionTime = 0;
     for (int i = 0; i < 50; i++)
     {
@@ -432,7 +432,7 @@ TEST_F(EnemyAircraftFlightTest, ThePoolsLimitsAndHunters)
     }
     hunters[0]->maneuver = EnemyAircraft::kManeuverCruise;
     pool->Update();
-    EXPECT_EQ(EnemyAircraft::canHuntPlayer, 1u) << "three hunt";
+    EXPECT_EQ(enemies.aircraftCanHuntPlayer, 1u) << "three hunt";
 }
 
 // The aircraft draw from the generator their pool was lent: a pool lent none

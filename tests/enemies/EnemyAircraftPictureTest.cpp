@@ -35,7 +35,6 @@ TEST(EnemyAircraftPicture, TheDemoKindsInTheirPoses)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     EnemyPictureStage stage;
     ASSERT_NO_FATAL_FAILURE(stage.Open(22000, 22099));
-    SavedGlobals saved(EnemyAircraft::enemyUnitsFrozen);
     auto manager = std::make_unique<EnemyAircraftManager>();
     manager->tables = &stage.tables;
     ASSERT_TRUE(manager->Initialize());

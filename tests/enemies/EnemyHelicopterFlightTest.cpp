@@ -215,10 +215,10 @@ TEST_F(EnemyHelicopterFlightTest, DamageToDeathAndTheSpinningFall)
             const double start = timer.clock, bearing = c->bearing;
             Step(*c);
             EXPECT_LT(Turned(c->bearing, bearing), 0) << "counter-clockwise";
-            EnemyHelicopter::enemyUnitsFrozen = 1; // the fall goes on in a time stop
+            enemies.enemyUnitsFrozen = 1; // the fall goes on in a time stop
             while (c->mode == EnemyHelicopter::kHelicopterSpiralCrash)
                 Step(*c);
-            EnemyHelicopter::enemyUnitsFrozen = 0;
+            enemies.enemyUnitsFrozen = 0;
             EXPECT_NEAR(timer.clock - start, std::sqrt(72.0 / 32.0), 0.02);
             EXPECT_EQ(c->mode, EnemyHelicopter::kHelicopterExploding);
             EXPECT_NEAR(c->roll, -40, 1.0) << "full bank at the ground";
@@ -238,7 +238,7 @@ TEST_F(EnemyHelicopterFlightTest, ATimeStopHoldsPositionAndRotors)
     Step(*h);
     const double angle = h->rotor.angle;
     EXPECT_GT(angle, 0) << "the rotor turns";
-    EnemyHelicopter::enemyUnitsFrozen = 1;
+    enemies.enemyUnitsFrozen = 1;
     const double x = h->x, y = h->y;
     const double life = h->lifeTime;
     for (int i = 0; i < 50; i++)
@@ -297,7 +297,7 @@ TEST_F(EnemyHelicopterFlightTest, ThePoolsLimitsAndHunters)
         hunters[i]->maneuver = i < 4 ? EnemyHelicopter::kManeuverHuntDirect : EnemyHelicopter::kManeuverCruise;
     }
     pool->Update();
-    EXPECT_EQ(EnemyHelicopter::canHuntPlayer, 0u) << "four hunt";
+    EXPECT_EQ(enemies.helicoptersCanHuntPlayer, 0u) << "four hunt";
     for (int i = 0; i < 30; i++)
     {
         hunters[4]->StartOtherManeuver();
@@ -305,7 +305,7 @@ TEST_F(EnemyHelicopterFlightTest, ThePoolsLimitsAndHunters)
     }
     hunters[0]->maneuver = EnemyHelicopter::kManeuverCruise;
     pool->Update();
-    EXPECT_EQ(EnemyHelicopter::canHuntPlayer, 1u) << "three hunt";
+    EXPECT_EQ(enemies.helicoptersCanHuntPlayer, 1u) << "three hunt";
 }
 
 TEST_F(EnemyHelicopterFlightTest, AFlightAllocatesNothing)

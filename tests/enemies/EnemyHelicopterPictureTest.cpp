@@ -30,7 +30,6 @@ TEST(EnemyHelicopterPicture, TheDemoKindsInTheirPoses)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     EnemyPictureStage stage;
     ASSERT_NO_FATAL_FAILURE(stage.Open(22600, 22699));
-    SavedGlobals saved(EnemyHelicopter::enemyUnitsFrozen);
     auto manager = std::make_unique<EnemyHelicopterManager>();
     manager->tables = &stage.tables;
     ASSERT_TRUE(manager->Initialize());

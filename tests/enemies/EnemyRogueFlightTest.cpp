@@ -255,7 +255,7 @@ TEST_F(EnemyRogueFlightTest, WhileFrozenItHoldsItsPlaceYetFadesIn)
     ASSERT_NE(rogue, nullptr);
     rogue->arrived = 0;
     rogue->arrivalTime = timer.clock;
-    EnemyRogue::enemyUnitsFrozen = 1;
+    enemies.enemyUnitsFrozen = 1;
     ASSERT_TRUE(StepUntil(*rogue, 2.5, [&] { return rogue->arrived == 1; }));
     EXPECT_EQ(rogue->x, 100.0);
     EXPECT_EQ(rogue->y, 100.0);

@@ -32,7 +32,6 @@ TEST(EnemyRoguePicture, TheDemoAceInItsPoses)
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
     EnemyPictureStage stage;
     ASSERT_NO_FATAL_FAILURE(stage.Open(23800, 23999));
-    SavedGlobals saved(EnemyRogue::enemyUnitsFrozen);
     auto manager = std::make_unique<EnemyRogueManager>();
     manager->tables = &stage.tables;
     ASSERT_TRUE(manager->Initialize());

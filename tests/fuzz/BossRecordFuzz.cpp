@@ -59,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         static EffectPools viewOnly;
         viewOnly.view = &world.viewTransform;
         viewOnly.timer = &world.timer;
+        viewOnly.enemies = &world.enemyFlags;
         world.bossList.effects = &viewOnly;
         // A dying boss drops its goodies into the world's pool.
         world.bossList.goodies = &world.goodies;
@@ -112,11 +113,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if ((command & 0x0f) == 2)
                 boss->DamageBoss(command, boss->x + (command & 0x40 ? 30 : -30), boss->y);
             if (command == 0xF4)
-                Boss::enemyUnitsFrozen ^= 1;
+                world.enemyFlags.enemyUnitsFrozen ^= 1;
             world.field.ClearSectors();
             world.bossList.Update();
         }
-        Boss::enemyUnitsFrozen = 0;
+        world.enemyFlags.enemyUnitsFrozen = 0;
         world.bossList.EmptyPool();
     }
     world.playerAircraftList.controlledAircraft = nullptr;

@@ -54,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The bosses time by the world's clock, and start no effect.
         static EffectPools clockOnly;
         clockOnly.timer = &world.timer;
+        clockOnly.enemies = &world.enemyFlags;
         world.groundBossList.effects = &clockOnly;
         // A destroyed boss drops its goodies into the world's pool.
         world.groundBossList.goodies = &world.goodies;
@@ -105,12 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             if ((command & 0x0f) == 2)
                 boss->DamageGroundBoss(command * 0.25, boss->x, boss->y);
-            GroundBoss::enemyUnitsFrozen = command == 0xF5;
+            world.enemyFlags.enemyUnitsFrozen = command == 0xF5 ? 1 : 0;
             world.field.ClearSectors();
             world.groundBossList.Update();
         }
     }
-    GroundBoss::enemyUnitsFrozen = false;
+    world.enemyFlags.enemyUnitsFrozen = 0;
     groundBossManager.DeleteResources(kFirstID, kLastID);
     return 0;
 }

@@ -49,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The boss times by the world's clock, and starts no effect.
         static EffectPools clockOnly;
         clockOnly.timer = &world.timer;
+        clockOnly.enemies = &world.enemyFlags;
         boss.effects = &clockOnly;
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         return (spriteManager.initialized != 0 || spriteManager.Initialize()) && snakeBossManager.Initialize() &&
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             world.field.ClearSectors();
             boss.playerX = static_cast<float>(command * 4 - 512);
             boss.playerY = static_cast<float>((command >> 2) * 8 - 256);
-            SnakeBoss::enemyUnitsFrozen = command == 0x3F ? 1 : 0;
+            world.enemyFlags.enemyUnitsFrozen = command == 0x3F ? 1 : 0;
             if ((command & 0xC0) == 0x40)
                 boss.DamageSnakeBoss(command & 0x1f, boss.GetCollisionCircleX(command), boss.GetCollisionCircleY(command));
             if (command == 0xFE)
@@ -108,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         boss.state = SnakeBoss::kInactive;
         boss.Update();
-        SnakeBoss::enemyUnitsFrozen = 0;
+        world.enemyFlags.enemyUnitsFrozen = 0;
     }
     snakeBossManager.DeleteResources(kFirstID, kLastID);
     return 0;

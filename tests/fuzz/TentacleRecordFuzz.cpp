@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tentacle.collisions = &world.field;
         tentacle.random = &world.random;
         clockOnly.timer = &world.timer;
+        clockOnly.enemies = &world.enemyFlags;
         tentacle.effects = &clockOnly;
         tables.records.tentacles = &tentacleManager;
         tables.records.turrets = &turretManager;
@@ -111,14 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     tentacle.Activate();
                 break;
             }
-            Tentacle::enemyUnitsFrozen = command == 0x3F;
+            world.enemyFlags.enemyUnitsFrozen = command == 0x3F ? 1 : 0;
             tentacle.Update();
             tentacle.IsColliding(x + (command & 7), y + (command >> 5), &hitX, &hitY);
             tentacle.IsShipColliding(hitX, hitY, 10, nullptr, nullptr, &bounce);
         }
         tentacle.Destroy();
         tentacle.Update();
-        Tentacle::enemyUnitsFrozen = false;
+        world.enemyFlags.enemyUnitsFrozen = 0;
     }
     tentacleManager.DeleteResources(kFirstID, kLastID);
     return 0;

@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         trigonometry.Initialize();
         turret.random = &world.random;
         clockOnly.timer = &world.timer;
+        clockOnly.enemies = &world.enemyFlags;
         turret.effects = &clockOnly;
         tables.records.turrets = &turretManager;
         tables.records.weapons = &weaponManager;
@@ -105,12 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                     turret.Activate();
                 break;
             }
-            Turret::enemyUnitsFrozen = command == 0x3F;
+            world.enemyFlags.enemyUnitsFrozen = command == 0x3F ? 1 : 0;
             turret.Update();
         }
         turret.Destroy();
         turret.Update();
-        Turret::enemyUnitsFrozen = false;
+        world.enemyFlags.enemyUnitsFrozen = 0;
     }
     turretManager.DeleteResources(kFirstID, kLastID);
     return 0;

@@ -106,7 +106,7 @@ TEST_F(AircraftLossTest, ASecondAircraftTakesOverOnceTheSpeechEndsInvincibleForT
     ASSERT_EQ(fake.invincible.size(), 1u);
     EXPECT_EQ(fake.invincible[0].first, second);
     EXPECT_EQ(fake.invincible[0].second, 3.0);
-    EXPECT_EQ(world.step.gamePauseTime, world.timer.clock);
+    EXPECT_EQ(world.carried.gamePauseTime, world.timer.clock);
     EXPECT_EQ(fake.purchases, 1u) << "one usable left: a spare is bought";
     EXPECT_EQ(world.control.gameOver, 0);
 }

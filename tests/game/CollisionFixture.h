@@ -95,7 +95,7 @@ protected:
     {
         EnemyAircraftList& p = world.enemyAircraftList;
         worldPool.Save(p.tables, p.field, p.activeLimit, p.videoTimer, p.enemyAircraftManager,
-                       p.playerAircraftList, EnemyAircraft::canHuntPlayer);
+                       p.playerAircraftList, world.enemyFlags);
         p.tables = nullptr;
         p.field = EnemyFlightField{};
         return &p;

@@ -41,9 +41,10 @@ TEST_F(GoodyPowers, ATimeStopFreezesTheEnemiesCollectedAgainItRunsOnAndEndsWithI
 
     ApplyGoody(world, index);
     EXPECT_EQ(world.specials.goodyTimeStopActive, 1);
-    EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 1u);
-    EXPECT_TRUE(Turret::enemyUnitsFrozen && Tentacle::enemyUnitsFrozen);
-    EXPECT_EQ(EnemyRogue::enemyUnitsFrozen, 1u);
+    // Every family reads the one flag through the effects' table it is lent.
+    EXPECT_EQ(world.enemyFlags.enemyUnitsFrozen, 1u);
+    EXPECT_TRUE(EnemiesFrozen(world.enemyAircraftList.effects) && EnemiesFrozen(world.groundUnitList.effects));
+    EXPECT_TRUE(EnemiesFrozen(world.enemyRogueList.effects) && EnemiesFrozen(world.snakeBossList.effects));
     Steps(400);
     EXPECT_NEAR(world.specials.goodyTimeStopTimeRemaining, 6.0, 1e-6);
     // Collected again after 4 s: 6 s left plus 10 s more, and a full chart.
@@ -59,9 +60,8 @@ TEST_F(GoodyPowers, ATimeStopFreezesTheEnemiesCollectedAgainItRunsOnAndEndsWithI
     Steps(2);
     EXPECT_EQ(world.specials.goodyTimeStopActive, 0);
     EXPECT_EQ(world.specials.goodyTimeStopTimeRemaining, 0.0);
-    EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 0u);
-    EXPECT_FALSE(Turret::enemyUnitsFrozen || Tentacle::enemyUnitsFrozen);
-    EXPECT_EQ(EnemyRogue::enemyUnitsFrozen, 0u);
+    EXPECT_EQ(world.enemyFlags.enemyUnitsFrozen, 0u);
+    EXPECT_FALSE(EnemiesFrozen(world.enemyAircraftList.effects) || EnemiesFrozen(world.groundUnitList.effects));
     EXPECT_EQ(TimesPlayed(SomeSound()), played + 1);
     Steps(100);
     EXPECT_EQ(TimesPlayed(SomeSound()), played + 1);
@@ -73,10 +73,10 @@ TEST_F(GoodyPowers, ANewLevelNeverBeginsWithFrozenEnemies)
     GoodyPropertiesResource& goody = NewGoody(&index);
     goody.timeStopFlag = 1;
     ApplyGoody(world, index);
-    ASSERT_EQ(EnemyAircraft::enemyUnitsFrozen, 1u);
+    ASSERT_EQ(world.enemyFlags.enemyUnitsFrozen, 1u);
     ASSERT_TRUE(InitializeGameMode(world));
     EXPECT_EQ(world.specials.goodyTimeStopActive, 0);
-    EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 0u);
+    EXPECT_EQ(world.enemyFlags.enemyUnitsFrozen, 0u);
 }
 
 // The escorts come in at once, take their places beside the ship and keep
@@ -341,7 +341,7 @@ TEST_F(GoodyPowers, AMegaBallGrowsFadesAndSendsItsBeamsInTurn)
     const double hitPoints = outside->hitPoints;
     // The enemies stay where they are for the test.
     SavedGlobals frozen;
-    frozen.Set(EnemyAircraft::enemyUnitsFrozen, 1u);
+    frozen.Set(world.enemyFlags.enemyUnitsFrozen, 1u);
 
     ApplyGoody(world, index);
     ASSERT_EQ(world.specials.goodyMegaBallActive, 1);
@@ -399,7 +399,7 @@ TEST_F(GoodyPowers, AMegaBallBeamStrikesAnAirBossByACircleInRange)
     ASSERT_TRUE(world.bossList.StartBoss(0, ship->x - 360, ship->y, 0.0, nullptr, &boss));
     ASSERT_NE(boss, nullptr);
     SavedGlobals frozen;
-    frozen.Set(Boss::enemyUnitsFrozen, 1);
+    frozen.Set(world.enemyFlags.enemyUnitsFrozen, 1u);
     const float full = boss->hitPoints;
     ApplyGoody(world, index);
     ASSERT_EQ(world.specials.goodyMegaBallActive, 1);

@@ -106,7 +106,7 @@ TEST_F(GroundBossWorld, AMegaBallBeamStrikesTheBossAndPassesItsWreckBy)
     ASSERT_NE(boss, nullptr);
     Steps(450); // past its arrival
     ASSERT_TRUE(boss->Hittable());
-    SetEnemyFamiliesFrozen(1);
+    SetEnemyFamiliesFrozen(world, 1);
     ship->x = boss->x + 200;
     ship->y = boss->y;
     const uint32_t index = goodyManager.CreateNewDefaultGoody(MString("mega ball"));
@@ -136,7 +136,7 @@ TEST_F(GroundBossWorld, AMegaBallBeamStrikesTheBossAndPassesItsWreckBy)
                 beamsAtTheWreck += stepsDown > 1 && world.megaBall.goodyMegaBallPhase[b] == kMegaBallReaching ? 1 : 0;
             }
     }
-    SetEnemyFamiliesFrozen(0);
+    SetEnemyFamiliesFrozen(world, 0);
     EXPECT_EQ(strikes, 2);
     EXPECT_TRUE(followed);
     EXPECT_FALSE(boss->Hittable()) << "the beams brought it down";

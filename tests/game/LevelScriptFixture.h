@@ -130,7 +130,7 @@ public:
                    world.step.nextMinimumReinforcementWaveTime, world.step.hasEarlyReinforcementTrigger, world.step.secondaryAircraftNeeded,
                    world.step.secondaryAircraftDeployed, world.tutorial.billboardAircraftDestroyedShown, world.specials.warpIsReady, world.specials.warpIsActive,
                    world.specials.playerSpinActive, world.requests.gameOverStarted, world.requests.gameOverStart, world.requests.startNextLevel, world.requests.restartGameWhenStartingLevel,
-                   world.step.gamePauseTime, world.script.nextAircraftUpdateTime, shellServices.gameType, world.effects.billboard->currentTables,
+                   world.carried.gamePauseTime, world.script.nextAircraftUpdateTime, shellServices.gameType, world.effects.billboard->currentTables,
                    world.effects.billboard->state, world.effects.billboard->eventType, world.effects.billboard->tutorial, world.effects.indicator->highlight,
                    world.control.level, world.control.levelStageSetting, world.control.componentsCollected,
                    world.control.score, world.control.gameActive, world.control.gameOver, world.control.levelClock,

@@ -54,11 +54,11 @@ protected:
         ASSERT_NE(snake, nullptr);
         ASSERT_GT(snake->hitPoints, 0.0f);
         // Everything stays where it is put.
-        SetEnemyFamiliesFrozen(1);
+        SetEnemyFamiliesFrozen(world, 1);
     }
     void TearDown() override
     {
-        SetEnemyFamiliesFrozen(0);
+        SetEnemyFamiliesFrozen(world, 0);
         GoodyWorld::TearDown();
     }
 

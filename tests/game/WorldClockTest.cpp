@@ -68,7 +68,7 @@ TEST_F(WorldClockTest, AWorldsHitsGlidesAndResumeFollowItsOwnClock)
 
     // A resumed game sets its world's clock back to the pause, on fixed steps.
     own.timer.ResetTiming(videoTimerRealTime);
-    own.step.gamePauseTime = 321.0;
+    own.carried.gamePauseTime = 321.0;
     ASSERT_TRUE(RestartPausedGame(own));
     EXPECT_EQ(own.timer.clock, 321.0);
     EXPECT_EQ(own.timer.mode, videoTimerFixedStep);

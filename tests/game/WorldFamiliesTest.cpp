@@ -139,16 +139,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     ASSERT_NE(world.playerAircraftList.controlledAircraft, nullptr);
     ASSERT_FALSE(world.layers.groundUnitLayer.Placements().empty() && world.layers.extraLayer.Sprites().empty())
         << "the map placed something";
-    EnemyAircraft::enemyUnitsFrozen = 1;
-    EnemyAircraft::canHuntPlayer = 0;
-    EnemyHelicopter::enemyUnitsFrozen = 1;
-    Boss::enemyUnitsFrozen = 1;
-    GroundBoss::enemyUnitsFrozen = true;
-    SnakeBoss::enemyUnitsFrozen = 1;
-    GroundUnit::enemyUnitsFrozen = 1;
-    AirBarrier::enemyUnitsFrozen = 1;
-    Turret::enemyUnitsFrozen = true;
-    Tentacle::enemyUnitsFrozen = true;
+    world.enemyFlags = {1, 0, 0};
     world.effects.indicator->warpPointSet = 1;
     world.effects.indicator->highlight = 4;
     world.effects.warpNexus->phase = WarpNexus::kReady;
@@ -176,16 +167,7 @@ TEST_F(WorldFamilies, AResetLeavesEveryFamilyAsBeforeTheFirstGame)
     EXPECT_EQ(shots.typeLayer, nullptr);
     EXPECT_EQ(shots[0].streakImage, nullptr);
 
-    EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 0u);
-    EXPECT_EQ(EnemyAircraft::canHuntPlayer, 1u);
-    EXPECT_EQ(EnemyHelicopter::enemyUnitsFrozen, 0u);
-    EXPECT_EQ(Boss::enemyUnitsFrozen, 0);
-    EXPECT_FALSE(GroundBoss::enemyUnitsFrozen);
-    EXPECT_EQ(SnakeBoss::enemyUnitsFrozen, 0u);
-    EXPECT_EQ(GroundUnit::enemyUnitsFrozen, 0u);
-    EXPECT_EQ(AirBarrier::enemyUnitsFrozen, 0);
-    EXPECT_FALSE(Turret::enemyUnitsFrozen);
-    EXPECT_FALSE(Tentacle::enemyUnitsFrozen);
+    EXPECT_EQ(world.enemyFlags, EnemyWorldFlags{});
 
     EXPECT_EQ(world.effects.billboard->state, Billboard::kIdle);
     EXPECT_EQ(world.effects.billboard->image, nullptr);

@@ -23,6 +23,7 @@
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "GameInitialize.h"
+#include "WorldTables.h"
 #include "GameLevelManager.h"
 #include "GameLoop.h"
 #include "GameScreen.h"
@@ -75,14 +76,24 @@ namespace {
 constexpr int kSteps = 10000;
 
 // Turns and thrust that change every few seconds of game time, a pause
-// command never: the controls a player could give in 100 s of flight.
+// command never: the controls a player could give in 100 s of flight, at a
+// world's step `step`.
+WorldInput ScriptedInput(uint64_t step)
+{
+    WorldInput input;
+    input.keyboard.turn = (step / 250) % 3 == 0 ? 1.0 : ((step / 250) % 3 == 1 ? -1.0 : 0.0);
+    input.keyboard.thrust = (step / 700) % 2 == 0 ? 1.0 : 0.0;
+    input.device.thrust = (step / 1100) % 2 == 0 ? 0.0 : 0.5;
+    input.keyboard.strafe = (step % 900) < 40 ? 1 : 0;
+    return input;
+}
+
+// The scripted controls of the shared world's next step.
 void ScriptedControls(WorldControls* keyboard, WorldControls* device)
 {
-    const uint64_t step = world.counters.stepsRun;
-    keyboard->turn = (step / 250) % 3 == 0 ? 1.0 : ((step / 250) % 3 == 1 ? -1.0 : 0.0);
-    keyboard->thrust = (step / 700) % 2 == 0 ? 1.0 : 0.0;
-    device->thrust = (step / 1100) % 2 == 0 ? 0.0 : 0.5;
-    keyboard->strafe = (step % 900) < 40 ? 1 : 0;
+    const WorldInput input = ScriptedInput(world.counters.stepsRun);
+    *keyboard = input.keyboard;
+    *device = input.device;
 }
 
 // FNV-1a over the bytes of the values that make up the world's state.
@@ -99,10 +110,10 @@ public:
     uint64_t hash = 1469598103934665603ull;
 };
 
-uint64_t WorldChecksum()
+uint64_t WorldChecksum(World& w = world)
 {
     Checksum sum;
-    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
+    const PlayerAircraft* aircraft = w.playerAircraftList.controlledAircraft;
     if (aircraft != nullptr)
     {
         sum.Add(aircraft->x);
@@ -112,7 +123,7 @@ uint64_t WorldChecksum()
         sum.Add(aircraft->bank);
         sum.Add(aircraft->maneuver);
     }
-    ParticleList& particles = *world.effects.particles;
+    ParticleList& particles = *w.effects.particles;
     for (Particle* p = particles.GetFirstLinkedObject(); p != nullptr; p = particles.GetNextLinkedObject())
     {
         sum.Add(p->x);
@@ -121,13 +132,13 @@ uint64_t WorldChecksum()
         sum.Add(p->velocityY);
     }
     sum.Add(particles.numberObjects);
-    sum.Add(world.random.currentSeed);
-    sum.Add(world.random.numberCranks);
-    sum.Add(world.view.screenScale);
-    sum.Add(world.viewTransform.shipTargetDisplayX);
-    sum.Add(world.viewTransform.shipTargetDisplayY);
-    sum.Add(world.control.levelClock);
-    sum.Add(world.timer.clock);
+    sum.Add(w.random.currentSeed);
+    sum.Add(w.random.numberCranks);
+    sum.Add(w.view.screenScale);
+    sum.Add(w.viewTransform.shipTargetDisplayX);
+    sum.Add(w.viewTransform.shipTargetDisplayY);
+    sum.Add(w.control.levelClock);
+    sum.Add(w.timer.clock);
     return sum.hash;
 }
 
@@ -191,19 +202,25 @@ protected:
         world.start.worldRandomSeed = -1;
         world.control.gameActive = 0;
     }
-    // A new game on level 1, its world built from `seed`, then `steps` steps.
-    uint64_t RunWorld(uint32_t seed, int steps)
+    // A new game on level 1 of `w`, its world built from `seed`.
+    static void StartWorld(World& w, uint32_t seed)
     {
-        world.control.gameActive = 0;
+        w.control.gameActive = 0;
         demo_world::SoundPlayerAtStart();
-        world.start.worldRandomSeed = seed;
-        EXPECT_TRUE(BeginNewGame(world, 0));
-        world.counters.stepsRun = 0;
-        EXPECT_TRUE(InitializeGameMode(world));
+        w.start.worldStartClock = 1000.0;
+        w.start.worldRandomSeed = seed;
+        EXPECT_TRUE(BeginNewGame(w, 0));
+        w.counters.stepsRun = 0;
+        EXPECT_TRUE(InitializeGameMode(w));
         // The level's music streams from its own decoding thread: when a song
         // ends, and the next is drawn from the shared random numbers, follows
         // that thread's pace. The runs play without it.
         musicTrackPlayer.StopPlayingTrack();
+    }
+    // A new game on level 1, its world built from `seed`, then `steps` steps.
+    uint64_t RunWorld(uint32_t seed, int steps)
+    {
+        StartWorld(world, seed);
         for (int i = 0; i < steps; ++i)
         {
             UpdateGameObjects(world);
@@ -228,13 +245,9 @@ protected:
 
 TEST_F(WorldHarness, SameSeedAndControlsGiveTheSameWorldAnotherSeedAnother)
 {
-    // The scripted afterburner would empty the tank within the run: the loss
-    // that follows plays sounds, and whether a sound plays (the sound
-    // player's channels and repeat guard, which outlive a run in this
-    // process) draws on the shared random numbers. The runs fly on a tank
-    // that does not burn.
-    SavedGlobals noBurn;
-    noBurn.Set(general.fuelCheat, 2);
+    // The scripted afterburner empties the tank within the run, and the loss
+    // that follows plays sounds: what the sounds remember is the world's
+    // game's, new with each game, so the runs play alike all the same.
     const uint64_t first = RunWorld(12345, kSteps);
     const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
@@ -248,6 +261,67 @@ TEST_F(WorldHarness, SameSeedAndControlsGiveTheSameWorldAnotherSeedAnother)
 
     EXPECT_EQ(RunWorld(12345, kSteps), first);
     EXPECT_NE(RunWorld(54321, kSteps), first);
+}
+
+// Another world of the program, on a read-only table of its own (a copy of
+// the shared world's) that counts into its own statistics, wired and its map
+// layers set up as the start-up and the scenario load do the program's.
+struct OwnWorld
+{
+    OwnWorld() : tables(std::make_unique<WorldTables>(*world.tables)), w(std::make_unique<World>(tables.get()))
+    {
+        tables->statistics.game = &w->statistics;
+        WireWorld(*w);
+        SetUpWorldLayers(*w, 0);
+        w->switches.billboardTutorialModeActive = 0;
+    }
+    std::unique_ptr<WorldTables> tables;
+    std::unique_ptr<World> w;
+};
+
+// One world step of `w` with the scripted commands, and the sounds' drive after it.
+void StepScripted(World& w)
+{
+    WorldStep(w, ScriptedInput(w.counters.stepsRun), VideoTimer::kStandardStep);
+    DriveWorldSounds(w);
+}
+
+// Two worlds built from one seed and given the same commands, stepped in
+// turn, each play the game one world made the same way plays alone: no flag,
+// copy of the controlled aircraft, sound memory or manager of one reaches the
+// other.
+TEST_F(WorldHarness, TwoWorldsSteppedSideBySidePlayAsOneAlone)
+{
+    constexpr uint32_t kSeed = 2468;
+    constexpr int kSteps = 4000;
+    uint64_t alone = 0;
+    {
+        OwnWorld one;
+        StartWorld(*one.w, kSeed);
+        for (int i = 0; i < kSteps; ++i)
+        {
+            StepScripted(*one.w);
+            RenderSoundOfOneStep();
+        }
+        alone = WorldChecksum(*one.w);
+    }
+
+    OwnWorld first, second;
+    StartWorld(*first.w, kSeed);
+    StartWorld(*second.w, kSeed);
+    for (int i = 0; i < kSteps; ++i)
+    {
+        StepScripted(*first.w);
+        StepScripted(*second.w);
+        RenderSoundOfOneStep();
+    }
+    EXPECT_EQ(WorldChecksum(*first.w), alone);
+    EXPECT_EQ(WorldChecksum(*second.w), alone);
+    EXPECT_NEAR(first.w->control.levelClock, kSteps * 0.01, 1e-6);
+
+    // The shared world's level is built again, so that nothing of the
+    // program (the drones' sources) is left on the worlds that go.
+    StartWorld(world, kSeed);
 }
 
 // Another game between two plays of a seed, on a later clock, shooting at
@@ -320,8 +394,8 @@ TEST_F(WorldHarness, SoundsBetweenGamesLeaveTheWorldsNumbersAlone)
     RunWorld(41, 60);
     const World::Random afterGame = world.random;
     const auto pickEvery = [] {
-        for (SoundEffectsCategory& slot : soundEffects.categories)
-            slot.pickedBefore = 0;
+        for (SoundEffectsPicks& picks : soundEffects.memory->picks)
+            picks.pickedBefore = 0;
         for (uint32_t c = 0; c < SoundEffects::kCategories; ++c)
             for (int i = 0; i < 4; ++i)
             {
@@ -584,10 +658,10 @@ TEST_F(WorldHarness, APauseCommandEndsTheFreezeAndAsksForThePauseScreen)
     world.requests.restartGameWhenPausingGame = 0;
 
     // Back from the pause screen, the game clock is where the game was left.
-    world.step.gamePauseTime = world.timer.clock;
+    world.carried.gamePauseTime = world.timer.clock;
     world.timer.clock += 50.0;
     EXPECT_TRUE(RestartPausedGame(world));
-    EXPECT_DOUBLE_EQ(world.timer.clock, world.step.gamePauseTime);
+    EXPECT_DOUBLE_EQ(world.timer.clock, world.carried.gamePauseTime);
     EXPECT_EQ(world.requests.gameOverStarted, 0);
 }
 
@@ -1144,11 +1218,11 @@ TEST_F(WorldHarness, AnEnemyInTheWorldFliesAndFiresAtThePlayer)
 
     // The next build empties the pool and lets frozen enemies move again.
     EXPECT_EQ(world.enemyAircraftList.numberObjects, 1u);
-    EnemyAircraft::enemyUnitsFrozen = 1;
+    world.enemyFlags.enemyUnitsFrozen = 1;
     ASSERT_TRUE(InitializeGameMode(world));
     EXPECT_EQ(world.enemyAircraftList.numberObjects, 0u);
     EXPECT_EQ(enemy->active, 0u);
-    EXPECT_EQ(EnemyAircraft::enemyUnitsFrozen, 0u);
+    EXPECT_EQ(world.enemyFlags.enemyUnitsFrozen, 0u);
 }
 
 // Combat in the world of the demo's first level: the ship hangs in the middle
@@ -1169,7 +1243,7 @@ protected:
     }
     void TearDown() override
     {
-        EnemyAircraft::enemyUnitsFrozen = 0;
+        world.enemyFlags.enemyUnitsFrozen = 0;
         heldSlots = 0;
         WorldHarness::TearDown();
     }
@@ -1192,7 +1266,7 @@ TEST_F(WorldCombat, ThePlayersShotsDestroyAnEnemyAircraft)
     ASSERT_NE(enemy, nullptr);
     // Held still ahead of the guns, and of a kind without acrobatics: a craft
     // in a roll or loop cannot be hit, and this one would evade the fire.
-    EnemyAircraft::enemyUnitsFrozen = 1;
+    world.enemyFlags.enemyUnitsFrozen = 1;
     enemy->properties.canRoll = enemy->properties.canLoop = 0;
     enemy->properties.canInvert = enemy->properties.canBank = 0;
     enemy->maneuver = EnemyAircraft::kManeuverCruise;

@@ -85,9 +85,9 @@ protected:
         timer.clock = 100.0;
         VideoTimer::videoTimer = &timer;
         effects.timer = &timer;
+        effects.enemies = &enemies;
         ASSERT_TRUE(field.Initialize());
         field.SetCollisionField(-1000, 1000, -1000, 1000);
-        AirBarrier::enemyUnitsFrozen = 0;
         world.random.Seed(1234);
     }
     void TearDown() override
@@ -95,7 +95,6 @@ protected:
         pool.reset();
         manager.reset();
         sprites.reset();
-        AirBarrier::enemyUnitsFrozen = 0;
         saved.Restore();
     }
 
@@ -172,6 +171,8 @@ protected:
     VideoTimer timer;
     // The effects the pool is lent: the test's clock alone.
     EffectPools effects;
+    // The enemies' flags the effects' table lends (nothing frozen).
+    EnemyWorldFlags enemies;
     Collisions field;
     Trigonometry trigonometry;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();

@@ -187,7 +187,7 @@ TEST_F(AirBarrierTest, SpinsAtItsRateAboutTheAnchor)
     }
 
     // Frozen, it keeps its heading.
-    AirBarrier::enemyUnitsFrozen = 1;
+    enemies.enemyUnitsFrozen = 1;
     const double heading = b->heading;
     Step(50);
     EXPECT_EQ(b->heading, heading);

@@ -74,8 +74,8 @@ protected:
         timer.ResetTiming(videoTimerFixedStep);
         timer.clock = 100.0;
         effects.timer = &timer;
+        effects.enemies = &enemies;
         world.random.Seed(12345);
-        GroundUnit::enemyUnitsFrozen = 0;
     }
     void TearDown() override
     {
@@ -166,7 +166,6 @@ protected:
                        SpriteManager::spriteManager,
                        VideoTimer::videoTimer,
                        world.random,
-                       GroundUnit::enemyUnitsFrozen,
                        Turret::tables};
     // The pool of the player's craft the test's objects are lent (none controlled).
     StandInPlayers players;
@@ -174,6 +173,8 @@ protected:
     VideoTimer timer;
     // The effects the pool and units are lent: the test's clock alone.
     EffectPools effects;
+    // The enemies' flags the effects' table lends (nothing frozen).
+    EnemyWorldFlags enemies;
     std::unique_ptr<SpriteManager> sprites = std::make_unique<SpriteManager>();
     std::unique_ptr<GroundUnitManager> manager = std::make_unique<GroundUnitManager>();
     std::unique_ptr<TurretManager> turretManager = std::make_unique<TurretManager>();

@@ -160,10 +160,10 @@ TEST_F(GroundUnitMotionTest, TheRoundedRectangleTimesItsSegmentsAndResumesAfterA
     EXPECT_NEAR(u.motion.timer - u.motion.segmentStart, (kPi / 2) / 2.5, 1e-9);
     // Frozen for 3 s: the unit goes on from where it stopped.
     const double x = u.x, y = u.y;
-    GroundUnit::enemyUnitsFrozen = 1;
+    enemies.enemyUnitsFrozen = 1;
     Step(u, 300);
     EXPECT_EQ(u.x, x);
-    GroundUnit::enemyUnitsFrozen = 0;
+    enemies.enemyUnitsFrozen = 0;
     Step(u);
     EXPECT_EQ(u.motion.segment, 1u);
     EXPECT_LT(std::hypot(u.x - x, u.y - y), 1.0) << "no jump of 3 seconds";

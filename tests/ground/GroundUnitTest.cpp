@@ -164,7 +164,7 @@ TEST_F(GroundUnitTest, TurretsWakeAndSleepTogetherWithThePlayersDistance)
     EXPECT_EQ(u.turrets[3].state, Turret::kActive);
     // Frozen, the turrets are still placed and parked.
     u.awarenessOverride = 0;
-    GroundUnit::enemyUnitsFrozen = 1;
+    enemies.enemyUnitsFrozen = 1;
     Step(u);
     EXPECT_EQ(u.turretsAwake, 0);
 }

@@ -51,8 +51,6 @@ inline std::vector<uint8_t> TentacleBytes(const TentaclePropertiesResource& reco
 class TentacleFixture : public TurretFixture
 {
 protected:
-    TentacleFixture() : savedTentacles(Tentacle::enemyUnitsFrozen) {}
-
     void SetUp() override
     {
         TurretFixture::SetUp();
@@ -62,7 +60,6 @@ protected:
         ASSERT_TRUE(NewTentacles());
         world.field.Initialize();
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
-        Tentacle::enemyUnitsFrozen = false;
     }
     void TearDown() override
     {
@@ -128,7 +125,6 @@ protected:
         tentacle.Update();
     }
 
-    SavedGlobals savedTentacles;
     std::unique_ptr<TentacleManager> tentacles;
     // Lent to every tentacle started: the fixture's table with its tentacle kinds.
     WorldTables tentacleTables;

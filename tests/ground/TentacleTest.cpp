@@ -203,7 +203,7 @@ TEST_F(TentacleTest, WhileFrozenTheChainOnlyFollowsTheBoss)
         Step(tentacle);
     ASSERT_FALSE(tentacle.DamageTentacle(50, 0, 20)); // two damaged segments smoke
     // The time-stop freezes turrets and tentacles together.
-    Tentacle::enemyUnitsFrozen = Turret::enemyUnitsFrozen = true;
+    enemies.enemyUnitsFrozen = 1;
     float headings[12];
     for (uint32_t i = 0; i < 12; i++)
         headings[i] = tentacle.segments[i].heading;
@@ -218,7 +218,7 @@ TEST_F(TentacleTest, WhileFrozenTheChainOnlyFollowsTheBoss)
     EXPECT_EQ(tentacle.turret.gunHeading, gun) << "the tip turret is not updated";
     EXPECT_EQ(particleList->numberObjects, particles);
     EXPECT_EQ(Live().size(), shots);
-    Tentacle::enemyUnitsFrozen = Turret::enemyUnitsFrozen = false;
+    enemies.enemyUnitsFrozen = 0;
     for (int step = 0; step < 20; step++)
         Step(tentacle);
     EXPECT_GT(particleList->numberObjects, particles) << "smoking again";

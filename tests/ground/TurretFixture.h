@@ -60,7 +60,7 @@ class TurretFixture : public WeaponFixture
 {
 protected:
     TurretFixture()
-        : savedTurrets(MFile::currentEndianness, world.random, Turret::enemyUnitsFrozen, Turret::tables)
+        : savedTurrets(MFile::currentEndianness, world.random, Turret::tables)
     {
     }
 
@@ -83,7 +83,7 @@ protected:
         particles->UpdateImageReferences();
         ASSERT_TRUE(NewManager());
         world.random.Seed(777);
-        Turret::enemyUnitsFrozen = false;
+        effects.enemies = &enemies;
         Turret::tables = &tables;
     }
     void TearDown() override
@@ -149,6 +149,8 @@ protected:
     }
 
     SavedGlobals savedTurrets;
+    // The enemies' flags the effects' table lends (nothing frozen).
+    EnemyWorldFlags enemies;
     LogCapture log;
     std::unique_ptr<TurretManager> manager;
     std::unique_ptr<OpenedContainer> opened;

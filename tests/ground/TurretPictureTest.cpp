@@ -57,7 +57,7 @@ class DemoGroundWorld : public ::testing::Test
 {
 protected:
     DemoGroundWorld()
-        : saved(Turret::tables, world.random, MFile::currentEndianness, Turret::enemyUnitsFrozen, Tentacle::enemyUnitsFrozen)
+        : saved(Turret::tables, world.random, MFile::currentEndianness)
     {
         // The view of one tile, centred on the origin: every pose is drawn through it.
         view.SetVisibleArea(kTile, kTile);
@@ -70,7 +70,6 @@ protected:
             GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
         ASSERT_TRUE(trigonometry.Initialize());
         world.random.Seed(2024);
-        Turret::enemyUnitsFrozen = Tentacle::enemyUnitsFrozen = false;
         pools.particles = particlePool.get();
         pools.timer = &state.timer;
         particlePool->videoTimer = &state.timer;

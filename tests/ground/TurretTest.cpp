@@ -267,7 +267,7 @@ TEST_F(TurretTest, WhileFrozenNothingTurnsFiresRecoilsOrSmokes)
     for (int step = 0; step < 200 && tracker.barrels[0].recoilVelocity >= 0; step++)
         stepAll(0);
     ASSERT_LT(tracker.barrels[0].recoilVelocity, 0.0f);
-    Turret::enemyUnitsFrozen = true;
+    enemies.enemyUnitsFrozen = 1;
     const float trackerHeading = tracker.gunHeading, spinnerHeading = spinner.gunHeading;
     const float recoil = tracker.barrels[0].recoil;
     const uint16_t particlesBefore = particleList->numberObjects;
@@ -282,7 +282,7 @@ TEST_F(TurretTest, WhileFrozenNothingTurnsFiresRecoilsOrSmokes)
     EXPECT_EQ(Live().size(), shotsBefore) << "no shots";
     EXPECT_NEAR(follower.gunHeading, 1.0, 1e-6) << "a following gun still points with its carrier";
     // Released, the spinning gun jumps to where its target heading went on turning.
-    Turret::enemyUnitsFrozen = false;
+    enemies.enemyUnitsFrozen = 0;
     stepAll(1.0);
     EXPECT_NEAR(spinner.gunHeading, std::fmod(spinnerHeading + 101 * dt * kPi / 2, 2 * kPi), 1e-4);
 }
@@ -354,12 +354,12 @@ TEST_F(TurretTest, AHitTurretSmokesAtItsRate)
         turret.Activate();
         if (c.hit)
             turret.Damage();
-        Turret::enemyUnitsFrozen = c.frozen;
+        enemies.enemyUnitsFrozen = c.frozen ? 1 : 0;
         // Two seconds of steps and one more, past any rounding of the sum.
         for (int step = 0; step <= 200; step++)
             Step(turret);
         EXPECT_EQ(particleList->numberObjects, c.expected);
-        Turret::enemyUnitsFrozen = false;
+        enemies.enemyUnitsFrozen = 0;
     }
 }
 

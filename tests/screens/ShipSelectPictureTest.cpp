@@ -94,8 +94,8 @@ TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
     requestedMode = ShipSelectScreenMode;
     const std::vector<uint8_t> before = RunFrames(90);
     EXPECT_TRUE(GLCanvas::WritePNG("hangar-before-game.png", before, kWidth, kHeight));
-    ASSERT_NE(playerAircraft, nullptr);
-    EXPECT_STREQ(playerAircraft->properties.name1, "Bison");
+    ASSERT_NE(world.playerAircraftList.controlledAircraft, nullptr);
+    EXPECT_STREQ(world.playerAircraftList.controlledAircraft->properties.name1, "Bison");
     EXPECT_EQ(shipSelectState.numberAircraft1, 2);
     EXPECT_STREQ(shipSelectState.infoString, "There are 2 planes, 2 active, 0 destroyed.");
     const int largeX = static_cast<int>(shipSelectState.largeSlotX);

@@ -93,7 +93,7 @@ protected:
         globals.Set(screenHeight, kHeight);
         globals.Set(dialogWidth, 800.0);
         globals.Set(dialogHeight, 600.0);
-        globals.Save(world.control.money, world.control.levelIndex, world.control.score, playerAircraft,
+        globals.Save(world.control.money, world.control.levelIndex, world.control.score,
                      world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
                      world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY,
                      world.tables->records.aircraftProgression);
@@ -196,7 +196,7 @@ protected:
         if (controlled >= 0)
             ASSERT_TRUE(pool->SetControlledAircraft(static_cast<uint32_t>(controlled)));
         else
-            playerAircraft = nullptr;
+            world.playerAircraftList.controlledAircraft = nullptr;
         // Losses come last: the controlled aircraft may be the one lost.
         for (size_t i = 0; i < fleet.size(); ++i)
             aircraft[i]->destroyed = fleet[i].destroyed ? 1 : 0;
@@ -318,7 +318,6 @@ TEST_F(ShipSelectScreenTest, TheRowTheAircraftToFlyAndTheLineFollowTheFleet)
         Enter(true);
         const ShipSelectScreenState& s = shipSelectState;
         EXPECT_EQ(s.numberAircraft1, c.row);
-        EXPECT_EQ(IndexOf(playerAircraft), c.flying);
         EXPECT_EQ(IndexOf(pool->controlledAircraft), c.flying);
         EXPECT_EQ(s.selectedAircraftIndex, c.selectedEntry);
         EXPECT_STREQ(s.infoString, c.line);
@@ -366,7 +365,7 @@ TEST_F(ShipSelectScreenTest, ALostAircraftIsReplacedByTheNextOneParked)
 {
     MakeFleet({{0, true, false, true}, {}, {}}, 0);
     Enter(false);
-    EXPECT_EQ(IndexOf(playerAircraft), 1);
+    EXPECT_EQ(IndexOf(world.playerAircraftList.controlledAircraft), 1);
     EXPECT_EQ(shipSelectState.numberAircraft1, 2);
     EXPECT_EQ(shipSelectState.shipMoving, 0);
     EXPECT_EQ(shipSelectState.darkeningScreen, 1);
@@ -393,7 +392,7 @@ TEST_F(ShipSelectScreenTest, AFirstAircraftIsBoughtOnlyWhenTheMoneyPaysForIt)
         Enter(true);
         EXPECT_EQ(world.control.money, c.left);
         EXPECT_EQ(shipSelectState.numberAircraft1, c.bought >= 0 ? 1 : 0);
-        EXPECT_EQ(IndexOf(playerAircraft), c.bought);
+        EXPECT_EQ(IndexOf(world.playerAircraftList.controlledAircraft), c.bought);
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(aircraft[i]->owned, i == c.bought ? 1u : 0u);
         if (c.bought < 0)
@@ -567,7 +566,7 @@ TEST_F(ShipSelectScreenTest, TheFlyButtonReturnOrADoubleClickDepart)
             Fire();
             EXPECT_EQ(requestedMode, ShipSelectScreenMode);
         }
-        EXPECT_EQ(playerAircraft, aircraft[0]);
+        EXPECT_EQ(world.playerAircraftList.controlledAircraft, aircraft[0]);
         TearDown();
         SetUp();
     }
@@ -625,8 +624,8 @@ TEST_F(ShipSelectScreenTest, LeavingForTheGameInBothSettingsOrForTheQuit)
         Fire();
         FireUntilLeaving();
         EXPECT_EQ(requestedMode, GameScreenMode);
-        EXPECT_EQ(playerAircraft->x, 0.0);
-        EXPECT_EQ(playerAircraft->y, 0.0);
+        EXPECT_EQ(world.playerAircraftList.controlledAircraft->x, 0.0);
+        EXPECT_EQ(world.playerAircraftList.controlledAircraft->y, 0.0);
         EXPECT_EQ(world.viewTransform.shipTargetDisplayX, kWidth / 2.0);
         EXPECT_EQ(world.viewTransform.shipTargetDisplayY, kHeight / 2.0);
         TearDown();
@@ -648,7 +647,7 @@ TEST_F(ShipSelectScreenTest, LeavingForTheGameInBothSettingsOrForTheQuit)
             Fire();
         EXPECT_DOUBLE_EQ(s.fadeTranslucency, 0.75);
         EXPECT_DOUBLE_EQ(s.shipTranslucency, 0.0);
-        EXPECT_EQ(playerAircraft->height, 2.0f);
+        EXPECT_EQ(world.playerAircraftList.controlledAircraft->height, 2.0f);
         Key(kReturnKey);
         Fire();
         double leaveStart = 0.0;
@@ -664,8 +663,8 @@ TEST_F(ShipSelectScreenTest, LeavingForTheGameInBothSettingsOrForTheQuit)
         EXPECT_DOUBLE_EQ(s.fadeTranslucency, 0.0);
         EXPECT_DOUBLE_EQ(s.shipTranslucency, 1.0);
         // Between levels the aircraft stays where the level left it.
-        EXPECT_EQ(playerAircraft->x, 500.0);
-        EXPECT_EQ(playerAircraft->y, 700.0);
+        EXPECT_EQ(world.playerAircraftList.controlledAircraft->x, 500.0);
+        EXPECT_EQ(world.playerAircraftList.controlledAircraft->y, 700.0);
         TearDown();
         SetUp();
     }

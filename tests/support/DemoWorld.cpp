@@ -149,13 +149,9 @@ void SoundPlayerAtStart()
     soundEffects.PollChannels();
     world.hud.speechPhase = HudItems::kPhaseFree;
     world.hud.placardState = HudItems::kPlacardHidden;
-    for (SoundEffectsHistoryEntry& entry : soundEffects.history)
-        entry = {};
-    for (SoundEffectsCategory& category : soundEffects.categories)
-    {
-        category.pickedBefore = 0;
-        category.lastPick = category.pickBeforeLast = -1;
-    }
+    // What the player remembers of the sounds outside a world (a game's
+    // own is the world's, new with each game).
+    soundEffects.own = SoundEffectsMemory{};
 }
 
 const char* StartShownLevel(uint32_t width, uint32_t height, int32_t levelIndex)

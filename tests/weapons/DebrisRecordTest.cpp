@@ -222,7 +222,7 @@ TEST_F(DebrisRecordTest, NewDefaultRecordsAreFoundAgainAndAnExplosionOfThemStart
     EXPECT_TRUE(explosions->StartExplosion(blast, nullptr, 100, 100, 0, 0, 0, 0));
     EXPECT_TRUE(LiveParticles().empty());
     EXPECT_TRUE(LivePieces().empty());
-    for (const SoundEffectsHistoryEntry& entry : player.history)
+    for (const SoundEffectsHistoryEntry& entry : player.memory->history)
         EXPECT_EQ(entry.category, SoundEffects::kNoCategory);
 }
 

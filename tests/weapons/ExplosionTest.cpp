@@ -29,7 +29,7 @@ protected:
     }
     bool SoundPlayed(uint32_t category) const
     {
-        for (const SoundEffectsHistoryEntry& entry : player.history)
+        for (const SoundEffectsHistoryEntry& entry : player.memory->history)
             if (entry.category == category)
                 return true;
         return false;

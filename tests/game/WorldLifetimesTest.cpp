@@ -1,0 +1,114 @@
+// The world's three parts by lifetime: a new level puts back exactly the
+// level part, a new game the game and level parts, and neither touches the
+// program part (what the world is handed, counts over its life, and the
+// wiring of its objects).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "DemoWorld.h"
+#include "SavedGlobals.h"
+#include "SharedWorld.h"
+#include "World.h"
+
+namespace {
+
+// A value in every group of the level part, none its start value.
+void MarkLevel(World& w)
+{
+    w.step.freezeAction = 1;
+    w.step.gameLevelMode = 3;
+    w.specials.warpIsReady = 1;
+    w.specials.goodyTimeStopTimeRemaining = 2.5;
+    w.megaBall.goodyMegaBallCurrentRadius = 40.0;
+    w.megaBomb.goodyMegaBombCurrentRadius = 60.0;
+    w.megaBombStruck.aircraft[3] = 1;
+    w.warp.playerSpinAngle = 1.25;
+    w.hits.nextFlakHitTime = 1.0e9;
+    w.script.warpPointX = 812.0;
+    w.enemyFlags = {1, 0, 0};
+}
+
+// A value in every group of the game part, none its start value.
+void MarkGame(World& w)
+{
+    w.requests.startNextLevel = 1;
+    w.view.screenScale = 0.5;
+    w.panel.hudFlashFrame = 7.0;
+    w.tutorial.billboardTutorialShipsShown = 1;
+    w.texts.goOrvexWarriorString[0] = 'G';
+    w.carried.gamePauseTime = 321.0;
+    w.carried.skipShootGoodyWarning = 1;
+    w.sounds.history[0] = {12, 99.0};
+    w.sounds.picks[5].lastPick = 2;
+    w.sounds.channels[9].free = 0;
+    w.sounds.listenerX = 640.0;
+}
+
+class WorldLifetimes : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The start-up's wiring of the shared world: its pools are ready to
+        // be emptied by a new game.
+        ASSERT_TRUE(demo_world::ProgramGlobals());
+        saved.Save(world.switches, world.counters, world.pace, world.hitReport, world.start);
+        world.start = {};
+        // What the program part holds over the world's whole life.
+        world.switches.billboardTutorialMinimumWaitTime = 9.5;
+        world.counters.stepsRun = 4321;
+        world.pace.lastUpdateTime = 77.0;
+        world.hitReport.hits = 13;
+    }
+    void TearDown() override { saved.Restore(); }
+
+    void ExpectProgramPartKept() const
+    {
+        EXPECT_EQ(world.switches.billboardTutorialMinimumWaitTime, 9.5);
+        EXPECT_EQ(world.counters.stepsRun, 4321u);
+        EXPECT_EQ(world.pace.lastUpdateTime, 77.0);
+        EXPECT_EQ(world.hitReport.hits, 13u);
+        // The wiring into the parts outlives their reset.
+        EXPECT_EQ(world.effects.enemies, &world.enemyFlags);
+        EXPECT_EQ(world.effects.timer, &world.timer);
+        EXPECT_EQ(world.effects.random, &world.random);
+    }
+
+    SavedGlobals saved;
+};
+
+TEST_F(WorldLifetimes, ANewLevelPutsBackTheLevelPartAndKeepsTheGamePart)
+{
+    MarkLevel(world);
+    MarkGame(world);
+    const auto game = std::make_unique<WorldGame>(static_cast<const WorldGame&>(world));
+    ASSERT_FALSE(*game == WorldGame{});
+    ASSERT_FALSE(static_cast<const WorldLevel&>(world) == WorldLevel{});
+
+    FreshWorld(world, WorldStart::NewLevel);
+
+    EXPECT_TRUE(static_cast<const WorldLevel&>(world) == WorldLevel{}) << "the level part is as a level starts it";
+    EXPECT_EQ(world.enemyFlags, EnemyWorldFlags{}) << "no enemy stays frozen into the next level";
+    EXPECT_TRUE(static_cast<const WorldGame&>(world) == *game) << "the game part carries into the next level";
+    EXPECT_EQ(world.carried.gamePauseTime, 321.0);
+    EXPECT_EQ(world.sounds.picks[5].lastPick, 2);
+    ExpectProgramPartKept();
+}
+
+TEST_F(WorldLifetimes, ANewGamePutsBackTheGameAndLevelParts)
+{
+    MarkLevel(world);
+    MarkGame(world);
+
+    FreshWorld(world, WorldStart::NewGame);
+
+    EXPECT_TRUE(static_cast<const WorldLevel&>(world) == WorldLevel{});
+    EXPECT_TRUE(static_cast<const WorldGame&>(world) == WorldGame{}) << "the game part is as a game starts it";
+    EXPECT_EQ(world.sounds.history[0].category, SoundEffects::kNoCategory) << "no sound of the game before is remembered";
+    EXPECT_EQ(world.sounds.channels[9].free, 1);
+    EXPECT_EQ(world.sounds.channels[9].voice, 9u) << "a channel plays on its voice again";
+    ExpectProgramPartKept();
+}
+
+} // namespace
