@@ -82,7 +82,7 @@ void VisitSnakeBosses(const World& w, IndicatorTargetVisitor visit, void* contex
     Walk(&w.snakeBossList, [&](const SnakeBoss& boss) {
         if (boss.active == 1)
         {
-            IndicatorTarget target = Target(boss.frontX, boss.frontY, &boss);
+            IndicatorTarget target = Target(boss.body.frontX, boss.body.frontY, &boss);
             target.state = static_cast<int32_t>(boss.state);
             target.hasName = boss.properties.indicatorLabelOn == 1 ? 1 : 0;
             target.name = boss.properties.indicatorLabel;

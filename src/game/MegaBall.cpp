@@ -161,7 +161,7 @@ void TakeBossTargets(World& w, double now)
         const uint32_t circle = Held(w, kMegaBallSnakeBoss, unit) ? count : FirstCircleInRange(w, *boss, count);
         const int32_t b = circle < count ? FreeBeam(w, now) : -1;
         if (b >= 0)
-            AimBeam(w, b, now, kMegaBallSnakeBoss, unit, circle, &boss->active, &boss->headCentreX, &boss->headCentreY);
+            AimBeam(w, b, now, kMegaBallSnakeBoss, unit, circle, &boss->active, &boss->body.headCentreX, &boss->body.headCentreY);
     }
     // A ground boss stays in its pool as a wreck: only one that can still be
     // hit draws a beam (TargetGone tells the beam when it no longer can).
@@ -277,7 +277,7 @@ void Strike(World& w, uint32_t b)
         SnakeBossList* pool = &w.snakeBossList;
         SnakeBoss* boss = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
         if (boss != nullptr &&
-            boss->DamageSnakeBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->headCentreX, boss->headCentreY))
+            boss->DamageSnakeBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->body.headCentreX, boss->body.headCentreY))
             CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
                              kCombatSnakeBossDestroyed);
         break;
