@@ -330,9 +330,12 @@ TEST_F(SnakeBossTest, PartDamageToDeathRunsTheDyingSequenceAndEndsTheObject)
     SnakeBoss* boss = StartOne(r);
     ASSERT_NE(boss, nullptr);
     Step(*boss);
-    const double parts[6][2] = {{boss->body.headCentreX, boss->body.headCentreY},   {boss->body.units[0].centreX, boss->body.units[0].centreY},
-                                {boss->body.units[1].centreX, boss->body.units[1].centreY}, {boss->body.units[2].centreX, boss->body.units[2].centreY},
-                                {boss->body.units[3].centreX, boss->body.units[3].centreY}, {boss->body.tailCentreX, boss->body.tailCentreY}};
+    const double parts[6][2] = {{boss->body.headCentreX, boss->body.headCentreY},
+                                {boss->body.units[0].centreX, boss->body.units[0].centreY},
+                                {boss->body.units[1].centreX, boss->body.units[1].centreY},
+                                {boss->body.units[2].centreX, boss->body.units[2].centreY},
+                                {boss->body.units[3].centreX, boss->body.units[3].centreY},
+                                {boss->body.tailCentreX, boss->body.tailCentreY}};
     for (int i = 0; i < 5; i++)
         EXPECT_FALSE(boss->DamageSnakeBoss(10, parts[i][0], parts[i][1])) << i;
     EXPECT_EQ(boss->damage.headAlive, 0u);
