@@ -64,7 +64,7 @@ bool DisplayDialog::RunDisplayChoiceDialog()
             {platform::kEventClassKeyboard, platform::kEventRawKeyRepeat},
         };
         handler = platform::InstallWindowEventHandler(window.GetWindow(), &DialogEventHandler, kDialogEvents,
-                                                      static_cast<int>(std::size(kDialogEvents)), this);
+                                                      static_cast<int>(std::size(kDialogEvents)), &owner);
         dialogWindow = &window;
         DisplayControl::displayControlWindow = window.GetWindow();
     }
