@@ -1,4 +1,5 @@
-// A snake boss's start from its record, its services and its activation.
+// A snake boss's start from its record, its services, its activation, its
+// step, and its answers to collision and target queries.
 #include "SnakeBoss.h"
 
 #include <algorithm>
@@ -26,31 +27,6 @@ using namespace SnakeBossLayout;
 
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kRadiansPerDegree = kPi / 180.0;
-
-double Radians(double degrees)
-{
-    return degrees * kRadiansPerDegree;
-}
-
-// The largest reach of a part's circles below its count, enabled or not; and
-// whether none of them is an explosion point.
-template <uint32_t N>
-double Extent(const SnakeBossCircles<N>& circles, uint32_t* noExplosionPoint)
-{
-    double extent = 0;
-    *noExplosionPoint = 1;
-    for (uint32_t i = 0; i < circles.count && i < N; i++)
-    {
-        extent = std::max(extent, std::sqrt(double(circles.x[i]) * circles.x[i] + double(circles.y[i]) * circles.y[i]) +
-                                      circles.radius[i]);
-        if (circles.explosionPoint[i] != 0)
-            *noExplosionPoint = 0;
-    }
-    return extent;
-}
 
 // The display name: two texts stripped of blanks at both ends, joined by one
 // blank when both have something. The stored texts need not end inside their
@@ -106,14 +82,6 @@ double SnakeBoss::Uniform(double low, double high) const
     return ::Uniform(*random, low, high);
 }
 
-void SnakeBoss::ToWorld(double centreX, double centreY, double bearing, double x, double y, double* outX,
-                        double* outY)
-{
-    const double c = std::cos(bearing), s = std::sin(bearing);
-    *outX = centreX + c * x + s * y;
-    *outY = centreY - s * x + c * y;
-}
-
 bool SnakeBoss::OverCarrier(double x, double y) const
 {
     return carrier != nullptr && carrier->InSafeZone(x, y);
@@ -154,37 +122,7 @@ bool SnakeBoss::Initialize()
     // the generator its moves and damage draw from is demanded.
     if (videoTimer == nullptr || random == nullptr)
         return false;
-    // A turret that cannot bind its services stays unstarted; the boss runs without it.
-    for (Turret* group : {headTurrets, tailTurrets})
-        for (uint32_t i = 0; i < kSlots; i++)
-        {
-            group[i].effects = effects;
-            group[i].random = random;
-            group[i].Initialize();
-        }
-    for (SnakeBossUnit& unit : units)
-        for (Turret& turret : unit.turrets)
-        {
-            turret.effects = effects;
-            turret.random = random;
-            turret.Initialize();
-        }
-    for (Tentacle* group : {headTentacles, tailTentacles})
-        for (uint32_t i = 0; i < kSlots; i++)
-        {
-            group[i].effects = effects;
-            group[i].random = random;
-            group[i].collisions = collisions;
-            group[i].tables = tables;
-            group[i].Initialize();
-        }
-    for (SnakeBossMountSlots* slots : {&headTurretSlots, &tailTurretSlots, &headTentacleSlots, &tailTentacleSlots})
-        *slots = SnakeBossMountSlots{};
-    for (SnakeBossUnit& unit : units)
-        std::fill(std::begin(unit.turretActive), std::end(unit.turretActive), 0u);
-    headTurretsAwake = tailTurretsAwake = headTentaclesAwake = tailTentaclesAwake = 0;
-    std::fill(std::begin(unitTurretsAwake), std::end(unitTurretsAwake), 0u);
-    tentacleShield = 1;
+    armament.Initialize(effects, random, collisions, tables);
     initialized = 1;
     return true;
 }
@@ -195,16 +133,16 @@ bool SnakeBoss::StartSnakeBoss(const SnakeBossPropertiesResource* record, const 
     active = 1;
     objectActive = true;
     resourceIndex = index;
-    frontX = x;
-    frontY = y;
-    boundingCentreX = static_cast<float>(x);
-    boundingCentreY = static_cast<float>(y);
-    heading = startHeading;
+    body.frontX = x;
+    body.frontY = y;
+    body.boundingCentreX = static_cast<float>(x);
+    body.boundingCentreY = static_cast<float>(y);
+    motion.heading = startHeading;
     ReloadSnakeBossProperties(record, recordImages);
     Activate();
     if (distortionList != nullptr)
         distortionList->StartDistortion(static_cast<DistortionList::DistortionListType>(properties.arrivalDistortion),
-                                        frontX, frontY, false, &objectActive, &frontX, &frontY);
+                                        body.frontX, body.frontY, false, &objectActive, &body.frontX, &body.frontY);
     return true;
 }
 
@@ -214,139 +152,42 @@ bool SnakeBoss::ReloadSnakeBossProperties(const SnakeBossPropertiesResource* rec
     if (record == nullptr)
         return false;
     const SnakeBossPropertiesResource& r = properties;
-    // 1-2. The copy every value is read from, and the height.
+    // The copy every value is read from, and the height.
     properties = *record;
     images = recordImages != nullptr ? *recordImages : SnakeBossImages{};
     height = startHeight = r.height;
 
-    // 3-4. Sprites and the parts that count.
-    auto sprite = [&](const SnakeBossReference& reference, SpriteImage* image, BaseSprite& out) -> uint32_t {
-        if (reference.used != 1 || image == nullptr)
-            return 0;
-        if (!out.Initialize(image, height, 0.0, videoTimer))
-            return 0;
-        out.animating = image->firstFrame < image->lastFrame ? 1 : 0;
-        return 1;
-    };
-    headSpriteReady = sprite(r.headImage, images.headImage, headSprite);
-    tailSpriteReady = sprite(r.tailImage, images.tailImage, tailSprite);
-    unitSpriteReady = sprite(r.unitImage, images.unitImage, unitSprite);
-    const uint32_t unitCount = std::min(r.unitCount, kMaxUnits);
-    partCount = static_cast<uint16_t>(headSpriteReady + (unitSpriteReady != 0 ? unitCount : 0) + tailSpriteReady);
+    // Sprites, the parts that count and their hit points, the smoke list.
+    drawing.StartSprites(r, images, height, videoTimer);
+    damage.ShareHitPoints(*this, drawing.headSpriteReady, drawing.unitSpriteReady, drawing.tailSpriteReady);
+    damage.StartSmokeList(r, tables);
 
-    // 5. Hit points, shared out over the parts.
-    const double drawn = Uniform(r.hitPointsMin, r.hitPointsMax);
-    hitPoints = maxHitPoints =
-        static_cast<float>(WorldConversions::Of(tables).Damage(drawn));
-    hitPointsPerPart = partCount != 0 ? hitPoints / partCount : hitPoints;
-    headHitPoints = headSpriteReady != 0 ? hitPointsPerPart : 0.0f;
-    headAlive = headSpriteReady;
-    tailHitPoints = tailSpriteReady != 0 ? hitPointsPerPart : 0.0f;
-    tailAlive = tailSpriteReady;
-    for (uint32_t k = 0; k < kMaxUnits; k++)
-    {
-        units[k].alive = k < unitCount ? 1 : 0;
-        units[k].hitPoints = k < unitCount ? hitPointsPerPart : 0.0f;
-    }
+    // The heading's sine and cosine, the parts' reach.
+    motion.Face(motion.heading);
+    body.MeasureExtents(r);
 
-    // 6. Damage-image thresholds, the stage with the most images first.
-    static const float kStages[4][4] = {
-        {0.5f, -1, -1, -1}, {2.0f / 3.0f, 1.0f / 3.0f, -1, -1}, {0.75f, 0.5f, 0.25f, -1}, {0.8f, 0.6f, 0.4f, 0.2f}};
-    std::fill(std::begin(damageThresholds), std::end(damageThresholds), -1.0f);
-    for (int stage = 3; stage >= 0; stage--)
-        if (r.damageImages[stage] != 0)
-        {
-            for (int i = 0; i < 4; i++)
-                damageThresholds[i] = kStages[stage][i] < 0 ? -1.0f : kStages[stage][i] * maxHitPoints;
-            break;
-        }
-
-    // 7. The smoke list.
-    smokeCount = 0;
-    for (uint32_t particle : r.smokeParticleIndex)
-        if (particle != kNone)
-            smokeParticles[smokeCount++] = particle;
-    smokeAccumulator = 0;
-    headSmoking = tailSmoking = 0;
-    headSmokeParticle = tailSmokeParticle = kNone;
-    headSmokeX = headSmokeY = tailSmokeX = tailSmokeY = 0;
-
-    // 8-9. The heading's sine and cosine, the parts' reach.
-    headingSin = std::sin(heading);
-    headingCos = std::cos(heading);
-    headExtent = Extent(r.headCircles, &headNoExplosionPoint);
-    tailExtent = Extent(r.tailCircles, &tailNoExplosionPoint);
-    unitExtent = Extent(r.unitCircles, &unitNoExplosionPoint);
-    headExtentSquared = headExtent * headExtent;
-    tailExtentSquared = tailExtent * tailExtent;
-    unitExtentSquared = unitExtent * unitExtent;
-
-    // 10-11. Steering at rest, a speed drawn.
-    turnRate = 0;
+    // Steering at rest, a speed drawn.
+    motion.turnRate = 0;
     playerX = playerY = playerVelocityX = playerVelocityY = 0;
-    targetX = targetY = targetHeading = 0;
-    ComputeMotionParameters();
+    motion.targetX = motion.targetY = motion.targetHeading = 0;
+    motion.ComputeMotionParameters(*this);
 
-    // 17-19. The body lies in a straight line behind the head (laid out before
-    // the mounts so that they start at their parts).
-    LayOutBody();
+    // The body lies in a straight line behind the head (laid out before the
+    // mounts so that they start at their parts).
+    body.LayOut(r, images, drawing.headSpriteReady, drawing.unitSpriteReady, drawing.tailSpriteReady, motion.heading);
 
-    // 12-15. Turrets and tentacles, their thresholds and the damage mode.
-    spreadDamage = r.spreadDamage;
-    pulsePhase = 0;
-    StartMounts(true);
-
-    // 16. Launch bays.
+    // Turrets and tentacles with their thresholds, the launch bays.
+    armament.StartMounts(*this, true);
     const double now = Now();
-    warningDuration = 0.1 * r.launchInterval;
-    for (uint32_t i = 0; i < kSlots; i++)
-    {
-        if (r.launchBayUsed[i] == 1)
-        {
-            warningStart[i] = now + r.launchInterval * (1.0 + random->Unit());
-            launchTime[i] = warningStart[i] + warningDuration;
-            const EnemyAircraftImages* aircraft =
-                enemyAircraftManager != nullptr && enemyAircraftManager->GetAircraftRecord(r.launchBayAircraftIndex[i]) != nullptr
-                    ? enemyAircraftManager->GetAircraftImages(r.launchBayAircraftIndex[i])
-                    : nullptr;
-            warningImage[i] = aircraft != nullptr ? aircraft->normalImage : nullptr;
-        }
-        else
-        {
-            warningStart[i] = launchTime[i] = 0;
-            warningImage[i] = nullptr;
-        }
-        ToWorld(frontX, frontY, heading, r.launchBayX[i], r.launchBayY[i], &bayX[i], &bayY[i]);
-        bayBearing[i] = heading + Radians(r.launchBayAngle[i]);
-        bayAlpha[i] = 1.0f;
-    }
+    bays.Start(*this, now);
+    drawing.PlaceEndSprites(body);
 
-    // 20. Sprites at their parts.
-    PlaceEndSprites();
+    // Awareness and turning through the world's conversions.
+    armament.SetAwareness(r, tables);
+    motion.SetTurning(r, tables);
 
-    // 21-22. Smoke rate, awareness and turning through the world's conversions.
-    smokeRate = WorldConversions::Of(tables).Rate(r.smokeRate);
-    awarenessDistance = WorldConversions::Of(tables).Distance(r.awarenessDistance);
-    awarenessDistanceSquared = awarenessDistance * awarenessDistance;
-    // Turn rates scale with the difficulty as speeds do.
-    auto angular = [&](double degrees) {
-        return Radians(WorldConversions::Of(tables).Velocity(degrees));
-    };
-    wanderTurnRateMin = angular(r.wanderTurnRateMin);
-    maxTurnRate = angular(r.maxTurnRate);
-    turnAcceleration = angular(r.turnAcceleration);
-    // Without any acceleration the turn rate never changes: there is no ramp
-    // (dividing by it would put an infinite ramp, and then no number, into
-    // every turn).
-    if (turnAcceleration > 0.0)
-    {
-        turnRampTime = maxTurnRate / turnAcceleration;
-        turnRampAngle = turnRampTime * turnRampTime * r.turnAcceleration * kPi / 360.0;
-    }
-    else
-        turnRampTime = turnRampAngle = 0;
-
-    // 23. Targets and arrival.
+    // Targets and arrival.
+    const uint32_t unitCount = std::min(r.unitCount, kMaxUnits);
     targetCount = static_cast<uint16_t>(unitCount + 10);
     firstUnitTarget = 1;
     tailTarget = static_cast<uint16_t>(unitCount + 1);
@@ -356,15 +197,15 @@ bool SnakeBoss::ReloadSnakeBossProperties(const SnakeBossPropertiesResource* rec
     arrivalStartTime = static_cast<float>(now);
     fadeFactor = shakeX = shakeY = 0;
 
-    // 24. Radio messages.
-    InitializePilotInteraction();
+    // Radio messages.
+    radio.InitializePilotInteraction(r);
     pilotInteraction = r.pilotInteraction;
 
-    // 25. The name.
+    // The name.
     JoinName(r.name, r.nameSuffix, displayName);
     hasName = displayName[0] != 0 ? 1 : 0;
 
-    // 26. Sounds without a sound are off; the arrival is heard once a level runs.
+    // Sounds without a sound are off; the arrival is heard once a level runs.
     if (properties.finalDeathSound.index == kNone)
         properties.finalDeathSound.used = 0;
     if (properties.arrivalSound.index == kNone)
@@ -372,25 +213,161 @@ bool SnakeBoss::ReloadSnakeBossProperties(const SnakeBossPropertiesResource* rec
     if (tables != nullptr && tables->LevelStage() != 0)
         PlaySoundNow(properties.arrivalSound);
 
-    // 27. Trail emitters.
+    // Trail emitters.
     for (uint32_t i = 0; i < kTrailEmitters; i++)
     {
         trailOn[i] = r.trailParticleIndex[i] != kNone ? 1 : 0;
         trailAccumulator[i] = 0;
     }
-    dyingProgress = 0;
-    ComputeBounds();
+    damage.dyingProgress = 0;
+    body.ComputeBounds(unitCount);
     return true;
 }
 
 void SnakeBoss::Activate()
 {
-    headTurretsAwake = tailTurretsAwake = headTentaclesAwake = tailTentaclesAwake = 1;
-    std::fill(std::begin(unitTurretsAwake), std::end(unitTurretsAwake), 1u);
-    tentacleShield = 1;
+    armament.Wake();
     hitPoints = maxHitPoints;
-    StartMounts(false);
-    headingMode = kStraight;
-    nextHeadingModeTime = 0;
+    armament.StartMounts(*this, false);
+    motion.headingMode = kStraight;
+    motion.nextHeadingModeTime = 0;
     state = kAlive;
+}
+
+void SnakeBoss::RunArrival(double now)
+{
+    if (arrived != 0)
+        return;
+    fadeFactor = static_cast<float>(1.0 - 0.25 * (now - arrivalStartTime));
+    if (fadeFactor >= 0)
+    {
+        shakeX = static_cast<float>(fadeFactor * (Uniform(0, 64) - 32));
+        shakeY = static_cast<float>(fadeFactor * (Uniform(0, 64) - 32));
+    }
+    else
+    {
+        shakeX = shakeY = fadeFactor = 0;
+        arrived = 1;
+    }
+}
+
+void SnakeBoss::RunTrails(double dt)
+{
+    const SnakeBossPropertiesResource& r = properties;
+    const uint32_t unitCount = std::min(r.unitCount, kMaxUnits);
+    for (uint32_t i = 0; i < kTrailEmitters; i++)
+    {
+        if (trailOn[i] == 0)
+            continue;
+        trailAccumulator[i] += dt * r.trailRate[i];
+        if (trailAccumulator[i] < 1.0)
+            continue;
+        trailAccumulator[i] -= 1.0;
+        if (particleList == nullptr)
+            continue;
+        auto emit = [&](double jointX, double jointY, double bearing) {
+            const double s = Trigonometry::Sin(bearing), c = Trigonometry::Cos(bearing);
+            const double x = jointX + c * r.trailX[i] + s * r.trailY[i];
+            const double y = jointY - s * r.trailX[i] + c * r.trailY[i];
+            particleList->StartParticle(r.trailParticleIndex[i], x, y, motion.heading, 0.0, 0.0);
+        };
+        if (i < 3)
+            emit(body.headRearX, body.headRearY, body.headBearing);
+        else if (i < 6)
+            emit(body.tailRearX, body.tailRearY, body.tailBearing);
+        else
+            for (uint32_t k = 0; k < unitCount; k++)
+                emit(body.units[k].rearX, body.units[k].rearY, body.units[k].bearing);
+    }
+}
+
+void SnakeBoss::UpdateTestPose()
+{
+    drawing.AnimateSprites(EnemiesFrozen(effects));
+    motion.Face(0);
+    body.frontX = body.frontY = 0;
+    drawing.PlaceEndSprites(body);
+    collisions->AddLargeUnit(body.boundingCentreX, body.boundingCentreY, body.boundingRadius, poolIndex,
+                                 kCollisionSnakeBoss);
+    armament.ParkMountsForTestPose(*this);
+}
+
+void SnakeBoss::Update()
+{
+    if (active != 1)
+        return;
+    if (state == kInactive)
+    {
+        active = 0;
+        objectActive = false;
+        return;
+    }
+    if (state == kDestroyed)
+    {
+        state = kInactive;
+        return;
+    }
+    if (state == kTestPose)
+    {
+        UpdateTestPose();
+        return;
+    }
+    if (state != kAlive && state != kDamaged && state != kDying)
+        return;
+    const double now = Now(), dt = FrameTime();
+    drawing.AnimateSprites(EnemiesFrozen(effects));
+    motion.Steer(*this);
+    motion.Move(*this, dt);
+    body.Follow(properties);
+    drawing.PlaceEndSprites(body);
+    body.ComputeBounds(std::min(properties.unitCount, kMaxUnits));
+    if (state == kDying)
+        height = (1.0 - damage.dyingProgress) * properties.height;
+    else if (arrived == 1)
+        collisions->AddLargeUnit(body.boundingCentreX, body.boundingCentreY, body.boundingRadius, poolIndex,
+                                 kCollisionSnakeBoss);
+    motion.ChooseMode(*this, now);
+    armament.UpdateMounts(*this);
+    if (!EnemiesFrozen(effects))
+    {
+        damage.EmitSmoke(*this, dt);
+        damage.Pulse(dt);
+        bays.Run(*this, now);
+    }
+    RunArrival(now);
+    damage.RunDying(*this, now);
+    RunTrails(dt);
+    radio.UpdatePilotInteraction(*this);
+}
+
+bool SnakeBoss::DamageSnakeBoss(double amount, double x, double y)
+{
+    if (active != 1 || (state != kAlive && state != kDamaged) || armament.tentacleShield != 0)
+        return false;
+    return damage.Hit(*this, amount, x, y);
+}
+
+void SnakeBoss::Damage()
+{
+    state = kDamaged;
+    hitPoints = damage.damageThresholds[3] - 0.01f;
+    StartImpactExplosion();
+}
+
+void SnakeBoss::TestCollision(uint32_t circle)
+{
+    if (active != 1)
+        return;
+    state = kTestPose;
+    double x = 0, y = 0;
+    bool found = false;
+    if (circle < 8)
+        found = body.HeadCircle(properties, circle, &x, &y);
+    else if (circle < 12)
+        found = body.UnitCircle(properties, 0, circle - 8, &x, &y);
+    else if (circle < 16)
+        found = body.TailCircle(properties, circle - 12, &x, &y);
+    if (!found)
+        x = y = 0;
+    body.Shift(x, y);
 }

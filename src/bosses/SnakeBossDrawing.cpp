@@ -1,11 +1,12 @@
 // Drawing a snake boss: its animated head, unit and tail sprites placed on the
 // body, back to front with their mounts, the warnings over its launch bays,
 // and how damage, dying and the arrival tint them.
-#include "SnakeBoss.h"
+#include "SnakeBossDrawing.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "SnakeBoss.h"
 #include "SpriteImage.h"
 #include "Trigonometry.h"
 
@@ -17,9 +18,25 @@ constexpr double kPi = 3.14159265358979323846;
 
 } // namespace
 
-void SnakeBoss::AnimateSprites()
+void SnakeBossDrawing::StartSprites(const SnakeBossPropertiesResource& r, const SnakeBossImages& images, double height,
+                                    const VideoTimer* timer)
 {
-    if (EnemiesFrozen(effects))
+    auto sprite = [&](const SnakeBossReference& reference, SpriteImage* image, BaseSprite& out) -> uint32_t {
+        if (reference.used != 1 || image == nullptr)
+            return 0;
+        if (!out.Initialize(image, height, 0.0, timer))
+            return 0;
+        out.animating = image->firstFrame < image->lastFrame ? 1 : 0;
+        return 1;
+    };
+    headSpriteReady = sprite(r.headImage, images.headImage, headSprite);
+    tailSpriteReady = sprite(r.tailImage, images.tailImage, tailSprite);
+    unitSpriteReady = sprite(r.unitImage, images.unitImage, unitSprite);
+}
+
+void SnakeBossDrawing::AnimateSprites(bool frozen)
+{
+    if (frozen)
         return;
     if (headSpriteReady != 0)
         headSprite.Update();
@@ -29,39 +46,40 @@ void SnakeBoss::AnimateSprites()
         unitSprite.Update();
 }
 
-void SnakeBoss::PlaceEndSprites()
+void SnakeBossDrawing::PlaceEndSprites(const SnakeBossBody& body)
 {
-    headSprite.x = headCentreX;
-    headSprite.y = headCentreY;
-    headSprite.angle = headBearing;
-    tailSprite.x = tailCentreX;
-    tailSprite.y = tailCentreY;
-    tailSprite.angle = tailBearing;
+    headSprite.x = body.headCentreX;
+    headSprite.y = body.headCentreY;
+    headSprite.angle = body.headBearing;
+    tailSprite.x = body.tailCentreX;
+    tailSprite.y = body.tailCentreY;
+    tailSprite.angle = body.tailBearing;
 }
 
-void SnakeBoss::DrawPart(const ViewTransform& view, BaseSprite& sprite, double x, double y, double bearing,
-                         float partHitPoints,
-                         uint32_t pulseIndex)
+void SnakeBossDrawing::DrawPart(const SnakeBoss& boss, const ViewTransform& view, BaseSprite& sprite, double x,
+                                double y, double bearing, float partHitPoints, uint32_t pulseIndex)
 {
+    const SnakeBossDamage& damage = boss.damage;
     sprite.angle = bearing;
-    if (arrived == 0)
+    if (boss.arrived == 0)
     {
-        sprite.x = x + shakeX;
-        sprite.y = y + shakeY;
+        sprite.x = x + boss.shakeX;
+        sprite.y = y + boss.shakeY;
         if (partHitPoints > 0)
-            sprite.Draw(view, PlayFieldFade, fadeFactor);
+            sprite.Draw(view, PlayFieldFade, boss.fadeFactor);
         else
             sprite.Draw(view, PlayFieldDarken, 0.5);
         return;
     }
     sprite.x = x;
     sprite.y = y;
-    if (state == kDying)
-        sprite.Draw(view, PlayFieldTintRed, partHitPoints > 0 ? dyingProgress : 0.5 + 0.5 * dyingProgress);
-    else if (spreadDamage != 0 && partCount != 0 && hitPointsPerPart > 0)
+    if (boss.state == SnakeBoss::kDying)
+        sprite.Draw(view, PlayFieldTintRed,
+                    partHitPoints > 0 ? damage.dyingProgress : 0.5 + 0.5 * damage.dyingProgress);
+    else if (damage.spreadDamage != 0 && damage.partCount != 0 && damage.hitPointsPerPart > 0)
     {
-        const double lost = (hitPointsPerPart - partHitPoints) / hitPointsPerPart;
-        const double phase = pulsePhase + pulseIndex * 2.0 * kPi / partCount;
+        const double lost = (damage.hitPointsPerPart - partHitPoints) / damage.hitPointsPerPart;
+        const double phase = damage.pulsePhase + pulseIndex * 2.0 * kPi / damage.partCount;
         sprite.Draw(view, PlayFieldDarken, lost * 0.375 * (1.0 + Trigonometry::Cos(phase)));
     }
     else if (partHitPoints <= 0)
@@ -70,66 +88,28 @@ void SnakeBoss::DrawPart(const ViewTransform& view, BaseSprite& sprite, double x
         sprite.Draw(view);
 }
 
-void SnakeBoss::Draw(const ViewTransform& view)
+void SnakeBossDrawing::Draw(SnakeBoss& boss, const ViewTransform& view)
 {
-    if (active != 1 || (state != kAlive && state != kDamaged && state != kDying && state != kTestPose))
-        return;
-    const SnakeBossPropertiesResource& r = properties;
+    const SnakeBossPropertiesResource& r = boss.properties;
+    const SnakeBossBody& body = boss.body;
+    const SnakeBossDamage& damage = boss.damage;
+    const bool faded = boss.arrived == 0;
     // Launch warnings: the aircraft about to leave fades in over its bay.
-    if (r.launchBaysEnabled == 1)
-        for (uint32_t i = 0; i < kSlots; i++)
-        {
-            SpriteImage* image = warningImage[i];
-            if (r.launchBayUsed[i] != 1 || bayAlpha[i] >= 1.0f || image == nullptr)
-                continue;
-            const double sx = bayX[i] + view.shipTargetDisplayX - view.shipTargetX;
-            const double sy = bayY[i] + view.shipTargetDisplayY - view.shipTargetY;
-            if (!BaseSprite::IsVisible(view, sx, sy, image->radius))
-                continue;
-            const double scale = 1.0 + ((1.0 - bayAlpha[i]) * 32.0 - 32.0) / 128.0;
-            image->Draw(sx, sy, bayBearing[i], scale, PlayFieldFade, bayAlpha[i]);
-        }
+    boss.bays.DrawWarnings(r, view);
     // Back to front: tail, units from the last, head.
     if (tailSpriteReady != 0)
-        DrawPart(view, tailSprite, tailCentreX, tailCentreY, tailBearing, tailHitPoints, partCount);
-    DrawMounts(view, kTail, 0, arrived == 0);
+        DrawPart(boss, view, tailSprite, body.tailCentreX, body.tailCentreY, body.tailBearing, damage.tailHitPoints,
+                 damage.partCount);
+    boss.armament.DrawMounts(r, view, SnakeBossPart::kTail, 0, faded, boss.fadeFactor);
     const uint32_t unitCount = std::min(r.unitCount, kMaxUnits);
     for (uint32_t k = unitCount; k-- > 0;)
     {
         if (unitSpriteReady != 0)
-            DrawPart(view, unitSprite, units[k].centreX, units[k].centreY, units[k].bearing, units[k].hitPoints, k + 1);
-        DrawMounts(view, kUnit, k, arrived == 0);
+            DrawPart(boss, view, unitSprite, body.units[k].centreX, body.units[k].centreY, body.units[k].bearing,
+                     damage.units[k].hitPoints, k + 1);
+        boss.armament.DrawMounts(r, view, SnakeBossPart::kUnit, k, faded, boss.fadeFactor);
     }
     if (headSpriteReady != 0)
-        DrawPart(view, headSprite, headCentreX, headCentreY, headBearing, headHitPoints, 0);
-    DrawMounts(view, kHead, 0, arrived == 0);
-}
-
-void SnakeBoss::DrawMounts(const ViewTransform& view, Part part, uint32_t unit, bool faded)
-{
-    const SnakeBossPropertiesResource& r = properties;
-    Turret* turrets = part == kHead ? headTurrets : part == kTail ? tailTurrets : units[unit].turrets;
-    const SnakeBossMounts& mounts = part == kHead ? r.headTurrets : part == kTail ? r.tailTurrets : r.unitTurrets;
-    for (uint32_t i = 0; i < kSlots; i++)
-    {
-        if (mounts.used[i] != 1 || turrets[i].active == 0)
-            continue;
-        if (faded)
-            turrets[i].Draw(view, PlayFieldFade, fadeFactor);
-        else
-            turrets[i].Draw(view);
-    }
-    if (part == kUnit)
-        return;
-    const SnakeBossMounts& arms = part == kHead ? r.headTentacles : r.tailTentacles;
-    Tentacle* tentacles = part == kHead ? headTentacles : tailTentacles;
-    for (uint32_t i = 0; i < kSlots; i++)
-    {
-        if (arms.used[i] != 1 || tentacles[i].active == 0)
-            continue;
-        if (faded)
-            tentacles[i].Draw(view, PlayFieldFade, fadeFactor);
-        else
-            tentacles[i].Draw(view);
-    }
+        DrawPart(boss, view, headSprite, body.headCentreX, body.headCentreY, body.headBearing, damage.headHitPoints, 0);
+    boss.armament.DrawMounts(r, view, SnakeBossPart::kHead, 0, faded, boss.fadeFactor);
 }

@@ -2,19 +2,19 @@
 // greeting when the boss comes into view, a line while it is out of view,
 // repeated taunts, and a last word when it is killed, each spaced by a pause
 // drawn from the record.
-#include "SnakeBoss.h"
+#include "SnakeBossRadio.h"
 
 #include <cmath>
 
 #include "EffectPools.h"
 #include "HudItems.h"
+#include "SnakeBoss.h"
 #include "ViewTransform.h"
 
 using namespace SnakeBossLayout;
 
-void SnakeBoss::InitializePilotInteraction()
+void SnakeBossRadio::InitializePilotInteraction(const SnakeBossPropertiesResource& r)
 {
-    const SnakeBossPropertiesResource& r = properties;
     auto enabled = [](const SnakeBossReference& message) -> uint32_t {
         return message.used == 1 && message.id != kNone ? 1 : 0;
     };
@@ -32,27 +32,31 @@ void SnakeBoss::InitializePilotInteraction()
     tauntCount = 0;
 }
 
-void SnakeBoss::SayMessage(const SnakeBossReference& message, double now)
+void SnakeBossRadio::SayMessage(SnakeBoss& boss, const SnakeBossReference& message, double now)
 {
-    hudItems->StartEnemyEntry(properties.pilotType, message.index, nullptr, 1.0, nullptr, false);
-    nextMessageTime = now + Uniform(properties.messageIntervalMin, properties.messageIntervalMax);
+    const SnakeBossPropertiesResource& r = boss.properties;
+    boss.hudItems->StartEnemyEntry(r.pilotType, message.index, nullptr, 1.0, nullptr, false);
+    nextMessageTime = now + boss.Uniform(r.messageIntervalMin, r.messageIntervalMax);
 }
 
-void SnakeBoss::UpdatePilotInteraction()
+void SnakeBossRadio::UpdatePilotInteraction(SnakeBoss& boss)
 {
+    HudItems* hudItems = boss.hudItems;
     if (messagesOn == 0 || hudItems == nullptr)
         return;
-    const double now = Now();
+    const double now = boss.Now();
+    const EffectPools* effects = boss.effects;
+    const double frontX = boss.body.frontX, frontY = boss.body.frontY;
     const bool hudFree = hudItems->SpeechSlotFree();
     const ViewTransform* view = effects != nullptr ? effects->view : nullptr;
     const bool visible = view != nullptr && std::fabs(frontX - view->shipTargetX) <= view->visibleAreaHalfWidth &&
                          std::fabs(frontY - view->shipTargetY) <= view->visibleAreaHalfHeight;
-    const SnakeBossPropertiesResource& r = properties;
-    if (hitPoints <= 0 && deathArmed != 0)
+    const SnakeBossPropertiesResource& r = boss.properties;
+    if (boss.hitPoints <= 0 && deathArmed != 0)
     {
         if (hudFree)
         {
-            SayMessage(r.messageDeath, now);
+            SayMessage(boss, r.messageDeath, now);
             deathArmed = 0;
         }
         return;
@@ -72,7 +76,7 @@ void SnakeBoss::UpdatePilotInteraction()
     {
         if (enterArmed != 0 && visible && hudFree)
         {
-            SayMessage(r.messageEnter, now);
+            SayMessage(boss, r.messageEnter, now);
             enterArmed = 0;
             firstMessagePending = 0;
         }
@@ -84,7 +88,7 @@ void SnakeBoss::UpdatePilotInteraction()
         if (leaveArmed != 0 && !visible)
         {
             if (hudFree)
-                SayMessage(r.messageLeave, now);
+                SayMessage(boss, r.messageLeave, now);
             leaveArmed = 0;
             return;
         }
@@ -94,7 +98,7 @@ void SnakeBoss::UpdatePilotInteraction()
     // The slot is asked again: a message said above has just taken it.
     if (tauntEnabled != 0 && firstMessagePending == 0 && hudItems->SpeechSlotFree())
     {
-        SayMessage(r.messageTaunt, now);
+        SayMessage(boss, r.messageTaunt, now);
         tauntCount++;
     }
 }

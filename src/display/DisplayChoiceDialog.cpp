@@ -161,7 +161,7 @@ uint32_t DisplayChoiceDialog::MouseDown(int32_t x, int32_t y)
             continue;
         if (control.kind == ChoiceControlKind::drawingArea)
         {
-            if (owner != nullptr && owner->SelectNewDisplay(x, y))
+            if (owner != nullptr && owner->dialog.SelectNewDisplay(x, y))
                 needsDrawing = true;
             return 0;
         }

@@ -173,12 +173,12 @@ void DrawWrapped(platform::DialogWindow& window, int left, int top, int right, i
 
 void PaintMiniature(const DisplayControl& control, platform::DialogWindow& window)
 {
-    const MORect& area = control.miniatureArea;
+    const MORect& area = control.dialog.miniatureArea;
     Use(window, kBackground);
     window.FillRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
-    for (uint32_t i = 0; i < control.numberOfDisplays && i < kMaxDisplays; ++i)
+    for (uint32_t i = 0; i < control.listing.numberOfDisplays && i < kMaxDisplays; ++i)
     {
-        const DisplayRecord& record = control.displays[i];
+        const DisplayRecord& record = control.listing.displays[i];
         const int left = record.miniatureLeft, top = record.miniatureTop;
         const int right = record.miniatureRight, bottom = record.miniatureBottom;
         const bool selected = i == control.selectedDisplay;
@@ -186,7 +186,7 @@ void PaintMiniature(const DisplayControl& control, platform::DialogWindow& windo
                              : (!record.has16Bit && !record.has32Bit) ? kNoDepth
                              : selected                                 ? kUsableSelected
                                                                         : kUsable;
-        const bool main = i == control.mainDisplay;
+        const bool main = i == control.listing.mainDisplay;
         if (main)
         {
             Use(window, kBackground);

@@ -8,6 +8,9 @@
 #include "SingletonLookup.h"
 
 DisplayControl* DisplayControl::displayControl = nullptr;
+MOWindow DisplayControl::displayControlWindow = nullptr;
+int32_t DisplayControl::userSelectedQuit = 0;
+int32_t DisplayControl::acceptDialogDefault = 0;
 
 DisplayControl displayControl;
 
@@ -20,11 +23,11 @@ DisplayControl::DisplayControl()
 
 DisplayControl::~DisplayControl()
 {
-    ReleaseDisplayList();
-    if (selectedScreen != nullptr)
+    listing.ReleaseDisplayList();
+    if (gameMode.selectedScreen != nullptr)
     {
-        DisposeScreenRef(selectedScreen);
-        selectedScreen = nullptr;
+        DisposeScreenRef(gameMode.selectedScreen);
+        gameMode.selectedScreen = nullptr;
     }
     // An instance that goes away must not stay registered as the one users reach.
     if (displayControl == this)
@@ -61,14 +64,14 @@ bool DisplayControl::Initialize(uint32_t width, uint32_t height)
     LOG_FORMAT("The new game area height is %d.", static_cast<int>(height));
 
     LOG_MESSAGE("Building the display information.");
-    if (!BuildDisplayInformation())
+    if (!listing.BuildDisplayInformation())
     {
         LOG_MESSAGE("Building the display information failed!");
         TRACE_FAILURE();
         return false;
     }
-    if (directDisplayLoaded == 0 && RunningOnCarbonX())
-        LoadDirectDisplayFunctionPointers();
+    if (gameMode.directDisplayLoaded == 0 && RunningOnCarbonX())
+        gameMode.LoadDirectDisplayFunctionPointers();
     initialized = 1;
     return true;
 }
@@ -82,28 +85,28 @@ bool DisplayControl::RunningOnCarbonX()
 
 uint32_t DisplayControl::ChosenModeWidth() const
 {
-    if (selectedDisplay >= numberOfDisplays || selectedDisplay >= kMaxDisplays ||
-        selectedMode >= displays[selectedDisplay].modeCount)
+    if (selectedDisplay >= listing.numberOfDisplays || selectedDisplay >= kMaxDisplays ||
+        selectedMode >= listing.displays[selectedDisplay].modeCount)
         return 0;
-    return displays[selectedDisplay].modes[selectedMode].width;
+    return listing.displays[selectedDisplay].modes[selectedMode].width;
 }
 
 uint32_t DisplayControl::ChosenModeHeight() const
 {
-    if (selectedDisplay >= numberOfDisplays || selectedDisplay >= kMaxDisplays ||
-        selectedMode >= displays[selectedDisplay].modeCount)
+    if (selectedDisplay >= listing.numberOfDisplays || selectedDisplay >= kMaxDisplays ||
+        selectedMode >= listing.displays[selectedDisplay].modeCount)
         return 0;
-    return displays[selectedDisplay].modes[selectedMode].height;
+    return listing.displays[selectedDisplay].modes[selectedMode].height;
 }
 
 bool DisplayControl::CleanUp()
 {
     TRACE_FUNCTION();
-    ReleaseDisplayList();
-    if (selectedScreen != nullptr)
+    listing.ReleaseDisplayList();
+    if (gameMode.selectedScreen != nullptr)
     {
-        DisposeScreenRef(selectedScreen);
-        selectedScreen = nullptr;
+        DisposeScreenRef(gameMode.selectedScreen);
+        gameMode.selectedScreen = nullptr;
     }
     return true;
 }

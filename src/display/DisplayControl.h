@@ -14,11 +14,14 @@
 // (displayChoiceDialogNeeded says so). Displays come from the display-mode
 // library (Modeloom.h); the renderer facts and the modifier keys from its backend.
 //
-// Four jobs, each in its own file with its own state: listing the displays
-// (DisplayControlListing.*), the choice and its saved record (this class's own
-// fields, DisplayControlChoice.cpp), the display choice dialog
-// (DisplayControlDialog.*) and the game display mode (DisplayControlMode.*).
-// The class puts them together so that users read one object.
+// The display control holds the choice and its saved record (this class,
+// DisplayControlChoice.cpp) and is composed of three parts with their own
+// state, each reaching the choice through the control it is built with:
+//   listing   the connected displays and their modes (DisplayControlListing.*)
+//   dialog    the display choice dialog (DisplayControlDialog.*)
+//   gameMode  entering and leaving the game display mode, switching and
+//             gamma (DisplayControlMode.*)
+// Users call the operations they need on the control, which hands them on.
 //
 // Main thread only.
 #pragma once
@@ -38,7 +41,7 @@ namespace platform {
 class DialogWindow;
 }
 
-class DisplayControl : public DisplayListing, public DisplayDialogState, public GameDisplayModeState
+class DisplayControl
 {
 public:
     static constexpr uint32_t kMinimumGameWidth = 800;
@@ -46,6 +49,11 @@ public:
     static constexpr uint32_t kNone = 0xFFFFFFFF;
 
     static DisplayControl* displayControl;
+    static MOWindow displayControlWindow;
+    static int32_t userSelectedQuit;
+    // Set for unattended runs (the start-up smoke test): the display choice
+    // dialog is not shown and its first choice is confirmed as it stands.
+    static int32_t acceptDialogDefault;
 
     DisplayControl();
     ~DisplayControl();
@@ -60,9 +68,8 @@ public:
     uint32_t ChosenModeWidth() const;
     uint32_t ChosenModeHeight() const;
 
-    // Listing the displays (DisplayControlListing.cpp).
-    bool CollectDisplayInformation();
-    bool BuildDisplayInformation();
+    // The displays now connected (DisplayListing).
+    bool CollectDisplayInformation() { return listing.CollectDisplayInformation(); }
 
     // The choice and the saved choice (DisplayControlChoice.cpp).
     bool HandleDisplaySelection(bool force);
@@ -74,46 +81,29 @@ public:
     bool FinalizeSettings();
     bool SaveDisplayInformation(bool save);
 
-    // The display choice dialog (DisplayControlDialog.cpp); runs inside
-    // HandleDisplaySelection. The controls live in `choiceDialog`; its window
-    // only draws them and feeds them events. OpenDisplayChoiceDialog lays the
-    // dialog out and selects the main display, as showing it does (tests drive
-    // it from there).
-    bool RunDisplayChoiceDialog();
-    bool OpenDisplayChoiceDialog();
-    static int32_t DialogEventHandler(void* call, const platform::InputEvent& event, void* userData);
-    // The dialog's commands ('ok  ', 'quit', 'sres', 'gres', 'wind', 'memo'):
-    // 0 when handled, -9874 when the standard handling should also act.
-    int32_t ProcessDialogCommand(uint32_t command);
-    bool ComputeDialogParameters();
-    void DrawScreenDisplay();
-    bool SelectNewDisplay(int32_t x, int32_t y);
-    void HandleNewDisplaySelection(uint32_t display);
-    bool HandleNewDisplayResolutionSelection();
-    bool HandleNewGameResolutionSelection();
-    bool BuildAvailableGameResolutions(bool selectLargest);
-    void SetDialogCheckboxes();
-    void SetResolutionMenuToCurrentResolution();
-    bool SetCheckbox(int32_t id, bool on);
-    int32_t GetCheckbox(int32_t id);
-    bool SetControlActive(int32_t id, bool active);
-    bool SetResolutionMenuValue(int32_t value);
+    // The display choice dialog (DisplayDialog); runs inside HandleDisplaySelection.
+    bool OpenDisplayChoiceDialog() { return dialog.OpenDisplayChoiceDialog(); }
+    static int32_t DialogEventHandler(void* call, const platform::InputEvent& event, void* userData)
+    {
+        return DisplayDialog::DialogEventHandler(call, event, userData);
+    }
+    int32_t ProcessDialogCommand(uint32_t command) { return dialog.ProcessDialogCommand(command); }
 
-    // Entering, pausing and leaving the game display mode (DisplayControlMode.cpp).
-    bool EnterGameDisplayMode();
-    bool ExitGameDisplayMode();
-    bool PauseGameDisplayMode();
-    bool RestartGameDisplayMode();
-    void FadeScreenOut();
-    void FadeScreenIn();
-    bool SetNewResolution();
-    bool SetOldResolution();
-    bool CaptureDisplay();
-    bool ReleaseDisplay();
-    bool CaptureAllDisplays();
-    bool ReleaseAllDisplays();
-    bool LoadDirectDisplayFunctionPointers();
-    void ReleaseDirectDisplayFunctionPointers();
+    // Entering, pausing and leaving the game display mode (GameDisplayMode).
+    bool EnterGameDisplayMode() { return gameMode.EnterGameDisplayMode(); }
+    bool ExitGameDisplayMode() { return gameMode.ExitGameDisplayMode(); }
+    bool PauseGameDisplayMode() { return gameMode.PauseGameDisplayMode(); }
+    bool RestartGameDisplayMode() { return gameMode.RestartGameDisplayMode(); }
+    void FadeScreenIn() { gameMode.FadeScreenIn(); }
+    bool SetNewResolution() { return gameMode.SetNewResolution(); }
+    bool SetOldResolution() { return gameMode.SetOldResolution(); }
+    bool ReleaseDisplay() { return gameMode.ReleaseDisplay(); }
+    bool CaptureAllDisplays() { return gameMode.CaptureAllDisplays(); }
+
+    // The parts.
+    DisplayListing listing{*this};
+    DisplayDialog dialog{*this};
+    GameDisplayMode gameMode{*this};
 
     // The singletons reached at Initialize.
     int32_t initialized = 0;
@@ -147,27 +137,12 @@ public:
     // dialog must be shown.
     uint32_t displayChoiceDialogNeeded = 0;
 
-private:
-    // Listing.
-    // The graphics device whose display lies under the rectangle, or null.
-    const platform::PlatformDisplay* GetMaxDevice(const MORect& rect) const;
-    void LogModes(const MOInfo* list, uint32_t count) const;
-    void ReleaseDisplayList();
-
-    // The choice.
     // True when the saved choice names a display and mode that exist now.
     bool SavedChoiceInRange() const;
+
+private:
     bool HoldingDisplayChoiceKeys(bool logModifiers) const;
     DisplayInformation savedCopy = {};
-
-    // The dialog.
-    void ComposeInformationText(uint32_t display);
-    void SaveDialogPicture(const platform::DialogWindow& window);
-
-    // The game display mode.
-    // What a failed entry into the game display mode had taken: the held
-    // desktop, the switched mode, all displays and the fade to black.
-    void GiveBackDisplay();
 };
 
 extern DisplayControl displayControl;

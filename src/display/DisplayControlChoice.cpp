@@ -12,7 +12,7 @@
 bool DisplayControl::DisplaysHaveChanged()
 {
     TRACE_FUNCTION();
-    const DisplayInformation& built = displayInformation;
+    const DisplayInformation& built = listing.displayInformation;
     if (built.numberOfDisplays == 0)
     {
         LOG_MESSAGE("There is no current display information to compare to so displays have changed.");
@@ -107,9 +107,9 @@ bool DisplayControl::SavedChoiceInRange() const
         return false;
     uint32_t display = savedInformation->selectedDisplay;
     uint32_t mode = savedInformation->selectedMode;
-    if (display >= numberOfDisplays || display >= kMaxDisplays)
+    if (display >= listing.numberOfDisplays || display >= kMaxDisplays)
         return false;
-    return mode < displays[display].modeCount && mode < kMaxDisplayModes;
+    return mode < listing.displays[display].modeCount && mode < kMaxDisplayModes;
 }
 
 bool DisplayControl::NeedToSelectDisplay()
@@ -162,7 +162,7 @@ bool DisplayControl::HandleDisplaySelection(bool force)
     TRACE_FUNCTION();
     savedChoiceUsed = 0;
     displayChoiceDialogNeeded = 0;
-    if (!CollectDisplayInformation())
+    if (!listing.CollectDisplayInformation())
     {
         LOG_MESSAGE("Could not collect the display information or there was no suitable display.");
         TRACE_FAILURE();
@@ -178,7 +178,7 @@ bool DisplayControl::HandleDisplaySelection(bool force)
             {
                 LOG_MESSAGE("Successfully set the parameters from the saved information.");
                 savedChoiceUsed = 1;
-                ReleaseDisplayList();
+                listing.ReleaseDisplayList();
                 return true;
             }
             LOG_MESSAGE("Could not set parameters from saved information successfully.");
@@ -187,7 +187,7 @@ bool DisplayControl::HandleDisplaySelection(bool force)
     else
         LOG_MESSAGE("Forced interactive usage is being used.");
     displayChoiceDialogNeeded = 1;
-    if (!RunDisplayChoiceDialog())
+    if (!dialog.RunDisplayChoiceDialog())
     {
         if (userSelectedQuit)
             LOG_MESSAGE("User elected to quit from the display control dialog.");
@@ -213,7 +213,7 @@ bool DisplayControl::SetParametersFromSavedInformation()
         return false;
     }
     const DisplayInformation& saved = *savedInformation;
-    numberOfDisplays = saved.numberOfDisplays;
+    listing.numberOfDisplays = saved.numberOfDisplays;
     selectedDisplay = saved.selectedDisplay;
     selectedMode = saved.selectedMode;
     colourDepth = saved.colourDepth;
@@ -239,22 +239,22 @@ bool DisplayControl::FinalizeSettings()
 {
     TRACE_FUNCTION();
     needResolutionChange = (runInWindow == 0 && useCurrentResolution == 0) ? 1 : 0;
-    resolutionChanged = 0;
+    gameMode.resolutionChanged = 0;
     needCapture = runInWindow == 0 ? 1 : 0;
     colourDepth = use16BitGraphics ? 16 : 32;
-    displayCaptured = 0;
-    if (selectedDisplay >= numberOfDisplays || selectedDisplay >= kMaxDisplays)
+    gameMode.displayCaptured = 0;
+    if (selectedDisplay >= listing.numberOfDisplays || selectedDisplay >= kMaxDisplays)
     {
         LOG_FORMAT("Could not get graphics display handle for selected display %d.", static_cast<int>(selectedDisplay));
         TRACE_FAILURE();
         return false;
     }
-    const DisplayRecord& record = displays[selectedDisplay];
+    const DisplayRecord& record = listing.displays[selectedDisplay];
     selectedDisplayRect.top = record.globalTop;
     selectedDisplayRect.left = record.globalLeft;
     selectedDisplayRect.bottom = record.globalBottom;
     selectedDisplayRect.right = record.globalRight;
-    selectedDevice = GetMaxDevice(selectedDisplayRect);
+    selectedDevice = listing.GetMaxDevice(selectedDisplayRect);
     if (selectedDevice == nullptr)
     {
         LOG_FORMAT("Could not get graphics display handle for selected display %d.", static_cast<int>(selectedDisplay));
@@ -280,8 +280,8 @@ bool DisplayControl::SaveDisplayInformation(bool save)
         LOG_MESSAGE("Removing display preferences from the preferences file.");
         return true;
     }
-    DisplayInformation& info = displayInformation;
-    info.numberOfDisplays = numberOfDisplays;
+    DisplayInformation& info = listing.displayInformation;
+    info.numberOfDisplays = listing.numberOfDisplays;
     info.selectedDisplay = selectedDisplay;
     info.selectedMode = selectedMode;
     info.colourDepth = colourDepth;
@@ -314,8 +314,8 @@ bool DisplayControl::FindDefaultDisplaySelection()
         LOG_MESSAGE("Preferences information was found for display selection.");
         return false;
     }
-    const SavedDisplayBlock& block = displayInformation.displays[0];
-    if (displayInformation.numberOfDisplays == 0 || block.modeCount == 0)
+    const SavedDisplayBlock& block = listing.displayInformation.displays[0];
+    if (listing.displayInformation.numberOfDisplays == 0 || block.modeCount == 0)
     {
         LOG_MESSAGE("No good mode will ever come of this.");
         return false;
@@ -400,13 +400,13 @@ bool DisplayControl::FindDefaultDisplaySelection()
 bool DisplayControl::SetDefaultDisplaySelection(uint32_t display, uint32_t mode)
 {
     TRACE_FUNCTION();
-    if (display >= numberOfDisplays || display >= kMaxDisplays)
+    if (display >= listing.numberOfDisplays || display >= kMaxDisplays)
     {
         LOG_FORMAT("The selected display %d is larger than the number of displays.", static_cast<int>(display));
         TRACE_FAILURE();
         return false;
     }
-    if (mode >= displayInformation.displays[display].modeCount)
+    if (mode >= listing.displayInformation.displays[display].modeCount)
     {
         LOG_FORMAT("The selected mode %d is larger than the number of modes.", static_cast<int>(mode));
         TRACE_FAILURE();

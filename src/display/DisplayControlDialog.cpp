@@ -14,10 +14,6 @@
 #include "MStringLocalizer.h"
 #include "PlatformDialogWindow.h"
 
-MOWindow DisplayDialogState::displayControlWindow = nullptr;
-int32_t DisplayDialogState::userSelectedQuit = 0;
-int32_t DisplayDialogState::acceptDialogDefault = 0;
-
 namespace {
 
 // Texts that name systems or hardware are worded for this platform in the strings table.
@@ -29,25 +25,28 @@ const char* LocalizedFormat(const char* english)
 
 } // namespace
 
-bool DisplayControl::RunDisplayChoiceDialog()
+bool DisplayDialog::RunDisplayChoiceDialog()
 {
     TRACE_FUNCTION();
     LOG_MESSAGE("Running interactive display selection dialog.");
-    userSelectedQuit = 0;
+    DisplayControl::userSelectedQuit = 0;
     dialogFinalizeFailed = 0;
-    choiceDialog.Reset(this);
+    choiceDialog.Reset(&owner);
     platform::DialogWindow window;
     platform::EventHandlerRef handler = nullptr;
-    if (acceptDialogDefault == 0)
+    if (DisplayControl::acceptDialogDefault == 0)
     {
-        const uint32_t shownOn = mainDisplay < numberOfDisplays && mainDisplay < kMaxDisplays ? mainDisplay : 0;
-        const DisplayRecord& record = displays[shownOn];
+        const uint32_t shownOn =
+            owner.listing.mainDisplay < owner.listing.numberOfDisplays && owner.listing.mainDisplay < kMaxDisplays
+                ? owner.listing.mainDisplay
+                : 0;
+        const DisplayRecord& record = owner.listing.displays[shownOn];
         if (!window.Create("Orvex Saltra", DisplayChoiceDialog::kWidth, DisplayChoiceDialog::kHeight,
                            record.globalLeft, record.globalTop, record.width, record.height))
         {
             LOG_FORMAT("Got error %d trying to create the display control dialog.", -1);
             LOG_FORMAT("NIB window being searched for is: \"%s\".", "DisplayControl");
-            ReleaseDisplayList();
+            owner.listing.ReleaseDisplayList();
             TRACE_FAILURE();
             return false;
         }
@@ -65,26 +64,26 @@ bool DisplayControl::RunDisplayChoiceDialog()
             {platform::kEventClassKeyboard, platform::kEventRawKeyRepeat},
         };
         handler = platform::InstallWindowEventHandler(window.GetWindow(), &DialogEventHandler, kDialogEvents,
-                                                      static_cast<int>(std::size(kDialogEvents)), this);
+                                                      static_cast<int>(std::size(kDialogEvents)), &owner);
         dialogWindow = &window;
-        displayControlWindow = window.GetWindow();
+        DisplayControl::displayControlWindow = window.GetWindow();
     }
     if (!OpenDisplayChoiceDialog())
     {
         if (handler != nullptr)
             platform::RemoveEventHandler(handler);
         dialogWindow = nullptr;
-        displayControlWindow = nullptr;
-        ReleaseDisplayList();
+        DisplayControl::displayControlWindow = nullptr;
+        owner.listing.ReleaseDisplayList();
         TRACE_FAILURE();
         return false;
     }
-    if (acceptDialogDefault != 0)
+    if (DisplayControl::acceptDialogDefault != 0)
     {
         LOG_MESSAGE("The display choice dialog is not shown: its first choice is confirmed as it stands.");
         ProcessDialogCommand(DisplayChoiceDialog::kCommandOK);
         if (!choiceDialog.ended)
-            userSelectedQuit = 1;
+            DisplayControl::userSelectedQuit = 1;
     }
     else
     {
@@ -102,11 +101,11 @@ bool DisplayControl::RunDisplayChoiceDialog()
         platform::EndModalWindow();
         platform::RemoveEventHandler(handler);
         dialogWindow = nullptr;
-        displayControlWindow = nullptr;
+        DisplayControl::displayControlWindow = nullptr;
         window.Destroy();
     }
-    ReleaseDisplayList();
-    if (userSelectedQuit != 0 || dialogFinalizeFailed != 0)
+    owner.listing.ReleaseDisplayList();
+    if (DisplayControl::userSelectedQuit != 0 || dialogFinalizeFailed != 0)
     {
         TRACE_FAILURE();
         return false;
@@ -116,7 +115,7 @@ bool DisplayControl::RunDisplayChoiceDialog()
 
 // With ORVEX_DIALOG_SCREENSHOT=<file.png> in the environment the dialog as
 // first drawn is saved there (for checking its looks without a screen).
-void DisplayControl::SaveDialogPicture(const platform::DialogWindow& window)
+void DisplayDialog::SaveDialogPicture(const platform::DialogWindow& window)
 {
     const char* path = std::getenv("ORVEX_DIALOG_SCREENSHOT");
     if (path == nullptr || path[0] == '\0')
@@ -127,11 +126,11 @@ void DisplayControl::SaveDialogPicture(const platform::DialogWindow& window)
         LOG_MESSAGE("The picture of the display choice dialog could not be saved.");
 }
 
-bool DisplayControl::OpenDisplayChoiceDialog()
+bool DisplayDialog::OpenDisplayChoiceDialog()
 {
     TRACE_FUNCTION();
     if (choiceDialog.Find(DisplayChoiceDialog::kMiniature) == nullptr)
-        choiceDialog.Reset(this);
+        choiceDialog.Reset(&owner);
     if (!ComputeDialogParameters())
     {
         LOG_MESSAGE("Could not compute the dialog parameters successfully.");
@@ -141,18 +140,18 @@ bool DisplayControl::OpenDisplayChoiceDialog()
     SetCheckbox(DisplayChoiceDialog::kThousandsOfColours, false);
     SetCheckbox(DisplayChoiceDialog::kScaleGraphics, true);
     SetCheckbox(DisplayChoiceDialog::kSquarePixels, false);
-    SetCheckbox(DisplayChoiceDialog::kFullScreenContext, numberOfDisplays == 1);
+    SetCheckbox(DisplayChoiceDialog::kFullScreenContext, owner.listing.numberOfDisplays == 1);
     SetCheckbox(DisplayChoiceDialog::kRunInWindow, false);
     SetCheckbox(DisplayChoiceDialog::kRememberChoice, true);
     SetCheckbox(DisplayChoiceDialog::kCurrentResolution, false);
-    selectedDisplay = kNone;
-    selectedMode = kNone;
-    HandleNewDisplaySelection(mainDisplay);
+    owner.selectedDisplay = DisplayControl::kNone;
+    owner.selectedMode = DisplayControl::kNone;
+    HandleNewDisplaySelection(owner.listing.mainDisplay);
     DrawScreenDisplay();
     return true;
 }
 
-int32_t DisplayControl::DialogEventHandler(void* call, const platform::InputEvent& event, void* userData)
+int32_t DisplayDialog::DialogEventHandler(void* call, const platform::InputEvent& event, void* userData)
 {
     (void)call;
     DisplayControl* control = static_cast<DisplayControl*>(userData);
@@ -175,17 +174,17 @@ int32_t DisplayControl::DialogEventHandler(void* call, const platform::InputEven
     {
         LOG_MESSAGE("Got a mouse event.");
         int32_t x = event.globalX, y = event.globalY;
-        if (displayControlWindow != nullptr)
-            platform::GlobalToLocal(static_cast<platform::Window*>(displayControlWindow), x, y);
+        if (DisplayControl::displayControlWindow != nullptr)
+            platform::GlobalToLocal(static_cast<platform::Window*>(DisplayControl::displayControlWindow), x, y);
         if (event.eventKind == platform::kEventMouseDown)
-            control->choiceDialog.MouseDown(x, y);
+            control->dialog.choiceDialog.MouseDown(x, y);
         else if (event.eventKind == platform::kEventMouseWheelMoved && event.wheelAxis == platform::kMouseWheelAxisY)
-            control->choiceDialog.MouseWheel(x, y, event.wheelDelta);
+            control->dialog.choiceDialog.MouseWheel(x, y, event.wheelDelta);
         return platform::kEventNotHandled;
     }
     case platform::kEventClassKeyboard:
         if (event.eventKind == platform::kEventRawKeyDown || event.eventKind == platform::kEventRawKeyRepeat)
-            control->choiceDialog.KeyDown(event.character, event.modifiers);
+            control->dialog.choiceDialog.KeyDown(event.character, event.modifiers);
         return platform::kEventNotHandled;
     default:
         LOG_FORMAT("Got a different class: %d", static_cast<int>(event.eventClass));
@@ -193,7 +192,7 @@ int32_t DisplayControl::DialogEventHandler(void* call, const platform::InputEven
     }
 }
 
-int32_t DisplayControl::ProcessDialogCommand(uint32_t command)
+int32_t DisplayDialog::ProcessDialogCommand(uint32_t command)
 {
     TRACE_FUNCTION();
     switch (command)
@@ -202,21 +201,21 @@ int32_t DisplayControl::ProcessDialogCommand(uint32_t command)
     {
         // Without a listed mode there is nothing to run the game in: the dialog
         // stays open, and its text already asks for another display.
-        if (selectedDisplay >= numberOfDisplays || selectedDisplay >= kMaxDisplays ||
-            selectedMode >= displays[selectedDisplay].modeCount)
+        if (owner.selectedDisplay >= owner.listing.numberOfDisplays || owner.selectedDisplay >= kMaxDisplays ||
+            owner.selectedMode >= owner.listing.displays[owner.selectedDisplay].modeCount)
         {
             LOG_MESSAGE("No display mode is selected, so the choice cannot be confirmed.");
             return platform::kNoError;
         }
-        use16BitGraphics = 0;
-        scaleGraphics = 0;
-        useSquarePixels = 0;
-        runInWindow = GetCheckbox(DisplayChoiceDialog::kRunInWindow) == 1 ? 1 : 0;
-        saveChoice = GetCheckbox(DisplayChoiceDialog::kRememberChoice) == 1 ? 1 : 0;
-        useCurrentResolution = 0;
+        owner.use16BitGraphics = 0;
+        owner.scaleGraphics = 0;
+        owner.useSquarePixels = 0;
+        owner.runInWindow = GetCheckbox(DisplayChoiceDialog::kRunInWindow) == 1 ? 1 : 0;
+        owner.saveChoice = GetCheckbox(DisplayChoiceDialog::kRememberChoice) == 1 ? 1 : 0;
+        owner.useCurrentResolution = 0;
         choiceDialog.ended = true;
-        userSelectedQuit = 0;
-        if (!FinalizeSettings())
+        DisplayControl::userSelectedQuit = 0;
+        if (!owner.FinalizeSettings())
         {
             // Reported as a failure: the display selection does not pretend a
             // choice was made that cannot be entered.
@@ -226,12 +225,12 @@ int32_t DisplayControl::ProcessDialogCommand(uint32_t command)
             dialogFinalizeFailed = 1;
             return platform::kNoError;
         }
-        SaveDisplayInformation(saveChoice != 0);
+        owner.SaveDisplayInformation(owner.saveChoice != 0);
         return platform::kNoError;
     }
     case DisplayChoiceDialog::kCommandQuit:
         choiceDialog.ended = true;
-        userSelectedQuit = 1;
+        DisplayControl::userSelectedQuit = 1;
         return platform::kNoError;
     case DisplayChoiceDialog::kCommandDisplayResolution:
         HandleNewDisplayResolutionSelection();
@@ -262,7 +261,7 @@ int32_t DisplayControl::ProcessDialogCommand(uint32_t command)
     }
 }
 
-bool DisplayControl::ComputeDialogParameters()
+bool DisplayDialog::ComputeDialogParameters()
 {
     TRACE_FUNCTION();
     const ChoiceControl* area = choiceDialog.Find(DisplayChoiceDialog::kMiniature);
@@ -272,7 +271,8 @@ bool DisplayControl::ComputeDialogParameters()
         TRACE_FAILURE();
         return false;
     }
-    if (area->right <= area->left || area->bottom <= area->top || displayBoundsWidth <= 0 || displayBoundsHeight <= 0)
+    if (area->right <= area->left || area->bottom <= area->top || owner.listing.displayBoundsWidth <= 0 ||
+        owner.listing.displayBoundsHeight <= 0)
     {
         LOG_FORMAT("Could not get control bounds for control with ID %d.",
                    static_cast<int>(DisplayChoiceDialog::kMiniature));
@@ -285,59 +285,59 @@ bool DisplayControl::ComputeDialogParameters()
     miniatureArea.bottom = area->bottom;
     const int16_t availableWidth = static_cast<int16_t>(miniatureArea.right - miniatureArea.left - 16);
     const int16_t availableHeight = static_cast<int16_t>(miniatureArea.bottom - miniatureArea.top - 16);
-    const double scaleX = static_cast<double>(availableWidth) / displayBoundsWidth;
-    const double scaleY = static_cast<double>(availableHeight) / displayBoundsHeight;
+    const double scaleX = static_cast<double>(availableWidth) / owner.listing.displayBoundsWidth;
+    const double scaleY = static_cast<double>(availableHeight) / owner.listing.displayBoundsHeight;
     const double scale = scaleX < scaleY ? scaleX : scaleY;
-    const int offsetX = static_cast<int>((availableWidth - scale * displayBoundsWidth) / 2);
-    const int offsetY = static_cast<int>((availableHeight - scale * displayBoundsHeight) / 2);
-    for (uint32_t i = 0; i < numberOfDisplays && i < kMaxDisplays; ++i)
+    const int offsetX = static_cast<int>((availableWidth - scale * owner.listing.displayBoundsWidth) / 2);
+    const int offsetY = static_cast<int>((availableHeight - scale * owner.listing.displayBoundsHeight) / 2);
+    for (uint32_t i = 0; i < owner.listing.numberOfDisplays && i < kMaxDisplays; ++i)
     {
-        DisplayRecord& record = displays[i];
+        DisplayRecord& record = owner.listing.displays[i];
         record.miniatureLeft = static_cast<int16_t>(
-            scale * (record.globalLeft - displayBoundsLeft) + offsetX + miniatureArea.left + 8);
+            scale * (record.globalLeft - owner.listing.displayBoundsLeft) + offsetX + miniatureArea.left + 8);
         record.miniatureRight = static_cast<int16_t>(
-            scale * (record.globalRight - displayBoundsLeft) + offsetX + miniatureArea.left + 8);
+            scale * (record.globalRight - owner.listing.displayBoundsLeft) + offsetX + miniatureArea.left + 8);
         record.miniatureTop = static_cast<int16_t>(
-            scale * (record.globalTop - displayBoundsTop) + miniatureArea.top + offsetY + 8);
+            scale * (record.globalTop - owner.listing.displayBoundsTop) + miniatureArea.top + offsetY + 8);
         record.miniatureBottom = static_cast<int16_t>(
-            scale * (record.globalBottom - displayBoundsTop) + miniatureArea.top + offsetY + 8);
+            scale * (record.globalBottom - owner.listing.displayBoundsTop) + miniatureArea.top + offsetY + 8);
         record.centreX = (record.miniatureLeft + record.miniatureRight) >> 1;
         record.centreY = (record.miniatureTop + record.miniatureBottom) >> 1;
     }
     return true;
 }
 
-void DisplayControl::DrawScreenDisplay()
+void DisplayDialog::DrawScreenDisplay()
 {
     TRACE_FUNCTION();
     LOG_MESSAGE("Handling a new display selection.");
     LOG_MESSAGE("Getting the dialog item menu.");
     if (dialogWindow != nullptr)
-        DisplayChoicePainter::Paint(*this, choiceDialog, *dialogWindow);
+        DisplayChoicePainter::Paint(owner, choiceDialog, *dialogWindow);
     choiceDialog.needsDrawing = false;
     LOG_MESSAGE("New display selection handled.");
 }
 
-bool DisplayControl::SelectNewDisplay(int32_t x, int32_t y)
+bool DisplayDialog::SelectNewDisplay(int32_t x, int32_t y)
 {
     TRACE_FUNCTION();
     if (x < miniatureArea.left || x >= miniatureArea.right || y < miniatureArea.top || y >= miniatureArea.bottom ||
-        numberOfDisplays == 0)
+        owner.listing.numberOfDisplays == 0)
         return false;
-    for (uint32_t i = 0; i < numberOfDisplays && i < kMaxDisplays; ++i)
+    for (uint32_t i = 0; i < owner.listing.numberOfDisplays && i < kMaxDisplays; ++i)
     {
-        const DisplayRecord& record = displays[i];
+        const DisplayRecord& record = owner.listing.displays[i];
         if (x < record.miniatureLeft || x >= record.miniatureRight || y < record.miniatureTop ||
             y >= record.miniatureBottom)
             continue;
-        const uint32_t previous = selectedDisplay;
+        const uint32_t previous = owner.selectedDisplay;
         HandleNewDisplaySelection(i);
         if (GetCheckbox(DisplayChoiceDialog::kRunInWindow) != 0)
         {
             // In a window a newly clicked display starts at its current mode.
-            selectedDisplay = i;
+            owner.selectedDisplay = i;
             SetResolutionMenuToCurrentResolution();
-            selectedDisplay = previous;
+            owner.selectedDisplay = previous;
             HandleNewDisplaySelection(i);
             SetResolutionMenuToCurrentResolution();
         }
@@ -346,13 +346,13 @@ bool DisplayControl::SelectNewDisplay(int32_t x, int32_t y)
     return false;
 }
 
-void DisplayControl::ComposeInformationText(uint32_t display)
+void DisplayDialog::ComposeInformationText(uint32_t display)
 {
     ChoiceControl* text = choiceDialog.Find(DisplayChoiceDialog::kInformation);
     if (text == nullptr)
         return;
-    const DisplayRecord& record = displays[display];
-    const int w = static_cast<int>(requestedGameWidth), h = static_cast<int>(requestedGameHeight);
+    const DisplayRecord& record = owner.listing.displays[display];
+    const int w = static_cast<int>(owner.requestedGameWidth), h = static_cast<int>(owner.requestedGameHeight);
     char acceleration[256];
     std::snprintf(acceleration, sizeof acceleration,
                   record.accelerated ? "Has hardware acceleration.  %s.  Has %d MB video memory."
@@ -361,7 +361,7 @@ void DisplayControl::ComposeInformationText(uint32_t display)
     const size_t size = sizeof text->text;
     if (!record.accelerated)
     {
-        if (numberOfDisplays == 1)
+        if (owner.listing.numberOfDisplays == 1)
             std::snprintf(text->text, size,
                           LocalizedFormat(
                               "Your display is not capable of accelerated OpenGL display at %d x %d pixels.  This "
@@ -377,7 +377,7 @@ void DisplayControl::ComposeInformationText(uint32_t display)
     }
     if (!record.has16Bit && !record.has32Bit)
     {
-        if (numberOfDisplays == 1)
+        if (owner.listing.numberOfDisplays == 1)
             std::snprintf(text->text, size,
                           "Your display is not capable of displaying %d x %d pixels in millions or thousands of "
                           "colors.  Luckily you can try to run in the current screen resolution instead.",
@@ -392,7 +392,7 @@ void DisplayControl::ComposeInformationText(uint32_t display)
     const char* colours = record.has16Bit && record.has32Bit ? "millions and thousands of colors available"
                           : record.has16Bit                  ? "only thousands of colors available"
                                                              : "only millions of colors available";
-    if (display == mainDisplay)
+    if (display == owner.listing.mainDisplay)
         std::snprintf(text->text, size,
                       "Main display: currently set at %d x %d, %d Hz, %d bits.  Resolution of %d x %d, %s.  %s",
                       static_cast<int>(record.width), static_cast<int>(record.height),
@@ -406,17 +406,17 @@ void DisplayControl::ComposeInformationText(uint32_t display)
                       colours, acceleration);
 }
 
-void DisplayControl::HandleNewDisplaySelection(uint32_t display)
+void DisplayDialog::HandleNewDisplaySelection(uint32_t display)
 {
     TRACE_FUNCTION();
-    if (display == selectedDisplay)
+    if (display == owner.selectedDisplay)
     {
         LOG_MESSAGE("The selected display was the same as the last one.");
         return;
     }
-    if (display >= numberOfDisplays || display >= kMaxDisplays)
+    if (display >= owner.listing.numberOfDisplays || display >= kMaxDisplays)
         return;
-    selectedDisplay = display;
+    owner.selectedDisplay = display;
     ChoiceControl* popup = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
     if (popup == nullptr || popup->items == nullptr)
     {
@@ -427,7 +427,7 @@ void DisplayControl::HandleNewDisplaySelection(uint32_t display)
         return;
     }
     LOG_MESSAGE("Got the dialog item menus successfully.");
-    DisplayRecord& record = displays[display];
+    DisplayRecord& record = owner.listing.displays[display];
     popup->itemCount = 0;
     LOG_MESSAGE("Deleted all the menu items.");
     for (uint32_t m = 0; m < record.modeCount && m < static_cast<uint32_t>(ChoiceControl::kMaxItems); ++m)
@@ -468,11 +468,11 @@ void DisplayControl::HandleNewDisplaySelection(uint32_t display)
     popup->maximum = popup->itemCount;
     popup->value = record.defaultMode + 1;
     LOG_MESSAGE("Setting the popup menu default item.");
-    selectedMode = static_cast<uint32_t>(record.defaultMode);
+    owner.selectedMode = static_cast<uint32_t>(record.defaultMode);
     LOG_MESSAGE("Done setting the popup menu items.");
     if (GetCheckbox(DisplayChoiceDialog::kCurrentResolution) != 0)
         popup->value = static_cast<int32_t>(record.currentModeIndex) + 1;
-    if (display == mainDisplay)
+    if (display == owner.listing.mainDisplay)
         SetControlActive(DisplayChoiceDialog::kFullScreenContext, true);
     else
     {
@@ -486,7 +486,7 @@ void DisplayControl::HandleNewDisplaySelection(uint32_t display)
     DrawScreenDisplay();
 }
 
-bool DisplayControl::HandleNewDisplayResolutionSelection()
+bool DisplayDialog::HandleNewDisplayResolutionSelection()
 {
     TRACE_FUNCTION();
     const ChoiceControl* popup = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
@@ -497,10 +497,10 @@ bool DisplayControl::HandleNewDisplayResolutionSelection()
         TRACE_FAILURE();
         return false;
     }
-    if (selectedDisplay < numberOfDisplays && selectedDisplay < kMaxDisplays)
+    if (owner.selectedDisplay < owner.listing.numberOfDisplays && owner.selectedDisplay < kMaxDisplays)
     {
-        selectedMode = static_cast<uint32_t>(popup->value - 1);
-        displays[selectedDisplay].defaultMode = popup->value - 1;
+        owner.selectedMode = static_cast<uint32_t>(popup->value - 1);
+        owner.listing.displays[owner.selectedDisplay].defaultMode = popup->value - 1;
     }
     BuildAvailableGameResolutions(false);
     HandleNewGameResolutionSelection();
@@ -508,7 +508,7 @@ bool DisplayControl::HandleNewDisplayResolutionSelection()
     return true;
 }
 
-bool DisplayControl::BuildAvailableGameResolutions(bool selectLargest)
+bool DisplayDialog::BuildAvailableGameResolutions(bool selectLargest)
 {
     TRACE_FUNCTION();
     ChoiceControl* popup = choiceDialog.Find(DisplayChoiceDialog::kGameResolution);
@@ -522,11 +522,11 @@ bool DisplayControl::BuildAvailableGameResolutions(bool selectLargest)
     const int32_t remembered = popup->value;
     popup->itemCount = 0;
     gameResolutionCount = 0;
-    if (selectedDisplay < numberOfDisplays && selectedDisplay < kMaxDisplays &&
-        selectedMode < displays[selectedDisplay].modeCount)
+    if (owner.selectedDisplay < owner.listing.numberOfDisplays && owner.selectedDisplay < kMaxDisplays &&
+        owner.selectedMode < owner.listing.displays[owner.selectedDisplay].modeCount)
     {
-        const DisplayRecord& record = displays[selectedDisplay];
-        const DisplayModeRecord& chosen = record.modes[selectedMode];
+        const DisplayRecord& record = owner.listing.displays[owner.selectedDisplay];
+        const DisplayModeRecord& chosen = record.modes[owner.selectedMode];
         for (uint32_t m = 0; m < record.modeCount; ++m)
         {
             const DisplayModeRecord& mode = record.modes[m];
@@ -551,7 +551,7 @@ bool DisplayControl::BuildAvailableGameResolutions(bool selectLargest)
     return true;
 }
 
-bool DisplayControl::HandleNewGameResolutionSelection()
+bool DisplayDialog::HandleNewGameResolutionSelection()
 {
     TRACE_FUNCTION();
     const ChoiceControl* popup = choiceDialog.Find(DisplayChoiceDialog::kGameResolution);
@@ -567,21 +567,21 @@ bool DisplayControl::HandleNewGameResolutionSelection()
         index = static_cast<int32_t>(gameResolutionCount) - 1;
     if (index >= 0)
     {
-        chosenGameWidth = gameResolutionWidths[index];
-        chosenGameHeight = gameResolutionHeights[index];
+        owner.chosenGameWidth = gameResolutionWidths[index];
+        owner.chosenGameHeight = gameResolutionHeights[index];
     }
     SetDialogCheckboxes();
     return true;
 }
 
-void DisplayControl::SetResolutionMenuToCurrentResolution()
+void DisplayDialog::SetResolutionMenuToCurrentResolution()
 {
     TRACE_FUNCTION();
     ChoiceControl* popup = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
-    if (popup == nullptr || popup->items == nullptr || selectedDisplay >= numberOfDisplays ||
-        selectedDisplay >= kMaxDisplays)
+    if (popup == nullptr || popup->items == nullptr || owner.selectedDisplay >= owner.listing.numberOfDisplays ||
+        owner.selectedDisplay >= kMaxDisplays)
         return;
-    DisplayRecord& record = displays[selectedDisplay];
+    DisplayRecord& record = owner.listing.displays[owner.selectedDisplay];
     for (uint32_t m = 0; m < record.modeCount; ++m)
     {
         if (static_cast<int32_t>(record.modes[m].modeID) != record.currentModeID)
@@ -594,15 +594,15 @@ void DisplayControl::SetResolutionMenuToCurrentResolution()
     }
 }
 
-void DisplayControl::SetDialogCheckboxes()
+void DisplayDialog::SetDialogCheckboxes()
 {
     TRACE_FUNCTION();
     using D = DisplayChoiceDialog;
-    if (selectedDisplay >= numberOfDisplays || selectedDisplay >= kMaxDisplays)
+    if (owner.selectedDisplay >= owner.listing.numberOfDisplays || owner.selectedDisplay >= kMaxDisplays)
         return;
-    const DisplayRecord& record = displays[selectedDisplay];
+    const DisplayRecord& record = owner.listing.displays[owner.selectedDisplay];
     DisplayModeRecord none{};
-    const DisplayModeRecord& mode = selectedMode < record.modeCount ? record.modes[selectedMode] : none;
+    const DisplayModeRecord& mode = owner.selectedMode < record.modeCount ? record.modes[owner.selectedMode] : none;
     if (!mode.has16Bit)
     {
         SetCheckbox(D::kThousandsOfColours, false);
@@ -623,7 +623,7 @@ void DisplayControl::SetDialogCheckboxes()
         for (int32_t id : {D::kDisplayResolution, D::kThousandsOfColours, D::kScaleGraphics, D::kSquarePixels,
                            D::kFullScreenContext, D::kCurrentResolution})
             SetControlActive(id, true);
-        const bool larger = requestedGameWidth < mode.width || requestedGameHeight < mode.height;
+        const bool larger = owner.requestedGameWidth < mode.width || owner.requestedGameHeight < mode.height;
         SetCheckbox(D::kScaleGraphics, larger);
         SetControlActive(D::kScaleGraphics, larger);
         const bool current = GetCheckbox(D::kCurrentResolution) != 0;
@@ -631,7 +631,7 @@ void DisplayControl::SetDialogCheckboxes()
             SetResolutionMenuValue(static_cast<int32_t>(record.currentModeIndex) + 1);
         for (int32_t id : {D::kDisplayResolution, D::kGameResolution, D::kThousandsOfColours, D::kRunInWindow})
             SetControlActive(id, !current);
-        if (selectedDisplay == mainDisplay)
+        if (owner.selectedDisplay == owner.listing.mainDisplay)
             SetControlActive(D::kFullScreenContext, true);
         else
         {
@@ -652,7 +652,7 @@ void DisplayControl::SetDialogCheckboxes()
     choiceDialog.needsDrawing = true;
 }
 
-bool DisplayControl::SetCheckbox(int32_t id, bool on)
+bool DisplayDialog::SetCheckbox(int32_t id, bool on)
 {
     ChoiceControl* control = choiceDialog.Find(id);
     if (control == nullptr)
@@ -661,13 +661,13 @@ bool DisplayControl::SetCheckbox(int32_t id, bool on)
     return true;
 }
 
-int32_t DisplayControl::GetCheckbox(int32_t id)
+int32_t DisplayDialog::GetCheckbox(int32_t id)
 {
     const ChoiceControl* control = choiceDialog.Find(id);
     return control != nullptr ? control->value : 0;
 }
 
-bool DisplayControl::SetControlActive(int32_t id, bool active)
+bool DisplayDialog::SetControlActive(int32_t id, bool active)
 {
     ChoiceControl* control = choiceDialog.Find(id);
     if (control == nullptr)
@@ -676,7 +676,7 @@ bool DisplayControl::SetControlActive(int32_t id, bool active)
     return true;
 }
 
-bool DisplayControl::SetResolutionMenuValue(int32_t value)
+bool DisplayDialog::SetResolutionMenuValue(int32_t value)
 {
     ChoiceControl* control = choiceDialog.Find(DisplayChoiceDialog::kDisplayResolution);
     if (control == nullptr)

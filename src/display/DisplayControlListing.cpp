@@ -40,20 +40,20 @@ bool EndsRunOfSize(const DisplayRecord& record, uint32_t index)
 
 } // namespace
 
-DisplayListing::DisplayListing()
+DisplayListing::DisplayListing(DisplayControl& owner) : owner(owner)
 {
     for (DisplayRecord& record : displays)
         record.defaultMode = -1;
 }
 
-void DisplayControl::ReleaseDisplayList()
+void DisplayListing::ReleaseDisplayList()
 {
     DisposeDisplayList(displayList);
     displayList = nullptr;
     displayListCount = 0;
 }
 
-void DisplayControl::LogModes(const MOInfo* list, uint32_t count) const
+void DisplayListing::LogModes(const MOInfo* list, uint32_t count) const
 {
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -78,7 +78,7 @@ void DisplayControl::LogModes(const MOInfo* list, uint32_t count) const
     }
 }
 
-const platform::PlatformDisplay* DisplayControl::GetMaxDevice(const MORect& rect) const
+const platform::PlatformDisplay* DisplayListing::GetMaxDevice(const MORect& rect) const
 {
     int32_t error = 0;
     MODisplay* screen = NewScreenRef(&rect, &error);
@@ -89,7 +89,7 @@ const platform::PlatformDisplay* DisplayControl::GetMaxDevice(const MORect& rect
     return device;
 }
 
-bool DisplayControl::CollectDisplayInformation()
+bool DisplayListing::CollectDisplayInformation()
 {
     TRACE_FUNCTION();
     LOG_MESSAGE("Zeroing display parameters.");
@@ -190,7 +190,7 @@ bool DisplayControl::CollectDisplayInformation()
             for (uint32_t m = 0; list != nullptr && m < modeCount; ++m)
             {
                 const MOInfo& mode = list[m];
-                if (!ModeListed(mode, requestedGameWidth, requestedGameHeight))
+                if (!ModeListed(mode, owner.requestedGameWidth, owner.requestedGameHeight))
                     continue;
                 // The records have room for 256 modes; the others are not offered.
                 if (record.modeCount >= kMaxDisplayModes)
@@ -225,7 +225,7 @@ bool DisplayControl::CollectDisplayInformation()
             continue;
         }
         LOG_MESSAGE("Reporting error for aglQueryRendererInfo call.");
-        drawingContext->ReportAGLError();
+        owner.drawingContext->ReportAGLError();
         DisplayRendererFacts facts;
         if (!ModeloomBackend()->ProbeRenderer(device, facts))
         {
@@ -284,10 +284,12 @@ bool DisplayControl::CollectDisplayInformation()
         if (record.modeCount == 0)
             continue;
         auto atLeastRequested = [&](uint32_t m) {
-            return record.modes[m].width >= requestedGameWidth && record.modes[m].height >= requestedGameHeight;
+            return record.modes[m].width >= owner.requestedGameWidth &&
+                   record.modes[m].height >= owner.requestedGameHeight;
         };
         auto exactSize = [&](uint32_t m) {
-            return record.modes[m].width == requestedGameWidth && record.modes[m].height == requestedGameHeight;
+            return record.modes[m].width == owner.requestedGameWidth &&
+                   record.modes[m].height == owner.requestedGameHeight;
         };
         for (uint32_t m = 0; m < record.modeCount; ++m)
         {
@@ -329,13 +331,13 @@ bool DisplayControl::CollectDisplayInformation()
     return true;
 }
 
-bool DisplayControl::BuildDisplayInformation()
+bool DisplayListing::BuildDisplayInformation()
 {
     TRACE_FUNCTION();
     DisplayInformation& info = displayInformation;
     info.numberOfDisplays = 0;
-    info.selectedDisplay = kNone;
-    info.selectedMode = kNone;
+    info.selectedDisplay = DisplayControl::kNone;
+    info.selectedMode = DisplayControl::kNone;
     info.colourDepth = 0;
     info.use16BitGraphics = info.scaleGraphics = info.useSquarePixels = info.useFullScreen = 0;
     info.runInWindow = info.saveChoice = info.useCurrentResolution = 0;
@@ -370,7 +372,7 @@ bool DisplayControl::BuildDisplayInformation()
         for (uint32_t m = 0; modes != nullptr && m < modeCount && block.modeCount < kMaxDisplayModes; ++m)
         {
             const MOInfo& mode = modes[m];
-            if (!ModeListed(mode, requestedGameWidth, requestedGameHeight))
+            if (!ModeListed(mode, owner.requestedGameWidth, owner.requestedGameHeight))
                 continue;
             SavedModeEntry& entry = block.modes[block.modeCount++];
             entry.modeID = static_cast<uint32_t>(mode.resolutionID);

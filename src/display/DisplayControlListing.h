@@ -1,10 +1,10 @@
-// What the display control keeps of the connected displays: one record per
-// display with its current setting, its sorted usable modes, its default mode
-// and its renderer facts, the bounds of them all, and the unsorted record of
-// the same modes that a saved choice is compared with (DisplayInformation.h).
-// Filled by CollectDisplayInformation and BuildDisplayInformation
-// (DisplayControlListing.cpp); the dialog draws from it and the choice indexes
-// into it.
+// The display control's listing of the connected displays: one record per
+// display with its current setting, its sorted usable modes (those at least
+// the requested game area), its default mode and its renderer facts, the
+// bounds of them all, and the unsorted record of the same modes that a saved
+// choice is compared with (DisplayInformation.h). The dialog draws from it and
+// the choice indexes into it; it reads the requested game area and writes the
+// choice into the record's header through the display control it belongs to.
 #pragma once
 
 #include <cstdint>
@@ -48,10 +48,25 @@ struct DisplayRecord
     DisplayModeRecord modes[kMaxDisplayModes];
 };
 
-struct DisplayListing
+class DisplayControl;
+
+class DisplayListing
 {
+public:
     // Every record empty, without a default mode.
-    DisplayListing();
+    explicit DisplayListing(DisplayControl& owner);
+    DisplayListing(const DisplayListing&) = delete;
+    DisplayListing& operator=(const DisplayListing&) = delete;
+
+    // The displays now connected and their usable modes; false (logged) when
+    // none can run the game.
+    bool CollectDisplayInformation();
+    // The record a saved choice is compared with, and the choice in its header.
+    bool BuildDisplayInformation();
+    // The graphics device whose display lies under the rectangle, or null.
+    const platform::PlatformDisplay* GetMaxDevice(const MORect& rect) const;
+    // Gives back the display-mode library's rectangles.
+    void ReleaseDisplayList();
 
     uint32_t numberOfDisplays = 0;
     uint32_t mainDisplay = 0;
@@ -64,4 +79,9 @@ struct DisplayListing
     int16_t displayBoundsLeft = 0, displayBoundsRight = 0, displayBoundsTop = 0, displayBoundsBottom = 0;
     // Built at Initialize; the saved choice is written into its header.
     DisplayInformation displayInformation = {};
+
+private:
+    void LogModes(const MOInfo* list, uint32_t count) const;
+
+    DisplayControl& owner;
 };

@@ -13,13 +13,13 @@ constexpr MORGBColor kBlack = {0, 0, 0};
 
 } // namespace
 
-bool DisplayControl::EnterGameDisplayMode()
+bool GameDisplayMode::EnterGameDisplayMode()
 {
     TRACE_FUNCTION();
     if (selectedScreen == nullptr)
     {
         int32_t error = kMONoError;
-        selectedScreen = NewScreenRef(&selectedDisplayRect, &error);
+        selectedScreen = NewScreenRef(&owner.selectedDisplayRect, &error);
         if (selectedScreen == nullptr)
         {
             LOG_FORMAT("Could not get the selected screen and got error %d.", static_cast<int>(error));
@@ -42,24 +42,25 @@ bool DisplayControl::EnterGameDisplayMode()
     screenFaded = 0;
     LOG_MESSAGE("Obtained a reference to the selected screen.");
 
-    if (selectedDisplay >= numberOfDisplays || selectedDisplay >= kMaxDisplays ||
-        selectedMode >= displays[selectedDisplay].modeCount || drawingContext == nullptr)
+    if (owner.selectedDisplay >= owner.listing.numberOfDisplays || owner.selectedDisplay >= kMaxDisplays ||
+        owner.selectedMode >= owner.listing.displays[owner.selectedDisplay].modeCount ||
+        owner.drawingContext == nullptr)
     {
         LOG_MESSAGE("No display mode has been chosen to enter.");
         TRACE_FAILURE();
         return false;
     }
-    DisplayModeRecord& mode = displays[selectedDisplay].modes[selectedMode];
-    LOG_FORMAT("Got selected display .......... %d", static_cast<int>(selectedDisplay));
-    LOG_FORMAT("Got selected mode ............. %d", static_cast<int>(selectedMode));
+    DisplayModeRecord& mode = owner.listing.displays[owner.selectedDisplay].modes[owner.selectedMode];
+    LOG_FORMAT("Got selected display .......... %d", static_cast<int>(owner.selectedDisplay));
+    LOG_FORMAT("Got selected mode ............. %d", static_cast<int>(owner.selectedMode));
     LOG_FORMAT("Got selected resolution ID .... %d", static_cast<int>(mode.modeID));
     LOG_FORMAT("Got selected display width .... %d", static_cast<int>(mode.width));
     LOG_FORMAT("Got selected display height ... %d", static_cast<int>(mode.height));
     LOG_FORMAT("Got selected refresh rate ..... %d", static_cast<int>(mode.refreshRate));
-    LOG_FORMAT("Got selected color depth ...... %d", static_cast<int>(colourDepth));
-    mode.chosenDepth = colourDepth;
+    LOG_FORMAT("Got selected color depth ...... %d", static_cast<int>(owner.colourDepth));
+    mode.chosenDepth = owner.colourDepth;
 
-    if (runInWindow)
+    if (owner.runInWindow)
     {
         // The drawing context's own window is the game's window here: it is
         // made, titled "Orvex Saltra" and shown with the context below.
@@ -76,16 +77,17 @@ bool DisplayControl::EnterGameDisplayMode()
         FadeToColor(selectedScreen, &kBlack, kFadeSeconds);
         screenFaded = 1;
     }
-    if (RunningOnCarbonX() && !runInWindow)
+    if (owner.RunningOnCarbonX() && !owner.runInWindow)
         CaptureAllDisplays();
 
-    if (useFullScreen)
+    if (owner.useFullScreen)
     {
-        if (drawingContext->Initialize(selectedDevice, nullptr, chosenGameWidth, chosenGameHeight, mode.width,
-                                       mode.height, mode.refreshRate, use16BitGraphics != 0, scaleGraphics != 0,
-                                       useSquarePixels != 0, true, runInWindow != 0, useCurrentResolution != 0))
+        if (owner.drawingContext->Initialize(
+                owner.selectedDevice, nullptr, owner.chosenGameWidth, owner.chosenGameHeight, mode.width, mode.height,
+                mode.refreshRate, owner.use16BitGraphics != 0, owner.scaleGraphics != 0, owner.useSquarePixels != 0,
+                true, owner.runInWindow != 0, owner.useCurrentResolution != 0))
             return true;
-        useFullScreen = 0;
+        owner.useFullScreen = 0;
         LOG_MESSAGE("A fullscreen context could not be started succesfully.");
     }
     else
@@ -108,14 +110,15 @@ bool DisplayControl::EnterGameDisplayMode()
     // Outside a window the game's drawable covers its display: the platform's
     // full-screen window stands for the held desktop and its blanking window.
     // With the current resolution it keeps the display's own mode.
-    const bool coverDisplay = runInWindow == 0;
-    const uint32_t drawableWidth = coverDisplay && useCurrentResolution ? 0 : mode.width;
-    const uint32_t drawableHeight = coverDisplay && useCurrentResolution ? 0 : mode.height;
-    if (!drawingContext->Initialize(selectedDevice, runInWindow ? &displayWindow : nullptr, chosenGameWidth,
-                                    chosenGameHeight, runInWindow ? chosenGameWidth : drawableWidth,
-                                    runInWindow ? chosenGameHeight : drawableHeight, mode.refreshRate,
-                                    use16BitGraphics != 0, scaleGraphics != 0, useSquarePixels != 0, coverDisplay,
-                                    runInWindow != 0, useCurrentResolution != 0))
+    const bool coverDisplay = owner.runInWindow == 0;
+    const uint32_t drawableWidth = coverDisplay && owner.useCurrentResolution ? 0 : mode.width;
+    const uint32_t drawableHeight = coverDisplay && owner.useCurrentResolution ? 0 : mode.height;
+    if (!owner.drawingContext->Initialize(
+            owner.selectedDevice, owner.runInWindow ? &displayWindow : nullptr, owner.chosenGameWidth,
+            owner.chosenGameHeight, owner.runInWindow ? owner.chosenGameWidth : drawableWidth,
+            owner.runInWindow ? owner.chosenGameHeight : drawableHeight, mode.refreshRate, owner.use16BitGraphics != 0,
+            owner.scaleGraphics != 0, owner.useSquarePixels != 0, coverDisplay, owner.runInWindow != 0,
+            owner.useCurrentResolution != 0))
     {
         LOG_MESSAGE("A normal context could not be started successfully.");
         GiveBackDisplay();
@@ -125,12 +128,12 @@ bool DisplayControl::EnterGameDisplayMode()
     LOG_MESSAGE("The GL buffer was successfully initialized.");
     // The context made the game's window: the display window adopts it, and
     // its handler brings the window's keys and clicks to the game.
-    if (runInWindow)
-        displayWindow.InitializeWindow(drawingContext->ContextWindow());
+    if (owner.runInWindow)
+        displayWindow.InitializeWindow(owner.drawingContext->ContextWindow());
     return true;
 }
 
-void DisplayControl::GiveBackDisplay()
+void GameDisplayMode::GiveBackDisplay()
 {
     TRACE_FUNCTION();
     if (displayCaptured)
@@ -146,21 +149,21 @@ void DisplayControl::GiveBackDisplay()
     }
 }
 
-bool DisplayControl::SetNewResolution()
+bool GameDisplayMode::SetNewResolution()
 {
     TRACE_FUNCTION();
-    if (!needResolutionChange)
+    if (!owner.needResolutionChange)
     {
         LOG_MESSAGE("The resolution need not be changed.");
         return true;
     }
-    if (runInWindow)
+    if (owner.runInWindow)
     {
         LOG_MESSAGE("The user wants to run in a window, so the new resolution will not be set.");
         TRACE_FAILURE();
         return false;
     }
-    if (useCurrentResolution)
+    if (owner.useCurrentResolution)
     {
         LOG_MESSAGE("The user wants to run in the current resolution, so a new resolution will not be set.");
         return true;
@@ -171,17 +174,17 @@ bool DisplayControl::SetNewResolution()
         TRACE_FAILURE();
         return false;
     }
-    if (selectedDisplay >= numberOfDisplays || selectedDisplay >= kMaxDisplays ||
-        selectedMode >= displays[selectedDisplay].modeCount)
+    if (owner.selectedDisplay >= owner.listing.numberOfDisplays || owner.selectedDisplay >= kMaxDisplays ||
+        owner.selectedMode >= owner.listing.displays[owner.selectedDisplay].modeCount)
     {
         LOG_MESSAGE("No display mode has been chosen to switch to.");
         TRACE_FAILURE();
         return false;
     }
     LOG_MESSAGE("About to change the resolution of the display.");
-    const DisplayModeRecord& mode = displays[selectedDisplay].modes[selectedMode];
+    const DisplayModeRecord& mode = owner.listing.displays[owner.selectedDisplay].modes[owner.selectedMode];
     const int32_t error =
-        SetResolutionAndColorDepth(selectedScreen, static_cast<int32_t>(mode.modeID), colourDepth);
+        SetResolutionAndColorDepth(selectedScreen, static_cast<int32_t>(mode.modeID), owner.colourDepth);
     if (error != kMONoError)
     {
         LOG_FORMAT("Got error %d trying to change screen resolution.", static_cast<int>(error));
@@ -193,10 +196,10 @@ bool DisplayControl::SetNewResolution()
     return true;
 }
 
-bool DisplayControl::SetOldResolution()
+bool GameDisplayMode::SetOldResolution()
 {
     TRACE_FUNCTION();
-    if (useCurrentResolution)
+    if (owner.useCurrentResolution)
     {
         LOG_MESSAGE("The user wanted to run in the current resolution, so a new resolution will not be set.");
         return true;
@@ -208,7 +211,8 @@ bool DisplayControl::SetOldResolution()
         return false;
     }
     LOG_MESSAGE("About to restore the resolution of the display.");
-    const DisplayRecord& record = displays[selectedDisplay < kMaxDisplays ? selectedDisplay : 0];
+    const DisplayRecord& record =
+        owner.listing.displays[owner.selectedDisplay < kMaxDisplays ? owner.selectedDisplay : 0];
     const int32_t error = SetResolutionAndColorDepth(selectedScreen, record.currentModeID, record.currentDepth);
     if (error == kMONoError)
         LOG_MESSAGE("Set resolution and color depth back to normal successfully.");
@@ -219,10 +223,10 @@ bool DisplayControl::SetOldResolution()
     return true;
 }
 
-bool DisplayControl::CaptureDisplay()
+bool GameDisplayMode::CaptureDisplay()
 {
     TRACE_FUNCTION();
-    if (!needCapture)
+    if (!owner.needCapture)
     {
         LOG_MESSAGE("The display need not be captured.");
         return true;
@@ -245,8 +249,8 @@ bool DisplayControl::CaptureDisplay()
     // The blanking window is the game's own full-screen window (or none before
     // it exists): the drawing context keeps drawing into it.
     drawingWindow = blankingWindow;
-    if (drawingContext != nullptr && drawingContext->initialized)
-        drawingContext->SetNewWindow(drawingContext->window);
+    if (owner.drawingContext != nullptr && owner.drawingContext->initialized)
+        owner.drawingContext->SetNewWindow(owner.drawingContext->window);
     LOG_MESSAGE("Now trying to set the group level of the window.");
     // Window groups and their levels do not exist here.
     blankingWindowClass = 0;
@@ -257,7 +261,7 @@ bool DisplayControl::CaptureDisplay()
     return true;
 }
 
-bool DisplayControl::ReleaseDisplay()
+bool GameDisplayMode::ReleaseDisplay()
 {
     TRACE_FUNCTION();
     if (!displayCaptured)
@@ -281,7 +285,7 @@ bool DisplayControl::ReleaseDisplay()
     return true;
 }
 
-bool DisplayControl::CaptureAllDisplays()
+bool GameDisplayMode::CaptureAllDisplays()
 {
     TRACE_FUNCTION();
     if (allDisplaysCaptured)
@@ -297,7 +301,7 @@ bool DisplayControl::CaptureAllDisplays()
     return false;
 }
 
-bool DisplayControl::ReleaseAllDisplays()
+bool GameDisplayMode::ReleaseAllDisplays()
 {
     TRACE_FUNCTION();
     if (!allDisplaysCaptured)
@@ -311,10 +315,10 @@ bool DisplayControl::ReleaseAllDisplays()
     return false;
 }
 
-bool DisplayControl::ExitGameDisplayMode()
+bool GameDisplayMode::ExitGameDisplayMode()
 {
     TRACE_FUNCTION();
-    if (runInWindow)
+    if (owner.runInWindow)
     {
         // The window is the context's and goes with it; the display window
         // lets go of it and of its handler first.
@@ -324,8 +328,8 @@ bool DisplayControl::ExitGameDisplayMode()
                 displayWindow.DisableWindow();
             displayWindow.DisposeWindow();
         }
-        if (drawingContext != nullptr && drawingContext->initialized)
-            drawingContext->DestroyContext();
+        if (owner.drawingContext != nullptr && owner.drawingContext->initialized)
+            owner.drawingContext->DestroyContext();
         LOG_MESSAGE("The user wanted to run in a window.");
         return true;
     }
@@ -334,11 +338,11 @@ bool DisplayControl::ExitGameDisplayMode()
         FadeToColor(selectedScreen, &kBlack, kFadeSeconds);
         screenFaded = 1;
     }
-    if (drawingContext != nullptr && drawingContext->initialized)
-        drawingContext->DisableContext();
+    if (owner.drawingContext != nullptr && owner.drawingContext->initialized)
+        owner.drawingContext->DisableContext();
     if (ReleaseDisplay())
         SetOldResolution();
-    if (RunningOnCarbonX())
+    if (owner.RunningOnCarbonX())
         ReleaseAllDisplays();
     if (gammaRead && screenFaded && selectedScreen != nullptr)
     {
@@ -347,17 +351,17 @@ bool DisplayControl::ExitGameDisplayMode()
     }
     // The context goes with the game's full-screen window, which is the held
     // desktop given back above.
-    if (drawingContext != nullptr && drawingContext->initialized)
-        drawingContext->DestroyContext();
+    if (owner.drawingContext != nullptr && owner.drawingContext->initialized)
+        owner.drawingContext->DestroyContext();
     return true;
 }
 
-bool DisplayControl::PauseGameDisplayMode()
+bool GameDisplayMode::PauseGameDisplayMode()
 {
     TRACE_FUNCTION();
-    if (drawingContext != nullptr)
-        drawingContext->DisableContext();
-    if (runInWindow)
+    if (owner.drawingContext != nullptr)
+        owner.drawingContext->DisableContext();
+    if (owner.runInWindow)
     {
         LOG_MESSAGE("Running in a window so returning after disabling the context.");
         return true;
@@ -367,44 +371,44 @@ bool DisplayControl::PauseGameDisplayMode()
     return true;
 }
 
-bool DisplayControl::RestartGameDisplayMode()
+bool GameDisplayMode::RestartGameDisplayMode()
 {
     TRACE_FUNCTION();
-    if (runInWindow)
+    if (owner.runInWindow)
     {
         LOG_MESSAGE("Running in a window so enabling the context only.");
-        if (drawingContext != nullptr)
-            drawingContext->EnableContext();
+        if (owner.drawingContext != nullptr)
+            owner.drawingContext->EnableContext();
         return true;
     }
     SetNewResolution();
     CaptureDisplay();
-    if (drawingContext != nullptr)
-        drawingContext->EnableContext();
+    if (owner.drawingContext != nullptr)
+        owner.drawingContext->EnableContext();
     return true;
 }
 
-void DisplayControl::FadeScreenOut()
+void GameDisplayMode::FadeScreenOut()
 {
     TRACE_FUNCTION();
-    if (gammaRead && !screenFaded && !runInWindow && selectedScreen != nullptr)
+    if (gammaRead && !screenFaded && !owner.runInWindow && selectedScreen != nullptr)
     {
         FadeToColor(selectedScreen, &kBlack, kFadeSeconds);
         screenFaded = 1;
     }
 }
 
-void DisplayControl::FadeScreenIn()
+void GameDisplayMode::FadeScreenIn()
 {
     TRACE_FUNCTION();
-    if (gammaRead && screenFaded && !runInWindow && selectedScreen != nullptr)
+    if (gammaRead && screenFaded && !owner.runInWindow && selectedScreen != nullptr)
     {
         FadeToGamma(selectedScreen, &savedGamma, kFadeSeconds);
         screenFaded = 0;
     }
 }
 
-bool DisplayControl::LoadDirectDisplayFunctionPointers()
+bool GameDisplayMode::LoadDirectDisplayFunctionPointers()
 {
     TRACE_FUNCTION();
     // Capturing every display has no counterpart here: the game's full-screen
@@ -414,7 +418,7 @@ bool DisplayControl::LoadDirectDisplayFunctionPointers()
     return false;
 }
 
-void DisplayControl::ReleaseDirectDisplayFunctionPointers()
+void GameDisplayMode::ReleaseDirectDisplayFunctionPointers()
 {
     TRACE_FUNCTION();
     directDisplayLoaded = 0;

@@ -421,9 +421,9 @@ void ProjectileMeetsSnakeBoss(World& w, Projectile& projectile, uint16_t index)
     if (boss == nullptr)
         return;
     const double px = projectile.positionX, py = projectile.positionY;
-    const double dx = px - boss->boundingCentreX, dy = py - boss->boundingCentreY;
+    const double dx = px - boss->body.boundingCentreX, dy = py - boss->body.boundingCentreY;
     double cx = 0.0, cy = 0.0, r2 = 0.0;
-    if (dx * dx + dy * dy > boss->boundingRadiusSquared || !boss->IsColliding(px, py, &cx, &cy, &r2))
+    if (dx * dx + dy * dy > boss->body.boundingRadiusSquared || !boss->IsColliding(px, py, &cx, &cy, &r2))
         return;
     double ix = 0.0, iy = 0.0;
     const double q = ComputeImpact(cx, cy, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
@@ -443,9 +443,9 @@ void ShipRammedBySnakeBoss(World& w, PlayerAircraft& ship, double x, double y, u
     if (!(now > w.hits.nextSnakeBossHitTime) || boss == nullptr)
         return;
     const double r2 = ship.collisionRadiusSquared;
-    const double dx = x - boss->boundingCentreX, dy = y - boss->boundingCentreY;
+    const double dx = x - boss->body.boundingCentreX, dy = y - boss->body.boundingCentreY;
     double cx = 0.0, cy = 0.0, s = 0.0, bearing = 0.0;
-    if (dx * dx + dy * dy > r2 + boss->boundingRadiusSquared ||
+    if (dx * dx + dy * dy > r2 + boss->body.boundingRadiusSquared ||
         !boss->IsShipColliding(x, y, r2, &cx, &cy, &s, &bearing))
         return;
     // The velocity as it is now: an earlier contact of this pass may have pushed the ship.

@@ -98,7 +98,7 @@ void SnakeBosses(const World& w, IndicatorTargetVisitor visit, void* context)
     Walk(&w.snakeBossList, [&](const SnakeBoss& boss) {
         if (boss.active == 1)
         {
-            IndicatorTarget target = Target(boss.frontX, boss.frontY, &boss);
+            IndicatorTarget target = Target(boss.body.frontX, boss.body.frontY, &boss);
             target.state = static_cast<int32_t>(boss.state);
             target.hasName = boss.properties.indicatorLabelOn == 1 ? 1 : 0;
             target.name = boss.properties.indicatorLabel;

@@ -195,8 +195,8 @@ uint32_t GatherSnakeBossCandidates(const World& w, BossGaugeCandidate* candidate
         if (boss->active != 1 || (boss->state != SnakeBoss::kAlive && boss->state != SnakeBoss::kDamaged))
             continue;
         BossGaugeCandidate& candidate = candidates[count++];
-        candidate.x = boss->frontX;
-        candidate.y = boss->frontY;
+        candidate.x = boss->body.frontX;
+        candidate.y = boss->body.frontY;
         candidate.healthFraction = boss->maxHitPoints > 0 ? boss->hitPoints / boss->maxHitPoints : 0.0;
         candidate.name = boss->hasName == 1 ? boss->displayName : nullptr;
     }

@@ -167,7 +167,7 @@ void TakeSnakeBossTargets(World& w, double now)
         const uint32_t circle = Held(w, kMegaBallSnakeBoss, unit) ? count : FirstCircleInRange(w, *boss, count);
         const int32_t b = circle < count ? FreeBeam(w, now) : -1;
         if (b >= 0)
-            AimBeam(w, b, now, kMegaBallSnakeBoss, unit, circle, &boss->active, &boss->headCentreX, &boss->headCentreY);
+            AimBeam(w, b, now, kMegaBallSnakeBoss, unit, circle, &boss->active, &boss->body.headCentreX, &boss->body.headCentreY);
     }
 }
 
@@ -425,7 +425,7 @@ void StrikeSnakeBoss(World& w, uint16_t unit)
 {
     SnakeBoss* boss = w.snakeBossList.GetClampedObject(unit);
     if (boss != nullptr &&
-        boss->DamageSnakeBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->headCentreX, boss->headCentreY))
+        boss->DamageSnakeBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->body.headCentreX, boss->body.headCentreY))
         CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
                          kCombatSnakeBossDestroyed);
 }

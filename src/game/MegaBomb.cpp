@@ -127,7 +127,7 @@ void StrikeSnakeBosses(World& w)
     for (SnakeBoss* boss = pool->GetFirstLinkedObject(); boss != nullptr; boss = next)
     {
         next = SnakeBossList::SlotOf(boss)->nextInList;
-        const double x = boss->headCentreX, y = boss->headCentreY;
+        const double x = boss->body.headCentreX, y = boss->body.headCentreY;
         if (!MegaBombStrikes(x - w.megaBomb.goodyMegaBombX, y - w.megaBomb.goodyMegaBombY,
                              w.megaBomb.goodyMegaBombCurrentRadius, w.megaBomb.goodyMegaBombLastRadiusSquared) ||
             !boss->DamageSnakeBoss(w.megaBomb.goodyMegaBombEnemyDamage, x, y))

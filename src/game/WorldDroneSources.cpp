@@ -129,8 +129,8 @@ bool SnakeBossObject(const World& w, uint32_t index, DroneSourceObject* out)
     out->mode = boss->state;
     out->hasDrone = drone.used == 1 && drone.index != SnakeBossLayout::kNone;
     out->droneCategory = out->hasDrone ? drone.index : SoundLoops::kNoCategory;
-    out->x = boss->frontX;
-    out->y = boss->frontY;
+    out->x = boss->body.frontX;
+    out->y = boss->body.frontY;
     return true;
 }
 

@@ -129,11 +129,11 @@ void SnakeBosses(const World& w, RadarObjectVisitor visitor, void* context)
     Walk(&w.snakeBossList, [&](const SnakeBoss& boss) {
         if (boss.active != 1 || boss.state == SnakeBoss::kDestroyed || boss.state == SnakeBoss::kInactive)
             return false;
-        Point(visitor, context, boss.headCentreX, boss.headCentreY, 1);
+        Point(visitor, context, boss.body.headCentreX, boss.body.headCentreY, 1);
         for (uint32_t k = 0; k < boss.properties.unitCount && k < SnakeBossLayout::kMaxUnits; k++)
-            Point(visitor, context, boss.units[k].centreX, boss.units[k].centreY);
-        if (boss.tailSpriteReady != 0)
-            Point(visitor, context, boss.tailCentreX, boss.tailCentreY);
+            Point(visitor, context, boss.body.units[k].centreX, boss.body.units[k].centreY);
+        if (boss.drawing.tailSpriteReady != 0)
+            Point(visitor, context, boss.body.tailCentreX, boss.body.tailCentreY);
         return false;
     });
 }

@@ -144,16 +144,16 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     // Straight, head at the top; held in place with its heading mode fixed.
     SnakeBoss* boss = nullptr;
     ASSERT_TRUE(pool->StartSnakeBoss(0, 0, 120, 0, &boss));
-    boss->nextHeadingModeTime = 1e9;
-    boss->speed = 0;
+    boss->motion.nextHeadingModeTime = 1e9;
+    boss->motion.speed = 0;
     step(boss, 0.02);
-    EXPECT_EQ(boss->partCount, 8u);
-    EXPECT_EQ(boss->headTurretSlots.active[0], 1u) << "the head's turret is drawn";
+    EXPECT_EQ(boss->damage.partCount, 8u);
+    EXPECT_EQ(boss->armament.headTurretSlots.active[0], 1u) << "the head's turret is drawn";
     pose(boss, false);
     // A hard turn on the spot curls the body round behind the head.
-    boss->targetHeading = kPi * 0.9;
-    boss->frontX = 60;
-    boss->frontY = 40;
+    boss->motion.targetHeading = kPi * 0.9;
+    boss->body.frontX = 60;
+    boss->body.frontY = 40;
     step(boss, 1.5);
     pose(boss, false);
     // Arriving: faded and shaking.
@@ -164,7 +164,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     pose(boss, false);
     boss->arrived = 1;
     // Hits on the whole body darken every part, pulsing along it.
-    EXPECT_FALSE(boss->DamageSnakeBoss(boss->maxHitPoints * 0.6, boss->headCentreX, boss->headCentreY));
+    EXPECT_FALSE(boss->DamageSnakeBoss(boss->maxHitPoints * 0.6, boss->body.headCentreX, boss->body.headCentreY));
     step(boss, 0.1);
     pose(boss, false);
     const std::vector<uint8_t> darker = tiles.back();
@@ -173,10 +173,10 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     EXPECT_NE(darker, tiles.back()) << "the darkening pulses";
     tiles.pop_back();
     // The death: red, exploding, sinking.
-    EXPECT_TRUE(boss->DamageSnakeBoss(boss->maxHitPoints, boss->headCentreX, boss->headCentreY));
+    EXPECT_TRUE(boss->DamageSnakeBoss(boss->maxHitPoints, boss->body.headCentreX, boss->body.headCentreY));
     EXPECT_EQ(boss->state, SnakeBoss::kDying);
     step(boss, 0.8);
-    EXPECT_GT(boss->dyingProgress, 0.3);
+    EXPECT_GT(boss->damage.dyingProgress, 0.3);
     EXPECT_GT(particlePool->numberObjects, 10) << "explosions burst along the body";
     pose(boss, true);
 

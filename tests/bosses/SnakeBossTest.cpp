@@ -27,7 +27,7 @@ protected:
             return nullptr;
         SnakeBoss* boss = Start(0, x, y, heading);
         if (boss != nullptr)
-            boss->nextHeadingModeTime = 1e9;
+            boss->motion.nextHeadingModeTime = 1e9;
         return boss;
     }
 
@@ -42,15 +42,15 @@ TEST_F(SnakeBossTest, TheBodyStartsInALineBehindTheHead)
     SnakeBoss* boss = StartOne(SerpentRecord(), 100, 200, 0);
     ASSERT_NE(boss, nullptr) << log.Content();
     EXPECT_EQ(boss->state, SnakeBoss::kAlive);
-    EXPECT_EQ(boss->partCount, 6u);
-    EXPECT_FLOAT_EQ(boss->hitPointsPerPart, 10.0f);
+    EXPECT_EQ(boss->damage.partCount, 6u);
+    EXPECT_FLOAT_EQ(boss->damage.hitPointsPerPart, 10.0f);
     // The head is 48 long, a unit and the tail 32, no margins.
-    EXPECT_DOUBLE_EQ(boss->headRearY, 200 - 48.0);
-    EXPECT_DOUBLE_EQ(boss->headCentreY, 200 - 24.0);
-    EXPECT_DOUBLE_EQ(boss->units[0].centreY, 200 - 64.0);
-    EXPECT_DOUBLE_EQ(boss->units[3].rearY, 200 - 176.0);
-    EXPECT_DOUBLE_EQ(boss->tailCentreY, 200 - 192.0);
-    EXPECT_DOUBLE_EQ(boss->tailCentreX, 100.0);
+    EXPECT_DOUBLE_EQ(boss->body.headRearY, 200 - 48.0);
+    EXPECT_DOUBLE_EQ(boss->body.headCentreY, 200 - 24.0);
+    EXPECT_DOUBLE_EQ(boss->body.units[0].centreY, 200 - 64.0);
+    EXPECT_DOUBLE_EQ(boss->body.units[3].rearY, 200 - 176.0);
+    EXPECT_DOUBLE_EQ(boss->body.tailCentreY, 200 - 192.0);
+    EXPECT_DOUBLE_EQ(boss->body.tailCentreX, 100.0);
     EXPECT_EQ(boss->targetCount, 14u);
     EXPECT_EQ(boss->tailTarget, 5u);
     EXPECT_EQ(boss->firstTailTentacleTarget, 10u);
@@ -63,11 +63,11 @@ TEST_F(SnakeBossTest, WithoutUnitsTheTailHangsBehindTheHead)
     r.unitCount = 0;
     SnakeBoss* boss = StartOne(r);
     ASSERT_NE(boss, nullptr);
-    EXPECT_DOUBLE_EQ(boss->tailRearY, -48.0 - 32.0);
+    EXPECT_DOUBLE_EQ(boss->body.tailRearY, -48.0 - 32.0);
     EXPECT_EQ(boss->tailTarget, 1u);
     EXPECT_EQ(boss->firstHeadTentacleTarget, 2u);
     EXPECT_EQ(boss->targetCount, 10u);
-    EXPECT_EQ(boss->partCount, 2u);
+    EXPECT_EQ(boss->damage.partCount, 2u);
 }
 
 TEST_F(SnakeBossTest, TheNameJoinsItsTwoPartsStripped)
@@ -106,24 +106,24 @@ TEST_F(SnakeBossTest, TheBodyFollowsTheHeadAtItsLinkLengths)
     ASSERT_NE(boss, nullptr);
     for (int i = 0; i < 100; i++)
         Step(*boss);
-    EXPECT_NEAR(boss->frontY, 100.0, 1e-6) << "a second at 100 units a second, straight on";
-    EXPECT_NEAR(boss->frontX, 0.0, 1e-9);
+    EXPECT_NEAR(boss->body.frontY, 100.0, 1e-6) << "a second at 100 units a second, straight on";
+    EXPECT_NEAR(boss->body.frontX, 0.0, 1e-9);
     // Then a turn to the east: the head swings round, the body follows, and
     // every joint stays one link behind the joint in front.
-    boss->targetHeading = kPi / 2;
+    boss->motion.targetHeading = kPi / 2;
     for (int i = 0; i < 400; i++)
         Step(*boss);
-    EXPECT_NEAR(boss->heading, kPi / 2, 1e-3);
-    EXPECT_GT(boss->frontX, 100.0);
-    EXPECT_NEAR(Distance(boss->frontX, boss->frontY, boss->headRearX, boss->headRearY), 48.0, 1e-6);
-    double jointX = boss->headRearX, jointY = boss->headRearY;
+    EXPECT_NEAR(boss->motion.heading, kPi / 2, 1e-3);
+    EXPECT_GT(boss->body.frontX, 100.0);
+    EXPECT_NEAR(Distance(boss->body.frontX, boss->body.frontY, boss->body.headRearX, boss->body.headRearY), 48.0, 1e-6);
+    double jointX = boss->body.headRearX, jointY = boss->body.headRearY;
     for (uint32_t k = 0; k < 4; k++)
     {
-        EXPECT_NEAR(Distance(jointX, jointY, boss->units[k].rearX, boss->units[k].rearY), 32.0, 1e-6) << k;
-        jointX = boss->units[k].rearX;
-        jointY = boss->units[k].rearY;
+        EXPECT_NEAR(Distance(jointX, jointY, boss->body.units[k].rearX, boss->body.units[k].rearY), 32.0, 1e-6) << k;
+        jointX = boss->body.units[k].rearX;
+        jointY = boss->body.units[k].rearY;
     }
-    EXPECT_NEAR(Distance(jointX, jointY, boss->tailRearX, boss->tailRearY), 32.0, 1e-6);
+    EXPECT_NEAR(Distance(jointX, jointY, boss->body.tailRearX, boss->body.tailRearY), 32.0, 1e-6);
 }
 
 TEST_F(SnakeBossTest, BendLimitsHoldEveryPartNearTheOneInFront)
@@ -143,18 +143,18 @@ TEST_F(SnakeBossTest, BendLimitsHoldEveryPartNearTheOneInFront)
         ASSERT_TRUE(manager->Initialize());
         SnakeBoss* boss = StartOne(r);
         ASSERT_NE(boss, nullptr);
-        boss->targetHeading = kPi; // a U-turn on the spot
+        boss->motion.targetHeading = kPi; // a U-turn on the spot
         double largest = 0, tailBend = 0;
         for (int i = 0; i < 60; i++)
         {
             Step(*boss);
-            double front = boss->headBearing;
+            double front = boss->body.headBearing;
             for (uint32_t k = 0; k < 4; k++)
             {
-                largest = std::max(largest, std::fabs(std::remainder(boss->units[k].bearing - front, 2 * kPi)));
-                front = boss->units[k].bearing;
+                largest = std::max(largest, std::fabs(std::remainder(boss->body.units[k].bearing - front, 2 * kPi)));
+                front = boss->body.units[k].bearing;
             }
-            tailBend = std::max(tailBend, std::fabs(std::remainder(boss->tailBearing - front, 2 * kPi)));
+            tailBend = std::max(tailBend, std::fabs(std::remainder(boss->body.tailBearing - front, 2 * kPi)));
         }
         const double limit = 10 * kPi / 180;
         if (limited)
@@ -171,23 +171,23 @@ TEST_F(SnakeBossTest, ABossOutsideTheMapTurnsForTheMiddleUntilItIsBackInside)
     SnakeBoss* boss = StartOne(SerpentRecord(), 2500, 0, 0);
     ASSERT_NE(boss, nullptr);
     Step(*boss);
-    EXPECT_EQ(boss->headingMode, SnakeBoss::kCentring);
+    EXPECT_EQ(boss->motion.headingMode, SnakeBoss::kCentring);
     const CollisionZone& centre = world.field.targetFlightBoundary;
-    EXPECT_GE(boss->targetX, centre.minX);
-    EXPECT_LE(boss->targetX, centre.maxX);
+    EXPECT_GE(boss->motion.targetX, centre.minX);
+    EXPECT_LE(boss->motion.targetX, centre.maxX);
     bool back = false;
     for (int i = 0; i < 6000 && !back; i++)
     {
         Step(*boss);
-        back = boss->headingMode != SnakeBoss::kCentring;
+        back = boss->motion.headingMode != SnakeBoss::kCentring;
         if (!back)
         {
-            EXPECT_EQ(boss->nextHeadingModeTime, 1e9) << "no mode is drawn meanwhile";
+            EXPECT_EQ(boss->motion.nextHeadingModeTime, 1e9) << "no mode is drawn meanwhile";
         }
     }
     EXPECT_TRUE(back);
     const CollisionZone& open = world.field.openZone;
-    EXPECT_TRUE(boss->frontX >= open.minX && boss->frontX <= open.maxX) << boss->frontX;
+    EXPECT_TRUE(boss->body.frontX >= open.minX && boss->body.frontX <= open.maxX) << boss->body.frontX;
 }
 
 // Without any turn acceleration there is no ramp to divide by: the boss
@@ -198,12 +198,12 @@ TEST_F(SnakeBossTest, NoTurnAccelerationLeavesTheHeadingAsItIs)
     r.turnAccelerationMin = r.turnAcceleration = 0;
     SnakeBoss* boss = StartOne(r);
     ASSERT_NE(boss, nullptr);
-    boss->targetHeading = 1.0;
+    boss->motion.targetHeading = 1.0;
     for (int i = 0; i < 50; i++)
         Step(*boss);
-    EXPECT_TRUE(std::isfinite(boss->turnRampAngle));
-    EXPECT_EQ(boss->heading, 0.0);
-    EXPECT_NEAR(boss->frontY, 50.0, 1e-6);
+    EXPECT_TRUE(std::isfinite(boss->motion.turnRampAngle));
+    EXPECT_EQ(boss->motion.heading, 0.0);
+    EXPECT_NEAR(boss->body.frontY, 50.0, 1e-6);
 }
 
 TEST_F(SnakeBossTest, AHitDamagesTheNearestPartAndDeadPartsStopColliding)
@@ -212,17 +212,17 @@ TEST_F(SnakeBossTest, AHitDamagesTheNearestPartAndDeadPartsStopColliding)
     ASSERT_NE(boss, nullptr);
     Step(*boss);
     // Unit 1's centre.
-    const double ux = boss->units[1].centreX, uy = boss->units[1].centreY;
+    const double ux = boss->body.units[1].centreX, uy = boss->body.units[1].centreY;
     double cx = 0, cy = 0, r2 = 0;
     ASSERT_TRUE(boss->IsColliding(ux + 3, uy, &cx, &cy, &r2));
     EXPECT_DOUBLE_EQ(r2, 100.0);
     EXPECT_FALSE(boss->DamageSnakeBoss(4, ux + 3, uy));
-    EXPECT_FLOAT_EQ(boss->units[1].hitPoints, 6.0f);
+    EXPECT_FLOAT_EQ(boss->damage.units[1].hitPoints, 6.0f);
     EXPECT_FLOAT_EQ(boss->hitPoints, 56.0f);
     EXPECT_EQ(boss->state, SnakeBoss::kDamaged);
     EXPECT_FALSE(boss->DamageSnakeBoss(40, ux, uy));
-    EXPECT_EQ(boss->units[1].alive, 0u);
-    EXPECT_FLOAT_EQ(boss->units[1].hitPoints, 0.0f) << "never below zero";
+    EXPECT_EQ(boss->damage.units[1].alive, 0u);
+    EXPECT_FLOAT_EQ(boss->damage.units[1].hitPoints, 0.0f) << "never below zero";
     EXPECT_FALSE(boss->IsColliding(ux, uy, nullptr, nullptr, nullptr)) << "a dead unit lets shots through";
     EXPECT_FALSE(boss->IsTargetActive(2));
     EXPECT_TRUE(boss->IsTargetActive(1));
@@ -237,10 +237,10 @@ TEST_F(SnakeBossTest, OnATieTheLaterPartTakesTheHit)
     ASSERT_NE(boss, nullptr);
     Step(*boss);
     // Halfway between unit 3's centre and the tail's (32 apart): the tail.
-    const double x = boss->units[3].centreX, y = (boss->units[3].centreY + boss->tailCentreY) / 2;
+    const double x = boss->body.units[3].centreX, y = (boss->body.units[3].centreY + boss->body.tailCentreY) / 2;
     boss->DamageSnakeBoss(1, x, y);
-    EXPECT_FLOAT_EQ(boss->tailHitPoints, 9.0f);
-    EXPECT_FLOAT_EQ(boss->units[3].hitPoints, 10.0f);
+    EXPECT_FLOAT_EQ(boss->damage.tailHitPoints, 9.0f);
+    EXPECT_FLOAT_EQ(boss->damage.units[3].hitPoints, 10.0f);
 }
 
 TEST_F(SnakeBossTest, SpreadDamageStrikesEveryPartAlike)
@@ -250,11 +250,11 @@ TEST_F(SnakeBossTest, SpreadDamageStrikesEveryPartAlike)
     SnakeBoss* boss = StartOne(r);
     ASSERT_NE(boss, nullptr);
     Step(*boss);
-    boss->DamageSnakeBoss(12, boss->headCentreX, boss->headCentreY);
-    EXPECT_FLOAT_EQ(boss->headHitPoints, 8.0f);
-    EXPECT_FLOAT_EQ(boss->tailHitPoints, 8.0f);
+    boss->DamageSnakeBoss(12, boss->body.headCentreX, boss->body.headCentreY);
+    EXPECT_FLOAT_EQ(boss->damage.headHitPoints, 8.0f);
+    EXPECT_FLOAT_EQ(boss->damage.tailHitPoints, 8.0f);
     for (uint32_t k = 0; k < 4; k++)
-        EXPECT_FLOAT_EQ(boss->units[k].hitPoints, 8.0f) << k;
+        EXPECT_FLOAT_EQ(boss->damage.units[k].hitPoints, 8.0f) << k;
     EXPECT_FLOAT_EQ(boss->hitPoints, 48.0f);
 }
 
@@ -262,12 +262,12 @@ TEST_F(SnakeBossTest, LiveTentaclesShieldTheBodyButNotFromRamming)
 {
     SnakeBoss* boss = StartOne(SerpentRecord());
     ASSERT_NE(boss, nullptr);
-    EXPECT_EQ(boss->tentacleShield, 1u) << "until the first step has looked at the tentacles";
-    EXPECT_FALSE(boss->DamageSnakeBoss(5, boss->headCentreX, boss->headCentreY));
+    EXPECT_EQ(boss->armament.tentacleShield, 1u) << "until the first step has looked at the tentacles";
+    EXPECT_FALSE(boss->DamageSnakeBoss(5, boss->body.headCentreX, boss->body.headCentreY));
     Step(*boss);
-    EXPECT_EQ(boss->tentacleShield, 0u) << "no tentacle stands";
-    boss->tentacleShield = 1;
-    const double x = boss->headCentreX, y = boss->headCentreY;
+    EXPECT_EQ(boss->armament.tentacleShield, 0u) << "no tentacle stands";
+    boss->armament.tentacleShield = 1;
+    const double x = boss->body.headCentreX, y = boss->body.headCentreY;
     EXPECT_FALSE(boss->IsColliding(x, y, nullptr, nullptr, nullptr));
     EXPECT_FALSE(boss->DamageSnakeBoss(5, x, y));
     EXPECT_FLOAT_EQ(boss->hitPoints, 60.0f);
@@ -293,10 +293,10 @@ TEST_F(SnakeBossTest, CombinedCircleIndexesRunHeadTailThenUnitByUnit)
     // h = 2, t = 1, c = 2: index 5 is the first circle of the second unit.
     double x = 0, y = 0, radius = 0;
     ASSERT_TRUE(boss->GetCollisionCircleInformation(5, &x, &y, &radius));
-    EXPECT_DOUBLE_EQ(x, boss->units[1].centreX);
-    EXPECT_DOUBLE_EQ(y, boss->units[1].centreY);
-    EXPECT_DOUBLE_EQ(boss->GetCollisionCircleX(6), boss->units[1].centreX + 5);
-    EXPECT_DOUBLE_EQ(boss->GetCollisionCircleY(2), boss->tailCentreY);
+    EXPECT_DOUBLE_EQ(x, boss->body.units[1].centreX);
+    EXPECT_DOUBLE_EQ(y, boss->body.units[1].centreY);
+    EXPECT_DOUBLE_EQ(boss->GetCollisionCircleX(6), boss->body.units[1].centreX + 5);
+    EXPECT_DOUBLE_EQ(boss->GetCollisionCircleY(2), boss->body.tailCentreY);
     EXPECT_EQ(boss->GetNumberCollisionCircles(), 2u + 1u + 8u);
     EXPECT_FALSE(boss->GetCollisionCircleInformation(11, &x, &y, &radius));
     EXPECT_EQ(boss->GetCollisionCircleX(11), 0.0);
@@ -307,10 +307,10 @@ TEST_F(SnakeBossTest, TargetPointsNameTheParts)
     SnakeBoss* boss = StartOne(SerpentRecord());
     ASSERT_NE(boss, nullptr);
     Step(*boss);
-    EXPECT_EQ(boss->GetXPointer(0), &boss->headCentreX);
-    EXPECT_EQ(boss->GetYPointer(3), &boss->units[2].centreY);
-    EXPECT_EQ(boss->GetIsActivePointer(5), &boss->tailAlive);
-    EXPECT_DOUBLE_EQ(boss->GetTargetY(5), boss->tailCentreY);
+    EXPECT_EQ(boss->GetXPointer(0), &boss->body.headCentreX);
+    EXPECT_EQ(boss->GetYPointer(3), &boss->body.units[2].centreY);
+    EXPECT_EQ(boss->GetIsActivePointer(5), &boss->damage.tailAlive);
+    EXPECT_DOUBLE_EQ(boss->GetTargetY(5), boss->body.tailCentreY);
     EXPECT_DOUBLE_EQ(boss->GetRadius(0), 18.0) << "the head's far circle edge";
     EXPECT_DOUBLE_EQ(boss->GetRadius(2), 10.0);
     // A tentacle slot without a tentacle, and a number past the last target.
@@ -330,17 +330,20 @@ TEST_F(SnakeBossTest, PartDamageToDeathRunsTheDyingSequenceAndEndsTheObject)
     SnakeBoss* boss = StartOne(r);
     ASSERT_NE(boss, nullptr);
     Step(*boss);
-    const double parts[6][2] = {{boss->headCentreX, boss->headCentreY},   {boss->units[0].centreX, boss->units[0].centreY},
-                                {boss->units[1].centreX, boss->units[1].centreY}, {boss->units[2].centreX, boss->units[2].centreY},
-                                {boss->units[3].centreX, boss->units[3].centreY}, {boss->tailCentreX, boss->tailCentreY}};
+    const double parts[6][2] = {{boss->body.headCentreX, boss->body.headCentreY},
+                                {boss->body.units[0].centreX, boss->body.units[0].centreY},
+                                {boss->body.units[1].centreX, boss->body.units[1].centreY},
+                                {boss->body.units[2].centreX, boss->body.units[2].centreY},
+                                {boss->body.units[3].centreX, boss->body.units[3].centreY},
+                                {boss->body.tailCentreX, boss->body.tailCentreY}};
     for (int i = 0; i < 5; i++)
         EXPECT_FALSE(boss->DamageSnakeBoss(10, parts[i][0], parts[i][1])) << i;
-    EXPECT_EQ(boss->headAlive, 0u);
+    EXPECT_EQ(boss->damage.headAlive, 0u);
     EXPECT_TRUE(boss->DamageSnakeBoss(10, parts[5][0], parts[5][1])) << "the last part destroys the boss";
     EXPECT_EQ(boss->state, SnakeBoss::kDying);
     EXPECT_EQ(pool->FightingCount(), 1u) << "a dying boss still holds the level's fight";
     EXPECT_FALSE(boss->DamageSnakeBoss(10, parts[0][0], parts[0][1])) << "no more damage while dying";
-    const double startY = boss->frontY;
+    const double startY = boss->body.frontY;
     int steps = 0;
     while (boss->state == SnakeBoss::kDying && steps < 200)
     {
@@ -350,7 +353,7 @@ TEST_F(SnakeBossTest, PartDamageToDeathRunsTheDyingSequenceAndEndsTheObject)
     EXPECT_GE(steps, 49);
     EXPECT_LE(steps, 52);
     EXPECT_EQ(boss->state, SnakeBoss::kDestroyed);
-    EXPECT_LT(boss->frontY - startY, 50.0) << "it slows as it dies";
+    EXPECT_LT(boss->body.frontY - startY, 50.0) << "it slows as it dies";
     EXPECT_EQ(pool->FightingCount(), 0u);
     Step(*boss);
     EXPECT_EQ(boss->state, SnakeBoss::kInactive);
@@ -391,11 +394,11 @@ TEST_F(SnakeBossTest, WithoutFinalExplosionsOrDyingTimeTheBossGoesAtOnce)
         SnakeBoss* boss = StartOne(r);
         ASSERT_NE(boss, nullptr);
         Step(*boss);
-        EXPECT_TRUE(boss->DamageSnakeBoss(1000, boss->headCentreX, boss->headCentreY));
+        EXPECT_TRUE(boss->DamageSnakeBoss(1000, boss->body.headCentreX, boss->body.headCentreY));
         EXPECT_EQ(boss->state, c.stateAfterHit);
         Step(*boss);
         EXPECT_EQ(boss->state, c.stateAfterOneStep);
-        EXPECT_TRUE(std::isfinite(boss->dyingProgress));
+        EXPECT_TRUE(std::isfinite(boss->damage.dyingProgress));
         opened.File()->CloseResourceFile();
     }
 }
@@ -408,7 +411,7 @@ TEST_F(SnakeBossTest, ThePoolHoldsFiveBossesAtOnceAndNumbersTheTentacles)
     SnakeBoss* third = pool->GetObject(3);
     EXPECT_EQ(third->poolIndex, 3u);
     for (uint16_t j = 0; j < 8; j++)
-        EXPECT_EQ(third->tentacleIdentifiers[j], 0x3030 + j);
+        EXPECT_EQ(third->armament.tentacleIdentifiers[j], 0x3030 + j);
     SnakeBoss* bosses[5] = {};
     for (auto& boss : bosses)
     {
@@ -464,7 +467,7 @@ TEST_F(SnakeBossTest, NothingIsAllocatedWhileBossesFightAndDie)
         timer.clock += 0.01;
         world.field.ClearSectors();
         if (i % 50 == 0)
-            first->DamageSnakeBoss(4, first->units[1].centreX, first->units[1].centreY);
+            first->DamageSnakeBoss(4, first->body.units[1].centreX, first->body.units[1].centreY);
         pool->UpdateWithPlayer(true, 300, 300);
     }
     EXPECT_EQ(AllocationsSoFar(), before);

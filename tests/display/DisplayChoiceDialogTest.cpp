@@ -52,12 +52,12 @@ protected:
         ASSERT_EQ(library->initializeResult, kMONoError);
         ASSERT_TRUE(control->Initialize(1024, 768));
         ASSERT_TRUE(control->CollectDisplayInformation());
-        control->choiceDialog.Reset(control.get());
+        control->dialog.choiceDialog.Reset(control.get());
         ASSERT_TRUE(control->OpenDisplayChoiceDialog());
     }
     const ChoiceControl& Control(int32_t id) const
     {
-        const ChoiceControl* found = control->choiceDialog.Find(id);
+        const ChoiceControl* found = control->dialog.choiceDialog.Find(id);
         EXPECT_NE(found, nullptr) << id;
         static const ChoiceControl none;
         return found != nullptr ? *found : none;
@@ -113,7 +113,7 @@ TEST_F(DisplayChoiceDialogTest, OpensOnTheMainDisplayWithItsFirstValues)
     EXPECT_EQ(control->selectedMode, 0u);  // 1024 x 768, the exact size
     EXPECT_EQ(Item(D::kDisplayResolution), "1024 x 768 - 32 bits - 75 Hz");
     EXPECT_EQ(Control(D::kDisplayResolution).itemCount, 3);
-    EXPECT_EQ(std::string(control->choiceDialog.Find(D::kDisplayResolution)->items[2]),
+    EXPECT_EQ(std::string(control->dialog.choiceDialog.Find(D::kDisplayResolution)->items[2]),
               "1280 x 1024 - 32 bits - 60 Hz [current]");
     EXPECT_EQ(Item(D::kGameResolution), "1024 x 768 pixels");
     EXPECT_EQ(Control(D::kFullScreenContext).value, 1);  // one display
@@ -123,7 +123,7 @@ TEST_F(DisplayChoiceDialogTest, OpensOnTheMainDisplayWithItsFirstValues)
     EXPECT_EQ(std::string(Control(D::kInformation).text).rfind("Main display: currently set at 1280 x 1024, 60 Hz", 0),
               0u)
         << Control(D::kInformation).text;
-    EXPECT_FALSE(control->choiceDialog.ended);
+    EXPECT_FALSE(control->dialog.choiceDialog.ended);
 }
 
 TEST_F(DisplayChoiceDialogTest, ChoosingModesAndGameResolutionsWithTheMouse)
@@ -182,8 +182,8 @@ TEST_F(DisplayChoiceDialogTest, ClickingTheMiniatureSelectsDisplays)
     backend.AddDisplay(0, 0, 1280, 1024, {Mode(1, 1280, 1024), Mode(2, 1024, 768)});
     backend.AddDisplay(1280, 0, 1024, 768, {Mode(7, 1024, 768, 75)});
     Open();
-    const DisplayRecord& first = control->displays[0];
-    const DisplayRecord& second = control->displays[1];
+    const DisplayRecord& first = control->listing.displays[0];
+    const DisplayRecord& second = control->listing.displays[1];
     // Side by side, the same scale, centred in the drawing area.
     EXPECT_EQ(first.miniatureRight, second.miniatureLeft);
     EXPECT_EQ(first.miniatureTop, second.miniatureTop);
@@ -209,7 +209,7 @@ TEST_F(DisplayChoiceDialogTest, OKSavesTheChoiceOrForgetsIt)
     Open();
     Click(D::kRunInWindow);
     Click(D::kOKButton);
-    EXPECT_TRUE(control->choiceDialog.ended);
+    EXPECT_TRUE(control->dialog.choiceDialog.ended);
     EXPECT_EQ(DisplayControl::userSelectedQuit, 0);
     ASSERT_TRUE(store->ResourceExists(kDisplayPreferenceID));
     const DisplayInformation saved = Saved();
@@ -221,12 +221,12 @@ TEST_F(DisplayChoiceDialogTest, OKSavesTheChoiceOrForgetsIt)
     EXPECT_TRUE(backend.displays[0].switchedModes.empty());
 
     // Again, with "remember" cleared: the saved choice goes.
-    control->choiceDialog.Reset(control.get());
+    control->dialog.choiceDialog.Reset(control.get());
     ASSERT_TRUE(control->OpenDisplayChoiceDialog());
     Click(D::kRememberChoice);
     EXPECT_EQ(Control(D::kRememberChoice).value, 0);
     Click(D::kOKButton);
-    EXPECT_TRUE(control->choiceDialog.ended);
+    EXPECT_TRUE(control->dialog.choiceDialog.ended);
     EXPECT_FALSE(store->ResourceExists(kDisplayPreferenceID));
     EXPECT_EQ(control->runInWindow, 0u);
     EXPECT_EQ(control->needResolutionChange, 1u);
@@ -239,21 +239,21 @@ TEST_F(DisplayChoiceDialogTest, TheKeyboardReachesEveryControl)
     constexpr uint8_t kTab = 9, kSpace = 32, kRight = 29, kReturn = 13;
     // Tab from nothing reaches the display resolution popup first.
     Key(kTab);
-    EXPECT_EQ(control->choiceDialog.focusedControl, D::kDisplayResolution);
+    EXPECT_EQ(control->dialog.choiceDialog.focusedControl, D::kDisplayResolution);
     Key(kRight);
     EXPECT_EQ(control->selectedMode, 1u);
     int guard = 0;
-    while (control->choiceDialog.focusedControl != D::kRunInWindow && guard++ < 20)
+    while (control->dialog.choiceDialog.focusedControl != D::kRunInWindow && guard++ < 20)
         Key(kTab);
-    ASSERT_EQ(control->choiceDialog.focusedControl, D::kRunInWindow);
+    ASSERT_EQ(control->dialog.choiceDialog.focusedControl, D::kRunInWindow);
     Key(kSpace);
     EXPECT_EQ(Control(D::kRunInWindow).value, 1);
     EXPECT_EQ(Control(D::kCurrentResolution).value, 1);
     // Shift+Tab goes back over greyed-out controls to the game resolution popup.
     Key(kTab, platform::kMacShiftKey);
-    EXPECT_EQ(control->choiceDialog.focusedControl, D::kGameResolution);
+    EXPECT_EQ(control->dialog.choiceDialog.focusedControl, D::kGameResolution);
     Key(kReturn);
-    EXPECT_TRUE(control->choiceDialog.ended);
+    EXPECT_TRUE(control->dialog.choiceDialog.ended);
     EXPECT_EQ(Saved().runInWindow, 1u);
 }
 
@@ -272,7 +272,7 @@ TEST_F(DisplayChoiceDialogTest, QuitEndsWithoutChangingAnything)
             Open();
         else
         {
-            control->choiceDialog.Reset(control.get());
+            control->dialog.choiceDialog.Reset(control.get());
             ASSERT_TRUE(control->OpenDisplayChoiceDialog());
         }
         DisplayControl::userSelectedQuit = 0;
@@ -283,7 +283,7 @@ TEST_F(DisplayChoiceDialogTest, QuitEndsWithoutChangingAnything)
         case 2: Click(D::kQuitButton); break;
         default: Dispatch(InputRecord::Window(platform::kEventWindowClose)); break;
         }
-        EXPECT_TRUE(control->choiceDialog.ended);
+        EXPECT_TRUE(control->dialog.choiceDialog.ended);
         EXPECT_EQ(DisplayControl::userSelectedQuit, 1);
         EXPECT_FALSE(store->ResourceExists(kDisplayPreferenceID));
         EXPECT_TRUE(backend.displays[0].switchedModes.empty());
@@ -295,14 +295,14 @@ TEST_F(DisplayChoiceDialogTest, ConfirmingWithoutAListedModeIsRefused)
     // Nothing is at least 1024 x 768: the display lists no mode.
     backend.AddDisplay(0, 0, 800, 600, {Mode(1, 800, 600), Mode(2, 640, 480)});
     Open();
-    EXPECT_EQ(control->displays[0].modeCount, 0u);
+    EXPECT_EQ(control->listing.displays[0].modeCount, 0u);
     LogCapture log;
     EXPECT_EQ(Command(D::kCommandOK), platform::kNoError);
-    EXPECT_FALSE(control->choiceDialog.ended);
+    EXPECT_FALSE(control->dialog.choiceDialog.ended);
     EXPECT_TRUE(log.Contains("No display mode is selected, so the choice cannot be confirmed."));
     EXPECT_FALSE(store->ResourceExists(kDisplayPreferenceID));
     Key(27);
-    EXPECT_TRUE(control->choiceDialog.ended);
+    EXPECT_TRUE(control->dialog.choiceDialog.ended);
 }
 
 TEST_F(DisplayChoiceDialogTest, UnattendedRunsConfirmTheFirstChoice)
@@ -328,7 +328,7 @@ TEST_F(DisplayChoiceDialogTest, AFailedFinalizationIsAFailedSelection)
     LogCapture log;
     EXPECT_FALSE(control->HandleDisplaySelection(true));
     EXPECT_EQ(DisplayControl::userSelectedQuit, 0);
-    EXPECT_EQ(control->dialogFinalizeFailed, 1u);
+    EXPECT_EQ(control->dialog.dialogFinalizeFailed, 1u);
     EXPECT_TRUE(log.Contains("Probably could not obtain graphics device handle."));
     EXPECT_FALSE(store->ResourceExists(kDisplayPreferenceID));
 }

@@ -36,32 +36,32 @@ TEST_F(DisplayControlStartTest, AFreshControlHasNoChoiceAndHoldsNothing)
     EXPECT_EQ(control->initialized, 0);
 
     // No display listed, and none has a default mode yet.
-    EXPECT_EQ(control->numberOfDisplays, 0u);
-    EXPECT_EQ(control->displayList, nullptr);
+    EXPECT_EQ(control->listing.numberOfDisplays, 0u);
+    EXPECT_EQ(control->listing.displayList, nullptr);
     for (uint32_t i = 0; i < kMaxDisplays; i++)
     {
         SCOPED_TRACE(i);
-        EXPECT_EQ(control->displays[i].defaultMode, -1);
-        EXPECT_EQ(control->displays[i].modeCount, 0u);
-        EXPECT_EQ(control->displays[i].rendererText[0], '\0');
+        EXPECT_EQ(control->listing.displays[i].defaultMode, -1);
+        EXPECT_EQ(control->listing.displays[i].modeCount, 0u);
+        EXPECT_EQ(control->listing.displays[i].rendererText[0], '\0');
     }
-    EXPECT_EQ(control->displayInformation.numberOfDisplays, 0u);
+    EXPECT_EQ(control->listing.displayInformation.numberOfDisplays, 0u);
 
     // The dialog offers nothing yet.
-    EXPECT_EQ(control->gameResolutionCount, 0u);
-    EXPECT_EQ(control->dialogFinalizeFailed, 0u);
+    EXPECT_EQ(control->dialog.gameResolutionCount, 0u);
+    EXPECT_EQ(control->dialog.dialogFinalizeFailed, 0u);
 
     // Nothing of the game display mode is held: giving it back must find
     // nothing to undo.
-    EXPECT_EQ(control->selectedScreen, nullptr);
-    EXPECT_EQ(control->gammaRead, 0u);
-    EXPECT_EQ(control->screenFaded, 0u);
-    EXPECT_EQ(control->resolutionChanged, 0u);
-    EXPECT_EQ(control->displayCaptured, 0u);
-    EXPECT_EQ(control->allDisplaysCaptured, 0u);
-    EXPECT_EQ(control->directDisplayLoaded, 0u);
-    EXPECT_EQ(control->previousGroupLevel, -1);
-    EXPECT_EQ(control->drawingWindow, nullptr);
+    EXPECT_EQ(control->gameMode.selectedScreen, nullptr);
+    EXPECT_EQ(control->gameMode.gammaRead, 0u);
+    EXPECT_EQ(control->gameMode.screenFaded, 0u);
+    EXPECT_EQ(control->gameMode.resolutionChanged, 0u);
+    EXPECT_EQ(control->gameMode.displayCaptured, 0u);
+    EXPECT_EQ(control->gameMode.allDisplaysCaptured, 0u);
+    EXPECT_EQ(control->gameMode.directDisplayLoaded, 0u);
+    EXPECT_EQ(control->gameMode.previousGroupLevel, -1);
+    EXPECT_EQ(control->gameMode.drawingWindow, nullptr);
 }
 
 TEST_F(DisplayControlStartTest, MakingOneClearsTheDialogsEndAndRegistersIt)

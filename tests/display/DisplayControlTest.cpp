@@ -51,7 +51,7 @@ protected:
     std::vector<std::string> ListedModes(uint32_t display = 0) const
     {
         std::vector<std::string> listed;
-        const DisplayRecord& record = control->displays[display];
+        const DisplayRecord& record = control->listing.displays[display];
         for (uint32_t m = 0; m < record.modeCount; ++m)
             listed.push_back(std::to_string(record.modes[m].width) + "x" + std::to_string(record.modes[m].height) +
                              (record.modes[m].isStretched ? "s" : ""));
@@ -91,7 +91,7 @@ TEST_F(DisplayControlTest, ModesAreFilteredMergedAndSorted)
     Start();
     ASSERT_TRUE(control->CollectDisplayInformation());
     EXPECT_EQ(ListedModes(), (std::vector<std::string>{"1024x768", "1024x768s", "1280x1024"}));
-    const DisplayRecord& record = control->displays[0];
+    const DisplayRecord& record = control->listing.displays[0];
     EXPECT_EQ(record.modes[0].has16Bit, 16u) << "modes 4 and 6 merge";
     EXPECT_EQ(record.modes[0].has32Bit, 32u);
     EXPECT_EQ(record.modes[2].has16Bit, 0u);
@@ -113,10 +113,14 @@ TEST_F(DisplayControlTest, DefaultModeChoice)
         int32_t expected;
     };
     const std::vector<Case> cases = {
-        {"exact size stretched: the next larger plain mode", {Mode(1, 1024, 768, 60, 32, kStretched), Mode(2, 1280, 800)}, 1},
+        {"exact size stretched: the next larger plain mode",
+         {Mode(1, 1024, 768, 60, 32, kStretched), Mode(2, 1280, 800)},
+         1},
         {"exact size plain", {Mode(1, 1280, 1024), Mode(2, 1024, 768)}, 0},
         {"no exact size: the first that is large enough", {Mode(1, 1280, 1024), Mode(2, 1152, 870)}, 0},
-        {"the last mode of a run of one size", {Mode(1, 1152, 870, 60), Mode(2, 1152, 870, 75), Mode(3, 1280, 1024)}, 1},
+        {"the last mode of a run of one size",
+         {Mode(1, 1152, 870, 60), Mode(2, 1152, 870, 75), Mode(3, 1280, 1024)},
+         1},
         {"nothing listed", {Mode(1, 640, 480)}, -1},
         {"only stretched modes: the first safe one", {Mode(1, 1280, 1024, 60, 32, kStretched)}, 0},
     };
@@ -128,10 +132,10 @@ TEST_F(DisplayControlTest, DefaultModeChoice)
         library = std::make_unique<ModeloomFake>(backend);
         ASSERT_TRUE(control->Initialize(1024, 768));
         ASSERT_TRUE(control->CollectDisplayInformation());
-        EXPECT_EQ(control->displays[0].defaultMode, c.expected);
+        EXPECT_EQ(control->listing.displays[0].defaultMode, c.expected);
         if (c.expected < 0)
         {
-            EXPECT_EQ(control->displays[0].modeCount, 0u);
+            EXPECT_EQ(control->listing.displays[0].modeCount, 0u);
         }
         library.reset();
     }
@@ -146,16 +150,16 @@ TEST_F(DisplayControlTest, DisplaysAreCollectedWithTheirBounds)
     main.renderer.rendererID = 0x1234;
     Start();
     ASSERT_TRUE(control->CollectDisplayInformation());
-    EXPECT_EQ(control->numberOfDisplays, 2u);
-    EXPECT_EQ(control->mainDisplay, 1u);
-    EXPECT_EQ(control->singleDisplay, 0u);
-    EXPECT_EQ(control->displayBoundsLeft, -1280);
-    EXPECT_EQ(control->displayBoundsTop, -100);
-    EXPECT_EQ(control->displayBoundsWidth, 2304);
-    EXPECT_EQ(control->displayBoundsHeight, 1024);
-    EXPECT_EQ(control->displays[0].accelerated, 0u);
-    EXPECT_STREQ(control->displays[1].rendererText, "Another renderer (0x00001234) is available");
-    EXPECT_EQ(control->displays[1].accelerated, 0u);
+    EXPECT_EQ(control->listing.numberOfDisplays, 2u);
+    EXPECT_EQ(control->listing.mainDisplay, 1u);
+    EXPECT_EQ(control->listing.singleDisplay, 0u);
+    EXPECT_EQ(control->listing.displayBoundsLeft, -1280);
+    EXPECT_EQ(control->listing.displayBoundsTop, -100);
+    EXPECT_EQ(control->listing.displayBoundsWidth, 2304);
+    EXPECT_EQ(control->listing.displayBoundsHeight, 1024);
+    EXPECT_EQ(control->listing.displays[0].accelerated, 0u);
+    EXPECT_STREQ(control->listing.displays[1].rendererText, "Another renderer (0x00001234) is available");
+    EXPECT_EQ(control->listing.displays[1].accelerated, 0u);
 }
 
 TEST_F(DisplayControlTest, CollectionFails)
@@ -178,13 +182,14 @@ TEST_F(DisplayControlTest, LimitsOfTheRecordsAreKept)
     for (int i = 0; i < 300; ++i)
         many.push_back(Mode(i, 1024 + i, 768));
     for (int d = 0; d < 18; ++d)
-        backend.AddDisplay(static_cast<float>(2000 * d), 0, 1024, 768, d == 0 ? many : std::vector<M>{Mode(1, 1024, 768)});
+        backend.AddDisplay(static_cast<float>(2000 * d), 0, 1024, 768,
+                           d == 0 ? many : std::vector<M>{Mode(1, 1024, 768)});
     Start();
     ASSERT_TRUE(control->CollectDisplayInformation());
-    EXPECT_EQ(control->numberOfDisplays, kMaxDisplays);
-    EXPECT_EQ(control->displays[0].modeCount, kMaxDisplayModes);
-    EXPECT_EQ(control->displayInformation.numberOfDisplays, kMaxDisplays);
-    EXPECT_EQ(control->displayInformation.displays[0].modeCount, kMaxDisplayModes);
+    EXPECT_EQ(control->listing.numberOfDisplays, kMaxDisplays);
+    EXPECT_EQ(control->listing.displays[0].modeCount, kMaxDisplayModes);
+    EXPECT_EQ(control->listing.displayInformation.numberOfDisplays, kMaxDisplays);
+    EXPECT_EQ(control->listing.displayInformation.displays[0].modeCount, kMaxDisplayModes);
 }
 
 // The display control of a run whose displays are the fake's, with a valid saved choice.

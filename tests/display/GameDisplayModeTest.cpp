@@ -27,7 +27,8 @@ protected:
         platform::PlatformGLContext::KeepDriverLoaded();
         ASSERT_TRUE(store.Initialize("org.orvex.saltra.prefs"));
         FakeDisplay& display = backend.AddDisplay(
-            0, 0, 1280, 1024, {FakeDisplayBackend::Mode(1, 1280, 1024, 60, 32), FakeDisplayBackend::Mode(2, 1024, 768, 60, 32)});
+            0, 0, 1280, 1024,
+            {FakeDisplayBackend::Mode(1, 1280, 1024, 60, 32), FakeDisplayBackend::Mode(2, 1024, 768, 60, 32)});
         // A gamma table that no fade to black can be mistaken for.
         display.gammaRed.assign(256, 0.5f);
         library = std::make_unique<ModeloomFake>(backend);
@@ -69,7 +70,7 @@ TEST_F(GameDisplayModeTest, InAWindowNothingButTheContextChanges)
     EXPECT_EQ(glBuffer.initialized, 1);
     EXPECT_EQ(glBuffer.runInWindow, 1);
     EXPECT_EQ(glBuffer.useFullScreen, 0);
-    EXPECT_EQ(control->displays[0].modes[0].chosenDepth, 32u);
+    EXPECT_EQ(control->listing.displays[0].modes[0].chosenDepth, 32u);
     EXPECT_TRUE(Display().switchedModes.empty());
     EXPECT_FALSE(Display().desktopHeld);
 
@@ -92,12 +93,12 @@ TEST_F(GameDisplayModeTest, FullScreenSwitchesHoldsAndGivesBack)
     EXPECT_EQ(glBuffer.useFullScreen, 1);
     EXPECT_EQ(Display().switchedModes, std::vector<int32_t>({2}));
     EXPECT_TRUE(Display().desktopHeld);
-    EXPECT_EQ(control->screenFaded, 1u);
+    EXPECT_EQ(control->gameMode.screenFaded, 1u);
     ASSERT_FALSE(Display().redHistory.empty());
     EXPECT_EQ(Display().redHistory.back(), 0.0f);
 
     control->FadeScreenIn();
-    EXPECT_EQ(control->screenFaded, 0u);
+    EXPECT_EQ(control->gameMode.screenFaded, 0u);
     EXPECT_EQ(Display().redHistory.back(), 0.5f);
     const size_t fades = Display().redHistory.size();
     control->FadeScreenIn();
@@ -121,7 +122,7 @@ TEST_F(GameDisplayModeTest, FullScreenSwitchesHoldsAndGivesBack)
     EXPECT_FALSE(Display().desktopHeld);
     EXPECT_EQ(Display().switchedModes.back(), 1);
     EXPECT_EQ(Display().redHistory.back(), 0.5f);
-    EXPECT_EQ(control->screenFaded, 0u);
+    EXPECT_EQ(control->gameMode.screenFaded, 0u);
     EXPECT_EQ(glBuffer.initialized, 0);
 }
 
@@ -130,7 +131,7 @@ TEST_F(GameDisplayModeTest, WithoutGammaNothingFades)
     Display().gammaReadError = -1;
     Choose(false);
     ASSERT_TRUE(control->EnterGameDisplayMode());
-    EXPECT_EQ(control->gammaRead, 0u);
+    EXPECT_EQ(control->gameMode.gammaRead, 0u);
     EXPECT_EQ(Display().switchedModes, std::vector<int32_t>({2}));
     control->FadeScreenIn();
     EXPECT_TRUE(control->ExitGameDisplayMode());
@@ -152,8 +153,8 @@ TEST_F(GameDisplayModeTest, TheCurrentResolutionIsNeverSwitched)
 TEST_F(GameDisplayModeTest, StepsRefuseToRepeat)
 {
     Choose(false);
-    control->selectedScreen = NewScreenRef(&control->selectedDisplayRect, nullptr);
-    ASSERT_NE(control->selectedScreen, nullptr);
+    control->gameMode.selectedScreen = NewScreenRef(&control->selectedDisplayRect, nullptr);
+    ASSERT_NE(control->gameMode.selectedScreen, nullptr);
     LogCapture log;
     EXPECT_TRUE(control->SetNewResolution());
     EXPECT_FALSE(control->SetNewResolution());
@@ -176,9 +177,9 @@ TEST_F(GameDisplayModeTest, AFailedEntryGivesTheDisplayBack)
     glBuffer.initialized = 0;
     EXPECT_FALSE(Display().desktopHeld);
     EXPECT_EQ(Display().switchedModes, std::vector<int32_t>({2, 1}));
-    EXPECT_EQ(control->resolutionChanged, 0u);
-    EXPECT_EQ(control->displayCaptured, 0u);
-    EXPECT_EQ(control->screenFaded, 0u);
+    EXPECT_EQ(control->gameMode.resolutionChanged, 0u);
+    EXPECT_EQ(control->gameMode.displayCaptured, 0u);
+    EXPECT_EQ(control->gameMode.screenFaded, 0u);
     ASSERT_FALSE(Display().redHistory.empty());
     EXPECT_EQ(Display().redHistory.back(), 0.5f);
 
@@ -188,7 +189,7 @@ TEST_F(GameDisplayModeTest, AFailedEntryGivesTheDisplayBack)
     EXPECT_FALSE(control->EnterGameDisplayMode());
     ASSERT_FALSE(Display().switchedModes.empty());
     EXPECT_EQ(Display().switchedModes.front(), 2);
-    EXPECT_EQ(control->resolutionChanged, 0u);
+    EXPECT_EQ(control->gameMode.resolutionChanged, 0u);
     EXPECT_FALSE(Display().desktopHeld);
     EXPECT_EQ(Display().redHistory.back(), 0.5f);
 }

@@ -83,7 +83,7 @@ TEST_F(SDLDisplayTest, DisplayControlLogsTheDisplaysAndModes)
     LogCapture log;
     ASSERT_TRUE(control->Initialize(800, 600));
     ASSERT_TRUE(control->CollectDisplayInformation());
-    EXPECT_EQ(control->numberOfDisplays, count > kMaxDisplays ? kMaxDisplays : count);
+    EXPECT_EQ(control->listing.numberOfDisplays, count > kMaxDisplays ? kMaxDisplays : count);
     EXPECT_TRUE(log.Contains("Got the list of " + std::to_string(count) + " displays."));
     EXPECT_TRUE(log.Contains("Handling display 0"));
     EXPECT_TRUE(log.Contains("  Resolution: 0"));

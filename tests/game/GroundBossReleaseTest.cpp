@@ -159,8 +159,8 @@ TEST_F(GroundBossRelease, ADestroyedBossStartsWhatItsRecordNamesWithTheirArrival
         for (SnakeBoss* snake = world.snakeBossList.GetFirstLinkedObject(); snake != nullptr;
              snake = world.snakeBossList.GetNextLinkedObject())
         {
-            EXPECT_DOUBLE_EQ(snake->frontX, x);
-            EXPECT_DOUBLE_EQ(snake->frontY, y);
+            EXPECT_DOUBLE_EQ(snake->body.frontX, x);
+            EXPECT_DOUBLE_EQ(snake->body.frontY, y);
             EXPECT_EQ(snake->arrived, 0u);
             EXPECT_FLOAT_EQ(snake->arrivalStartTime, static_cast<float>(now));
             EXPECT_FLOAT_EQ(snake->fadeFactor, 1.0f);

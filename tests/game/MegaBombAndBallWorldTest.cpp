@@ -121,7 +121,7 @@ TEST_F(MegaBombAndBallWorld, TheBallsBeamsStrikeAHelicopterAnAirBarrierAndTheSer
             for (uint32_t b = 0; b < kMegaBallBeams; ++b)
                 followedTheHead = followedTheHead || (world.megaBall.goodyMegaBallBeamActive[b] == 1 &&
                                                       world.megaBall.goodyMegaBallEnemyType[b] == kMegaBallSnakeBoss &&
-                                                      world.megaBall.goodyMegaBallTargetX[b] == &snake->headCentreX);
+                                                      world.megaBall.goodyMegaBallTargetX[b] == &snake->body.headCentreX);
             return world.specials.goodyMegaBallActive == 1;
         },
         &helicopterHits, &barrierHits, &snakeHits, &pushed);

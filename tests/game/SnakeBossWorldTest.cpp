@@ -54,8 +54,8 @@ protected:
     static bool Registered(const SnakeBoss& boss)
     {
         const Collisions& field = world.field;
-        const CollisionSector& sector = field.Sector(field.SectorOf(boss.boundingCentreX, field.fieldMinX),
-                                                     field.SectorOf(boss.boundingCentreY, field.fieldMinY));
+        const CollisionSector& sector = field.Sector(field.SectorOf(boss.body.boundingCentreX, field.fieldMinX),
+                                                     field.SectorOf(boss.body.boundingCentreY, field.fieldMinY));
         bool entered = false;
         for (const CollisionEntry* e = sector.count != 0 ? sector.firstEntry : nullptr; e != nullptr; e = e->link)
             entered |= e->family == kCollisionSnakeBoss && e->index == boss.poolIndex;
@@ -74,8 +74,8 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
     SnakeBoss* boss = pool.GetFirstLinkedObject();
     ASSERT_NE(boss, nullptr);
     EXPECT_STREQ(boss->displayName, "Marsh Serpent");
-    EXPECT_EQ(boss->headTurretSlots.active[0], 1u) << "its head carries a light gun turret";
-    EXPECT_EQ(boss->headTurrets[0].state, Turret::kActive);
+    EXPECT_EQ(boss->armament.headTurretSlots.active[0], 1u) << "its head carries a light gun turret";
+    EXPECT_EQ(boss->armament.headTurrets[0].state, Turret::kActive);
     EXPECT_EQ(boss->arrived, 0u) << "it shakes into place";
     Steps(1);
     EXPECT_FALSE(Registered(*boss)) << "not hit while arriving";
@@ -83,10 +83,10 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
     EXPECT_EQ(boss->arrived, 1u);
     EXPECT_TRUE(Registered(*boss));
     EXPECT_EQ(boss->state, SnakeBoss::kAlive);
-    const double dx = boss->headCentreX - ship->x, dy = boss->headCentreY - ship->y;
-    if (dx * dx + dy * dy > boss->awarenessDistanceSquared)
+    const double dx = boss->body.headCentreX - ship->x, dy = boss->body.headCentreY - ship->y;
+    if (dx * dx + dy * dy > boss->armament.awarenessDistanceSquared)
     {
-        EXPECT_EQ(boss->headTurretsAwake, 0u) << "far from the player its turret sleeps";
+        EXPECT_EQ(boss->armament.headTurretsAwake, 0u) << "far from the player its turret sleeps";
     }
 
     // The radar shows the head, the six body units and the tail.
@@ -102,22 +102,22 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
     bool destroyed = false, turretWoke = false;
     for (int i = 0; i < 3000 && !destroyed; ++i)
     {
-        turretWoke |= boss->headTurretsAwake == 1 && boss->headTurrets[0].state == Turret::kActive;
+        turretWoke |= boss->armament.headTurretsAwake == 1 && boss->armament.headTurrets[0].state == Turret::kActive;
         if (boss->state == SnakeBoss::kAlive || boss->state == SnakeBoss::kDamaged)
         {
-            boss->speed = 0;
-            boss->headingMode = SnakeBoss::kStraight;
-            boss->nextHeadingModeTime = 1e9;
-            boss->heading = boss->targetHeading = std::fmod(ship->heading + kPi / 2, 2 * kPi);
-            boss->frontX = ship->x + 110 * std::sin(ship->heading) + 60 * std::sin(boss->heading);
-            boss->frontY = ship->y + 110 * std::cos(ship->heading) + 60 * std::cos(boss->heading);
+            boss->motion.speed = 0;
+            boss->motion.headingMode = SnakeBoss::kStraight;
+            boss->motion.nextHeadingModeTime = 1e9;
+            boss->motion.heading = boss->motion.targetHeading = std::fmod(ship->heading + kPi / 2, 2 * kPi);
+            boss->body.frontX = ship->x + 110 * std::sin(ship->heading) + 60 * std::sin(boss->motion.heading);
+            boss->body.frontY = ship->y + 110 * std::cos(ship->heading) + 60 * std::cos(boss->motion.heading);
         }
         Steps(1);
         destroyed = boss->state != SnakeBoss::kAlive && boss->state != SnakeBoss::kDamaged;
     }
     ASSERT_TRUE(destroyed) << "the gun brings it down; hit points left " << boss->hitPoints;
     EXPECT_TRUE(turretWoke) << "near the player the head's turret wakes";
-    EXPECT_EQ(boss->headTurrets[0].state, Turret::kDestroyed) << "the turret falls with the head";
+    EXPECT_EQ(boss->armament.headTurrets[0].state, Turret::kDestroyed) << "the turret falls with the head";
     EXPECT_EQ(world.statistics.events[kCombatSnakeBossDestroyed], kills + 1);
     EXPECT_GT(world.control.score, score);
     EXPECT_EQ(world.step.gameLevelMode, LevelSnakeBossFight) << "the fight lasts while it dies";
@@ -134,40 +134,40 @@ TEST_F(SnakeBossWorld, ALiveTentacleShieldsTheBodyUntilItIsShotDown)
 {
     SnakeBoss* boss = ArmedSerpent();
     ASSERT_NE(boss, nullptr);
-    ASSERT_EQ(boss->headTentacleSlots.active[0], 1u) << "the arm starts on the head";
-    EXPECT_EQ(boss->headTentacleSlots.indestructible[0], 0u) << "it has hit points of its own";
-    EXPECT_EQ(boss->headTentacles[0].collisionIdentifier, 0x3000u | (boss->poolIndex << 4));
+    ASSERT_EQ(boss->armament.headTentacleSlots.active[0], 1u) << "the arm starts on the head";
+    EXPECT_EQ(boss->armament.headTentacleSlots.indestructible[0], 0u) << "it has hit points of its own";
+    EXPECT_EQ(boss->armament.headTentacles[0].collisionIdentifier, 0x3000u | (boss->poolIndex << 4));
     Steps(450); // arrived
-    EXPECT_EQ(boss->tentacleShield, 1u);
+    EXPECT_EQ(boss->armament.tentacleShield, 1u);
     const float whole = boss->hitPoints;
-    EXPECT_FALSE(boss->DamageSnakeBoss(1, boss->headCentreX, boss->headCentreY));
+    EXPECT_FALSE(boss->DamageSnakeBoss(1, boss->body.headCentreX, boss->body.headCentreY));
     EXPECT_FLOAT_EQ(boss->hitPoints, whole) << "the body is shielded";
     EXPECT_TRUE(boss->IsTargetActive(boss->firstHeadTentacleTarget)) << "the arm is a target";
-    EXPECT_EQ(boss->GetXPointer(boss->firstHeadTentacleTarget), &boss->headTentacles[0].tipX);
+    EXPECT_EQ(boss->GetXPointer(boss->firstHeadTentacleTarget), &boss->armament.headTentacles[0].tipX);
 
     // The gun's fire at the arm's circles brings it down.
     saved.Set(world.sources.controls, &HoldTheGun);
-    Tentacle& arm = boss->headTentacles[0];
+    Tentacle& arm = boss->armament.headTentacles[0];
     ASSERT_GT(arm.hitPoints, 0.0f);
     int steps = 0;
     for (; steps < 3000 && arm.active != 0; ++steps)
     {
-        boss->speed = 0;
-        boss->headingMode = SnakeBoss::kStraight;
-        boss->nextHeadingModeTime = 1e9;
+        boss->motion.speed = 0;
+        boss->motion.headingMode = SnakeBoss::kStraight;
+        boss->motion.nextHeadingModeTime = 1e9;
         // The arm's middle held 110 units ahead of the ship's nose.
-        const double mx = arm.boxCentreX - boss->frontX, my = arm.boxCentreY - boss->frontY;
-        boss->frontX = ship->x + 110 * std::sin(ship->heading) - mx;
-        boss->frontY = ship->y + 110 * std::cos(ship->heading) - my;
+        const double mx = arm.boxCentreX - boss->body.frontX, my = arm.boxCentreY - boss->body.frontY;
+        boss->body.frontX = ship->x + 110 * std::sin(ship->heading) - mx;
+        boss->body.frontY = ship->y + 110 * std::cos(ship->heading) - my;
         Steps(1);
     }
     EXPECT_EQ(arm.active, 0) << "the arm is shot down";
     EXPECT_GT(steps, 10) << "by a burst of the gun, not at once";
     Steps(2);
-    EXPECT_EQ(boss->headTentacleSlots.destroyed[0], 1u);
-    EXPECT_EQ(boss->tentacleShield, 0u) << "nothing shields the body any more";
+    EXPECT_EQ(boss->armament.headTentacleSlots.destroyed[0], 1u);
+    EXPECT_EQ(boss->armament.tentacleShield, 0u) << "nothing shields the body any more";
     EXPECT_FALSE(boss->IsTargetActive(boss->firstHeadTentacleTarget));
-    boss->DamageSnakeBoss(1, boss->headCentreX, boss->headCentreY);
+    boss->DamageSnakeBoss(1, boss->body.headCentreX, boss->body.headCentreY);
     EXPECT_LT(boss->hitPoints, whole);
 }
 
@@ -187,12 +187,12 @@ TEST_F(SnakeBossWorld, RammingTheSerpentCostsTheShipItsContactDamageAndThrowsItA
     float shield = ship->supplies.shield;
     // The serpent held across the ship's path, its head on the ship.
     auto hold = [&] {
-        boss->speed = 0;
-        boss->headingMode = SnakeBoss::kStraight;
-        boss->nextHeadingModeTime = 1e9;
-        boss->heading = boss->targetHeading = std::fmod(ship->heading + kPi / 2, 2 * kPi);
-        boss->frontX = ship->x + boss->headFrontToCentre * std::sin(boss->heading);
-        boss->frontY = ship->y + boss->headFrontToCentre * std::cos(boss->heading);
+        boss->motion.speed = 0;
+        boss->motion.headingMode = SnakeBoss::kStraight;
+        boss->motion.nextHeadingModeTime = 1e9;
+        boss->motion.heading = boss->motion.targetHeading = std::fmod(ship->heading + kPi / 2, 2 * kPi);
+        boss->body.frontX = ship->x + boss->body.headFrontToCentre * std::sin(boss->motion.heading);
+        boss->body.frontY = ship->y + boss->body.headFrontToCentre * std::cos(boss->motion.heading);
         ship->supplies.invincible = 0;
         ship->flight.pushActive = 0;
     };
@@ -224,20 +224,20 @@ TEST_F(SnakeBossWorld, AnArmThatMayStrikeTheShipHurtsItAndThrowsItOff)
     SnakeBoss* boss = ArmedSerpent();
     ASSERT_NE(boss, nullptr);
     Steps(450); // arrived
-    Tentacle& arm = boss->headTentacles[0];
+    Tentacle& arm = boss->armament.headTentacles[0];
     ASSERT_EQ(arm.active, 1);
     ASSERT_EQ(arm.shipCollides, 1u) << "the demo's arm may strike the ship";
     const float armHitPoints = arm.hitPoints;
     // The serpent stands still with the arm's middle on the ship; its head
     // stays well away so only the arm can meet the ship.
     auto hold = [&] {
-        boss->speed = 0;
-        boss->headingMode = SnakeBoss::kStraight;
-        boss->nextHeadingModeTime = 1e9;
-        const double mx = arm.GetCollisionCircleX(arm.SegmentCount() / 2) - boss->frontX;
-        const double my = arm.GetCollisionCircleY(arm.SegmentCount() / 2) - boss->frontY;
-        boss->frontX = ship->x - mx;
-        boss->frontY = ship->y - my;
+        boss->motion.speed = 0;
+        boss->motion.headingMode = SnakeBoss::kStraight;
+        boss->motion.nextHeadingModeTime = 1e9;
+        const double mx = arm.GetCollisionCircleX(arm.SegmentCount() / 2) - boss->body.frontX;
+        const double my = arm.GetCollisionCircleY(arm.SegmentCount() / 2) - boss->body.frontY;
+        boss->body.frontX = ship->x - mx;
+        boss->body.frontY = ship->y - my;
         ship->supplies.invincible = 0;
         ship->flight.pushActive = 0;
     };

@@ -232,8 +232,8 @@ TEST_F(WorldFamilies, EveryFamilyStartsItsParticlesAndDebrisInTheWorldsPools)
     EXPECT_EQ(groundBoss.mounts.tentacles[0].turret.particleList, particles);
     const SnakeBoss& snake = *world.snakeBossList.GetObject(0);
     EXPECT_EQ(snake.particleList, particles);
-    EXPECT_EQ(snake.headTurrets[0].particleList, particles);
-    EXPECT_EQ(snake.tailTentacles[0].particleList, particles);
+    EXPECT_EQ(snake.armament.headTurrets[0].particleList, particles);
+    EXPECT_EQ(snake.armament.tailTentacles[0].particleList, particles);
     EXPECT_EQ(world.carrier.turrets[0].particleList, particles);
     const GroundUnit& unit = *world.groundUnitList.GetObject(0);
     EXPECT_EQ(unit.particleList, particles);

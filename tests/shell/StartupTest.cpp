@@ -562,10 +562,10 @@ bool SaveWindowedDisplayChoice(const std::string& config)
             DisplayControl& display = displayControl;
             InitializeModeloom();
             if (display.Initialize(1024, 768) && display.CollectDisplayInformation() &&
-                display.numberOfDisplays > 0 && display.displays[0].defaultMode >= 0)
+                display.listing.numberOfDisplays > 0 && display.listing.displays[0].defaultMode >= 0)
             {
                 display.selectedDisplay = 0;
-                display.selectedMode = static_cast<uint32_t>(display.displays[0].defaultMode);
+                display.selectedMode = static_cast<uint32_t>(display.listing.displays[0].defaultMode);
                 display.colourDepth = 32;
                 display.useFullScreen = 0;
                 display.runInWindow = 1;
