@@ -11,18 +11,7 @@ using namespace SnakeBossLayout;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kRadiansPerDegree = kPi / 180.0;
-
-double WrapPi(double angle)
-{
-    if (angle > kPi)
-        angle -= kTwoPi;
-    else if (angle < -kPi)
-        angle += kTwoPi;
-    return angle;
-}
+using namespace snake_angles;
 
 // Moves a rear joint along the line to the joint in front until it lies one
 // link behind it; the new bearing of the part.

@@ -13,6 +13,23 @@
 
 #include "SnakeBossRecord.h"
 
+// The angles the chain and the motion turn by, and a turn brought back
+// within one half turn either way.
+namespace snake_angles {
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+constexpr double kRadiansPerDegree = kPi / 180.0;
+
+inline double WrapPi(double angle)
+{
+    if (angle > kPi)
+        angle -= kTwoPi;
+    else if (angle < -kPi)
+        angle += kTwoPi;
+    return angle;
+}
+} // namespace snake_angles
+
 // The parts a hit, a circle, a mount or a target can belong to.
 enum class SnakeBossPart : uint32_t
 {

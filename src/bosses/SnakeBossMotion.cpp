@@ -13,18 +13,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kRadiansPerDegree = kPi / 180.0;
-
-double WrapPi(double angle)
-{
-    if (angle > kPi)
-        angle -= kTwoPi;
-    else if (angle < -kPi)
-        angle += kTwoPi;
-    return angle;
-}
+using namespace snake_angles;
 
 // The bearing of (tx, ty) seen from (fx, fy).
 double BearingToward(double fx, double fy, double tx, double ty)
