@@ -22,6 +22,88 @@ uint32_t BytesPerPixelOf(uint32_t format)
     return 0;
 }
 
+// Where the current transformation puts the point (x, y, 0) in window
+// coordinates; false when it falls outside the depth range or behind the eye.
+bool WindowPoint(const GLdouble (&modelview)[16], const GLdouble (&projection)[16], const GLint (&viewport)[4],
+                 double x, double y, double* windowX, double* windowY)
+{
+    double eye[4];
+    for (int row = 0; row < 4; ++row)
+        eye[row] = modelview[row] * x + modelview[4 + row] * y + modelview[12 + row];
+    double clip[4];
+    for (int row = 0; row < 4; ++row)
+        clip[row] = projection[row] * eye[0] + projection[4 + row] * eye[1] + projection[8 + row] * eye[2] +
+                    projection[12 + row] * eye[3];
+    if (!(clip[3] > 0.0) || clip[2] < -clip[3] || clip[2] > clip[3])
+        return false;
+    *windowX = viewport[0] + (clip[0] / clip[3] + 1.0) * 0.5 * viewport[2];
+    *windowY = viewport[1] + (clip[1] / clip[3] + 1.0) * 0.5 * viewport[3];
+    return true;
+}
+
+// True when a flat, opaque quad from (0, 0) to (width, height) in the
+// current state would write its colour, unchanged, to every pixel of a
+// drawable that was just cleared to transparent black: the fixed pipeline
+// with nothing that tests, culls, lights, mixes or masks the fragments, and
+// a quad that covers the whole viewport, which covers the whole drawable.
+// A clear to that colour then leaves the very same pixels, without the
+// fragment work (a software renderer builds and runs a shader for the quad).
+bool FillQuadCoversDrawable(double width, double height, double drawableWidth, double drawableHeight)
+{
+    for (GLenum capability :
+         {GL_ALPHA_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_LIGHTING, GL_FOG, GL_CULL_FACE, GL_COLOR_LOGIC_OP,
+          GL_POLYGON_STIPPLE, GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_RECTANGLE_ARB,
+          GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3, GL_CLIP_PLANE4, GL_CLIP_PLANE5})
+        if (glIsEnabled(capability))
+            return false;
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (program != 0)
+        return false;
+    if (glIsEnabled(GL_BLEND))
+    {
+        // The drawable is transparent black: the quad's opaque colour comes
+        // through whole when its source factor is one.
+        GLint sourceRGB = 0, sourceAlpha = 0, equationRGB = 0, equationAlpha = 0;
+        glGetIntegerv(GL_BLEND_SRC_RGB, &sourceRGB);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &sourceAlpha);
+        glGetIntegerv(GL_BLEND_EQUATION_RGB, &equationRGB);
+        glGetIntegerv(GL_BLEND_EQUATION_ALPHA, &equationAlpha);
+        const auto one = [](GLint factor) { return factor == GL_ONE || factor == GL_SRC_ALPHA; };
+        if (!one(sourceRGB) || !one(sourceAlpha) || equationRGB != GL_FUNC_ADD || equationAlpha != GL_FUNC_ADD)
+            return false;
+    }
+    GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    GLint polygonMode[2] = {0, 0};
+    glGetIntegerv(GL_POLYGON_MODE, polygonMode);
+    if (!mask[0] || !mask[1] || !mask[2] || !mask[3] || polygonMode[0] != GL_FILL || polygonMode[1] != GL_FILL)
+        return false;
+
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (viewport[0] > 0 || viewport[1] > 0 || viewport[0] + viewport[2] < drawableWidth ||
+        viewport[1] + viewport[3] < drawableHeight)
+        return false;
+    GLdouble modelview[16], projection[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    // Both corners inside the depth range and at or beyond the viewport's
+    // edges: the quad (a rectangle under these matrices only when they keep
+    // the axes) then covers every pixel centre of the viewport.
+    if (modelview[1] != 0.0 || modelview[4] != 0.0 || projection[1] != 0.0 || projection[4] != 0.0 ||
+        modelview[3] != 0.0 || modelview[7] != 0.0 || projection[3] != 0.0 || projection[7] != 0.0)
+        return false;
+    double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
+    if (!WindowPoint(modelview, projection, viewport, 0.0, 0.0, &left, &bottom) ||
+        !WindowPoint(modelview, projection, viewport, width, height, &right, &top))
+        return false;
+    const double minX = left < right ? left : right, maxX = left < right ? right : left;
+    const double minY = bottom < top ? bottom : top, maxY = bottom < top ? top : bottom;
+    return minX <= viewport[0] && minY <= viewport[1] && maxX >= viewport[0] + viewport[2] &&
+           maxY >= viewport[1] + viewport[3];
+}
+
 } // namespace
 
 PictureResource::PictureResource() = default;
@@ -125,12 +207,22 @@ bool PictureResource::DrawPicture(double x, double y, uint32_t modeWidth, uint32
     const GLboolean texturing = glIsEnabled(GL_TEXTURE_2D);
     glDisable(GL_TEXTURE_2D);
     glColor3d(pixels[0] / 255.0, pixels[1] / 255.0, pixels[2] / 255.0);
-    glBegin(GL_QUADS);
-    glVertex2d(0.0, 0.0);
-    glVertex2d(w, 0.0);
-    glVertex2d(w, h);
-    glVertex2d(0.0, h);
-    glEnd();
+    if (drawing && FillQuadCoversDrawable(w, h, drawableW, drawableH))
+    {
+        glClearColor(static_cast<GLfloat>(pixels[0] / 255.0), static_cast<GLfloat>(pixels[1] / 255.0),
+                     static_cast<GLfloat>(pixels[2] / 255.0), 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    else
+    {
+        glBegin(GL_QUADS);
+        glVertex2d(0.0, 0.0);
+        glVertex2d(w, 0.0);
+        glVertex2d(w, h);
+        glVertex2d(0.0, h);
+        glEnd();
+    }
 
     const double rasterX = w * 0.5 - (w * width * 0.5) / drawableW;
     const double rasterY = h * 0.5 - (h * height * 0.5) / drawableH;

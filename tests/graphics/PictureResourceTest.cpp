@@ -277,4 +277,67 @@ TEST_F(PictureDrawTest, ClearsOnlyWhileTheContextIsEnabled)
     EXPECT_TRUE(SameColor(GLDrawingFixture::ReadPixel(50, 50), 0, 0, 0)) << "cleared";
 }
 
+// The fill over a drawable it covers whole follows what a flat quad in the
+// current state writes: the first pixel's colour, or less of it when the
+// state blends it away, masks a channel or cuts the area; the clear colour
+// is left transparent black either way.
+TEST_F(PictureDrawTest, FillOverTheWholeDrawableFollowsTheState)
+{
+    struct Case
+    {
+        const char* name;
+        void (*set)();
+        void (*reset)();
+        GLDrawingFixture::Pixel corner, farCorner;
+    };
+    const Case cases[] = {
+        {"plain", [] {}, [] {}, {200, 0, 0, 255}, {200, 0, 0, 255}},
+        {"blended by its alpha",
+         [] {
+             glEnable(GL_BLEND);
+             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+         },
+         [] { glDisable(GL_BLEND); }, {200, 0, 0, 255}, {200, 0, 0, 255}},
+        // Nothing of the quad reaches the cleared drawable.
+        {"blended away",
+         [] {
+             glEnable(GL_BLEND);
+             glBlendFunc(GL_ZERO, GL_ONE);
+         },
+         [] {
+             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+             glDisable(GL_BLEND);
+         },
+         {0, 0, 0, 0}, {0, 0, 0, 0}},
+        // Red is neither cleared nor filled: the grey's red stays.
+        {"red masked", [] { glColorMask(GL_FALSE, GL_TRUE, GL_TRUE, GL_TRUE); },
+         [] { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); }, {90, 0, 0, 255}, {90, 0, 0, 255}},
+        // Only the lower left 16 x 16 pixels are cleared and filled.
+        {"scissored",
+         [] {
+             glEnable(GL_SCISSOR_TEST);
+             glScissor(0, 0, 16, 16);
+         },
+         [] { glDisable(GL_SCISSOR_TEST); }, {200, 0, 0, 255}, {90, 90, 90, 255}},
+    };
+    PictureResource picture;
+    ASSERT_TRUE(Load(picture, Record(kHost, PictureResource::kFormatRGB, 10, 6, 3)));
+    glBuffer.initialized = 1;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GLDrawingFixture::ClearTo(90, 90, 90);
+        c.set();
+        ASSERT_TRUE(Draw(picture, 32, 32));
+        c.reset();
+        for (auto [pixel, expected] : {std::pair{GLDrawingFixture::ReadPixel(0, 0), c.corner},
+                                       {GLDrawingFixture::ReadPixel(63, 63), c.farCorner}})
+            EXPECT_TRUE(SameColor(pixel, expected[0], expected[1], expected[2]))
+                << pixel[0] << " " << pixel[1] << " " << pixel[2];
+        GLfloat clearColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+        EXPECT_EQ(clearColour[0] + clearColour[1] + clearColour[2] + clearColour[3], 0.0f);
+    }
+}
+
 } // namespace
