@@ -18,6 +18,13 @@ class MWindow;
 // space. Without a current context the product of two identities.
 void CurrentClipMatrix(double matrix[16]);
 
+// Where the model-view and projection matrices (column-major, as OpenGL
+// hands them out) and the viewport put the point (x, y, 0) in window
+// coordinates; false behind the eye. `depth`, when given, gets the point's
+// normalised depth (inside the depth range from -1 to 1).
+bool WindowPoint(const double (&modelView)[16], const double (&projection)[16], const int (&viewport)[4], double x,
+                 double y, double* windowX, double* windowY, double* depth = nullptr);
+
 // A rectangle in the old platform's order and width (top, left, bottom, right).
 struct Rect
 {

@@ -3,9 +3,11 @@
 #include <GL/gl.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "GLBuffer.h"
+#include "GLUtilities.h"
 #include "Logger.h"
 #include "MFile.h"
 #include "MResource.h"
@@ -22,25 +24,6 @@ uint32_t BytesPerPixelOf(uint32_t format)
     return 0;
 }
 
-// Where the current transformation puts the point (x, y, 0) in window
-// coordinates; false when it falls outside the depth range or behind the eye.
-bool WindowPoint(const GLdouble (&modelview)[16], const GLdouble (&projection)[16], const GLint (&viewport)[4],
-                 double x, double y, double* windowX, double* windowY)
-{
-    double eye[4];
-    for (int row = 0; row < 4; ++row)
-        eye[row] = modelview[row] * x + modelview[4 + row] * y + modelview[12 + row];
-    double clip[4];
-    for (int row = 0; row < 4; ++row)
-        clip[row] = projection[row] * eye[0] + projection[4 + row] * eye[1] + projection[8 + row] * eye[2] +
-                    projection[12 + row] * eye[3];
-    if (!(clip[3] > 0.0) || clip[2] < -clip[3] || clip[2] > clip[3])
-        return false;
-    *windowX = viewport[0] + (clip[0] / clip[3] + 1.0) * 0.5 * viewport[2];
-    *windowY = viewport[1] + (clip[1] / clip[3] + 1.0) * 0.5 * viewport[3];
-    return true;
-}
-
 // True when a flat, opaque quad from (0, 0) to (width, height) in the
 // current state would write its colour, unchanged, to every pixel of a
 // drawable that was just cleared to transparent black: the fixed pipeline
@@ -52,10 +35,16 @@ bool FillQuadCoversDrawable(double width, double height, double drawableWidth, d
 {
     for (GLenum capability :
          {GL_ALPHA_TEST, GL_DEPTH_TEST, GL_STENCIL_TEST, GL_LIGHTING, GL_FOG, GL_CULL_FACE, GL_COLOR_LOGIC_OP,
-          GL_POLYGON_STIPPLE, GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP, GL_TEXTURE_RECTANGLE_ARB,
-          GL_CLIP_PLANE0, GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3, GL_CLIP_PLANE4, GL_CLIP_PLANE5})
+          GL_POLYGON_STIPPLE, GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D, GL_TEXTURE_CUBE_MAP, GL_CLIP_PLANE0,
+          GL_CLIP_PLANE1, GL_CLIP_PLANE2, GL_CLIP_PLANE3, GL_CLIP_PLANE4, GL_CLIP_PLANE5})
         if (glIsEnabled(capability))
             return false;
+    // Rectangle textures are asked about only where they exist: a driver
+    // without them would keep the question's error for a later check.
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (extensions != nullptr && std::strstr(extensions, "_texture_rectangle") != nullptr &&
+        glIsEnabled(GL_TEXTURE_RECTANGLE_ARB))
+        return false;
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     if (program != 0)
@@ -94,9 +83,10 @@ bool FillQuadCoversDrawable(double width, double height, double drawableWidth, d
     if (modelview[1] != 0.0 || modelview[4] != 0.0 || projection[1] != 0.0 || projection[4] != 0.0 ||
         modelview[3] != 0.0 || modelview[7] != 0.0 || projection[3] != 0.0 || projection[7] != 0.0)
         return false;
-    double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
-    if (!WindowPoint(modelview, projection, viewport, 0.0, 0.0, &left, &bottom) ||
-        !WindowPoint(modelview, projection, viewport, width, height, &right, &top))
+    double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0, nearDepth = 0.0, farDepth = 0.0;
+    if (!WindowPoint(modelview, projection, viewport, 0.0, 0.0, &left, &bottom, &nearDepth) ||
+        !WindowPoint(modelview, projection, viewport, width, height, &right, &top, &farDepth) ||
+        std::fabs(nearDepth) > 1.0 || std::fabs(farDepth) > 1.0)
         return false;
     const double minX = left < right ? left : right, maxX = left < right ? right : left;
     const double minY = bottom < top ? bottom : top, maxY = bottom < top ? top : bottom;

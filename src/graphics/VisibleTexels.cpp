@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GLUtilities.h"
 #include "SpriteImage.h"
 #include "SpriteSheet.h"
 
@@ -84,24 +85,6 @@ TexelBands VisibleTexelBands(const SpriteSheet& sheet)
 }
 
 namespace {
-
-// A model-view point in window coordinates; false behind the eye.
-bool WindowPoint(const double (&modelView)[16], const double (&projection)[16], const GLint (&viewport)[4], double x,
-                 double y, double* windowX, double* windowY)
-{
-    double eye[4];
-    for (int row = 0; row < 4; ++row)
-        eye[row] = modelView[row] * x + modelView[4 + row] * y + modelView[12 + row];
-    double clip[4];
-    for (int row = 0; row < 4; ++row)
-        clip[row] = projection[row] * eye[0] + projection[4 + row] * eye[1] + projection[8 + row] * eye[2] +
-                    projection[12 + row] * eye[3];
-    if (!(clip[3] > 0.0))
-        return false;
-    *windowX = viewport[0] + (clip[0] / clip[3] + 1.0) * 0.5 * viewport[2];
-    *windowY = viewport[1] + (clip[1] / clip[3] + 1.0) * 0.5 * viewport[3];
-    return true;
-}
 
 // A window coordinate as a scissor edge, held where an int keeps it.
 int Edge(double value)
