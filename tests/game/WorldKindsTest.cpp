@@ -162,8 +162,8 @@ TEST(WorldKinds, TheFrameDrawsTheKindsLayerByLayerInTheOrderOfThePicture)
         {DrawLayer::Air, "rogue glows", false},
         {DrawLayer::Air, "rogues", false},
         {DrawLayer::OverAir, "ground unit glows", false},
-        {DrawLayer::OverAir, "debris glows", false},
-        {DrawLayer::OverAir, "debris", false},
+        {DrawLayer::OverAir, "debris glows", true},
+        {DrawLayer::OverAir, "debris", true},
         {DrawLayer::OverAir, "particles", false},
         {DrawLayer::OverAir, "clouds", false},
     };
