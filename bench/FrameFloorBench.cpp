@@ -18,7 +18,9 @@
 // the floor on levels 1 to 3, within 1.5x with the pools full. After the
 // figures each item of the frame is timed (finished before the next) and
 // counted, and its time per fragment printed against the floor's, with the
-// sprites gathered into runs and drawn one by one. The
+// sprites gathered into runs and drawn one by one; beside it, against the
+// floor drawing the item's fragments finished on its own alike, so that a
+// small item's finish is not taken for slow drawing. The
 // program exits non-zero when a goal is missed or a scene cannot be built.
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -219,12 +221,22 @@ struct Item
     const char* name = nullptr;
     double ms = 0;
     uint64_t fragments = 0;
+    // The floor's time for the same fragments, finished alike.
+    double floorMs = 0;
 };
 constexpr int kMaxItems = 48;
 Item items[kMaxItems];
 int itemCount = 0, currentItem = -1;
 std::chrono::steady_clock::time_point itemStart;
 GLuint itemQuery = 0;
+// The items of the frame being drawn, in order, with their fragments.
+struct Drawn
+{
+    int item;
+    GLuint fragments;
+};
+Drawn drawnItems[kMaxItems * 2];
+int drawnCount = 0;
 
 void CloseItem()
 {
@@ -237,6 +249,8 @@ void CloseItem()
         GLuint fragments = 0;
         query.result(itemQuery, GL_QUERY_RESULT, &fragments);
         items[currentItem].fragments += fragments;
+        if (drawnCount < kMaxItems * 2)
+            drawnItems[drawnCount++] = {currentItem, fragments};
     }
     currentItem = -1;
 }
@@ -249,7 +263,7 @@ void OpenItem(const char* name)
             currentItem = i;
     if (currentItem < 0 && itemCount < kMaxItems)
     {
-        items[itemCount] = {name, 0.0, 0};
+        items[itemCount] = {name, 0.0, 0, 0.0};
         currentItem = itemCount++;
     }
     if (currentItem >= 0)
@@ -269,21 +283,40 @@ void PrintItems(double floorNanosecondsPerFragment, bool gathered)
         UpdateGameObjects(world);
         world_frame::Begin(kWidth, kHeight);
         glFinish();
+        drawnCount = 0;
         world.sources.drawPass = &OpenItem;
         DrawGameObjects(world);
         CloseItem();
         world.sources.drawPass = nullptr;
         EndFrame();
+        // The floor of each item that wrote anything, drawn and finished
+        // on its own as the item was: small items pay the finish too.
+        world_frame::Begin(kWidth, kHeight);
+        glFinish();
+        for (int i = 0; i < drawnCount; ++i)
+        {
+            if (drawnItems[i].fragments == 0)
+                continue;
+            const auto begin = std::chrono::steady_clock::now();
+            floorDrawing.Draw(drawnItems[i].fragments);
+            glFinish();
+            items[drawnItems[i].item].floorMs +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+        }
+        EndFrame();
     }
     sprite_quad_batch::Allow(true);
     std::printf("  sprites %s:\n", gathered ? "gathered into runs" : "drawn one by one");
-    std::printf("  %-34s %8s %10s %14s\n", "item (each finished)", "ms", "screens", "x floor/pixel");
+    std::printf("  %-34s %8s %10s %14s %10s %12s\n", "item (each finished)", "ms", "screens", "x floor/pixel",
+                "floor ms", "x floor item");
     for (int i = 0; i < itemCount; ++i)
     {
         const double ms = items[i].ms / kFrames;
         const double fragments = static_cast<double>(items[i].fragments) / kFrames;
         const double ratio = fragments > 0 ? 1e6 * ms / fragments / floorNanosecondsPerFragment : 0.0;
-        std::printf("  %-34s %8.3f %10.3f %14.2f\n", items[i].name, ms, fragments / (kWidth * kHeight), ratio);
+        const double floorMs = items[i].floorMs / kFrames;
+        std::printf("  %-34s %8.3f %10.3f %14.2f %10.3f %12.2f\n", items[i].name, ms, fragments / (kWidth * kHeight),
+                    ratio, floorMs, floorMs > 0 ? ms / floorMs : 0.0);
     }
 }
 

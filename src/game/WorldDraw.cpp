@@ -291,6 +291,10 @@ void DrawWorld(const World& w)
     }
     // The ground layers place the map point (left, bottom) at the origin themselves.
     DrawGround(view, w.layers, w.tables);
+    // The ground fills the screen and is most of a frame's fill: handed to a
+    // threaded renderer now, it is drawn while the objects are laid out.
+    if (drawing)
+        glFlush();
     DrawGroundLevelObjects(w);
     DrawWarpEffects(w);
     DrawDistortions(w, screenScale, true);

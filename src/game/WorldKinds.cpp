@@ -161,8 +161,8 @@ constexpr WorldKind kKinds[] = {
      .stepPhase = StepPhase::BeforePrompts,
      .step = Update<kEnemyAircraft>,
      .shown = HasObjects<kEnemyAircraft>,
-     .glows = {DrawLayer::Air, 70, "enemy aircraft glows", false, Glows<kEnemyAircraft>},
-     .bodies = {DrawLayer::Air, 71, "enemy aircraft", false, Bodies<kEnemyAircraft>},
+     .glows = {DrawLayer::Air, 70, "enemy aircraft glows", true, Glows<kEnemyAircraft>},
+     .bodies = {DrawLayer::Air, 71, "enemy aircraft", true, Bodies<kEnemyAircraft>},
      .areaRank = 10,
      .bombStrike = mega_bomb_kinds::EnemyAircraft,
      .ballTarget = kMegaBallEnemyAircraft,
@@ -255,8 +255,8 @@ constexpr WorldKind kKinds[] = {
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kDebris>,
      .shown = HasObjects<kDebris>,
-     .glows = {DrawLayer::OverAir, 20, "debris glows", false, Glows<kDebris>},
-     .bodies = {DrawLayer::OverAir, 21, "debris", false, Bodies<kDebris>}},
+     .glows = {DrawLayer::OverAir, 20, "debris glows", true, Glows<kDebris>},
+     .bodies = {DrawLayer::OverAir, 21, "debris", true, Bodies<kDebris>}},
     // The map's decorations and particle emitters; the ground's drawing
     // draws the decorations with the map's layers.
     {.name = "extra layer",

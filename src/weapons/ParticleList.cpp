@@ -20,6 +20,8 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kRadiansPerDegree = 3.141592653589793 / 180.0;
+// Quads of a part of the pool's drawing (see DrawParticles).
+constexpr uint32_t kQuadsPerPart = 1024;
 
 // Where the current matrices and viewport put a point in window pixels,
 // when they are an affine map (the play field's orthographic view and zoom);
@@ -440,6 +442,13 @@ void ParticleList::DrawParticles(const ViewTransform& view)
         ++quadsDrawn;
         quadRuns->Add(image.Texture(), additive ? 1u : 0u, positions, textureCoordinates, p.red, p.green,
                       p.blue, p.alpha);
+        // A full pool is drawn in parts, each handed to a threaded renderer
+        // while the next is laid out; the order is kept.
+        if (quadRuns->QuadCount() == kQuadsPerPart)
+        {
+            quadRuns->Draw();
+            glFlush();
+        }
     }
     quadRuns->Draw();
 }
