@@ -1,5 +1,7 @@
 #include "SpriteRecordBuilder.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 SpriteRecordBuilder::SpriteRecordBuilder(int order) : byteOrder(order)
@@ -55,8 +57,17 @@ std::vector<uint8_t> SpriteRecordBuilder::Build() const
                         pixel[c] = fillPixel[c];
             }
     if (trim > 0)
-        record.resize(record.size() > static_cast<size_t>(trim) ? record.size() - trim : 0);
+    {
+        const size_t cut = std::min(record.size(), static_cast<size_t>(trim));
+        record.erase(record.end() - static_cast<std::ptrdiff_t>(cut), record.end());
+    }
     else if (trim < 0)
-        record.resize(record.size() + static_cast<size_t>(-trim), 0);
+    {
+        // A test pads a record by at most a few bytes; a padding beyond any
+        // record's size is cut to it.
+        constexpr long kMostPadding = 1L << 24;
+        const size_t padding = static_cast<size_t>(trim < -kMostPadding ? kMostPadding : -trim);
+        record.insert(record.end(), padding, uint8_t{0});
+    }
     return record;
 }
