@@ -308,6 +308,24 @@ void EndBriefingPicture()
     demo_world::Unload();
 }
 
+// The display of width x height set up (what it changes taken into `saved`)
+// and the second level's briefing asked for, on the picture clock.
+void AskForTheSecondBriefing(SavedGlobals& saved, int width, int height)
+{
+    screen_picture::PrepareDisplay(saved, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(world.effects.flyingTexts->initialized != 0 || InitializeFlyingTextList(world));
+    demo_world::SoundPlayerAtStart();
+    startFromSavedGame = startFromCachedGame = 0;
+    world.control.gameActive = 0;
+    ASSERT_TRUE(BeginNewGame(world, static_cast<int32_t>(kSecondLevel)));
+    platform::SetClockOverride(&PictureClock);
+    screen_picture::UseDrawingBuffer(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    currentMode = LevelSelectScreenMode;
+    requestedMode = BriefingScreenMode;
+}
+
 TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
 {
     if (const std::string problem = screen_picture::ContextProblem(); !problem.empty())
@@ -316,20 +334,9 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
                        world.viewTransform.visibleAreaBottom, world.viewTransform.visibleAreaTop,
                        world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
                        world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY);
-    screen_picture::PrepareDisplay(saved);
+    AskForTheSecondBriefing(saved, kWidth, kHeight);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(world.effects.flyingTexts->initialized != 0 || InitializeFlyingTextList(world));
-    demo_world::SoundPlayerAtStart();
-    startFromSavedGame = startFromCachedGame = 0;
-    world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(world, static_cast<int32_t>(kSecondLevel)));
-
-    platform::SetClockOverride(&PictureClock);
-    screen_picture::UseDrawingBuffer();
-
-    currentMode = LevelSelectScreenMode;
-    requestedMode = BriefingScreenMode;
     // The map unrolls over its first 5 s; the craft fly meanwhile.
     const std::vector<uint8_t> frame = screen_picture::RunFrames(420, &pictureClock);
     EXPECT_TRUE(GLCanvas::WritePNG("briefing-live.png", frame, kWidth, kHeight));
@@ -372,32 +379,9 @@ class BriefingStrip : public ::testing::TestWithParam<std::pair<int, int>>
 {
 };
 
-TEST_P(BriefingStrip, TheUnitsStandClearOfTheGuide)
+// The strip of the briefing drawn in `frame` (width x height) against the guide's picture.
+void ExpectTheStripClearOfTheGuide(const std::vector<uint8_t>& frame, int width, int height)
 {
-    const auto [width, height] = GetParam();
-    if (const std::string problem = screen_picture::ContextProblem(width, height); !problem.empty())
-        GTEST_SKIP() << problem;
-    SavedGlobals saved(world.viewTransform.visibleAreaLeft, world.viewTransform.visibleAreaRight,
-                       world.viewTransform.visibleAreaBottom, world.viewTransform.visibleAreaTop,
-                       world.viewTransform.visibleAreaHalfWidth, world.viewTransform.visibleAreaHalfHeight,
-                       world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
-                       world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY);
-    screen_picture::PrepareDisplay(saved, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
-    if (HasFatalFailure())
-        return;
-    ASSERT_TRUE(world.effects.flyingTexts->initialized != 0 || InitializeFlyingTextList(world));
-    demo_world::SoundPlayerAtStart();
-    startFromSavedGame = startFromCachedGame = 0;
-    world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(world, static_cast<int32_t>(kSecondLevel)));
-    platform::SetClockOverride(&PictureClock);
-    screen_picture::UseDrawingBuffer(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
-
-    currentMode = LevelSelectScreenMode;
-    requestedMode = BriefingScreenMode;
-    const std::vector<uint8_t> frame = screen_picture::RunFrames(90, &pictureClock, width, height);
-    const std::string name = "briefing-strip-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
-    EXPECT_TRUE(GLCanvas::WritePNG(name, frame, width, height));
     ASSERT_EQ(currentMode, BriefingScreenMode);
     ASSERT_EQ(numberSpottedEnemies, 5);
     BriefingRectangle guide;
@@ -430,6 +414,12 @@ TEST_P(BriefingStrip, TheUnitsStandClearOfTheGuide)
         shown += lit > 20 ? 1 : 0;
     }
     EXPECT_GE(shown, 3) << "the strip shows its units";
+    if (width == 800)
+    {
+        // Drawn closer together, all five stand beside the guide.
+        EXPECT_EQ(spottedEnemiesScroll, 0);
+        EXPECT_EQ(shown, 5);
+    }
     if (width == 1280 && height == 1024)
     {
         EXPECT_EQ(spottedEnemiesSpacing, 0.75);
@@ -437,6 +427,25 @@ TEST_P(BriefingStrip, TheUnitsStandClearOfTheGuide)
             EXPECT_DOUBLE_EQ(spottedEnemies[i].x,
                              spottedEnemies[i - 1].x + 0.75 * (spottedEnemies[i - 1].width + spottedEnemies[i].width));
     }
+}
+
+TEST_P(BriefingStrip, TheUnitsStandClearOfTheGuide)
+{
+    const auto [width, height] = GetParam();
+    if (const std::string problem = screen_picture::ContextProblem(width, height); !problem.empty())
+        GTEST_SKIP() << problem;
+    SavedGlobals saved(world.viewTransform.visibleAreaLeft, world.viewTransform.visibleAreaRight,
+                       world.viewTransform.visibleAreaBottom, world.viewTransform.visibleAreaTop,
+                       world.viewTransform.visibleAreaHalfWidth, world.viewTransform.visibleAreaHalfHeight,
+                       world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
+                       world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY);
+    AskForTheSecondBriefing(saved, width, height);
+    if (HasFatalFailure())
+        return;
+    const std::vector<uint8_t> frame = screen_picture::RunFrames(90, &pictureClock, width, height);
+    const std::string name = "briefing-strip-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
+    EXPECT_TRUE(GLCanvas::WritePNG(name, frame, width, height));
+    ExpectTheStripClearOfTheGuide(frame, width, height);
     EndBriefingPicture();
 }
 
