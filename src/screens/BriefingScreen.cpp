@@ -493,8 +493,8 @@ void DrawUnits()
         const double rotorAngle[2] = {unit.rotorAngle1, unit.rotorAngle2};
         for (int r = 0; r < 2 && unit.isAircraft == 0; ++r)
             if (rotors[r] != nullptr)
-                rotors[r]->Draw(rotorX[r] + shift + kSpottedEnemyShadowOffset, rotorY[r] + oy - kSpottedEnemyShadowOffset,
-                                rotorAngle[r], 1.0, PlayFieldShadow, shade);
+                rotors[r]->Draw(rotorX[r] + shift + kSpottedEnemyShadowOffset,
+                                rotorY[r] + oy - kSpottedEnemyShadowOffset, rotorAngle[r], 1.0, PlayFieldShadow, shade);
         unit.image->Draw(unit.x + shift, unit.y + oy, unit.angle, 1.0, PlayFieldFade, unit.fade);
         for (int r = 0; r < 2 && unit.isAircraft == 0; ++r)
             if (rotors[r] != nullptr)
