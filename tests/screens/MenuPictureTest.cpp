@@ -192,11 +192,13 @@ TEST_F(MenuPicture, AnEmptySavedGamesListSaysSoInAReadableLine)
 }
 
 // The load game screen with two saved games: each entry's name stands inside
-// the list box, the first as far below its top edge as the rows stand apart,
-// and the selected game's figures stand right of their labels.
+// its row of the list box, the first clear of the box's top edge with the
+// same room above its letters as the second has in its row, and the selected
+// game's figures stand right of their labels.
 TEST_F(MenuPicture, SavedGamesStandInsideTheListBesideLabelledFigures)
 {
     SavedGlobals kept(savedGameAccess, shellServices);
+    listedGames.clear();
     for (const PersistenceFixtures::SavedGameFixture& game : PersistenceFixtures::SavedGames())
         if (game.id != SavedGameLayout::kAutoSaveID)
             listedGames.push_back(game);
