@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <string>
 
 #include "AlertOverlay.h"
@@ -269,18 +270,32 @@ void AddSpottedEnemies(World& w, const GameLevelPropertiesResource* level)
         if (numberSpottedEnemies == 0)
             add(true, level->waveAircraftIndex, level->waveAircraftCount, std::size(level->waveAircraftIndex));
     }
-    BriefingScreenFinishUnits();
+    // The units keep clear of the guide's picture, beside the strip's right end or over it.
+    double clearRight = std::numeric_limits<double>::infinity();
+    if (BriefingRectangle guide; BriefingGuideRectangle(&guide))
+        clearRight = guide.left - kGuideGap - enemiesAreaX;
+    BriefingScreenFinishUnits(clearRight);
+}
+
+// The left edge of the statistics texts and their grid, and the grid's right end.
+double StatisticsLeft()
+{
+    return dialogXOffset + dialogWidth - 400.0;
+}
+double StatisticsGridRight()
+{
+    return StatisticsLeft() + 23.0 * kLineSpacing;
 }
 
 void StartStatisticsTexts(World& w)
 {
     const double L = dialogYOffset + dialogHeight - 124.0;
-    const double X1 = dialogXOffset + dialogWidth - 400.0;
+    const double X1 = StatisticsLeft();
     headingX = X1;
     itemX = X1 + 200.0;
     lineY = L;
     gridX1 = X1;
-    gridX2 = X1 + 23.0 * kLineSpacing;
+    gridX2 = StatisticsGridRight();
     gridY1 = L - 19.0 * kLineSpacing + 10.0;
     gridY2 = L + 10.0;
     for (GridLine& line : gridVertical)
@@ -470,21 +485,22 @@ void DrawUnits()
         if (unit.image == nullptr)
             continue;
         const double shade = (1.0 - unit.fade) * 0.25;
-        unit.image->Draw(unit.x + shift + 16.0, unit.y + oy - 16.0, unit.angle, 1.0, PlayFieldShadow, shade);
+        unit.image->Draw(unit.x + shift + kSpottedEnemyShadowOffset, unit.y + oy - kSpottedEnemyShadowOffset,
+                         unit.angle, 1.0, PlayFieldShadow, shade);
         SpriteImage* rotors[2] = {unit.rotorImage1, unit.rotorImage2};
         const double rotorX[2] = {unit.rotorX1, unit.rotorX2};
         const double rotorY[2] = {unit.rotorY1, unit.rotorY2};
         const double rotorAngle[2] = {unit.rotorAngle1, unit.rotorAngle2};
         for (int r = 0; r < 2 && unit.isAircraft == 0; ++r)
             if (rotors[r] != nullptr)
-                rotors[r]->Draw(rotorX[r] + shift + 16.0, rotorY[r] + oy - 16.0, rotorAngle[r], 1.0, PlayFieldShadow,
-                                shade);
+                rotors[r]->Draw(rotorX[r] + shift + kSpottedEnemyShadowOffset,
+                                rotorY[r] + oy - kSpottedEnemyShadowOffset, rotorAngle[r], 1.0, PlayFieldShadow, shade);
         unit.image->Draw(unit.x + shift, unit.y + oy, unit.angle, 1.0, PlayFieldFade, unit.fade);
         for (int r = 0; r < 2 && unit.isAircraft == 0; ++r)
             if (rotors[r] != nullptr)
                 rotors[r]->Draw(rotorX[r] + shift, rotorY[r] + oy, rotorAngle[r], 1.0, PlayFieldFade, unit.fade);
         if (TextRenderer::textRenderer != nullptr)
-            TextRenderer::textRenderer->DrawTextString(unit.scoreText, kOrvxBlueFont, unit.x + shift,
+            TextRenderer::textRenderer->DrawTextString(unit.scoreText, kSpottedEnemyScoreFont, unit.x + shift,
                                                        unit.y + oy - unit.width / 4.0, kScreenCoordinates,
                                                        kJustifyCenter, 1.0, 1.0, 1.0, unit.fade, 1.0);
     }
@@ -821,6 +837,27 @@ BriefingLevelTexts BriefingScreenLevelTexts(const char* briefingText, const char
     return texts;
 }
 
+bool BriefingGuideRectangle(BriefingRectangle* rectangle)
+{
+    if (haveKessaBriefingImages == 0 || kessaBriefingNormalImage == nullptr)
+        return false;
+    const double halfWidth = kessaBriefingNormalImage->halfScaledFrameWidth;
+    const double halfHeight = kessaBriefingNormalImage->halfScaledFrameHeight;
+    *rectangle = {kessaMainX - halfWidth, kessaMainY - halfHeight, kessaMainX + halfWidth, kessaMainY + halfHeight};
+    return true;
+}
+
+BriefingRectangle BriefingScreenUnitBounds(int32_t i)
+{
+    if (i < 0 || i >= numberSpottedEnemies)
+        return {};
+    const SpottedEnemy& unit = spottedEnemies[i];
+    const BriefingRectangle reach = BriefingScreenUnitReach(unit);
+    const double x = enemiesAreaX - spottedEnemiesCurrentDistance + unit.x;
+    return {x + reach.left, enemiesAreaY + std::min(unit.y, unit.minimumY) + reach.bottom, x + reach.right,
+            enemiesAreaY + std::max(unit.y, unit.maximumY) + reach.top};
+}
+
 double BriefingGuidePictureX(double areaWidth, double gridRight, double halfWidth)
 {
     const double x = std::max(0.85 * areaWidth, gridRight + kGuideGap + halfWidth);
@@ -894,10 +931,13 @@ void BriefingScreenSetUp(World& w)
         if (kessaBriefingNormalImage != nullptr)
         {
             haveKessaBriefingImages = 1;
-            kessaMainX = static_cast<int32_t>(0.85 * GameAreaWidth());
             kessaMainY = static_cast<int32_t>(kessaBriefingNormalImage->halfScaledFrameHeight - 1.0);
         }
     }
+    // Beside the statistics grid, placed before the strip that keeps clear of it.
+    if (haveKessaBriefingImages != 0)
+        kessaMainX = static_cast<int32_t>(BriefingGuidePictureX(GameAreaWidth(), StatisticsGridRight(),
+                                                                kessaBriefingNormalImage->halfScaledFrameWidth));
     const GameLevelPropertiesResource* level = Level(w);
     StartBriefingAudio(level);
     const bool maySave = MaySave(w);
@@ -913,9 +953,6 @@ void BriefingScreenSetUp(World& w)
     BriefingMapDisplaySetUp(w.tables, level != nullptr ? static_cast<int32_t>(level->mapIndex) : -1, Now());
     AddSpottedEnemies(w, level);
     StartStatisticsTexts(w);
-    if (haveKessaBriefingImages != 0)
-        kessaMainX = static_cast<int32_t>(
-            BriefingGuidePictureX(GameAreaWidth(), gridX2, kessaBriefingNormalImage->halfScaledFrameWidth));
     ReadLevelTexts(w);
     // The live background's craft fly in the world: they arrive and move by its clock.
     BriefingLiveBackgroundSetUp(w, level, GameAreaWidth(), GameAreaHeight(), w.timer.clock);

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "TextRendererFontType.h"
+
 struct World;
 
 class SpriteImage;
@@ -81,6 +83,9 @@ double BriefingGuidePictureX(double areaWidth, double gridRight, double halfWidt
 // The spotted enemies strip: the kinds of enemy aircraft and helicopters the
 // level sends, with the score each is worth on it.
 constexpr int32_t kMaxSpottedEnemies = 64;
+// A unit's shadow falls this far right of and below it; its score is written in this font.
+constexpr double kSpottedEnemyShadowOffset = 16.0;
+constexpr TextRendererFontType kSpottedEnemyScoreFont = kOrvxBlueFont;
 struct SpottedEnemy
 {
     uint32_t isAircraft = 0;
@@ -133,9 +138,31 @@ void BriefingScreenClearUnits(double width, double height);
 // Appends the unit of that record (see SpottedUnitRecord); nothing past 64 units.
 void BriefingScreenAddUnit(World& w, bool isAircraft, unsigned long resourceIndex);
 // Sets the scroll flag and the scroll constants once the units are added.
-void BriefingScreenFinishUnits();
+// No unit shows past `clearRight` (from the strip's left edge; the guide's
+// picture stands beyond it). A strip that stands still draws its units
+// closer together where they would reach past it, down to the spacing at
+// which neighbours still keep clear of each other; one that cannot stand
+// still scrolls, and its units fade out before they reach it.
+void BriefingScreenFinishUnits(double clearRight);
 // One frame of the strip at time t (frame time dt): scrolling, fading, turning and bobbing.
 void BriefingScreenMoveUnits(double t, double dt);
+
+// A rectangle in drawing coordinates (y upwards), or about a point.
+struct BriefingRectangle
+{
+    double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
+};
+// What a unit of the strip may cover about its place (x, y): its image at
+// any turn, its rotors, its shadow and its score below it.
+BriefingRectangle BriefingScreenUnitReach(const SpottedEnemy& unit);
+// The spacing of the strip's units: the distance between two neighbours'
+// centres over the sum of their widths (0.75 where they have the room).
+extern double spottedEnemiesSpacing;
+// The guide's picture on the screen; false when the briefing shows none.
+bool BriefingGuideRectangle(BriefingRectangle* rectangle);
+// What unit i of the strip may cover on the screen from where it stands
+// now, over its whole bobbing range.
+BriefingRectangle BriefingScreenUnitBounds(int32_t i);
 
 // The live background behind the dimming, over a game area of width x height.
 // Set-up: the flying objects cleared, the view and the collision field made

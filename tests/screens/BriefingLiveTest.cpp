@@ -4,7 +4,9 @@
 // on its own, and lists its kinds in the strip with their scores; every frame
 // moves them after a target point that jumps every 2 s. The picture test draws
 // the whole screen through the mode loop at 1024 x 768 and saves it in the
-// build tree as "briefing-live.png".
+// build tree as "briefing-live.png"; at each size the display dialog offers,
+// from 800 x 600 to 1280 x 1024, the strip keeps clear of the guide's picture
+// ("briefing-strip-<width>x<height>.png").
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -306,6 +308,24 @@ void EndBriefingPicture()
     demo_world::Unload();
 }
 
+// The display of width x height set up (what it changes taken into `saved`)
+// and the second level's briefing asked for, on the picture clock.
+void AskForTheSecondBriefing(SavedGlobals& saved, int width, int height)
+{
+    screen_picture::PrepareDisplay(saved, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    if (::testing::Test::HasFatalFailure())
+        return;
+    ASSERT_TRUE(world.effects.flyingTexts->initialized != 0 || InitializeFlyingTextList(world));
+    demo_world::SoundPlayerAtStart();
+    startFromSavedGame = startFromCachedGame = 0;
+    world.control.gameActive = 0;
+    ASSERT_TRUE(BeginNewGame(world, static_cast<int32_t>(kSecondLevel)));
+    platform::SetClockOverride(&PictureClock);
+    screen_picture::UseDrawingBuffer(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    currentMode = LevelSelectScreenMode;
+    requestedMode = BriefingScreenMode;
+}
+
 TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
 {
     if (const std::string problem = screen_picture::ContextProblem(); !problem.empty())
@@ -314,20 +334,9 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
                        world.viewTransform.visibleAreaBottom, world.viewTransform.visibleAreaTop,
                        world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
                        world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY);
-    screen_picture::PrepareDisplay(saved);
+    AskForTheSecondBriefing(saved, kWidth, kHeight);
     if (HasFatalFailure())
         return;
-    ASSERT_TRUE(world.effects.flyingTexts->initialized != 0 || InitializeFlyingTextList(world));
-    demo_world::SoundPlayerAtStart();
-    startFromSavedGame = startFromCachedGame = 0;
-    world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(world, static_cast<int32_t>(kSecondLevel)));
-
-    platform::SetClockOverride(&PictureClock);
-    screen_picture::UseDrawingBuffer();
-
-    currentMode = LevelSelectScreenMode;
-    requestedMode = BriefingScreenMode;
     // The map unrolls over its first 5 s; the craft fly meanwhile.
     const std::vector<uint8_t> frame = screen_picture::RunFrames(420, &pictureClock);
     EXPECT_TRUE(GLCanvas::WritePNG("briefing-live.png", frame, kWidth, kHeight));
@@ -362,6 +371,90 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
 
     EndBriefingPicture();
 }
+
+// At every size the display dialog offers the strip's units stand clear of the
+// guide's picture, each drawn where the strip placed it; at 1280 x 1024, where
+// the guide stands beyond the strip's end, the units keep their roomy spacing.
+class BriefingStrip : public ::testing::TestWithParam<std::pair<int, int>>
+{
+};
+
+// The strip of the briefing drawn in `frame` (width x height) against the guide's picture.
+void ExpectTheStripClearOfTheGuide(const std::vector<uint8_t>& frame, int width, int height)
+{
+    ASSERT_EQ(currentMode, BriefingScreenMode);
+    ASSERT_EQ(numberSpottedEnemies, 5);
+    BriefingRectangle guide;
+    ASSERT_TRUE(BriefingGuideRectangle(&guide));
+    int shown = 0;
+    for (int32_t i = 0; i < numberSpottedEnemies; ++i)
+    {
+        SCOPED_TRACE(i);
+        const SpottedEnemy& unit = spottedEnemies[i];
+        if (unit.fade >= 1.0)
+            continue; // faded out whole: nothing of it is drawn
+        const BriefingRectangle r = BriefingScreenUnitBounds(i);
+        const bool apart = r.right <= guide.left || r.left >= guide.right || r.top <= guide.bottom ||
+                           r.bottom >= guide.top;
+        EXPECT_TRUE(apart) << "unit " << r.left << ".." << r.right << " x " << r.bottom << ".." << r.top
+                           << ", guide " << guide.left << ".." << guide.right << " x " << guide.bottom << ".."
+                           << guide.top;
+        // The picture: the unit is drawn where the strip placed it.
+        ControlRectangle area;
+        GetDialogControlRectangle(8, &area);
+        const int x = static_cast<int>(area.left + unit.x - spottedEnemiesCurrentDistance);
+        const int y = static_cast<int>((area.bottom + area.top) / 2 + unit.y);
+        int lit = 0;
+        for (int py = y - 12; py < y + 12; ++py)
+            for (int px = x - 12; px < x + 12; ++px)
+            {
+                const uint8_t* p = GLCanvas::Pixel(frame, px, py, width);
+                lit += p[0] > 96 || p[1] > 96 || p[2] > 96 ? 1 : 0;
+            }
+        shown += lit > 20 ? 1 : 0;
+    }
+    EXPECT_GE(shown, 3) << "the strip shows its units";
+    if (width == 800)
+    {
+        // Drawn closer together, all five stand beside the guide.
+        EXPECT_EQ(spottedEnemiesScroll, 0);
+        EXPECT_EQ(shown, 5);
+    }
+    if (width == 1280 && height == 1024)
+    {
+        EXPECT_EQ(spottedEnemiesSpacing, 0.75);
+        for (int32_t i = 1; i < numberSpottedEnemies; ++i)
+            EXPECT_DOUBLE_EQ(spottedEnemies[i].x,
+                             spottedEnemies[i - 1].x + 0.75 * (spottedEnemies[i - 1].width + spottedEnemies[i].width));
+    }
+}
+
+TEST_P(BriefingStrip, TheUnitsStandClearOfTheGuide)
+{
+    const auto [width, height] = GetParam();
+    if (const std::string problem = screen_picture::ContextProblem(width, height); !problem.empty())
+        GTEST_SKIP() << problem;
+    SavedGlobals saved(world.viewTransform.visibleAreaLeft, world.viewTransform.visibleAreaRight,
+                       world.viewTransform.visibleAreaBottom, world.viewTransform.visibleAreaTop,
+                       world.viewTransform.visibleAreaHalfWidth, world.viewTransform.visibleAreaHalfHeight,
+                       world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
+                       world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY);
+    AskForTheSecondBriefing(saved, width, height);
+    if (HasFatalFailure())
+        return;
+    const std::vector<uint8_t> frame = screen_picture::RunFrames(90, &pictureClock, width, height);
+    const std::string name = "briefing-strip-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
+    EXPECT_TRUE(GLCanvas::WritePNG(name, frame, width, height));
+    ExpectTheStripClearOfTheGuide(frame, width, height);
+    EndBriefingPicture();
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplaySizes, BriefingStrip,
+                         ::testing::Values(std::pair{800, 600}, std::pair{1024, 768}, std::pair{1152, 864},
+                                           std::pair{1280, 960}, std::pair{1280, 1024}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 // Leaving the briefing, whose live background moves the view around its own
 // field, the menu screens' background fills the whole screen again: at

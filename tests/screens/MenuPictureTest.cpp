@@ -1,9 +1,11 @@
 // Menu screens drawn whole through the mode loop at 1024 x 768: the level
-// selection's names stand readable under their buttons, and the load game
-// screen without saved games says so in a line of ordinary size, and the
-// scores screen's alert about a score file that cannot be written is drawn
-// over it. The pictures go to the build tree as "level-select.png",
-// "load-game-empty.png" and "score-file-alert.png".
+// selection's names stand readable under their buttons, the load game
+// screen without saved games says so in a line of ordinary size, with saved
+// games it lists them inside its list box and shows the selected one's
+// figures beside their labels, and the scores screen's alert about a score
+// file that cannot be written is drawn over it. The pictures go to the build
+// tree as "level-select.png", "load-game-empty.png", "load-game-listed.png"
+// and "score-file-alert.png".
 #include <gtest/gtest.h>
 
 #include "AlertOverlay.h"
@@ -15,11 +17,15 @@
 #include "LevelSelectScreen.h"
 #include "PlatformClock.h"
 #include "PreferencesFolder.h"
+#include "PersistenceFixtures.h"
+#include "SavedGame.h"
 #include "SavedGameManager.h"
+#include "SavedGameScreens.h"
 #include "SavedGlobals.h"
 #include "ScoreTableManager.h"
 #include "ScreenPicture.h"
 #include "SharedWorld.h"
+#include "ShellServices.h"
 #include "World.h"
 
 namespace {
@@ -44,6 +50,64 @@ int Bright(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1, b
             count += redGreen && (yellow ? p[2] < 140 : p[2] > 170) ? 1 : 0;
         }
     return count;
+}
+
+// The named games of the builder's sample file, as the load game screen reads them.
+std::vector<PersistenceFixtures::SavedGameFixture> listedGames;
+int32_t ListedCount()
+{
+    return static_cast<int32_t>(listedGames.size());
+}
+bool ListedGame(int32_t index, SavedGame* game)
+{
+    if (index < 0 || index >= ListedCount())
+        return false;
+    game->name = MString(listedGames[index].description);
+    game->record = listedGames[index].record;
+    game->activeAircraftCount = 2;
+    game->destroyedAircraftCount = 1;
+    return true;
+}
+bool ListedGameIntact(SavedGame*)
+{
+    return true;
+}
+bool DemoScenarioListing(int32_t index, ScenarioListing* listing)
+{
+    if (index != 0)
+        return false;
+    listing->fileName = PersistenceFixtures::kScenarioFileName;
+    listing->title = PersistenceFixtures::kScenarioTitle;
+    listing->playable = true;
+    listing->fingerprint = listedGames.front().record.scenarioFingerprint;
+    return true;
+}
+
+// The bands of rows, from `top` down to `bottom`, that hold a pixel of the
+// list's text colour between x0 and x1 (green well above red: the list's
+// background and its highlight are blue): each band's topmost and
+// bottommost row.
+std::vector<std::pair<int, int>> ListTextBands(const std::vector<uint8_t>& pixels, int x0, int x1, int top,
+                                               int bottom)
+{
+    using screen_picture::kWidth;
+    std::vector<std::pair<int, int>> bands;
+    bool inBand = false;
+    for (int y = top; y >= bottom; --y)
+    {
+        bool inked = false;
+        for (int x = x0; x < x1 && !inked; ++x)
+        {
+            const uint8_t* p = GLCanvas::Pixel(pixels, x, y, kWidth);
+            inked = p[1] > 100 && p[1] > p[0] + 40;
+        }
+        if (inked && !inBand)
+            bands.emplace_back(y, y);
+        if (inked)
+            bands.back().second = y;
+        inBand = inked;
+    }
+    return bands;
 }
 
 class MenuPicture : public ::testing::Test
@@ -125,6 +189,61 @@ TEST_F(MenuPicture, AnEmptySavedGamesListSaysSoInAReadableLine)
         rows += Bright(frame, int(list.left), y, int(list.right), y + 1, true) > 0 ? 1 : 0;
     EXPECT_GE(rows, 12) << "rows of bright yellow letters in the list's middle";
     EXPECT_GT(Bright(frame, int(list.left), middle - 20, int(list.right), middle + 20, true), 400);
+}
+
+// The load game screen with two saved games: each entry's name stands inside
+// its row of the list box, the first clear of the box's top edge with the
+// same room above its letters as the second has in its row, and the selected
+// game's figures stand right of their labels.
+TEST_F(MenuPicture, SavedGamesStandInsideTheListBesideLabelledFigures)
+{
+    SavedGlobals kept(savedGameAccess, shellServices);
+    listedGames.clear();
+    for (const PersistenceFixtures::SavedGameFixture& game : PersistenceFixtures::SavedGames())
+        if (game.id != SavedGameLayout::kAutoSaveID)
+            listedGames.push_back(game);
+    ASSERT_EQ(listedGames.size(), 2u);
+    savedGameAccess = SavedGameAccess{};
+    savedGameAccess.count = &ListedCount;
+    savedGameAccess.get = &ListedGame;
+    savedGameAccess.check = &ListedGameIntact;
+    shellServices.findAllScenarios = nullptr;
+    shellServices.scenarioListing = &DemoScenarioListing;
+    const std::vector<uint8_t> frame = Show(LoadGameScreenMode, "load-game-listed.png");
+    listedGames.clear();
+
+    ControlRectangle list;
+    GetDialogControlRectangle(6, &list);
+    // Rows of pixels inside the list's item area (the focus frame lies outside it).
+    const int top = int(list.top) - 1, bottom = int(list.bottom);
+    const int rowHeight = int(controls[6].fontHeight);
+    const std::vector<std::pair<int, int>> bands =
+        ListTextBands(frame, int(list.left) + 2, int(list.right) - 16, top, bottom);
+    ASSERT_EQ(bands.size(), 2u) << "one band of letters per saved game";
+    const int firstRoom = top - bands[0].first, secondRoom = top - rowHeight - bands[1].first;
+    EXPECT_GE(firstRoom, 4) << "the first entry's letters stand clear of the list's top edge";
+    EXPECT_NEAR(firstRoom, secondRoom, 1) << "each entry keeps the same room above its letters in its row";
+    EXPECT_GT(bands[0].second, top - rowHeight) << "the first entry's letters lie inside its row";
+    EXPECT_GT(bands[1].second, top - 2 * rowHeight) << "the second entry's letters lie inside its row";
+
+    // Each figure stands right of its label, both drawn.
+    for (int16_t k = 0; k < 5; ++k)
+    {
+        SCOPED_TRACE(k);
+        ControlRectangle label, figure;
+        GetDialogControlRectangle(static_cast<int16_t>(17 + k), &label);
+        GetDialogControlRectangle(static_cast<int16_t>(22 + k), &figure);
+        EXPECT_NE(controls[17 + k].text[0], '\0');
+        EXPECT_GT(figure.left, label.right - 1.0);
+        EXPECT_GT(screen_picture::LitPixels(frame, int(label.left), int(label.bottom), int(label.right),
+                                            int(label.top)),
+                  20)
+            << "the label " << controls[17 + k].text;
+        EXPECT_GT(screen_picture::LitPixels(frame, int(figure.left), int(figure.bottom), int(figure.right),
+                                            int(figure.top)),
+                  5)
+            << "the figure beside " << controls[17 + k].text;
+    }
 }
 
 // After a game whose result cannot reach its score file (its name is taken by
