@@ -27,6 +27,7 @@
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -83,7 +84,9 @@ struct World
 
 World& TheWorld()
 {
-    static World world;
+    // The world is made on a read-only table of its own: the stored values.
+    static WorldTables tables;
+    static World world(tables);
     return world;
 }
 

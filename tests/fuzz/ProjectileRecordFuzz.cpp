@@ -79,7 +79,9 @@ struct World
 
 World& TheWorld()
 {
-    static World world;
+    // The world is made on a read-only table of its own: the stored values.
+    static WorldTables tables;
+    static World world(tables);
     return world;
 }
 

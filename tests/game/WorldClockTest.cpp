@@ -22,6 +22,7 @@
 #include "SoundEffects.h"
 #include "SoundLoops.h"
 #include "VideoTimer.h"
+#include "WiredWorld.h"
 #include "World.h"
 
 namespace {
@@ -47,8 +48,8 @@ protected:
     SavedGlobals saved{VideoTimer::videoTimer};
     VideoTimer program;
     HeldWorldClock shared{kSharedTime, kSharedStep};
-    std::unique_ptr<World> ownWorld = std::make_unique<World>();
-    World& own = *ownWorld;
+    WiredWorld ownWorld;
+    World& own = *ownWorld.w;
 };
 
 TEST_F(WorldClockTest, AWorldsHitsGlidesAndResumeFollowItsOwnClock)
