@@ -27,7 +27,6 @@
 #include "SpriteRecordBuilder.h"
 #include "Trigonometry.h"
 #include "VideoTimer.h"
-#include "WorldTables.h"
 
 namespace {
 
@@ -84,9 +83,7 @@ struct World
 
 World& TheWorld()
 {
-    // The world is made on a read-only table of its own: the stored values.
-    static WorldTables tables;
-    static World world(tables);
+    static World world;
     return world;
 }
 

@@ -54,9 +54,7 @@ struct World
 
 World& TheWorld()
 {
-    // The world is made on a read-only table of its own: the stored values.
-    static WorldTables tables;
-    static World world(tables);
+    static World world;
     return world;
 }
 
