@@ -47,8 +47,10 @@ protected:
     // own only for the test.
     SavedGlobals saved{VideoTimer::videoTimer};
     VideoTimer program;
-    HeldWorldClock shared{kSharedTime, kSharedStep};
+    // Wired before the shared world's clock is held: the first wiring of a
+    // process makes the start-up's objects, which wire the shared world too.
     WiredWorld ownWorld;
+    HeldWorldClock shared{kSharedTime, kSharedStep};
     World& own = *ownWorld.w;
 };
 
