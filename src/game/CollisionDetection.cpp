@@ -136,7 +136,7 @@ bool Acrobatic(const EnemyAircraft& aircraft)
 EnemyAircraft* LiveEnemyAircraft(World& w, uint16_t index)
 {
     EnemyAircraftList* pool = &w.enemyAircraftList;
-    if (pool == nullptr || !pool->initialized)
+    if (!pool->initialized)
         return nullptr;
     EnemyAircraft* aircraft = pool->GetClampedObject(index);
     if (aircraft == nullptr || aircraft->active != 1 || aircraft->mode != EnemyAircraft::kAircraftFlying ||
@@ -149,7 +149,7 @@ EnemyAircraft* LiveEnemyAircraft(World& w, uint16_t index)
 EnemyHelicopter* LiveEnemyHelicopter(World& w, uint16_t index)
 {
     EnemyHelicopterList* pool = &w.enemyHelicopterList;
-    if (pool == nullptr || !pool->initialized)
+    if (!pool->initialized)
         return nullptr;
     EnemyHelicopter* helicopter = pool->GetClampedObject(index);
     if (helicopter == nullptr || helicopter->active != 1 || helicopter->mode != EnemyHelicopter::kHelicopterFlying)
@@ -162,7 +162,7 @@ EnemyHelicopter* LiveEnemyHelicopter(World& w, uint16_t index)
 EnemyRogue* LiveEnemyRogue(World& w, uint16_t index)
 {
     EnemyRogueList* pool = &w.enemyRogueList;
-    if (pool == nullptr || !pool->initialized)
+    if (!pool->initialized)
         return nullptr;
     EnemyRogue* rogue = pool->GetClampedObject(index);
     if (rogue == nullptr || rogue->active != 1 || rogue->mode != EnemyRogue::kRogueFlying ||
@@ -211,10 +211,10 @@ bool WithinBounds(double px, double py, double tx, double ty, double r, double r
 // that can be shot; the invincible-goodies cheat lets every shot through.
 void ProjectileMeetsGoody(World& w, Projectile& projectile, uint16_t index)
 {
-    const int32_t* invincible = w.tables != nullptr ? w.tables->cheats.invincibleGoodies : nullptr;
+    const int32_t* invincible = w.tables->cheats.invincibleGoodies;
     GoodyList* pool = &w.goodies;
     if (projectile.owner != Projectile::kProjectileOwnerPlayer || (invincible != nullptr && *invincible != 0) ||
-        pool == nullptr || !pool->initialized)
+        !pool->initialized)
         return;
     Goody* goody = pool->GetClampedObject(index);
     if (goody == nullptr || !goody->objectActive || goody->state != Goody::kActive ||
@@ -234,7 +234,7 @@ void ProjectileMeetsGoody(World& w, Projectile& projectile, uint16_t index)
 Teleporter* LinkedTeleporter(World& w, uint16_t index)
 {
     TeleporterList* pool = &w.teleporterList;
-    if (pool == nullptr || !pool->initialized)
+    if (!pool->initialized)
         return nullptr;
     Teleporter* teleporter = pool->GetClampedObject(index);
     if (teleporter == nullptr || !TeleporterList::SlotOf(teleporter)->linked || !teleporter->objectActive)
@@ -267,7 +267,7 @@ void ProjectileMeetsTeleporter(World& w, Projectile& projectile, uint16_t index)
 Boss* LiveAirBoss(World& w, uint16_t index)
 {
     BossList* pool = &w.bossList;
-    if (pool == nullptr || pool->initialized == 0)
+    if (pool->initialized == 0)
         return nullptr;
     Boss* boss = pool->GetClampedObject(index);
     return boss != nullptr && boss->CanBeHit() ? boss : nullptr;
@@ -364,7 +364,7 @@ void ProjectileMeetsAirBarrier(World& w, Projectile& projectile, uint16_t index)
 void ProjectileMeetsParachute(World& w, Projectile& projectile, uint16_t index)
 {
     EnemyRogueList* pool = &w.enemyRogueList;
-    if (projectile.owner != Projectile::kProjectileOwnerPlayer || pool == nullptr || !pool->initialized)
+    if (projectile.owner != Projectile::kProjectileOwnerPlayer || !pool->initialized)
         return;
     EnemyRogue* rogue = pool->GetClampedObject(index);
     if (rogue == nullptr || rogue->active != 1 || rogue->parachute.active != 1)
@@ -387,7 +387,7 @@ void ProjectileMeetsParachute(World& w, Projectile& projectile, uint16_t index)
 void ProjectileMeetsMapBarrier(World& w, Projectile& projectile, uint16_t index)
 {
     MapBarrierList* pool = &w.mapBarrierList;
-    MapBarrier* barrier = pool != nullptr ? pool->LiveBarrier(index) : nullptr;
+    MapBarrier* barrier = pool->LiveBarrier(index);
     if (barrier == nullptr)
         return;
     double hx = 0.0, hy = 0.0, bearing = 0.0;
@@ -405,7 +405,7 @@ void ProjectileMeetsMapBarrier(World& w, Projectile& projectile, uint16_t index)
 SnakeBoss* LiveSnakeBoss(World& w, uint16_t index)
 {
     SnakeBossList* pool = &w.snakeBossList;
-    if (pool == nullptr || pool->initialized == 0)
+    if (pool->initialized == 0)
         return nullptr;
     SnakeBoss* boss = pool->GetClampedObject(index);
     if (boss == nullptr || boss->active != 1 || (boss->state != SnakeBoss::kAlive && boss->state != SnakeBoss::kDamaged))
@@ -466,7 +466,7 @@ void ShipRammedBySnakeBoss(World& w, PlayerAircraft& ship, double x, double y, u
 void ProjectileMeetsGroundBoss(World& w, Projectile& projectile, uint16_t index)
 {
     GroundBossList* pool = &w.groundBossList;
-    if (pool == nullptr || !pool->initialized)
+    if (!pool->initialized)
         return;
     GroundBoss* boss = pool->GetClampedObject(index);
     if (boss == nullptr || !boss->alive || !boss->Hittable())
@@ -501,7 +501,7 @@ Tentacle* TentacleOfEntry(World& w, uint16_t index)
     else if ((index >> 12) == kGroundBossPool)
     {
         GroundBossList* pool = &w.groundBossList;
-        GroundBoss* boss = pool != nullptr && pool->initialized ? pool->GetClampedObject(slot) : nullptr;
+        GroundBoss* boss = pool->initialized ? pool->GetClampedObject(slot) : nullptr;
         if (boss != nullptr && boss->alive && boss->Hittable() && number < GroundBossMounts::kSlots)
             tentacle = &boss->mounts.tentacles[number];
     }
@@ -567,7 +567,7 @@ void ProjectileMeetsTentacle(World& w, Projectile& projectile, uint16_t index)
 void BombMeetsGroundBosses(World& w, Projectile& bomb, const Collisions& field)
 {
     GroundBossList* pool = &w.groundBossList;
-    if (pool == nullptr || !pool->initialized)
+    if (!pool->initialized)
         return;
     const double px = bomb.positionX, py = bomb.positionY;
     const CollisionSector& sector =
@@ -638,7 +638,7 @@ void BombMeetsGround(World& w, Projectile& bomb, const Collisions& field)
 void ProjectileMeetsCarrier(World& w, Projectile& projectile)
 {
     const Carrier* deck = &w.carrier;
-    if (deck == nullptr || deck->active == 0 || !IsEnemySide(projectile) || !CanHit(projectile))
+    if (deck->active == 0 || !IsEnemySide(projectile) || !CanHit(projectile))
         return;
     const double px = projectile.positionX, py = projectile.positionY, r = deck->boundingRadius;
     double cx = 0.0, cy = 0.0;
@@ -734,7 +734,7 @@ void ShipMeetsAirBarrier(World& w, PlayerAircraft& ship, double x, double y, uin
 void ShipMeetsProjectile(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
     ProjectileList* pool = w.effects.projectiles;
-    if (pool == nullptr || !pool->initialized || index >= pool->Count())
+    if (!pool->initialized || index >= pool->Count())
         return;
     Projectile& projectile = (*pool)[index];
     if (!CanHit(projectile) || projectile.owner == Projectile::kProjectileOwnerPlayer ||
@@ -919,7 +919,7 @@ void ShipMeetsTeleporter(World& w, PlayerAircraft& ship, const Collisions& field
 Goody* LiveGoody(World& w, uint16_t index)
 {
     GoodyList* pool = &w.goodies;
-    if (pool == nullptr || !pool->initialized)
+    if (!pool->initialized)
         return nullptr;
     Goody* goody = pool->GetClampedObject(index);
     if (goody == nullptr || !GoodyList::SlotOf(goody)->linked || !goody->CanBeCollected())
@@ -940,8 +940,7 @@ void ShipMeetsGoody(World& w, const PlayerAircraft& ship, double x, double y, ui
     if (std::fabs(dx) > R || std::fabs(dy) > R ||
         dx * dx + dy * dy > goody->radiusSquared + static_cast<double>(ship.collisionRadiusSquared))
         return;
-    if (w.sources.goodyPickUp != nullptr)
-        w.sources.goodyPickUp(w, true, goody, gx, gy);
+    w.sources.goodyPickUp(w, true, goody, gx, gy);
 }
 
 PlayerAircraft* ControlledAircraft(World& w)
@@ -980,7 +979,7 @@ void CollisionDetectionShipProjectiles(World& w)
 {
     ProjectileList* pool = w.effects.projectiles;
     const Collisions* field = &w.field;
-    if (pool == nullptr || !pool->initialized || field == nullptr)
+    if (!pool->initialized)
         return;
     for (uint16_t slot = 0; slot < pool->Count(); ++slot)
     {
@@ -1020,7 +1019,7 @@ void CollisionDetectionShip(World& w)
 {
     PlayerAircraft* ship = ControlledAircraft(w);
     const Collisions* field = &w.field;
-    if (ship == nullptr || field == nullptr || ship->warpSpin != 0)
+    if (ship == nullptr || ship->warpSpin != 0)
         return;
     // The position at the start of the pass serves every contact of it.
     const double x = ship->x, y = ship->y;
@@ -1093,7 +1092,7 @@ void CollisionDetectionBarriers(World& w)
     PlayerAircraft* ship = ControlledAircraft(w);
     const Collisions* field = &w.field;
     MapBarrierList* pool = &w.mapBarrierList;
-    if (ship == nullptr || field == nullptr || pool == nullptr || ship->warpSpin != 0)
+    if (ship == nullptr || ship->warpSpin != 0)
         return;
     // Wrecked, falling and lost aircraft pass through barriers, and so does
     // one on the carrier's takeoff or landing run.
@@ -1154,8 +1153,7 @@ void CollisionDetectionEnemies(World& w)
     EnemyAircraftList* aircraftPool = &w.enemyAircraftList;
     const Collisions* field = &w.field;
     MapBarrierList* pool = &w.mapBarrierList;
-    if (aircraftPool == nullptr || !aircraftPool->initialized || field == nullptr || pool == nullptr ||
-        !pool->initialized || pool->numberObjects == 0)
+    if (!aircraftPool->initialized || !pool->initialized || pool->numberObjects == 0)
         return;
     for (EnemyAircraftList::Slot* craft = aircraftPool->firstObject; craft != nullptr; craft = craft->nextInList)
     {
@@ -1195,7 +1193,7 @@ void PickupDetectionGoodies(World& w)
 {
     // A goody counts as delivered only while the carrier it follows is active.
     GoodyList* pool = &w.goodies;
-    if (pool == nullptr || !pool->initialized || w.sources.goodyPickUp == nullptr)
+    if (!pool->initialized)
         return;
     for (GoodyList::Slot* slot = pool->firstObject; slot != nullptr; slot = slot->nextInList)
         if (slot->delivered == 1 && pool->carrierX != nullptr && pool->carrierY != nullptr)

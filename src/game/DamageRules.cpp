@@ -57,8 +57,7 @@ void AddKillScoreShown(World& w, uint32_t baseScore, uint32_t scorePerLevel, dou
 {
     const uint32_t score = KillScore(w, baseScore, scorePerLevel);
     w.control.score += score;
-    if (w.effects.messages != nullptr)
-        w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
+    w.effects.messages->StartNumberMessage(x, y, static_cast<long>(score));
 }
 
 } // namespace
@@ -66,7 +65,7 @@ void AddKillScoreShown(World& w, uint32_t baseScore, uint32_t scorePerLevel, dou
 uint32_t KillScore(World& w, uint32_t baseScore, uint32_t scorePerLevel)
 {
     const GameControl* control = &w.control;
-    const uint32_t level = control != nullptr && control->levelIndex > 0 ? static_cast<uint32_t>(control->levelIndex) : 0;
+    const uint32_t level = control->levelIndex > 0 ? static_cast<uint32_t>(control->levelIndex) : 0;
     return level * scorePerLevel + baseScore;
 }
 
@@ -107,8 +106,6 @@ bool StartReplacementEnemyAircraft(World& w, uint32_t resourceIndex)
 {
     EnemyAircraftList* pool = &w.enemyAircraftList;
     const Collisions* field = &w.field;
-    if (pool == nullptr || field == nullptr)
-        return false;
     const double x = field->mapMinX + w.random.Unit() * (field->mapMaxX - field->mapMinX);
     const double y = field->mapMinY + w.random.Unit() * (field->mapMaxY - field->mapMinY);
     const double heading = w.random.Unit() * 2.0 * kPi;
@@ -130,8 +127,6 @@ bool StartReplacementEnemyHelicopter(World& w, uint32_t resourceIndex)
 {
     EnemyHelicopterList* pool = &w.enemyHelicopterList;
     const Collisions* field = &w.field;
-    if (pool == nullptr || field == nullptr)
-        return false;
     const double x = field->mapMinX + w.random.Unit() * (field->mapMaxX - field->mapMinX);
     const double y = field->mapMinY + w.random.Unit() * (field->mapMaxY - field->mapMinY);
     const double heading = w.random.Unit() * 2.0 * kPi;
@@ -261,8 +256,7 @@ void DamageParachute(World& w, EnemyRogue* rogue, double x, double y, const Proj
     if (now > w.hits.nextEnemyRogueOuchTime)
     {
         const uint32_t i = w.random.Crank() >> 29;
-        if (w.effects.messages != nullptr)
-            w.effects.messages->StartMessage(w.texts.rogueOuchiesStrings[i], kMessageYellow, x, y, 0.0, true, false);
+        w.effects.messages->StartMessage(w.texts.rogueOuchiesStrings[i], kMessageYellow, x, y, 0.0, true, false);
         w.hits.nextEnemyRogueOuchTime = now + 1.0;
     }
 }
@@ -309,7 +303,7 @@ void ReleaseBossSplit(World& w, Boss* boss)
         boss->FramePoint(slot.offsetX, slot.offsetY, &x, &y);
         EnemyAircraft* started = nullptr;
         const CarrierLaunch launch = CarrierLaunchValues(&w.carrier);
-        if (slot.active != 1 || aircraftPool == nullptr ||
+        if (slot.active != 1 ||
             !aircraftPool->StartEnemyAircraft(slot.index, x, y, h + slot.headingOffset * kPi / 180.0, kReplacementSpeed,
                                               launch.present, launch.x, launch.y, launch.heading, launch.halfSize,
                                               launch.minX, launch.maxX, launch.minY, launch.maxY, false, &started) ||
@@ -388,8 +382,6 @@ bool StartReplacementAirBarrier(World& w, uint32_t resourceIndex)
 {
     AirBarrierList* pool = &w.airBarrierList;
     const Collisions* field = &w.field;
-    if (pool == nullptr || field == nullptr)
-        return false;
     const double x = field->mapMinX + w.random.Unit() * (field->mapMaxX - field->mapMinX);
     const double y = field->mapMinY + w.random.Unit() * (field->mapMaxY - field->mapMinY);
     const double heading = w.random.Unit() * 2.0 * kPi;

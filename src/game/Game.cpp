@@ -206,11 +206,8 @@ void EndFreeze(World& w)
 
 void DropBillboardEntry(World& w)
 {
-    if (w.effects.billboard != nullptr)
-    {
-        w.effects.billboard->tutorial = 0;
-        w.effects.billboard->state = Billboard::kIdle;
-    }
+    w.effects.billboard->tutorial = 0;
+    w.effects.billboard->state = Billboard::kIdle;
 }
 
 void RequestPause(World& w)
@@ -223,7 +220,7 @@ void RequestPause(World& w)
 bool TutorialEntryShowing(World& w)
 {
     const Billboard* board = w.effects.billboard;
-    return board != nullptr && board->tutorial != 0 && board->state != Billboard::kIdle;
+    return board->tutorial != 0 && board->state != Billboard::kIdle;
 }
 
 // Every pooled object switched off, then the pool's update unlinks it.
@@ -293,19 +290,14 @@ void EmptyGroundBosses(GroundBossList& pool)
 // Every projectile ends without its end effects.
 void EndProjectiles(World& w)
 {
-    if (w.effects.projectiles != nullptr)
-    {
-        w.effects.projectiles->TerminateAll();
-        w.effects.projectiles->Update();
-    }
+    w.effects.projectiles->TerminateAll();
+    w.effects.projectiles->Update();
 }
 
 // The debris in flight flies on from the game clock as it stands now (after
 // a timer reset its times would lie far from the clock).
 void RetimeDebris(World& w)
 {
-    if (w.effects.debris == nullptr)
-        return;
     DebrisList& debris = *w.effects.debris;
     const double now = GameClock(w);
     for (Debris* piece = debris.GetFirstLinkedObject(); piece != nullptr; piece = debris.GetNextLinkedObject())
@@ -329,15 +321,13 @@ void EmptyPools(World& w)
     EmptyPool(w.clouds);
     w.mapBarrierList.Empty();
     w.airBarrierList.Empty();
-    if (w.effects.doodads != nullptr)
-        EmptyPool(*w.effects.doodads);
+    EmptyPool(*w.effects.doodads);
     EmptyTeleporters(w.teleporterList);
     w.bossList.EmptyPool();
     EmptyGroundBosses(w.groundBossList);
     EndProjectiles(w);
     RetimeDebris(w);
-    if (w.effects.particles != nullptr)
-        EmptyPool(*w.effects.particles);
+    EmptyPool(*w.effects.particles);
 }
 
 // The bounds of a background layer: from the origin to its last full node.
@@ -363,8 +353,6 @@ EnemyFieldRectangle FieldRectangle(const CollisionZone& zone)
 void LendFieldToEnemies(World& w, Collisions& field)
 {
     EnemyAircraftList* pool = &w.enemyAircraftList;
-    if (pool == nullptr)
-        return;
     EnemyFlightField& f = pool->field;
     f.set = true;
     f.minX = field.mapMinX;
@@ -392,7 +380,7 @@ void LendFieldToEnemies(World& w, Collisions& field)
 void BuildMapAndField(World& w, const GameLevel& level)
 {
     const MapLayers layers = w.layers.Map();
-    MapManager* maps = WorldTables::Records(w.tables, &WorldRecords::maps);
+    MapManager* maps = w.tables->records.maps;
     if (maps != nullptr && maps->ExtractMapProperties(static_cast<int32_t>(level.record.mapIndex), layers))
     {
         for (BackgroundLayer* layer : {layers.bottom, layers.middle, layers.top})
@@ -591,8 +579,6 @@ void GoodyCommands(World& w, const WorldControls& keyboard, const WorldControls&
     const bool previous = CommandEdge(keyboard.previousGoody != 0 || device.previousGoody != 0, &w.step.prevGoodyPressed);
     const bool use = CommandEdge(keyboard.useGoody != 0 || device.useGoody != 0, &w.step.useGoodyPressed);
     const bool next = CommandEdge(keyboard.nextGoody != 0 || device.nextGoody != 0, &w.step.nextGoodyPressed);
-    if (inventory == nullptr)
-        return;
     if (previous)
         inventory->PrevGoody();
     if (use)
@@ -697,11 +683,6 @@ void TeleporterStartPoint(World& w, uint32_t number, double* x, double* y)
     if (w.layers.bossLayer.GetBossPlacementLocation(BossLayer::kTeleporter, number, x, y))
         return;
     const Collisions* field = &w.field;
-    if (field == nullptr)
-    {
-        *x = *y = 0.0;
-        return;
-    }
     *x = Uniform(w.random, field->mapMinX + 512, field->mapMaxX - 512);
     *y = Uniform(w.random, field->mapMinY + 512, field->mapMaxY - 512);
 }
@@ -726,24 +707,18 @@ bool InitializeGameMode(World& w)
     GameControl* control = &w.control;
     EmptyPools(w);
 
-    if (w.effects.projectiles != nullptr)
-    {
-        w.effects.projectiles->SetListImages();
-        w.effects.projectiles->SetTypeLayer(&w.layers.typeLayer);
-    }
-    if (w.effects.doodads != nullptr)
-        w.effects.doodads->InitializeScreenSize(w.viewTransform);
+    w.effects.projectiles->SetListImages();
+    w.effects.projectiles->SetTypeLayer(&w.layers.typeLayer);
+    w.effects.doodads->InitializeScreenSize(w.viewTransform);
 
-    if (control != nullptr)
-        BuildMapAndField(w, control->level);
+    BuildMapAndField(w, control->level);
     // A seeded world draws the level's group sizes from its seed, then builds
     // the level from the seed afresh: what drew before the build (another
     // game, a menu) changes neither.
     if (w.start.worldRandomSeed >= 0)
     {
         w.random.Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
-        if (control != nullptr)
-            control->level.DrawGroups();
+        control->level.DrawGroups();
         w.random.Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
     }
     Collisions* field = &w.field;
@@ -752,8 +727,7 @@ bool InitializeGameMode(World& w)
     ControlledAircraftInsets(w, &insetX, &insetY);
     ComputeEdgeCurves(w, insetX, insetY, 1.0);
 
-    if (control != nullptr)
-        StartLevelMusic(w.random, control->level);
+    StartLevelMusic(w.random, control->level);
     w.view.backgroundAreaWidth = static_cast<double>(displayAreaWidth);
     w.view.backgroundAreaHeight = static_cast<double>(displayAreaHeight);
     w.view.backgroundXOffset = w.view.backgroundYOffset = 0.0;
@@ -761,19 +735,12 @@ bool InitializeGameMode(World& w)
     ClearHeldButtons(w);
     w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
 
-    if (field != nullptr)
-    {
-        PlacePlayer(w, *field);
-        if (control != nullptr)
-        {
-            StartLevelCarrier(w, control->level);
-            PlaceGoodies(w, control->level, *field);
-            PlaceClouds(w, control->level, *field);
-            PlaceTeleporters(w, control->level);
-        }
-    }
-    if (control != nullptr)
-        ScheduleFirstWave(w, control->level);
+    PlacePlayer(w, *field);
+    StartLevelCarrier(w, control->level);
+    PlaceGoodies(w, control->level, *field);
+    PlaceClouds(w, control->level, *field);
+    PlaceTeleporters(w, control->level);
+    ScheduleFirstWave(w, control->level);
 
     if (PlayerAircraft* aircraft = ControlledAircraft(w);
         aircraft != nullptr && aircraft->mode == PlayerAircraft::Flying &&
@@ -786,9 +753,9 @@ bool InitializeGameMode(World& w)
             b->awarenessOverride = 0;
 
     w.inventory.SetUpForLevel();
-    if (w.effects.indicator != nullptr && SpriteManager::spriteManager != nullptr)
+    if (SpriteManager::spriteManager != nullptr)
         w.effects.indicator->StartIndicator(SpriteManager::spriteManager->GetSpriteFromResourceID(53000));
-    if (w.effects.warpNexus != nullptr && SpriteManager::spriteManager != nullptr)
+    if (SpriteManager::spriteManager != nullptr)
         w.effects.warpNexus->StartStandyMode(SpriteManager::spriteManager->GetSpriteFromResourceID(53002),
                                               SpriteManager::spriteManager->GetSpriteFromResourceID(53003));
     // The units the layer placed react to the player's distance from now on.
@@ -802,18 +769,12 @@ bool InitializeGameMode(World& w)
     // The radar of the level's map, without the warp point until the warp-out places it.
     w.radar.warpPointShown = 0;
     w.radar.SetSources(WorldRadarSources(w));
-    // The tutorial looks at the world's pools unless a test has put its own.
-    if (w.sources.tutorialTargets.visit == nullptr)
-        w.sources.tutorialTargets = worldTutorialTargetSources;
-    if (control != nullptr)
-    {
-        double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
-        LayerBounds(w.layers.backgroundLayer0, &minX, &maxX, &minY, &maxY);
-        w.radar.Initialize(53006, 53066, static_cast<double>(displayAreaWidth),
-                               static_cast<double>(displayAreaHeight), static_cast<double>(panelWidth),
-                               static_cast<double>(panelWidth), minX, maxX, minY, maxY,
-                               60000 + control->level.record.mapIndex);
-    }
+    double minX = 0.0, maxX = 0.0, minY = 0.0, maxY = 0.0;
+    LayerBounds(w.layers.backgroundLayer0, &minX, &maxX, &minY, &maxY);
+    w.radar.Initialize(53006, 53066, static_cast<double>(displayAreaWidth),
+                           static_cast<double>(displayAreaHeight), static_cast<double>(panelWidth),
+                           static_cast<double>(panelWidth), minX, maxX, minY, maxY,
+                           60000 + control->level.record.mapIndex);
 
     // (The fresh level has no warp-out of the last level: its spin would
     // carry the ship just placed back to the old warp point.)
@@ -823,21 +784,16 @@ bool InitializeGameMode(World& w)
 
     const double messageAngle = w.random.Angle();
     w.step.lastIdleTimeUpdate = GameClock(w);
-    if (control != nullptr)
-        control->levelClock = 0.0;
-    if (control != nullptr)
-        w.step.secondaryAircraftNeeded = control->level.secondaryAircraft.number != 0 ? 1 : 0;
+    control->levelClock = 0.0;
+    w.step.secondaryAircraftNeeded = control->level.secondaryAircraft.number != 0 ? 1 : 0;
     w.step.secondaryAircraftDeployed = 0;
-    if (w.effects.billboard != nullptr)
-        w.effects.billboard->StartBillboardEntry(0, 5.0, nullptr);
-    if (w.effects.messages != nullptr)
-        w.effects.messages->StartMessage(w.texts.goOrvexWarriorString, kMessageCyan, 0.0, 0.0, messageAngle, true,
-                                             false);
+    w.effects.billboard->StartBillboardEntry(0, 5.0, nullptr);
+    w.effects.messages->StartMessage(w.texts.goOrvexWarriorString, kMessageCyan, 0.0, 0.0, messageAngle, true,
+                                         false);
     w.tutorial.billboardAircraftDestroyedShown = 0;
     w.tutorial.billboardGroundUnitsDestroyedShown =
         w.groundUnitList.ActiveCount() == 0 ? 1 : 0;
-    if (control != nullptr)
-        SetUpTutorialPrompts(w, control->level);
+    SetUpTutorialPrompts(w, control->level);
     if (w.carried.goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
         w.carried.goodyMegaBallSwooshImage =
             SpriteManager::spriteManager->GetSpriteFromResourceID(kMegaBallSwooshSpriteID);
@@ -847,11 +803,12 @@ bool InitializeGameMode(World& w)
     return true;
 }
 
+void NoWorldControls(WorldControls*, WorldControls*) {}
+
 WorldInput ReadWorldControls(const World& w)
 {
     WorldInput input;
-    if (w.sources.controls != nullptr)
-        w.sources.controls(&input.keyboard, &input.device);
+    w.sources.controls(&input.keyboard, &input.device);
     return input;
 }
 
@@ -938,8 +895,7 @@ void DriveWorldSounds(World& w)
     const WorldSoundDraws draws(w, WorldSoundDraws::SongDraws::Program);
     if (Music::music != nullptr)
         Music::music->Update();
-    if (w.effects.faders != nullptr)
-        w.effects.faders->Update();
+    w.effects.faders->Update();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->Update();
     if (MusicTrackPlayer::musicTrackPlayer != nullptr && MusicTrackPlayer::musicTrackPlayer->Active())
@@ -1009,7 +965,7 @@ void WorldStep(World& w, const WorldInput& input, double dt)
         ApplyControls(w, aircraft, keyboard, device);
     }
     else if (w.step.freezeAction != 0 && w.switches.billboardTutorialModeActive == 1 && TutorialEntryShowing(w) &&
-             (AnyCommand(keyboard) || AnyCommand(device)) && w.effects.billboard != nullptr)
+             (AnyCommand(keyboard) || AnyCommand(device)))
         w.effects.billboard->AbortTutorialMode();
 
     RequestLeave(w, input);
@@ -1036,32 +992,26 @@ void WorldStep(World& w, const WorldInput& input, double dt)
     RunTutorialPrompts(w);
     if (!frozen)
         StepKinds(w, StepPhase::AfterPrompts);
-    if (w.effects.messages != nullptr)
-        w.effects.messages->Update();
+    w.effects.messages->Update();
     if (!frozen)
     {
-        if (w.effects.indicator != nullptr)
-            w.effects.indicator->Update();
-        if (w.effects.warpNexus != nullptr)
-            w.effects.warpNexus->Update();
+        w.effects.indicator->Update();
+        w.effects.warpNexus->Update();
         w.hud.Update();
         w.inventory.Update();
     }
 
-    if (w.effects.billboard != nullptr)
+    w.effects.billboard->Update();
+    const Billboard& board = *w.effects.billboard;
+    const bool showing = board.tutorial != 0 && board.state >= Billboard::kSlidingIn;
+    if (showing && w.step.freezeStarted == 0)
     {
-        w.effects.billboard->Update();
-        const Billboard& board = *w.effects.billboard;
-        const bool showing = board.tutorial != 0 && board.state >= Billboard::kSlidingIn;
-        if (showing && w.step.freezeStarted == 0)
-        {
-            w.step.freezeAction = w.step.freezeStarted = 1;
-            w.step.freezeStartTime = GameClock(w);
-        }
-        else if (!showing)
-            EndFreeze(w);
+        w.step.freezeAction = w.step.freezeStarted = 1;
+        w.step.freezeStartTime = GameClock(w);
     }
-    if (w.step.freezeAction == 0 && w.effects.distortions != nullptr)
+    else if (!showing)
+        EndFreeze(w);
+    if (w.step.freezeAction == 0)
         w.effects.distortions->Update(w.view.screenScale);
 
     if (w.step.freezeAction == 0)
@@ -1118,16 +1068,14 @@ bool BeginNewGame(World& w, int32_t levelIndex)
     FreshWorld(w, WorldStart::NewGame);
     // The difficulty and complexity chosen since the last game reach every
     // family through the one table, fixed for the whole game.
-    if (w.tables != nullptr)
-        RefreshWorldTables(*w.tables);
-    if (w.effects.distortions != nullptr)
-        w.effects.distortions->MakeTextures();
+    RefreshWorldTables(*w.tables);
+    w.effects.distortions->MakeTextures();
     w.statistics.BeginGame();
     if (shellServices.installGameControlSets != nullptr)
         shellServices.installGameControlSets();
 
     ResumedGame resumed;
-    const bool hasCachedGame = w.sources.cachedGame != nullptr && w.sources.cachedGame(&resumed);
+    const bool hasCachedGame = w.sources.cachedGame(&resumed);
     if (!hasCachedGame)
     {
         startFromCachedGame = 0;
@@ -1148,32 +1096,26 @@ bool BeginNewGame(World& w, int32_t levelIndex)
     GameControl* control = &w.control;
     PlayerAircraftList* pool = &w.playerAircraftList;
     bool started = false;
-    if (control != nullptr)
+    if (startFromSavedGame == 0)
     {
-        if (startFromSavedGame == 0)
-        {
-            const int32_t money = Scenario::scenario != nullptr ? static_cast<int32_t>(Scenario::scenario->startingMoney) : 0;
-            started = control->BeginNewGame(static_cast<uint32_t>(levelIndex < 0 ? 0 : levelIndex), 0, money, 0.0);
-        }
-        else
-        {
-            started = control->BeginNewGame(resumed.levelIndex + 1, resumed.score, resumed.money,
-                                            resumed.totalGameTime);
-            startFromCachedGame = 0;
-        }
+        const int32_t money = Scenario::scenario != nullptr ? static_cast<int32_t>(Scenario::scenario->startingMoney) : 0;
+        started = control->BeginNewGame(static_cast<uint32_t>(levelIndex < 0 ? 0 : levelIndex), 0, money, 0.0);
+    }
+    else
+    {
+        started = control->BeginNewGame(resumed.levelIndex + 1, resumed.score, resumed.money,
+                                        resumed.totalGameTime);
+        startFromCachedGame = 0;
     }
     if (!started)
         return false;
-    if (pool != nullptr)
-    {
-        for (PlayerAircraft* aircraft = pool->GetFirstLinkedObject(); aircraft != nullptr;
-             aircraft = pool->GetNextLinkedObject())
-            aircraft->objectActive = false;
-        pool->Update();
-        pool->controlledAircraft = nullptr;
-        pool->CountAircraft();
-    }
-    if (AircraftProgressionManager* progression = WorldTables::Records(w.tables, &WorldRecords::aircraftProgression);
+    for (PlayerAircraft* aircraft = pool->GetFirstLinkedObject(); aircraft != nullptr;
+         aircraft = pool->GetNextLinkedObject())
+        aircraft->objectActive = false;
+    pool->Update();
+    pool->controlledAircraft = nullptr;
+    pool->CountAircraft();
+    if (AircraftProgressionManager* progression = w.tables->records.aircraftProgression;
         progression != nullptr)
     {
         if (resumedGame != nullptr)
@@ -1190,7 +1132,7 @@ bool BeginNewGame(World& w, int32_t levelIndex)
     w.statistics.Count(kCombatGameBegun);
     w.statistics.Count(kCombatLevelBegun);
 
-    if (pool != nullptr && pool->SetControlledAircraft(PlayerAircraftList::kNone))
+    if (pool->SetControlledAircraft(PlayerAircraftList::kNone))
     {
         pool->controlledAircraft->SetMode(PlayerAircraft::Flying);
         pool->controlledAircraft->Update();
@@ -1201,7 +1143,7 @@ bool BeginNewGame(World& w, int32_t levelIndex)
     FillGoodyRefusalTexts(w.texts);
     SetUpInformationPanel(w.panel, w.texts.bossShieldsString);
     // The tutorial prompts' highlight.
-    if (w.effects.billboard != nullptr && SpriteManager::spriteManager != nullptr)
+    if (SpriteManager::spriteManager != nullptr)
         w.effects.billboard->highlightImage = SpriteManager::spriteManager->GetSpriteFromResourceID(53065);
     return true;
 }
@@ -1215,7 +1157,7 @@ bool BeginNextLevel(World& w)
     if (SavedGameManager::savedGameManager != nullptr)
         SavedGameManager::savedGameManager->CacheGameInformation();
     GameControl* control = &w.control;
-    const bool moved = control != nullptr && control->BeginNextLevel();
+    const bool moved = control->BeginNextLevel();
     w.specials.warpIsActive = 0;
     w.requests.startNextLevel = 0;
     w.step.freezeStarted = 0;
@@ -1251,16 +1193,14 @@ void RestartGameMode(World& w)
     }
     EndProjectiles(w);
     RetimeDebris(w);
-    if (w.effects.particles != nullptr)
-        w.effects.particles->Update();
+    w.effects.particles->Update();
     ClearHeldButtons(w);
     w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
     w.requests.gameOverStarted = 0;
     w.requests.gameOverStart = 0.0;
-    if (w.effects.billboard != nullptr)
-        w.effects.billboard->StartBillboardEntry(kBillboardGameResumed, 5.0, nullptr);
+    w.effects.billboard->StartBillboardEntry(kBillboardGameResumed, 5.0, nullptr);
     SetUpTutorialPrompts(w, w.control.level);
     UpdateGameObjects(w);
 }
@@ -1268,17 +1208,15 @@ void RestartGameMode(World& w)
 int32_t CachedGameLevelIndex(const World& w)
 {
     ResumedGame game;
-    if (w.sources.cachedGame != nullptr && w.sources.cachedGame(&game))
+    if (w.sources.cachedGame(&game))
         return static_cast<int32_t>(game.levelIndex);
     return 0;
 }
 
 void EmptyFlyingObjects(World& w)
 {
-    if (w.effects.projectiles != nullptr)
-        w.effects.projectiles->TerminateAll();
-    if (w.effects.particles != nullptr)
-        EmptyPool(*w.effects.particles);
+    w.effects.projectiles->TerminateAll();
+    EmptyPool(*w.effects.particles);
     EmptyEnemyCraft(w.enemyAircraftList);
     EmptyEnemyCraft(w.enemyHelicopterList);
 }

@@ -30,8 +30,10 @@ struct WorldControls
     uint32_t strafe = 0;
 };
 // Fills the keyboard set's and the device set's commands; installed on the
-// world by the shell (or a test's script). None: no commands.
+// world by the shell (or a test's script).
 using WorldControlsSource = void (*)(WorldControls* keyboard, WorldControls* device);
+// The commands of a world nobody steers: none. The source a world starts with.
+void NoWorldControls(WorldControls* keyboard, WorldControls* device);
 
 // The running game as a saved game holds it, for a resumed start.
 struct ResumedGame
@@ -42,7 +44,7 @@ struct ResumedGame
     double totalGameTime = 0.0;
 };
 // The saved-game manager's cached game: true with the game filled in when it
-// holds one. None: no cached game.
+// holds one.
 using CachedGameSource = bool (*)(ResumedGame* game);
 // The cached game of the saved-game manager, the source a world starts with.
 bool SavedGameManagerCachedGame(ResumedGame* game);

@@ -152,8 +152,7 @@ void ResetViewToWholeDisplay(World& w)
 
 void StartOpeningTransition(World& w)
 {
-    if (w.effects.faders != nullptr)
-        w.effects.faders->StartMassFadeOut();
+    w.effects.faders->StartMassFadeOut();
 }
 
 void SwitchMode(World& w)
@@ -167,7 +166,7 @@ void SwitchMode(World& w)
     if (requestedMode == NextStageWithMovieMode)
     {
         GameControl* control = &w.control;
-        if (control != nullptr && control->endMovieName[0] != '\0' &&
+        if (control->endMovieName[0] != '\0' &&
             MovieScreenSetUp(control->endMovieName, NextStageMode))
         {
             requestedMode = MovieScreenMode;
@@ -368,7 +367,7 @@ void SetUpNextGameStage(World& w, int32_t levelIndex)
 {
     TRACE_FUNCTION();
     GameControl* control = &w.control;
-    if (control == nullptr || control->gameActive == 0)
+    if (control->gameActive == 0)
     {
         if (!BeginNewGame(w, startFromCachedGame == 1 ? CachedGameLevelIndex(w) : levelIndex))
         {
@@ -383,7 +382,7 @@ void SetUpNextGameStage(World& w, int32_t levelIndex)
     {
         BeginNextLevel(w);
     }
-    if (control != nullptr && control->introMovieName[0] != '\0' &&
+    if (control->introMovieName[0] != '\0' &&
         MovieScreenSetUp(control->introMovieName, BriefingScreenMode))
         comingMode = MovieScreenMode;
     else

@@ -59,13 +59,12 @@ void FadeDrones()
 
 void StartClosingFade(World& w)
 {
-    if (w.effects.faders != nullptr)
-        w.effects.faders->StartMassFadeIn();
+    w.effects.faders->StartMassFadeIn();
 }
 
 bool DoneFading(World& w)
 {
-    return w.effects.faders == nullptr || w.effects.faders->IsDoneFading();
+    return w.effects.faders->IsDoneFading();
 }
 
 double GameClock(const World& w)
@@ -107,7 +106,7 @@ void LeaveOrStay(World& w)
             FinishLeaving(w);
         return;
     }
-    if (control != nullptr && control->gameOver != 0)
+    if (control->gameOver != 0)
     {
         if (SoundLoops::soundLoops != nullptr)
         {
@@ -143,12 +142,12 @@ void LeaveOrStay(World& w)
         ShowMouseInFullScreen();
         FadeDrones();
         FadeOutTrack();
-        const bool lastLevel = control == nullptr || control->numberLevels == 0 ||
+        const bool lastLevel = control->numberLevels == 0 ||
                                static_cast<uint32_t>(control->levelIndex) >= control->numberLevels - 1;
         if (lastLevel)
         {
             GameScreenEnd(w);
-            if (control != nullptr && control->endMovieName[0] != '\0' &&
+            if (control->endMovieName[0] != '\0' &&
                 MovieScreenSetUp(control->endMovieName, WinScreenMode))
                 requestedMode = MovieScreenMode;
             else

@@ -144,8 +144,7 @@ bool Refused(World& w, const GoodyPropertiesResource& g, double x, double y, Goo
         nextUngrabbableGoodyTime = 0.0;
     if (now > nextUngrabbableGoodyTime)
     {
-        if (w.effects.messages != nullptr)
-            w.effects.messages->StartMessage(text, kMessageCyan, x, y, 0.0, true, false);
+        w.effects.messages->StartMessage(text, kMessageCyan, x, y, 0.0, true, false);
         nextUngrabbableGoodyTime = now + kRefusalInterval;
         // Told: not again in this contact.
         if (toucher != nullptr && byShip)
@@ -161,8 +160,6 @@ template <class Action>
 void ForAllAircraft(World& w, Action action)
 {
     PlayerAircraftList* pool = &w.playerAircraftList;
-    if (pool == nullptr)
-        return;
     for (PlayerAircraft* aircraft = pool->GetFirstLinkedObject(); aircraft != nullptr;
          aircraft = pool->GetNextLinkedObject())
         action(*aircraft);
@@ -171,8 +168,6 @@ void ForAllAircraft(World& w, Action action)
 void RestoreLostAircraft(World& w)
 {
     PlayerAircraftList* pool = &w.playerAircraftList;
-    if (pool == nullptr)
-        return;
     pool->CountAircraft();
     if (pool->destroyedAircraft == 0)
         return;
@@ -198,10 +193,10 @@ void GiveNewAircraft(World& w, uint32_t kind)
 {
     PlayerAircraftList* pool = &w.playerAircraftList;
     const Collisions* field = &w.field;
-    if (pool == nullptr || kind == kNone)
+    if (kind == kNone)
         return;
-    const double x = field != nullptr ? field->mapMinX + field->mapWidth / 2 : 0.0;
-    const double y = field != nullptr ? field->mapMinY + field->mapHeight / 2 : 0.0;
+    const double x = field->mapMinX + field->mapWidth / 2;
+    const double y = field->mapMinY + field->mapHeight / 2;
     // Numbered after the aircraft the list holds; a full list refuses, and
     // the goody is taken all the same.
     pool->CountAircraft();
@@ -214,8 +209,7 @@ void CountCollected(World& w, const GoodyPropertiesResource& g, uint32_t m)
     GameControl* control = &w.control;
     if (g.componentFlag == 1)
     {
-        if (control != nullptr)
-            control->componentsCollected += m * g.componentCount;
+        control->componentsCollected += m * g.componentCount;
         w.statistics.Count(kCombatComponentCollected);
     }
     else
@@ -225,7 +219,7 @@ void CountCollected(World& w, const GoodyPropertiesResource& g, uint32_t m)
 // The effects, in their fixed order. `m` doubles the amounts under the cheat.
 void ApplyEffects(World& w, const GoodyPropertiesResource& g, uint32_t goodyIndex, double x, double y)
 {
-    const uint32_t m = w.tables != nullptr && WorldTables::Cheat(w.tables->cheats.doubleGoodies) != 0 ? 2 : 1;
+    const uint32_t m = WorldTables::Cheat(w.tables->cheats.doubleGoodies) != 0 ? 2 : 1;
     PlayerAircraft* ship = Ship(w);
     GameControl* control = &w.control;
 
@@ -277,20 +271,18 @@ void ApplyEffects(World& w, const GoodyPropertiesResource& g, uint32_t goodyInde
             ship->UpdateFuelAndShield();
         }
     }
-    if (g.scoreFlag == 1 && control != nullptr)
+    if (g.scoreFlag == 1)
     {
         control->score += m * g.scoreAmount;
-        if (w.effects.messages != nullptr)
-            w.effects.messages->StartNumberMessage(x, y - kNumberOffset, static_cast<long>(m * g.scoreAmount));
+        w.effects.messages->StartNumberMessage(x, y - kNumberOffset, static_cast<long>(m * g.scoreAmount));
     }
-    if (g.moneyFlag == 1 && control != nullptr)
+    if (g.moneyFlag == 1)
     {
         control->money += static_cast<int32_t>(m * g.moneyAmount);
-        if (w.effects.messages != nullptr)
-            w.effects.messages->StartNumberMessage(x, y - kNumberOffset, static_cast<long>(m * g.moneyAmount));
+        w.effects.messages->StartNumberMessage(x, y - kNumberOffset, static_cast<long>(m * g.moneyAmount));
     }
     CountCollected(w, g, m);
-    if (g.timeFlag == 1 && control != nullptr)
+    if (g.timeFlag == 1)
         control->levelTimeRemainingLimit +=
             g.timePercentFlag == 1 ? m * g.timeAmount * 0.01 * control->levelTimeLimit : m * g.timeAmount;
     if (Carrier* carrier = &w.carrier; g.carrierRepairFlag == 1)

@@ -29,8 +29,7 @@ void PlayerShipDamaged(World& w, World::Panel& panel, double damage)
     if (ship->mode == PlayerAircraft::Destroyed)
     {
         panel.damageDisplaySeverity = kHardestFlash;
-        if (w.effects.billboard != nullptr)
-            w.effects.billboard->StartBillboardEntry(kShipGoneEvent, 0.0, nullptr);
+        w.effects.billboard->StartBillboardEntry(kShipGoneEvent, 0.0, nullptr);
     }
     else
     {

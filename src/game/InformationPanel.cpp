@@ -79,7 +79,7 @@ void DrawGameOver(const World& w)
     const GameControl* control = &w.control;
     const bool lost = aircraft != nullptr &&
                       (aircraft->mode == PlayerAircraft::Lost || aircraft->mode == PlayerAircraft::Destroyed);
-    if (lost && UsableAircraft(w) <= 1 && control != nullptr && control->gameOver != 0)
+    if (lost && UsableAircraft(w) <= 1 && control->gameOver != 0)
         Text("GAME OVER !", kGameOverFont, static_cast<double>(displayAreaWidth) / 2.0,
              static_cast<double>(displayAreaHeight) / 2.0, kJustifyCenter, 1.0, 1.0, 0.0);
 }
@@ -89,7 +89,7 @@ void DrawScore(const World& w, const World::Panel& panel)
     Label("Score:", panel.hudScoreTextX, panel.hudScoreTextY);
     const GameControl* control = &w.control;
     char number[16];
-    std::snprintf(number, sizeof number, "%08u", control != nullptr ? control->score : 0u);
+    std::snprintf(number, sizeof number, "%08u", control->score);
     Text(number, kNumberFont, panel.hudScoreNumberX, panel.hudScoreNumberY, kJustifyLeft, 1.0, 1.0, 1.0);
 }
 
@@ -149,7 +149,7 @@ namespace {
 uint32_t GatherGroundBossCandidates(const World& w, BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
 {
     const GroundBossList* grounds = &w.groundBossList;
-    if (grounds == nullptr || !grounds->initialized)
+    if (!grounds->initialized)
         return count;
     for (const auto* boss = grounds->firstObject; boss != nullptr && count < room; boss = boss->nextInList)
     {
@@ -168,7 +168,7 @@ uint32_t GatherGroundBossCandidates(const World& w, BossGaugeCandidate* candidat
 uint32_t GatherRogueCandidates(const World& w, BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
 {
     const EnemyRogueList* rogues = &w.enemyRogueList;
-    if (rogues == nullptr || rogues->initialized == 0)
+    if (rogues->initialized == 0)
         return count;
     for (const auto* rogue = rogues->firstObject; rogue != nullptr && count < room; rogue = rogue->nextInList)
     {
@@ -188,7 +188,7 @@ uint32_t GatherRogueCandidates(const World& w, BossGaugeCandidate* candidates, u
 uint32_t GatherSnakeBossCandidates(const World& w, BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
 {
     const SnakeBossList* pool = &w.snakeBossList;
-    if (pool == nullptr || pool->initialized == 0)
+    if (pool->initialized == 0)
         return count;
     for (const auto* boss = pool->firstObject; boss != nullptr && count < room; boss = boss->nextInList)
     {
@@ -207,7 +207,7 @@ uint32_t GatherSnakeBossCandidates(const World& w, BossGaugeCandidate* candidate
 uint32_t GatherAirBossCandidates(const World& w, BossGaugeCandidate* candidates, uint32_t count, uint32_t room)
 {
     const BossList* pool = &w.bossList;
-    if (pool == nullptr || pool->initialized == 0)
+    if (pool->initialized == 0)
         return count;
     for (const auto* boss = pool->firstObject; boss != nullptr && count < room; boss = boss->nextInList)
     {

@@ -82,13 +82,12 @@ bool Waited(World& w, double seconds)
 
 bool BillboardFree(World& w)
 {
-    return w.effects.billboard == nullptr || w.effects.billboard->state == Billboard::kIdle;
+    return w.effects.billboard->state == Billboard::kIdle;
 }
 
 void RequestBillboard(World& w, LevelBillboardEvent event)
 {
-    if (w.effects.billboard != nullptr)
-        w.effects.billboard->StartBillboardEntry(event, 0.0, nullptr);
+    w.effects.billboard->StartBillboardEntry(event, 0.0, nullptr);
 }
 
 // Where messages meant for the pilot appear: at the controlled aircraft, or
@@ -102,8 +101,8 @@ void PilotPosition(World& w, double* x, double* y)
         return;
     }
     const Collisions* field = &w.field;
-    *x = field != nullptr ? (field->mapMinX + field->mapMaxX) / 2.0 : 0.0;
-    *y = field != nullptr ? (field->mapMinY + field->mapMaxY) / 2.0 : 0.0;
+    *x = (field->mapMinX + field->mapMaxX) / 2.0;
+    *y = (field->mapMinY + field->mapMaxY) / 2.0;
 }
 
 void Announce(World& w, const char* text, MessageType type, bool fillFromBottom, double offsetY = 0.0)
@@ -111,8 +110,7 @@ void Announce(World& w, const char* text, MessageType type, bool fillFromBottom,
     double x = 0.0, y = 0.0;
     PilotPosition(w, &x, &y);
     const double angle = w.random.Angle();
-    if (w.effects.messages != nullptr)
-        w.effects.messages->StartMessage(text, type, x, y + offsetY, angle, true, fillFromBottom);
+    w.effects.messages->StartMessage(text, type, x, y + offsetY, angle, true, fillFromBottom);
 }
 
 void SetLevelStage(World& w, int32_t stage)
@@ -130,11 +128,8 @@ void SetMusicChunk(uint32_t chunk)
 
 void PulseIndicator(World& w, int32_t highlight)
 {
-    if (w.effects.indicator != nullptr)
-    {
-        w.effects.indicator->highlight = highlight;
-        w.effects.indicator->highlightPhase = 0.0;
-    }
+    w.effects.indicator->highlight = highlight;
+    w.effects.indicator->highlightPhase = 0.0;
 }
 
 // The map shrunk by 512 on every side. On a map narrower than 1024 the box
@@ -147,13 +142,10 @@ struct PlacementBox
 PlacementBox Box(World& w)
 {
     PlacementBox box;
-    if (const Collisions* field = &w.field; field != nullptr)
-    {
-        box.minX = field->mapMinX + kEdgeMargin;
-        box.maxX = field->mapMaxX - kEdgeMargin;
-        box.minY = field->mapMinY + kEdgeMargin;
-        box.maxY = field->mapMaxY - kEdgeMargin;
-    }
+    box.minX = w.field.mapMinX + kEdgeMargin;
+    box.maxX = w.field.mapMaxX - kEdgeMargin;
+    box.minY = w.field.mapMinY + kEdgeMargin;
+    box.maxY = w.field.mapMaxY - kEdgeMargin;
     return box;
 }
 
@@ -490,8 +482,7 @@ void PlaceWarpPoint(World& w, const GameLevel& level)
         {
             w.script.warpPointX = aircraft->x + kWarpPointDistance * Trigonometry::Cos(angle);
             w.script.warpPointY = aircraft->y + kWarpPointDistance * Trigonometry::Sin(angle);
-            if (field != nullptr)
-                field->MovePointInsideTargetFlightBoundary(w.script.warpPointX, w.script.warpPointY, &w.script.warpPointX, &w.script.warpPointY);
+            field->MovePointInsideTargetFlightBoundary(w.script.warpPointX, w.script.warpPointY, &w.script.warpPointX, &w.script.warpPointY);
         }
         else
             // Without an aircraft to measure from, the warp opens in the field's middle.
@@ -501,17 +492,13 @@ void PlaceWarpPoint(World& w, const GameLevel& level)
     SetUpParticles(w);
     SetUpWarpSquares(w);
     PlaySoundOf(level.warpSpawnAudioOn, level.warpSpawnAudioIndex);
-    if (ItemIndicator* indicator = w.effects.indicator; indicator != nullptr)
-    {
-        indicator->warpPointSet = 1;
-        indicator->warpPointX = w.script.warpPointX;
-        indicator->warpPointY = w.script.warpPointY;
-    }
+    w.effects.indicator->warpPointSet = 1;
+    w.effects.indicator->warpPointX = w.script.warpPointX;
+    w.effects.indicator->warpPointY = w.script.warpPointY;
     w.radar.warpPointShown = 1;
     w.radar.warpPointX = w.script.warpPointX;
     w.radar.warpPointY = w.script.warpPointY;
-    if (w.effects.warpNexus != nullptr)
-        w.effects.warpNexus->StartWarpField(w.script.warpPointX, w.script.warpPointY);
+    w.effects.warpNexus->StartWarpField(w.script.warpPointX, w.script.warpPointY);
     PulseIndicator(w, kHighlightWarpPoint);
     w.step.gameLevelEventTime = Now(w);
 }
@@ -519,7 +506,7 @@ void PlaceWarpPoint(World& w, const GameLevel& level)
 void PayTimeBonus(World& w, GameControl& control)
 {
     const GameLevel& level = control.level;
-    const int32_t cheat = w.tables != nullptr ? WorldTables::Cheat(w.tables->cheats.levelTime) : 0;
+    const int32_t cheat = WorldTables::Cheat(w.tables->cheats.levelTime);
     const uint32_t bonus =
         LevelTimeBonus(level.timeBonusOn != 0, level.levelTimeLimit, level.timeBonusFactor, control.levelClock, cheat);
     if (bonus == 0)
@@ -566,16 +553,14 @@ void AnnounceWarp(World& w, const GameControl& control)
 
 void ActivateWarp(World& w)
 {
-    if (w.effects.warpNexus != nullptr)
-        w.effects.warpNexus->StartActivationPhase();
+    w.effects.warpNexus->StartActivationPhase();
     w.specials.warpIsActive = 1;
     SetUpRings(w);
     SetUpWarp(w);
     w.step.gameLevelEventTime = Now(w);
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->FadeDroneSounds();
-    if (w.effects.distortions != nullptr)
-        w.effects.distortions->StartDistortion(kWarpDistortionPreset, w.script.warpPointX, w.script.warpPointY, false);
+    w.effects.distortions->StartDistortion(kWarpDistortionPreset, w.script.warpPointX, w.script.warpPointY, false);
     w.view.key7Down = 0;
 }
 
@@ -794,8 +779,7 @@ void RunState(World& w, GameControl& control)
     case LevelWarpPointOpen:
         if (BillboardFree(w))
         {
-            if (w.effects.warpNexus != nullptr)
-                w.effects.warpNexus->StartReadyPhase();
+            w.effects.warpNexus->StartReadyPhase();
             w.step.gameLevelEventTime = Now(w);
             w.step.gameLevelMode = LevelWarpPointReady;
         }
@@ -833,7 +817,7 @@ void RunState(World& w, GameControl& control)
         // Only a running activation is waited for: a nexus that never
         // opened (none, or without a display to draw on) would hold the
         // level end for good.
-        if (w.effects.warpNexus == nullptr || w.effects.warpNexus->phase != WarpNexus::kActivation)
+        if (w.effects.warpNexus->phase != WarpNexus::kActivation)
         {
             w.step.gameLevelEventTime = Now(w);
             w.step.gameLevelMode = LevelEnd;
@@ -850,8 +834,7 @@ void ResetLevelScript(World& w)
 {
     // The game clock starts afresh with the level.
     w.script = {};
-    if (w.effects.indicator != nullptr)
-        w.effects.indicator->warpPointSet = 0;
+    w.effects.indicator->warpPointSet = 0;
 }
 
 void RunLevelScript(World& w)
@@ -868,8 +851,8 @@ void RunAircraftLoss(World& w)
     const LevelScriptWorld& hooks = w.sources.levelScript;
     const bool speechFree = hooks.speechSlotFree == nullptr || hooks.speechSlotFree(w);
     // No aircraft left to control counts as the controlled aircraft lost.
-    const PlayerAircraft* aircraft = pool != nullptr ? pool->controlledAircraft : nullptr;
-    const bool lost = pool != nullptr && (aircraft == nullptr || aircraft->destroyed != 0);
+    const PlayerAircraft* aircraft = pool->controlledAircraft;
+    const bool lost = (aircraft == nullptr || aircraft->destroyed != 0);
     const bool gameOverRaised = control != nullptr && control->gameOver != 0;
     const uint32_t gameType = GameType();
 

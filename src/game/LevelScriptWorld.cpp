@@ -29,7 +29,7 @@ constexpr double kEnemySpeed = 32.0;
 uint32_t LiveEnemyAircraft(World& w)
 {
     const EnemyAircraftList* pool = &w.enemyAircraftList;
-    return pool != nullptr ? pool->numberObjects : 0;
+    return pool->numberObjects;
 }
 
 // A lost aircraft's replacement waits for the guide to finish speaking.
@@ -43,8 +43,7 @@ bool StartEnemyAircraft(World& w, uint32_t kind, double x, double y, double head
     EnemyAircraftList* pool = &w.enemyAircraftList;
     EnemyAircraft* started = nullptr;
     const CarrierLaunch launch = CarrierLaunchValues(&w.carrier);
-    if (pool == nullptr ||
-        !pool->StartEnemyAircraft(kind, x, y, heading, kEnemySpeed, launch.present, launch.x, launch.y, launch.heading,
+    if (!pool->StartEnemyAircraft(kind, x, y, heading, kEnemySpeed, launch.present, launch.x, launch.y, launch.heading,
                                   launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY, false,
                                   &started) ||
         started == nullptr)
@@ -60,7 +59,7 @@ bool StartEnemyAircraft(World& w, uint32_t kind, double x, double y, double head
 uint32_t LiveEnemyHelicopters(World& w)
 {
     const EnemyHelicopterList* pool = &w.enemyHelicopterList;
-    return pool != nullptr ? pool->numberObjects : 0;
+    return pool->numberObjects;
 }
 
 // A level's helicopter flies in at the height the game spawns helicopters at
@@ -70,8 +69,7 @@ bool StartEnemyHelicopter(World& w, uint32_t kind, double x, double y, double he
     EnemyHelicopterList* pool = &w.enemyHelicopterList;
     EnemyHelicopter* started = nullptr;
     const CarrierLaunch launch = CarrierLaunchValues(&w.carrier);
-    if (pool == nullptr ||
-        !pool->StartEnemyHelicopter(kind, x, y, heading, kEnemySpeed, launch.present, launch.x, launch.y,
+    if (!pool->StartEnemyHelicopter(kind, x, y, heading, kEnemySpeed, launch.present, launch.x, launch.y,
                                     launch.heading, launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY,
                                     &started) ||
         started == nullptr)
@@ -88,7 +86,7 @@ bool StartEnemyHelicopter(World& w, uint32_t kind, double x, double y, double he
 uint32_t LiveAirBosses(World& w)
 {
     const BossList* pool = &w.bossList;
-    return pool != nullptr ? pool->numberObjects : 0;
+    return pool->numberObjects;
 }
 
 // A level's air boss fades and shakes into place; `name` gets its pilot's
@@ -97,7 +95,7 @@ bool StartAirBoss(World& w, uint32_t kind, double x, double y, const char** name
 {
     BossList* pool = &w.bossList;
     Boss* started = nullptr;
-    if (pool == nullptr || !pool->StartBoss(kind, x, y, 0.0, nullptr, &started) || started == nullptr)
+    if (!pool->StartBoss(kind, x, y, 0.0, nullptr, &started) || started == nullptr)
         return false;
     started->BeginArrival(w.timer.clock);
     if (name != nullptr)
@@ -108,7 +106,7 @@ bool StartAirBoss(World& w, uint32_t kind, double x, double y, const char** name
 // The fleet's plan, as the world's table names it.
 AircraftProgressionManager* Progression(const World& w)
 {
-    return WorldTables::Records(w.tables, &WorldRecords::aircraftProgression);
+    return w.tables->records.aircraftProgression;
 }
 
 void UpdateCurrentAircraft(World& w)
@@ -140,13 +138,13 @@ void StartInvincibility(World& /*w*/, PlayerAircraft* aircraft, double seconds, 
 bool StartWaveGoody(World& w, uint32_t kind, double x, double y)
 {
     GoodyList* pool = &w.goodies;
-    return pool != nullptr && pool->StartGoody(kind, x, y, 32.0, false, nullptr);
+    return pool->StartGoody(kind, x, y, 32.0, false, nullptr);
 }
 
 uint32_t FightingGroundBosses(World& w)
 {
     const GroundBossList* pool = &w.groundBossList;
-    return pool != nullptr ? pool->FightingCount() : 0;
+    return pool->FightingCount();
 }
 
 // A level's ground boss starts heading 0 with its line patterns along
@@ -155,7 +153,7 @@ bool StartGroundBoss(World& w, uint32_t kind, double x, double y, double motionS
 {
     GroundBossList* pool = &w.groundBossList;
     GroundBoss* started = nullptr;
-    if (pool == nullptr || !pool->StartGroundBoss(kind, x, y, 0.0, motionSize, 0.0, &started) || started == nullptr)
+    if (!pool->StartGroundBoss(kind, x, y, 0.0, motionSize, 0.0, &started) || started == nullptr)
         return false;
     started->arrived = 0;
     started->arrivalStart = w.timer.clock;
@@ -175,7 +173,7 @@ uint32_t LiveGroundUnits(World& w)
 uint32_t LiveRogues(World& w)
 {
     const EnemyRogueList* pool = &w.enemyRogueList;
-    return pool != nullptr ? pool->numberObjects : 0;
+    return pool->numberObjects;
 }
 
 // A rogue flies in at the height the game spawns rogues at and fades in;
@@ -185,8 +183,7 @@ bool StartRogue(World& w, uint32_t kind, double x, double y, double heading, boo
     EnemyRogueList* pool = &w.enemyRogueList;
     EnemyRogue* started = nullptr;
     const CarrierLaunch launch = CarrierLaunchValues(&w.carrier);
-    if (pool == nullptr ||
-        !pool->StartEnemyRogue(kind, x, y, heading, 32.0, launch.present, launch.x, launch.y, launch.heading,
+    if (!pool->StartEnemyRogue(kind, x, y, heading, 32.0, launch.present, launch.x, launch.y, launch.heading,
                                launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY, &started) ||
         started == nullptr)
         return false;
@@ -204,7 +201,7 @@ bool StartRogue(World& w, uint32_t kind, double x, double y, double heading, boo
 uint32_t FightingSnakeBosses(World& w)
 {
     const SnakeBossList* pool = &w.snakeBossList;
-    return pool != nullptr ? pool->FightingCount() : 0;
+    return pool->FightingCount();
 }
 
 // A level's snake boss heads along +y and shakes into place; its name, when
@@ -213,7 +210,7 @@ bool StartLevelSnakeBoss(World& w, uint32_t kind, double x, double y, const char
 {
     SnakeBossList* pool = &w.snakeBossList;
     SnakeBoss* started = nullptr;
-    if (pool == nullptr || !pool->StartSnakeBoss(kind, x, y, 0.0, &started) || started == nullptr)
+    if (!pool->StartSnakeBoss(kind, x, y, 0.0, &started) || started == nullptr)
         return false;
     started->BeginArrival(w.timer.clock);
     if (started->hasName == 1)

@@ -96,11 +96,11 @@ void AimBeam(World& w, int32_t b, double now, MegaBallTarget type, uint16_t unit
 }
 
 // The craft of one pool (aircraft or helicopters) by their positions.
-template <typename List> void TakeCraftTargets(World& w, double now, List* pool, MegaBallTarget type)
+template <typename List> void TakeCraftTargets(World& w, double now, List& pool, MegaBallTarget type)
 {
-    if (pool == nullptr || !pool->initialized)
+    if (!pool.initialized)
         return;
-    for (auto* craft = pool->GetFirstLinkedObject(); craft != nullptr; craft = pool->GetNextLinkedObject())
+    for (auto* craft = pool.GetFirstLinkedObject(); craft != nullptr; craft = pool.GetNextLinkedObject())
     {
         const uint16_t unit = List::SlotOf(craft)->listIndex;
         if (Held(w, type, unit) || !InRange(w, craft->x, craft->y))
@@ -215,10 +215,10 @@ void RememberTargetPoint(World& w, uint32_t b)
 // away from the sphere, destroyed or not; a kill counts and, in the survival
 // game, brings a replacement.
 template <typename List, typename Craft>
-void StrikeCraft(World& w, List* pool, uint16_t unit, bool (Craft::*damage)(double, double, double), CombatEvent kill,
+void StrikeCraft(World& w, List& pool, uint16_t unit, bool (Craft::*damage)(double, double, double), CombatEvent kill,
                  bool (*replace)(World&, uint32_t))
 {
-    Craft* craft = pool != nullptr ? pool->GetClampedObject(unit) : nullptr;
+    Craft* craft = pool.GetClampedObject(unit);
     if (craft == nullptr)
         return;
     const double tx = craft->x, ty = craft->y;
@@ -362,12 +362,12 @@ namespace mega_ball_kinds {
 
 void SearchEnemyAircraft(World& w, double now)
 {
-    TakeCraftTargets(w, now, &w.enemyAircraftList, kMegaBallEnemyAircraft);
+    TakeCraftTargets(w, now, w.enemyAircraftList, kMegaBallEnemyAircraft);
 }
 
 void SearchHelicopters(World& w, double now)
 {
-    TakeCraftTargets(w, now, &w.enemyHelicopterList, kMegaBallHelicopter);
+    TakeCraftTargets(w, now, w.enemyHelicopterList, kMegaBallHelicopter);
 }
 
 void SearchAirBarriers(World& w, double now)
@@ -392,13 +392,13 @@ void SearchGroundBosses(World& w, double now)
 
 void StrikeEnemyAircraft(World& w, uint16_t unit)
 {
-    StrikeCraft(w, &w.enemyAircraftList, unit, &EnemyAircraft::DamageAircraft, kCombatEnemyAircraftDestroyed,
+    StrikeCraft(w, w.enemyAircraftList, unit, &EnemyAircraft::DamageAircraft, kCombatEnemyAircraftDestroyed,
                 &StartReplacementEnemyAircraft);
 }
 
 void StrikeHelicopter(World& w, uint16_t unit)
 {
-    StrikeCraft(w, &w.enemyHelicopterList, unit, &EnemyHelicopter::DamageHelicopter, kCombatHelicopterDestroyed,
+    StrikeCraft(w, w.enemyHelicopterList, unit, &EnemyHelicopter::DamageHelicopter, kCombatHelicopterDestroyed,
                 &StartReplacementEnemyHelicopter);
 }
 
@@ -505,10 +505,9 @@ void StartSpecialMegaBall(World& w, const GoodyPropertiesResource* goody)
     w.megaBall.goodyMegaBallHasBeamSound = beamSound ? 1 : 0;
     w.megaBall.goodyMegaBallBeamSoundIndex = beamSound ? goody->beamSoundIndex : kNoSpecialSound;
     w.megaBall.goodyMegaBallPulsePhase = 0.0;
-    if (w.effects.distortions != nullptr)
-        w.effects.distortions->StartDistortion(
-            static_cast<DistortionList::DistortionListType>(goody->megaBallDistortion), w.megaBall.goodyMegaBallX,
-            w.megaBall.goodyMegaBallY, false);
+    w.effects.distortions->StartDistortion(
+        static_cast<DistortionList::DistortionListType>(goody->megaBallDistortion), w.megaBall.goodyMegaBallX,
+        w.megaBall.goodyMegaBallY, false);
 }
 
 void UpdateSpecialMegaBall(World& w)

@@ -49,8 +49,6 @@ double Now(const World& w)
 bool ReplacementPlace(World& w, double* x, double* y, double* heading)
 {
     const Collisions* field = &w.field;
-    if (field == nullptr)
-        return false;
     *x = field->mapMinX + w.random.Unit() * (field->mapMaxX - field->mapMinX);
     *y = field->mapMinY + w.random.Unit() * (field->mapMaxY - field->mapMinY);
     *heading = w.random.Unit() * 2.0 * kPi;
@@ -121,7 +119,7 @@ void StrikeAirBarriers(World& w)
 void StrikeSnakeBosses(World& w)
 {
     SnakeBossList* pool = &w.snakeBossList;
-    if (pool == nullptr || pool->initialized == 0)
+    if (pool->initialized == 0)
         return;
     SnakeBoss* next = nullptr;
     for (SnakeBoss* boss = pool->GetFirstLinkedObject(); boss != nullptr; boss = next)
@@ -298,9 +296,8 @@ void StartSpecialMegaBomb(World& w, const GoodyPropertiesResource* goody)
     w.megaBomb.goodyMegaBombEnemyDamage = goody->megaBombDamage;
     w.megaBombStruck = {};
     TakeSpecialEndSound(goody, &w.megaBomb.goodyMegaBombHasEndSound, &w.megaBomb.goodyMegaBombEndSoundIndex);
-    if (w.effects.distortions != nullptr)
-        w.effects.distortions->StartDistortion(
-            static_cast<DistortionList::DistortionListType>(goody->megaBombDistortion), shipX, shipY, false);
+    w.effects.distortions->StartDistortion(
+        static_cast<DistortionList::DistortionListType>(goody->megaBombDistortion), shipX, shipY, false);
 }
 
 void UpdateSpecialMegaBomb(World& w)

@@ -5,12 +5,12 @@
 
 namespace pool_walk {
 
-// Gives every object of the pool to `each` until it returns true; nothing
-// for a missing pool or one not initialised.
+// Gives every object of the pool (a world's, never none) to `each` until it
+// returns true; nothing for a pool not initialised.
 template <typename Pool, typename Each>
 void Walk(const Pool* pool, Each each)
 {
-    if (pool == nullptr || !pool->initialized)
+    if (!pool->initialized)
         return;
     for (const auto* object = pool->firstObject; object != nullptr; object = object->nextInList)
         if (each(*object))

@@ -33,11 +33,11 @@ struct TargetChoice
 // the bosses, then the air barriers. Within an aircraft, helicopter or rogue
 // pool, the targetable craft in list order.
 template <typename CraftPool>
-void ConsiderEnemyCraft(CraftPool* pool, const Projectile& missile, TargetChoice* choice)
+void ConsiderEnemyCraft(CraftPool& pool, const Projectile& missile, TargetChoice* choice)
 {
-    if (pool == nullptr || !pool->initialized)
+    if (!pool.initialized)
         return;
-    for (auto* slot = pool->firstObject; slot != nullptr; slot = slot->nextInList)
+    for (auto* slot = pool.firstObject; slot != nullptr; slot = slot->nextInList)
     {
         const auto& craft = *slot;
         if (craft.targetable == 0)
@@ -59,7 +59,7 @@ void ConsiderEnemyCraft(CraftPool* pool, const Projectile& missile, TargetChoice
 void ConsiderSnakeBosses(World& w, const Projectile& missile, TargetChoice* choice)
 {
     const SnakeBossList* pool = &w.snakeBossList;
-    if (pool == nullptr || pool->initialized == 0)
+    if (pool->initialized == 0)
         return;
     for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
     {
@@ -83,11 +83,11 @@ void ConsiderSnakeBosses(World& w, const Projectile& missile, TargetChoice* choi
 }
 
 // Air bosses by their centre, those a missile may lock on in list order.
-void ConsiderAirBosses(BossList* pool, const Projectile& missile, TargetChoice* choice)
+void ConsiderAirBosses(BossList& pool, const Projectile& missile, TargetChoice* choice)
 {
-    if (pool == nullptr || pool->initialized == 0)
+    if (pool.initialized == 0)
         return;
-    for (auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
+    for (auto* boss = pool.firstObject; boss != nullptr; boss = boss->nextInList)
     {
         double score = 0.0;
         if (boss->targetable == 0 || !missile.IsTargetAcquireable(boss->x, boss->y, &score) ||
@@ -103,11 +103,11 @@ void ConsiderAirBosses(BossList* pool, const Projectile& missile, TargetChoice* 
 }
 
 // An air barrier is acquired by its anchor point; the missile then follows its body point.
-void ConsiderAirBarriers(AirBarrierList* pool, const Projectile& missile, TargetChoice* choice)
+void ConsiderAirBarriers(AirBarrierList& pool, const Projectile& missile, TargetChoice* choice)
 {
-    if (pool == nullptr || !pool->initialized)
+    if (!pool.initialized)
         return;
-    for (AirBarrierList::Slot* barrier = pool->firstObject; barrier != nullptr; barrier = barrier->nextInList)
+    for (AirBarrierList::Slot* barrier = pool.firstObject; barrier != nullptr; barrier = barrier->nextInList)
     {
         double score = 0.0;
         if (barrier->acquireable == 0 || !missile.IsTargetAcquireable(barrier->anchorX, barrier->anchorY, &score) ||
@@ -125,12 +125,12 @@ void ConsiderAirBarriers(AirBarrierList* pool, const Projectile& missile, Target
 void AimPlayersMissile(World& w, Projectile* missile)
 {
     TargetChoice choice;
-    ConsiderEnemyCraft(&w.enemyAircraftList, *missile, &choice);
-    ConsiderEnemyCraft(&w.enemyHelicopterList, *missile, &choice);
-    ConsiderEnemyCraft(&w.enemyRogueList, *missile, &choice);
+    ConsiderEnemyCraft(w.enemyAircraftList, *missile, &choice);
+    ConsiderEnemyCraft(w.enemyHelicopterList, *missile, &choice);
+    ConsiderEnemyCraft(w.enemyRogueList, *missile, &choice);
     ConsiderSnakeBosses(w, *missile, &choice);
-    ConsiderAirBosses(&w.bossList, *missile, &choice);
-    ConsiderAirBarriers(&w.airBarrierList, *missile, &choice);
+    ConsiderAirBosses(w.bossList, *missile, &choice);
+    ConsiderAirBarriers(w.airBarrierList, *missile, &choice);
     if (choice.alive != nullptr)
         missile->NewTargetAcquired(Projectile::kMissileTargetEnemy, choice.alive, choice.acquireable, choice.x,
                                    choice.y, choice.radius);
@@ -161,7 +161,7 @@ void UpdateProjectileTargetting(World& w)
                                    aircraft->mode == PlayerAircraft::Flying && aircraft->warpSpin == 0;
 
     ProjectileList* pool = w.effects.projectiles;
-    if (pool != nullptr && pool->initialized)
+    if (pool->initialized)
     {
         for (uint16_t slot = 0; slot < pool->Count(); ++slot)
         {

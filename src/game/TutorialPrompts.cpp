@@ -39,7 +39,7 @@ bool RequestPrompt(World& w, TutorialPromptType type, int32_t* shown, double x, 
 {
     Billboard* board = w.effects.billboard;
     double endTime = 0.0;
-    if (board == nullptr || !board->StartBillboardTutorialEntry(type, 0.0, &endTime, true, x, y))
+    if (!board->StartBillboardTutorialEntry(type, 0.0, &endTime, true, x, y))
         return false;
     *shown = 1;
     w.tutorial.billboardTutorialNextShowTime = endTime + w.switches.billboardTutorialMinimumWaitTime;
@@ -69,7 +69,7 @@ bool TakeIfOnScreen(void* context, const TutorialTarget& target)
 // whether the billboard takes the request or not.
 void FamilyPrompt(World& w, TutorialPromptType type, int32_t* shown, TutorialTargetFamily family, double margin)
 {
-    if (!PromptDue(w, type, *shown) || w.sources.tutorialTargets.visit == nullptr)
+    if (!PromptDue(w, type, *shown))
         return;
     FirstOnScreen search{&w.viewTransform, margin, false, {}};
     w.sources.tutorialTargets.visit(w, family, &TakeIfOnScreen, &search);
@@ -102,7 +102,7 @@ void SetUpTutorialPrompts(World& w, const GameLevel& level)
     w.tutorial.billboardTutorialBarriersShown = 0;
     w.tutorial.billboardTutorialShipsShown = 0;
     const PlayerAircraft* aircraft = w.playerAircraftList.controlledAircraft;
-    if (w.tutorial.billboardTutorialActive[kTutorialShips] != 0 && w.effects.billboard != nullptr)
+    if (w.tutorial.billboardTutorialActive[kTutorialShips] != 0)
     {
         double endTime = 0.0;
         if (w.effects.billboard->StartBillboardTutorialEntry(kTutorialShips, 4.5, &endTime, true,

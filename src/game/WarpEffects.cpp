@@ -47,7 +47,7 @@ SpriteImage* Sprite(uint32_t id)
 // The base count for the complexity, never more than the array holds.
 int32_t Scaled(const World& w, int32_t base)
 {
-    const uint32_t n = ScaledCount(w.tables != nullptr ? &w.tables->conversions : nullptr, static_cast<uint32_t>(base));
+    const uint32_t n = ScaledCount(&w.tables->conversions, static_cast<uint32_t>(base));
     return static_cast<int32_t>(std::min<uint32_t>(n, static_cast<uint32_t>(base)));
 }
 
@@ -195,9 +195,8 @@ void UpdateParticles(World& w)
             continue;
         const double ox = 128.0 + 128.0 * U(w.random);
         const double oy = 128.0 + 128.0 * U(w.random);
-        if (w.effects.distortions != nullptr)
-            w.effects.distortions->StartDistortion(Distortion::kMedium, 6, w.script.warpPointX + ox,
-                                                   w.script.warpPointY + oy, false);
+        w.effects.distortions->StartDistortion(Distortion::kMedium, 6, w.script.warpPointX + ox,
+                                               w.script.warpPointY + oy, false);
         *next = now + w.warp.miniDistortionTime;
     }
 }

@@ -14,21 +14,21 @@
 #include "AircraftProgressionManager.h"
 #include "ExplosionManager.h"
 
-WorldProgram::WorldProgram(WorldTables* tablesHandedIn)
-    : tables(tablesHandedIn), effectPools(std::make_unique<WorldEffectPools>()), effects(effectPools->Table())
+WorldProgram::WorldProgram(WorldTables& tablesHandedIn)
+    : tables(&tablesHandedIn), effectPools(std::make_unique<WorldEffectPools>()), effects(effectPools->Table())
 {
 }
 
 WorldProgram::~WorldProgram() = default;
 
-World::World(WorldTables* tablesHandedIn) : WorldProgram(tablesHandedIn)
+World::World(WorldTables& tablesHandedIn) : WorldProgram(tablesHandedIn)
 {
     indicatorTargets = WorldIndicatorTargets(*this);
     // The enemy families read the level's flags through the effects' table.
     effects.enemies = &enemyFlags;
     // The game's own answers until their owner puts others.
-    sources.cachedGame = &SavedGameManagerCachedGame;
     sources.goodyPickUp = &PickUpGoody;
+    sources.tutorialTargets = worldTutorialTargetSources;
     // The level raises the at-once limits of this world's enemy pools.
     control.level.enemyAircraftPool = &enemyAircraftList;
     control.level.enemyHelicopterPool = &enemyHelicopterList;
@@ -71,8 +71,8 @@ World::World(WorldTables* tablesHandedIn) : WorldProgram(tablesHandedIn)
 World::~World() = default;
 
 WorldManagersLent::WorldManagersLent(World& w)
-    : explosions(WorldTables::Records(w.tables, &WorldRecords::explosions)),
-      plan(WorldTables::Records(w.tables, &WorldRecords::aircraftProgression))
+    : explosions(w.tables->records.explosions),
+      plan(w.tables->records.aircraftProgression)
 {
     if (explosions != nullptr)
     {

@@ -127,27 +127,31 @@ struct WorldProgram
     };
 
     // What the world calls through plain functions, installed by whoever
-    // owns it: the shell, the game's own families or a test's stand-ins.
+    // owns it: the shell, the game's own families or a test's stand-ins. The
+    // world is made with an answer in each but the two diagnostics, and an
+    // owner replaces one with another, never with none.
     struct Sources
     {
         // The player's commands of a step: the shell's devices or a test's
-        // script. None: no commands.
-        WorldControlsSource controls = nullptr;
+        // script (NoWorldControls by default: no commands).
+        WorldControlsSource controls = &NoWorldControls;
         // The saved-game manager's cached game, for a resumed start (the
-        // manager's by default). None: no cached game.
-        CachedGameSource cachedGame = nullptr;
+        // manager's by default).
+        CachedGameSource cachedGame = &SavedGameManagerCachedGame;
         // The rule a goody contact calls (PickUpGoody by default); a test
-        // puts its own to hear the contacts. None: a contact does nothing.
+        // puts its own to hear the contacts.
         GoodyPickUpRule goodyPickUp = nullptr;
-        // The objects the tutorial prompts point at: the level build puts
-        // the world's pools when there are none.
+        // The objects the tutorial prompts point at: the world's pools by
+        // default (worldTutorialTargetSources).
         TutorialTargetSources tutorialTargets;
         // The families the level script starts and counts
         // (InstallLevelScriptWorld); an empty entry is a family not there.
         LevelScriptWorld levelScript;
-        // Hears the draw order of each frame (DrawWorld).
+        // Hears the draw order of each frame (DrawWorld). A diagnostic: none
+        // in the game.
         DrawPassRecorder drawPass = nullptr;
-        // Hears the pool order of each step (WorldStep).
+        // Hears the pool order of each step (WorldStep). A diagnostic: none
+        // in the game.
         StepPassRecorder stepPass = nullptr;
     };
 
@@ -208,9 +212,9 @@ struct WorldProgram
 
     // The read-only table (WorldTables.h): the conversions, the level stage,
     // the cheats and the record managers. The program's is the shell's,
-    // handed in when the world is made; a test lends its own. None: values
-    // as stored, no cheat on, no records.
-    WorldTables* tables = nullptr;
+    // handed in when the world is made; a test lends its own. Never none: a
+    // world is made on a table, and a test puts another in its place only.
+    WorldTables* tables;
     Sources sources;
     Start start;
     Switches switches;
@@ -251,8 +255,11 @@ struct WorldProgram
     Weapon goodyMegaWeapon;       // the mega weapon special's gun
     // The effects' pools and overlays (WorldEffects.h), made once with the
     // world; `effects` is the table of them the families are lent, pointing
-    // into `effectPools` (and at the level's enemy flags) for the world's
-    // whole life.
+    // into `effectPools` (and at the level's enemy flags, the view, the
+    // generator and the clock) for the world's whole life. Every entry of the
+    // world's table is set when the world is made: the world's own code
+    // reaches the effects through it without asking whether one is there. A
+    // test may lend a stand-in of its own in an entry's place, never none.
     std::unique_ptr<WorldEffectPools> effectPools;
     EffectPools effects;
     // The pools of the families. Made ready once (the start-up and
@@ -286,7 +293,7 @@ struct WorldProgram
     // layers down before the pools they placed into.
     Layers layers;
 
-    explicit WorldProgram(WorldTables* tables);
+    explicit WorldProgram(WorldTables& tables);
     ~WorldProgram();
     WorldProgram(const WorldProgram&) = delete;
     WorldProgram& operator=(const WorldProgram&) = delete;
@@ -617,7 +624,7 @@ struct WorldLevel
 // alike as members of the world (`w.timer`, `w.panel`, `w.step` ...).
 struct World : WorldProgram, WorldGame, WorldLevel
 {
-    explicit World(WorldTables* tables = nullptr);
+    explicit World(WorldTables& tables);
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;

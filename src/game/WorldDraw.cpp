@@ -62,10 +62,11 @@ void Blending()
     glEnable(GL_TEXTURE_2D);
 }
 
+// Whether a pool of the world's effects (never none) has objects to draw.
 template <class Pool>
 bool HasObjects(const Pool* pool)
 {
-    return pool != nullptr && pool->initialized && pool->numberObjects > 0;
+    return pool->initialized && pool->numberObjects > 0;
 }
 
 // The kinds' drawings of one layer, in their order (WorldKinds.h): a kind
@@ -97,14 +98,14 @@ void ZoomMargins(double scale, double* extraWidth, double* extraHeight)
     *extraHeight = static_cast<double>(displayAreaHeight) / k - static_cast<double>(displayAreaHeight);
 }
 
-void DrawGround(const World::View& view, const World::Layers& map, const WorldTables* tables)
+void DrawGround(const World::View& view, const World::Layers& map, const WorldTables& tables)
 {
     double extraWidth = 0, extraHeight = 0;
     ZoomMargins(view.screenScale, &extraWidth, &extraHeight);
     const double left = view.backgroundXOffset, right = view.backgroundXOffset + view.backgroundAreaWidth;
     const double bottom = view.backgroundYOffset, top = view.backgroundYOffset + view.backgroundAreaHeight;
     // The map detail setting leaves out the upper layers; without it every layer is drawn.
-    const uint32_t detail = tables != nullptr && tables->mapDetail != nullptr ? *tables->mapDetail : 0;
+    const uint32_t detail = tables.mapDetail != nullptr ? *tables.mapDetail : 0;
     struct Layer
     {
         const BackgroundLayer* layer;
@@ -134,7 +135,7 @@ void DrawGroundLevelObjects(const World& w)
 {
     DrawKinds(w, DrawLayer::Ground);
     WarpNexus* nexus = w.effects.warpNexus;
-    if (nexus != nullptr && nexus->initialized != 0 && Item("warp nexus"))
+    if (nexus->initialized != 0 && Item("warp nexus"))
     {
         Blending();
         nexus->Draw(w.viewTransform);
@@ -233,13 +234,13 @@ void DrawScreenOverlays(const World& w)
             text->EndBatch();
     }
     ItemIndicator* indicator = w.effects.indicator;
-    if (indicator != nullptr && indicator->initialized != 0 && Item("item indicator"))
+    if (indicator->initialized != 0 && Item("item indicator"))
     {
         Blending();
         indicator->Draw();
     }
     Billboard* billboard = w.effects.billboard;
-    if (billboard != nullptr && billboard->initialized != 0 && Item("billboard"))
+    if (billboard->initialized != 0 && Item("billboard"))
     {
         Blending();
         billboard->Draw();
@@ -290,7 +291,7 @@ void DrawWorld(const World& w)
         }
     }
     // The ground layers place the map point (left, bottom) at the origin themselves.
-    DrawGround(view, w.layers, w.tables);
+    DrawGround(view, w.layers, *w.tables);
     // The ground fills the screen and is most of a frame's fill: handed to a
     // threaded renderer now, it is drawn while the objects are laid out.
     if (drawing)
@@ -323,7 +324,7 @@ void DrawWorld(const World& w)
         DrawInformationPanel(w);
     }
     WarpNexus* nexus = w.effects.warpNexus;
-    if (nexus != nullptr && nexus->initialized != 0 && Item("black hole"))
+    if (nexus->initialized != 0 && Item("black hole"))
         nexus->DrawBlackHole(w.viewTransform);
     FaderList* faders = w.effects.faders;
     if (HasObjects(faders) && Item("faders"))

@@ -30,7 +30,7 @@ const World* WorldOf(const void* context)
 template <typename CraftPool>
 bool EnemyCraftObject(const CraftPool* pool, uint32_t index, DroneSourceObject* out)
 {
-    if (pool == nullptr || pool->initialized == 0 || index > 0xFFFFu)
+    if (pool->initialized == 0 || index > 0xFFFFu)
         return false;
     const auto* craft = pool->GetObject(static_cast<uint16_t>(index));
     if (craft == nullptr)
@@ -52,7 +52,7 @@ template <typename Pool, typename Record>
 bool PlacedObject(const Pool* pool, uint32_t index, uint32_t Record::*flag, uint32_t Record::*category,
                   DroneSourceObject* out)
 {
-    if (pool == nullptr || pool->initialized == 0 || index > 0xFFFFu)
+    if (pool->initialized == 0 || index > 0xFFFFu)
         return false;
     const auto* object = pool->GetObject(static_cast<uint16_t>(index));
     if (object == nullptr)
@@ -118,7 +118,7 @@ uint32_t AmbientEmitterCount(const World& w)
 bool SnakeBossObject(const World& w, uint32_t index, DroneSourceObject* out)
 {
     const SnakeBossList* pool = &w.snakeBossList;
-    if (pool == nullptr || pool->initialized == 0 || index > 0xFFFFu)
+    if (pool->initialized == 0 || index > 0xFFFFu)
         return false;
     const SnakeBoss* boss = pool->GetObject(static_cast<uint16_t>(index));
     if (boss == nullptr)
@@ -139,7 +139,7 @@ bool SnakeBossObject(const World& w, uint32_t index, DroneSourceObject* out)
 bool GroundBossObject(const World& w, uint32_t index, DroneSourceObject* out)
 {
     const GroundBossList* pool = &w.groundBossList;
-    if (pool == nullptr || !pool->initialized || index > 0xFFFFu)
+    if (!pool->initialized || index > 0xFFFFu)
         return false;
     const GroundBoss* boss = pool->GetObject(static_cast<uint16_t>(index));
     if (boss == nullptr)
@@ -200,7 +200,7 @@ bool AirBarrierObject(const World& w, uint32_t index, DroneSourceObject* out)
 bool CarrierObject(const World& w, uint32_t index, DroneSourceObject* out)
 {
     const Carrier* deck = &w.carrier;
-    if (deck == nullptr || index != 0)
+    if (index != 0)
         return false;
     const CarrierPropertiesResource& record = deck->properties;
     *out = DroneSourceObject{};

@@ -45,15 +45,13 @@ namespace {
 template <class List>
 void ClearPool(List* list)
 {
-    if (list != nullptr)
-        list->Clear();
+    list->Clear();
 }
 
 template <class Overlay>
 void ResetOverlay(Overlay* overlay)
 {
-    if (overlay != nullptr)
-        overlay->ResetPlay();
+    overlay->ResetPlay();
 }
 
 void ResetEffects(const EffectPools& effects)
@@ -66,11 +64,8 @@ void ResetEffects(const EffectPools& effects)
     ClearPool(effects.doodads);
     ClearPool(effects.floaters);
     ClearPool(effects.flyingTexts);
-    if (MessageList* messages = effects.messages; messages != nullptr)
-    {
-        messages->Clear();
-        messages->FreeRows();
-    }
+    effects.messages->Clear();
+    effects.messages->FreeRows();
 }
 
 void ResetEnemies(World& w)

@@ -138,7 +138,7 @@ bool CarrierShown(const World& w)
 bool ProjectilesShown(const World& w)
 {
     const ProjectileList* projectiles = w.effects.projectiles;
-    return projectiles != nullptr && projectiles->initialized != 0 && projectiles->Count() > 0;
+    return projectiles->initialized != 0 && projectiles->Count() > 0;
 }
 
 void DrawParticlePool(const World& w)

@@ -102,7 +102,7 @@ bool EdgeCurves(World& w, double insetX, double insetY, double scale, AxisCurve*
 {
     World::View& view = w.view;
     const Collisions* field = &w.field;
-    if (field == nullptr || !(scale > 0.0))
+    if (!(scale > 0.0))
         return false;
     AxisCurve& curveX = *curveXOut;
     AxisCurve& curveY = *curveYOut;
@@ -196,7 +196,7 @@ void UpdateWorldView(World& w)
 double MapFillingZoom(const World& w)
 {
     const Collisions* field = &w.field;
-    if (field == nullptr || !(field->mapMaxX > field->mapMinX) || !(field->mapMaxY > field->mapMinY))
+    if (!(field->mapMaxX > field->mapMinX) || !(field->mapMaxY > field->mapMinY))
         return 0.0;
     return std::max(static_cast<double>(gameAreaWidth) / (field->mapMaxX - field->mapMinX),
                     static_cast<double>(gameAreaHeight) / (field->mapMaxY - field->mapMinY));

@@ -47,7 +47,7 @@ void MoveTarget(World& w, double x, double y, double width, double height)
     w.viewTransform.shipTargetDisplayX = x + width / 2.0;
     w.viewTransform.shipTargetDisplayY = y + height / 2.0;
     PlayerAircraftList* pool = &w.playerAircraftList;
-    if (pool != nullptr && pool->controlledAircraft != nullptr)
+    if (pool->controlledAircraft != nullptr)
     {
         pool->controlledAircraft->x = x;
         pool->controlledAircraft->y = y;
@@ -109,28 +109,26 @@ void BriefingLiveBackgroundSetUp(World& w, const GameLevelPropertiesResource* le
         return;
     const CarrierLaunch launch = CarrierLaunchValues(&w.carrier);
     EnemyAircraftList* aircraft = &w.enemyAircraftList;
-    if (aircraft != nullptr)
-        StartKinds(level->enemyAircraftIndex, level->enemyAircraftCount, std::size(level->enemyAircraftIndex), width,
-                   height, [&](uint32_t kind, double x, double y) {
-                       EnemyAircraft* started = nullptr;
-                       // Each flies on its own: no formation is formed on this screen.
-                       if (aircraft->StartEnemyAircraft(kind, x, y, 0.0, kEnemyAltitude, launch.present, launch.x,
-                                                        launch.y, launch.heading, 0.0, 0.0, 0.0, 0.0, 0.0, true,
-                                                        &started) &&
-                           started != nullptr)
-                           BeginArrival(started, now);
-                   });
+    StartKinds(level->enemyAircraftIndex, level->enemyAircraftCount, std::size(level->enemyAircraftIndex), width,
+               height, [&](uint32_t kind, double x, double y) {
+                   EnemyAircraft* started = nullptr;
+                   // Each flies on its own: no formation is formed on this screen.
+                   if (aircraft->StartEnemyAircraft(kind, x, y, 0.0, kEnemyAltitude, launch.present, launch.x,
+                                                    launch.y, launch.heading, 0.0, 0.0, 0.0, 0.0, 0.0, true,
+                                                    &started) &&
+                       started != nullptr)
+                       BeginArrival(started, now);
+               });
     EnemyHelicopterList* helicopters = &w.enemyHelicopterList;
-    if (helicopters != nullptr)
-        StartKinds(level->enemyHelicopterIndex, level->enemyHelicopterCount, std::size(level->enemyHelicopterIndex),
-                   width, height, [&](uint32_t kind, double x, double y) {
-                       EnemyHelicopter* started = nullptr;
-                       if (helicopters->StartEnemyHelicopter(kind, x, y, 0.0, kEnemyAltitude, launch.present,
-                                                             launch.x, launch.y, launch.heading, 0.0, 0.0, 0.0, 0.0,
-                                                             0.0, &started) &&
-                           started != nullptr)
-                           BeginArrival(started, now);
-                   });
+    StartKinds(level->enemyHelicopterIndex, level->enemyHelicopterCount, std::size(level->enemyHelicopterIndex),
+               width, height, [&](uint32_t kind, double x, double y) {
+                   EnemyHelicopter* started = nullptr;
+                   if (helicopters->StartEnemyHelicopter(kind, x, y, 0.0, kEnemyAltitude, launch.present,
+                                                         launch.x, launch.y, launch.heading, 0.0, 0.0, 0.0, 0.0,
+                                                         0.0, &started) &&
+                       started != nullptr)
+                       BeginArrival(started, now);
+               });
 }
 
 void BriefingLiveBackgroundStep(World& w, double now, double width, double height, bool draw)
@@ -142,31 +140,21 @@ void BriefingLiveBackgroundStep(World& w, double now, double width, double heigh
         glEnable(GL_BLEND);
         glEnable(GL_TEXTURE_2D);
     }
-    if (ProjectileList* projectiles = w.effects.projectiles;
-        projectiles != nullptr && projectiles->initialized != 0)
+    if (ProjectileList* projectiles = w.effects.projectiles; projectiles->initialized != 0)
     {
         projectiles->Update();
         if (draw)
             projectiles->Draw(w.viewTransform);
     }
-    if (EnemyHelicopterList* helicopters = &w.enemyHelicopterList; helicopters != nullptr)
-    {
-        helicopters->Update();
-        if (draw)
-            helicopters->Draw(w.viewTransform);
-    }
-    if (EnemyAircraftList* aircraft = &w.enemyAircraftList; aircraft != nullptr)
-    {
-        aircraft->Update();
-        if (draw)
-            aircraft->Draw(w.viewTransform);
-    }
-    if (ParticleList* particles = w.effects.particles; particles != nullptr)
-    {
-        particles->Update();
-        if (draw)
-            particles->DrawParticles(w.viewTransform);
-    }
+    w.enemyHelicopterList.Update();
+    if (draw)
+        w.enemyHelicopterList.Draw(w.viewTransform);
+    w.enemyAircraftList.Update();
+    if (draw)
+        w.enemyAircraftList.Draw(w.viewTransform);
+    w.effects.particles->Update();
+    if (draw)
+        w.effects.particles->DrawParticles(w.viewTransform);
     if (now >= playerAircraftPositionChangeTime)
     {
         playerAircraftPositionChangeTime = now + kTargetJumpInterval;

@@ -349,14 +349,14 @@ BriefingMapGeometry BriefingMapPlane(double width, double height)
     return plane;
 }
 
-void BriefingMapDisplaySetUp(const WorldTables* tables, int32_t mapIndex, double now)
+void BriefingMapDisplaySetUp(const WorldTables& tables, int32_t mapIndex, double now)
 {
     mapImage = nullptr;
     if (mapIndex >= 0 && SpriteManager::spriteManager != nullptr)
         mapImage = SpriteManager::spriteManager->GetSpriteFromResourceID(kFirstMapPictureID +
                                                                          static_cast<uint32_t>(mapIndex));
     double width = 1.0, height = 1.0;
-    const MapManager* maps = WorldTables::Records(tables, &WorldRecords::maps);
+    const MapManager* maps = tables.records.maps;
     if (mapIndex < 0 || maps == nullptr || !maps->GetMapSize(mapIndex, &width, &height))
         width = height = 1.0;
     geometry = BriefingMapPlane(width, height);

@@ -24,7 +24,7 @@ struct BriefingMapGeometry
 BriefingMapGeometry BriefingMapPlane(double width, double height);
 // Prepares the display for the map at `mapIndex` (none below 0) at time `now`,
 // the map's record found through the table.
-void BriefingMapDisplaySetUp(const WorldTables* tables, int32_t mapIndex, double now);
+void BriefingMapDisplaySetUp(const WorldTables& tables, int32_t mapIndex, double now);
 // One frame at time t with frame time dt, in the visible area of the view;
 // draws nothing without a map picture.
 void BriefingMapDisplayDraw(const ViewTransform& view, double t, double dt);

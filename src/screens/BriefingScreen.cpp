@@ -151,13 +151,13 @@ void StartMenuBackground()
 const GameLevelPropertiesResource* Level(World& w)
 {
     const GameControl* control = &w.control;
-    return control != nullptr ? control->CurrentLevelRecord() : nullptr;
+    return control->CurrentLevelRecord();
 }
 
 uint32_t CurrentLevelIndex(World& w)
 {
     const GameControl* control = &w.control;
-    return control != nullptr && control->levelIndex > 0 ? static_cast<uint32_t>(control->levelIndex) : 0;
+    return control->levelIndex > 0 ? static_cast<uint32_t>(control->levelIndex) : 0;
 }
 
 uint32_t ResourcesOfLevel(uint32_t level)
@@ -305,8 +305,6 @@ void StartStatisticsTexts(World& w)
 
     EmptyFlyingTexts(w);
     FlyingTextList* texts = w.effects.flyingTexts;
-    if (texts == nullptr)
-        return;
 
     PilotStatistics stats;
     if (shellServices.pilotStatistics != nullptr && shellServices.pilotStatistics(&stats))
@@ -513,8 +511,8 @@ void ReadLevelTexts(World& w)
     Localize("Objective", objectiveHeadingString, sizeof objectiveHeadingString);
     const GameControl* control = &w.control;
     const BriefingLevelTexts texts =
-        BriefingScreenLevelTexts(control != nullptr ? control->level.briefingText : "",
-                                 control != nullptr ? control->level.shortBriefingText : "", unclearObjectiveString);
+        BriefingScreenLevelTexts(control->level.briefingText,
+                                 control->level.shortBriefingText, unclearObjectiveString);
     briefingStoryLines = briefingObjectiveLines = 0;
     levelTextStartTime = Now();
     TextRenderer* text = TextRenderer::textRenderer;
@@ -571,19 +569,15 @@ void FinishLoading(World& w)
     if (shellServices.updateReferencesAfterLevelResources != nullptr)
         shellServices.updateReferencesAfterLevelResources();
     // The level's billboards show sheets that may only now be loaded.
-    if (GameControl* control = &w.control; control != nullptr)
-        control->level.ReloadBillboards(control->CurrentLevelRecord());
+    w.control.level.ReloadBillboards(w.control.CurrentLevelRecord());
     if (SoundEffects::soundEffects != nullptr)
         SoundEffects::soundEffects->CategorizeSoundEffects(kScenarioSoundsFirst, kScenarioSoundsLast);
     incrementalScenarioFileOpen = 0;
     FaderList* faders = w.effects.faders;
-    if (faders != nullptr)
-    {
-        for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
-            fader->objectActive = false;
-        faders->Update();
-        faders->StartMassFadeOut();
-    }
+    for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
+        fader->objectActive = false;
+    faders->Update();
+    faders->StartMassFadeOut();
     BriefingScreenSetUp(w);
     incrementalLoadingRequired = 0;
 }
@@ -632,7 +626,7 @@ void DrawLoadingDisplay(World& w)
         char line[600];
         const GameControl* control = &w.control;
         std::snprintf(line, sizeof line, "%s %u - %s", missionLowerTitleString, CurrentLevelIndex(w) + 1,
-                      control != nullptr ? control->GetGameLevelName() : "");
+                      control->GetGameLevelName());
         text->DrawTextString(line, kMegaFont, W / 2.0, H / 2.0 + 74.0, kScreenCoordinates, kJustifyCenter, 1.0, 1.0,
                              1.0, 0.0, 1.0);
         std::snprintf(line, sizeof line, "%d%%", static_cast<int>(percent));
@@ -684,8 +678,7 @@ bool LevelHasMusicTracks(World& w)
 
 void StartLeavingFade(World& w)
 {
-    if (w.effects.faders != nullptr)
-        w.effects.faders->StartMassFadeIn();
+    w.effects.faders->StartMassFadeIn();
     isFading = 1;
 }
 
@@ -705,7 +698,7 @@ void ActOn(World& w, int32_t activated)
         if (Music::music != nullptr)
             Music::music->FadeOutAndRestart(musicSongInterface);
         GameControl* control = &w.control;
-        if (control != nullptr && control->gameActive != 0)
+        if (control->gameActive != 0)
         {
             control->gameActive = 0;
             control->gameEnded = 1;
@@ -764,7 +757,7 @@ void Leaving(World& w, int32_t activated)
     const double now = Now();
     if (isFading != 0)
     {
-        if (w.effects.faders == nullptr || w.effects.faders->IsDoneFading())
+        if (w.effects.faders->IsDoneFading())
         {
             DeleteBriefingAudioReadHere(w);
             requestedMode = comingMode;
@@ -878,15 +871,14 @@ void BriefingScreenStart(World& w)
     isFading = 0;
     GameControl* control = &w.control;
     const char* location = nullptr;
-    if (control != nullptr &&
-        control->GetLevelInformation(CurrentLevelIndex(w), nullptr, nullptr, nullptr, &location, nullptr) &&
+    if (control->GetLevelInformation(CurrentLevelIndex(w), nullptr, nullptr, nullptr, &location, nullptr) &&
         location != nullptr)
         std::snprintf(titleTextString, sizeof titleTextString, "%s", location);
     else
         std::snprintf(titleTextString, sizeof titleTextString, "%s", "Unknown Location");
     Localize("MISSION", missionTitleString, sizeof missionTitleString);
     Localize("Mission", missionLowerTitleString, sizeof missionLowerTitleString);
-    Localize(control != nullptr ? control->GetGameLevelName() : "", levelNameString, sizeof levelNameString);
+    Localize(control->GetGameLevelName(), levelNameString, sizeof levelNameString);
     // Parts that do not fit the line are cut at its end.
     std::snprintf(missionTextString, sizeof missionTextString, "%.100s %u: %.140s", missionTitleString,
                   CurrentLevelIndex(w) + 1, levelNameString);
@@ -950,7 +942,7 @@ void BriefingScreenSetUp(World& w)
     // The pilot's statistics of the level just flown reach the disk with it.
     if (shellServices.savePilots != nullptr)
         shellServices.savePilots();
-    BriefingMapDisplaySetUp(w.tables, level != nullptr ? static_cast<int32_t>(level->mapIndex) : -1, Now());
+    BriefingMapDisplaySetUp(*w.tables, level != nullptr ? static_cast<int32_t>(level->mapIndex) : -1, Now());
     AddSpottedEnemies(w, level);
     StartStatisticsTexts(w);
     ReadLevelTexts(w);

@@ -298,7 +298,7 @@ void BriefingScreenAddUnit(World& w, bool isAircraft, unsigned long resourceInde
         unit.rotorSpinRate2 = record.rotorSpinRate2;
     }
     const GameControl* control = &w.control;
-    const int64_t level = control != nullptr ? control->levelIndex : 0;
+    const int64_t level = control->levelIndex;
     std::snprintf(unit.scoreText, sizeof unit.scoreText, "%lld",
                   static_cast<long long>(level * record.scorePerLevel + record.baseScore));
     ++numberSpottedEnemies;

@@ -255,8 +255,6 @@ void CreditsScreenStartText(World& w)
         nameBlueColor[k] = 1.0 - 0.5 * share;
     }
     FlyingTextList* texts = w.effects.flyingTexts;
-    if (texts == nullptr)
-        return;
     for (const CreditLine& line : kCreditLines)
     {
         const int k = line.colourIndex;

@@ -23,7 +23,7 @@ namespace {
 uint32_t LevelCount(World& w)
 {
     const GameControl* control = &w.control;
-    return control != nullptr ? control->NumberLevels() : 0;
+    return control->NumberLevels();
 }
 
 void StartLevel(World& w, int32_t level)
@@ -35,8 +35,7 @@ void StartLevel(World& w, int32_t level)
         SavedGameManager::savedGameManager->CacheGameInformation();
     if (Music::music != nullptr)
         Music::music->FadeOutSong();
-    if (w.effects.faders != nullptr)
-        w.effects.faders->StartMassFadeIn();
+    w.effects.faders->StartMassFadeIn();
     isFading = 1;
 }
 
@@ -64,7 +63,7 @@ void LevelSelectScreenStart(World& w)
         SetDialogControlActive(index, true);
         SetDialogControlVisible(index, true);
         const char* name = nullptr;
-        if (control != nullptr && control->GetLevelInformation(static_cast<uint32_t>(i), &name, nullptr,
+        if (control->GetLevelInformation(static_cast<uint32_t>(i), &name, nullptr,
                                                                nullptr, nullptr, nullptr) &&
             name != nullptr && MStringLocalizer::stringLocalizer != nullptr)
             MStringLocalizer::stringLocalizer->CopyLocalizedString(name, levelNames[i], sizeof levelNames[i]);

@@ -125,7 +125,7 @@ double Clock()
 
 bool DoneFading(World& w)
 {
-    return w.effects.faders == nullptr || w.effects.faders->IsDoneFading();
+    return w.effects.faders->IsDoneFading();
 }
 
 void FinishLoad(World& w)

@@ -495,7 +495,7 @@ void MainScreen(World& w)
         activated = kQuit;
     if (isFading != 0)
     {
-        if (w.effects.faders == nullptr || w.effects.faders->IsDoneFading())
+        if (w.effects.faders->IsDoneFading())
             requestedMode = comingMode == QuitMode ? ExitRequestMode : comingMode;
     }
     else

@@ -153,9 +153,9 @@ void NameEntryScreenStart(World& w)
     SetEditItemSelection(kNameField);
 
     const GameControl* control = &w.control;
-    const uint32_t score = control != nullptr ? control->score : 0;
-    const int32_t level = control != nullptr ? control->levelIndex : 0;
-    const double time = control != nullptr ? control->totalGameTime : 0.0;
+    const uint32_t score = control->score;
+    const int32_t level = control->levelIndex;
+    const double time = control->totalGameTime;
     char text[64];
     std::snprintf(text, sizeof text, "%u", score);
     SetEditItemText(kScoreText, text);
@@ -224,7 +224,7 @@ void NameEntryScreenEnd(World& w)
     const char* name = GetEditItemText(kNameField);
     const GameControl* control = &w.control;
     ScoreTableManager* table = ScoreTableManager::scoreTableManager;
-    if (table != nullptr && control != nullptr)
+    if (table != nullptr)
         pilotRank = table->AddScoreToTable(name, control->score,
                                            static_cast<uint32_t>(control->levelIndex > 0 ? control->levelIndex : 0),
                                            static_cast<float>(control->totalGameTime),

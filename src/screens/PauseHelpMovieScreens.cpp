@@ -111,8 +111,7 @@ void FadeOutLevelTracks()
 
 void StartClosingFade(World& w)
 {
-    if (w.effects.faders != nullptr)
-        w.effects.faders->StartMassFadeIn();
+    w.effects.faders->StartMassFadeIn();
     isFading = 1;
 }
 
@@ -124,7 +123,7 @@ void EndPausedGame(World& w)
     // The game's end is the world's: on its clock, as the level script's.
     w.requests.gameOverStart = w.timer.clock;
     GameControl* control = &w.control;
-    if (control != nullptr && control->gameActive != 0)
+    if (control->gameActive != 0)
     {
         control->gameEnded = 1;
         control->gameActive = 0;
@@ -154,7 +153,7 @@ void RestartLevelFromPause(World& w)
         Music::music->FadeOutSong();
     StartClosingFade(w);
     GameControl* control = &w.control;
-    const int32_t level = control != nullptr ? control->levelIndex : 0;
+    const int32_t level = control->levelIndex;
     EndPausedGame(w);
     // A later level restarts from the game cached when the level began; the
     // first one simply begins a fresh game.
@@ -177,7 +176,7 @@ void PausedScreenStart(World& w)
     levelObjectiveTextPresent = 0;
     levelObjectiveTextLines = 0;
     GameControl* control = &w.control;
-    levelObjectiveText = control != nullptr ? control->level.shortBriefingText : "";
+    levelObjectiveText = control->level.shortBriefingText;
     TextRenderer* text = TextRenderer::textRenderer;
     if (levelObjectiveText[0] != '\0' && text != nullptr &&
         text->ReadScrollingTextBlock(0, levelObjectiveText, kObjectiveWidth, kBoldFont, &levelObjectiveTextLines))
@@ -315,7 +314,7 @@ void MovieScreen(World& w)
     }
     if (isFading != 0)
     {
-        if (w.effects.faders == nullptr || w.effects.faders->IsDoneFading())
+        if (w.effects.faders->IsDoneFading())
         {
             if (movie != nullptr)
                 movie->CloseMovie();

@@ -455,8 +455,7 @@ bool LoadGameScreenEnd(World& w)
         TRACE_FAILURE();
         return false;
     }
-    if (w.effects.faders != nullptr)
-        w.effects.faders->StartMassFadeIn();
+    w.effects.faders->StartMassFadeIn();
     isFading = 1;
     return true;
 }

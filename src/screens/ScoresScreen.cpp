@@ -317,14 +317,11 @@ void ScoresScreenSubmitScore(World& w)
     _tyscorerecord record{};
     const GameControl* control = &w.control;
     const uint32_t type = SettingsGameType();
-    if (control != nullptr)
-    {
-        record.integer = control->score;
-        record.integer2 = control->levelIndex;
-        // A level left at its first step has taken no time: no rate rather than a division by zero.
-        if ((type == 2 || type == 3) && control->levelClock > 0.0)
-            record.float1 = static_cast<double>(control->score) / control->levelClock;
-    }
+    record.integer = control->score;
+    record.integer2 = control->levelIndex;
+    // A level left at its first step has taken no time: no rate rather than a division by zero.
+    if ((type == 2 || type == 3) && control->levelClock > 0.0)
+        record.float1 = static_cast<double>(control->score) / control->levelClock;
     const int32_t board = ScoresBoardNumber(static_cast<int32_t>(type), static_cast<int32_t>(SettingsDifficulty()));
     scoreOperation = kSubmitScoreOperation;
     const int32_t started =
@@ -373,8 +370,6 @@ void ScoresScreenGetInfo(World& w, int32_t gameType, int32_t difficulty, int32_t
         }
     }
     FlyingTextList* texts = w.effects.flyingTexts;
-    if (texts == nullptr)
-        return;
     for (FlyingText* text = texts->GetFirstLinkedObject(); text != nullptr; text = texts->GetNextLinkedObject())
         if (text->objectActive)
         {

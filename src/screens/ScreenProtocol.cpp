@@ -51,7 +51,7 @@ bool ScreenQuitAndFadeCheck(World& w)
     }
     if (isFading != 0)
     {
-        if (w.effects.faders == nullptr || w.effects.faders->IsDoneFading())
+        if (w.effects.faders->IsDoneFading())
             requestedMode = comingMode;
         return true;
     }
@@ -61,8 +61,7 @@ bool ScreenQuitAndFadeCheck(World& w)
 void LeaveScreen(World& w, GameMode mode)
 {
     comingMode = mode;
-    if (w.effects.faders != nullptr)
-        w.effects.faders->StartMassFadeIn();
+    w.effects.faders->StartMassFadeIn();
     isFading = 1;
 }
 
@@ -72,12 +71,9 @@ void ScreenFrameClosing(World& w)
     if (Music::music != nullptr && ScreenDrawingEnabled())
         Music::music->Draw();
     FaderList* faders = w.effects.faders;
-    if (faders != nullptr)
-    {
-        faders->Update();
-        if (faders->initialized != 0)
-            faders->Draw();
-    }
+    faders->Update();
+    if (faders->initialized != 0)
+        faders->Draw();
     if (ScreenDrawingEnabled())
     {
         const double swapStart = VideoTimer::GetCurrentTime();
@@ -109,8 +105,6 @@ void LocalizeScreenText(const char* key, char* destination, size_t size)
 void EmptyFlyingTexts(World& w)
 {
     FlyingTextList* texts = w.effects.flyingTexts;
-    if (texts == nullptr)
-        return;
     for (FlyingText* text = texts->GetFirstLinkedObject(); text != nullptr; text = texts->GetNextLinkedObject())
         text->objectActive = false;
     texts->Update();
@@ -119,8 +113,6 @@ void EmptyFlyingTexts(World& w)
 void UpdateAndDrawFlyingTexts(World& w)
 {
     FlyingTextList* texts = w.effects.flyingTexts;
-    if (texts == nullptr)
-        return;
     texts->Update();
     if (texts->initialized == 0 || !ScreenDrawingEnabled())
         return;

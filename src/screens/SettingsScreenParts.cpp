@@ -79,7 +79,7 @@ bool DeviceScreenQuitAndFadeCheck(World& w)
     }
     if (isFading == 0)
         return false;
-    if (w.effects.faders == nullptr || w.effects.faders->IsDoneFading())
+    if (w.effects.faders->IsDoneFading())
     {
         requestedMode = comingMode;
         if (requestedMode == QuitMode)

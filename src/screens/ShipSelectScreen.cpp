@@ -71,7 +71,7 @@ PlayerAircraftList* Pool(World& w)
 
 AircraftProgressionManager* Progression(const World& w)
 {
-    return WorldTables::Records(w.tables, &WorldRecords::aircraftProgression);
+    return w.tables->records.aircraftProgression;
 }
 
 void Localize(const char* key, char* destination, size_t size)
@@ -379,8 +379,7 @@ void QuitCheck(World& w)
 {
     if (programQuitting == 0 || isFading != 0)
         return;
-    if (w.effects.faders != nullptr)
-        w.effects.faders->StartMassFadeIn();
+    w.effects.faders->StartMassFadeIn();
     isFading = 1;
     if (Music::music != nullptr)
         Music::music->FadeOutSong();
@@ -394,7 +393,7 @@ void Leave(World& w, int32_t activated, bool chosenByDoubleClick)
 {
     if (isFading != 0)
     {
-        const bool fadesDone = w.effects.faders == nullptr || w.effects.faders->IsDoneFading();
+        const bool fadesDone = w.effects.faders->IsDoneFading();
         if (fadesDone && S.lighteningScreen == 0 && S.shipMoving == 0)
             requestedMode = comingMode;
         return;
@@ -406,8 +405,7 @@ void Leave(World& w, int32_t activated, bool chosenByDoubleClick)
         {
             S.lighteningScreen = 0;
             S.lightenStartTime = 0.0;
-            if (w.effects.faders != nullptr)
-                w.effects.faders->StartMassFadeIn();
+            w.effects.faders->StartMassFadeIn();
         }
         else
         {

@@ -190,7 +190,7 @@ int main(int argc, char* argv[])
         // event handlers and the mode loop, and by it to the screens; nothing
         // else names it. It lives to the program's end, as the event handlers
         // and the timer it is lent may still run while the program quits.
-        static World programWorld(&worldTables);
+        static World programWorld(worldTables);
         if (!PrimaryInitialization(programWorld))
         {
             end = StartUpEnd::primaryFailed;

@@ -63,7 +63,7 @@ protected:
     static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
-        saved.Set(world.sources.controls, nullptr);
+        saved.Set(world.sources.controls, &NoWorldControls);
         saved.Set(world.switches.billboardTutorialModeActive, 0);
         saved.Save(world.statistics);
         saved.Save(world.sources.levelScript);

@@ -59,7 +59,7 @@ protected:
     {
         saved.Save(world.sources.levelScript, world.sources.controls, world.start.worldStartClock, world.start.worldRandomSeed);
         InstallLevelScriptWorld(world);
-        world.sources.controls = nullptr;
+        world.sources.controls = &NoWorldControls;
         world.start.worldStartClock = 1000.0;
         world.start.worldRandomSeed = 99;
         world.control.gameActive = 0;

@@ -19,6 +19,7 @@
 #include "GameLoop.h"
 #include "InformationPanel.h"
 #include "ItemIndicator.h"
+#include "WarpNexus.h"
 #include "MessageList.h"
 #include "ParticleList.h"
 #include "PlayerAircraftList.h"
@@ -134,12 +135,12 @@ TEST_F(DrawPass, TheFrameIsDrawnFromTheGroundUpInTheDocumentedOrder)
           "clouds"}},
     };
     // The item indicator, the billboard and the warp nexus are the start-up's,
-    // set up with a drawing context: this frame is heard without them,
+    // set up with a drawing context: this frame is heard without them set up,
     // whatever an earlier test of this process set up.
     SavedGlobals interface;
-    interface.Set(world.effects.indicator, nullptr);
-    interface.Set(world.effects.billboard, nullptr);
-    interface.Set(world.effects.warpNexus, nullptr);
+    interface.Set(world.effects.indicator->initialized, 0);
+    interface.Set(world.effects.billboard->initialized, 0);
+    interface.Set(world.effects.warpNexus->initialized, 0);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.world);

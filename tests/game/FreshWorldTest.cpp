@@ -157,7 +157,7 @@ protected:
     static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
-        saved.Set(world.sources.controls, nullptr);
+        saved.Set(world.sources.controls, &NoWorldControls);
         saved.Set(world.switches.billboardTutorialModeActive, 0);
         saved.Save(world.statistics);
     }
@@ -177,7 +177,7 @@ protected:
         world.sources.controls = pilot;
         for (int i = 0; i < steps; ++i)
             UpdateGameObjects(world);
-        world.sources.controls = nullptr;
+        world.sources.controls = &NoWorldControls;
         return Values();
     }
     // The whole fleet lost with no money to buy another: the game ends.
@@ -204,7 +204,7 @@ protected:
         ASSERT_TRUE(demo_world::StartLevel(seed));
         while (triggerStep < steps.size())
             UpdateGameObjects(world);
-        world.sources.controls = nullptr;
+        world.sources.controls = &NoWorldControls;
     }
     // The shots the controlled aircraft's three slots have fired this game.
     static std::vector<uint32_t> Shots()

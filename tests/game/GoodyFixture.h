@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         // Nothing steers: the aircraft flies straight on.
-        saved.Set(world.sources.controls, nullptr);
+        saved.Set(world.sources.controls, &NoWorldControls);
         // No tutorial entry holds the world still.
         saved.Set(world.switches.billboardTutorialModeActive, 0);
         ASSERT_TRUE(demo_world::StartLevel(4711));

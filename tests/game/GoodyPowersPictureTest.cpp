@@ -79,7 +79,7 @@ protected:
         ASSERT_TRUE(demo_world::Load(true));
         demo_world::UseDisplaySize(kWidth, kHeight);
         savedSource = world.sources.controls;
-        world.sources.controls = nullptr;
+        world.sources.controls = &NoWorldControls;
         ASSERT_TRUE(demo_world::StartLevel(11));
         ship = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(ship, nullptr);

@@ -138,7 +138,7 @@ TEST_F(GroundUnitWorld, FlakBurstsHurtTheShipInsideThem)
     ASSERT_NE(site, nullptr);
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
-    world.sources.controls = nullptr;
+    world.sources.controls = &NoWorldControls;
     const float shield = aircraft->supplies.shield;
     bool burst = false, hitInBurst = false;
     for (int i = 0; i < 1500; i++)

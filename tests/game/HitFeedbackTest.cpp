@@ -23,10 +23,12 @@ protected:
         ship.supplies.maxShield = 100.0f;
         ship.supplies.inverseMaxShield = 0.01f;
         ship.supplies.shield = 100.0f;
+        // A billboard without the level's tables: nothing shows the aircraft's loss.
+        world.effects.billboard->currentTables = nullptr;
     }
 
     SavedGlobals saved{world.playerAircraftList.controlledAircraft,
-                       world.effects.billboard, world.hitReport};
+                       world.effects.billboard->currentTables, world.hitReport};
     // The panel the flash is raised on.
     World::Panel panel;
     // The hits come on the world's clock.
@@ -38,7 +40,6 @@ protected:
 
 TEST_F(HitFeedbackTest, TheFlashFollowsTheShieldLeftAndWhatIsLeftOfTheLastFlash)
 {
-    world.effects.billboard = nullptr; // no billboard to show the aircraft's loss on
     Control();
     const struct
     {
@@ -82,7 +83,6 @@ TEST_F(HitFeedbackTest, TheFlashFollowsTheShieldLeftAndWhatIsLeftOfTheLastFlash)
 // a new game sets up starts without it, though the game clock has not moved.
 TEST_F(HitFeedbackTest, ANewGamesPanelStartsWithoutTheLastGamesFlash)
 {
-    world.effects.billboard = nullptr;
     Control();
     ship.supplies.shield = 10.0f;
     PlayerShipDamaged(world, panel, 90.0);
@@ -95,7 +95,6 @@ TEST_F(HitFeedbackTest, ANewGamesPanelStartsWithoutTheLastGamesFlash)
 
 TEST_F(HitFeedbackTest, AGoneAircraftShowsTheHardestFlashAndNoShipNone)
 {
-    world.effects.billboard = nullptr;
     PlayerShipDamaged(world, panel, 10.0);
     EXPECT_EQ(panel.damageDisplayActive, 0) << "no controlled aircraft";
     Control();

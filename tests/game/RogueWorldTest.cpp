@@ -79,7 +79,7 @@ TEST_F(RogueWorld, TheLevelsRogueStartsAtItsPlacementAndIsShotDownByTheGun)
     EXPECT_EQ(world.statistics.events[kCombatRogueDestroyed], kills + 1);
     EXPECT_GE(world.control.score, score + 1000) << "its destruction score";
     EXPECT_EQ(rogue->parachute.active, 1u) << "its pilot bails out";
-    saved.Set(world.sources.controls, nullptr);
+    saved.Set(world.sources.controls, &NoWorldControls);
     for (int i = 0; i < 2000 && rogue->objectActive; ++i)
         Steps(1);
     EXPECT_EQ(rogue->parachute.active, 0u) << "the canopy comes down";

@@ -21,7 +21,7 @@ namespace {
 TEST(ScenarioReload, TheWorldStartedOnDataLoadedAgainReadsNothingOfTheOldData)
 {
     SavedGlobals saved;
-    saved.Set(world.sources.controls, nullptr);
+    saved.Set(world.sources.controls, &NoWorldControls);
     saved.Set(world.switches.billboardTutorialModeActive, 0);
     ASSERT_TRUE(demo_world::Load());
     ASSERT_TRUE(demo_world::StartLevel(17));

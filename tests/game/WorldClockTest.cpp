@@ -22,6 +22,7 @@
 #include "SoundEffects.h"
 #include "SoundLoops.h"
 #include "VideoTimer.h"
+#include "WiredWorld.h"
 #include "World.h"
 
 namespace {
@@ -46,9 +47,11 @@ protected:
     // own only for the test.
     SavedGlobals saved{VideoTimer::videoTimer};
     VideoTimer program;
+    // Wired before the shared world's clock is held: the first wiring of a
+    // process makes the start-up's objects, which wire the shared world too.
+    WiredWorld ownWorld;
     HeldWorldClock shared{kSharedTime, kSharedStep};
-    std::unique_ptr<World> ownWorld = std::make_unique<World>();
-    World& own = *ownWorld;
+    World& own = *ownWorld.w;
 };
 
 TEST_F(WorldClockTest, AWorldsHitsGlidesAndResumeFollowItsOwnClock)

@@ -89,7 +89,7 @@ class WorldFamilies : public ::testing::Test
 protected:
     void SetUp() override
     {
-        saved.Set(world.sources.controls, nullptr);
+        saved.Set(world.sources.controls, &NoWorldControls);
         saved.Set(world.switches.billboardTutorialModeActive, 0);
     }
     void TearDown() override

@@ -68,6 +68,7 @@
 #include "VideoTimer.h"
 #include "World.h"
 #include "WorldView.h"
+#include "WiredWorld.h"
 #include "ScenarioRecords.h"
 #include "SharedWorld.h"
 
@@ -263,21 +264,8 @@ TEST_F(WorldHarness, SameSeedAndControlsGiveTheSameWorldAnotherSeedAnother)
     EXPECT_NE(RunWorld(54321, kSteps), first);
 }
 
-// Another world of the program, on a read-only table of its own (a copy of
-// the shared world's) that counts into its own statistics, wired and its map
-// layers set up as the start-up and the scenario load do the program's.
-struct OwnWorld
-{
-    OwnWorld() : tables(std::make_unique<WorldTables>(*world.tables)), w(std::make_unique<World>(tables.get()))
-    {
-        tables->statistics.game = &w->statistics;
-        WireWorld(*w);
-        SetUpWorldLayers(*w, 0);
-        w->switches.billboardTutorialModeActive = 0;
-    }
-    std::unique_ptr<WorldTables> tables;
-    std::unique_ptr<World> w;
-};
+// Another world of the program, wired as the start-up wires the program's.
+using OwnWorld = WiredWorld;
 
 // One world step of `w` with the scripted commands, and the sounds' drive after it.
 void StepScripted(World& w)
@@ -472,7 +460,8 @@ TEST_F(WorldHarness, AFadeDrawsOnTheProgramsNumbersAndNoWorlds)
 {
     EffectsTestState state;
     ASSERT_TRUE(state.AddFaderSheets());
-    const auto other = std::make_unique<World>();
+    const WiredWorld wired;
+    World* const other = wired.w.get();
     const World::Random otherBefore = other->random, worldBefore = world.random;
     uint32_t programBefore = programRandom.numberCranks;
     ASSERT_TRUE(other->effects.faders->FaderInitialize(51000, 51001, 51002));
@@ -586,7 +575,7 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
     ASSERT_NE(world.playerAircraftList.controlledAircraft, nullptr);
 
     // Asking to resume without a cached game starts a fresh game at the level asked for.
-    world.sources.cachedGame = nullptr;
+    world.sources.cachedGame = [](ResumedGame*) { return false; };
     startFromSavedGame = startFromCachedGame = 1;
     world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(world, 1));
@@ -683,7 +672,7 @@ ModeLoopState ModeLoopNow()
 TEST_F(WorldHarness, AnEscapeInTheInputAsksForThePauseScreenAndTheModeLoopIsLeftAlone)
 {
     RunWorld(5, 10);
-    world.sources.controls = nullptr;
+    world.sources.controls = &NoWorldControls;
     SavedGlobals modes(currentMode, requestedMode, comingMode, isFading, programQuitting, MEventQueue::eventQueue);
     currentMode = GameScreenMode;
     requestedMode = GameScreenMode;
@@ -736,7 +725,7 @@ TEST_F(WorldHarness, TheDialogsResultAndTheQuitInTheInputBecomeTheRequestsToLeav
         {"both", kInGameAbandonControl, 1, 1, 1},
     };
     RunWorld(5, 10);
-    world.sources.controls = nullptr;
+    world.sources.controls = &NoWorldControls;
     SavedGlobals modes(currentMode, requestedMode, comingMode, isFading);
     currentMode = requestedMode = GameScreenMode;
     comingMode = WinScreenMode;

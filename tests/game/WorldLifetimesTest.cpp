@@ -6,10 +6,16 @@
 
 #include <memory>
 
+#include "CollisionDetection.h"
 #include "DemoWorld.h"
+#include "Game.h"
+#include "GoodyEffects.h"
 #include "SavedGlobals.h"
 #include "SharedWorld.h"
+#include "TutorialPrompts.h"
 #include "World.h"
+#include "WorldEffects.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -109,6 +115,69 @@ TEST_F(WorldLifetimes, ANewGamePutsBackTheGameAndLevelParts)
     EXPECT_EQ(world.sounds.channels[9].free, 1);
     EXPECT_EQ(world.sounds.channels[9].voice, 9u) << "a channel plays on its voice again";
     ExpectProgramPartKept();
+}
+
+} // namespace
+
+namespace {
+
+// The commands of a set that are given.
+uint32_t CommandCount(const WorldControls& c)
+{
+    return c.pause + c.secondPause + (c.turn != 0.0 ? 1u : 0u) + (c.thrust != 0.0 ? 1u : 0u) + c.firePrimary + c.fireSecondary +
+           c.fireTertiary + c.previousGoody + c.useGoody + c.nextGoody + c.strafe;
+}
+
+// A world is whole from its making: its table is the one it was made on,
+// every entry of the effects' table it lends points at its own effects (the
+// world's code reaches them without asking whether one is there), and every
+// source it calls but the diagnostics has an answer.
+TEST(WorldMade, EveryEffectItLendsAndEverySourceItCallsIsSetWhenItIsMade)
+{
+    WorldTables tables;
+    const auto made = std::make_unique<World>(tables);
+    const World& w = *made;
+    EXPECT_EQ(w.tables, &tables);
+
+    const WorldEffectPools& own = *w.effectPools;
+    const struct
+    {
+        const char* entry;
+        const void* lent;
+        const void* owned;
+    } entries[] = {
+        {"particles", w.effects.particles, &own.particles},
+        {"debris", w.effects.debris, &own.debris},
+        {"distortions", w.effects.distortions, &own.distortions},
+        {"messages", w.effects.messages, &own.messages},
+        {"billboard", w.effects.billboard, &own.billboard},
+        {"indicator", w.effects.indicator, &own.indicator},
+        {"warp nexus", w.effects.warpNexus, &own.warpNexus},
+        {"faders", w.effects.faders, &own.faders},
+        {"flying texts", w.effects.flyingTexts, &own.flyingTexts},
+        {"floaters", w.effects.floaters, &own.floaters},
+        {"doodads", w.effects.doodads, &own.doodads},
+        {"weather", w.effects.weather, &own.weather},
+        {"projectiles", w.effects.projectiles, &own.projectiles},
+        {"view", w.effects.view, &w.viewTransform},
+        {"random", w.effects.random, &w.random},
+        {"timer", w.effects.timer, &w.timer},
+        {"enemies", w.effects.enemies, &w.enemyFlags},
+    };
+    for (const auto& e : entries)
+        EXPECT_EQ(e.lent, e.owned) << e.entry;
+
+    EXPECT_EQ(w.sources.controls, &NoWorldControls);
+    EXPECT_EQ(w.sources.cachedGame, &SavedGameManagerCachedGame);
+    EXPECT_EQ(w.sources.goodyPickUp, &PickUpGoody);
+    EXPECT_EQ(w.sources.tutorialTargets.visit, worldTutorialTargetSources.visit);
+    EXPECT_EQ(w.sources.drawPass, nullptr) << "a diagnostic, none in the game";
+    EXPECT_EQ(w.sources.stepPass, nullptr) << "a diagnostic, none in the game";
+
+    // A world nobody steers steps with no commands.
+    const WorldInput input = ReadWorldControls(w);
+    EXPECT_EQ(CommandCount(input.keyboard), 0u);
+    EXPECT_EQ(CommandCount(input.device), 0u);
 }
 
 } // namespace

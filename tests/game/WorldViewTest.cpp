@@ -15,6 +15,7 @@
 #include "SharedWorld.h"
 #include "VideoTimer.h"
 #include "World.h"
+#include "WiredWorld.h"
 #include "WorldView.h"
 
 namespace {
@@ -307,7 +308,8 @@ TEST_F(WorldViewOnScreen, AFrameWhoseZoomMovesOutShowsNothingPastTheMap)
 // program's.
 TEST(WorldViewLent, AWorldLendsItsOwnViewToItsEffectsTableAndItsMessages)
 {
-    auto other = std::make_unique<World>();
+    const WiredWorld wired;
+    World* const other = wired.w.get();
     EXPECT_EQ(other->effects.view, &other->viewTransform);
     ASSERT_NE(other->effects.messages, nullptr);
     EXPECT_EQ(other->effects.messages->view, &other->viewTransform);

@@ -186,14 +186,11 @@ protected:
     }
     void TearDown() override
     {
-        if (world.effects.faders != nullptr)
-        {
-            FaderList* faders = world.effects.faders;
-            for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr;
-                 fader = faders->GetNextLinkedObject())
-                fader->objectActive = false;
-            faders->Update();
-        }
+        FaderList* faders = world.effects.faders;
+        for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr;
+             fader = faders->GetNextLinkedObject())
+            fader->objectActive = false;
+        faders->Update();
         ScoresScreenEnd();
         numberOverlayControls = 0;
         videoTimer.ResetTiming(videoTimerRealTime);

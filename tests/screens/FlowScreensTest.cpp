@@ -327,14 +327,11 @@ protected:
     void TearDown() override
     {
         // No transition is left running for the tests after these.
-        if (world.effects.faders != nullptr)
-        {
-            FaderList* faders = world.effects.faders;
-            for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr;
-                 fader = faders->GetNextLinkedObject())
-                fader->objectActive = false;
-            faders->Update();
-        }
+        FaderList* faders = world.effects.faders;
+        for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr;
+             fader = faders->GetNextLinkedObject())
+            fader->objectActive = false;
+        faders->Update();
         videoTimer.ResetTiming(videoTimerRealTime);
         world.timer.ResetTiming(videoTimerRealTime);
         world.requests.gameOverStarted = 0;

@@ -113,14 +113,11 @@ protected:
     }
     void TearDown() override
     {
-        if (world.effects.faders != nullptr)
-        {
-            FaderList* faders = world.effects.faders;
-            for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr;
-                 fader = faders->GetNextLinkedObject())
-                fader->objectActive = false;
-            faders->Update();
-        }
+        FaderList* faders = world.effects.faders;
+        for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr;
+             fader = faders->GetNextLinkedObject())
+            fader->objectActive = false;
+        faders->Update();
         videoTimer.ResetTiming(videoTimerRealTime);
         world.timer.ResetTiming(videoTimerRealTime);
         programQuitting = 0;

@@ -129,12 +129,10 @@ void Unload()
     world.radar.initialized = 0;
     // A transition a played level started (the campaign's last fade) would
     // still darken the frames of the suites after.
-    if (FaderList* faders = world.effects.faders; faders != nullptr)
-    {
-        for (Fader* fader = faders->GetFirstLinkedObject(); fader != nullptr; fader = faders->GetNextLinkedObject())
-            fader->objectActive = false;
-        faders->Update();
-    }
+    FaderList& faders = *world.effects.faders;
+    for (Fader* fader = faders.GetFirstLinkedObject(); fader != nullptr; fader = faders.GetNextLinkedObject())
+        fader->objectActive = false;
+    faders.Update();
     loaded = false;
 }
 

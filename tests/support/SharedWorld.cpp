@@ -2,7 +2,7 @@
 
 #include "ScenarioRecords.h"
 
-World world(&worldTables);
+World world(worldTables);
 
 HeldWorldClock::HeldWorldClock(double clock, double step)
     : timer(world.timer), kept(world.timer), keptMode(world.timer.mode), keptStep(world.timer.fixedStep)

@@ -100,7 +100,7 @@ protected:
         // start-up lends it the program's.
         if (gameLevelManager.managerInitialized == 0)
             InstallScenarioRecords(worldTables);
-        own = std::make_unique<World>();
+        own = std::make_unique<World>(worldTables);
         for (const WorldTables** lent : {&own->layers.groundUnitLayer.tables, &own->layers.airBarrierLayer.tables,
                                          &own->layers.mapBarrierLayer.tables, &own->layers.particleLayer.tables})
             *lent = &worldTables;
