@@ -29,7 +29,6 @@
 #include "FaderList.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
-#include "GameLoop.h"
 #include "HudItems.h"
 #include "GoodyEffects.h"
 #include "GoodyInventory.h"
@@ -93,15 +92,6 @@ bool SavedGameManagerCachedGame(ResumedGame* game)
     game->totalGameTime = r.gameTime;
     return true;
 }
-
-namespace {
-
-// The game a resumed start is rebuilt from; kept for the life of the program.
-SavedGame cachedGame;
-
-} // namespace
-
-
 
 namespace {
 
@@ -816,8 +806,13 @@ bool InitializeGameMode(World& w)
     }
 
     // (The fresh level has no warp-out of the last level: its spin would
-    // carry the ship just placed back to the old warp point.)
-    UpdateGameObjects(w);
+    // carry the ship just placed back to the old warp point.) The build's own
+    // step takes no commands: what the devices hold while the level is built
+    // (a key still down from the briefing, a test's script) would lay a
+    // contrail or fire a shot on the world's numbers, and the level would no
+    // longer be its seed's and start clock's alone.
+    WorldStep(w, WorldInput{}, VideoTimer::kStandardStep);
+    DriveWorldSounds(w);
     w.requests.gameOverStart = 0.0;
     w.requests.gameOverStarted = 0;
 
@@ -1106,7 +1101,7 @@ void DrawWorldFrame(const World& w)
     DrawWorld(w);
 }
 
-bool BeginNewGame(World& w, int32_t levelIndex)
+bool BeginNewGame(World& w, const NewGameRequest& request)
 {
     TRACE_FUNCTION();
     const WorldManagersLent managers(w);
@@ -1126,40 +1121,36 @@ bool BeginNewGame(World& w, int32_t levelIndex)
     if (shellServices.installGameControlSets != nullptr)
         shellServices.installGameControlSets();
 
+    // A resume without a cached game begins a fresh game at the level asked for.
     ResumedGame resumed;
-    const bool hasCachedGame = w.sources.cachedGame != nullptr && w.sources.cachedGame(&resumed);
-    if (!hasCachedGame)
-    {
-        startFromCachedGame = 0;
-        startFromSavedGame = 0;
-    }
-    // A resumed game rebuilds its fleet, goodies and cheats from the cached record.
+    const bool resuming =
+        request.resume && w.sources.cachedGame != nullptr && w.sources.cachedGame(&resumed);
+    // A resumed game rebuilds its fleet, goodies and cheats from the cached
+    // record; what it is rebuilt from is needed only while the game begins.
     SavedGameManager* saved = SavedGameManager::savedGameManager;
+    SavedGame cachedGame;
     SavedGame* resumedGame = nullptr;
-    if (startFromSavedGame != 0 && saved != nullptr && saved->informationCached != 0)
+    if (resuming && saved != nullptr && saved->informationCached != 0 &&
+        cachedGame.Initialize(&saved->workingRecord, kNone))
     {
-        cachedGame = SavedGame();
-        if (cachedGame.Initialize(&saved->workingRecord, kNone))
-        {
-            cachedGame.SetSavedGameCheats();
-            resumedGame = &cachedGame;
-        }
+        cachedGame.SetSavedGameCheats();
+        resumedGame = &cachedGame;
     }
     GameControl* control = &w.control;
     PlayerAircraftList* pool = &w.playerAircraftList;
     bool started = false;
     if (control != nullptr)
     {
-        if (startFromSavedGame == 0)
+        if (!resuming)
         {
             const int32_t money = Scenario::scenario != nullptr ? static_cast<int32_t>(Scenario::scenario->startingMoney) : 0;
+            const int32_t levelIndex = request.levelIndex;
             started = control->BeginNewGame(static_cast<uint32_t>(levelIndex < 0 ? 0 : levelIndex), 0, money, 0.0);
         }
         else
         {
             started = control->BeginNewGame(resumed.levelIndex + 1, resumed.score, resumed.money,
                                             resumed.totalGameTime);
-            startFromCachedGame = 0;
         }
     }
     if (!started)

@@ -192,7 +192,6 @@ protected:
         // Tests here install their own resumed-game source; the program's own comes back after.
         saved.Save(world.sources.cachedGame);
         world.start.worldStartClock = 1000.0;
-        startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
     }
     void TearDown() override
@@ -319,9 +318,23 @@ TEST_F(WorldHarness, TwoWorldsSteppedSideBySidePlayAsOneAlone)
     EXPECT_EQ(WorldChecksum(*second.w), alone);
     EXPECT_NEAR(first.w->control.levelClock, kSteps * 0.01, 1e-6);
 
-    // The shared world's level is built again, so that nothing of the
-    // program (the drones' sources) is left on the worlds that go.
+    // The program's world, wired by the start-up and holding a controls
+    // source (the harness's script, which gives a turn, thrust and a strafe
+    // at its first step), built beside a fresh one: its level build draws
+    // what the fresh world's draws, and the two play alike.
+    OwnWorld fresh;
     StartWorld(world, kSeed);
+    StartWorld(*fresh.w, kSeed);
+    ASSERT_NE(world.sources.controls, nullptr);
+    EXPECT_EQ(world.random, fresh.w->random) << "the level builds drew alike";
+    for (int i = 0; i < kSteps; ++i)
+    {
+        StepScripted(world);
+        StepScripted(*fresh.w);
+        RenderSoundOfOneStep();
+    }
+    EXPECT_EQ(WorldChecksum(world), alone);
+    EXPECT_EQ(WorldChecksum(*fresh.w), alone);
 }
 
 // Another game between two plays of a seed, on a later clock, shooting at
@@ -575,24 +588,32 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
         game->totalGameTime = 321.0;
         return true;
     };
-    startFromSavedGame = startFromCachedGame = 1;
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(world, 0));
+    ASSERT_TRUE(BeginNewGame(world, NewGameRequest{0, true}));
     EXPECT_EQ(world.control.levelIndex, 1);
     EXPECT_EQ(world.control.score, 4200u);
     EXPECT_EQ(world.control.money, 77);
     EXPECT_DOUBLE_EQ(world.control.totalGameTime, 321.0);
-    EXPECT_EQ(startFromCachedGame, 0);
     ASSERT_NE(world.playerAircraftList.controlledAircraft, nullptr);
+
+    // The mode loop's resume flags are the loop's: the world reads none of
+    // them, and a fresh game asked for is one whatever they say.
+    SavedGlobals flags(startFromSavedGame, startFromCachedGame);
+    startFromSavedGame = startFromCachedGame = 1;
+    world.control.gameActive = 0;
+    ASSERT_TRUE(BeginNewGame(world, 0));
+    EXPECT_EQ(world.control.levelIndex, 0);
+    EXPECT_EQ(world.control.score, 0u);
+    EXPECT_EQ(startFromSavedGame, 1);
+    EXPECT_EQ(startFromCachedGame, 1);
+    startFromSavedGame = startFromCachedGame = 0;
 
     // Asking to resume without a cached game starts a fresh game at the level asked for.
     world.sources.cachedGame = nullptr;
-    startFromSavedGame = startFromCachedGame = 1;
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(world, 1));
+    ASSERT_TRUE(BeginNewGame(world, NewGameRequest{1, true}));
     EXPECT_EQ(world.control.levelIndex, 1);
     EXPECT_EQ(world.control.score, 0u);
-    EXPECT_EQ(startFromSavedGame, 0);
 }
 
 // Unloading the scenario while a level is set up takes the level's record,

@@ -16,7 +16,6 @@
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "GameInitialize.h"
-#include "GameLoop.h"
 #include "GLTestContext.h"
 #include "HudItems.h"
 #include "MFile.h"
@@ -171,7 +170,6 @@ bool StartLevel(int64_t seed, int32_t levelIndex)
     SoundPlayerAtStart();
     world.start.worldStartClock = 1000.0;
     world.start.worldRandomSeed = seed;
-    startFromSavedGame = startFromCachedGame = 0;
     world.control.gameActive = 0;
     return BeginNewGame(world, levelIndex) && InitializeGameMode(world) && world.playerAircraftList.controlledAircraft != nullptr;
 }
