@@ -891,11 +891,17 @@ WorldSoundClock::WorldSoundClock(World& w)
     LendSoundClock(SoundEffects::soundEffects, &w.timer, &soundEffects, &soundEffectsClock);
     LendSoundClock(SoundLoops::soundLoops, &w.timer, &soundLoops, &soundLoopsClock);
     LendSoundClock(Music::music, &w.timer, &music, &musicClock);
-    // The effects' channels, repeat guard, picks and listener: the world's game's.
+    // The effects' channels, repeat guard, picks and listener, and the drones:
+    // the world's game's.
     if (soundEffects != nullptr)
     {
         soundEffectsMemory = soundEffects->memory;
         soundEffects->memory = &w.sounds;
+    }
+    if (soundLoops != nullptr)
+    {
+        droneMemory = soundLoops->memory;
+        soundLoops->memory = &w.drones;
     }
 }
 
@@ -906,12 +912,21 @@ WorldSoundClock::~WorldSoundClock()
     GiveBackSoundClock(music, musicClock);
     if (soundEffects != nullptr)
         soundEffects->memory = soundEffectsMemory;
+    if (soundLoops != nullptr)
+        soundLoops->memory = droneMemory;
 }
 
 WorldSoundDraws::WorldSoundDraws(World& w, SongDraws songs) : clock(w)
 {
     LendSoundDraws(SoundEffects::soundEffects, &w.random, &soundEffects);
     LendSoundDraws(AudioManager::audioManager, &w.random, &audioManager);
+    // The interface sounds pick by the world's game's picks while they draw its numbers.
+    if (AudioManager::audioManager != nullptr)
+    {
+        audioManagerLentTo = AudioManager::audioManager;
+        audioPicks = audioManagerLentTo->memory;
+        audioManagerLentTo->memory = &w.interfacePicks;
+    }
     RandomGenerator* const songDraws = songs == SongDraws::World ? &w.random : &programRandom;
     LendSoundDraws(Music::music, songDraws, &music);
     LendSoundDraws(MusicTrackPlayer::musicTrackPlayer, songDraws, &musicTrackPlayer);
@@ -921,6 +936,8 @@ WorldSoundDraws::~WorldSoundDraws()
 {
     GiveBackSoundDraws(SoundEffects::soundEffects, soundEffects);
     GiveBackSoundDraws(AudioManager::audioManager, audioManager);
+    if (audioManagerLentTo != nullptr)
+        audioManagerLentTo->memory = audioPicks;
     GiveBackSoundDraws(Music::music, music);
     GiveBackSoundDraws(MusicTrackPlayer::musicTrackPlayer, musicTrackPlayer);
 }

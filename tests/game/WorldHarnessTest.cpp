@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "AudioManager.h"
 #include "BossLayer.h"
 #include "CollisionDetection.h"
 #include "Collisions.h"
@@ -139,7 +140,25 @@ uint64_t WorldChecksum(World& w = world)
     sum.Add(w.viewTransform.shipTargetDisplayY);
     sum.Add(w.control.levelClock);
     sum.Add(w.timer.clock);
+    // The game's drones: which source each channel plays and how far it has faded.
+    for (const SoundLoopsChannel& channel : w.drones.channels)
+    {
+        sum.Add(channel.sourceType);
+        sum.Add(channel.sourceIndex);
+        sum.Add(channel.state);
+        sum.Add(channel.fadeFactor);
+    }
+    sum.Add(w.drones.started);
     return sum.hash;
+}
+
+// The drone channels of `w`'s game that play (or fade).
+uint32_t DronesPlaying(const World& w)
+{
+    uint32_t playing = 0;
+    for (const SoundLoopsChannel& channel : w.drones.channels)
+        playing += channel.state != soundLoopsIdle ? 1u : 0u;
+    return playing;
 }
 
 class WorldHarness : public ::testing::Test
@@ -303,6 +322,7 @@ TEST_F(WorldHarness, TwoWorldsSteppedSideBySidePlayAsOneAlone)
             RenderSoundOfOneStep();
         }
         alone = WorldChecksum(*one.w);
+        ASSERT_GT(DronesPlaying(*one.w), 0u) << "the surf and the engines drone on the null device";
     }
 
     OwnWorld first, second;
@@ -317,6 +337,9 @@ TEST_F(WorldHarness, TwoWorldsSteppedSideBySidePlayAsOneAlone)
     EXPECT_EQ(WorldChecksum(*first.w), alone);
     EXPECT_EQ(WorldChecksum(*second.w), alone);
     EXPECT_NEAR(first.w->control.levelClock, kSteps * 0.01, 1e-6);
+    // Each world's drones play its own objects.
+    EXPECT_EQ(first.w->drones.sources.context, first.w.get());
+    EXPECT_EQ(second.w->drones.sources.context, second.w.get());
 
     // The program's world, wired by the start-up and holding a controls
     // source (the harness's script, which gives a turn, thrust and a strafe
@@ -429,6 +452,7 @@ TEST_F(WorldHarness, SoundsBetweenGamesLeaveTheWorldsNumbersAlone)
     {
         const WorldSoundDraws draws(world);
         EXPECT_EQ(soundEffects.random, &world.random);
+        EXPECT_EQ(audioManager.memory, &world.interfacePicks) << "the interface sounds pick by the game's picks";
         EXPECT_EQ(Music::music->random, &world.random);
         EXPECT_EQ(MusicTrackPlayer::musicTrackPlayer->random, &world.random);
         {
@@ -444,6 +468,7 @@ TEST_F(WorldHarness, SoundsBetweenGamesLeaveTheWorldsNumbersAlone)
         EXPECT_EQ(programRandom.numberCranks, programAtStep);
     }
     EXPECT_EQ(soundEffects.random, &programRandom);
+    EXPECT_EQ(audioManager.memory, &audioManager.own);
     EXPECT_EQ(Music::music->random, &programRandom);
     EXPECT_EQ(MusicTrackPlayer::musicTrackPlayer->random, &programRandom);
 }
