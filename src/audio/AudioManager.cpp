@@ -243,6 +243,8 @@ bool AudioManager::IndentifyAudioCategories()
     delete[] categories;
     categories = new (std::nothrow) AudioCategory[count];
     numberCategories = 0;
+    // New categories have picked nothing yet.
+    own = AudioPickMemory{};
     if (categories == nullptr)
     {
         LOG_FORMAT("Could not allocate memory for an array of %d categories.", static_cast<int>(count));
@@ -294,7 +296,9 @@ bool AudioManager::PickMember(uint32_t c, uint32_t* index)
         return false;
     }
     const uint32_t n = category.numberSounds;
-    const int32_t last = category.lastPick;
+    AudioPicks unremembered;
+    AudioPicks& picks = c < AudioPickMemory::kCategories ? memory->picks[c] : unremembered;
+    const int32_t last = picks.lastPick;
     uint32_t m = 0;
     if (n == 2)
         m = last == 0 ? 1 : 0;
@@ -307,14 +311,14 @@ bool AudioManager::PickMember(uint32_t c, uint32_t* index)
         {
             tried = attempt <= 11 ? static_cast<uint32_t>((static_cast<uint64_t>(random->Crank()) * n) >> 32)
                                   : (tried + 1 >= n ? 0 : tried + 1);
-            if (static_cast<int32_t>(tried) != last && static_cast<int32_t>(tried) != category.pickBeforeLast)
+            if (static_cast<int32_t>(tried) != last && static_cast<int32_t>(tried) != picks.pickBeforeLast)
                 break;
         }
         m = tried;
-        category.pickBeforeLast = last;
+        picks.pickBeforeLast = last;
     }
     if (n >= 2)
-        category.lastPick = static_cast<int32_t>(m);
+        picks.lastPick = static_cast<int32_t>(m);
     *index = category.startIndex + m;
     if (*index >= numberResources || resources[*index] == nullptr)
     {

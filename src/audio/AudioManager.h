@@ -6,6 +6,11 @@
 // is played through the sound effect player at the volume setting the
 // category's type selects.
 //
+// What a category's picks are remembered by is an `AudioPickMemory`: the
+// manager keeps one of its own for the menus' sounds and plays from a world's
+// while the world lends it with its numbers (WorldSoundDraws), so the sounds
+// a game picks follow from what that game picked.
+//
 // One instance, the global `audioManager`, reached through `AudioManager::audioManager`.
 #pragma once
 
@@ -32,8 +37,26 @@ struct AudioCategory
     uint32_t numberSounds = 0;
     double level = 1.0;
     AudioCategoryType type = 0;
+};
+
+// What the order rule remembers of one category's picks.
+struct AudioPicks
+{
     int32_t lastPick = -1;
     int32_t pickBeforeLast = -1;
+
+    bool operator==(const AudioPicks&) const = default;
+};
+
+// The picks of the first kCategories categories (a category past them
+// picks as one that has picked nothing yet).
+struct AudioPickMemory
+{
+    static constexpr uint32_t kCategories = 64;
+
+    AudioPicks picks[kCategories];
+
+    bool operator==(const AudioPickMemory&) const = default;
 };
 
 class AudioManager
@@ -97,6 +120,10 @@ public:
     int32_t initialized = 0;
     // Cleared when sound is taken out of service: nothing plays then.
     int32_t active = 0;
+    // What the picks so far are remembered by: the manager's own (`own`), or
+    // a world's while it lends it (WorldSoundDraws).
+    AudioPickMemory own;
+    AudioPickMemory* memory = &own;
 
 private:
     // The checks shared by the category operations; `category` is tested

@@ -86,6 +86,22 @@ double SoundLoops::Now() const
     return videoTimer != nullptr ? videoTimer->clock : 0.0;
 }
 
+uint32_t SoundLoops::Voice(uint32_t channel)
+{
+    return platform::Mixer::kFirstDroneVoice + std::min(channel, kChannels);
+}
+
+uint32_t SoundLoops::VoiceNumberOf(const SoundLoopsChannel& channel) const
+{
+    const DroneMemory& m = *memory;
+    return &channel == &m.playerChannel ? kChannels : static_cast<uint32_t>(&channel - m.channels);
+}
+
+DroneVoice& SoundLoops::VoiceOf(const SoundLoopsChannel& channel)
+{
+    return voices[VoiceNumberOf(channel)];
+}
+
 bool SoundLoops::Initialize(const DroneSources& given, platform::Mixer* output)
 {
     TRACE_FUNCTION();
@@ -99,10 +115,11 @@ bool SoundLoops::Initialize(const DroneSources& given, platform::Mixer* output)
         TRACE_FAILURE();
         return false;
     }
-    sources = given;
+    DroneMemory& m = *memory;
+    m.sources = given;
     mixer = output != nullptr ? output : &platform::SystemMixer();
-    started = 0;
-    dronesFaded = 0;
+    m.started = 0;
+    m.dronesFaded = 0;
     CheckNewSoundManagerAvailability();
     if (newSoundManagerAvailable == 0)
     {
@@ -114,40 +131,40 @@ bool SoundLoops::Initialize(const DroneSources& given, platform::Mixer* output)
     for (uint32_t i = 0; i < kChannels; ++i)
     {
         LOG_FORMAT("Allocating sound channel %d.", static_cast<int>(i));
-        channels[i].voice = platform::Mixer::kFirstDroneVoice + i;
-        channels[i].state = soundLoopsIdle;
-        channels[i].sourceType = soundSourceNone;
+        m.channels[i].state = soundLoopsIdle;
+        m.channels[i].sourceType = soundSourceNone;
     }
-    playerChannel.voice = platform::Mixer::kFirstDroneVoice + kChannels;
-    playerChannel.state = soundLoopsIdle;
+    m.playerChannel.state = soundLoopsIdle;
     enabled = 1;
     initialized = 1;
     valid = 1;
-    lastSortTime = 0.0;
+    m.lastSortTime = 0.0;
     nearDistance = 250000.0;
     middleDistance = 1000000.0;
     farDistance = 4000000.0;
     cutDistance = kAxisCut;
     RefreshListener();
-    for (SoundLoopsSource& source : sourceEntries)
+    for (SoundLoopsSource& source : m.sourceEntries)
         source = SoundLoopsSource{};
-    sourceCount = 0;
+    m.sourceCount = 0;
     LOG_MESSAGE("SoundLoops object initialization was successful.");
     return true;
 }
 
 void SoundLoops::RefreshListener()
 {
-    listener = DroneListener{};
-    if (sources.listener != nullptr && !sources.listener(sources.context, &listener))
-        listener = DroneListener{};
-    listenerX = listener.present ? listener.x : 0.0;
-    listenerY = listener.present ? listener.y : 0.0;
-    listenerHeading = listener.present ? listener.heading : 0.0;
+    DroneMemory& m = *memory;
+    m.listener = DroneListener{};
+    if (m.sources.listener != nullptr && !m.sources.listener(m.sources.context, &m.listener))
+        m.listener = DroneListener{};
+    m.listenerX = m.listener.present ? m.listener.x : 0.0;
+    m.listenerY = m.listener.present ? m.listener.y : 0.0;
+    m.listenerHeading = m.listener.present ? m.listener.heading : 0.0;
 }
 
 bool SoundLoops::LookUp(uint32_t type, uint32_t index, DroneSourceObject* out) const
 {
+    const DroneSources& sources = memory->sources;
     if (!sources.Complete() || type < soundSourceEnemyAircraft || type > soundSourceAmbient)
         return false;
     const uint32_t count = sources.count(sources.context, type);
@@ -159,73 +176,75 @@ bool SoundLoops::LookUp(uint32_t type, uint32_t index, DroneSourceObject* out) c
 
 void SoundLoops::SortSoundSources()
 {
-    sourceCount = 0;
+    DroneMemory& m = *memory;
+    const DroneSources& sources = m.sources;
+    m.sourceCount = 0;
     if (sources.Complete())
     {
         for (uint32_t type : kGatherOrder)
         {
             const uint32_t count = sources.count(sources.context, type);
-            for (uint32_t i = 0; i < count && sourceCount < kSources; ++i)
+            for (uint32_t i = 0; i < count && m.sourceCount < kSources; ++i)
             {
                 DroneSourceObject object;
                 if (!sources.object(sources.context, type, i, &object))
                     continue;
                 if (!object.alive || (type != soundSourceAmbient && !object.hasDrone))
                     continue;
-                SoundLoopsSource& source = sourceEntries[sourceCount++];
+                SoundLoopsSource& source = m.sourceEntries[m.sourceCount++];
                 source.type = type;
                 source.index = i;
                 source.channel = kNoChannel;
-                const double dx = object.x - listenerX;
-                const double dy = object.y - listenerY;
+                const double dx = object.x - m.listenerX;
+                const double dy = object.y - m.listenerY;
                 source.distanceSquared = dx * dx + dy * dy;
                 source.status = source.distanceSquared > farDistance      ? 3
                                 : source.distanceSquared > middleDistance ? 2
                                 : source.distanceSquared >= nearDistance  ? 1
                                                                           : 0;
             }
-            if (sourceCount >= kSources)
+            if (m.sourceCount >= kSources)
                 break;
         }
     }
-    if (sourceCount >= kSources)
-        sourceCount = kSources - 1;
+    if (m.sourceCount >= kSources)
+        m.sourceCount = kSources - 1;
     // Insertion in gathering order; among equal distances the later one comes first.
-    for (uint32_t n = 0; n < sourceCount; ++n)
+    for (uint32_t n = 0; n < m.sourceCount; ++n)
     {
-        SoundLoopsSource* source = &sourceEntries[n];
+        const double distance = m.sourceEntries[n].distanceSquared;
         uint32_t at = n;
-        if (n > 0 && source->distanceSquared <= sorted[n - 1]->distanceSquared)
+        if (n > 0 && distance <= Sorted(n - 1)->distanceSquared)
             for (uint32_t k = 0; k < n; ++k)
-                if (sorted[k]->distanceSquared >= source->distanceSquared)
+                if (Sorted(k)->distanceSquared >= distance)
                 {
                     at = k;
                     break;
                 }
         for (uint32_t k = n; k > at; --k)
-            sorted[k] = sorted[k - 1];
-        sorted[at] = source;
+            m.sorted[k] = m.sorted[k - 1];
+        m.sorted[at] = n;
     }
     for (uint32_t c = 0; c < channelLimit && c < kChannels; ++c)
-        if (channels[c].state != soundLoopsIdle)
-            if (SoundLoopsSource* source = FindSource(channels[c].sourceType, channels[c].sourceIndex))
+        if (m.channels[c].state != soundLoopsIdle)
+            if (SoundLoopsSource* source = FindSource(m.channels[c].sourceType, m.channels[c].sourceIndex))
                 source->channel = c;
 }
 
 SoundLoopsSource* SoundLoops::FindSource(uint32_t type, uint32_t index)
 {
-    for (uint32_t n = 0; n < sourceCount; ++n)
-        if (sorted[n]->type == type && sorted[n]->index == index)
-            return sorted[n];
+    for (uint32_t n = 0; n < memory->sourceCount; ++n)
+        if (Sorted(n)->type == type && Sorted(n)->index == index)
+            return Sorted(n);
     return nullptr;
 }
 
 uint32_t SoundLoops::GetSimpleLocalizationVolume(double x, double y, double volume, double range) const
 {
-    const double dy = y - listenerY;
+    const double dy = y - memory->listenerY;
     const double q = (dy > -8.0 && dy < 8.0) ? 256.0 : dy * dy;
-    const double a = listenerX - x + 8.0;
-    const double b = x - listenerX + 8.0;
+    const double a = memory->listenerX - x + 8.0;
+    const double b = x - memory->listenerX + 8.0;
     const double dA = std::sqrt(a * a + q);
     const double dB = std::sqrt(b * b + q);
     const double reach = range * 128.0;
@@ -240,8 +259,9 @@ uint32_t SoundLoops::GetSimpleLocalizationVolume(double x, double y, double volu
 
 uint32_t SoundLoops::GetPlayerLocalizationVolume(double volume) const
 {
+    const DroneListener& listener = memory->listener;
     const double k = listener.present ? 3.0 - listener.speedFactor : 3.0;
-    const double s = std::sin(listenerHeading);
+    const double s = std::sin(memory->listenerHeading);
     double bank = 0.0;
     if (listener.present)
         bank = (listener.maneuver == 3 || listener.maneuver == 4) ? listener.maneuverBankAngle : listener.bankAngle;
@@ -266,27 +286,32 @@ void SoundLoops::QueueCopy(SoundLoopsChannel& channel)
 {
     if (channel.soundHeader == nullptr)
         return;
-    mixer->Play(channel.voice, channel.soundHeader->sound);
-    mixer->Callback(channel.voice, &channel.bufferFinished, ++channel.tokenQueued);
+    DroneVoice& voice = VoiceOf(channel);
+    const uint32_t number = Voice(VoiceNumberOf(channel));
+    mixer->Play(number, channel.soundHeader->sound);
+    mixer->Callback(number, &voice.finished, ++voice.tokenQueued);
 }
 
 void SoundLoops::StopChannel(SoundLoopsChannel& channel)
 {
+    DroneVoice& voice = VoiceOf(channel);
     if (mixer != nullptr)
-        mixer->Stop(channel.voice);
+        mixer->Stop(Voice(VoiceNumberOf(channel)));
     channel.state = soundLoopsIdle;
     channel.sourceType = soundSourceNone;
     // Copies dropped by the stop never report.
-    channel.tokenSeen = channel.tokenQueued;
+    voice.tokenSeen = voice.tokenQueued;
 }
 
 void SoundLoops::StartSequence(SoundLoopsChannel& channel)
 {
-    mixer->Stop(channel.voice);
+    DroneVoice& voice = VoiceOf(channel);
+    const uint32_t number = Voice(VoiceNumberOf(channel));
+    mixer->Stop(number);
     channel.fadeFactor = 0.0;
     channel.volumeWord = 0;
-    mixer->SetGain(channel.voice, 0);
-    channel.tokenSeen = channel.tokenQueued;
+    mixer->SetGain(number, 0);
+    voice.tokenSeen = voice.tokenQueued;
     QueueCopy(channel);
     QueueCopy(channel);
     channel.state = soundLoopsFadingIn;
@@ -309,7 +334,7 @@ void SoundLoops::StartLocalizedDrone(uint32_t c, SoundLoopsSource* source)
             (rule.startMode != 0 && object.mode != rule.startMode))
             return;
     }
-    SoundLoopsChannel& channel = channels[c];
+    SoundLoopsChannel& channel = memory->channels[c];
     channel.sourceType = source->type;
     channel.sourceIndex = source->index;
     channel.fadeFactor = 0.0;
@@ -333,8 +358,10 @@ void SoundLoops::StartLocalizedDrone(uint32_t c, SoundLoopsSource* source)
 
 void SoundLoops::StartPlayerDrone()
 {
+    const DroneListener& listener = memory->listener;
     if (!Usable() || !listener.present || !listener.hasDrone || listener.droneCategory == kNoCategory)
         return;
+    SoundLoopsChannel& playerChannel = memory->playerChannel;
     playerChannel.sourceType = soundSourcePlayer;
     playerChannel.fadeFactor = 0.0;
     playerChannel.fadeStart = Now();
@@ -351,20 +378,21 @@ void SoundLoops::StartDroneSounds()
 {
     if (!Usable())
         return;
+    DroneMemory& m = *memory;
     SortSoundSources();
     RefreshListener();
     uint32_t next = 0;
-    for (uint32_t n = 0; n < sourceCount && next < channelLimit && next < kChannels; ++n)
+    for (uint32_t n = 0; n < m.sourceCount && next < channelLimit && next < kChannels; ++n)
     {
-        SoundLoopsSource* source = sorted[n];
+        SoundLoopsSource* source = Sorted(n);
         if (source->status == 3)
             continue;
         StartLocalizedDrone(next, source);
         source->channel = next++;
     }
     StartPlayerDrone();
-    started = 1;
-    dronesFaded = 0;
+    m.started = 1;
+    m.dronesFaded = 0;
 }
 
 void SoundLoops::StepChannel(SoundLoopsChannel& channel, double now, bool player)
@@ -396,13 +424,14 @@ void SoundLoops::StepChannel(SoundLoopsChannel& channel, double now, bool player
                : GetSimpleLocalizationVolume(channel.sourceX, channel.sourceY,
                                              channel.level * channel.baseVolume * channel.fadeFactor,
                                              channel.rangeFactor);
-    mixer->SetGain(channel.voice, channel.volumeWord);
+    mixer->SetGain(Voice(VoiceNumberOf(channel)), channel.volumeWord);
     // One more copy for every copy that ended: two are always queued.
-    const uint32_t finished = channel.bufferFinished.load(std::memory_order_acquire);
-    const auto ended = static_cast<int32_t>(finished - channel.tokenSeen);
+    DroneVoice& voice = VoiceOf(channel);
+    const uint32_t finished = voice.finished.load(std::memory_order_acquire);
+    const auto ended = static_cast<int32_t>(finished - voice.tokenSeen);
     if (ended > 0)
     {
-        channel.tokenSeen = finished;
+        voice.tokenSeen = finished;
         for (int32_t i = 0; i < std::min(ended, 2); ++i)
             QueueCopy(channel);
     }
@@ -412,7 +441,8 @@ void SoundLoops::Update()
 {
     if (!Usable())
         return;
-    if (started == 0)
+    DroneMemory& m = *memory;
+    if (m.started == 0)
     {
         StartDroneSounds();
         return;
@@ -422,7 +452,7 @@ void SoundLoops::Update()
     int32_t idle = -1;
     for (uint32_t c = 0; c < channelLimit && c < kChannels; ++c)
     {
-        SoundLoopsChannel& channel = channels[c];
+        SoundLoopsChannel& channel = m.channels[c];
         if (channel.state == soundLoopsIdle)
         {
             if (idle < 0)
@@ -435,7 +465,8 @@ void SoundLoops::Update()
         if (found && channel.sourceType != soundSourceAmbient && channel.state == soundLoopsPlaying &&
             InMode(kRules[channel.sourceType].endModes, object.mode))
             ends = true;
-        if (found && (std::fabs(object.x - listenerX) > cutDistance || std::fabs(object.y - listenerY) > cutDistance))
+        if (found && (std::fabs(object.x - m.listenerX) > cutDistance ||
+                      std::fabs(object.y - m.listenerY) > cutDistance))
             ends = true;
         if (ends && (channel.state == soundLoopsPlaying || channel.state == soundLoopsFadingIn))
         {
@@ -449,38 +480,39 @@ void SoundLoops::Update()
         }
         StepChannel(channel, now, false);
     }
-    if (dronesFaded == 0)
+    if (m.dronesFaded == 0)
     {
         if (idle >= 0)
         {
-            StopChannel(channels[idle]);
+            StopChannel(m.channels[idle]);
             SortSoundSources();
-            for (uint32_t n = 0; n < sourceCount; ++n)
-                if (sorted[n]->channel == kNoChannel && sorted[n]->status != 3)
+            for (uint32_t n = 0; n < m.sourceCount; ++n)
+                if (Sorted(n)->channel == kNoChannel && Sorted(n)->status != 3)
                 {
-                    StartLocalizedDrone(static_cast<uint32_t>(idle), sorted[n]);
+                    StartLocalizedDrone(static_cast<uint32_t>(idle), Sorted(n));
                     break;
                 }
         }
-        else if (now - lastSortTime > kResortInterval)
+        else if (now - m.lastSortTime > kResortInterval)
         {
-            lastSortTime = now;
+            m.lastSortTime = now;
             SortSoundSources();
             while (true)
             {
                 SoundLoopsSource* far = nullptr;
                 SoundLoopsSource* near = nullptr;
-                for (uint32_t n = 0; n < sourceCount && (far == nullptr || near == nullptr); ++n)
+                for (uint32_t n = 0; n < m.sourceCount && (far == nullptr || near == nullptr); ++n)
                 {
-                    if (far == nullptr && sorted[n]->status == 2 && sorted[n]->channel != kNoChannel)
-                        far = sorted[n];
-                    if (near == nullptr && sorted[n]->status == 0 && sorted[n]->channel == kNoChannel)
-                        near = sorted[n];
+                    SoundLoopsSource* source = Sorted(n);
+                    if (far == nullptr && source->status == 2 && source->channel != kNoChannel)
+                        far = source;
+                    if (near == nullptr && source->status == 0 && source->channel == kNoChannel)
+                        near = source;
                 }
                 if (far == nullptr || near == nullptr)
                     break;
                 const uint32_t c = far->channel;
-                StopChannel(channels[c]);
+                StopChannel(m.channels[c]);
                 far->channel = kNoChannel;
                 StartLocalizedDrone(c, near);
                 // A near source whose drone cannot start would be paired again and again.
@@ -489,8 +521,8 @@ void SoundLoops::Update()
             }
         }
     }
-    if (playerChannel.state != soundLoopsIdle)
-        StepChannel(playerChannel, now, true);
+    if (m.playerChannel.state != soundLoopsIdle)
+        StepChannel(m.playerChannel, now, true);
 }
 
 void SoundLoops::FadeDroneSounds()
@@ -498,20 +530,21 @@ void SoundLoops::FadeDroneSounds()
     if (!Usable())
         return;
     const double now = Now();
-    for (SoundLoopsChannel& channel : channels)
+    for (SoundLoopsChannel& channel : memory->channels)
         if (channel.state == soundLoopsPlaying || channel.state == soundLoopsFadingIn)
         {
             channel.state = soundLoopsFadingOut;
             channel.fadeStart = now;
         }
     FadeOutPlayerChannel();
-    dronesFaded = 1;
+    memory->dronesFaded = 1;
 }
 
 void SoundLoops::FadeOutPlayerChannel()
 {
     if (!Usable())
         return;
+    SoundLoopsChannel& playerChannel = memory->playerChannel;
     if (playerChannel.state == soundLoopsPlaying || playerChannel.state == soundLoopsFadingIn)
     {
         playerChannel.state = soundLoopsFadingOut;
@@ -524,49 +557,52 @@ void SoundLoops::Silence()
     TRACE_FUNCTION();
     if (mixer == nullptr)
         return;
-    for (SoundLoopsChannel& channel : channels)
+    // Every voice falls silent, whichever game's drone it played.
+    for (SoundLoopsChannel& channel : memory->channels)
         StopChannel(channel);
-    StopChannel(playerChannel);
-    dronesFaded = 0;
-    started = 0;
+    StopChannel(memory->playerChannel);
+    memory->dronesFaded = 0;
+    memory->started = 0;
 }
 
 void SoundLoops::SilencePlayerChannel()
 {
     TRACE_FUNCTION();
     if (mixer != nullptr)
-        StopChannel(playerChannel);
+        StopChannel(memory->playerChannel);
 }
 
 void SoundLoops::StartNewLevel()
 {
     if (initialized != 0 && valid != 0)
     {
-        started = 0;
-        lastSortTime = 0.0;
+        memory->started = 0;
+        memory->lastSortTime = 0.0;
     }
 }
 
 void SoundLoops::SilenceChannel(uint32_t channel)
 {
     if (channel < kChannels && mixer != nullptr)
-        StopChannel(channels[channel]);
+        StopChannel(memory->channels[channel]);
 }
 
 void SoundLoops::FadeOutChannel(uint32_t channel)
 {
-    if (channel < kChannels &&
-        (channels[channel].state == soundLoopsPlaying || channels[channel].state == soundLoopsFadingIn))
+    if (channel >= kChannels)
+        return;
+    SoundLoopsChannel& fading = memory->channels[channel];
+    if (fading.state == soundLoopsPlaying || fading.state == soundLoopsFadingIn)
     {
-        channels[channel].state = soundLoopsFadingOut;
-        channels[channel].fadeStart = Now();
+        fading.state = soundLoopsFadingOut;
+        fading.fadeStart = Now();
     }
 }
 
 uint32_t SoundLoops::GetNextChannel() const
 {
     for (uint32_t c = 0; c < channelLimit && c < kChannels; ++c)
-        if (channels[c].state == soundLoopsIdle)
+        if (memory->channels[c].state == soundLoopsIdle)
             return c;
     return kNoChannel & 0xFFFFu;
 }
@@ -581,18 +617,17 @@ void SoundLoops::SuspendAllChannels()
 {
     if (mixer == nullptr)
         return;
-    for (SoundLoopsChannel& channel : channels)
-        mixer->SetGain(channel.voice, 0);
-    mixer->SetGain(playerChannel.voice, 0);
+    for (uint32_t voice = 0; voice <= kChannels; ++voice)
+        mixer->SetGain(Voice(voice), 0);
 }
 
 void SoundLoops::ResumeAllChannels()
 {
     if (mixer == nullptr)
         return;
-    for (SoundLoopsChannel& channel : channels)
-        mixer->SetGain(channel.voice, channel.volumeWord);
-    mixer->SetGain(playerChannel.voice, playerChannel.volumeWord);
+    for (uint32_t c = 0; c < kChannels; ++c)
+        mixer->SetGain(Voice(c), memory->channels[c].volumeWord);
+    mixer->SetGain(Voice(kChannels), memory->playerChannel.volumeWord);
 }
 
 bool SoundLoops::CheckVersionNumber(const platform::NumVersion& version, uint8_t major, uint8_t minor,

@@ -15,6 +15,13 @@
 //
 // Times are seconds of the game clock (the video timer's clock).
 //
+// What a game's drones are (the sources, the channels' sources, fades and
+// gains, the sort and the listener) is a `DroneMemory`: the player keeps one
+// of its own and plays a world's while the world lends it (WorldSoundClock),
+// so two worlds, or two games one after the other, start and hand over their
+// drones from what they played themselves. The mixer's voices and the end
+// notices of the copies queued on them are the program's.
+//
 // One instance, the global `soundLoops`, reached through `SoundLoops::soundLoops`.
 #pragma once
 
@@ -64,6 +71,8 @@ struct DroneSourceObject
     uint32_t soundIndex = 99999999;  // sound effect record index
     double rangePercent = 100.0;
     double volumePercent = 100.0;
+
+    bool operator==(const DroneSourceObject&) const = default;
 };
 
 // The player's current aircraft.
@@ -79,6 +88,8 @@ struct DroneListener
     uint32_t maneuver = 0;
     bool hasDrone = false;
     uint32_t droneCategory = 99999999;
+
+    bool operator==(const DroneListener&) const = default;
 };
 
 struct DroneSources
@@ -92,6 +103,7 @@ struct DroneSources
     bool (*listener)(void* context, DroneListener* out) = nullptr;
 
     bool Complete() const { return count != nullptr && object != nullptr && listener != nullptr; }
+    bool operator==(const DroneSources&) const = default;
 };
 
 enum SoundLoopsChannelState : uint32_t
@@ -102,6 +114,9 @@ enum SoundLoopsChannelState : uint32_t
     soundLoopsFadingIn = 3,
 };
 
+// A drone channel of a game: the source it plays, its fade and its gains.
+// Channel c plays on the mixer's drone voice c, the player's channel on the
+// voice after the sixteen (SoundLoops::Voice).
 struct SoundLoopsChannel
 {
     uint32_t sourceType = soundSourceNone;
@@ -109,7 +124,6 @@ struct SoundLoopsChannel
     uint32_t state = soundLoopsIdle;
     double fadeStart = 0.0;
     double fadeFactor = 0.0;
-    uint32_t voice = 0;
     uint32_t volumeWord = 0;
     const SoundHeader* soundHeader = nullptr;
     double baseVolume = 0.0;
@@ -117,11 +131,8 @@ struct SoundLoopsChannel
     double level = 1.0;
     double sourceX = 0.0;
     double sourceY = 0.0;
-    // Every queued copy ends with its own token; the output stores the token
-    // of the copy that ended last.
-    uint32_t tokenQueued = 0;
-    uint32_t tokenSeen = 0;
-    std::atomic<uint32_t> bufferFinished{0};
+
+    bool operator==(const SoundLoopsChannel&) const = default;
 };
 
 struct SoundLoopsSource
@@ -131,13 +142,53 @@ struct SoundLoopsSource
     uint32_t status = 3;  // 0 near, 1 middle, 2 far, 3 out of range
     uint32_t channel = 99999999;
     double distanceSquared = 1e12;
+
+    bool operator==(const SoundLoopsSource&) const = default;
+};
+
+// What the drone player remembers of one game's drones: the world's sources,
+// the sixteen channels and the player's own, the sources as last sorted (by
+// their places in `sourceEntries`), when they were sorted, the listener as
+// last heard, and whether the drones were started or faded. Whether a drone
+// starts, on which channel, and so whether its sound is picked, follows from
+// it. A world keeps one with its game (a new game starts from none).
+struct DroneMemory
+{
+    static constexpr uint32_t kChannels = 16;
+    static constexpr uint32_t kSources = 100;
+
+    DroneSources sources;
+    SoundLoopsChannel playerChannel;
+    SoundLoopsChannel channels[kChannels];
+    SoundLoopsSource sourceEntries[kSources];
+    uint32_t sorted[kSources] = {};
+    uint32_t sourceCount = 0;
+    double lastSortTime = 0.0;
+    DroneListener listener;
+    double listenerX = 0.0;
+    double listenerY = 0.0;
+    double listenerHeading = 0.0;
+    int32_t started = 0;
+    int32_t dronesFaded = 0;
+
+    bool operator==(const DroneMemory&) const = default;
+};
+
+// One of the mixer's drone voices: the copies queued on it (each ends with
+// its own token) and the token of the copy that ended last, which the
+// output stores. The program's, whichever game's drone plays on it.
+struct DroneVoice
+{
+    uint32_t tokenQueued = 0;
+    uint32_t tokenSeen = 0;
+    std::atomic<uint32_t> finished{0};
 };
 
 class SoundLoops
 {
 public:
-    static constexpr uint32_t kChannels = 16;
-    static constexpr uint32_t kSources = 100;
+    static constexpr uint32_t kChannels = DroneMemory::kChannels;
+    static constexpr uint32_t kSources = DroneMemory::kSources;
     static constexpr uint32_t kNoChannel = 99999999;
     static constexpr uint32_t kNoCategory = 99999999;
     static constexpr double kFadeInTime = 0.9;
@@ -155,7 +206,7 @@ public:
     // `sources` may be handed in later (SetSources); `output` is the mixer
     // (the process's own when null). True at once when already initialized.
     bool Initialize(const DroneSources& sources = {}, platform::Mixer* output = nullptr);
-    void SetSources(const DroneSources& sources) { this->sources = sources; }
+    void SetSources(const DroneSources& sources) { memory->sources = sources; }
     void StartDroneSounds();
     void Update();
     void FadeDroneSounds();
@@ -183,33 +234,32 @@ public:
     uint32_t GetSimpleLocalizationVolume(double x, double y, double volume, double range) const;
     uint32_t GetPlayerLocalizationVolume(double volume) const;
 
-    uint32_t NumberSources() const { return sourceCount; }
-    const SoundLoopsSource* SortedSource(uint32_t n) const { return n < sourceCount ? sorted[n] : nullptr; }
+    uint32_t NumberSources() const { return memory->sourceCount; }
+    const SoundLoopsSource* SortedSource(uint32_t n) const
+    {
+        return n < memory->sourceCount ? &memory->sourceEntries[memory->sorted[n]] : nullptr;
+    }
+    // The mixer voice of channel `channel` (kChannels: the player's channel).
+    static uint32_t Voice(uint32_t channel);
 
     int32_t initialized = 0;
     int32_t valid = 0;
     int32_t enabled = 0;
-    int32_t started = 0;
     uint32_t channelLimit = kChannels;
     VideoTimer* videoTimer = nullptr;
     SoundEffects* soundEffects = nullptr;
     platform::Mixer* mixer = nullptr;
-    DroneSources sources;
-    SoundLoopsChannel playerChannel;
-    SoundLoopsChannel channels[kChannels];
-    SoundLoopsSource sourceEntries[kSources];
-    SoundLoopsSource* sorted[kSources] = {};
-    uint32_t sourceCount = 0;
-    double lastSortTime = 0.0;
     double nearDistance = 250000.0;
     double middleDistance = 1000000.0;
     double farDistance = 4000000.0;
     double cutDistance = kAxisCut;
     int32_t newSoundManagerAvailable = 0;
-    double listenerX = 0.0;
-    double listenerY = 0.0;
-    double listenerHeading = 0.0;
-    int32_t dronesFaded = 0;
+    // The voices of the sixteen channels, then the player's channel's.
+    DroneVoice voices[kChannels + 1];
+    // What the drones played so far are remembered by: the player's own
+    // (`own`), or a world's while it lends it (WorldSoundClock).
+    DroneMemory own;
+    DroneMemory* memory = &own;
 
 private:
     bool Usable() const { return initialized != 0 && valid != 0 && enabled != 0; }
@@ -225,8 +275,10 @@ private:
     // Fades, volume and re-queueing of one busy channel.
     void StepChannel(SoundLoopsChannel& channel, double now, bool player);
     SoundLoopsSource* FindSource(uint32_t type, uint32_t index);
-
-    DroneListener listener;
+    SoundLoopsSource* Sorted(uint32_t n) { return &memory->sourceEntries[memory->sorted[n]]; }
+    // The voice of a channel of the memory in play.
+    DroneVoice& VoiceOf(const SoundLoopsChannel& channel);
+    uint32_t VoiceNumberOf(const SoundLoopsChannel& channel) const;
 };
 
 extern SoundLoops soundLoops;

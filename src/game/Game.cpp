@@ -29,7 +29,6 @@
 #include "FaderList.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
-#include "GameLoop.h"
 #include "HudItems.h"
 #include "GoodyEffects.h"
 #include "GoodyInventory.h"
@@ -93,15 +92,6 @@ bool SavedGameManagerCachedGame(ResumedGame* game)
     game->totalGameTime = r.gameTime;
     return true;
 }
-
-namespace {
-
-// The game a resumed start is rebuilt from; kept for the life of the program.
-SavedGame cachedGame;
-
-} // namespace
-
-
 
 namespace {
 
@@ -777,8 +767,13 @@ bool InitializeGameMode(World& w)
                            60000 + control->level.record.mapIndex);
 
     // (The fresh level has no warp-out of the last level: its spin would
-    // carry the ship just placed back to the old warp point.)
-    UpdateGameObjects(w);
+    // carry the ship just placed back to the old warp point.) The build's own
+    // step takes no commands: what the devices hold while the level is built
+    // (a key still down from the briefing, a test's script) would lay a
+    // contrail or fire a shot on the world's numbers, and the level would no
+    // longer be its seed's and start clock's alone.
+    WorldStep(w, WorldInput{}, VideoTimer::kStandardStep);
+    DriveWorldSounds(w);
     w.requests.gameOverStart = 0.0;
     w.requests.gameOverStarted = 0;
 
@@ -853,11 +848,17 @@ WorldSoundClock::WorldSoundClock(World& w)
     LendSoundClock(SoundEffects::soundEffects, &w.timer, &soundEffects, &soundEffectsClock);
     LendSoundClock(SoundLoops::soundLoops, &w.timer, &soundLoops, &soundLoopsClock);
     LendSoundClock(Music::music, &w.timer, &music, &musicClock);
-    // The effects' channels, repeat guard, picks and listener: the world's game's.
+    // The effects' channels, repeat guard, picks and listener, and the drones:
+    // the world's game's.
     if (soundEffects != nullptr)
     {
         soundEffectsMemory = soundEffects->memory;
         soundEffects->memory = &w.sounds;
+    }
+    if (soundLoops != nullptr)
+    {
+        droneMemory = soundLoops->memory;
+        soundLoops->memory = &w.drones;
     }
 }
 
@@ -868,12 +869,21 @@ WorldSoundClock::~WorldSoundClock()
     GiveBackSoundClock(music, musicClock);
     if (soundEffects != nullptr)
         soundEffects->memory = soundEffectsMemory;
+    if (soundLoops != nullptr)
+        soundLoops->memory = droneMemory;
 }
 
 WorldSoundDraws::WorldSoundDraws(World& w, SongDraws songs) : clock(w)
 {
     LendSoundDraws(SoundEffects::soundEffects, &w.random, &soundEffects);
     LendSoundDraws(AudioManager::audioManager, &w.random, &audioManager);
+    // The interface sounds pick by the world's game's picks while they draw its numbers.
+    if (AudioManager::audioManager != nullptr)
+    {
+        audioManagerLentTo = AudioManager::audioManager;
+        audioPicks = audioManagerLentTo->memory;
+        audioManagerLentTo->memory = &w.interfacePicks;
+    }
     RandomGenerator* const songDraws = songs == SongDraws::World ? &w.random : &programRandom;
     LendSoundDraws(Music::music, songDraws, &music);
     LendSoundDraws(MusicTrackPlayer::musicTrackPlayer, songDraws, &musicTrackPlayer);
@@ -883,6 +893,8 @@ WorldSoundDraws::~WorldSoundDraws()
 {
     GiveBackSoundDraws(SoundEffects::soundEffects, soundEffects);
     GiveBackSoundDraws(AudioManager::audioManager, audioManager);
+    if (audioManagerLentTo != nullptr)
+        audioManagerLentTo->memory = audioPicks;
     GiveBackSoundDraws(Music::music, music);
     GiveBackSoundDraws(MusicTrackPlayer::musicTrackPlayer, musicTrackPlayer);
 }
@@ -1056,7 +1068,7 @@ void DrawWorldFrame(const World& w)
     DrawWorld(w);
 }
 
-bool BeginNewGame(World& w, int32_t levelIndex)
+bool BeginNewGame(World& w, const NewGameRequest& request)
 {
     TRACE_FUNCTION();
     const WorldManagersLent managers(w);
@@ -1074,38 +1086,33 @@ bool BeginNewGame(World& w, int32_t levelIndex)
     if (shellServices.installGameControlSets != nullptr)
         shellServices.installGameControlSets();
 
+    // A resume without a cached game begins a fresh game at the level asked for.
     ResumedGame resumed;
-    const bool hasCachedGame = w.sources.cachedGame(&resumed);
-    if (!hasCachedGame)
-    {
-        startFromCachedGame = 0;
-        startFromSavedGame = 0;
-    }
-    // A resumed game rebuilds its fleet, goodies and cheats from the cached record.
+    const bool resuming = request.resume && w.sources.cachedGame(&resumed);
+    // A resumed game rebuilds its fleet, goodies and cheats from the cached
+    // record; what it is rebuilt from is needed only while the game begins.
     SavedGameManager* saved = SavedGameManager::savedGameManager;
+    SavedGame cachedGame;
     SavedGame* resumedGame = nullptr;
-    if (startFromSavedGame != 0 && saved != nullptr && saved->informationCached != 0)
+    if (resuming && saved != nullptr && saved->informationCached != 0 &&
+        cachedGame.Initialize(&saved->workingRecord, kNone))
     {
-        cachedGame = SavedGame();
-        if (cachedGame.Initialize(&saved->workingRecord, kNone))
-        {
-            cachedGame.SetSavedGameCheats();
-            resumedGame = &cachedGame;
-        }
+        cachedGame.SetSavedGameCheats();
+        resumedGame = &cachedGame;
     }
     GameControl* control = &w.control;
     PlayerAircraftList* pool = &w.playerAircraftList;
     bool started = false;
-    if (startFromSavedGame == 0)
+    if (!resuming)
     {
         const int32_t money = Scenario::scenario != nullptr ? static_cast<int32_t>(Scenario::scenario->startingMoney) : 0;
+        const int32_t levelIndex = request.levelIndex;
         started = control->BeginNewGame(static_cast<uint32_t>(levelIndex < 0 ? 0 : levelIndex), 0, money, 0.0);
     }
     else
     {
         started = control->BeginNewGame(resumed.levelIndex + 1, resumed.score, resumed.money,
                                         resumed.totalGameTime);
-        startFromCachedGame = 0;
     }
     if (!started)
         return false;

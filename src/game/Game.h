@@ -75,9 +75,25 @@ bool InitializeGameMode(World& w);
 void UpdateGameObjects(World& w);
 // Draws one frame of the world without advancing it.
 void DrawGameObjects(World& w);
-// Starts a new game at the level index; clears every request of the game
+// What a new game is begun from: the level of the list it starts at, or,
+// with `resume`, the game the world's cached-game source holds (it goes on
+// at the level after the saved one, with its score, money and time, and with
+// the fleet, goodies, cheats and counts of the saved-game manager's record).
+// The mode loop hands in what the screens asked for; the world keeps none of it.
+struct NewGameRequest
+{
+    int32_t levelIndex = 0;
+    bool resume = false;
+};
+// Starts a new game as `request` says (a resume without a cached game starts
+// a fresh one at the level asked for); clears every request of the game
 // before. False when no level could be set up (no game is then active).
-bool BeginNewGame(World& w, int32_t levelIndex);
+bool BeginNewGame(World& w, const NewGameRequest& request);
+// A fresh game at the level index.
+inline bool BeginNewGame(World& w, int32_t levelIndex)
+{
+    return BeginNewGame(w, NewGameRequest{levelIndex, false});
+}
 // Starts the next level of the running game; clears the end-of-level request.
 bool BeginNextLevel(World& w);
 // Resumes a paused game.

@@ -369,10 +369,16 @@ void SetUpNextGameStage(World& w, int32_t levelIndex)
     GameControl* control = &w.control;
     if (control->gameActive == 0)
     {
-        if (!BeginNewGame(w, startFromCachedGame == 1 ? CachedGameLevelIndex(w) : levelIndex))
+        NewGameRequest request;
+        request.levelIndex = startFromCachedGame == 1 ? CachedGameLevelIndex(w) : levelIndex;
+        request.resume = startFromSavedGame != 0;
+        const bool begun = BeginNewGame(w, request);
+        // The request is served, whether or not the game could begin.
+        startFromCachedGame = 0;
+        startFromSavedGame = 0;
+        if (!begun)
         {
             // A game whose first level cannot be set up is not played.
-            startFromSavedGame = 0;
             comingMode = MainScreenMode;
             DisplayAlert(kLevelStartFailedText);
             return;

@@ -10,7 +10,8 @@
 //   them in their own storage (ResetWorldFamilies).
 // - The game part (WorldGame): the requests, view, panel, prompts shown,
 //   texts and what the step carries from level to level, and what the sound
-//   effects remember of the game's sounds. Reset by every new game.
+//   effects, the drones and the interface sounds remember of the game's
+//   sounds. Reset by every new game.
 // - The level part (WorldLevel): the step's state, the specials, the mega
 //   ball and bomb, the warp-out, the hit limits, the level script's flags and
 //   the enemies' flags. Reset by every level's start and every new game.
@@ -58,7 +59,9 @@
 #include "ParticleLayer.h"
 #include "Radar.h"
 #include "RandomNumber.h"
+#include "AudioManager.h"
 #include "SoundEffects.h"
+#include "SoundLoops.h"
 #include "SnakeBossList.h"
 #include "TeleporterList.h"
 #include "TileLayer.h"
@@ -428,6 +431,13 @@ struct WorldGame
     // channels' use, the repeat guard, the categories' picks, the listener):
     // lent to it while the world's sounds play (WorldSoundClock).
     SoundEffectsMemory sounds;
+    // What the drone player remembers of this game's drones (the world's
+    // sources, which the level build installs, the channels, the sort, the
+    // listener): lent to it while the world's sounds play (WorldSoundClock).
+    DroneMemory drones;
+    // The interface sounds' picks this game made (the faders' sounds in its
+    // steps): lent to the manager with the world's numbers (WorldSoundDraws).
+    AudioPickMemory interfacePicks;
 
     bool operator==(const WorldGame&) const = default;
 };
@@ -675,7 +685,8 @@ void WorldStep(World& w, const WorldInput& input, double dt);
 // track player, the drones and the faders.
 void DriveWorldSounds(World& w);
 // While it lives, the sound effects, the drones and the songs keep time by the
-// world's clock, and the sound effects remember the world's game's sounds, as the families whose sounds they play do: whether a sound
+// world's clock, and the sound effects and the drones remember the world's
+// game's sounds, as the families whose sounds they play do: whether a sound
 // may play again (the repeat guard), which channel it takes and when a fade
 // ends are on the game's time, so a seeded game draws the same numbers however
 // fast the frames come. The in-game screen opens one for its frames and its
@@ -698,11 +709,13 @@ private:
     VideoTimer* soundLoopsClock = nullptr;
     VideoTimer* musicClock = nullptr;
     SoundEffectsMemory* soundEffectsMemory = nullptr;
+    DroneMemory* droneMemory = nullptr;
 };
 // While it lives, the random picks of the sounds and the music (members of a
 // category, songs, chunks of a music track) draw from the world's generator,
 // as the game's other numbers do: the step, the level build and the sounds'
-// drive after a step open one. Outside it (menus, between games) they draw
+// drive after a step open one. The interface sounds then pick by the world's
+// game's picks (`WorldGame::interfacePicks`). Outside it (menus, between games) they draw
 // from the program's generator, so what plays there never moves a game's
 // numbers. The drive after a step leaves the songs and the music track on
 // the program's (`SongDraws::Program`): there they move on when the one
@@ -730,6 +743,8 @@ private:
     RandomGenerator* audioManager = nullptr;
     RandomGenerator* music = nullptr;
     RandomGenerator* musicTrackPlayer = nullptr;
+    AudioManager* audioManagerLentTo = nullptr;
+    AudioPickMemory* audioPicks = nullptr;
 };
 // While it lives, the record managers that act on a world act on `w`: the
 // explosions go off in its effects, and the aircraft plan hands out its fleet

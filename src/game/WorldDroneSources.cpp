@@ -289,6 +289,5 @@ DroneSources WorldDroneSources(World& w)
 
 void InstallWorldDroneSources(World& w)
 {
-    if (SoundLoops::soundLoops != nullptr)
-        SoundLoops::soundLoops->SetSources(WorldDroneSources(w));
+    w.drones.sources = WorldDroneSources(w);
 }

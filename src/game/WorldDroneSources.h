@@ -17,5 +17,6 @@ struct World;
 // no context answers no object and no listener).
 DroneSources WorldDroneSources(World& w);
 
-// Hands the sources of `w` to the sound loops (when they exist).
+// Puts the sources of `w` into its game's drones (`World::drones`), which
+// the drone player plays while the world lends them.
 void InstallWorldDroneSources(World& w);

@@ -47,7 +47,8 @@ bool TentacleManager::StatusTentaclesHaveImages(uint32_t* count) const
 bool TentacleManager::StatusTentaclesHaveTurrets(uint32_t* count) const
 {
     return CountPassing(count, [this](const TentaclePropertiesResource& r, uint32_t) {
-        return UsedAndResolved(r.turretFlag, r.turretIndex) && TurretArmed(r.turretIndex);
+        return UsedAndResolved(r.turretFlag, r.turretIndex) && turretManager != nullptr &&
+               turretManager->TurretHasWeapon(r.turretIndex);
     });
 }
 

@@ -427,16 +427,24 @@ public:
     static constexpr uint32_t kNone = properties_references::kNone;
 
     // Whether every used slot of a run of turret (tentacle) mounts that
-    // resolved carries a weapon (a tip turret).
+    // resolved carries a weapon (a tip turret); without the turret (tentacle)
+    // manager bound, none does. The managers are the families' own: a family
+    // that mounts them includes their headers.
     template <size_t N>
     bool TurretsArmed(const uint32_t (&used)[N], const uint32_t (&indexes)[N]) const
     {
-        return EveryMountArmed(used, indexes, [this](uint32_t index) { return self().TurretArmed(index); });
+        return EveryMountArmed(used, indexes, [this](uint32_t index) {
+            const auto* turrets = self().turretManager;
+            return turrets != nullptr && turrets->TurretHasWeapon(index);
+        });
     }
     template <size_t N>
     bool TentaclesArmed(const uint32_t (&used)[N], const uint32_t (&indexes)[N]) const
     {
-        return EveryMountArmed(used, indexes, [this](uint32_t index) { return self().TentacleArmed(index); });
+        return EveryMountArmed(used, indexes, [this](uint32_t index) {
+            const auto* tentacles = self().tentacleManager;
+            return tentacles != nullptr && tentacles->TentacleHasTurret(index);
+        });
     }
 
     // The first of a record's collision circles is in use and has a size.

@@ -54,11 +54,6 @@ struct FamilyServices
     // false, logged, at the first that is missing.
     bool BindServices(std::initializer_list<FamilyService> services);
 
-    // Whether the turret record at a table index carries a weapon, and the
-    // tentacle record a turret that was found; without the manager, no.
-    bool TurretArmed(uint32_t index) const;
-    bool TentacleArmed(uint32_t index) const;
-
     // The world's table the record managers among them are taken from, set
     // before the manager's Initialize.
     const WorldTables* tables = nullptr;

@@ -100,8 +100,8 @@ protected:
     int32_t ChannelOf(uint32_t type, uint32_t index) const
     {
         for (uint32_t c = 0; c < SoundLoops::kChannels; ++c)
-            if (loops.channels[c].state != soundLoopsIdle && loops.channels[c].sourceType == type &&
-                loops.channels[c].sourceIndex == index)
+            if (loops.memory->channels[c].state != soundLoopsIdle && loops.memory->channels[c].sourceType == type &&
+                loops.memory->channels[c].sourceIndex == index)
                 return static_cast<int32_t>(c);
         return -1;
     }
@@ -161,14 +161,15 @@ TEST_F(Drones, DronesFadeInAndOutAndEndBeyond2000UnitsAlongAnAxis)
         loops.StartDroneSounds();
         const int32_t channel = ChannelOf(soundSourceEnemyAircraft, 0);
         ASSERT_EQ(channel, 0);
-        const SoundLoopsChannel& record = loops.channels[channel];
+        const SoundLoopsChannel& record = loops.memory->channels[channel];
+        const uint32_t voice = SoundLoops::Voice(static_cast<uint32_t>(channel));
         EXPECT_EQ(record.state, soundLoopsFadingIn);
-        EXPECT_EQ(mixer.Gain(record.voice), 0u) << "a fresh drone is silent";
+        EXPECT_EQ(mixer.Gain(voice), 0u) << "a fresh drone is silent";
         Step(0.45);
         EXPECT_NEAR(record.fadeFactor, 0.5, 0.02);
         Step(0.5);
         EXPECT_EQ(record.state, soundLoopsPlaying);
-        EXPECT_EQ(mixer.Gain(record.voice), loops.GetSimpleLocalizationVolume(300.0, 0.0, record.baseVolume, 1.0));
+        EXPECT_EQ(mixer.Gain(voice), loops.GetSimpleLocalizationVolume(300.0, 0.0, record.baseVolume, 1.0));
 
         world.families[soundSourceEnemyAircraft][0] = c.moved;
         Step(0.01);
@@ -190,7 +191,7 @@ TEST_F(Drones, AnEmitterOnTheListenerIsHeardAlikeOnBothSides)
     Step(1.0);
     const double gain = 0.5 + 0.5 * 8.0 / std::sqrt(320.0);
     const auto side = static_cast<uint32_t>(gain * 0.25 * 256.0);  // record volume 1 x drone setting 0.25
-    EXPECT_EQ(mixer.Gain(loops.channels[0].voice), (side << 16) | side);
+    EXPECT_EQ(mixer.Gain(SoundLoops::Voice(0)), (side << 16) | side);
     // Heard without a gap once faded in: two copies queued, one more per copy ended.
     Step(2.0);
     for (double t = 1.0; t < 2.95; t += 0.02)
@@ -242,13 +243,13 @@ TEST_F(Drones, ThePlayersDroneIsPannedByHeadingAndBank)
         world.listener.maneuver = c.maneuver;
         loops.Silence();
         loops.StartDroneSounds();
-        ASSERT_EQ(loops.playerChannel.state, soundLoopsFadingIn);
+        ASSERT_EQ(loops.memory->playerChannel.state, soundLoopsFadingIn);
         if (c.maneuver == 0)
             world.listener.bankAngle = 0.0;
         rendered.clear();
         Step(1.2);
-        ASSERT_EQ(loops.playerChannel.state, soundLoopsPlaying);
-        const uint32_t word = mixer.Gain(loops.playerChannel.voice);
+        ASSERT_EQ(loops.memory->playerChannel.state, soundLoopsPlaying);
+        const uint32_t word = mixer.Gain(SoundLoops::Voice(SoundLoops::kChannels));
         const int left = static_cast<int>(word & 0xFFFF);
         const int right = static_cast<int>(word >> 16);
         EXPECT_GT(left + right, 0);
@@ -266,7 +267,7 @@ TEST_F(Drones, ThePlayersDroneIsPannedByHeadingAndBank)
     EXPECT_EQ(loops.GetPlayerLocalizationVolume(1.0), (expected << 16) | expected);
     loops.FadeDroneSounds();
     Step(0.61);
-    EXPECT_EQ(loops.playerChannel.state, soundLoopsIdle);
+    EXPECT_EQ(loops.memory->playerChannel.state, soundLoopsIdle);
 }
 
 } // namespace

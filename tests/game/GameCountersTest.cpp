@@ -66,10 +66,8 @@ TEST_F(GameCountersTest, AResumedGameGoesOnFromTheCountsItsSavedGameKept)
     ASSERT_TRUE(savedGameManager.CacheGameInformation());
     world.statistics.BeginGame();
 
-    saved.Set(startFromSavedGame, 1);
-    saved.Set(startFromCachedGame, 1);
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(world, 0));
+    ASSERT_TRUE(BeginNewGame(world, NewGameRequest{0, true}));
     EXPECT_EQ(world.control.levelIndex, 1) << "the level after the one saved";
     for (uint32_t n = 0; n < kGameCounters; ++n)
         EXPECT_EQ(world.statistics.game[n], kept[n]) << n;

@@ -20,7 +20,6 @@ protected:
         DemoLevelWorld::SetUp();
         saved.Save(savedGameManager.informationCached);
         saved.Save(savedGameManager.workingRecord);
-        saved.Save(startFromSavedGame, startFromCachedGame);
     }
 
     static bool StepUntil(bool (*done)(), double seconds)
@@ -99,9 +98,8 @@ TEST_P(SavedShipCountTest, ASavedGameLoadsWithTheShipsItWouldHaveFlownOnWith)
     const uint32_t flownOn = PanelShipCount(world);
     EXPECT_EQ(flownOn, GetParam() == 0 ? 3u : 2u) << "the second aircraft comes with the second level";
 
-    startFromSavedGame = startFromCachedGame = 1;
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(world, 0) && InitializeGameMode(world));
+    ASSERT_TRUE(BeginNewGame(world, NewGameRequest{0, true}) && InitializeGameMode(world));
     ASSERT_EQ(world.control.levelIndex, 1);
     EXPECT_EQ(PanelShipCount(world), flownOn);
     LoseEveryShip();

@@ -38,7 +38,7 @@ protected:
     // The drone channel playing the enemy aircraft in `slot`, or null.
     static const SoundLoopsChannel* ChannelOf(uint32_t slot)
     {
-        for (const SoundLoopsChannel& channel : soundLoops.channels)
+        for (const SoundLoopsChannel& channel : world.drones.channels)
             if (channel.state != soundLoopsIdle && channel.sourceType == soundSourceEnemyAircraft &&
                 channel.sourceIndex == slot)
                 return &channel;
@@ -63,10 +63,10 @@ protected:
 
 TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTrack)
 {
-    EXPECT_EQ(soundLoops.sources.count, WorldDroneSources(world).count);
-    EXPECT_EQ(soundLoops.sources.object, WorldDroneSources(world).object);
-    EXPECT_EQ(soundLoops.sources.listener, WorldDroneSources(world).listener);
-    EXPECT_EQ(soundLoops.started, 1);
+    EXPECT_EQ(world.drones.sources.count, WorldDroneSources(world).count);
+    EXPECT_EQ(world.drones.sources.object, WorldDroneSources(world).object);
+    EXPECT_EQ(world.drones.sources.listener, WorldDroneSources(world).listener);
+    EXPECT_EQ(world.drones.started, 1);
     EXPECT_EQ(musicTrackPlayer.trackStarted, 1);
     EXPECT_EQ(musicTrackPlayer.playState, 1);
 
@@ -74,11 +74,11 @@ TEST_F(WorldDroneSourcesTest, TheLevelBuildInstallsTheSourcesAndStartsTheMusicTr
     const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
     UpdateGameObjects(world);
-    EXPECT_DOUBLE_EQ(soundLoops.listenerX, aircraft->x);
-    EXPECT_DOUBLE_EQ(soundLoops.listenerY, aircraft->y);
-    EXPECT_DOUBLE_EQ(soundLoops.listenerHeading, aircraft->heading);
+    EXPECT_DOUBLE_EQ(world.drones.listenerX, aircraft->x);
+    EXPECT_DOUBLE_EQ(world.drones.listenerY, aircraft->y);
+    EXPECT_DOUBLE_EQ(world.drones.listenerHeading, aircraft->heading);
     // No kind of the player's aircraft carries an engine loop.
-    EXPECT_EQ(soundLoops.playerChannel.state, soundLoopsIdle);
+    EXPECT_EQ(world.drones.playerChannel.state, soundLoopsIdle);
 
     // The enemy aircraft, helicopter, teleporter, rogue, ground unit, air barrier, snake and ground boss
     // pools are the families of the world yet.
@@ -142,7 +142,7 @@ TEST_F(WorldDroneSourcesTest, TheSurfUnderThePlayerGetsADroneChannel)
         aircraft->x = emitter->x;
         aircraft->y = emitter->y;
         UpdateGameObjects(world);
-        for (const SoundLoopsChannel& channel : soundLoops.channels)
+        for (const SoundLoopsChannel& channel : world.drones.channels)
             if (channel.state != soundLoopsIdle && channel.sourceType == soundSourceAmbient &&
                 channel.sourceIndex == emitter->index)
                 surf = &channel;
@@ -191,6 +191,33 @@ TEST_F(WorldDroneSourcesTest, AnEnemyNearThePlayerGetsADroneChannelAndLosesItWhe
     EXPECT_EQ(ChannelOf(slot), nullptr);
 }
 
+// The drones are the game's: a new game begins with none playing and none
+// remembered, the player's own (the menus') untouched, and its level build
+// starts them again from the world's sources.
+TEST_F(WorldDroneSourcesTest, ANewGameStartsTheDronesAfresh)
+{
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    ASSERT_NE(StartEnemyAt(aircraft->x + 200, aircraft->y + 100), nullptr);
+    for (int i = 0; i < 100; ++i)
+        UpdateGameObjects(world);
+    uint32_t playing = 0;
+    for (const SoundLoopsChannel& channel : world.drones.channels)
+        playing += channel.state == soundLoopsPlaying ? 1u : 0u;
+    ASSERT_GT(playing, 0u);
+    ASSERT_EQ(world.drones.started, 1);
+    const DroneMemory own = soundLoops.own;
+
+    world.control.gameActive = 0;
+    ASSERT_TRUE(BeginNewGame(world, 0));
+    EXPECT_TRUE(world.drones == DroneMemory{}) << "no channel, source, sort or listener of the game before";
+    EXPECT_TRUE(soundLoops.own == own) << "the game's drones were never the player's own";
+
+    ASSERT_TRUE(InitializeGameMode(world));
+    EXPECT_EQ(world.drones.sources, WorldDroneSources(world));
+    EXPECT_EQ(world.drones.started, 1);
+}
+
 TEST_F(WorldDroneSourcesTest, AnEnemyWithoutADroneOrFarAwayGetsNoChannel)
 {
     const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
@@ -234,13 +261,16 @@ TEST_F(WorldDroneSourcesTest, WithoutAControlledAircraftNoListenerIsReadAndNoPla
     listener.present = true;
     EXPECT_FALSE(WorldDroneSources(world).listener(&world, &listener));
 
-    soundLoops.Silence();
-    soundLoops.SilencePlayerChannel();
-    soundLoops.StartDroneSounds();
-    soundLoops.Update();
-    EXPECT_EQ(soundLoops.playerChannel.state, soundLoopsIdle);
-    EXPECT_DOUBLE_EQ(soundLoops.listenerX, 0.0);
-    EXPECT_DOUBLE_EQ(soundLoops.listenerY, 0.0);
+    {
+        const WorldSoundClock lent(world);
+        soundLoops.Silence();
+        soundLoops.SilencePlayerChannel();
+        soundLoops.StartDroneSounds();
+        soundLoops.Update();
+    }
+    EXPECT_EQ(world.drones.playerChannel.state, soundLoopsIdle);
+    EXPECT_DOUBLE_EQ(world.drones.listenerX, 0.0);
+    EXPECT_DOUBLE_EQ(world.drones.listenerY, 0.0);
 }
 
 // A goody whose record gives it a looping sound is a drone source while it is
@@ -277,7 +307,7 @@ TEST_F(WorldDroneSourcesTest, AGoodyWithALoopingSoundHumsUntilItFadesOut)
         EXPECT_DOUBLE_EQ(object.y, goody->y);
 
         auto channelOf = [&]() -> const SoundLoopsChannel* {
-            for (const SoundLoopsChannel& channel : soundLoops.channels)
+            for (const SoundLoopsChannel& channel : world.drones.channels)
                 if (channel.state != soundLoopsIdle && channel.sourceType == soundSourceGoody &&
                     channel.sourceIndex == slot)
                     return &channel;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "AudioManager.h"
 #include "BossLayer.h"
 #include "CollisionDetection.h"
 #include "Collisions.h"
@@ -140,7 +141,25 @@ uint64_t WorldChecksum(World& w = world)
     sum.Add(w.viewTransform.shipTargetDisplayY);
     sum.Add(w.control.levelClock);
     sum.Add(w.timer.clock);
+    // The game's drones: which source each channel plays and how far it has faded.
+    for (const SoundLoopsChannel& channel : w.drones.channels)
+    {
+        sum.Add(channel.sourceType);
+        sum.Add(channel.sourceIndex);
+        sum.Add(channel.state);
+        sum.Add(channel.fadeFactor);
+    }
+    sum.Add(w.drones.started);
     return sum.hash;
+}
+
+// The drone channels of `w`'s game that play (or fade).
+uint32_t DronesPlaying(const World& w)
+{
+    uint32_t playing = 0;
+    for (const SoundLoopsChannel& channel : w.drones.channels)
+        playing += channel.state != soundLoopsIdle ? 1u : 0u;
+    return playing;
 }
 
 class WorldHarness : public ::testing::Test
@@ -193,7 +212,6 @@ protected:
         // Tests here install their own resumed-game source; the program's own comes back after.
         saved.Save(world.sources.cachedGame);
         world.start.worldStartClock = 1000.0;
-        startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
     }
     void TearDown() override
@@ -292,6 +310,7 @@ TEST_F(WorldHarness, TwoWorldsSteppedSideBySidePlayAsOneAlone)
             RenderSoundOfOneStep();
         }
         alone = WorldChecksum(*one.w);
+        ASSERT_GT(DronesPlaying(*one.w), 0u) << "the surf and the engines drone on the null device";
     }
 
     OwnWorld first, second;
@@ -306,10 +325,27 @@ TEST_F(WorldHarness, TwoWorldsSteppedSideBySidePlayAsOneAlone)
     EXPECT_EQ(WorldChecksum(*first.w), alone);
     EXPECT_EQ(WorldChecksum(*second.w), alone);
     EXPECT_NEAR(first.w->control.levelClock, kSteps * 0.01, 1e-6);
+    // Each world's drones play its own objects.
+    EXPECT_EQ(first.w->drones.sources.context, first.w.get());
+    EXPECT_EQ(second.w->drones.sources.context, second.w.get());
 
-    // The shared world's level is built again, so that nothing of the
-    // program (the drones' sources) is left on the worlds that go.
+    // The program's world, wired by the start-up and holding a controls
+    // source (the harness's script, which gives a turn, thrust and a strafe
+    // at its first step), built beside a fresh one: its level build draws
+    // what the fresh world's draws, and the two play alike.
+    OwnWorld fresh;
     StartWorld(world, kSeed);
+    StartWorld(*fresh.w, kSeed);
+    ASSERT_NE(world.sources.controls, nullptr);
+    EXPECT_EQ(world.random, fresh.w->random) << "the level builds drew alike";
+    for (int i = 0; i < kSteps; ++i)
+    {
+        StepScripted(world);
+        StepScripted(*fresh.w);
+        RenderSoundOfOneStep();
+    }
+    EXPECT_EQ(WorldChecksum(world), alone);
+    EXPECT_EQ(WorldChecksum(*fresh.w), alone);
 }
 
 // Another game between two plays of a seed, on a later clock, shooting at
@@ -404,6 +440,7 @@ TEST_F(WorldHarness, SoundsBetweenGamesLeaveTheWorldsNumbersAlone)
     {
         const WorldSoundDraws draws(world);
         EXPECT_EQ(soundEffects.random, &world.random);
+        EXPECT_EQ(audioManager.memory, &world.interfacePicks) << "the interface sounds pick by the game's picks";
         EXPECT_EQ(Music::music->random, &world.random);
         EXPECT_EQ(MusicTrackPlayer::musicTrackPlayer->random, &world.random);
         {
@@ -419,6 +456,7 @@ TEST_F(WorldHarness, SoundsBetweenGamesLeaveTheWorldsNumbersAlone)
         EXPECT_EQ(programRandom.numberCranks, programAtStep);
     }
     EXPECT_EQ(soundEffects.random, &programRandom);
+    EXPECT_EQ(audioManager.memory, &audioManager.own);
     EXPECT_EQ(Music::music->random, &programRandom);
     EXPECT_EQ(MusicTrackPlayer::musicTrackPlayer->random, &programRandom);
 }
@@ -564,24 +602,32 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
         game->totalGameTime = 321.0;
         return true;
     };
-    startFromSavedGame = startFromCachedGame = 1;
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(world, 0));
+    ASSERT_TRUE(BeginNewGame(world, NewGameRequest{0, true}));
     EXPECT_EQ(world.control.levelIndex, 1);
     EXPECT_EQ(world.control.score, 4200u);
     EXPECT_EQ(world.control.money, 77);
     EXPECT_DOUBLE_EQ(world.control.totalGameTime, 321.0);
-    EXPECT_EQ(startFromCachedGame, 0);
     ASSERT_NE(world.playerAircraftList.controlledAircraft, nullptr);
+
+    // The mode loop's resume flags are the loop's: the world reads none of
+    // them, and a fresh game asked for is one whatever they say.
+    SavedGlobals flags(startFromSavedGame, startFromCachedGame);
+    startFromSavedGame = startFromCachedGame = 1;
+    world.control.gameActive = 0;
+    ASSERT_TRUE(BeginNewGame(world, 0));
+    EXPECT_EQ(world.control.levelIndex, 0);
+    EXPECT_EQ(world.control.score, 0u);
+    EXPECT_EQ(startFromSavedGame, 1);
+    EXPECT_EQ(startFromCachedGame, 1);
+    startFromSavedGame = startFromCachedGame = 0;
 
     // Asking to resume without a cached game starts a fresh game at the level asked for.
     world.sources.cachedGame = [](ResumedGame*) { return false; };
-    startFromSavedGame = startFromCachedGame = 1;
     world.control.gameActive = 0;
-    ASSERT_TRUE(BeginNewGame(world, 1));
+    ASSERT_TRUE(BeginNewGame(world, NewGameRequest{1, true}));
     EXPECT_EQ(world.control.levelIndex, 1);
     EXPECT_EQ(world.control.score, 0u);
-    EXPECT_EQ(startFromSavedGame, 0);
 }
 
 // Unloading the scenario while a level is set up takes the level's record,

@@ -49,6 +49,13 @@ void MarkGame(World& w)
     w.sounds.picks[5].lastPick = 2;
     w.sounds.channels[9].free = 0;
     w.sounds.listenerX = 640.0;
+    w.drones.channels[3].state = soundLoopsPlaying;
+    w.drones.channels[3].sourceType = soundSourceEnemyAircraft;
+    w.drones.sorted[0] = 7;
+    w.drones.sourceCount = 12;
+    w.drones.listenerY = 900.0;
+    w.drones.started = 1;
+    w.interfacePicks.picks[1] = {3, 2};
 }
 
 class WorldLifetimes : public ::testing::Test
@@ -99,6 +106,7 @@ TEST_F(WorldLifetimes, ANewLevelPutsBackTheLevelPartAndKeepsTheGamePart)
     EXPECT_TRUE(static_cast<const WorldGame&>(world) == *game) << "the game part carries into the next level";
     EXPECT_EQ(world.carried.gamePauseTime, 321.0);
     EXPECT_EQ(world.sounds.picks[5].lastPick, 2);
+    EXPECT_EQ(world.drones.channels[3].state, soundLoopsPlaying) << "the drones carry into the next level";
     ExpectProgramPartKept();
 }
 
@@ -114,6 +122,10 @@ TEST_F(WorldLifetimes, ANewGamePutsBackTheGameAndLevelParts)
     EXPECT_EQ(world.sounds.history[0].category, SoundEffects::kNoCategory) << "no sound of the game before is remembered";
     EXPECT_EQ(world.sounds.channels[9].free, 1);
     EXPECT_EQ(world.sounds.channels[9].voice, 9u) << "a channel plays on its voice again";
+    EXPECT_EQ(world.drones.channels[3].state, soundLoopsIdle) << "no drone of the game before plays on";
+    EXPECT_EQ(world.drones.started, 0) << "the next level build starts the drones afresh";
+    EXPECT_EQ(world.drones.sourceCount, 0u);
+    EXPECT_EQ(world.interfacePicks.picks[1].lastPick, -1);
     ExpectProgramPartKept();
 }
 

@@ -16,7 +16,6 @@
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "GameInitialize.h"
-#include "GameLoop.h"
 #include "GLTestContext.h"
 #include "HudItems.h"
 #include "MFile.h"
@@ -140,16 +139,13 @@ void SoundPlayerAtStart()
 {
     soundEffects.Silence();
     soundLoops.Silence();
-    // The drones' last sort time is on the game clock too, and a level's
-    // first sort measures from where the listener was last heard.
-    soundLoops.StartNewLevel();
-    soundLoops.listenerX = soundLoops.listenerY = 0.0;
     soundEffects.PollChannels();
     world.hud.speechPhase = HudItems::kPhaseFree;
     world.hud.placardState = HudItems::kPlacardHidden;
-    // What the player remembers of the sounds outside a world (a game's
+    // What the players remember of the sounds outside a world (a game's
     // own is the world's, new with each game).
     soundEffects.own = SoundEffectsMemory{};
+    soundLoops.own = DroneMemory{};
 }
 
 const char* StartShownLevel(uint32_t width, uint32_t height, int32_t levelIndex)
@@ -169,7 +165,6 @@ bool StartLevel(int64_t seed, int32_t levelIndex)
     SoundPlayerAtStart();
     world.start.worldStartClock = 1000.0;
     world.start.worldRandomSeed = seed;
-    startFromSavedGame = startFromCachedGame = 0;
     world.control.gameActive = 0;
     return BeginNewGame(world, levelIndex) && InitializeGameMode(world) && world.playerAircraftList.controlledAircraft != nullptr;
 }

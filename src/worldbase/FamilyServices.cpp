@@ -2,44 +2,11 @@
 
 #include <cstdio>
 
-#include "BossManager.h"
-#include "DebrisManager.h"
-#include "EmitterManager.h"
-#include "EnemyAircraftManager.h"
-#include "ExplosionManager.h"
-#include "GoodyManager.h"
-#include "ParticleManager.h"
-#include "PlatformFolders.h"
-#include "PlayerAircraftManager.h"
-#include "ProjectileManager.h"
 #include "SingletonLookup.h"
-#include "SnakeBossManager.h"
 #include "SoundCategoryManager.h"
 #include "SoundEffects.h"
 #include "SpriteManager.h"
-#include "TentacleManager.h"
-#include "TurretManager.h"
-#include "WeaponManager.h"
 #include "WorldTables.h"
-
-// A reference to a record of one of these tables is renumbered, when a
-// record is merged into another file, as its manager's type (ReferenceWalk.h
-// takes it from the manager); each is the type such references have always
-// been renumbered as, so a manager given another table's type fails here.
-static_assert(BossManager::kType == FourCharCode("BOSS"));
-static_assert(DebrisManager::kType == FourCharCode("DEBR"));
-static_assert(EmitterManager::kType == FourCharCode("EMIT"));
-static_assert(EnemyAircraftManager::kType == FourCharCode("EAIR"));
-static_assert(ExplosionManager::kType == FourCharCode("EXPL"));
-static_assert(GoodyManager::kType == FourCharCode("GOOD"));
-static_assert(ParticleManager::kType == FourCharCode("PART"));
-static_assert(PlayerAircraftManager::kType == FourCharCode("SHIP"));
-static_assert(ProjectileManager::kType == FourCharCode("PROJ"));
-static_assert(SnakeBossManager::kType == FourCharCode("ESBS"));
-static_assert(SoundCategoryManager::kType == FourCharCode("SCAT"));
-static_assert(TentacleManager::kType == FourCharCode("TENT"));
-static_assert(TurretManager::kType == FourCharCode("TURR"));
-static_assert(WeaponManager::kType == FourCharCode("WEAP"));
 
 namespace {
 
@@ -116,14 +83,4 @@ bool FamilyServices::BindServices(std::initializer_list<FamilyService> services)
             return false;
     }
     return true;
-}
-
-bool FamilyServices::TurretArmed(uint32_t index) const
-{
-    return turretManager != nullptr && turretManager->TurretHasWeapon(index);
-}
-
-bool FamilyServices::TentacleArmed(uint32_t index) const
-{
-    return tentacleManager != nullptr && tentacleManager->TentacleHasTurret(index);
 }
