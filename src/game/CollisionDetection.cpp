@@ -36,6 +36,8 @@
 #include "GroundBossList.h"
 #include "TutorialPrompts.h"
 #include "VideoTimer.h"
+#include "WorldKindParts.h"
+#include "WorldKinds.h"
 #include "Game.h"
 
 namespace {
@@ -562,30 +564,23 @@ void ProjectileMeetsTentacle(World& w, Projectile& projectile, uint16_t index)
     projectile.Terminate(true);
 }
 
-// A bomb of the player's against every ground boss entered in its sector:
-// graded damage at the bomb's own position; a hit does not end the bomb.
-void BombMeetsGroundBosses(World& w, Projectile& bomb, const Collisions& field)
+// A bomb of the player's against a ground boss entered in its sector: graded
+// damage at the bomb's own position; a hit does not end the bomb.
+void BombMeetsGroundBoss(World& w, Projectile& bomb, uint16_t index)
 {
     GroundBossList* pool = &w.groundBossList;
     if (pool == nullptr || !pool->initialized)
         return;
     const double px = bomb.positionX, py = bomb.positionY;
-    const CollisionSector& sector =
-        field.Sector(field.SectorOf(px, field.fieldMinX), field.SectorOf(py, field.fieldMinY));
-    for (const CollisionEntry* entry = sector.firstEntry; entry != nullptr; entry = entry->link)
-    {
-        if (entry->family != kCollisionGroundBoss)
-            continue;
-        GroundBoss* boss = pool->GetClampedObject(entry->index);
-        if (boss == nullptr || !boss->alive || !boss->Hittable() ||
-            !WithinBounds(px, py, boss->x, boss->y, boss->boundingRadius, boss->boundingRadiusSquared) ||
-            !boss->IsColliding(px, py, 0.0))
-            continue;
-        const double q = ComputeImpact(boss->x, boss->y, px, py, bomb.velocityX, bomb.velocityY, nullptr, nullptr);
-        const double damage = GradedDamage(Power(bomb), q, boss->boundingRadiusSquared);
-        if (damage > 0.0)
-            DamageGroundBoss(w, boss, damage, px, py, static_cast<uint32_t>(bomb.owner));
-    }
+    GroundBoss* boss = pool->GetClampedObject(index);
+    if (boss == nullptr || !boss->alive || !boss->Hittable() ||
+        !WithinBounds(px, py, boss->x, boss->y, boss->boundingRadius, boss->boundingRadiusSquared) ||
+        !boss->IsColliding(px, py, 0.0))
+        return;
+    const double q = ComputeImpact(boss->x, boss->y, px, py, bomb.velocityX, bomb.velocityY, nullptr, nullptr);
+    const double damage = GradedDamage(Power(bomb), q, boss->boundingRadiusSquared);
+    if (damage > 0.0)
+        DamageGroundBoss(w, boss, damage, px, py, static_cast<uint32_t>(bomb.owner));
 }
 
 // The ground unit named by an entry when it can be hit: active, alive or hit.
@@ -618,18 +613,11 @@ bool ProjectileHitsGroundUnit(World& w, Projectile& projectile, uint16_t index)
     return true;
 }
 
-// A bomb of the player over the ground: every ground unit of its sector under
-// its point is hit, in every step it is live; the bomb is not ended by a hit.
-void BombMeetsGround(World& w, Projectile& bomb, const Collisions& field)
+// A bomb of the player over the ground: a ground unit of its sector under its
+// point is hit, in every step the bomb is live; the bomb is not ended by a hit.
+void BombMeetsGroundUnit(World& w, Projectile& bomb, uint16_t index)
 {
-    if (bomb.owner != Projectile::kProjectileOwnerPlayer)
-        return;
-    const CollisionSector& sector =
-        field.Sector(field.SectorOf(bomb.positionX, field.fieldMinX), field.SectorOf(bomb.positionY, field.fieldMinY));
-    for (const CollisionEntry* entry = sector.count != 0 ? sector.firstEntry : nullptr; entry != nullptr;
-         entry = entry->link)
-        if (entry->family == kCollisionGroundUnit)
-            ProjectileHitsGroundUnit(w, bomb, entry->index);
+    ProjectileHitsGroundUnit(w, bomb, index);
 }
 
 // An enemy shot against the carrier: inside one of its circles it hits at
@@ -649,54 +637,11 @@ void ProjectileMeetsCarrier(World& w, Projectile& projectile)
         projectile.Terminate(true);
 }
 
-void ProjectileMeetsEntry(World& w, Projectile& projectile, const CollisionEntry& entry)
+// A bullet or beam of the player's side over a ground unit ends on it.
+void ProjectileMeetsGroundUnit(World& w, Projectile& projectile, uint16_t index)
 {
-    switch (entry.family)
-    {
-    case kCollisionEnemyAircraft:
-        ProjectileMeetsCraft(w, projectile, LiveEnemyAircraft(w, entry.index), &DamageEnemyAircraft);
-        return;
-    case kCollisionHelicopter:
-        ProjectileMeetsCraft(w, projectile, LiveEnemyHelicopter(w, entry.index), &DamageEnemyHelicopter);
-        return;
-    case kCollisionRogue:
-        ProjectileMeetsCraft(w, projectile, LiveEnemyRogue(w, entry.index), &DamageEnemyRogue);
-        return;
-    case kCollisionParachute:
-        ProjectileMeetsParachute(w, projectile, entry.index);
-        return;
-    case kCollisionGoody:
-        ProjectileMeetsGoody(w, projectile, entry.index);
-        return;
-    case kCollisionTeleporter:
-        ProjectileMeetsTeleporter(w, projectile, entry.index);
-        return;
-    case kCollisionMapBarrier:
-        ProjectileMeetsMapBarrier(w, projectile, entry.index);
-        return;
-    case kCollisionSnakeBoss:
-        ProjectileMeetsSnakeBoss(w, projectile, entry.index);
-        return;
-    case kCollisionGroundBoss:
-        ProjectileMeetsGroundBoss(w, projectile, entry.index);
-        return;
-    case kCollisionTentacle:
-        ProjectileMeetsTentacle(w, projectile, entry.index);
-        return;
-    case kCollisionBoss:
-        ProjectileMeetsAirBoss(w, projectile, entry.index);
-        return;
-    case kCollisionGroundUnit:
-        if (ProjectileHitsGroundUnit(w, projectile, entry.index))
-            projectile.Terminate(true);
-        return;
-    case kCollisionAirBarrier:
-        ProjectileMeetsAirBarrier(w, projectile, entry.index);
-        return;
-    default:
-        // Flak and the enemies' projectiles are not for this pass.
-        return;
-    }
+    if (ProjectileHitsGroundUnit(w, projectile, index))
+        projectile.Terminate(true);
 }
 
 // The controlled aircraft against a live, solid air barrier: moved out of
@@ -949,7 +894,166 @@ PlayerAircraft* ControlledAircraft(World& w)
     return w.playerAircraftList.controlledAircraft;
 }
 
+// The enemies' shots and landed bombs against every kind they meet outside
+// the collision field, in the table's order.
+void EnemyShotMeetsKinds(World& w, Projectile& projectile)
+{
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.enemyShotMeets != nullptr)
+            kind.enemyShotMeets(w, projectile);
+}
+
+// A bomb of the player's against the entries of its sector, family by
+// family in the order the rows rank them.
+void BombMeetsKinds(World& w, Projectile& bomb, const Collisions& field)
+{
+    const CollisionSector& sector =
+        field.Sector(field.SectorOf(bomb.positionX, field.fieldMinX), field.SectorOf(bomb.positionY, field.fieldMinY));
+    for (const KindCollision* collision : KindCollisionsByBombRank())
+        for (const CollisionEntry* entry = sector.count != 0 ? sector.firstEntry : nullptr; entry != nullptr;
+             entry = entry->link)
+            if (entry->family == collision->family)
+                collision->bombMeets(w, bomb, entry->index);
+}
+
 } // namespace
+
+// The rows' meetings (WorldKinds.cpp).
+void collision_kinds::ShotEnemyAircraft(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsCraft(w, shot, LiveEnemyAircraft(w, index), &DamageEnemyAircraft);
+}
+
+void collision_kinds::ShotHelicopter(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsCraft(w, shot, LiveEnemyHelicopter(w, index), &DamageEnemyHelicopter);
+}
+
+void collision_kinds::ShotRogue(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsCraft(w, shot, LiveEnemyRogue(w, index), &DamageEnemyRogue);
+}
+
+void collision_kinds::ShotParachute(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsParachute(w, shot, index);
+}
+
+void collision_kinds::ShotGoody(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsGoody(w, shot, index);
+}
+
+void collision_kinds::ShotTeleporter(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsTeleporter(w, shot, index);
+}
+
+void collision_kinds::ShotMapBarrier(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsMapBarrier(w, shot, index);
+}
+
+void collision_kinds::ShotSnakeBoss(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsSnakeBoss(w, shot, index);
+}
+
+void collision_kinds::ShotGroundBoss(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsGroundBoss(w, shot, index);
+}
+
+void collision_kinds::ShotTentacle(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsTentacle(w, shot, index);
+}
+
+void collision_kinds::ShotAirBoss(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsAirBoss(w, shot, index);
+}
+
+void collision_kinds::ShotGroundUnit(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsGroundUnit(w, shot, index);
+}
+
+void collision_kinds::ShotAirBarrier(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsAirBarrier(w, shot, index);
+}
+
+void collision_kinds::BombGroundBoss(World& w, Projectile& bomb, uint16_t index)
+{
+    BombMeetsGroundBoss(w, bomb, index);
+}
+
+void collision_kinds::BombGroundUnit(World& w, Projectile& bomb, uint16_t index)
+{
+    BombMeetsGroundUnit(w, bomb, index);
+}
+
+void collision_kinds::ShipGoody(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipMeetsGoody(w, ship, x, y, index);
+}
+
+void collision_kinds::ShipTeleporter(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipMeetsTeleporter(w, ship, w.field, x, y, index);
+}
+
+void collision_kinds::ShipAirBarrier(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipMeetsAirBarrier(w, ship, x, y, index);
+}
+
+void collision_kinds::ShipEnemyProjectile(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipMeetsProjectile(w, ship, x, y, index);
+}
+
+void collision_kinds::ShipEnemyAircraft(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipRammedBy(w, ship, x, y, LiveEnemyAircraft(w, index), &w.hits.nextEnemyAircraftHitTime);
+}
+
+void collision_kinds::ShipHelicopter(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipRammedBy(w, ship, x, y, LiveEnemyHelicopter(w, index), &w.hits.nextEnemyHelicopterHitTime);
+}
+
+// A rogue throws the ship back at its whole speed.
+void collision_kinds::ShipRogue(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipRammedBy(w, ship, x, y, LiveEnemyRogue(w, index), &w.hits.nextEnemyRogueHitTime, 1.0);
+}
+
+void collision_kinds::ShipAirBoss(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipRammedByAirBoss(w, ship, x, y, index);
+}
+
+void collision_kinds::ShipSnakeBoss(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipRammedBySnakeBoss(w, ship, x, y, index);
+}
+
+void collision_kinds::ShipTentacle(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipStruckByTentacle(w, ship, x, y, index);
+}
+
+void collision_kinds::ShipFlak(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipMeetsFlak(w, ship, x, y, index);
+}
+
+void collision_kinds::EnemyShotCarrier(World& w, Projectile& shot)
+{
+    ProjectileMeetsCarrier(w, shot);
+}
 
 bool PlayerAircraftVulnerable(const PlayerAircraft& aircraft)
 {
@@ -989,30 +1093,33 @@ void CollisionDetectionShipProjectiles(World& w)
             continue;
         if (projectile.projectileType == Kind::kBomb)
         {
-            // The player's bombs strike the ground bosses and ground units
-            // under them; a bomb of either side that has reached the ground
+            // The player's bombs strike what lies under them (the ground
+            // bosses, then the ground units); a bomb of either side that has
+            // reached the ground meets what the enemies' shots meet and
             // detonates here.
             if (projectile.owner == Projectile::kProjectileOwnerPlayer)
-                BombMeetsGroundBosses(w, projectile, *field);
-            BombMeetsGround(w, projectile, *field);
+                BombMeetsKinds(w, projectile, *field);
             if (projectile.state == Projectile::kProjectileLanded)
-                ProjectileMeetsCarrier(w, projectile);
+                EnemyShotMeetsKinds(w, projectile);
             EndLandedBomb(projectile);
             continue;
         }
         if (IsEnemySide(projectile))
         {
-            ProjectileMeetsCarrier(w, projectile);
+            EnemyShotMeetsKinds(w, projectile);
             continue;
         }
         const CollisionSector& sector = field->Sector(field->SectorOf(projectile.positionX, field->fieldMinX),
                                                       field->SectorOf(projectile.positionY, field->fieldMinY));
         if (sector.count == 0)
             continue;
+        // Flak and the enemies' projectiles are met by no shot of the player's.
         for (const CollisionEntry* entry = sector.firstEntry;
              entry != nullptr && projectile.state == Projectile::kProjectileFlying && CanHit(projectile);
              entry = entry->link)
-            ProjectileMeetsEntry(w, projectile, *entry);
+            if (const KindCollision* collision = KindCollisionOf(entry->family);
+                collision != nullptr && collision->shotMeets != nullptr)
+                collision->shotMeets(w, projectile, entry->index);
     }
 }
 
@@ -1036,54 +1143,14 @@ void CollisionDetectionShip(World& w)
             {
                 if (!meetings.First(entry->family, entry->index))
                     continue;
-                // Goodies, teleporters and air barriers take the ship whatever its state.
-                if (entry->family == kCollisionGoody)
-                {
-                    ShipMeetsGoody(w, *ship, x, y, entry->index);
+                // Some families take the ship whatever its state (the
+                // goodies, teleporters and air barriers); the rest only
+                // while it can be hurt.
+                const KindCollision* collision = KindCollisionOf(entry->family);
+                if (collision == nullptr || collision->shipMeets == nullptr ||
+                    (!collision->shipAlways && !PlayerAircraftVulnerable(*ship)))
                     continue;
-                }
-                if (entry->family == kCollisionTeleporter)
-                {
-                    ShipMeetsTeleporter(w, *ship, *field, x, y, entry->index);
-                    continue;
-                }
-                if (entry->family == kCollisionAirBarrier)
-                {
-                    ShipMeetsAirBarrier(w, *ship, x, y, entry->index);
-                    continue;
-                }
-                if (!PlayerAircraftVulnerable(*ship))
-                    continue;
-                switch (entry->family)
-                {
-                case kCollisionEnemyProjectile:
-                    ShipMeetsProjectile(w, *ship, x, y, entry->index);
-                    break;
-                case kCollisionEnemyAircraft:
-                    ShipRammedBy(w, *ship, x, y, LiveEnemyAircraft(w, entry->index), &w.hits.nextEnemyAircraftHitTime);
-                    break;
-                case kCollisionHelicopter:
-                    ShipRammedBy(w, *ship, x, y, LiveEnemyHelicopter(w, entry->index), &w.hits.nextEnemyHelicopterHitTime);
-                    break;
-                case kCollisionRogue:
-                    // A rogue throws the ship back at its whole speed.
-                    ShipRammedBy(w, *ship, x, y, LiveEnemyRogue(w, entry->index), &w.hits.nextEnemyRogueHitTime, 1.0);
-                    break;
-                case kCollisionBoss:
-                    ShipRammedByAirBoss(w, *ship, x, y, entry->index);
-                    break;
-                case kCollisionSnakeBoss:
-                    ShipRammedBySnakeBoss(w, *ship, x, y, entry->index);
-                    break;
-                case kCollisionTentacle:
-                    ShipStruckByTentacle(w, *ship, x, y, entry->index);
-                    break;
-                case kCollisionFlak:
-                    ShipMeetsFlak(w, *ship, x, y, entry->index);
-                    break;
-                default:
-                    break;
-                }
+                collision->shipMeets(w, *ship, x, y, entry->index);
             }
         }
 }

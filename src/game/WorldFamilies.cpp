@@ -38,6 +38,8 @@
 #include "WarpNexus.h"
 #include "WeatherEffects.h"
 #include "World.h"
+#include "WorldKindParts.h"
+#include "WorldKinds.h"
 #include "WorldTables.h"
 
 namespace {
@@ -56,6 +58,8 @@ void ResetOverlay(Overlay* overlay)
         overlay->ResetPlay();
 }
 
+// The effects that are no kind of their own: the overlays and the pools the
+// draw pass and the HUD show.
 void ResetEffects(const EffectPools& effects)
 {
     ResetOverlay(effects.billboard);
@@ -63,7 +67,6 @@ void ResetEffects(const EffectPools& effects)
     ResetOverlay(effects.warpNexus);
     ResetOverlay(effects.weather);
     ClearPool(effects.distortions);
-    ClearPool(effects.doodads);
     ClearPool(effects.floaters);
     ClearPool(effects.flyingTexts);
     if (MessageList* messages = effects.messages; messages != nullptr)
@@ -73,58 +76,116 @@ void ResetEffects(const EffectPools& effects)
     }
 }
 
-void ResetEnemies(World& w)
+} // namespace
+
+void reset_kinds::Doodads(World& w)
 {
-    w.enemyAircraftList.Clear();
-    w.enemyAircraftList.activeLimit = 1;
-    w.enemyHelicopterList.Clear();
-    w.enemyHelicopterList.activeLimit = EnemyHelicopterList::kPoolSize;
-    w.enemyRogueList.Clear();
+    ClearPool(w.effects.doodads);
 }
 
-void ResetBosses(World& w)
+// A withdrawn carrier lets go of an aircraft on its deck: its row resets
+// before the player's aircraft.
+void reset_kinds::Carrier(World& w)
 {
-    // The carrier first: a withdrawn carrier lets go of an aircraft on its deck.
     ResetOverlay(&w.carrier);
+}
+
+void reset_kinds::AirBosses(World& w)
+{
     ClearPool(&w.bossList);
+}
+
+void reset_kinds::GroundBosses(World& w)
+{
     ClearPool(&w.groundBossList);
+}
+
+void reset_kinds::SnakeBosses(World& w)
+{
     ClearPool(&w.snakeBossList);
 }
 
-void ResetWeapons(const EffectPools& effects)
+void reset_kinds::EnemyAircraft(World& w)
 {
-    ResetOverlay(effects.projectiles);
-    ClearPool(effects.debris);
-    ClearPool(effects.particles);
+    w.enemyAircraftList.Clear();
+    w.enemyAircraftList.activeLimit = 1;
 }
 
-void ResetPickups(World& w)
+void reset_kinds::Helicopters(World& w)
+{
+    w.enemyHelicopterList.Clear();
+    w.enemyHelicopterList.activeLimit = EnemyHelicopterList::kPoolSize;
+}
+
+void reset_kinds::Rogues(World& w)
+{
+    w.enemyRogueList.Clear();
+}
+
+// The placements of the level built last go with the pools they fill: each
+// level build places them anew.
+void reset_kinds::AirBarriers(World& w)
+{
+    w.airBarrierList.Clear();
+    w.layers.airBarrierLayer.DeleteAllAirBarriers();
+}
+
+void reset_kinds::GroundUnits(World& w)
+{
+    w.groundUnitList.Clear();
+    w.layers.groundUnitLayer.DeleteAllGroundUnits();
+}
+
+void reset_kinds::MapBarriers(World& w)
 {
     w.mapBarrierList.Clear();
+    w.layers.mapBarrierLayer.DeleteAllMapBarriers();
+}
+
+void reset_kinds::Teleporters(World& w)
+{
     w.teleporterList.Clear();
+}
+
+void reset_kinds::Clouds(World& w)
+{
     w.clouds.Clear();
+}
+
+void reset_kinds::Goodies(World& w)
+{
     w.goodies.Clear();
 }
 
-void ResetGround(World& w)
+void reset_kinds::Projectiles(World& w)
 {
-    w.airBarrierList.Clear();
-    w.groundUnitList.Clear();
+    ResetOverlay(w.effects.projectiles);
 }
 
-// The placements of the level built last: each level build fills them anew.
-void ResetPlacement(World::Layers& map)
+void reset_kinds::Debris(World& w)
 {
-    map.airBarrierLayer.DeleteAllAirBarriers();
-    map.groundUnitLayer.DeleteAllGroundUnits();
-    map.mapBarrierLayer.DeleteAllMapBarriers();
-    map.extraLayer.DeleteAllSprites();
-    map.particleLayer.DeleteAllEmitters();
+    ClearPool(w.effects.debris);
 }
 
-void ResetPlayer(PlayerAircraftList& pool, AircraftFleet& fleet)
+void reset_kinds::Particles(World& w)
 {
-    fleet.ResetPlay();
+    ClearPool(w.effects.particles);
+}
+
+void reset_kinds::ExtraLayer(World& w)
+{
+    w.layers.extraLayer.DeleteAllSprites();
+}
+
+void reset_kinds::ParticleLayer(World& w)
+{
+    w.layers.particleLayer.DeleteAllEmitters();
+}
+
+void reset_kinds::PlayerAircraft(World& w)
+{
+    PlayerAircraftList& pool = w.playerAircraftList;
+    w.fleet.ResetPlay();
     pool.Clear();
     pool.controlledAircraft = nullptr;
     pool.CountAircraft();
@@ -134,13 +195,13 @@ void ResetPlayer(PlayerAircraftList& pool, AircraftFleet& fleet)
     // shot) that the new game's controls did not give.
     for (uint16_t slot = 0; slot < pool.numberAllocated; ++slot)
     {
-        PlayerAircraft* aircraft = pool.GetObject(slot);
+        ::PlayerAircraft* aircraft = pool.GetObject(slot);
         for (uint32_t& shots : aircraft->weapons.shotCounts)
             shots = 0;
         for (Weapon* weapon :
              {&aircraft->weapons.primaryWeapon, &aircraft->weapons.secondaryWeapon, &aircraft->weapons.tertiaryWeapon})
             weapon->ReleaseTrigger();
-        for (uint32_t k = 0; k < PlayerAircraft::kWeaponSlots; ++k)
+        for (uint32_t k = 0; k < ::PlayerAircraft::kWeaponSlots; ++k)
         {
             aircraft->escorts.escort1Weapons[k].ReleaseTrigger();
             aircraft->escorts.escort2Weapons[k].ReleaseTrigger();
@@ -148,17 +209,10 @@ void ResetPlayer(PlayerAircraftList& pool, AircraftFleet& fleet)
     }
 }
 
-} // namespace
-
 void ResetWorldFamilies(World& w)
 {
     w.hud.ResetPlay();
     ResetEffects(w.effects);
-    ResetBosses(w);
-    ResetEnemies(w);
-    ResetGround(w);
-    ResetPickups(w);
-    ResetWeapons(w.effects);
-    ResetPlacement(w.layers);
-    ResetPlayer(w.playerAircraftList, w.fleet);
+    for (const WorldKind* kind : WorldKindsByResetRank())
+        kind->reset.run(w);
 }
