@@ -1050,6 +1050,63 @@ void collision_kinds::ShipFlak(World& w, PlayerAircraft& ship, double x, double 
     ShipMeetsFlak(w, ship, x, y, index);
 }
 
+// The controlled aircraft against a map barrier: pushed out of it, hurt at
+// most every half second and pushed off when the barrier pushes; near one,
+// the barriers' tutorial prompt learns where.
+void collision_kinds::ShipBlockedByMapBarrier(World& w, PlayerAircraft& ship, const BlockedMotion& motion,
+                                              bool canTouch, uint16_t index)
+{
+    MapBarrier* barrier = w.mapBarrierList.LiveBarrier(index);
+    if (barrier == nullptr)
+        return;
+    const double x = motion.x, y = motion.y, r = motion.r;
+    double nx = 0.0, ny = 0.0, bearing = 0.0, factor = 0.0;
+    if (canTouch && barrier->IsPlayerShipColliding(x, y, motion.vx, motion.vy, r, &nx, &ny, &bearing, &factor))
+    {
+        ship.x = nx;
+        ship.y = ny;
+        const double now = Now(w);
+        if (now > w.hits.nextMapBarrierDamageTime && PlayerAircraftVulnerable(ship))
+        {
+            if (barrier->damageFlag != 0)
+                DamagePlayerAircraft(w, static_cast<double>(barrier->damage), nx, ny, true);
+            w.hits.nextMapBarrierDamageTime = now + 0.5;
+        }
+        if (barrier->shipPushFlag != 0)
+        {
+            ship.InitiateExtraPush((1.0 + barrier->shipPush) * factor * ship.GetVelocity(), bearing);
+            barrier->StartCraftImpactExplosion(nx, ny);
+        }
+    }
+    double px = 0.0, py = 0.0;
+    if (barrier->IsPlayerShipClose(x, y, 2.0 * r, &px, &py) && w.tutorial.billboardTutorialActive[kTutorialBarriers] != 0)
+    {
+        if (w.tutorial.billboardTutorialBarriersShown == 0)
+            w.tutorial.billboardTutorialBarriersShowNow = 1;
+        w.tutorial.billboardTutorialBarriersDisplayX = px;
+        w.tutorial.billboardTutorialBarriersDisplayY = py;
+    }
+}
+
+// An enemy aircraft against a map barrier: moved out of it, and pushed off
+// when the barrier pushes enemies.
+void collision_kinds::CraftBlockedByMapBarrier(World& w, EnemyAircraft& craft, const BlockedMotion& motion,
+                                               uint16_t index)
+{
+    MapBarrier* barrier = w.mapBarrierList.LiveBarrier(index);
+    double nx = 0.0, ny = 0.0, bearing = 0.0, factor = 0.0;
+    if (barrier == nullptr || !barrier->IsEnemyCraftColliding(motion.x, motion.y, motion.vx, motion.vy, motion.r, &nx,
+                                                              &ny, &bearing, &factor))
+        return;
+    craft.x = nx;
+    craft.y = ny;
+    if (barrier->enemyPushFlag != 0)
+    {
+        craft.InitiateExtraPush((1.0 + barrier->enemyPush) * craft.speed, bearing);
+        barrier->StartCraftImpactExplosion(nx, ny);
+    }
+}
+
 void collision_kinds::EnemyShotCarrier(World& w, Projectile& shot)
 {
     ProjectileMeetsCarrier(w, shot);
@@ -1159,18 +1216,15 @@ void CollisionDetectionBarriers(World& w)
 {
     PlayerAircraft* ship = ControlledAircraft(w);
     const Collisions* field = &w.field;
-    MapBarrierList* pool = &w.mapBarrierList;
-    if (ship == nullptr || field == nullptr || pool == nullptr || ship->warpSpin != 0)
+    if (ship == nullptr || field == nullptr || ship->warpSpin != 0)
         return;
     // Wrecked, falling and lost aircraft pass through barriers, and so does
     // one on the carrier's takeoff or landing run.
     const bool canTouch = ship->mode != PlayerAircraft::Wrecked && ship->mode != PlayerAircraft::DeathFall &&
                           ship->mode != PlayerAircraft::Lost && !CarrierRunUnderway(w.carrier);
     // The position, velocity and radius at the start of the pass serve every barrier met in it.
-    const double x = ship->x, y = ship->y;
-    const double vx = ship->GetVelocityX(), vy = ship->GetVelocityY();
-    const double r = ship->collisionRadius;
-    const SectorRange range = RangeOf(*field, x, y, r);
+    const BlockedMotion motion{ship->x, ship->y, ship->GetVelocityX(), ship->GetVelocityY(), ship->collisionRadius};
+    const SectorRange range = RangeOf(*field, motion.x, motion.y, motion.r);
     meetings.Begin();
     for (uint32_t column = range.firstColumn; column <= range.lastColumn; ++column)
         for (uint32_t row = range.firstRow; row <= range.lastRow; ++row)
@@ -1179,58 +1233,29 @@ void CollisionDetectionBarriers(World& w)
             for (const CollisionEntry* entry = sector.count != 0 ? sector.firstEntry : nullptr; entry != nullptr;
                  entry = entry->link)
             {
-                if (entry->family != kCollisionMapBarrier || !meetings.First(entry->family, entry->index))
+                const KindCollision* collision = KindCollisionOf(entry->family);
+                if (collision == nullptr || collision->shipBlocked == nullptr ||
+                    !meetings.First(entry->family, entry->index))
                     continue;
-                MapBarrier* barrier = pool->LiveBarrier(entry->index);
-                if (barrier == nullptr)
-                    continue;
-                double nx = 0.0, ny = 0.0, bearing = 0.0, factor = 0.0;
-                if (canTouch && barrier->IsPlayerShipColliding(x, y, vx, vy, r, &nx, &ny, &bearing, &factor))
-                {
-                    ship->x = nx;
-                    ship->y = ny;
-                    const double now = Now(w);
-                    if (now > w.hits.nextMapBarrierDamageTime && PlayerAircraftVulnerable(*ship))
-                    {
-                        if (barrier->damageFlag != 0)
-                            DamagePlayerAircraft(w, static_cast<double>(barrier->damage), nx, ny, true);
-                        w.hits.nextMapBarrierDamageTime = now + 0.5;
-                    }
-                    if (barrier->shipPushFlag != 0)
-                    {
-                        ship->InitiateExtraPush((1.0 + barrier->shipPush) * factor * ship->GetVelocity(), bearing);
-                        barrier->StartCraftImpactExplosion(nx, ny);
-                    }
-                }
-                double px = 0.0, py = 0.0;
-                if (barrier->IsPlayerShipClose(x, y, 2.0 * r, &px, &py) &&
-                    w.tutorial.billboardTutorialActive[kTutorialBarriers] != 0)
-                {
-                    if (w.tutorial.billboardTutorialBarriersShown == 0)
-                        w.tutorial.billboardTutorialBarriersShowNow = 1;
-                    w.tutorial.billboardTutorialBarriersDisplayX = px;
-                    w.tutorial.billboardTutorialBarriersDisplayY = py;
-                }
+                collision->shipBlocked(w, *ship, motion, canTouch, entry->index);
             }
         }
 }
 
 void CollisionDetectionEnemies(World& w)
 {
-    // The enemy aircraft alone meet barriers in this pass.
+    // The enemy aircraft alone meet what blocks craft in this pass.
     EnemyAircraftList* aircraftPool = &w.enemyAircraftList;
     const Collisions* field = &w.field;
-    MapBarrierList* pool = &w.mapBarrierList;
-    if (aircraftPool == nullptr || !aircraftPool->initialized || field == nullptr || pool == nullptr ||
-        !pool->initialized || pool->numberObjects == 0)
+    if (aircraftPool == nullptr || !aircraftPool->initialized || field == nullptr)
         return;
     for (EnemyAircraftList::Slot* craft = aircraftPool->firstObject; craft != nullptr; craft = craft->nextInList)
     {
         if (craft->active != 1)
             continue;
-        const double x = craft->x, y = craft->y, r = craft->collisionRadius;
-        const double vx = craft->speed * craft->bearingSin, vy = craft->speed * craft->bearingCos;
-        const SectorRange range = RangeOf(*field, x, y, r);
+        const BlockedMotion motion{craft->x, craft->y, craft->speed * craft->bearingSin,
+                                   craft->speed * craft->bearingCos, craft->collisionRadius};
+        const SectorRange range = RangeOf(*field, motion.x, motion.y, motion.r);
         meetings.Begin();
         for (uint32_t column = range.firstColumn; column <= range.lastColumn; ++column)
             for (uint32_t row = range.firstRow; row <= range.lastRow; ++row)
@@ -1239,20 +1264,11 @@ void CollisionDetectionEnemies(World& w)
                 for (const CollisionEntry* entry = sector.count != 0 ? sector.firstEntry : nullptr;
                      entry != nullptr; entry = entry->link)
                 {
-                    if (entry->family != kCollisionMapBarrier || !meetings.First(entry->family, entry->index))
+                    const KindCollision* collision = KindCollisionOf(entry->family);
+                    if (collision == nullptr || collision->craftBlocked == nullptr ||
+                        !meetings.First(entry->family, entry->index))
                         continue;
-                    MapBarrier* barrier = pool->LiveBarrier(entry->index);
-                    double nx = 0.0, ny = 0.0, bearing = 0.0, factor = 0.0;
-                    if (barrier == nullptr ||
-                        !barrier->IsEnemyCraftColliding(x, y, vx, vy, r, &nx, &ny, &bearing, &factor))
-                        continue;
-                    craft->x = nx;
-                    craft->y = ny;
-                    if (barrier->enemyPushFlag != 0)
-                    {
-                        craft->InitiateExtraPush((1.0 + barrier->enemyPush) * craft->speed, bearing);
-                        barrier->StartCraftImpactExplosion(nx, ny);
-                    }
+                    collision->craftBlocked(w, *craft, motion, entry->index);
                 }
             }
     }

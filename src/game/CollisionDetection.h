@@ -31,9 +31,10 @@ void CollisionDetectionShipProjectiles(World& w);
 // 2. The controlled aircraft against goodies, teleporters, air barriers,
 // enemy projectiles, flak, enemy bodies and tentacles.
 void CollisionDetectionShip(World& w);
-// 3 and 4. The controlled aircraft against map barriers (run twice).
+// 3 and 4. The controlled aircraft against what blocks it, the map barriers
+// (run twice).
 void CollisionDetectionBarriers(World& w);
-// 5. Enemy aircraft and helicopters against map barriers.
+// 5. The enemy aircraft against what blocks craft, the map barriers.
 void CollisionDetectionEnemies(World& w);
 // 6. Goodies pushed to the carrier are picked up.
 void PickupDetectionGoodies(World& w);

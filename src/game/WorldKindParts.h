@@ -20,8 +20,10 @@
 struct World;
 struct DroneSourceObject;
 struct LevelScriptWorld;
+class EnemyAircraft;
 class PlayerAircraft;
 class Projectile;
+struct BlockedMotion;
 
 // Each hands its kind's pool the services and pools it reaches.
 namespace lend_kinds {
@@ -102,7 +104,8 @@ void Carrier(World& w);
 
 // What meets a collision entry of each family: a bullet or beam of the
 // player's side (Shot), a bomb of the player's (Bomb), the controlled
-// aircraft at (x, y) (Ship); and the enemies' shots meeting the carrier.
+// aircraft at (x, y) (Ship), the controlled and the enemy aircraft blocked
+// (ShipBlocked, CraftBlocked); and the enemies' shots meeting the carrier.
 namespace collision_kinds {
 void ShotEnemyAircraft(World& w, Projectile& shot, uint16_t index);
 void ShotHelicopter(World& w, Projectile& shot, uint16_t index);
@@ -130,6 +133,9 @@ void ShipAirBoss(World& w, PlayerAircraft& ship, double x, double y, uint16_t in
 void ShipSnakeBoss(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
 void ShipTentacle(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
 void ShipFlak(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
+void ShipBlockedByMapBarrier(World& w, PlayerAircraft& ship, const BlockedMotion& motion, bool canTouch,
+                             uint16_t index);
+void CraftBlockedByMapBarrier(World& w, EnemyAircraft& craft, const BlockedMotion& motion, uint16_t index);
 void EnemyShotCarrier(World& w, Projectile& shot);
 } // namespace collision_kinds
 

@@ -185,9 +185,12 @@ constexpr KindCollision kAirBarrierCollisions[] = {
      .shotMeets = collision_kinds::ShotAirBarrier,
      .shipAlways = true,
      .shipMeets = collision_kinds::ShipAirBarrier}};
-// The ship meets the map barriers in passes of their own.
+// The map barriers block the controlled and the enemy aircraft.
 constexpr KindCollision kMapBarrierCollisions[] = {
-    {.family = kCollisionMapBarrier, .shotMeets = collision_kinds::ShotMapBarrier}};
+    {.family = kCollisionMapBarrier,
+     .shotMeets = collision_kinds::ShotMapBarrier,
+     .shipBlocked = collision_kinds::ShipBlockedByMapBarrier,
+     .craftBlocked = collision_kinds::CraftBlockedByMapBarrier}};
 constexpr KindCollision kRogueCollisions[] = {
     {.family = kCollisionRogue, .shotMeets = collision_kinds::ShotRogue, .shipMeets = collision_kinds::ShipRogue},
     {.family = kCollisionParachute, .shotMeets = collision_kinds::ShotParachute}};

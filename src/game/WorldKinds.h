@@ -36,6 +36,7 @@
 struct World;
 struct DroneSourceObject;
 struct LevelScriptWorld;
+class EnemyAircraft;
 class PlayerAircraft;
 class Projectile;
 
@@ -90,11 +91,22 @@ struct KindTurn
 };
 using WorldTurn = KindTurn<void (*)(World& w)>;
 
+// A craft's place, velocity and collision radius at the start of a pass
+// against what blocks it: every object met in the pass is met from there.
+struct BlockedMotion
+{
+    double x = 0.0, y = 0.0;
+    double vx = 0.0, vy = 0.0;
+    double r = 0.0;
+};
+
 // One family a kind's objects enter the collision field as, and what meets
 // an entry of it: the bullets and beams of the player's side, the player's
 // bombs (in the order of `bombRank` among the families; 0: bombs pass over
 // it) and the controlled aircraft (while it can be hurt, or whatever its
-// state when `shipAlways`). Each names the object by its entry's slot.
+// state when `shipAlways`). What blocks the controlled aircraft (`canTouch`:
+// it can be pushed out now) and the enemy aircraft is met in passes of its
+// own. Each names the object by its entry's slot.
 struct KindCollision
 {
     uint16_t family = 0;
@@ -103,6 +115,9 @@ struct KindCollision
     void (*bombMeets)(World& w, Projectile& bomb, uint16_t index) = nullptr;
     bool shipAlways = false;
     void (*shipMeets)(World& w, PlayerAircraft& ship, double x, double y, uint16_t index) = nullptr;
+    void (*shipBlocked)(World& w, PlayerAircraft& ship, const BlockedMotion& motion, bool canTouch,
+                        uint16_t index) = nullptr;
+    void (*craftBlocked)(World& w, EnemyAircraft& craft, const BlockedMotion& motion, uint16_t index) = nullptr;
 };
 
 // A kind the tutorial prompts never point at.

@@ -238,6 +238,13 @@ TEST(WorldKinds, EachCollisionFamilyIsOneKindsAndMeetsWhatTheGameLetsMeetIt)
     ASSERT_EQ(bombed.size(), 2u);
     EXPECT_EQ(bombed[0]->family, kCollisionGroundBoss);
     EXPECT_EQ(bombed[1]->family, kCollisionGroundUnit);
+    // The map barriers alone block the controlled and the enemy aircraft.
+    for (const WorldKind& kind : WorldKinds())
+        for (const KindCollision& c : kind.collisions)
+        {
+            EXPECT_EQ(c.shipBlocked != nullptr, c.family == kCollisionMapBarrier) << "family " << c.family;
+            EXPECT_EQ(c.craftBlocked != nullptr, c.family == kCollisionMapBarrier) << "family " << c.family;
+        }
     // The enemies' shots meet the carrier alone outside the field.
     std::vector<std::string> shotAt;
     for (const WorldKind& kind : WorldKinds())
