@@ -78,31 +78,11 @@ void ResetEffects(const EffectPools& effects)
 
 } // namespace
 
-void reset_kinds::Doodads(World& w)
-{
-    ClearPool(w.effects.doodads);
-}
-
 // A withdrawn carrier lets go of an aircraft on its deck: its row resets
 // before the player's aircraft.
 void reset_kinds::Carrier(World& w)
 {
     ResetOverlay(&w.carrier);
-}
-
-void reset_kinds::AirBosses(World& w)
-{
-    ClearPool(&w.bossList);
-}
-
-void reset_kinds::GroundBosses(World& w)
-{
-    ClearPool(&w.groundBossList);
-}
-
-void reset_kinds::SnakeBosses(World& w)
-{
-    ClearPool(&w.snakeBossList);
 }
 
 void reset_kinds::EnemyAircraft(World& w)
@@ -115,11 +95,6 @@ void reset_kinds::Helicopters(World& w)
 {
     w.enemyHelicopterList.Clear();
     w.enemyHelicopterList.activeLimit = EnemyHelicopterList::kPoolSize;
-}
-
-void reset_kinds::Rogues(World& w)
-{
-    w.enemyRogueList.Clear();
 }
 
 // The placements of the level built last go with the pools they fill: each
@@ -142,34 +117,9 @@ void reset_kinds::MapBarriers(World& w)
     w.layers.mapBarrierLayer.DeleteAllMapBarriers();
 }
 
-void reset_kinds::Teleporters(World& w)
-{
-    w.teleporterList.Clear();
-}
-
-void reset_kinds::Clouds(World& w)
-{
-    w.clouds.Clear();
-}
-
-void reset_kinds::Goodies(World& w)
-{
-    w.goodies.Clear();
-}
-
 void reset_kinds::Projectiles(World& w)
 {
     ResetOverlay(w.effects.projectiles);
-}
-
-void reset_kinds::Debris(World& w)
-{
-    ClearPool(w.effects.debris);
-}
-
-void reset_kinds::Particles(World& w)
-{
-    ClearPool(w.effects.particles);
 }
 
 void reset_kinds::ExtraLayer(World& w)

@@ -1,6 +1,6 @@
 // The kinds' adaptors that the rows of WorldKinds.cpp name, grouped by the
 // pass they serve and kept beside the code of that pass: the pools' lending
-// and readying (WorldPools.cpp), the new game's resets (WorldFamilies.cpp),
+// (WorldPools.cpp), the new game's resets (WorldFamilies.cpp),
 // the new level's emptying (Game.cpp), the collision passes' meetings
 // (CollisionDetection.cpp), the level script's hooks (LevelScriptWorld.cpp),
 // the radar's walks
@@ -25,36 +25,20 @@ class PlayerAircraft;
 class Projectile;
 struct BlockedMotion;
 
-// Each hands its kind's pool the services and pools it reaches.
+// Each hands its kind's pool the services and pools it reaches (a pool that
+// reads only the player's aircraft and the effects is lent them by the table's
+// own template, as a pool a new game only clears is cleared).
 namespace lend_kinds {
 void PlayerAircraft(World& w);
-void EnemyAircraft(World& w);
-void Helicopters(World& w);
-void Goodies(World& w);
-void Teleporters(World& w);
 void Debris(World& w);
 void ParticleLayer(World& w);
 void GroundUnits(World& w);
 void AirBarriers(World& w);
 void MapBarriers(World& w);
-void Rogues(World& w);
-void AirBosses(World& w);
 void GroundBosses(World& w);
 void SnakeBosses(World& w);
 void Carrier(World& w);
 } // namespace lend_kinds
-
-// Each makes its kind's pool ready unless it is; true when it is ready.
-namespace prepare_kinds {
-bool EnemyAircraft(World& w);
-bool Helicopters(World& w);
-bool GroundUnits(World& w);
-bool AirBarriers(World& w);
-bool MapBarriers(World& w);
-bool AirBosses(World& w);
-bool GroundBosses(World& w);
-bool SnakeBosses(World& w);
-} // namespace prepare_kinds
 
 // Each clears its kind's pool (and the placements of the last level) for a
 // new game.
@@ -62,22 +46,12 @@ namespace reset_kinds {
 void PlayerAircraft(World& w);
 void EnemyAircraft(World& w);
 void Helicopters(World& w);
-void Goodies(World& w);
-void Clouds(World& w);
-void Doodads(World& w);
-void Teleporters(World& w);
-void Particles(World& w);
 void Projectiles(World& w);
-void Debris(World& w);
 void ExtraLayer(World& w);
 void ParticleLayer(World& w);
 void GroundUnits(World& w);
 void AirBarriers(World& w);
 void MapBarriers(World& w);
-void Rogues(World& w);
-void AirBosses(World& w);
-void GroundBosses(World& w);
-void SnakeBosses(World& w);
 void Carrier(World& w);
 } // namespace reset_kinds
 

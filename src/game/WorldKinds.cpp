@@ -49,6 +49,38 @@ void Update(World& w)
     Of(w)->Update();
 }
 
+// The linked list a pool is, whatever its own class adds.
+template <class T>
+const LinkedObjectList<T>& LinkedList(const LinkedObjectList<T>& list)
+{
+    return list;
+}
+
+// Makes a linked pool ready unless it is; true when it is ready.
+template <auto Of>
+bool Prepare(World& w)
+{
+    auto* pool = Of(w);
+    return LinkedList(*pool).initialized || pool->Initialize();
+}
+
+// A pool that reads the player's aircraft and throws the world's effects is
+// lent both.
+template <auto Of>
+void LendPlayerAndEffects(World& w)
+{
+    Of(w)->playerAircraftList = &w.playerAircraftList;
+    Of(w)->effects = &w.effects;
+}
+
+// A new game clears a pool (the effects' pools are lent, maybe none).
+template <auto Of>
+void Clear(World& w)
+{
+    if (auto* pool = Of(w); pool != nullptr)
+        pool->Clear();
+}
+
 // Whether a linked pool has anything live to draw.
 template <auto Of>
 bool HasObjects(const World& w)
@@ -224,8 +256,8 @@ constexpr WorldKind kKinds[] = {
      .bodies = {DrawLayer::Player, 11, "player aircraft", false, Bodies<kPlayerAircraft>}},
     {.name = "enemy aircraft",
      .pool = PoolOf<kEnemyAircraft>,
-     .lend = lend_kinds::EnemyAircraft,
-     .prepare = {40, prepare_kinds::EnemyAircraft},
+     .lend = LendPlayerAndEffects<kEnemyAircraft>,
+     .prepare = {40, Prepare<kEnemyAircraft>},
      .reset = {60, reset_kinds::EnemyAircraft},
      .empty = {10, empty_kinds::EnemyAircraft},
      .stepPhase = StepPhase::BeforePrompts,
@@ -249,8 +281,8 @@ constexpr WorldKind kKinds[] = {
      .script = script_kinds::EnemyAircraft},
     {.name = "helicopters",
      .pool = PoolOf<kHelicopters>,
-     .lend = lend_kinds::Helicopters,
-     .prepare = {50, prepare_kinds::Helicopters},
+     .lend = LendPlayerAndEffects<kHelicopters>,
+     .prepare = {50, Prepare<kHelicopters>},
      .reset = {70, reset_kinds::Helicopters},
      .empty = {20, empty_kinds::Helicopters},
      .stepPhase = StepPhase::BeforePrompts,
@@ -274,8 +306,8 @@ constexpr WorldKind kKinds[] = {
      .script = script_kinds::Helicopters},
     {.name = "goodies",
      .pool = PoolOf<kGoodies>,
-     .lend = lend_kinds::Goodies,
-     .reset = {140, reset_kinds::Goodies},
+     .lend = LendPlayerAndEffects<kGoodies>,
+     .reset = {140, Clear<kGoodies>},
      .empty = {70, empty_kinds::Goodies},
      .stepPhase = StepPhase::BeforePrompts,
      .step = Update<kGoodies>,
@@ -296,7 +328,7 @@ constexpr WorldKind kKinds[] = {
     // Clouds drift over everything that flies.
     {.name = "clouds",
      .pool = PoolOf<kClouds>,
-     .reset = {130, reset_kinds::Clouds},
+     .reset = {130, Clear<kClouds>},
      .empty = {80, empty_kinds::Clouds},
      .stepPhase = StepPhase::BeforePrompts,
      .step = Update<kClouds>,
@@ -304,7 +336,7 @@ constexpr WorldKind kKinds[] = {
      .bodies = {DrawLayer::OverAir, 40, "clouds", false, Bodies<kClouds>}},
     {.name = "doodads",
      .pool = PoolOf<kDoodads>,
-     .reset = {10, reset_kinds::Doodads},
+     .reset = {10, Clear<kDoodads>},
      .empty = {110, empty_kinds::Doodads},
      .stepPhase = StepPhase::BeforePrompts,
      .step = Update<kDoodads>,
@@ -313,8 +345,8 @@ constexpr WorldKind kKinds[] = {
     // Teleporters stand over the low distortions and under everything airborne.
     {.name = "teleporters",
      .pool = PoolOf<kTeleporters>,
-     .lend = lend_kinds::Teleporters,
-     .reset = {120, reset_kinds::Teleporters},
+     .lend = LendPlayerAndEffects<kTeleporters>,
+     .reset = {120, Clear<kTeleporters>},
      .empty = {120, empty_kinds::Teleporters},
      .stepPhase = StepPhase::BeforePrompts,
      .step = Update<kTeleporters>,
@@ -331,7 +363,7 @@ constexpr WorldKind kKinds[] = {
      .droneObject = drone_kinds::TeleporterObject},
     {.name = "particles",
      .pool = PoolOf<kParticles>,
-     .reset = {170, reset_kinds::Particles},
+     .reset = {170, Clear<kParticles>},
      .empty = {170, empty_kinds::Particles},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kParticles>,
@@ -349,7 +381,7 @@ constexpr WorldKind kKinds[] = {
     {.name = "debris",
      .pool = PoolOf<kDebris>,
      .lend = lend_kinds::Debris,
-     .reset = {160, reset_kinds::Debris},
+     .reset = {160, Clear<kDebris>},
      .empty = {160, empty_kinds::Debris},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kDebris>,
@@ -373,7 +405,7 @@ constexpr WorldKind kKinds[] = {
     {.name = "ground units",
      .pool = PoolOf<kGroundUnits>,
      .lend = lend_kinds::GroundUnits,
-     .prepare = {60, prepare_kinds::GroundUnits},
+     .prepare = {60, Prepare<kGroundUnits>},
      .reset = {100, reset_kinds::GroundUnits},
      .empty = {30, empty_kinds::GroundUnits},
      .stepPhase = StepPhase::AfterPrompts,
@@ -394,7 +426,7 @@ constexpr WorldKind kKinds[] = {
     {.name = "air barriers",
      .pool = PoolOf<kAirBarriers>,
      .lend = lend_kinds::AirBarriers,
-     .prepare = {70, prepare_kinds::AirBarriers},
+     .prepare = {70, Prepare<kAirBarriers>},
      .reset = {90, reset_kinds::AirBarriers},
      .empty = {100, empty_kinds::AirBarriers},
      .stepPhase = StepPhase::AfterPrompts,
@@ -415,7 +447,7 @@ constexpr WorldKind kKinds[] = {
     {.name = "map barriers",
      .pool = PoolOf<kMapBarriers>,
      .lend = lend_kinds::MapBarriers,
-     .prepare = {80, prepare_kinds::MapBarriers},
+     .prepare = {80, Prepare<kMapBarriers>},
      .reset = {110, reset_kinds::MapBarriers},
      .empty = {90, empty_kinds::MapBarriers},
      .stepPhase = StepPhase::AfterPrompts,
@@ -427,8 +459,8 @@ constexpr WorldKind kKinds[] = {
      .radarVisit = radar_kinds::MapBarriers},
     {.name = "rogues",
      .pool = PoolOf<kRogues>,
-     .lend = lend_kinds::Rogues,
-     .reset = {80, reset_kinds::Rogues},
+     .lend = LendPlayerAndEffects<kRogues>,
+     .reset = {80, Clear<kRogues>},
      .empty = {40, empty_kinds::Rogues},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kRogues>,
@@ -447,9 +479,9 @@ constexpr WorldKind kKinds[] = {
     // The bosses follow the ground families. The air bosses carry no drone.
     {.name = "air bosses",
      .pool = PoolOf<kAirBosses>,
-     .lend = lend_kinds::AirBosses,
-     .prepare = {10, prepare_kinds::AirBosses},
-     .reset = {30, reset_kinds::AirBosses},
+     .lend = LendPlayerAndEffects<kAirBosses>,
+     .prepare = {10, Prepare<kAirBosses>},
+     .reset = {30, Clear<kAirBosses>},
      .empty = {130, empty_kinds::AirBosses},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kAirBosses>,
@@ -474,8 +506,8 @@ constexpr WorldKind kKinds[] = {
     {.name = "ground bosses",
      .pool = PoolOf<kGroundBosses>,
      .lend = lend_kinds::GroundBosses,
-     .prepare = {20, prepare_kinds::GroundBosses},
-     .reset = {40, reset_kinds::GroundBosses},
+     .prepare = {20, Prepare<kGroundBosses>},
+     .reset = {40, Clear<kGroundBosses>},
      .empty = {140, empty_kinds::GroundBosses},
      .stepPhase = StepPhase::AfterPrompts,
      .step = StepGroundBosses,
@@ -503,8 +535,8 @@ constexpr WorldKind kKinds[] = {
     {.name = "snake bosses",
      .pool = PoolOf<kSnakeBosses>,
      .lend = lend_kinds::SnakeBosses,
-     .prepare = {30, prepare_kinds::SnakeBosses},
-     .reset = {50, reset_kinds::SnakeBosses},
+     .prepare = {30, Prepare<kSnakeBosses>},
+     .reset = {50, Clear<kSnakeBosses>},
      .empty = {50, empty_kinds::SnakeBosses},
      .stepPhase = StepPhase::AfterPrompts,
      .step = StepSnakeBosses,

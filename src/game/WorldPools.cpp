@@ -36,12 +36,6 @@ bool Prepare(Pool* pool)
     return pool->Initialize();
 }
 
-template <class Element, class Pool>
-bool Prepare(Pool& pool)
-{
-    return Prepare<Element>(&pool);
-}
-
 } // namespace
 
 // What each kind's pool reaches: the pools its objects start or release
@@ -51,30 +45,6 @@ bool Prepare(Pool& pool)
 void lend_kinds::PlayerAircraft(World& w)
 {
     w.playerAircraftList.effects = &w.effects;
-}
-
-void lend_kinds::EnemyAircraft(World& w)
-{
-    w.enemyAircraftList.playerAircraftList = &w.playerAircraftList;
-    w.enemyAircraftList.effects = &w.effects;
-}
-
-void lend_kinds::Helicopters(World& w)
-{
-    w.enemyHelicopterList.playerAircraftList = &w.playerAircraftList;
-    w.enemyHelicopterList.effects = &w.effects;
-}
-
-void lend_kinds::Goodies(World& w)
-{
-    w.goodies.playerAircraftList = &w.playerAircraftList;
-    w.goodies.effects = &w.effects;
-}
-
-void lend_kinds::Teleporters(World& w)
-{
-    w.teleporterList.playerAircraftList = &w.playerAircraftList;
-    w.teleporterList.effects = &w.effects;
 }
 
 void lend_kinds::Debris(World& w)
@@ -112,18 +82,6 @@ void lend_kinds::MapBarriers(World& w)
     w.mapBarrierList.enemyAircraftList = &w.enemyAircraftList;
     w.mapBarrierList.playerAircraftList = &w.playerAircraftList;
     w.mapBarrierList.effects = &w.effects;
-}
-
-void lend_kinds::Rogues(World& w)
-{
-    w.enemyRogueList.playerAircraftList = &w.playerAircraftList;
-    w.enemyRogueList.effects = &w.effects;
-}
-
-void lend_kinds::AirBosses(World& w)
-{
-    w.bossList.playerAircraftList = &w.playerAircraftList;
-    w.bossList.effects = &w.effects;
 }
 
 void lend_kinds::GroundBosses(World& w)
@@ -165,46 +123,6 @@ void lend_kinds::Carrier(World& w)
     w.carrier.effects = &w.effects;
     // Its losses and landings count into the world's statistics.
     w.carrier.statistics = &w.statistics;
-}
-
-bool prepare_kinds::EnemyAircraft(World& w)
-{
-    return Prepare<::EnemyAircraft>(w.enemyAircraftList);
-}
-
-bool prepare_kinds::Helicopters(World& w)
-{
-    return Prepare<EnemyHelicopter>(w.enemyHelicopterList);
-}
-
-bool prepare_kinds::GroundUnits(World& w)
-{
-    return Prepare<GroundUnit>(w.groundUnitList);
-}
-
-bool prepare_kinds::AirBarriers(World& w)
-{
-    return Prepare<AirBarrier>(w.airBarrierList);
-}
-
-bool prepare_kinds::MapBarriers(World& w)
-{
-    return Prepare<MapBarrier>(w.mapBarrierList);
-}
-
-bool prepare_kinds::AirBosses(World& w)
-{
-    return Prepare<Boss>(w.bossList);
-}
-
-bool prepare_kinds::GroundBosses(World& w)
-{
-    return Prepare<GroundBoss>(w.groundBossList);
-}
-
-bool prepare_kinds::SnakeBosses(World& w)
-{
-    return Prepare<SnakeBoss>(w.snakeBossList);
 }
 
 void LendWorldPools(World& w)
