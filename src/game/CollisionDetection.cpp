@@ -36,6 +36,8 @@
 #include "GroundBossList.h"
 #include "TutorialPrompts.h"
 #include "VideoTimer.h"
+#include "WorldKindParts.h"
+#include "WorldKinds.h"
 #include "Game.h"
 
 namespace {
@@ -562,30 +564,23 @@ void ProjectileMeetsTentacle(World& w, Projectile& projectile, uint16_t index)
     projectile.Terminate(true);
 }
 
-// A bomb of the player's against every ground boss entered in its sector:
-// graded damage at the bomb's own position; a hit does not end the bomb.
-void BombMeetsGroundBosses(World& w, Projectile& bomb, const Collisions& field)
+// A bomb of the player's against a ground boss entered in its sector: graded
+// damage at the bomb's own position; a hit does not end the bomb.
+void BombMeetsGroundBoss(World& w, Projectile& bomb, uint16_t index)
 {
     GroundBossList* pool = &w.groundBossList;
     if (!pool->initialized)
         return;
     const double px = bomb.positionX, py = bomb.positionY;
-    const CollisionSector& sector =
-        field.Sector(field.SectorOf(px, field.fieldMinX), field.SectorOf(py, field.fieldMinY));
-    for (const CollisionEntry* entry = sector.firstEntry; entry != nullptr; entry = entry->link)
-    {
-        if (entry->family != kCollisionGroundBoss)
-            continue;
-        GroundBoss* boss = pool->GetClampedObject(entry->index);
-        if (boss == nullptr || !boss->alive || !boss->Hittable() ||
-            !WithinBounds(px, py, boss->x, boss->y, boss->boundingRadius, boss->boundingRadiusSquared) ||
-            !boss->IsColliding(px, py, 0.0))
-            continue;
-        const double q = ComputeImpact(boss->x, boss->y, px, py, bomb.velocityX, bomb.velocityY, nullptr, nullptr);
-        const double damage = GradedDamage(Power(bomb), q, boss->boundingRadiusSquared);
-        if (damage > 0.0)
-            DamageGroundBoss(w, boss, damage, px, py, static_cast<uint32_t>(bomb.owner));
-    }
+    GroundBoss* boss = pool->GetClampedObject(index);
+    if (boss == nullptr || !boss->alive || !boss->Hittable() ||
+        !WithinBounds(px, py, boss->x, boss->y, boss->boundingRadius, boss->boundingRadiusSquared) ||
+        !boss->IsColliding(px, py, 0.0))
+        return;
+    const double q = ComputeImpact(boss->x, boss->y, px, py, bomb.velocityX, bomb.velocityY, nullptr, nullptr);
+    const double damage = GradedDamage(Power(bomb), q, boss->boundingRadiusSquared);
+    if (damage > 0.0)
+        DamageGroundBoss(w, boss, damage, px, py, static_cast<uint32_t>(bomb.owner));
 }
 
 // The ground unit named by an entry when it can be hit: active, alive or hit.
@@ -618,18 +613,11 @@ bool ProjectileHitsGroundUnit(World& w, Projectile& projectile, uint16_t index)
     return true;
 }
 
-// A bomb of the player over the ground: every ground unit of its sector under
-// its point is hit, in every step it is live; the bomb is not ended by a hit.
-void BombMeetsGround(World& w, Projectile& bomb, const Collisions& field)
+// A bomb of the player over the ground: a ground unit of its sector under its
+// point is hit, in every step the bomb is live; the bomb is not ended by a hit.
+void BombMeetsGroundUnit(World& w, Projectile& bomb, uint16_t index)
 {
-    if (bomb.owner != Projectile::kProjectileOwnerPlayer)
-        return;
-    const CollisionSector& sector =
-        field.Sector(field.SectorOf(bomb.positionX, field.fieldMinX), field.SectorOf(bomb.positionY, field.fieldMinY));
-    for (const CollisionEntry* entry = sector.count != 0 ? sector.firstEntry : nullptr; entry != nullptr;
-         entry = entry->link)
-        if (entry->family == kCollisionGroundUnit)
-            ProjectileHitsGroundUnit(w, bomb, entry->index);
+    ProjectileHitsGroundUnit(w, bomb, index);
 }
 
 // An enemy shot against the carrier: inside one of its circles it hits at
@@ -649,54 +637,11 @@ void ProjectileMeetsCarrier(World& w, Projectile& projectile)
         projectile.Terminate(true);
 }
 
-void ProjectileMeetsEntry(World& w, Projectile& projectile, const CollisionEntry& entry)
+// A bullet or beam of the player's side over a ground unit ends on it.
+void ProjectileMeetsGroundUnit(World& w, Projectile& projectile, uint16_t index)
 {
-    switch (entry.family)
-    {
-    case kCollisionEnemyAircraft:
-        ProjectileMeetsCraft(w, projectile, LiveEnemyAircraft(w, entry.index), &DamageEnemyAircraft);
-        return;
-    case kCollisionHelicopter:
-        ProjectileMeetsCraft(w, projectile, LiveEnemyHelicopter(w, entry.index), &DamageEnemyHelicopter);
-        return;
-    case kCollisionRogue:
-        ProjectileMeetsCraft(w, projectile, LiveEnemyRogue(w, entry.index), &DamageEnemyRogue);
-        return;
-    case kCollisionParachute:
-        ProjectileMeetsParachute(w, projectile, entry.index);
-        return;
-    case kCollisionGoody:
-        ProjectileMeetsGoody(w, projectile, entry.index);
-        return;
-    case kCollisionTeleporter:
-        ProjectileMeetsTeleporter(w, projectile, entry.index);
-        return;
-    case kCollisionMapBarrier:
-        ProjectileMeetsMapBarrier(w, projectile, entry.index);
-        return;
-    case kCollisionSnakeBoss:
-        ProjectileMeetsSnakeBoss(w, projectile, entry.index);
-        return;
-    case kCollisionGroundBoss:
-        ProjectileMeetsGroundBoss(w, projectile, entry.index);
-        return;
-    case kCollisionTentacle:
-        ProjectileMeetsTentacle(w, projectile, entry.index);
-        return;
-    case kCollisionBoss:
-        ProjectileMeetsAirBoss(w, projectile, entry.index);
-        return;
-    case kCollisionGroundUnit:
-        if (ProjectileHitsGroundUnit(w, projectile, entry.index))
-            projectile.Terminate(true);
-        return;
-    case kCollisionAirBarrier:
-        ProjectileMeetsAirBarrier(w, projectile, entry.index);
-        return;
-    default:
-        // Flak and the enemies' projectiles are not for this pass.
-        return;
-    }
+    if (ProjectileHitsGroundUnit(w, projectile, index))
+        projectile.Terminate(true);
 }
 
 // The controlled aircraft against a live, solid air barrier: moved out of
@@ -948,7 +893,223 @@ PlayerAircraft* ControlledAircraft(World& w)
     return w.playerAircraftList.controlledAircraft;
 }
 
+// The enemies' shots and landed bombs against every kind they meet outside
+// the collision field, in the table's order.
+void EnemyShotMeetsKinds(World& w, Projectile& projectile)
+{
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.enemyShotMeets != nullptr)
+            kind.enemyShotMeets(w, projectile);
+}
+
+// A bomb of the player's against the entries of its sector, family by
+// family in the order the rows rank them.
+void BombMeetsKinds(World& w, Projectile& bomb, const Collisions& field)
+{
+    const CollisionSector& sector =
+        field.Sector(field.SectorOf(bomb.positionX, field.fieldMinX), field.SectorOf(bomb.positionY, field.fieldMinY));
+    for (const KindCollision* collision : KindCollisionsByBombRank())
+        for (const CollisionEntry* entry = sector.count != 0 ? sector.firstEntry : nullptr; entry != nullptr;
+             entry = entry->link)
+            if (entry->family == collision->family)
+                collision->bombMeets(w, bomb, entry->index);
+}
+
 } // namespace
+
+// The rows' meetings (WorldKinds.cpp).
+void collision_kinds::ShotEnemyAircraft(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsCraft(w, shot, LiveEnemyAircraft(w, index), &DamageEnemyAircraft);
+}
+
+void collision_kinds::ShotHelicopter(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsCraft(w, shot, LiveEnemyHelicopter(w, index), &DamageEnemyHelicopter);
+}
+
+void collision_kinds::ShotRogue(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsCraft(w, shot, LiveEnemyRogue(w, index), &DamageEnemyRogue);
+}
+
+void collision_kinds::ShotParachute(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsParachute(w, shot, index);
+}
+
+void collision_kinds::ShotGoody(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsGoody(w, shot, index);
+}
+
+void collision_kinds::ShotTeleporter(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsTeleporter(w, shot, index);
+}
+
+void collision_kinds::ShotMapBarrier(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsMapBarrier(w, shot, index);
+}
+
+void collision_kinds::ShotSnakeBoss(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsSnakeBoss(w, shot, index);
+}
+
+void collision_kinds::ShotGroundBoss(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsGroundBoss(w, shot, index);
+}
+
+void collision_kinds::ShotTentacle(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsTentacle(w, shot, index);
+}
+
+void collision_kinds::ShotAirBoss(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsAirBoss(w, shot, index);
+}
+
+void collision_kinds::ShotGroundUnit(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsGroundUnit(w, shot, index);
+}
+
+void collision_kinds::ShotAirBarrier(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsAirBarrier(w, shot, index);
+}
+
+void collision_kinds::BombGroundBoss(World& w, Projectile& bomb, uint16_t index)
+{
+    BombMeetsGroundBoss(w, bomb, index);
+}
+
+void collision_kinds::BombGroundUnit(World& w, Projectile& bomb, uint16_t index)
+{
+    BombMeetsGroundUnit(w, bomb, index);
+}
+
+void collision_kinds::ShipGoody(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipMeetsGoody(w, ship, x, y, index);
+}
+
+void collision_kinds::ShipTeleporter(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipMeetsTeleporter(w, ship, w.field, x, y, index);
+}
+
+void collision_kinds::ShipAirBarrier(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipMeetsAirBarrier(w, ship, x, y, index);
+}
+
+void collision_kinds::ShipEnemyProjectile(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipMeetsProjectile(w, ship, x, y, index);
+}
+
+void collision_kinds::ShipEnemyAircraft(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipRammedBy(w, ship, x, y, LiveEnemyAircraft(w, index), &w.hits.nextEnemyAircraftHitTime);
+}
+
+void collision_kinds::ShipHelicopter(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipRammedBy(w, ship, x, y, LiveEnemyHelicopter(w, index), &w.hits.nextEnemyHelicopterHitTime);
+}
+
+// A rogue throws the ship back at its whole speed.
+void collision_kinds::ShipRogue(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipRammedBy(w, ship, x, y, LiveEnemyRogue(w, index), &w.hits.nextEnemyRogueHitTime, 1.0);
+}
+
+void collision_kinds::ShipAirBoss(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipRammedByAirBoss(w, ship, x, y, index);
+}
+
+void collision_kinds::ShipSnakeBoss(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipRammedBySnakeBoss(w, ship, x, y, index);
+}
+
+void collision_kinds::ShipTentacle(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipStruckByTentacle(w, ship, x, y, index);
+}
+
+void collision_kinds::ShipFlak(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipMeetsFlak(w, ship, x, y, index);
+}
+
+// The controlled aircraft against a map barrier: pushed out of it, hurt at
+// most every half second and pushed off when the barrier pushes; near one,
+// the barriers' tutorial prompt learns where.
+void collision_kinds::ShipBlockedByMapBarrier(World& w, PlayerAircraft& ship, const BlockedMotion& motion,
+                                              bool canTouch, uint16_t index)
+{
+    MapBarrier* barrier = w.mapBarrierList.LiveBarrier(index);
+    if (barrier == nullptr)
+        return;
+    const double x = motion.x, y = motion.y, r = motion.r;
+    double nx = 0.0, ny = 0.0, bearing = 0.0, factor = 0.0;
+    if (canTouch && barrier->IsPlayerShipColliding(x, y, motion.vx, motion.vy, r, &nx, &ny, &bearing, &factor))
+    {
+        ship.x = nx;
+        ship.y = ny;
+        const double now = Now(w);
+        if (now > w.hits.nextMapBarrierDamageTime && PlayerAircraftVulnerable(ship))
+        {
+            if (barrier->damageFlag != 0)
+                DamagePlayerAircraft(w, static_cast<double>(barrier->damage), nx, ny, true);
+            w.hits.nextMapBarrierDamageTime = now + 0.5;
+        }
+        if (barrier->shipPushFlag != 0)
+        {
+            ship.InitiateExtraPush((1.0 + barrier->shipPush) * factor * ship.GetVelocity(), bearing);
+            barrier->StartCraftImpactExplosion(nx, ny);
+        }
+    }
+    double px = 0.0, py = 0.0;
+    if (barrier->IsPlayerShipClose(x, y, 2.0 * r, &px, &py) && w.tutorial.billboardTutorialActive[kTutorialBarriers] != 0)
+    {
+        if (w.tutorial.billboardTutorialBarriersShown == 0)
+            w.tutorial.billboardTutorialBarriersShowNow = 1;
+        w.tutorial.billboardTutorialBarriersDisplayX = px;
+        w.tutorial.billboardTutorialBarriersDisplayY = py;
+    }
+}
+
+// An enemy aircraft against a map barrier: moved out of it, and pushed off
+// when the barrier pushes enemies.
+void collision_kinds::CraftBlockedByMapBarrier(World& w, EnemyAircraft& craft, const BlockedMotion& motion,
+                                               uint16_t index)
+{
+    MapBarrier* barrier = w.mapBarrierList.LiveBarrier(index);
+    double nx = 0.0, ny = 0.0, bearing = 0.0, factor = 0.0;
+    if (barrier == nullptr || !barrier->IsEnemyCraftColliding(motion.x, motion.y, motion.vx, motion.vy, motion.r, &nx,
+                                                              &ny, &bearing, &factor))
+        return;
+    craft.x = nx;
+    craft.y = ny;
+    if (barrier->enemyPushFlag != 0)
+    {
+        craft.InitiateExtraPush((1.0 + barrier->enemyPush) * craft.speed, bearing);
+        barrier->StartCraftImpactExplosion(nx, ny);
+    }
+}
+
+void collision_kinds::EnemyShotCarrier(World& w, Projectile& shot)
+{
+    ProjectileMeetsCarrier(w, shot);
+}
 
 bool PlayerAircraftVulnerable(const PlayerAircraft& aircraft)
 {
@@ -988,30 +1149,33 @@ void CollisionDetectionShipProjectiles(World& w)
             continue;
         if (projectile.projectileType == Kind::kBomb)
         {
-            // The player's bombs strike the ground bosses and ground units
-            // under them; a bomb of either side that has reached the ground
+            // The player's bombs strike what lies under them (the ground
+            // bosses, then the ground units); a bomb of either side that has
+            // reached the ground meets what the enemies' shots meet and
             // detonates here.
             if (projectile.owner == Projectile::kProjectileOwnerPlayer)
-                BombMeetsGroundBosses(w, projectile, *field);
-            BombMeetsGround(w, projectile, *field);
+                BombMeetsKinds(w, projectile, *field);
             if (projectile.state == Projectile::kProjectileLanded)
-                ProjectileMeetsCarrier(w, projectile);
+                EnemyShotMeetsKinds(w, projectile);
             EndLandedBomb(projectile);
             continue;
         }
         if (IsEnemySide(projectile))
         {
-            ProjectileMeetsCarrier(w, projectile);
+            EnemyShotMeetsKinds(w, projectile);
             continue;
         }
         const CollisionSector& sector = field->Sector(field->SectorOf(projectile.positionX, field->fieldMinX),
                                                       field->SectorOf(projectile.positionY, field->fieldMinY));
         if (sector.count == 0)
             continue;
+        // Flak and the enemies' projectiles are met by no shot of the player's.
         for (const CollisionEntry* entry = sector.firstEntry;
              entry != nullptr && projectile.state == Projectile::kProjectileFlying && CanHit(projectile);
              entry = entry->link)
-            ProjectileMeetsEntry(w, projectile, *entry);
+            if (const KindCollision* collision = KindCollisionOf(entry->family);
+                collision != nullptr && collision->shotMeets != nullptr)
+                collision->shotMeets(w, projectile, entry->index);
     }
 }
 
@@ -1035,54 +1199,14 @@ void CollisionDetectionShip(World& w)
             {
                 if (!meetings.First(entry->family, entry->index))
                     continue;
-                // Goodies, teleporters and air barriers take the ship whatever its state.
-                if (entry->family == kCollisionGoody)
-                {
-                    ShipMeetsGoody(w, *ship, x, y, entry->index);
+                // Some families take the ship whatever its state (the
+                // goodies, teleporters and air barriers); the rest only
+                // while it can be hurt.
+                const KindCollision* collision = KindCollisionOf(entry->family);
+                if (collision == nullptr || collision->shipMeets == nullptr ||
+                    (!collision->shipAlways && !PlayerAircraftVulnerable(*ship)))
                     continue;
-                }
-                if (entry->family == kCollisionTeleporter)
-                {
-                    ShipMeetsTeleporter(w, *ship, *field, x, y, entry->index);
-                    continue;
-                }
-                if (entry->family == kCollisionAirBarrier)
-                {
-                    ShipMeetsAirBarrier(w, *ship, x, y, entry->index);
-                    continue;
-                }
-                if (!PlayerAircraftVulnerable(*ship))
-                    continue;
-                switch (entry->family)
-                {
-                case kCollisionEnemyProjectile:
-                    ShipMeetsProjectile(w, *ship, x, y, entry->index);
-                    break;
-                case kCollisionEnemyAircraft:
-                    ShipRammedBy(w, *ship, x, y, LiveEnemyAircraft(w, entry->index), &w.hits.nextEnemyAircraftHitTime);
-                    break;
-                case kCollisionHelicopter:
-                    ShipRammedBy(w, *ship, x, y, LiveEnemyHelicopter(w, entry->index), &w.hits.nextEnemyHelicopterHitTime);
-                    break;
-                case kCollisionRogue:
-                    // A rogue throws the ship back at its whole speed.
-                    ShipRammedBy(w, *ship, x, y, LiveEnemyRogue(w, entry->index), &w.hits.nextEnemyRogueHitTime, 1.0);
-                    break;
-                case kCollisionBoss:
-                    ShipRammedByAirBoss(w, *ship, x, y, entry->index);
-                    break;
-                case kCollisionSnakeBoss:
-                    ShipRammedBySnakeBoss(w, *ship, x, y, entry->index);
-                    break;
-                case kCollisionTentacle:
-                    ShipStruckByTentacle(w, *ship, x, y, entry->index);
-                    break;
-                case kCollisionFlak:
-                    ShipMeetsFlak(w, *ship, x, y, entry->index);
-                    break;
-                default:
-                    break;
-                }
+                collision->shipMeets(w, *ship, x, y, entry->index);
             }
         }
 }
@@ -1091,7 +1215,6 @@ void CollisionDetectionBarriers(World& w)
 {
     PlayerAircraft* ship = ControlledAircraft(w);
     const Collisions* field = &w.field;
-    MapBarrierList* pool = &w.mapBarrierList;
     if (ship == nullptr || ship->warpSpin != 0)
         return;
     // Wrecked, falling and lost aircraft pass through barriers, and so does
@@ -1099,10 +1222,8 @@ void CollisionDetectionBarriers(World& w)
     const bool canTouch = ship->mode != PlayerAircraft::Wrecked && ship->mode != PlayerAircraft::DeathFall &&
                           ship->mode != PlayerAircraft::Lost && !CarrierRunUnderway(w.carrier);
     // The position, velocity and radius at the start of the pass serve every barrier met in it.
-    const double x = ship->x, y = ship->y;
-    const double vx = ship->GetVelocityX(), vy = ship->GetVelocityY();
-    const double r = ship->collisionRadius;
-    const SectorRange range = RangeOf(*field, x, y, r);
+    const BlockedMotion motion{ship->x, ship->y, ship->GetVelocityX(), ship->GetVelocityY(), ship->collisionRadius};
+    const SectorRange range = RangeOf(*field, motion.x, motion.y, motion.r);
     meetings.Begin();
     for (uint32_t column = range.firstColumn; column <= range.lastColumn; ++column)
         for (uint32_t row = range.firstRow; row <= range.lastRow; ++row)
@@ -1111,57 +1232,29 @@ void CollisionDetectionBarriers(World& w)
             for (const CollisionEntry* entry = sector.count != 0 ? sector.firstEntry : nullptr; entry != nullptr;
                  entry = entry->link)
             {
-                if (entry->family != kCollisionMapBarrier || !meetings.First(entry->family, entry->index))
+                const KindCollision* collision = KindCollisionOf(entry->family);
+                if (collision == nullptr || collision->shipBlocked == nullptr ||
+                    !meetings.First(entry->family, entry->index))
                     continue;
-                MapBarrier* barrier = pool->LiveBarrier(entry->index);
-                if (barrier == nullptr)
-                    continue;
-                double nx = 0.0, ny = 0.0, bearing = 0.0, factor = 0.0;
-                if (canTouch && barrier->IsPlayerShipColliding(x, y, vx, vy, r, &nx, &ny, &bearing, &factor))
-                {
-                    ship->x = nx;
-                    ship->y = ny;
-                    const double now = Now(w);
-                    if (now > w.hits.nextMapBarrierDamageTime && PlayerAircraftVulnerable(*ship))
-                    {
-                        if (barrier->damageFlag != 0)
-                            DamagePlayerAircraft(w, static_cast<double>(barrier->damage), nx, ny, true);
-                        w.hits.nextMapBarrierDamageTime = now + 0.5;
-                    }
-                    if (barrier->shipPushFlag != 0)
-                    {
-                        ship->InitiateExtraPush((1.0 + barrier->shipPush) * factor * ship->GetVelocity(), bearing);
-                        barrier->StartCraftImpactExplosion(nx, ny);
-                    }
-                }
-                double px = 0.0, py = 0.0;
-                if (barrier->IsPlayerShipClose(x, y, 2.0 * r, &px, &py) &&
-                    w.tutorial.billboardTutorialActive[kTutorialBarriers] != 0)
-                {
-                    if (w.tutorial.billboardTutorialBarriersShown == 0)
-                        w.tutorial.billboardTutorialBarriersShowNow = 1;
-                    w.tutorial.billboardTutorialBarriersDisplayX = px;
-                    w.tutorial.billboardTutorialBarriersDisplayY = py;
-                }
+                collision->shipBlocked(w, *ship, motion, canTouch, entry->index);
             }
         }
 }
 
 void CollisionDetectionEnemies(World& w)
 {
-    // The enemy aircraft alone meet barriers in this pass.
+    // The enemy aircraft alone meet what blocks craft in this pass.
     EnemyAircraftList* aircraftPool = &w.enemyAircraftList;
     const Collisions* field = &w.field;
-    MapBarrierList* pool = &w.mapBarrierList;
-    if (!aircraftPool->initialized || !pool->initialized || pool->numberObjects == 0)
+    if (!aircraftPool->initialized)
         return;
     for (EnemyAircraftList::Slot* craft = aircraftPool->firstObject; craft != nullptr; craft = craft->nextInList)
     {
         if (craft->active != 1)
             continue;
-        const double x = craft->x, y = craft->y, r = craft->collisionRadius;
-        const double vx = craft->speed * craft->bearingSin, vy = craft->speed * craft->bearingCos;
-        const SectorRange range = RangeOf(*field, x, y, r);
+        const BlockedMotion motion{craft->x, craft->y, craft->speed * craft->bearingSin,
+                                   craft->speed * craft->bearingCos, craft->collisionRadius};
+        const SectorRange range = RangeOf(*field, motion.x, motion.y, motion.r);
         meetings.Begin();
         for (uint32_t column = range.firstColumn; column <= range.lastColumn; ++column)
             for (uint32_t row = range.firstRow; row <= range.lastRow; ++row)
@@ -1170,20 +1263,11 @@ void CollisionDetectionEnemies(World& w)
                 for (const CollisionEntry* entry = sector.count != 0 ? sector.firstEntry : nullptr;
                      entry != nullptr; entry = entry->link)
                 {
-                    if (entry->family != kCollisionMapBarrier || !meetings.First(entry->family, entry->index))
+                    const KindCollision* collision = KindCollisionOf(entry->family);
+                    if (collision == nullptr || collision->craftBlocked == nullptr ||
+                        !meetings.First(entry->family, entry->index))
                         continue;
-                    MapBarrier* barrier = pool->LiveBarrier(entry->index);
-                    double nx = 0.0, ny = 0.0, bearing = 0.0, factor = 0.0;
-                    if (barrier == nullptr ||
-                        !barrier->IsEnemyCraftColliding(x, y, vx, vy, r, &nx, &ny, &bearing, &factor))
-                        continue;
-                    craft->x = nx;
-                    craft->y = ny;
-                    if (barrier->enemyPushFlag != 0)
-                    {
-                        craft->InitiateExtraPush((1.0 + barrier->enemyPush) * craft->speed, bearing);
-                        barrier->StartCraftImpactExplosion(nx, ny);
-                    }
+                    collision->craftBlocked(w, *craft, motion, entry->index);
                 }
             }
     }

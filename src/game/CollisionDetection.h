@@ -2,7 +2,10 @@
 // family has updated and entered itself into the collision field, a fixed
 // sequence of passes tests the objects of one side against the entries of the
 // sectors they occupy and answers each hit with a damage rule, a push or an
-// end of the projectile.
+// end of the projectile. What meets an entry of each family (a shot of the
+// player's side, a bomb of the player's, the controlled aircraft) is named
+// by the row of the kind that enters it (WorldKinds.h), as is what the
+// enemies' shots meet outside the field; the passes look the family up.
 //
 // Entries name pool slots: the pool is looked up only when initialized, a
 // slot past its capacity names its last slot, and the object must pass its
@@ -22,14 +25,16 @@ constexpr double kShipContactInterval = 0.5;
 
 // Every pass of the step, in order.
 void CollisionDetection(World& w);
-// 1. The player's side's projectiles against every target family.
+// 1. The player's side's projectiles against every target family, its bombs
+// against what lies under them, the enemies' shots against the carrier.
 void CollisionDetectionShipProjectiles(World& w);
 // 2. The controlled aircraft against goodies, teleporters, air barriers,
 // enemy projectiles, flak, enemy bodies and tentacles.
 void CollisionDetectionShip(World& w);
-// 3 and 4. The controlled aircraft against map barriers (run twice).
+// 3 and 4. The controlled aircraft against what blocks it, the map barriers
+// (run twice).
 void CollisionDetectionBarriers(World& w);
-// 5. Enemy aircraft and helicopters against map barriers.
+// 5. The enemy aircraft against what blocks craft, the map barriers.
 void CollisionDetectionEnemies(World& w);
 // 6. Goodies pushed to the carrier are picked up.
 void PickupDetectionGoodies(World& w);

@@ -68,6 +68,7 @@
 #include "SoundLoops.h"
 #include "GoodyPowers.h"
 #include "WorldDroneSources.h"
+#include "WorldKindParts.h"
 #include "WorldKinds.h"
 #include "SpriteManager.h"
 #include "TileLayer.h"
@@ -299,25 +300,100 @@ void RetimeDebris(World& w)
     debris.Update();
 }
 
-void EmptyPools(World& w)
+} // namespace
+
+void empty_kinds::EnemyAircraft(World& w)
 {
     EmptyEnemyCraft(w.enemyAircraftList);
+}
+
+void empty_kinds::Helicopters(World& w)
+{
     EmptyEnemyCraft(w.enemyHelicopterList);
+}
+
+void empty_kinds::GroundUnits(World& w)
+{
     w.groundUnitList.Empty();
+}
+
+void empty_kinds::Rogues(World& w)
+{
     EmptyEnemyCraft(w.enemyRogueList);
+}
+
+void empty_kinds::SnakeBosses(World& w)
+{
     w.snakeBossList.Empty();
+}
+
+void empty_kinds::Carrier(World& w)
+{
     w.carrier.Withdraw();
+}
+
+void empty_kinds::Goodies(World& w)
+{
     EmptyGoodies(w.goodies);
+}
+
+void empty_kinds::Clouds(World& w)
+{
     EmptyPool(w.clouds);
+}
+
+void empty_kinds::MapBarriers(World& w)
+{
     w.mapBarrierList.Empty();
+}
+
+void empty_kinds::AirBarriers(World& w)
+{
     w.airBarrierList.Empty();
+}
+
+void empty_kinds::Doodads(World& w)
+{
     EmptyPool(*w.effects.doodads);
+}
+
+void empty_kinds::Teleporters(World& w)
+{
     EmptyTeleporters(w.teleporterList);
+}
+
+void empty_kinds::AirBosses(World& w)
+{
     w.bossList.EmptyPool();
+}
+
+void empty_kinds::GroundBosses(World& w)
+{
     EmptyGroundBosses(w.groundBossList);
+}
+
+void empty_kinds::Projectiles(World& w)
+{
     EndProjectiles(w);
+}
+
+void empty_kinds::Debris(World& w)
+{
     RetimeDebris(w);
+}
+
+void empty_kinds::Particles(World& w)
+{
     EmptyPool(*w.effects.particles);
+}
+
+namespace {
+
+// Each kind's objects still in play end, in the order of the rows' empty ranks.
+void EmptyPools(World& w)
+{
+    for (const WorldKind* kind : WorldKindsByEmptyRank())
+        kind->empty.run(w);
 }
 
 // The bounds of a background layer: from the origin to its last full node.

@@ -1,8 +1,8 @@
 // The level script's table filled with the game's own families: the enemy
 // aircraft, helicopters, rogues, the air, ground and snake bosses, the wave
-// goodies and the ground units it counts. Every start hands the enemies the
-// carrier's launch references. The boss layer's placements are there for
-// every family.
+// goodies and the ground units it counts, each by its kind's row. Every
+// start hands the enemies the carrier's launch references. The boss layer's
+// placements are there for every family.
 #include "AircraftProgressionManager.h"
 #include "BossLayer.h"
 #include "BossList.h"
@@ -20,6 +20,8 @@
 #include "SnakeBossList.h"
 #include "VideoTimer.h"
 #include "World.h"
+#include "WorldKindParts.h"
+#include "WorldKinds.h"
 #include "WorldTables.h"
 
 namespace {
@@ -226,33 +228,71 @@ bool BossPlacement(World& w, uint32_t bossType, uint32_t slot, double* x, double
 
 } // namespace
 
-namespace {
+void script_kinds::EnemyAircraft(LevelScriptWorld& hooks)
+{
+    hooks.liveAircraft = &LiveEnemyAircraft;
+    hooks.startAircraft = &StartEnemyAircraft;
+}
 
-} // namespace
+void script_kinds::Helicopters(LevelScriptWorld& hooks)
+{
+    hooks.liveHelicopters = &LiveEnemyHelicopters;
+    hooks.startHelicopter = &StartEnemyHelicopter;
+}
 
+void script_kinds::Goodies(LevelScriptWorld& hooks)
+{
+    hooks.startGoody = &StartWaveGoody;
+}
+
+void script_kinds::GroundUnits(LevelScriptWorld& hooks)
+{
+    hooks.liveGroundTargets = &LiveGroundUnits;
+}
+
+void script_kinds::Rogues(LevelScriptWorld& hooks)
+{
+    hooks.liveRogues = &LiveRogues;
+    hooks.startRogue = &StartRogue;
+}
+
+void script_kinds::AirBosses(LevelScriptWorld& hooks)
+{
+    hooks.liveAirBosses = &LiveAirBosses;
+    hooks.startAirBoss = &StartAirBoss;
+}
+
+void script_kinds::GroundBosses(LevelScriptWorld& hooks)
+{
+    hooks.fightingGroundBosses = &FightingGroundBosses;
+    hooks.startGroundBoss = &StartGroundBoss;
+}
+
+void script_kinds::SnakeBosses(LevelScriptWorld& hooks)
+{
+    hooks.fightingSnakeBosses = &FightingSnakeBosses;
+    hooks.startSnakeBoss = &StartLevelSnakeBoss;
+}
+
+void script_kinds::Carrier(LevelScriptWorld& hooks)
+{
+    hooks.carrierLanded = [](World& w) { return CarrierLanded(w.carrier); };
+}
+
+// The kinds' rows fill their own hooks; the rest are the game's: the HUD's
+// speech, the fleet's progression, the replacement's protection and the
+// boss layer's places.
 void InstallLevelScriptWorld(World& w)
 {
     LevelScriptWorld hooks;
-    hooks.liveAircraft = &LiveEnemyAircraft;
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.script != nullptr)
+            kind.script(hooks);
     hooks.speechSlotFree = &SpeechSlotFree;
-    hooks.startAircraft = &StartEnemyAircraft;
-    hooks.liveHelicopters = &LiveEnemyHelicopters;
-    hooks.startHelicopter = &StartEnemyHelicopter;
-    hooks.liveAirBosses = &LiveAirBosses;
-    hooks.startAirBoss = &StartAirBoss;
-    hooks.liveGroundTargets = &LiveGroundUnits;
     hooks.updateCurrentAircraft = &UpdateCurrentAircraft;
     hooks.canBuyAuthorizedPlane = &CanBuyAuthorizedPlane;
     hooks.automaticallyBuyBestPlane = &AutomaticallyBuyBestPlane;
     hooks.startInvincibility = &StartInvincibility;
-    hooks.startGoody = &StartWaveGoody;
-    hooks.fightingSnakeBosses = &FightingSnakeBosses;
-    hooks.startSnakeBoss = &StartLevelSnakeBoss;
-    hooks.fightingGroundBosses = &FightingGroundBosses;
-    hooks.startGroundBoss = &StartGroundBoss;
     hooks.bossPlacement = &BossPlacement;
-    hooks.liveRogues = &LiveRogues;
-    hooks.startRogue = &StartRogue;
-    hooks.carrierLanded = [](World& w) { return CarrierLanded(w.carrier); };
     w.sources.levelScript = hooks;
 }

@@ -38,6 +38,8 @@
 #include "WarpNexus.h"
 #include "WeatherEffects.h"
 #include "World.h"
+#include "WorldKindParts.h"
+#include "WorldKinds.h"
 #include "WorldTables.h"
 
 namespace {
@@ -54,6 +56,8 @@ void ResetOverlay(Overlay* overlay)
     overlay->ResetPlay();
 }
 
+// The effects that are no kind of their own: the overlays and the pools the
+// draw pass and the HUD show.
 void ResetEffects(const EffectPools& effects)
 {
     ResetOverlay(effects.billboard);
@@ -61,65 +65,72 @@ void ResetEffects(const EffectPools& effects)
     ResetOverlay(effects.warpNexus);
     ResetOverlay(effects.weather);
     ClearPool(effects.distortions);
-    ClearPool(effects.doodads);
     ClearPool(effects.floaters);
     ClearPool(effects.flyingTexts);
     effects.messages->Clear();
     effects.messages->FreeRows();
 }
 
-void ResetEnemies(World& w)
+} // namespace
+
+// A withdrawn carrier lets go of an aircraft on its deck: its row resets
+// before the player's aircraft.
+void reset_kinds::Carrier(World& w)
+{
+    ResetOverlay(&w.carrier);
+}
+
+void reset_kinds::EnemyAircraft(World& w)
 {
     w.enemyAircraftList.Clear();
     w.enemyAircraftList.activeLimit = 1;
+}
+
+void reset_kinds::Helicopters(World& w)
+{
     w.enemyHelicopterList.Clear();
     w.enemyHelicopterList.activeLimit = EnemyHelicopterList::kPoolSize;
-    w.enemyRogueList.Clear();
 }
 
-void ResetBosses(World& w)
-{
-    // The carrier first: a withdrawn carrier lets go of an aircraft on its deck.
-    ResetOverlay(&w.carrier);
-    ClearPool(&w.bossList);
-    ClearPool(&w.groundBossList);
-    ClearPool(&w.snakeBossList);
-}
-
-void ResetWeapons(const EffectPools& effects)
-{
-    ResetOverlay(effects.projectiles);
-    ClearPool(effects.debris);
-    ClearPool(effects.particles);
-}
-
-void ResetPickups(World& w)
-{
-    w.mapBarrierList.Clear();
-    w.teleporterList.Clear();
-    w.clouds.Clear();
-    w.goodies.Clear();
-}
-
-void ResetGround(World& w)
+// The placements of the level built last go with the pools they fill: each
+// level build places them anew.
+void reset_kinds::AirBarriers(World& w)
 {
     w.airBarrierList.Clear();
+    w.layers.airBarrierLayer.DeleteAllAirBarriers();
+}
+
+void reset_kinds::GroundUnits(World& w)
+{
     w.groundUnitList.Clear();
+    w.layers.groundUnitLayer.DeleteAllGroundUnits();
 }
 
-// The placements of the level built last: each level build fills them anew.
-void ResetPlacement(World::Layers& map)
+void reset_kinds::MapBarriers(World& w)
 {
-    map.airBarrierLayer.DeleteAllAirBarriers();
-    map.groundUnitLayer.DeleteAllGroundUnits();
-    map.mapBarrierLayer.DeleteAllMapBarriers();
-    map.extraLayer.DeleteAllSprites();
-    map.particleLayer.DeleteAllEmitters();
+    w.mapBarrierList.Clear();
+    w.layers.mapBarrierLayer.DeleteAllMapBarriers();
 }
 
-void ResetPlayer(PlayerAircraftList& pool, AircraftFleet& fleet)
+void reset_kinds::Projectiles(World& w)
 {
-    fleet.ResetPlay();
+    ResetOverlay(w.effects.projectiles);
+}
+
+void reset_kinds::ExtraLayer(World& w)
+{
+    w.layers.extraLayer.DeleteAllSprites();
+}
+
+void reset_kinds::ParticleLayer(World& w)
+{
+    w.layers.particleLayer.DeleteAllEmitters();
+}
+
+void reset_kinds::PlayerAircraft(World& w)
+{
+    PlayerAircraftList& pool = w.playerAircraftList;
+    w.fleet.ResetPlay();
     pool.Clear();
     pool.controlledAircraft = nullptr;
     pool.CountAircraft();
@@ -129,13 +140,13 @@ void ResetPlayer(PlayerAircraftList& pool, AircraftFleet& fleet)
     // shot) that the new game's controls did not give.
     for (uint16_t slot = 0; slot < pool.numberAllocated; ++slot)
     {
-        PlayerAircraft* aircraft = pool.GetObject(slot);
+        ::PlayerAircraft* aircraft = pool.GetObject(slot);
         for (uint32_t& shots : aircraft->weapons.shotCounts)
             shots = 0;
         for (Weapon* weapon :
              {&aircraft->weapons.primaryWeapon, &aircraft->weapons.secondaryWeapon, &aircraft->weapons.tertiaryWeapon})
             weapon->ReleaseTrigger();
-        for (uint32_t k = 0; k < PlayerAircraft::kWeaponSlots; ++k)
+        for (uint32_t k = 0; k < ::PlayerAircraft::kWeaponSlots; ++k)
         {
             aircraft->escorts.escort1Weapons[k].ReleaseTrigger();
             aircraft->escorts.escort2Weapons[k].ReleaseTrigger();
@@ -143,17 +154,10 @@ void ResetPlayer(PlayerAircraftList& pool, AircraftFleet& fleet)
     }
 }
 
-} // namespace
-
 void ResetWorldFamilies(World& w)
 {
     w.hud.ResetPlay();
     ResetEffects(w.effects);
-    ResetBosses(w);
-    ResetEnemies(w);
-    ResetGround(w);
-    ResetPickups(w);
-    ResetWeapons(w.effects);
-    ResetPlacement(w.layers);
-    ResetPlayer(w.playerAircraftList, w.fleet);
+    for (const WorldKind* kind : WorldKindsByResetRank())
+        kind->reset.run(w);
 }

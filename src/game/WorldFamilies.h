@@ -19,6 +19,8 @@
 
 struct World;
 
-// The objects of `w` (its pools, overlays, HUD and placement layers). Main
-// thread; by FreshWorld at a new game and when the scenario is unloaded.
+// The objects of `w`: the HUD, the overlays and effects that are no kind,
+// then each kind's pool and placements by its row's reset (WorldKinds.h), in
+// the order of the rows' reset ranks. Main thread; by FreshWorld at a new
+// game and when the scenario is unloaded.
 void ResetWorldFamilies(World& w);

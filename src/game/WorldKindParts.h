@@ -1,5 +1,9 @@
 // The kinds' adaptors that the rows of WorldKinds.cpp name, grouped by the
-// pass they serve and kept beside the code of that pass: the radar's walks
+// pass they serve and kept beside the code of that pass: the pools' lending
+// (WorldPools.cpp), the new game's resets (WorldFamilies.cpp),
+// the new level's emptying (Game.cpp), the collision passes' meetings
+// (CollisionDetection.cpp), the level script's hooks (LevelScriptWorld.cpp),
+// the radar's walks
 // (WorldRadarSources.cpp, with the tutorial prompts'), the item indicator's (IndicatorTargets.cpp), the
 // drones' slots (WorldDroneSources.cpp), the
 // mega bomb's strikes (MegaBomb.cpp) and the mega ball's searches and
@@ -15,6 +19,112 @@
 
 struct World;
 struct DroneSourceObject;
+struct LevelScriptWorld;
+class EnemyAircraft;
+class PlayerAircraft;
+class Projectile;
+struct BlockedMotion;
+
+// Each hands its kind's pool the services and pools it reaches (a pool that
+// reads only the player's aircraft and the effects is lent them by the table's
+// own template, as a pool a new game only clears is cleared).
+namespace lend_kinds {
+void PlayerAircraft(World& w);
+void Debris(World& w);
+void ParticleLayer(World& w);
+void GroundUnits(World& w);
+void AirBarriers(World& w);
+void MapBarriers(World& w);
+void GroundBosses(World& w);
+void SnakeBosses(World& w);
+void Carrier(World& w);
+} // namespace lend_kinds
+
+// Each clears its kind's pool (and the placements of the last level) for a
+// new game.
+namespace reset_kinds {
+void PlayerAircraft(World& w);
+void EnemyAircraft(World& w);
+void Helicopters(World& w);
+void Projectiles(World& w);
+void ExtraLayer(World& w);
+void ParticleLayer(World& w);
+void GroundUnits(World& w);
+void AirBarriers(World& w);
+void MapBarriers(World& w);
+void Carrier(World& w);
+} // namespace reset_kinds
+
+// Each ends the objects of its kind still in play when a level starts.
+namespace empty_kinds {
+void EnemyAircraft(World& w);
+void Helicopters(World& w);
+void Goodies(World& w);
+void Clouds(World& w);
+void Doodads(World& w);
+void Teleporters(World& w);
+void Particles(World& w);
+void Projectiles(World& w);
+void Debris(World& w);
+void GroundUnits(World& w);
+void AirBarriers(World& w);
+void MapBarriers(World& w);
+void Rogues(World& w);
+void AirBosses(World& w);
+void GroundBosses(World& w);
+void SnakeBosses(World& w);
+void Carrier(World& w);
+} // namespace empty_kinds
+
+// What meets a collision entry of each family: a bullet or beam of the
+// player's side (Shot), a bomb of the player's (Bomb), the controlled
+// aircraft at (x, y) (Ship), the controlled and the enemy aircraft blocked
+// (ShipBlocked, CraftBlocked); and the enemies' shots meeting the carrier.
+namespace collision_kinds {
+void ShotEnemyAircraft(World& w, Projectile& shot, uint16_t index);
+void ShotHelicopter(World& w, Projectile& shot, uint16_t index);
+void ShotRogue(World& w, Projectile& shot, uint16_t index);
+void ShotParachute(World& w, Projectile& shot, uint16_t index);
+void ShotGoody(World& w, Projectile& shot, uint16_t index);
+void ShotTeleporter(World& w, Projectile& shot, uint16_t index);
+void ShotMapBarrier(World& w, Projectile& shot, uint16_t index);
+void ShotSnakeBoss(World& w, Projectile& shot, uint16_t index);
+void ShotGroundBoss(World& w, Projectile& shot, uint16_t index);
+void ShotTentacle(World& w, Projectile& shot, uint16_t index);
+void ShotAirBoss(World& w, Projectile& shot, uint16_t index);
+void ShotGroundUnit(World& w, Projectile& shot, uint16_t index);
+void ShotAirBarrier(World& w, Projectile& shot, uint16_t index);
+void BombGroundBoss(World& w, Projectile& bomb, uint16_t index);
+void BombGroundUnit(World& w, Projectile& bomb, uint16_t index);
+void ShipGoody(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
+void ShipTeleporter(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
+void ShipAirBarrier(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
+void ShipEnemyProjectile(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
+void ShipEnemyAircraft(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
+void ShipHelicopter(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
+void ShipRogue(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
+void ShipAirBoss(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
+void ShipSnakeBoss(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
+void ShipTentacle(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
+void ShipFlak(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
+void ShipBlockedByMapBarrier(World& w, PlayerAircraft& ship, const BlockedMotion& motion, bool canTouch,
+                             uint16_t index);
+void CraftBlockedByMapBarrier(World& w, EnemyAircraft& craft, const BlockedMotion& motion, uint16_t index);
+void EnemyShotCarrier(World& w, Projectile& shot);
+} // namespace collision_kinds
+
+// Each fills the level script's hooks that count and start its kind.
+namespace script_kinds {
+void EnemyAircraft(LevelScriptWorld& hooks);
+void Helicopters(LevelScriptWorld& hooks);
+void Goodies(LevelScriptWorld& hooks);
+void GroundUnits(LevelScriptWorld& hooks);
+void Rogues(LevelScriptWorld& hooks);
+void AirBosses(LevelScriptWorld& hooks);
+void GroundBosses(LevelScriptWorld& hooks);
+void SnakeBosses(LevelScriptWorld& hooks);
+void Carrier(LevelScriptWorld& hooks);
+} // namespace script_kinds
 
 // Each gives the radar every point of its kind in pool order.
 namespace radar_kinds {

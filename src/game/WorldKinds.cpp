@@ -1,8 +1,10 @@
 #include "WorldKinds.h"
 
 #include <array>
+#include <bit>
 
 #include "CarrierLanding.h"
+#include "Collisions.h"
 #include "LevelScript.h"
 #include "SoundLoops.h"
 #include "World.h"
@@ -45,6 +47,38 @@ template <auto Of>
 void Update(World& w)
 {
     Of(w)->Update();
+}
+
+// The linked list a pool is, whatever its own class adds.
+template <class T>
+const LinkedObjectList<T>& LinkedList(const LinkedObjectList<T>& list)
+{
+    return list;
+}
+
+// Makes a linked pool ready unless it is; true when it is ready.
+template <auto Of>
+bool Prepare(World& w)
+{
+    auto* pool = Of(w);
+    return LinkedList(*pool).initialized || pool->Initialize();
+}
+
+// A pool that reads the player's aircraft and throws the world's effects is
+// lent both.
+template <auto Of>
+void LendPlayerAndEffects(World& w)
+{
+    Of(w)->playerAircraftList = &w.playerAircraftList;
+    Of(w)->effects = &w.effects;
+}
+
+// A new game clears a pool (the effects' pools are lent, maybe none).
+template <auto Of>
+void Clear(World& w)
+{
+    if (auto* pool = Of(w); pool != nullptr)
+        pool->Clear();
 }
 
 // Whether a linked pool has anything live to draw.
@@ -146,6 +180,68 @@ void DrawParticlePool(const World& w)
     w.effects.particles->DrawParticles(w.viewTransform);
 }
 
+// The families each kind enters the collision field as. The tentacles of the
+// ground and snake bosses enter as one family, each entry naming its owner;
+// the ground bosses' row holds it. The carrier enters its deck for the
+// field's picture; no pass meets it there.
+constexpr KindCollision kEnemyAircraftCollisions[] = {
+    {.family = kCollisionEnemyAircraft,
+     .shotMeets = collision_kinds::ShotEnemyAircraft,
+     .shipMeets = collision_kinds::ShipEnemyAircraft}};
+constexpr KindCollision kHelicopterCollisions[] = {
+    {.family = kCollisionHelicopter,
+     .shotMeets = collision_kinds::ShotHelicopter,
+     .shipMeets = collision_kinds::ShipHelicopter}};
+// Goodies, teleporters and air barriers take the ship whatever its state.
+constexpr KindCollision kGoodyCollisions[] = {
+    {.family = kCollisionGoody,
+     .shotMeets = collision_kinds::ShotGoody,
+     .shipAlways = true,
+     .shipMeets = collision_kinds::ShipGoody}};
+constexpr KindCollision kTeleporterCollisions[] = {
+    {.family = kCollisionTeleporter,
+     .shotMeets = collision_kinds::ShotTeleporter,
+     .shipAlways = true,
+     .shipMeets = collision_kinds::ShipTeleporter}};
+constexpr KindCollision kProjectileCollisions[] = {
+    {.family = kCollisionEnemyProjectile, .shipMeets = collision_kinds::ShipEnemyProjectile}};
+// The player's bombs strike the ground bosses first, then the ground units.
+constexpr KindCollision kGroundUnitCollisions[] = {
+    {.family = kCollisionGroundUnit,
+     .shotMeets = collision_kinds::ShotGroundUnit,
+     .bombRank = 20,
+     .bombMeets = collision_kinds::BombGroundUnit},
+    {.family = kCollisionFlak, .shipMeets = collision_kinds::ShipFlak}};
+constexpr KindCollision kAirBarrierCollisions[] = {
+    {.family = kCollisionAirBarrier,
+     .shotMeets = collision_kinds::ShotAirBarrier,
+     .shipAlways = true,
+     .shipMeets = collision_kinds::ShipAirBarrier}};
+// The map barriers block the controlled and the enemy aircraft.
+constexpr KindCollision kMapBarrierCollisions[] = {
+    {.family = kCollisionMapBarrier,
+     .shotMeets = collision_kinds::ShotMapBarrier,
+     .shipBlocked = collision_kinds::ShipBlockedByMapBarrier,
+     .craftBlocked = collision_kinds::CraftBlockedByMapBarrier}};
+constexpr KindCollision kRogueCollisions[] = {
+    {.family = kCollisionRogue, .shotMeets = collision_kinds::ShotRogue, .shipMeets = collision_kinds::ShipRogue},
+    {.family = kCollisionParachute, .shotMeets = collision_kinds::ShotParachute}};
+constexpr KindCollision kAirBossCollisions[] = {
+    {.family = kCollisionBoss, .shotMeets = collision_kinds::ShotAirBoss, .shipMeets = collision_kinds::ShipAirBoss}};
+constexpr KindCollision kGroundBossCollisions[] = {
+    {.family = kCollisionGroundBoss,
+     .shotMeets = collision_kinds::ShotGroundBoss,
+     .bombRank = 10,
+     .bombMeets = collision_kinds::BombGroundBoss},
+    {.family = kCollisionTentacle,
+     .shotMeets = collision_kinds::ShotTentacle,
+     .shipMeets = collision_kinds::ShipTentacle}};
+constexpr KindCollision kSnakeBossCollisions[] = {
+    {.family = kCollisionSnakeBoss,
+     .shotMeets = collision_kinds::ShotSnakeBoss,
+     .shipMeets = collision_kinds::ShipSnakeBoss}};
+constexpr KindCollision kCarrierCollisions[] = {{.family = kCollisionCarrier}};
+
 // The table, in the order of the world step. The draw ranks leave room
 // between neighbours for a kind drawn between them.
 constexpr WorldKind kKinds[] = {
@@ -153,13 +249,20 @@ constexpr WorldKind kKinds[] = {
     // clamp to the map go with it); drawn under or over the air layer.
     {.name = "player aircraft",
      .pool = PoolOf<kPlayerAircraft>,
+     .lend = lend_kinds::PlayerAircraft,
+     .reset = {200, reset_kinds::PlayerAircraft},
      .shown = HasObjects<kPlayerAircraft>,
      .glows = {DrawLayer::Player, 10, "player aircraft glows", false, Glows<kPlayerAircraft>},
      .bodies = {DrawLayer::Player, 11, "player aircraft", false, Bodies<kPlayerAircraft>}},
     {.name = "enemy aircraft",
      .pool = PoolOf<kEnemyAircraft>,
+     .lend = LendPlayerAndEffects<kEnemyAircraft>,
+     .prepare = {40, Prepare<kEnemyAircraft>},
+     .reset = {60, reset_kinds::EnemyAircraft},
+     .empty = {10, empty_kinds::EnemyAircraft},
      .stepPhase = StepPhase::BeforePrompts,
      .step = Update<kEnemyAircraft>,
+     .collisions = kEnemyAircraftCollisions,
      .shown = HasObjects<kEnemyAircraft>,
      .glows = {DrawLayer::Air, 70, "enemy aircraft glows", true, Glows<kEnemyAircraft>},
      .bodies = {DrawLayer::Air, 71, "enemy aircraft", true, Bodies<kEnemyAircraft>},
@@ -174,11 +277,17 @@ constexpr WorldKind kKinds[] = {
      .indicatorVisit = indicator_kinds::EnemyAircraft,
      .droneType = soundSourceEnemyAircraft,
      .droneCount = SlotCount<kEnemyAircraft>,
-     .droneObject = drone_kinds::EnemyAircraftObject},
+     .droneObject = drone_kinds::EnemyAircraftObject,
+     .script = script_kinds::EnemyAircraft},
     {.name = "helicopters",
      .pool = PoolOf<kHelicopters>,
+     .lend = LendPlayerAndEffects<kHelicopters>,
+     .prepare = {50, Prepare<kHelicopters>},
+     .reset = {70, reset_kinds::Helicopters},
+     .empty = {20, empty_kinds::Helicopters},
      .stepPhase = StepPhase::BeforePrompts,
      .step = Update<kHelicopters>,
+     .collisions = kHelicopterCollisions,
      .shown = HasObjects<kHelicopters>,
      .glows = {DrawLayer::Air, 60, "helicopter glows", false, Glows<kHelicopters>},
      .bodies = {DrawLayer::Air, 61, "helicopters", false, Bodies<kHelicopters>},
@@ -193,11 +302,16 @@ constexpr WorldKind kKinds[] = {
      .indicatorVisit = indicator_kinds::Helicopters,
      .droneType = soundSourceEnemyHelicopter,
      .droneCount = SlotCount<kHelicopters>,
-     .droneObject = drone_kinds::HelicopterObject},
+     .droneObject = drone_kinds::HelicopterObject,
+     .script = script_kinds::Helicopters},
     {.name = "goodies",
      .pool = PoolOf<kGoodies>,
+     .lend = LendPlayerAndEffects<kGoodies>,
+     .reset = {140, Clear<kGoodies>},
+     .empty = {70, empty_kinds::Goodies},
      .stepPhase = StepPhase::BeforePrompts,
      .step = Update<kGoodies>,
+     .collisions = kGoodyCollisions,
      .shown = HasObjects<kGoodies>,
      .glows = {DrawLayer::Air, 40, "goody glows", false, Glows<kGoodies>},
      .bodies = {DrawLayer::Air, 41, "goodies", false, Bodies<kGoodies>},
@@ -209,16 +323,21 @@ constexpr WorldKind kKinds[] = {
      .indicatorVisit = indicator_kinds::Goodies,
      .droneType = soundSourceGoody,
      .droneCount = SlotCount<kGoodies>,
-     .droneObject = drone_kinds::GoodyObject},
+     .droneObject = drone_kinds::GoodyObject,
+     .script = script_kinds::Goodies},
     // Clouds drift over everything that flies.
     {.name = "clouds",
      .pool = PoolOf<kClouds>,
+     .reset = {130, Clear<kClouds>},
+     .empty = {80, empty_kinds::Clouds},
      .stepPhase = StepPhase::BeforePrompts,
      .step = Update<kClouds>,
      .shown = HasObjects<kClouds>,
      .bodies = {DrawLayer::OverAir, 40, "clouds", false, Bodies<kClouds>}},
     {.name = "doodads",
      .pool = PoolOf<kDoodads>,
+     .reset = {10, Clear<kDoodads>},
+     .empty = {110, empty_kinds::Doodads},
      .stepPhase = StepPhase::BeforePrompts,
      .step = Update<kDoodads>,
      .shown = HasObjects<kDoodads>,
@@ -226,8 +345,12 @@ constexpr WorldKind kKinds[] = {
     // Teleporters stand over the low distortions and under everything airborne.
     {.name = "teleporters",
      .pool = PoolOf<kTeleporters>,
+     .lend = LendPlayerAndEffects<kTeleporters>,
+     .reset = {120, Clear<kTeleporters>},
+     .empty = {120, empty_kinds::Teleporters},
      .stepPhase = StepPhase::BeforePrompts,
      .step = Update<kTeleporters>,
+     .collisions = kTeleporterCollisions,
      .shown = HasObjects<kTeleporters>,
      .glows = {DrawLayer::Surface, 20, "teleporter glows", false, Glows<kTeleporters>},
      .bodies = {DrawLayer::Surface, 21, "teleporters", false, Bodies<kTeleporters>},
@@ -240,18 +363,26 @@ constexpr WorldKind kKinds[] = {
      .droneObject = drone_kinds::TeleporterObject},
     {.name = "particles",
      .pool = PoolOf<kParticles>,
+     .reset = {170, Clear<kParticles>},
+     .empty = {170, empty_kinds::Particles},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kParticles>,
      .shown = HasObjects<kParticles>,
      .bodies = {DrawLayer::OverAir, 30, "particles", false, DrawParticlePool}},
     {.name = "projectiles",
      .pool = PoolOf<kProjectiles>,
+     .reset = {150, reset_kinds::Projectiles},
+     .empty = {150, empty_kinds::Projectiles},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kProjectiles>,
+     .collisions = kProjectileCollisions,
      .shown = ProjectilesShown,
      .bodies = {DrawLayer::Air, 50, "projectile glows and projectiles", true, Bodies<kProjectiles>}},
     {.name = "debris",
      .pool = PoolOf<kDebris>,
+     .lend = lend_kinds::Debris,
+     .reset = {160, Clear<kDebris>},
+     .empty = {160, empty_kinds::Debris},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kDebris>,
      .shown = HasObjects<kDebris>,
@@ -261,17 +392,25 @@ constexpr WorldKind kKinds[] = {
     // draws the decorations with the map's layers.
     {.name = "extra layer",
      .pool = PoolOf<kExtraLayer>,
+     .reset = {180, reset_kinds::ExtraLayer},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kExtraLayer>},
     {.name = "particle layer",
      .pool = PoolOf<kParticleLayer>,
+     .lend = lend_kinds::ParticleLayer,
+     .reset = {190, reset_kinds::ParticleLayer},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kParticleLayer>},
     // The searchlight beams glow over everything that flies.
     {.name = "ground units",
      .pool = PoolOf<kGroundUnits>,
+     .lend = lend_kinds::GroundUnits,
+     .prepare = {60, Prepare<kGroundUnits>},
+     .reset = {100, reset_kinds::GroundUnits},
+     .empty = {30, empty_kinds::GroundUnits},
      .stepPhase = StepPhase::AfterPrompts,
      .step = StepGroundUnits,
+     .collisions = kGroundUnitCollisions,
      .shown = HasObjects<kGroundUnits>,
      .glows = {DrawLayer::OverAir, 10, "ground unit glows", false, Glows<kGroundUnits>},
      .bodies = {DrawLayer::Ground, 20, "ground units", false, Bodies<kGroundUnits>},
@@ -281,12 +420,18 @@ constexpr WorldKind kKinds[] = {
      .indicatorVisit = indicator_kinds::GroundUnits,
      .droneType = soundSourceGroundUnit,
      .droneCount = SlotCount<kGroundUnits>,
-     .droneObject = drone_kinds::GroundUnitObject},
+     .droneObject = drone_kinds::GroundUnitObject,
+     .script = script_kinds::GroundUnits},
     // Air barriers draw their own glow within their bodies.
     {.name = "air barriers",
      .pool = PoolOf<kAirBarriers>,
+     .lend = lend_kinds::AirBarriers,
+     .prepare = {70, Prepare<kAirBarriers>},
+     .reset = {90, reset_kinds::AirBarriers},
+     .empty = {100, empty_kinds::AirBarriers},
      .stepPhase = StepPhase::AfterPrompts,
      .step = StepAirBarriers,
+     .collisions = kAirBarrierCollisions,
      .shown = HasObjects<kAirBarriers>,
      .bodies = {DrawLayer::Air, 30, "air barriers", true, Bodies<kAirBarriers>},
      .areaRank = 30,
@@ -301,16 +446,25 @@ constexpr WorldKind kKinds[] = {
      .droneObject = drone_kinds::AirBarrierObject},
     {.name = "map barriers",
      .pool = PoolOf<kMapBarriers>,
+     .lend = lend_kinds::MapBarriers,
+     .prepare = {80, Prepare<kMapBarriers>},
+     .reset = {110, reset_kinds::MapBarriers},
+     .empty = {90, empty_kinds::MapBarriers},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kMapBarriers>,
+     .collisions = kMapBarrierCollisions,
      .shown = HasObjects<kMapBarriers>,
      .bodies = {DrawLayer::Ground, 40, "map barriers", true, Bodies<kMapBarriers>},
      .radarFamily = kRadarMapBarriers,
      .radarVisit = radar_kinds::MapBarriers},
     {.name = "rogues",
      .pool = PoolOf<kRogues>,
+     .lend = LendPlayerAndEffects<kRogues>,
+     .reset = {80, Clear<kRogues>},
+     .empty = {40, empty_kinds::Rogues},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kRogues>,
+     .collisions = kRogueCollisions,
      .shown = HasObjects<kRogues>,
      .glows = {DrawLayer::Air, 80, "rogue glows", false, Glows<kRogues>},
      .bodies = {DrawLayer::Air, 81, "rogues", false, Bodies<kRogues>},
@@ -320,12 +474,18 @@ constexpr WorldKind kKinds[] = {
      .indicatorVisit = indicator_kinds::Rogues,
      .droneType = soundSourceRogue,
      .droneCount = SlotCount<kRogues>,
-     .droneObject = drone_kinds::RogueObject},
+     .droneObject = drone_kinds::RogueObject,
+     .script = script_kinds::Rogues},
     // The bosses follow the ground families. The air bosses carry no drone.
     {.name = "air bosses",
      .pool = PoolOf<kAirBosses>,
+     .lend = LendPlayerAndEffects<kAirBosses>,
+     .prepare = {10, Prepare<kAirBosses>},
+     .reset = {30, Clear<kAirBosses>},
+     .empty = {130, empty_kinds::AirBosses},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kAirBosses>,
+     .collisions = kAirBossCollisions,
      .shown = HasObjects<kAirBosses>,
      .glows = {DrawLayer::Air, 20, "air boss glows", false, Glows<kAirBosses>},
      .bodies = {DrawLayer::Air, 21, "air bosses", false, Bodies<kAirBosses>},
@@ -340,12 +500,18 @@ constexpr WorldKind kKinds[] = {
      .tutorialFamily = kTutorialTargetAirBosses,
      .tutorialVisit = tutorial_kinds::AirBosses,
      .indicatorSource = kBossTargets,
-     .indicatorVisit = indicator_kinds::AirBosses},
+     .indicatorVisit = indicator_kinds::AirBosses,
+     .script = script_kinds::AirBosses},
     // Every searchlight beam lies beneath every ground boss.
     {.name = "ground bosses",
      .pool = PoolOf<kGroundBosses>,
+     .lend = lend_kinds::GroundBosses,
+     .prepare = {20, Prepare<kGroundBosses>},
+     .reset = {40, Clear<kGroundBosses>},
+     .empty = {140, empty_kinds::GroundBosses},
      .stepPhase = StepPhase::AfterPrompts,
      .step = StepGroundBosses,
+     .collisions = kGroundBossCollisions,
      .shown = HasObjects<kGroundBosses>,
      .glows = {DrawLayer::Ground, 30, "ground boss glows", false, Glows<kGroundBosses>},
      .bodies = {DrawLayer::Ground, 31, "ground bosses", false, Bodies<kGroundBosses>},
@@ -364,11 +530,17 @@ constexpr WorldKind kKinds[] = {
      .indicatorVisit = indicator_kinds::GroundBosses,
      .droneType = soundSourceGroundBoss,
      .droneCount = SlotCount<kGroundBosses>,
-     .droneObject = drone_kinds::GroundBossObject},
+     .droneObject = drone_kinds::GroundBossObject,
+     .script = script_kinds::GroundBosses},
     {.name = "snake bosses",
      .pool = PoolOf<kSnakeBosses>,
+     .lend = lend_kinds::SnakeBosses,
+     .prepare = {30, Prepare<kSnakeBosses>},
+     .reset = {50, Clear<kSnakeBosses>},
+     .empty = {50, empty_kinds::SnakeBosses},
      .stepPhase = StepPhase::AfterPrompts,
      .step = StepSnakeBosses,
+     .collisions = kSnakeBossCollisions,
      .shown = HasObjects<kSnakeBosses>,
      .glows = {DrawLayer::Air, 10, "snake boss glows", false, Glows<kSnakeBosses>},
      .bodies = {DrawLayer::Air, 11, "snake bosses", false, Bodies<kSnakeBosses>},
@@ -384,12 +556,18 @@ constexpr WorldKind kKinds[] = {
      .indicatorVisit = indicator_kinds::SnakeBosses,
      .droneType = soundSourceSnakeBoss,
      .droneCount = SlotCount<kSnakeBosses>,
-     .droneObject = drone_kinds::SnakeBossObject},
+     .droneObject = drone_kinds::SnakeBossObject,
+     .script = script_kinds::SnakeBosses},
     // The carrier sails over the low distortions.
     {.name = "carrier",
      .pool = PoolOf<kCarrier>,
+     .lend = lend_kinds::Carrier,
+     .reset = {20, reset_kinds::Carrier},
+     .empty = {60, empty_kinds::Carrier},
      .stepPhase = StepPhase::AfterPrompts,
      .step = StepCarrier,
+     .collisions = kCarrierCollisions,
+     .enemyShotMeets = collision_kinds::EnemyShotCarrier,
      .shown = CarrierShown,
      .bodies = {DrawLayer::Surface, 10, "carrier", false, Bodies<kCarrier>},
      .radarFamily = kRadarCarrier,
@@ -398,7 +576,8 @@ constexpr WorldKind kKinds[] = {
      .indicatorVisit = indicator_kinds::CarrierDeck,
      .droneType = soundSourceCarrier,
      .droneCount = drone_kinds::CarrierCount,
-     .droneObject = drone_kinds::CarrierObject},
+     .droneObject = drone_kinds::CarrierObject,
+     .script = script_kinds::Carrier},
     // The map's ambient sound emitters: heard, never stepped or drawn here.
     {.name = "ambient sounds",
      .pool = PoolOf<kAmbientSounds>,
@@ -444,23 +623,27 @@ constexpr std::array<KindDrawing, CountDrawings()> SortDrawings()
     return drawings;
 }
 
-constexpr size_t CountAreaKinds()
+// The kinds a pass gives a rank (`RankOf` of the row; 0: none), sorted by
+// it (a stable insertion sort, worked out by the compiler).
+template <auto RankOf>
+constexpr size_t CountRanked()
 {
     size_t count = 0;
     for (const WorldKind& kind : kKinds)
-        count += kind.areaRank != 0 ? 1 : 0;
+        count += RankOf(kind) != 0 ? 1 : 0;
     return count;
 }
 
-constexpr std::array<const WorldKind*, CountAreaKinds()> SortAreaKinds()
+template <auto RankOf>
+constexpr std::array<const WorldKind*, CountRanked<RankOf>()> SortRanked()
 {
-    std::array<const WorldKind*, CountAreaKinds()> kinds{};
+    std::array<const WorldKind*, CountRanked<RankOf>()> kinds{};
     size_t count = 0;
     for (const WorldKind& kind : kKinds)
-        if (kind.areaRank != 0)
+        if (RankOf(kind) != 0)
         {
             size_t at = count++;
-            while (at > 0 && kind.areaRank < kinds[at - 1]->areaRank)
+            while (at > 0 && RankOf(kind) < RankOf(*kinds[at - 1]))
             {
                 kinds[at] = kinds[at - 1];
                 at--;
@@ -471,7 +654,63 @@ constexpr std::array<const WorldKind*, CountAreaKinds()> SortAreaKinds()
 }
 
 constexpr auto kDrawings = SortDrawings();
-constexpr auto kAreaKinds = SortAreaKinds();
+constexpr auto kAreaKinds = SortRanked<[](const WorldKind& kind) { return kind.areaRank; }>();
+constexpr auto kPrepareKinds = SortRanked<[](const WorldKind& kind) { return kind.prepare.rank; }>();
+constexpr auto kResetKinds = SortRanked<[](const WorldKind& kind) { return kind.reset.rank; }>();
+constexpr auto kEmptyKinds = SortRanked<[](const WorldKind& kind) { return kind.empty.rank; }>();
+
+// A collision family's place in the lookup: the carrier's (no bit) first,
+// then one place per bit; past the end for a value of several bits.
+constexpr size_t kCollisionSlots = 17;
+constexpr size_t CollisionSlot(uint16_t family)
+{
+    if (family == 0)
+        return 0;
+    if ((family & (family - 1)) != 0)
+        return kCollisionSlots;
+    return static_cast<size_t>(std::countr_zero(family)) + 1;
+}
+
+constexpr std::array<const KindCollision*, kCollisionSlots> CollisionLookup()
+{
+    std::array<const KindCollision*, kCollisionSlots> lookup{};
+    for (const WorldKind& kind : kKinds)
+        for (const KindCollision& collision : kind.collisions)
+            if (CollisionSlot(collision.family) < kCollisionSlots)
+                lookup[CollisionSlot(collision.family)] = &collision;
+    return lookup;
+}
+
+constexpr size_t CountBombed()
+{
+    size_t count = 0;
+    for (const WorldKind& kind : kKinds)
+        for (const KindCollision& collision : kind.collisions)
+            count += collision.bombRank != 0 ? 1 : 0;
+    return count;
+}
+
+constexpr std::array<const KindCollision*, CountBombed()> SortBombed()
+{
+    std::array<const KindCollision*, CountBombed()> bombed{};
+    size_t count = 0;
+    for (const WorldKind& kind : kKinds)
+        for (const KindCollision& collision : kind.collisions)
+            if (collision.bombRank != 0)
+            {
+                size_t at = count++;
+                while (at > 0 && collision.bombRank < bombed[at - 1]->bombRank)
+                {
+                    bombed[at] = bombed[at - 1];
+                    at--;
+                }
+                bombed[at] = &collision;
+            }
+    return bombed;
+}
+
+constexpr auto kCollisionLookup = CollisionLookup();
+constexpr auto kBombed = SortBombed();
 
 } // namespace
 
@@ -496,4 +735,30 @@ const WorldKind* KindOfBallTarget(MegaBallTarget target)
         if (kind.ballTarget == target && target != kMegaBallNoTarget)
             return &kind;
     return nullptr;
+}
+
+std::span<const WorldKind* const> WorldKindsByPrepareRank()
+{
+    return kPrepareKinds;
+}
+
+std::span<const WorldKind* const> WorldKindsByResetRank()
+{
+    return kResetKinds;
+}
+
+std::span<const WorldKind* const> WorldKindsByEmptyRank()
+{
+    return kEmptyKinds;
+}
+
+const KindCollision* KindCollisionOf(uint16_t family)
+{
+    const size_t slot = CollisionSlot(family);
+    return slot < kCollisionSlots ? kCollisionLookup[slot] : nullptr;
+}
+
+std::span<const KindCollision* const> KindCollisionsByBombRank()
+{
+    return kBombed;
 }

@@ -1,20 +1,24 @@
 // The kinds of world object, one row each: the enemy aircraft, the goodies,
 // the ground units, the bosses, the carrier, the shots, the debris and so on.
 // A row says everything the world's passes need of its kind: where its pool
-// is, how the world step moves it, where in the frame it is drawn, how the
-// mega bomb's ring and the mega ball's beams strike it, what it shows on the
-// radar, what the tutorial prompts and the item indicator find of it and
-// which of its objects carry a drone. A row leaves empty what its
-// kind does not do (the clouds take no damage, the particles show on no
-// radar).
+// is, what it is lent and how it is made ready, what a new game and a new
+// level clear of it, how the world step moves it, what it meets in the
+// collision field, where in the frame it is drawn, how the mega bomb's ring
+// and the mega ball's beams strike it, what it shows on the radar, what the
+// tutorial prompts and the item indicator find of it, which of its objects
+// carry a drone and what the level script counts and starts of it. A row
+// leaves empty what its kind does not do (the clouds take no damage, the
+// particles show on no radar).
 //
-// The rows are one static table (WorldKinds.cpp); the world step, the draw
-// pass, the mega bomb and ball, the sources of the radar, the tutorial
-// prompts, the item indicator and the drones walk it instead of naming
-// pools. The table's order is the step's order;
-// every other pass orders the rows by the rank the row gives it, so each
-// pass keeps its own order (the draw order is the picture, the strike order
-// the mega specials' numbers). Walking the table allocates nothing.
+// The rows are one static table (WorldKinds.cpp); the lending and readying of
+// the pools, the new game's reset, the new level's emptying, the world step,
+// the collision passes, the draw pass, the mega bomb and ball, the sources of
+// the radar, the tutorial prompts, the item indicator, the drones and the
+// level script's hooks walk it instead of naming pools. The table's order is
+// the step's order; every other pass that keeps an order of its own orders
+// the rows by the rank the row gives it (the draw order is the picture, the
+// strike order the mega specials' numbers, the reset order the one a
+// withdrawn carrier needs). Walking the table allocates nothing.
 //
 // Adding a kind: its pool in `World`, one row here, and the kind's own
 // adaptors (the row's functions) beside its family.
@@ -31,6 +35,10 @@
 
 struct World;
 struct DroneSourceObject;
+struct LevelScriptWorld;
+class EnemyAircraft;
+class PlayerAircraft;
+class Projectile;
 
 // Where the world step moves a kind: with the flying families and the
 // pick-ups before the tutorial prompts, or with the effects, the layers, the
@@ -73,6 +81,45 @@ struct KindDrawItem
     void (*draw)(const World& w) = nullptr;
 };
 
+// The part a kind plays in a pass that orders the kinds its own way: its
+// rank among the pass's kinds (0: no part) and what it does there.
+template <class Run>
+struct KindTurn
+{
+    uint8_t rank = 0;
+    Run run = nullptr;
+};
+using WorldTurn = KindTurn<void (*)(World& w)>;
+
+// A craft's place, velocity and collision radius at the start of a pass
+// against what blocks it: every object met in the pass is met from there.
+struct BlockedMotion
+{
+    double x = 0.0, y = 0.0;
+    double vx = 0.0, vy = 0.0;
+    double r = 0.0;
+};
+
+// One family a kind's objects enter the collision field as, and what meets
+// an entry of it: the bullets and beams of the player's side, the player's
+// bombs (in the order of `bombRank` among the families; 0: bombs pass over
+// it) and the controlled aircraft (while it can be hurt, or whatever its
+// state when `shipAlways`). What blocks the controlled aircraft (`canTouch`:
+// it can be pushed out now) and the enemy aircraft is met in passes of its
+// own. Each names the object by its entry's slot.
+struct KindCollision
+{
+    uint16_t family = 0;
+    void (*shotMeets)(World& w, Projectile& shot, uint16_t index) = nullptr;
+    uint8_t bombRank = 0;
+    void (*bombMeets)(World& w, Projectile& bomb, uint16_t index) = nullptr;
+    bool shipAlways = false;
+    void (*shipMeets)(World& w, PlayerAircraft& ship, double x, double y, uint16_t index) = nullptr;
+    void (*shipBlocked)(World& w, PlayerAircraft& ship, const BlockedMotion& motion, bool canTouch,
+                        uint16_t index) = nullptr;
+    void (*craftBlocked)(World& w, EnemyAircraft& craft, const BlockedMotion& motion, uint16_t index) = nullptr;
+};
+
 // A kind the tutorial prompts never point at.
 constexpr auto kNoTutorialTarget = static_cast<TutorialTargetFamily>(0xFFFFFFFFu);
 
@@ -84,9 +131,27 @@ struct WorldKind
     // world has no such pool.
     const void* (*pool)(const World& w) = nullptr;
 
+    // The start-up hands the pool the services and the other pools it
+    // reaches; the first game makes the pool ready (in the order of the
+    // ranks; true: ready), unless a test or tool did before.
+    void (*lend)(World& w) = nullptr;
+    KindTurn<bool (*)(World& w)> prepare = {};
+    // A new game (and an unloaded scenario) clears the pool and what the
+    // last level placed of the kind, keeping its buffers and its wiring; a
+    // new level ends the objects still in play. Each in the order of its
+    // ranks.
+    WorldTurn reset = {};
+    WorldTurn empty = {};
+
     // The world step.
     StepPhase stepPhase = StepPhase::None;
     void (*step)(World& w) = nullptr;
+
+    // The collision passes: the families the kind's objects enter the field
+    // as, and the enemies' shots (and the bombs once landed) meeting its
+    // objects outside the field.
+    std::span<const KindCollision> collisions = {};
+    void (*enemyShotMeets)(World& w, Projectile& shot) = nullptr;
 
     // The frame: whether there is anything to draw, then the glows and the
     // bodies, each in its own place.
@@ -131,6 +196,10 @@ struct WorldKind
     uint32_t droneType = 0;
     uint32_t (*droneCount)(const World& w) = nullptr;
     bool (*droneObject)(const World& w, uint32_t slot, DroneSourceObject* out) = nullptr;
+
+    // The level script: fills the hooks by which it counts and starts the
+    // kind's objects.
+    void (*script)(LevelScriptWorld& hooks) = nullptr;
 };
 
 // Every kind, in the order the world step moves them.
@@ -150,3 +219,15 @@ std::span<const WorldKind* const> WorldKindsByAreaRank();
 
 // The kind the beams call `target`; none for a target no kind has.
 const WorldKind* KindOfBallTarget(MegaBallTarget target);
+
+// The kinds the first game makes ready, a new game resets and a new level
+// empties, each in the order of its pass.
+std::span<const WorldKind* const> WorldKindsByPrepareRank();
+std::span<const WorldKind* const> WorldKindsByResetRank();
+std::span<const WorldKind* const> WorldKindsByEmptyRank();
+
+// The collision family `family` of a collision entry; none for a family no
+// kind enters.
+const KindCollision* KindCollisionOf(uint16_t family);
+// The families the player's bombs strike, in the order they strike them.
+std::span<const KindCollision* const> KindCollisionsByBombRank();

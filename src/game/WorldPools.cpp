@@ -21,6 +21,8 @@
 #include "TileLayer.h"
 #include "World.h"
 #include "WorldEffects.h"
+#include "WorldKindParts.h"
+#include "WorldKinds.h"
 
 namespace {
 
@@ -34,25 +36,57 @@ bool Prepare(Pool* pool)
     return pool->Initialize();
 }
 
-template <class Element, class Pool>
-bool Prepare(Pool& pool)
-{
-    return Prepare<Element>(&pool);
-}
-
 } // namespace
 
-void LendWorldPools(World& w)
+// What each kind's pool reaches: the pools its objects start or release
+// objects into, the carrier they keep clear of or launch from, the player's
+// aircraft they steer, aim or count by, and the effects' table for the
+// particles and debris they throw.
+void lend_kinds::PlayerAircraft(World& w)
+{
+    w.playerAircraftList.effects = &w.effects;
+}
+
+void lend_kinds::Debris(World& w)
+{
+    w.effects.debris->effects = &w.effects;
+}
+
+void lend_kinds::ParticleLayer(World& w)
+{
+    w.layers.particleLayer.effects = &w.effects;
+}
+
+// The placement layers place their units in the pools of their kinds.
+void lend_kinds::GroundUnits(World& w)
+{
+    w.layers.groundUnitLayer.groundUnitList = &w.groundUnitList;
+    w.groundUnitList.enemyAircraftList = &w.enemyAircraftList;
+    w.groundUnitList.carrier = &w.carrier;
+    w.groundUnitList.playerAircraftList = &w.playerAircraftList;
+    w.groundUnitList.effects = &w.effects;
+}
+
+void lend_kinds::AirBarriers(World& w)
+{
+    w.layers.airBarrierLayer.airBarrierList = &w.airBarrierList;
+    w.airBarrierList.enemyAircraftList = &w.enemyAircraftList;
+    w.airBarrierList.carrier = &w.carrier;
+    w.airBarrierList.playerAircraftList = &w.playerAircraftList;
+    w.airBarrierList.effects = &w.effects;
+}
+
+void lend_kinds::MapBarriers(World& w)
 {
     w.layers.mapBarrierLayer.mapBarrierList = &w.mapBarrierList;
-    w.layers.airBarrierLayer.airBarrierList = &w.airBarrierList;
-    w.layers.groundUnitLayer.groundUnitList = &w.groundUnitList;
-    // The families that launch aircraft.
-    w.groundUnitList.enemyAircraftList = &w.enemyAircraftList;
-    w.airBarrierList.enemyAircraftList = &w.enemyAircraftList;
     w.mapBarrierList.enemyAircraftList = &w.enemyAircraftList;
+    w.mapBarrierList.playerAircraftList = &w.playerAircraftList;
+    w.mapBarrierList.effects = &w.effects;
+}
+
+void lend_kinds::GroundBosses(World& w)
+{
     w.groundBossList.enemyAircraftList = &w.enemyAircraftList;
-    w.snakeBossList.enemyAircraftList = &w.enemyAircraftList;
     // The pools a destroyed ground boss releases its air and snake bosses into.
     w.groundBossList.releases.airBosses = &w.bossList;
     w.groundBossList.releases.snakeBosses = &w.snakeBossList;
@@ -65,54 +99,43 @@ void LendWorldPools(World& w)
         counted.control.componentsCollected += credit;
         counted.statistics.Count(kCombatGroundBossDestroyed);
     };
-    // The carrier, to the families that keep out of its safe zone or launch
-    // craft that know its deck.
-    w.groundUnitList.carrier = &w.carrier;
-    w.airBarrierList.carrier = &w.carrier;
     w.groundBossList.carrier = &w.carrier;
+    w.groundBossList.playerAircraftList = &w.playerAircraftList;
+    w.groundBossList.effects = &w.effects;
+}
+
+void lend_kinds::SnakeBosses(World& w)
+{
+    w.snakeBossList.enemyAircraftList = &w.enemyAircraftList;
     w.snakeBossList.carrier = &w.carrier;
+    w.snakeBossList.playerAircraftList = &w.playerAircraftList;
+    w.snakeBossList.effects = &w.effects;
+}
+
+void lend_kinds::Carrier(World& w)
+{
     // The craft the carrier's turrets aim at.
     w.carrier.targetAircraft = &w.enemyAircraftList;
     w.carrier.targetHelicopters = &w.enemyHelicopterList;
     w.carrier.targetRogues = &w.enemyRogueList;
     w.carrier.targetBosses = &w.bossList;
-    // The player's aircraft, read by every family that steers, aims or
-    // counts by the controlled one.
-    w.enemyAircraftList.playerAircraftList = &w.playerAircraftList;
-    w.enemyHelicopterList.playerAircraftList = &w.playerAircraftList;
-    w.enemyRogueList.playerAircraftList = &w.playerAircraftList;
-    w.mapBarrierList.playerAircraftList = &w.playerAircraftList;
-    w.teleporterList.playerAircraftList = &w.playerAircraftList;
-    w.goodies.playerAircraftList = &w.playerAircraftList;
-    w.bossList.playerAircraftList = &w.playerAircraftList;
-    w.groundBossList.playerAircraftList = &w.playerAircraftList;
-    w.snakeBossList.playerAircraftList = &w.playerAircraftList;
-    w.groundUnitList.playerAircraftList = &w.playerAircraftList;
-    w.airBarrierList.playerAircraftList = &w.playerAircraftList;
     w.carrier.playerAircraftList = &w.playerAircraftList;
-    w.radar.playerAircraftList = &w.playerAircraftList;
-    // The radar reads the level's clock of its world's game control.
-    w.radar.gameControl = &w.control;
-    // The effects' table, to every pool whose objects start particles or throw
-    // debris (the start-up lends it to the explosions' manager).
-    w.enemyAircraftList.effects = &w.effects;
-    w.enemyHelicopterList.effects = &w.effects;
-    w.enemyRogueList.effects = &w.effects;
-    w.mapBarrierList.effects = &w.effects;
-    w.teleporterList.effects = &w.effects;
-    w.goodies.effects = &w.effects;
-    w.goodyMegaWeapon.effects = &w.effects;
-    w.effects.debris->effects = &w.effects;
-    w.bossList.effects = &w.effects;
-    w.groundBossList.effects = &w.effects;
-    w.snakeBossList.effects = &w.effects;
     w.carrier.effects = &w.effects;
     // Its losses and landings count into the world's statistics.
     w.carrier.statistics = &w.statistics;
-    w.groundUnitList.effects = &w.effects;
-    w.airBarrierList.effects = &w.effects;
-    w.playerAircraftList.effects = &w.effects;
-    w.layers.particleLayer.effects = &w.effects;
+}
+
+void LendWorldPools(World& w)
+{
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.lend != nullptr)
+            kind.lend(w);
+    // The player's aircraft, and the level's clock of its world's game
+    // control, to the radar.
+    w.radar.playerAircraftList = &w.playerAircraftList;
+    w.radar.gameControl = &w.control;
+    // The mega weapon special's gun throws its effects like every pool.
+    w.goodyMegaWeapon.effects = &w.effects;
     // The generator the map's layers reseed when they are set up and draw
     // their random starts (decorations' frames, emitters' phases) from.
     const MapLayers layers = w.layers.Map();
@@ -124,14 +147,10 @@ void LendWorldPools(World& w)
 
 bool PrepareWorldPools(World& w)
 {
-    bool ready = Prepare<Boss>(w.bossList);
-    ready = Prepare<GroundBoss>(w.groundBossList) && ready;
-    ready = Prepare<SnakeBoss>(w.snakeBossList) && ready;
-    ready = Prepare<EnemyAircraft>(w.enemyAircraftList) && ready;
-    ready = Prepare<EnemyHelicopter>(w.enemyHelicopterList) && ready;
-    ready = Prepare<GroundUnit>(w.groundUnitList) && ready;
-    ready = Prepare<AirBarrier>(w.airBarrierList) && ready;
-    ready = Prepare<MapBarrier>(w.mapBarrierList) && ready;
+    bool ready = true;
+    for (const WorldKind* kind : WorldKindsByPrepareRank())
+        ready = kind->prepare.run(w) && ready;
+    // The in-game messages are the effects', no kind's.
     ready = Prepare<Message>(w.effects.messages) && ready;
     if (!ready)
         LOG_MESSAGE("Not every object pool of the world could be made ready.");

@@ -9,6 +9,8 @@
 // The world owns its pools; the families that reach another family's pool
 // (the placement layers placing their units, the objects that launch
 // aircraft or keep clear of the carrier) are lent it once by LendWorldPools.
+// Both walk the kinds' rows (WorldKinds.h): each row names its pool's
+// lending and its readying.
 #pragma once
 
 struct World;
@@ -17,6 +19,6 @@ struct World;
 // it once, before any pool is made ready. Main thread.
 void LendWorldPools(World& w);
 
-// Makes ready each of those pools not ready yet, in the order the start-up
-// once used; true when all are ready. Main thread.
+// Makes ready each of those pools not ready yet, in the order of the rows'
+// ranks, then the messages; true when all are ready. Main thread.
 bool PrepareWorldPools(World& w);

@@ -1,13 +1,19 @@
 // The table of the kinds of world object: every pool of the world is named by
 // one row, every row has what its parts need, and the orders the passes
-// derive from the rows are the orders the game keeps (the step's, the
-// frame's, the mega specials' and the families of the radar, the tutorial
-// prompts, the item indicator and the drones).
+// derive from the rows are the orders the game keeps (the readying, the new
+// game's reset, the new level's emptying, the step's, the collision
+// families', the frame's, the mega specials' and the families of the radar,
+// the tutorial prompts, the item indicator, the drones and the level
+// script's hooks).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Collisions.h"
+#include "LevelScript.h"
 #include "MegaBall.h"
 #include "Radar.h"
 #include "SharedWorld.h"
@@ -23,6 +29,12 @@ std::vector<std::string> Names(const std::vector<const WorldKind*>& kinds)
     for (const WorldKind* kind : kinds)
         names.emplace_back(kind->name);
     return names;
+}
+
+// The one kind named, or none.
+std::vector<std::string> Only(const char* kind)
+{
+    return kind != nullptr ? std::vector<std::string>{kind} : std::vector<std::string>{};
 }
 
 // The rows whose pool is at `pool` in the shared world.
@@ -100,7 +112,201 @@ TEST(WorldKinds, EveryRowHasTheFunctionsItsPartsCall)
         EXPECT_EQ(kind.tutorialFamily == kNoTutorialTarget, kind.tutorialVisit == nullptr);
         EXPECT_EQ(kind.droneType == soundSourceNone, kind.droneCount == nullptr);
         EXPECT_EQ(kind.droneType == soundSourceNone, kind.droneObject == nullptr);
+        EXPECT_EQ(kind.prepare.rank == 0, kind.prepare.run == nullptr);
+        EXPECT_EQ(kind.reset.rank == 0, kind.reset.run == nullptr);
+        EXPECT_EQ(kind.empty.rank == 0, kind.empty.run == nullptr);
+        // A pool made ready by the first game is lent what it reaches first.
+        if (kind.prepare.run != nullptr)
+        {
+            EXPECT_NE(kind.lend, nullptr);
+        }
+        for (const KindCollision& collision : kind.collisions)
+        {
+            EXPECT_EQ(collision.bombRank == 0, collision.bombMeets == nullptr) << "family " << collision.family;
+            if (collision.shipAlways)
+            {
+                EXPECT_NE(collision.shipMeets, nullptr) << "family " << collision.family;
+            }
+        }
     }
+}
+
+// A new game starts from what the first one found: every kind's pool is
+// reset, except the ambient sounds' emitters, which are the map's and which
+// each level build replaces. A new level ends every kind's objects in play
+// except the player's own aircraft.
+TEST(WorldKinds, EveryPoolIsResetByANewGameAndEveryKindInPlayEmptiedByANewLevel)
+{
+    for (const WorldKind& kind : WorldKinds())
+    {
+        SCOPED_TRACE(kind.name);
+        const std::string name = kind.name;
+        EXPECT_EQ(kind.reset.run != nullptr, name != "ambient sounds");
+        if (kind.shown != nullptr)
+        {
+            EXPECT_EQ(kind.empty.run != nullptr, name != "player aircraft");
+        }
+    }
+}
+
+// The orders the start-up, a new game and a new level have always kept: the
+// pools made ready (then the messages), the carrier withdrawn before the
+// pools it could hold an aircraft of and the player's aircraft last, and the
+// new level's emptying.
+TEST(WorldKinds, ReadyingResettingAndEmptyingKeepTheirOrders)
+{
+    auto names = [](std::span<const WorldKind* const> kinds) {
+        return Names(std::vector<const WorldKind*>(kinds.begin(), kinds.end()));
+    };
+    EXPECT_EQ(names(WorldKindsByPrepareRank()),
+              (std::vector<std::string>{"air bosses", "ground bosses", "snake bosses", "enemy aircraft", "helicopters",
+                                        "ground units", "air barriers", "map barriers"}));
+    EXPECT_EQ(names(WorldKindsByResetRank()),
+              (std::vector<std::string>{"doodads",      "carrier",      "air bosses",    "ground bosses",
+                                        "snake bosses", "enemy aircraft", "helicopters", "rogues",
+                                        "air barriers", "ground units", "map barriers",  "teleporters",
+                                        "clouds",       "goodies",      "projectiles",   "debris",
+                                        "particles",    "extra layer",  "particle layer", "player aircraft"}));
+    EXPECT_EQ(names(WorldKindsByEmptyRank()),
+              (std::vector<std::string>{"enemy aircraft", "helicopters", "ground units", "rogues", "snake bosses",
+                                        "carrier", "goodies", "clouds", "map barriers", "air barriers", "doodads",
+                                        "teleporters", "air bosses", "ground bosses", "projectiles", "debris",
+                                        "particles"}));
+}
+
+// Every family of the collision field is entered by one kind, and the
+// family's row says what meets it: a shot of the player's side, a bomb of
+// the player's, the controlled aircraft (while it can be hurt, or always).
+TEST(WorldKinds, EachCollisionFamilyIsOneKindsAndMeetsWhatTheGameLetsMeetIt)
+{
+    enum Meets : uint8_t
+    {
+        kNone = 0,
+        kShot = 1,
+        kBomb = 2,
+        kShip = 4,
+        kShipAlways = 8,
+    };
+    const struct
+    {
+        uint16_t family;
+        const char* kind;
+        int meets;
+    } families[] = {
+        {kCollisionCarrier, "carrier", kNone},
+        {kCollisionEnemyAircraft, "enemy aircraft", kShot | kShip},
+        {kCollisionRogue, "rogues", kShot | kShip},
+        {kCollisionEnemyProjectile, "projectiles", kShip},
+        {kCollisionGroundUnit, "ground units", kShot | kBomb},
+        {kCollisionGoody, "goodies", kShot | kShipAlways},
+        {kCollisionMapBarrier, "map barriers", kShot},
+        {kCollisionTeleporter, "teleporters", kShot | kShipAlways},
+        {kCollisionBoss, "air bosses", kShot | kShip},
+        {kCollisionFlak, "ground units", kShip},
+        {kCollisionGroundBoss, "ground bosses", kShot | kBomb},
+        {kCollisionTentacle, "ground bosses", kShot | kShip},
+        {kCollisionSnakeBoss, "snake bosses", kShot | kShip},
+        {kCollisionAirBarrier, "air barriers", kShot | kShipAlways},
+        {kCollisionHelicopter, "helicopters", kShot | kShip},
+        {kCollisionParachute, "rogues", kShot},
+    };
+    size_t listed = 0;
+    for (const WorldKind& kind : WorldKinds())
+        listed += kind.collisions.size();
+    EXPECT_EQ(listed, std::size(families)) << "a family is entered by two rows, or by none of this list";
+    for (const auto& f : families)
+    {
+        SCOPED_TRACE(f.kind);
+        const KindCollision* collision = KindCollisionOf(f.family);
+        ASSERT_NE(collision, nullptr) << "family " << f.family;
+        EXPECT_EQ(collision->family, f.family);
+        std::vector<std::string> owners;
+        for (const WorldKind& kind : WorldKinds())
+            for (const KindCollision& c : kind.collisions)
+                if (&c == collision)
+                    owners.emplace_back(kind.name);
+        EXPECT_EQ(owners, Only(f.kind)) << "family " << f.family;
+        EXPECT_EQ(collision->shotMeets != nullptr, (f.meets & kShot) != 0) << "family " << f.family;
+        EXPECT_EQ(collision->bombMeets != nullptr, (f.meets & kBomb) != 0) << "family " << f.family;
+        EXPECT_EQ(collision->shipMeets != nullptr, (f.meets & (kShip | kShipAlways)) != 0) << "family " << f.family;
+        EXPECT_EQ(collision->shipAlways, (f.meets & kShipAlways) != 0) << "family " << f.family;
+    }
+    // A value that is no one family names none.
+    EXPECT_EQ(KindCollisionOf(kCollisionGoody | kCollisionTeleporter), nullptr);
+    // The player's bombs strike the ground bosses before the ground units.
+    const std::span<const KindCollision* const> bombed = KindCollisionsByBombRank();
+    ASSERT_EQ(bombed.size(), 2u);
+    EXPECT_EQ(bombed[0]->family, kCollisionGroundBoss);
+    EXPECT_EQ(bombed[1]->family, kCollisionGroundUnit);
+    // The map barriers alone block the controlled and the enemy aircraft.
+    for (const WorldKind& kind : WorldKinds())
+        for (const KindCollision& c : kind.collisions)
+        {
+            EXPECT_EQ(c.shipBlocked != nullptr, c.family == kCollisionMapBarrier) << "family " << c.family;
+            EXPECT_EQ(c.craftBlocked != nullptr, c.family == kCollisionMapBarrier) << "family " << c.family;
+        }
+    // The enemies' shots meet the carrier alone outside the field.
+    std::vector<std::string> shotAt;
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.enemyShotMeets != nullptr)
+            shotAt.emplace_back(kind.name);
+    EXPECT_EQ(shotAt, Only("carrier"));
+}
+
+// Each hook of the level script that counts or starts a kind's objects is
+// filled by that kind's row alone, and the game's table leaves none empty.
+TEST(WorldKinds, TheLevelScriptsHooksOfEachKindComeFromItsRow)
+{
+    using Filled = std::function<bool(const LevelScriptWorld&)>;
+    const std::vector<std::pair<const char*, std::vector<Filled>>> rows = {
+        {"enemy aircraft", {[](const auto& h) { return h.liveAircraft != nullptr; },
+                            [](const auto& h) { return h.startAircraft != nullptr; }}},
+        {"helicopters", {[](const auto& h) { return h.liveHelicopters != nullptr; },
+                         [](const auto& h) { return h.startHelicopter != nullptr; }}},
+        {"goodies", {[](const auto& h) { return h.startGoody != nullptr; }}},
+        {"ground units", {[](const auto& h) { return h.liveGroundTargets != nullptr; }}},
+        {"rogues", {[](const auto& h) { return h.liveRogues != nullptr; },
+                    [](const auto& h) { return h.startRogue != nullptr; }}},
+        {"air bosses", {[](const auto& h) { return h.liveAirBosses != nullptr; },
+                        [](const auto& h) { return h.startAirBoss != nullptr; }}},
+        {"ground bosses", {[](const auto& h) { return h.fightingGroundBosses != nullptr; },
+                           [](const auto& h) { return h.startGroundBoss != nullptr; }}},
+        {"snake bosses", {[](const auto& h) { return h.fightingSnakeBosses != nullptr; },
+                          [](const auto& h) { return h.startSnakeBoss != nullptr; }}},
+        {"carrier", {[](const auto& h) { return h.carrierLanded != nullptr; }}},
+    };
+    std::vector<std::string> scripted;
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.script != nullptr)
+            scripted.emplace_back(kind.name);
+    std::vector<std::string> expected;
+    for (const auto& row : rows)
+        expected.emplace_back(row.first);
+    EXPECT_EQ(scripted, expected);
+    for (const WorldKind& kind : WorldKinds())
+    {
+        if (kind.script == nullptr)
+            continue;
+        SCOPED_TRACE(kind.name);
+        LevelScriptWorld hooks;
+        kind.script(hooks);
+        for (const auto& row : rows)
+            for (const Filled& filled : row.second)
+                EXPECT_EQ(filled(hooks), std::string(row.first) == kind.name) << "a hook of " << row.first;
+    }
+    const LevelScriptWorld saved = world.sources.levelScript;
+    InstallLevelScriptWorld(world);
+    const LevelScriptWorld& game = world.sources.levelScript;
+    for (const auto& row : rows)
+        for (const Filled& filled : row.second)
+            EXPECT_TRUE(filled(game)) << "a hook of " << row.first;
+    EXPECT_NE(game.speechSlotFree, nullptr);
+    EXPECT_NE(game.bossPlacement, nullptr);
+    EXPECT_NE(game.updateCurrentAircraft, nullptr);
+    EXPECT_NE(game.canBuyAuthorizedPlane, nullptr);
+    EXPECT_NE(game.automaticallyBuyBestPlane, nullptr);
+    EXPECT_NE(game.startInvincibility, nullptr);
+    world.sources.levelScript = saved;
 }
 
 // The order WorldStepOrderTest hears from a running step, here from the
@@ -202,12 +408,6 @@ std::vector<std::string> KindsWith(Field WorldKind::*field, Field value)
         if (kind.*field == value)
             names.emplace_back(kind.name);
     return names;
-}
-
-// The one kind named, or none.
-std::vector<std::string> Only(const char* kind)
-{
-    return kind != nullptr ? std::vector<std::string>{kind} : std::vector<std::string>{};
 }
 
 TEST(WorldKinds, EachFamilyOfTheRadarThePromptsTheIndicatorAndTheDronesIsOneKinds)
