@@ -7,7 +7,9 @@
 // shield low makes the guide speak, and the world step frees the slot after.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "DemoWorld.h"
 #include "DisplayControl.h"
@@ -16,6 +18,7 @@
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
 #include "SharedWorld.h"
+#include "SoundEffects.h"
 #include "SpriteImage.h"
 #include "VideoTimer.h"
 #include "World.h"
@@ -39,11 +42,25 @@ protected:
                    world.hud.speechPhase, world.hud.placardState, world.hud.missilePlacardRequested);
         displayControl.chosenGameWidth = 1024;
         displayControl.chosenGameHeight = 768;
+        // The effect player's repeat guard remembers what the tests before
+        // played, at their own clocks (another suite's may be ahead of this
+        // one's): each test here starts with none, and the guard is given
+        // back as it was.
+        sounds = SoundEffects::soundEffects;
+        ASSERT_NE(sounds, nullptr);
+        std::copy(std::begin(sounds->memory->history), std::end(sounds->memory->history), keptHistory);
+        std::fill(std::begin(sounds->memory->history), std::end(sounds->memory->history), SoundEffectsHistoryEntry{});
         ASSERT_TRUE(world.hud.Initialize(53005));
         const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(aircraft, nullptr);
         speech = aircraft->properties.shieldLowSpeech.index;
         otherSpeech = aircraft->properties.destroyedSpeech.index;
+    }
+
+    void TearDown() override
+    {
+        if (sounds != nullptr)
+            std::copy(std::begin(keptHistory), std::end(keptHistory), sounds->memory->history);
     }
 
     // Steps the game clock by `seconds` in world steps, updating the HUD each step.
@@ -57,6 +74,8 @@ protected:
     }
 
     SavedGlobals saved;
+    SoundEffects* sounds = nullptr;
+    SoundEffectsHistoryEntry keptHistory[SoundEffects::kHistory];
     uint32_t speech = 0, otherSpeech = 0;
 };
 
