@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <regex>
 #include <tuple>
 #include <utility>
 #include <string>
@@ -18,6 +17,7 @@
 #include "EnemyHelicopterFixture.h"
 #include "EnemyRogueFixture.h"
 #include "ExplosionManager.h"
+#include "LogCapture.h"
 #include "MString.h"
 #include "ParticleManager.h"
 #include "ResourceListManager.h"
@@ -25,16 +25,6 @@
 namespace {
 
 using Lines = std::vector<std::string>;
-
-// The "Could not get ..." lines of a log, in the order they were written.
-Lines MissingLines(const std::string& content)
-{
-    Lines lines;
-    const std::regex missing("Could not get [^\\n]*? ID \\d+\\.|Could not get sprite image for image resource \\d+\\.");
-    for (auto it = std::sregex_iterator(content.begin(), content.end(), missing); it != std::sregex_iterator(); ++it)
-        lines.push_back(it->str());
-    return lines;
-}
 
 // Hands out IDs no manager holds, each once, and the line its miss is logged with.
 struct Missing
@@ -91,7 +81,7 @@ TEST_F(EnemyAircraftReferenceOrderTest, MissingReferencesAreLoggedInTheOrderThey
     Missing m;
     NameAirframe(r, m);
     ASSERT_TRUE(LoadRecords({r}));
-    EXPECT_EQ(MissingLines(log.Content()), m.expected);
+    EXPECT_EQ(MissingReferenceLines(log.Content(), true), m.expected);
 }
 
 using EnemyHelicopterReferenceOrderTest = helicopter_test::EnemyHelicopterFixture;
@@ -107,7 +97,7 @@ TEST_F(EnemyHelicopterReferenceOrderTest, MissingReferencesAreLoggedInTheOrderTh
     for (uint32_t* id : {&r.droneSoundID, &r.impactSoundID, &r.deathSoundID, &r.crashSoundID})
         *id = m.Named("sound category");
     ASSERT_TRUE(LoadRecords({r}));
-    EXPECT_EQ(MissingLines(log.Content()), m.expected);
+    EXPECT_EQ(MissingReferenceLines(log.Content(), true), m.expected);
     // The glow that could not be found is no longer named.
     EXPECT_EQ(manager->GetHelicopterRecord(0)->glowImageID, EnemyHelicopterLayout::kNone);
 }
@@ -131,7 +121,7 @@ TEST_F(EnemyRogueReferenceOrderTest, MissingReferencesAreLoggedInTheOrderTheyRes
     r.escapeUnitHitSoundID = m.Named("sound category");
     r.escapeUnitCrySoundID = m.Named("sound category");
     ASSERT_TRUE(LoadRecords({r}));
-    EXPECT_EQ(MissingLines(log.Content()), m.expected);
+    EXPECT_EQ(MissingReferenceLines(log.Content(), true), m.expected);
     // The parachute that could not be found leaves its index word none.
     EXPECT_EQ(manager->GetRogueRecord(0)->parachuteImageSpare, EnemyRogueLayout::kNone);
 }

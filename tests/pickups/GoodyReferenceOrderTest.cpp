@@ -7,11 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "GoodyFixture.h"
+#include "LogCapture.h"
 #include "MResource.h"
 #include "MResourceIDTranslator.h"
 #include "SavedGlobals.h"
@@ -23,16 +23,6 @@ using R = GoodyPropertiesResource;
 using Lines = std::vector<std::string>;
 
 using GoodyReferenceOrderTest = GoodyFixture;
-
-// The "Could not get ..." lines of a log, in the order they were written.
-Lines MissingLines(const std::string& content)
-{
-    Lines lines;
-    const std::regex missing("Could not get [^\\n]*? ID \\d+\\.");
-    for (auto it = std::sregex_iterator(content.begin(), content.end(), missing); it != std::sregex_iterator(); ++it)
-        lines.push_back(it->str());
-    return lines;
-}
 
 // The offsets of the ID words of a goody's eleven sounds.
 const std::vector<size_t> kSoundIDOffsets = {
@@ -76,7 +66,7 @@ TEST_F(GoodyReferenceOrderTest, MissingSoundsAreLoggedInRecordOrderAroundTheOthe
         "Could not get index for ending sound ID 5010.",
         "Could not get index for beam sound ID 5011.",
     };
-    EXPECT_EQ(MissingLines(log.Content()), expected) << log.Content();
+    EXPECT_EQ(MissingReferenceLines(log.Content(), false), expected) << log.Content();
 }
 
 TEST_F(GoodyReferenceOrderTest, AMergedGoodyRenumbersTheIDWordOfEachSoundOnly)

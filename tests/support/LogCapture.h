@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class Logger;
 
@@ -29,3 +30,8 @@ private:
     Logger* saved = nullptr;
     std::unique_ptr<Logger> log;
 };
+
+// The missing-reference lines of a log ("Could not get <what> ID <n>."; with
+// `spriteImages`, also "Could not get sprite image for image resource <n>."),
+// in the order they were written; each line as far as its first full ending.
+std::vector<std::string> MissingReferenceLines(const std::string& content, bool spriteImages);

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,16 +29,6 @@ using Part = ParticlePropertiesResource;
 using Lines = std::vector<std::string>;
 
 constexpr uint32_t kNone = 99999999;
-
-// The "Could not get ..." lines of a log, in the order they were written.
-Lines MissingLines(const std::string& content)
-{
-    Lines lines;
-    const std::regex missing("Could not get [^\\n]*? ID \\d+\\.|Could not get sprite image for image resource \\d+\\.");
-    for (auto it = std::sregex_iterator(content.begin(), content.end(), missing); it != std::sregex_iterator(); ++it)
-        lines.push_back(it->str());
-    return lines;
-}
 
 std::string Line(const std::string& start, uint32_t id)
 {
@@ -113,7 +102,7 @@ TEST_F(EffectReferencesTest, AnExplosionResolvesItsParticlesThenItsDebrisThenIts
     LogCapture log;
     AddTo(*explosions, 1000, r);
     EXPECT_FALSE(explosions->UpdateExternalReferences());
-    EXPECT_EQ(MissingLines(log.Content()), expected);
+    EXPECT_EQ(MissingReferenceLines(log.Content(), true), expected);
     EXPECT_EQ(log.Count("There were problems finding all the external references for the explosion."), 1u);
 
     const Expl* held = explosions->GetExplosion(0);
@@ -141,7 +130,7 @@ TEST_F(EffectReferencesTest, AnExplosionResolvesItsParticlesThenItsDebrisThenIts
     AddTo(*explosions, 1001, found);
     *explosions->GetExplosion(0) = found;
     EXPECT_TRUE(explosions->UpdateExternalReferences());
-    EXPECT_EQ(MissingLines(log.Content()), expected);
+    EXPECT_EQ(MissingReferenceLines(log.Content(), true), expected);
     uint32_t category = 0;
     ASSERT_TRUE(categories.GetResourceIndex(kSoundCategory, &category));
     EXPECT_EQ(explosions->GetExplosion(1)->soundIndex, category);
@@ -160,7 +149,7 @@ TEST_F(EffectReferencesTest, AParticleResolvesItsSheetThenItsChildInTableOrder)
         particles->GetParticle(i)->childParticleIndex = 3;
     LogCapture log;
     EXPECT_FALSE(particles->UpdateImageReferences());
-    EXPECT_EQ(MissingLines(log.Content()),
+    EXPECT_EQ(MissingReferenceLines(log.Content(), true),
               (Lines{Line("Could not get sprite image for image resource ", 7000),
                      Line("Could not get index for primary particle ID ", 7001),
                      Line("Could not get index for primary particle ID ", 7002)}));
