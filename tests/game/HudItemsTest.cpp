@@ -7,14 +7,13 @@
 // shield low makes the guide speak, and the world step frees the slot after.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "DemoWorld.h"
 #include "DisplayControl.h"
 #include "Game.h"
 #include "HudItems.h"
+#include "PlatformMixer.h"
 #include "PlayerAircraftList.h"
 #include "SavedGlobals.h"
 #include "SharedWorld.h"
@@ -42,14 +41,24 @@ protected:
                    world.hud.speechPhase, world.hud.placardState, world.hud.missilePlacardRequested);
         displayControl.chosenGameWidth = 1024;
         displayControl.chosenGameHeight = 768;
-        // The effect player's repeat guard remembers what the tests before
-        // played, at their own clocks (another suite's may be ahead of this
-        // one's): each test here starts with none, and the guard is given
-        // back as it was.
+        // The effect player remembers what the tests before played, at their
+        // own clocks (another suite's may be ahead of this one's): its repeat
+        // guard and its channels' ends. Each test here starts with a fresh
+        // memory, and the player's is given back afterwards. The null output
+        // moves only when rendered: the voices are stopped and one frame
+        // rendered, so no queue the suites before filled refuses a sound.
         sounds = SoundEffects::soundEffects;
         ASSERT_NE(sounds, nullptr);
-        std::copy(std::begin(sounds->memory->history), std::end(sounds->memory->history), keptHistory);
-        std::fill(std::begin(sounds->memory->history), std::end(sounds->memory->history), SoundEffectsHistoryEntry{});
+        ASSERT_NE(sounds->mixer, nullptr);
+        keptMemory = sounds->memory;
+        sounds->memory = &freshMemory;
+        if (sounds->mixer->IsNull())
+        {
+            for (uint32_t voice = 0; voice < platform::Mixer::kVoiceCount; ++voice)
+                sounds->mixer->Stop(voice);
+            int16_t frame[2] = {};
+            sounds->mixer->Render(frame, 1);
+        }
         ASSERT_TRUE(world.hud.Initialize(53005));
         const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
         ASSERT_NE(aircraft, nullptr);
@@ -59,8 +68,8 @@ protected:
 
     void TearDown() override
     {
-        if (sounds != nullptr)
-            std::copy(std::begin(keptHistory), std::end(keptHistory), sounds->memory->history);
+        if (sounds != nullptr && keptMemory != nullptr)
+            sounds->memory = keptMemory;
     }
 
     // Steps the game clock by `seconds` in world steps, updating the HUD each step.
@@ -75,7 +84,8 @@ protected:
 
     SavedGlobals saved;
     SoundEffects* sounds = nullptr;
-    SoundEffectsHistoryEntry keptHistory[SoundEffects::kHistory];
+    SoundEffectsMemory* keptMemory = nullptr;
+    SoundEffectsMemory freshMemory;
     uint32_t speech = 0, otherSpeech = 0;
 };
 
