@@ -59,12 +59,9 @@ bool Billboard::Initialize(const ControlledAircraftOperations* aircraftOperation
         TRACE_FAILURE();
         return false;
     }
-    if (!ObtainSingleton(displayControl, DisplayControl::displayControl,
-                         "The DisplayControl singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundEffects, SoundEffects::soundEffects,
-                         "The SoundEffects singleton pointer could not be obtained.") ||
-        !ObtainSingleton(textRenderer, TextRenderer::textRenderer,
-                         "The TextRenderer singleton pointer could not be obtained."))
+    if (!ObtainSingletons(NamedSingleton{displayControl, DisplayControl::displayControl, "DisplayControl"},
+                          NamedSingleton{soundEffects, SoundEffects::soundEffects, "SoundEffects"},
+                          NamedSingleton{textRenderer, TextRenderer::textRenderer, "TextRenderer"}))
     {
         TRACE_FAILURE();
         return false;

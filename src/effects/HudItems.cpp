@@ -60,14 +60,10 @@ bool HudItems::Initialize(uint32_t placardSpriteID)
         TRACE_FAILURE();
         return false;
     }
-    if (!ObtainSingleton(spriteManager, SpriteManager::spriteManager,
-                         "The SpriteManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(displayControl, DisplayControl::displayControl,
-                         "The DisplayControl singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundEffects, SoundEffects::soundEffects,
-                         "The SoundEffects singleton pointer could not be obtained.") ||
-        !ObtainSingleton(textRenderer, TextRenderer::textRenderer,
-                         "The TextRenderer singleton pointer could not be obtained."))
+    if (!ObtainSingletons(NamedSingleton{spriteManager, SpriteManager::spriteManager, "SpriteManager"},
+                          NamedSingleton{displayControl, DisplayControl::displayControl, "DisplayControl"},
+                          NamedSingleton{soundEffects, SoundEffects::soundEffects, "SoundEffects"},
+                          NamedSingleton{textRenderer, TextRenderer::textRenderer, "TextRenderer"}))
     {
         TRACE_FAILURE();
         return false;
