@@ -76,9 +76,11 @@ bool SoundEffects::Initialize(const SoundVolumeFactors& factors, platform::Mixer
         const char* reason = "";
         if (!mixer->Open(platform::Mixer::kDefaultRate, &reason))
         {
-            // The game runs on without a sound card: sounds are mixed into nothing.
+            // The game runs on without a sound card: sounds are mixed into
+            // nothing, at the pace a card would take them, so that they end,
+            // report their ends and free their voices as they would be heard.
             LOG_FORMAT("The sound output could not be opened (%s); sound is mixed without a device.", reason);
-            mixer->OpenNull();
+            mixer->OpenNull(platform::Mixer::kDefaultRate, platform::NullTiming::wallClock);
         }
     }
     CheckNewSoundManagerAvailability();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace platform {
@@ -12,6 +13,10 @@ namespace {
 // Frames mixed per pass of the output; the mix buffers hold this many.
 constexpr uint32_t kChunkFrames = 1024;
 constexpr double kFractionScale = 1.0 / 4294967296.0;
+// How often the null device's clock mixes what has come due, and the most
+// it makes up after a stall (a stopped process does not hear a burst after).
+constexpr std::chrono::milliseconds kNullClockPeriod{5};
+constexpr double kNullClockLongestCatchUp = 0.25;  // seconds
 
 void DeviceCallback(void* userData, Uint8* stream, int length)
 {
@@ -100,7 +105,10 @@ MixFunction MixFunctionFor(const MixerSound& sound)
 
 } // namespace
 
-Mixer::Mixer() : mixLeft(kChunkFrames), mixRight(kChunkFrames), songRing(2u * kSongFrames) {}
+Mixer::Mixer()
+    : mixLeft(kChunkFrames), mixRight(kChunkFrames), songRing(2u * kSongFrames), clockOut(2u * kChunkFrames)
+{
+}
 
 Mixer::~Mixer()
 {
@@ -112,9 +120,65 @@ bool Mixer::Open(uint32_t rate, const char** reason)
     return StartDevice(rate, false, reason);
 }
 
-bool Mixer::OpenNull(uint32_t rate)
+bool Mixer::OpenNull(uint32_t rate, NullTiming timing)
 {
-    return StartDevice(rate, true, nullptr);
+    if (open)
+        return true;
+    if (!StartDevice(rate, true, nullptr))
+        return false;
+    if (timing == NullTiming::wallClock)
+    {
+        clockStopping = false;
+        nullClock = true;
+        clockThread = std::thread(&Mixer::RunNullClock, this);
+    }
+    return true;
+}
+
+void Mixer::RunNullClock()
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const auto catchUpLimit = static_cast<uint64_t>(kNullClockLongestCatchUp * deviceRate);
+    uint64_t mixed = 0;
+    std::unique_lock<std::mutex> lock(clockMutex);
+    while (!clockStopping)
+    {
+        clockWake.wait_for(lock, kNullClockPeriod);
+        if (clockStopping)
+            break;
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const auto due = static_cast<uint64_t>(seconds * deviceRate);
+        if (due - mixed > catchUpLimit)
+            mixed = due - catchUpLimit;
+        if (due == mixed)
+        {
+            // Woken by a full queue before a frame came due: the stops made
+            // so far free their slots now, as the next mix would.
+            for (Voice& voice : voices)
+                ApplyStop(voice);
+            continue;
+        }
+        while (mixed < due)
+        {
+            const auto n = static_cast<uint32_t>(std::min<uint64_t>(due - mixed, kChunkFrames));
+            Mix(clockOut.data(), n);
+            mixed += n;
+        }
+    }
+}
+
+void Mixer::StopNullClock()
+{
+    if (!nullClock)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(clockMutex);
+        clockStopping = true;
+    }
+    clockWake.notify_one();
+    clockThread.join();
+    nullClock = false;
 }
 
 bool Mixer::StartDevice(uint32_t rate, bool nullDevice, const char** reason)
@@ -172,6 +236,7 @@ void Mixer::Close()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         device = 0;
     }
+    StopNullClock();
     // The output has stopped: its side of every voice may be reset here.
     for (Voice& voice : voices)
     {
@@ -204,12 +269,15 @@ bool Mixer::Enqueue(uint32_t voiceIndex, const Command& command)
     if (Ahead(write, voice.readIndex.load(std::memory_order_acquire)) >= static_cast<int32_t>(kQueueSize))
     {
         // A running device drains a stopped voice within one buffer; a full
-        // queue is waited for only that long.
-        if (null || !open)
+        // queue is waited for only that long. The null device timed by
+        // Render() runs only when rendered: waiting would not help.
+        if (!open || (null && !nullClock))
             return false;
+        if (nullClock)
+            clockWake.notify_one();
         for (int tries = 0; tries < 50; ++tries)
         {
-            SDL_Delay(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (Ahead(write, voice.readIndex.load(std::memory_order_acquire)) < static_cast<int32_t>(kQueueSize))
                 break;
         }
@@ -321,7 +389,7 @@ void Mixer::SetSongRate(uint32_t rate)
 
 bool Mixer::Render(int16_t* out, uint32_t frames)
 {
-    if (!open || !null)
+    if (!RendersByHand())
         return false;
     Mix(out, frames);
     return true;
@@ -333,6 +401,10 @@ void Mixer::Synchronize()
     {
         SDL_LockAudioDevice(device);
         SDL_UnlockAudioDevice(device);
+    }
+    else if (nullClock)
+    {
+        const std::lock_guard<std::mutex> lock(clockMutex);
     }
 }
 

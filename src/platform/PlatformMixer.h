@@ -1,6 +1,7 @@
 // The game's own sound mixer: a fixed set of voices mixed into one stereo
-// output stream, fed by an SDL2 audio callback or, for tests and benchmarks,
-// by a null device that the caller renders by hand.
+// output stream, fed by an SDL2 audio callback or by a null device: one that
+// keeps time on a thread of its own (a machine without sound output), or one
+// that the caller renders by hand (tests and benchmarks).
 //
 // Contract:
 // - Voices 0..kVoiceCount-1 exist for the whole run (64 effect voices, 16 drone
@@ -28,7 +29,12 @@
 // - The output side takes no lock and allocates nothing: commands travel
 //   through a fixed ring per voice with atomic indexes.
 // - When no device can be opened, Open() fails and the caller may open the
-//   null device instead: nothing is heard and time moves only by Render().
+//   null device instead: nothing is heard. Timed by the wall clock, it runs
+//   the voices at the device rate on a thread of its own, as a device's
+//   callback would; timed by Render(), time moves only by that call.
+// - Each voice's commands have one consumer at a time: the device's callback,
+//   the null device's own thread, or whoever calls Render() on the null
+//   device timed by Render() (from one thread at a time).
 // - The song stream plays at a rate (16.16 fixed point, kUnitSongRate as
 //   written): above it the written frames are taken faster (higher and
 //   shorter), below it slower, and at 0 the stream holds where it is, silent.
@@ -36,7 +42,10 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -47,6 +56,13 @@ enum class MixerSampleFormat : uint8_t
     unsigned8,       // 8-bit, 0x80 is silence
     signed16Little,  // 16-bit two's complement, least significant byte first
     signed16Big,     // 16-bit two's complement, most significant byte first
+};
+
+// What moves the null device's output on.
+enum class NullTiming : uint8_t
+{
+    byRender,   // only Render(): the caller decides when time passes
+    wallClock,  // a thread of its own mixes at the device rate, as a device would
 };
 
 // One sound as the mixer plays it; frames are interleaved when stereo.
@@ -91,12 +107,16 @@ public:
     // whatever rate the device offers; false (and `reason` filled) when no
     // output can be opened. True at once when already open.
     bool Open(uint32_t rate = kDefaultRate, const char** reason = nullptr);
-    // Opens the null device: nothing is heard; Render() advances the output.
-    bool OpenNull(uint32_t rate = kDefaultRate);
+    // Opens the null device: nothing is heard. Timed by Render(), only that
+    // call advances the output; timed by the wall clock, the output moves on
+    // by itself at `rate` frames a second and Render() is refused.
+    bool OpenNull(uint32_t rate = kDefaultRate, NullTiming timing = NullTiming::byRender);
     // Stops the output and drops every voice's sound and commands.
     void Close();
     bool IsOpen() const { return open; }
     bool IsNull() const { return null; }
+    // True for the null device timed by Render(): nothing else moves it on.
+    bool RendersByHand() const { return open && null && !nullClock; }
     uint32_t DeviceRate() const { return deviceRate; }
 
     // Queued commands; false when the voice does not exist or its queue is full.
@@ -123,8 +143,9 @@ public:
     // Output frames produced since the device was opened.
     uint64_t FramesRendered() const { return framesRendered.load(std::memory_order_acquire); }
 
-    // Null device only: mixes `frames` stereo frames into `out` (interleaved,
-    // 2 x frames values). On a real device it does nothing and returns false.
+    // Null device timed by Render() only: mixes `frames` stereo frames into
+    // `out` (interleaved, 2 x frames values). On any other device it does
+    // nothing and returns false: the output has a consumer of its own.
     bool Render(int16_t* out, uint32_t frames);
     // Returns once the output is not inside a mix, so everything it held before
     // the call (stopped sounds included) is no longer touched.
@@ -163,6 +184,10 @@ private:
 
     bool Enqueue(uint32_t voice, const Command& command);
     bool StartDevice(uint32_t rate, bool nullDevice, const char** reason);
+    // The null device's own thread when timed by the wall clock: mixes what
+    // the clock says is due into a buffer nobody hears, until Close().
+    void RunNullClock();
+    void StopNullClock();
     // Drops the voice's sound and the commands before its last stop, once per stop.
     void ApplyStop(Voice& voice);
     void MixVoice(Voice& voice, float* left, float* right, uint32_t frames);
@@ -192,6 +217,15 @@ private:
     uint32_t device = 0;
     bool open = false;
     bool null = false;
+    // The null device timed by the wall clock. Its thread holds `clockMutex`
+    // while it mixes (Synchronize() waits on it); `clockStopping`, guarded by
+    // the mutex, ends the thread.
+    bool nullClock = false;
+    std::thread clockThread;
+    std::mutex clockMutex;
+    std::condition_variable clockWake;
+    bool clockStopping = false;
+    std::vector<int16_t> clockOut;
 };
 
 // The process's one mixer, used by the sound players.

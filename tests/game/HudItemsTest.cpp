@@ -44,15 +44,16 @@ protected:
         // The effect player remembers what the tests before played, at their
         // own clocks (another suite's may be ahead of this one's): its repeat
         // guard and its channels' ends. Each test here starts with a fresh
-        // memory, and the player's is given back afterwards. The null output
-        // moves only when rendered: the voices are stopped and one frame
-        // rendered, so no queue the suites before filled refuses a sound.
+        // memory, and the player's is given back afterwards. A null output a
+        // suite opened to be timed by Render() moves only when rendered: the
+        // voices are stopped and one frame rendered, so no queue the suites
+        // before filled refuses a sound.
         sounds = SoundEffects::soundEffects;
         ASSERT_NE(sounds, nullptr);
         ASSERT_NE(sounds->mixer, nullptr);
         keptMemory = sounds->memory;
         sounds->memory = &freshMemory;
-        if (sounds->mixer->IsNull())
+        if (sounds->mixer->RendersByHand())
         {
             for (uint32_t voice = 0; voice < platform::Mixer::kVoiceCount; ++voice)
                 sounds->mixer->Stop(voice);

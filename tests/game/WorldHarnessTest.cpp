@@ -172,11 +172,13 @@ protected:
         // as the runs render it: whether a channel is free, and so whether a
         // sound plays and draws on the shared random numbers, then follows the
         // world's steps and not how fast this machine's audio thread runs.
-        // A suite before may have opened the sound card (the start-up does):
-        // it is closed for these runs and opened again after them.
+        // A suite before may have opened the sound card, or the null device
+        // that keeps its own time (the start-up opens one or the other): it
+        // is closed for these runs and opened again after them.
         platform::Mixer& mixer = platform::SystemMixer();
-        reopenCardAtRate = mixer.IsOpen() && !mixer.IsNull() ? mixer.DeviceRate() : 0;
-        if (reopenCardAtRate != 0)
+        reopenAtRate = mixer.IsOpen() && !mixer.RendersByHand() ? mixer.DeviceRate() : 0;
+        reopenNull = mixer.IsNull();
+        if (reopenAtRate != 0)
             mixer.Close();
         if (!mixer.IsOpen())
         {
@@ -196,10 +198,12 @@ protected:
     static void TearDownTestSuite()
     {
         demo_world::Unload();
-        if (reopenCardAtRate != 0)
+        if (reopenAtRate != 0)
         {
-            platform::SystemMixer().Close();
-            EXPECT_TRUE(platform::SystemMixer().Open(reopenCardAtRate));
+            platform::Mixer& mixer = platform::SystemMixer();
+            mixer.Close();
+            EXPECT_TRUE(reopenNull ? mixer.OpenNull(reopenAtRate, platform::NullTiming::wallClock)
+                                   : mixer.Open(reopenAtRate));
         }
     }
     void SetUp() override
@@ -251,7 +255,7 @@ protected:
     static void RenderSoundOfOneStep()
     {
         platform::Mixer& mixer = platform::SystemMixer();
-        if (!mixer.IsNull())
+        if (!mixer.RendersByHand())
             return;
         static int16_t frames[2 * 4800];
         const uint32_t count = std::min<uint32_t>(mixer.DeviceRate() / 100, 4800);
@@ -259,7 +263,8 @@ protected:
     }
     WorldControlsSource savedSource = nullptr;
     SavedGlobals saved;
-    static inline uint32_t reopenCardAtRate = 0;
+    static inline uint32_t reopenAtRate = 0;
+    static inline bool reopenNull = false;
 };
 
 TEST_F(WorldHarness, SameSeedAndControlsGiveTheSameWorldAnotherSeedAnother)

@@ -448,6 +448,59 @@ TEST(MixerThreads, CommandsFromTheMainThreadMeetAnOutputRunningOnItsOwn)
         EXPECT_FALSE(mixer.IsBusy(voice));
 }
 
+TEST(MixerNullClock, KeepsTakingSoundsOnOneVoiceAndPlaysThemInRealTime)
+{
+    // The null device as a game without sound output opens it: nobody
+    // renders it, yet sound after sound on one voice is taken, as a device's
+    // callback would take them, and each still lasts as long as it sounds.
+    Mixer mixer;
+    ASSERT_TRUE(mixer.OpenNull(kRate, platform::NullTiming::wallClock));
+    EXPECT_TRUE(mixer.IsNull());
+    EXPECT_FALSE(mixer.RendersByHand());
+    std::vector<int16_t> out(8);
+    EXPECT_FALSE(mixer.Render(out.data(), 4)) << "its own thread is the output's one consumer";
+
+    // Three commands a sound, as the effect player queues them: far more
+    // sounds than one voice's queue holds.
+    const LevelSound blip(8192, 441);  // 10 ms
+    std::atomic<uint32_t> ended{0};
+    constexpr uint32_t kSounds = 100;
+    for (uint32_t n = 1; n <= kSounds; ++n)
+    {
+        mixer.Stop(0);
+        mixer.SetGain(0, 0x01000100u);
+        ASSERT_TRUE(mixer.Wait(0, 1)) << n;
+        ASSERT_TRUE(mixer.Play(0, blip.sound)) << n;
+        ASSERT_TRUE(mixer.Callback(0, &ended, n)) << n;
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ended.load() != kSounds && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(ended.load(), kSounds) << "the last sound ends and reports it";
+    EXPECT_FALSE(mixer.IsBusy(0));
+
+    // A sound of a second is not over before the wall clock has moved on by
+    // most of it (the clock makes up at most a quarter second after a stall).
+    const LevelSound second(8192, kRate);
+    std::atomic<uint32_t> secondEnded{0};
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(mixer.Play(1, second.sound));
+    ASSERT_TRUE(mixer.Callback(1, &secondEnded, 1));
+    deadline = started + std::chrono::seconds(10);
+    while (secondEnded.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_EQ(secondEnded.load(), 1u);
+    EXPECT_GE(took, 0.5);
+    EXPECT_GE(mixer.FramesRendered(), static_cast<uint64_t>(kRate));
+
+    // Closed, its thread is gone: the device timed by Render() opens in its place.
+    mixer.Close();
+    ASSERT_TRUE(mixer.OpenNull(kRate));
+    EXPECT_TRUE(mixer.RendersByHand());
+    EXPECT_TRUE(mixer.Render(out.data(), 4));
+}
+
 TEST(MixerDevice, PlaysThroughSdlsDummyDriver)
 {
     // The test programs run with SDL_AUDIODRIVER=dummy unless told otherwise.

@@ -114,10 +114,11 @@ void Unload()
     musicTrackPlayer.StopPlayingTrack();
     soundEffects.Silence();
     soundLoops.Silence();
-    // The null device moves only when rendered: without that, the commands
-    // the stopped voices queued in earlier tests stay queued, and once a
-    // voice's queue is full no sound can start on it.
-    if (platform::Mixer& mixer = platform::SystemMixer(); mixer.IsNull())
+    // The null device a suite opened to be timed by Render() moves only when
+    // rendered: without that, the commands the stopped voices queued in
+    // earlier tests stay queued, and once a voice's queue is full no sound
+    // can start on it.
+    if (platform::Mixer& mixer = platform::SystemMixer(); mixer.RendersByHand())
     {
         int16_t frame[2] = {};
         mixer.Render(frame, 1);
