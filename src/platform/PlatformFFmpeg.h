@@ -9,8 +9,14 @@
 //
 // Contract:
 // - BeginLoadingFFmpeg() starts the load on a worker thread and returns at
-//   once, so that it overlaps the window's and context's creation. Calling it
-//   again, or after the load, does nothing. The worker never writes the log.
+//   once, so that it overlaps the caller's own work. The load holds the
+//   dynamic loader's locks while it maps and relocates the libraries: a thread
+//   created, a dlsym or dladdr, or a shader compiled by a software renderer
+//   (its compiler opens the process's own handle) on another thread waits
+//   until the load has ended. Opening the libraries one by one leaves gaps
+//   that a waiting thread seldom wins and makes the whole load slower.
+//   Calling it again, or after the load, does nothing. The worker never
+//   writes the log.
 // - WaitForFFmpeg() waits for that load (or loads on the caller's thread when
 //   none was started) and gives the table, or null when a library or an entry
 //   point is missing; the reason is written to the platform log once, by the

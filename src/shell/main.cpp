@@ -169,9 +169,12 @@ int main(int argc, char* argv[])
                    stderr);
         return 1;
     }
-    // FFmpeg loads on a worker while the window and context are made; the
-    // start-up movie and the menu song wait for it where they first need it.
-    // Started after the driver is loaded: the two loads would only take turns.
+    // FFmpeg loads on a worker; the start-up movie and the menu song wait for
+    // it where they first need it. Its load holds the dynamic loader's locks
+    // throughout, so it overlaps only the start-up's own work: the first new
+    // thread (the sound output's), symbol look-up or shader build of the
+    // start-up waits until it has ended. Started after the driver is loaded:
+    // the two loads would only take turns.
     platform::BeginLoadingFFmpeg();
     logFile.Initialize("Orvex Saltra");
     logFile.OpenLogFile();
