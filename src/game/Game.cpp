@@ -712,34 +712,40 @@ void start_kinds::Teleporters(World& w, const GameLevel& level)
         }
 }
 
-// The level's goodies at random points of the map, 128 units inside its edges.
+namespace {
+
+// Each object the level's groups drew, of the group's record, at a random
+// point of the map `inset` units inside its edges (x drawn before y).
+template <uint32_t N, class Start>
+void StartAtRandomPoints(World& w, const GameLevel::GroupList<N>& groups, double inset, Start start)
+{
+    const Collisions& field = w.field;
+    for (uint32_t group = 0; group < groups.number; ++group)
+        for (uint32_t k = 0; k < groups.groups[group].drawnCount; ++k)
+        {
+            const double x = Uniform(w.random, field.mapMinX + inset, field.mapMaxX - inset);
+            const double y = Uniform(w.random, field.mapMinY + inset, field.mapMaxY - inset);
+            start(groups.groups[group].resourceIndex, x, y);
+        }
+}
+
+} // namespace
+
+// The level's goodies, 128 units inside the map's edges.
 void start_kinds::Goodies(World& w, const GameLevel& level)
 {
-    const Collisions& field = w.field;
-    GoodyList& pool = w.goodies;
-    for (uint32_t group = 0; group < level.goodies.number; ++group)
-        for (uint32_t k = 0; k < level.goodies.groups[group].drawnCount; ++k)
-        {
-            const double x = Uniform(w.random, field.mapMinX + 128, field.mapMaxX - 128);
-            const double y = Uniform(w.random, field.mapMinY + 128, field.mapMaxY - 128);
-            pool.StartGoody(level.goodies.groups[group].resourceIndex, x, y, 32.0, false, nullptr);
-        }
+    StartAtRandomPoints(w, level.goodies, 128, [&w](uint32_t record, double x, double y) {
+        w.goodies.StartGoody(record, x, y, 32.0, false, nullptr);
+    });
 }
 
-// The level's clouds at random points of the map, 512 units inside its edges.
+// The level's clouds, 512 units inside the map's edges.
 void start_kinds::Clouds(World& w, const GameLevel& level)
 {
-    const Collisions& field = w.field;
-    CloudList& pool = w.clouds;
-    for (uint32_t group = 0; group < level.clouds.number; ++group)
-        for (uint32_t k = 0; k < level.clouds.groups[group].drawnCount; ++k)
-        {
-            const double x = Uniform(w.random, field.mapMinX + 512, field.mapMaxX - 512);
-            const double y = Uniform(w.random, field.mapMinY + 512, field.mapMaxY - 512);
-            pool.StartCloud(level.clouds.groups[group].resourceIndex, x, y, nullptr);
-        }
+    StartAtRandomPoints(w, level.clouds, 512, [&w](uint32_t record, double x, double y) {
+        w.clouds.StartCloud(record, x, y, nullptr);
+    });
 }
-
 
 // The barriers the layer started wake their turrets by distance from now on.
 void start_kinds::WakeAirBarriers(World& w)

@@ -69,6 +69,16 @@ const ProjectileServices& ProjectileSettings(World& w)
     return made;
 }
 
+// A pool whose objects read the world's tables, enter its collision field
+// and drop goodies.
+template <class Pool>
+void LendTablesFieldAndGoodies(World& w, Pool& pool)
+{
+    pool.tables = w.tables;
+    pool.collisions = &w.field;
+    pool.goodies = &w.goodies;
+}
+
 } // namespace
 
 // What each kind's pool reaches: the pools its objects start or release
@@ -232,17 +242,13 @@ void wire_kinds::Rogues(World& w)
 
 void wire_kinds::AirBosses(World& w)
 {
-    w.bossList.tables = w.tables;
-    w.bossList.collisions = &w.field;
-    w.bossList.goodies = &w.goodies;
+    LendTablesFieldAndGoodies(w, w.bossList);
     w.bossList.hud = &w.hud;
 }
 
 void wire_kinds::GroundBosses(World& w)
 {
-    w.groundBossList.tables = w.tables;
-    w.groundBossList.collisions = &w.field;
-    w.groundBossList.goodies = &w.goodies;
+    LendTablesFieldAndGoodies(w, w.groundBossList);
     w.groundBossList.hud = &w.hud;
 }
 
@@ -288,9 +294,7 @@ void wire_kinds::Helicopters(World& w)
 
 void wire_kinds::SnakeBosses(World& w)
 {
-    w.snakeBossList.tables = w.tables;
-    w.snakeBossList.collisions = &w.field;
-    w.snakeBossList.goodies = &w.goodies;
+    LendTablesFieldAndGoodies(w, w.snakeBossList);
     w.snakeBossList.hud = &w.hud;
 }
 
@@ -298,17 +302,13 @@ void wire_kinds::SnakeBosses(World& w)
 void wire_kinds::GroundUnits(World& w)
 {
     w.layers.groundUnitLayer.tables = w.tables;
-    w.groundUnitList.tables = w.tables;
-    w.groundUnitList.collisions = &w.field;
-    w.groundUnitList.goodies = &w.goodies;
+    LendTablesFieldAndGoodies(w, w.groundUnitList);
 }
 
 void wire_kinds::AirBarriers(World& w)
 {
     w.layers.airBarrierLayer.tables = w.tables;
-    w.airBarrierList.tables = w.tables;
-    w.airBarrierList.collisions = &w.field;
-    w.airBarrierList.goodies = &w.goodies;
+    LendTablesFieldAndGoodies(w, w.airBarrierList);
 }
 
 void wire_kinds::MapBarriers(World& w)
