@@ -387,6 +387,11 @@ void empty_kinds::Particles(World& w)
     EmptyPool(*w.effects.particles);
 }
 
+void flight_kinds::Projectiles(World& w)
+{
+    w.effects.projectiles->TerminateAll();
+}
+
 namespace {
 
 // Each kind's objects still in play end, in the order of the rows' empty ranks.
@@ -394,6 +399,13 @@ void EmptyPools(World& w)
 {
     for (const WorldKind* kind : WorldKindsByEmptyRank())
         kind->empty.run(w);
+}
+
+// One pass of the rows that take part in it, in the order of its ranks.
+void RunKinds(World& w, std::span<const WorldKind* const> kinds, WorldTurn WorldKind::*turn)
+{
+    for (const WorldKind* kind : kinds)
+        (kind->*turn).run(w);
 }
 
 // The bounds of a background layer: from the origin to its last full node.
@@ -418,8 +430,7 @@ EnemyFieldRectangle FieldRectangle(const CollisionZone& zone)
 // flight boundary and enter themselves into its sectors.
 void LendFieldToEnemies(World& w, Collisions& field)
 {
-    EnemyAircraftList* pool = &w.enemyAircraftList;
-    EnemyFlightField& f = pool->field;
+    EnemyFlightField f;
     f.set = true;
     f.minX = field.mapMinX;
     f.minY = field.mapMinY;
@@ -437,10 +448,10 @@ void LendFieldToEnemies(World& w, Collisions& field)
     f.addLargeUnit = [](void* owner, double x, double y, double radius, uint16_t unitIndex, uint16_t kindBits) {
         static_cast<Collisions*>(owner)->AddLargeUnit(x, y, radius, unitIndex, kindBits);
     };
-    // The helicopters fly in the same field.
-    w.enemyHelicopterList.field = f;
-    // So do the rogues.
-    w.enemyRogueList.field = f;
+    // Every kind of craft that flies in it, in the table's order.
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.flightField != nullptr)
+            kind.flightField(w, f);
 }
 
 void BuildMapAndField(World& w, const GameLevel& level)
@@ -544,31 +555,6 @@ void PlacePlayer(World& w, const Collisions& field)
     aircraft->supplies.fuel = aircraft->supplies.maxFuel;
 }
 
-// The level's carrier, when its record names one: it sails ahead of the
-// player's start on the player's heading, far enough that the player does not
-// start over its deck. (Emptying the pools takes the last level's carrier out
-// of play, and with it its safe zone.)
-constexpr double kCarrierLead = 512.0;
-
-void StartLevelCarrier(World& w, const GameLevel& level)
-{
-    const CarrierManager* records = WorldTables::Records(Carrier::tables, &WorldRecords::carriers);
-    Carrier* deck = &w.carrier;
-    const PlayerAircraft* aircraft = ControlledAircraft(w);
-    if (level.carrierPresent != 1 || records == nullptr || aircraft == nullptr || deck->initialized == 0)
-        return;
-    const CarrierPropertiesResource* record = records->GetCarrierRecord(level.carrierIndex);
-    if (record == nullptr)
-        return;
-    const double x = aircraft->x + kCarrierLead * std::sin(aircraft->heading);
-    const double y = aircraft->y + kCarrierLead * std::cos(aircraft->heading);
-    const uint32_t difficulty = shellServices.difficulty != nullptr ? shellServices.difficulty() : 0;
-    deck->StartCarrier(record, records->GetCarrierImages(level.carrierIndex), x, y, aircraft->heading, difficulty);
-    // The pilot starts the level on its deck rather than behind it, where
-    // flying straight on would land it at once.
-    LaunchFromCarrier(*deck);
-}
-
 // The schedule of the first reinforcement wave.
 void ScheduleFirstWave(World& w, const GameLevel& level)
 {
@@ -587,47 +573,6 @@ void ScheduleFirstWave(World& w, const GameLevel& level)
     w.step.nextReinforcementWaveTime =
         now + ReinforcementWaveInterval(w.random, level.minimumWaveInterval, level.maximumWaveInterval);
     w.step.nextMinimumReinforcementWaveTime = now + 2.0;
-}
-
-void PlaceTeleporters(World& w, const GameLevel& level)
-{
-    uint32_t number = 0;
-    for (uint32_t group = 0; group < level.teleporters.number; ++group)
-        for (uint32_t k = 0; k < level.teleporters.groups[group].drawnCount; ++k, ++number)
-        {
-            double x = 0.0, y = 0.0;
-            TeleporterStartPoint(w, number, &x, &y);
-            const double heading = w.random.Angle();
-            const GameLevel::Group& kind = level.teleporters.groups[group];
-            // The group's resource ID is the number the destinations pair teleporters by.
-            w.teleporterList.StartTeleporter(kind.resourceIndex, kind.resourceID, x, y, heading, 32.0, nullptr);
-        }
-}
-
-// The level's goodies at random points of the map, 128 units inside its edges.
-void PlaceGoodies(World& w, const GameLevel& level, const Collisions& field)
-{
-    GoodyList& pool = w.goodies;
-    for (uint32_t group = 0; group < level.goodies.number; ++group)
-        for (uint32_t k = 0; k < level.goodies.groups[group].drawnCount; ++k)
-        {
-            const double x = Uniform(w.random, field.mapMinX + 128, field.mapMaxX - 128);
-            const double y = Uniform(w.random, field.mapMinY + 128, field.mapMaxY - 128);
-            pool.StartGoody(level.goodies.groups[group].resourceIndex, x, y, 32.0, false, nullptr);
-        }
-}
-
-// The level's clouds at random points of the map, 512 units inside its edges.
-void PlaceClouds(World& w, const GameLevel& level, const Collisions& field)
-{
-    CloudList& pool = w.clouds;
-    for (uint32_t group = 0; group < level.clouds.number; ++group)
-        for (uint32_t k = 0; k < level.clouds.groups[group].drawnCount; ++k)
-        {
-            const double x = Uniform(w.random, field.mapMinX + 512, field.mapMaxX - 512);
-            const double y = Uniform(w.random, field.mapMinY + 512, field.mapMaxY - 512);
-            pool.StartCloud(level.clouds.groups[group].resourceIndex, x, y, nullptr);
-        }
 }
 
 // A goody command acts on the step on which it becomes held: previous,
@@ -727,6 +672,97 @@ void RequestLeave(World& w, const WorldInput& input)
 
 } // namespace
 
+// The level's carrier, when its record names one: it sails ahead of the
+// player's start on the player's heading, far enough that the player does not
+// start over its deck. (Emptying the pools takes the last level's carrier out
+// of play, and with it its safe zone.)
+constexpr double kCarrierLead = 512.0;
+
+void start_kinds::Carrier(World& w, const GameLevel& level)
+{
+    const CarrierManager* records = WorldTables::Records(::Carrier::tables, &WorldRecords::carriers);
+    ::Carrier* deck = &w.carrier;
+    const PlayerAircraft* aircraft = ControlledAircraft(w);
+    if (level.carrierPresent != 1 || records == nullptr || aircraft == nullptr || deck->initialized == 0)
+        return;
+    const CarrierPropertiesResource* record = records->GetCarrierRecord(level.carrierIndex);
+    if (record == nullptr)
+        return;
+    const double x = aircraft->x + kCarrierLead * std::sin(aircraft->heading);
+    const double y = aircraft->y + kCarrierLead * std::cos(aircraft->heading);
+    const uint32_t difficulty = shellServices.difficulty != nullptr ? shellServices.difficulty() : 0;
+    deck->StartCarrier(record, records->GetCarrierImages(level.carrierIndex), x, y, aircraft->heading, difficulty);
+    // The pilot starts the level on its deck rather than behind it, where
+    // flying straight on would land it at once.
+    LaunchFromCarrier(*deck);
+}
+
+void start_kinds::Teleporters(World& w, const GameLevel& level)
+{
+    uint32_t number = 0;
+    for (uint32_t group = 0; group < level.teleporters.number; ++group)
+        for (uint32_t k = 0; k < level.teleporters.groups[group].drawnCount; ++k, ++number)
+        {
+            double x = 0.0, y = 0.0;
+            TeleporterStartPoint(w, number, &x, &y);
+            const double heading = w.random.Angle();
+            const GameLevel::Group& kind = level.teleporters.groups[group];
+            // The group's resource ID is the number the destinations pair teleporters by.
+            w.teleporterList.StartTeleporter(kind.resourceIndex, kind.resourceID, x, y, heading, 32.0, nullptr);
+        }
+}
+
+namespace {
+
+// Each object the level's groups drew, of the group's record, at a random
+// point of the map `inset` units inside its edges (x drawn before y).
+template <uint32_t N, class Start>
+void StartAtRandomPoints(World& w, const GameLevel::GroupList<N>& groups, double inset, Start start)
+{
+    const Collisions& field = w.field;
+    for (uint32_t group = 0; group < groups.number; ++group)
+        for (uint32_t k = 0; k < groups.groups[group].drawnCount; ++k)
+        {
+            const double x = Uniform(w.random, field.mapMinX + inset, field.mapMaxX - inset);
+            const double y = Uniform(w.random, field.mapMinY + inset, field.mapMaxY - inset);
+            start(groups.groups[group].resourceIndex, x, y);
+        }
+}
+
+} // namespace
+
+// The level's goodies, 128 units inside the map's edges.
+void start_kinds::Goodies(World& w, const GameLevel& level)
+{
+    StartAtRandomPoints(w, level.goodies, 128, [&w](uint32_t record, double x, double y) {
+        w.goodies.StartGoody(record, x, y, 32.0, false, nullptr);
+    });
+}
+
+// The level's clouds, 512 units inside the map's edges.
+void start_kinds::Clouds(World& w, const GameLevel& level)
+{
+    StartAtRandomPoints(w, level.clouds, 512, [&w](uint32_t record, double x, double y) {
+        w.clouds.StartCloud(record, x, y, nullptr);
+    });
+}
+
+// The barriers the layer started wake their turrets by distance from now on.
+void start_kinds::WakeAirBarriers(World& w)
+{
+    for (AirBarrierList::Slot* b = w.airBarrierList.firstObject; b != nullptr; b = b->nextInList)
+        if (b->active != 0)
+            b->awarenessOverride = 0;
+}
+
+// The units the layer placed react to the player's distance from now on.
+void start_kinds::WakeGroundUnits(World& w)
+{
+    for (GroundUnitList::Slot* unit = w.groundUnitList.firstObject; unit != nullptr; unit = unit->nextInList)
+        if (unit->active != 0)
+            unit->awarenessOverride = 0;
+}
+
 void DropWorldBillboardEntry(World& w)
 {
     DropBillboardEntry(w);
@@ -802,10 +838,10 @@ bool InitializeGameMode(World& w)
     w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
 
     PlacePlayer(w, *field);
-    StartLevelCarrier(w, control->level);
-    PlaceGoodies(w, control->level, *field);
-    PlaceClouds(w, control->level, *field);
-    PlaceTeleporters(w, control->level);
+    // The level's objects of each kind that starts some, in the order of the
+    // rows' start ranks.
+    for (const WorldKind* kind : WorldKindsByStartRank())
+        kind->start.run(w, control->level);
     ScheduleFirstWave(w, control->level);
 
     if (PlayerAircraft* aircraft = ControlledAircraft(w);
@@ -813,10 +849,8 @@ bool InitializeGameMode(World& w)
         (aircraft->maneuver == PlayerAircraft::kNoManeuver || aircraft->maneuver == PlayerAircraft::kStrafe))
         aircraft->warpSpin = 0;
 
-    // The barriers the layer started wake their turrets by distance from now on.
-    for (AirBarrierList::Slot* b = w.airBarrierList.firstObject; b != nullptr; b = b->nextInList)
-        if (b->active != 0)
-            b->awarenessOverride = 0;
+    // The units the layers placed react to the player's distance from now on.
+    RunKinds(w, WorldKindsByWakeRank(), &WorldKind::wake);
 
     w.inventory.SetUpForLevel();
     if (SpriteManager::spriteManager != nullptr)
@@ -824,10 +858,6 @@ bool InitializeGameMode(World& w)
     if (SpriteManager::spriteManager != nullptr)
         w.effects.warpNexus->StartStandyMode(SpriteManager::spriteManager->GetSpriteFromResourceID(53002),
                                               SpriteManager::spriteManager->GetSpriteFromResourceID(53003));
-    // The units the layer placed react to the player's distance from now on.
-    for (GroundUnitList::Slot* unit = w.groundUnitList.firstObject; unit != nullptr; unit = unit->nextInList)
-        if (unit->active != 0)
-            unit->awarenessOverride = 0;
     InstallWorldDroneSources(w);
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
@@ -1274,9 +1304,8 @@ void RestartGameMode(World& w)
         w.timer.clockOffset = 0.0;
         w.step.shipSelectStartTime = 0.0;
     }
-    EndProjectiles(w);
-    RetimeDebris(w);
-    w.effects.particles->Update();
+    // The shots end, the debris flies on from the clock, the particles move on.
+    RunKinds(w, WorldKindsByResumeRank(), &WorldKind::resume);
     ClearHeldButtons(w);
     w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
     if (SoundLoops::soundLoops != nullptr)
@@ -1298,10 +1327,7 @@ int32_t CachedGameLevelIndex(const World& w)
 
 void EmptyFlyingObjects(World& w)
 {
-    w.effects.projectiles->TerminateAll();
-    EmptyPool(*w.effects.particles);
-    EmptyEnemyCraft(w.enemyAircraftList);
-    EmptyEnemyCraft(w.enemyHelicopterList);
+    RunKinds(w, WorldKindsByFlightClearRank(), &WorldKind::flightClear);
 }
 
 void SetWorldField(World& w, double minX, double maxX, double minY, double maxY)

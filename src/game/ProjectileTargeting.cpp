@@ -12,15 +12,16 @@
 #include "Projectile.h"
 #include "ProjectileList.h"
 #include "SnakeBossList.h"
+#include "WorldKindParts.h"
+#include "WorldKinds.h"
 
 
-namespace {
-
-// No candidate scores this high: the best score a search starts from.
-constexpr double kNoCandidateScore = 1.0e12;
-
-struct TargetChoice
+// The object a player's missile locks on so far, by the best score of the
+// kinds searched; none (`alive` null) until one is found.
+struct MissileTargetChoice
 {
+    // No candidate scores this high: the best score a search starts from.
+    static constexpr double kNoCandidateScore = 1.0e12;
     double score = kNoCandidateScore;
     const uint32_t* alive = nullptr;
     const uint32_t* acquireable = nullptr;
@@ -29,9 +30,13 @@ struct TargetChoice
     double radius = 0.0;
 };
 
-// The families in the order the search goes through them: the craft pools,
-// the bosses, then the air barriers. Within an aircraft, helicopter or rogue
-// pool, the targetable craft in list order.
+namespace {
+
+using TargetChoice = MissileTargetChoice;
+
+// The kinds' rows order the search (the craft pools, the bosses, then the
+// air barriers). Within an aircraft, helicopter or rogue pool, the
+// targetable craft in list order.
 template <typename CraftPool>
 void ConsiderEnemyCraft(CraftPool& pool, const Projectile& missile, TargetChoice* choice)
 {
@@ -125,12 +130,8 @@ void ConsiderAirBarriers(AirBarrierList& pool, const Projectile& missile, Target
 void AimPlayersMissile(World& w, Projectile* missile)
 {
     TargetChoice choice;
-    ConsiderEnemyCraft(w.enemyAircraftList, *missile, &choice);
-    ConsiderEnemyCraft(w.enemyHelicopterList, *missile, &choice);
-    ConsiderEnemyCraft(w.enemyRogueList, *missile, &choice);
-    ConsiderSnakeBosses(w, *missile, &choice);
-    ConsiderAirBosses(w.bossList, *missile, &choice);
-    ConsiderAirBarriers(w.airBarrierList, *missile, &choice);
+    for (const WorldKind* kind : WorldKindsByMissileRank())
+        kind->missileSearch.run(w, *missile, &choice);
     if (choice.alive != nullptr)
         missile->NewTargetAcquired(Projectile::kMissileTargetEnemy, choice.alive, choice.acquireable, choice.x,
                                    choice.y, choice.radius);
@@ -151,6 +152,36 @@ void AimEnemyMissile(Projectile* missile, PlayerAircraft* aircraft, uint32_t* co
 }
 
 } // namespace
+
+void missile_kinds::EnemyAircraft(World& w, const Projectile& missile, MissileTargetChoice* choice)
+{
+    ConsiderEnemyCraft(w.enemyAircraftList, missile, choice);
+}
+
+void missile_kinds::Helicopters(World& w, const Projectile& missile, MissileTargetChoice* choice)
+{
+    ConsiderEnemyCraft(w.enemyHelicopterList, missile, choice);
+}
+
+void missile_kinds::Rogues(World& w, const Projectile& missile, MissileTargetChoice* choice)
+{
+    ConsiderEnemyCraft(w.enemyRogueList, missile, choice);
+}
+
+void missile_kinds::SnakeBosses(World& w, const Projectile& missile, MissileTargetChoice* choice)
+{
+    ConsiderSnakeBosses(w, missile, choice);
+}
+
+void missile_kinds::AirBosses(World& w, const Projectile& missile, MissileTargetChoice* choice)
+{
+    ConsiderAirBosses(w.bossList, missile, choice);
+}
+
+void missile_kinds::AirBarriers(World& w, const Projectile& missile, MissileTargetChoice* choice)
+{
+    ConsiderAirBarriers(w.airBarrierList, missile, choice);
+}
 
 void UpdateProjectileTargetting(World& w)
 {

@@ -7,6 +7,7 @@
 #include "VideoTimer.h"
 #include "WorldEffects.h"
 #include "WorldFamilies.h"
+#include "WorldKinds.h"
 #include "WorldTables.h"
 
 #include <utility>
@@ -50,22 +51,16 @@ World::World(WorldTables& tablesHandedIn) : WorldProgram(tablesHandedIn)
     effectPools->LendGenerators(&random, &programRandom);
     effectPools->LendClock(&timer);
     control.level.random.lent = &random;
-    clouds.random.lent = &random;
-    // The clouds and the map's layers that animate, emit or reseed by the
-    // clock time by the world's from its making: the level build sets the
-    // layers up whether or not the start-up lent them the rest.
-    clouds.videoTimer = &timer;
-    for (const VideoTimer** clock :
-         {&layers.extraLayer.videoTimer, &layers.particleLayer.videoTimer, &layers.ambientSoundLayer.videoTimer})
-        *clock = &timer;
-    // Every pool whose objects draw (and by them their turrets and
-    // tentacles) and the carrier draw from it from the world's making, so a
-    // pool of this world is never made ready on another's numbers.
-    for (RandomGenerator** lent :
-         {&enemyAircraftList.random, &enemyHelicopterList.random, &enemyRogueList.random, &bossList.random,
-          &groundBossList.random, &snakeBossList.random, &carrier.random, &groundUnitList.random,
-          &airBarrierList.random, &playerAircraftList.random})
-        *lent = &random;
+    // Each kind's row lends its pool the clock and generator from the
+    // world's making: the clouds and the map's layers that animate, emit or
+    // reseed by the clock time by the world's (the level build sets the
+    // layers up whether or not the start-up lent them the rest), and every
+    // pool whose objects draw (and by them their turrets and tentacles) and
+    // the carrier draw from the world's generator, so a pool of this world is
+    // never made ready on another's numbers.
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.lendClock != nullptr)
+            kind.lendClock(*this);
 }
 
 World::~World() = default;

@@ -1,14 +1,14 @@
 // The kinds' adaptors that the rows of WorldKinds.cpp name, grouped by the
 // pass they serve and kept beside the code of that pass: the pools' lending
-// (WorldPools.cpp), the new game's resets (WorldFamilies.cpp),
-// the new level's emptying (Game.cpp), the collision passes' meetings
-// (CollisionDetection.cpp), the level script's hooks (LevelScriptWorld.cpp),
-// the radar's walks
-// (WorldRadarSources.cpp, with the tutorial prompts'), the item indicator's (IndicatorTargets.cpp), the
-// drones' slots (WorldDroneSources.cpp), the
-// mega bomb's strikes (MegaBomb.cpp) and the mega ball's searches and
-// strikes (MegaBall.cpp). A new kind puts its own adaptors in its own file
-// and names them in its row.
+// and settings (WorldPools.cpp), the new game's resets (WorldFamilies.cpp),
+// the new level's emptying and starts and the briefing's clearing
+// (Game.cpp), the player's missile search (ProjectileTargeting.cpp), the
+// collision passes' meetings (CollisionDetection.cpp), the level script's
+// hooks (LevelScriptWorld.cpp), the radar's walks (WorldRadarSources.cpp,
+// with the tutorial prompts'), the item indicator's (IndicatorTargets.cpp),
+// the drones' slots (WorldDroneSources.cpp), the mega bomb's strikes
+// (MegaBomb.cpp) and the mega ball's searches and strikes (MegaBall.cpp). A
+// new kind puts its own adaptors in its own file and names them in its row.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,9 @@
 struct World;
 struct DroneSourceObject;
 struct LevelScriptWorld;
+struct MissileTargetChoice;
 class EnemyAircraft;
+class GameLevel;
 class PlayerAircraft;
 class Projectile;
 struct BlockedMotion;
@@ -39,6 +41,31 @@ void GroundBosses(World& w);
 void SnakeBosses(World& w);
 void Carrier(World& w);
 } // namespace lend_kinds
+
+// Each gives its kind's pool (and the placement layer that places its
+// objects) its settings at start-up, and makes ready a pool the menus use
+// too.
+namespace wire_kinds {
+void PlayerAircraft(World& w);
+void EnemyAircraft(World& w);
+void Helicopters(World& w);
+void Goodies(World& w);
+void Clouds(World& w);
+void Doodads(World& w);
+void Teleporters(World& w);
+void Particles(World& w);
+void Projectiles(World& w);
+void Debris(World& w);
+void ParticleLayer(World& w);
+void GroundUnits(World& w);
+void AirBarriers(World& w);
+void MapBarriers(World& w);
+void Rogues(World& w);
+void AirBosses(World& w);
+void GroundBosses(World& w);
+void SnakeBosses(World& w);
+void Carrier(World& w);
+} // namespace wire_kinds
 
 // Each clears its kind's pool (and the placements of the last level) for a
 // new game.
@@ -75,6 +102,34 @@ void GroundBosses(World& w);
 void SnakeBosses(World& w);
 void Carrier(World& w);
 } // namespace empty_kinds
+
+// The briefing's live background ends the shots in flight without their
+// end effects, leaving their pool's update to the step.
+namespace flight_kinds {
+void Projectiles(World& w);
+} // namespace flight_kinds
+
+// Each starts the level's objects of its kind as the level build places
+// them; each has the units its layer placed react to the player's distance.
+namespace start_kinds {
+void Goodies(World& w, const GameLevel& level);
+void Clouds(World& w, const GameLevel& level);
+void Teleporters(World& w, const GameLevel& level);
+void Carrier(World& w, const GameLevel& level);
+void WakeGroundUnits(World& w);
+void WakeAirBarriers(World& w);
+} // namespace start_kinds
+
+// Each offers a player's missile the objects of its kind it may lock on, in
+// pool order.
+namespace missile_kinds {
+void EnemyAircraft(World& w, const Projectile& missile, MissileTargetChoice* choice);
+void Helicopters(World& w, const Projectile& missile, MissileTargetChoice* choice);
+void Rogues(World& w, const Projectile& missile, MissileTargetChoice* choice);
+void SnakeBosses(World& w, const Projectile& missile, MissileTargetChoice* choice);
+void AirBosses(World& w, const Projectile& missile, MissileTargetChoice* choice);
+void AirBarriers(World& w, const Projectile& missile, MissileTargetChoice* choice);
+} // namespace missile_kinds
 
 // What meets a collision entry of each family: a bullet or beam of the
 // player's side (Shot), a bomb of the player's (Bomb), the controlled

@@ -73,6 +73,34 @@ void LendPlayerAndEffects(World& w)
     Of(w)->effects = &w.effects;
 }
 
+// The world's making lends a pool whose objects draw the world's generator,
+// and a map's layer that animates or emits the world's clock; the clouds
+// drift by both.
+template <auto Of>
+void LendGenerator(World& w)
+{
+    Of(w)->random = &w.random;
+}
+
+template <auto Of>
+void LendClock(World& w)
+{
+    Of(w)->videoTimer = &w.timer;
+}
+
+void LendCloudsClock(World& w)
+{
+    w.clouds.random.lent = &w.random;
+    w.clouds.videoTimer = &w.timer;
+}
+
+// A pool of craft that fly in the collision field steers by its flight field.
+template <auto Of>
+void LendFlightField(World& w, const EnemyFlightField& field)
+{
+    Of(w)->field = field;
+}
+
 // A new game clears a pool (the effects' pools are lent, maybe none).
 template <auto Of>
 void Clear(World& w)
@@ -249,17 +277,23 @@ constexpr WorldKind kKinds[] = {
     // clamp to the map go with it); drawn under or over the air layer.
     {.name = "player aircraft",
      .pool = PoolOf<kPlayerAircraft>,
+     .lendClock = LendGenerator<kPlayerAircraft>,
      .lend = lend_kinds::PlayerAircraft,
+     .wire = {120, wire_kinds::PlayerAircraft},
      .reset = {200, reset_kinds::PlayerAircraft},
      .shown = HasObjects<kPlayerAircraft>,
      .glows = {DrawLayer::Player, 10, "player aircraft glows", false, Glows<kPlayerAircraft>},
      .bodies = {DrawLayer::Player, 11, "player aircraft", false, Bodies<kPlayerAircraft>}},
     {.name = "enemy aircraft",
      .pool = PoolOf<kEnemyAircraft>,
+     .lendClock = LendGenerator<kEnemyAircraft>,
      .lend = LendPlayerAndEffects<kEnemyAircraft>,
+     .wire = {130, wire_kinds::EnemyAircraft},
      .prepare = {40, Prepare<kEnemyAircraft>},
      .reset = {60, reset_kinds::EnemyAircraft},
      .empty = {10, empty_kinds::EnemyAircraft},
+     .flightClear = {30, empty_kinds::EnemyAircraft},
+     .flightField = LendFlightField<kEnemyAircraft>,
      .stepPhase = StepPhase::BeforePrompts,
      .step = Update<kEnemyAircraft>,
      .collisions = kEnemyAircraftCollisions,
@@ -271,6 +305,7 @@ constexpr WorldKind kKinds[] = {
      .ballTarget = kMegaBallEnemyAircraft,
      .ballSearch = mega_ball_kinds::SearchEnemyAircraft,
      .ballStrike = mega_ball_kinds::StrikeEnemyAircraft,
+     .missileSearch = {10, missile_kinds::EnemyAircraft},
      .radarFamily = kRadarEnemyAircraft,
      .radarVisit = radar_kinds::EnemyAircraft,
      .indicatorSource = kEnemyAircraftTargets,
@@ -281,10 +316,14 @@ constexpr WorldKind kKinds[] = {
      .script = script_kinds::EnemyAircraft},
     {.name = "helicopters",
      .pool = PoolOf<kHelicopters>,
+     .lendClock = LendGenerator<kHelicopters>,
      .lend = LendPlayerAndEffects<kHelicopters>,
+     .wire = {140, wire_kinds::Helicopters},
      .prepare = {50, Prepare<kHelicopters>},
      .reset = {70, reset_kinds::Helicopters},
      .empty = {20, empty_kinds::Helicopters},
+     .flightClear = {40, empty_kinds::Helicopters},
+     .flightField = LendFlightField<kHelicopters>,
      .stepPhase = StepPhase::BeforePrompts,
      .step = Update<kHelicopters>,
      .collisions = kHelicopterCollisions,
@@ -296,6 +335,7 @@ constexpr WorldKind kKinds[] = {
      .ballTarget = kMegaBallHelicopter,
      .ballSearch = mega_ball_kinds::SearchHelicopters,
      .ballStrike = mega_ball_kinds::StrikeHelicopter,
+     .missileSearch = {20, missile_kinds::Helicopters},
      .radarFamily = kRadarHelicopters,
      .radarVisit = radar_kinds::Helicopters,
      .indicatorSource = kEnemyHelicopterTargets,
@@ -307,8 +347,10 @@ constexpr WorldKind kKinds[] = {
     {.name = "goodies",
      .pool = PoolOf<kGoodies>,
      .lend = LendPlayerAndEffects<kGoodies>,
+     .wire = {40, wire_kinds::Goodies},
      .reset = {140, Clear<kGoodies>},
      .empty = {70, empty_kinds::Goodies},
+     .start = {20, start_kinds::Goodies},
      .stepPhase = StepPhase::BeforePrompts,
      .step = Update<kGoodies>,
      .collisions = kGoodyCollisions,
@@ -328,14 +370,18 @@ constexpr WorldKind kKinds[] = {
     // Clouds drift over everything that flies.
     {.name = "clouds",
      .pool = PoolOf<kClouds>,
+     .lendClock = LendCloudsClock,
+     .wire = {100, wire_kinds::Clouds},
      .reset = {130, Clear<kClouds>},
      .empty = {80, empty_kinds::Clouds},
+     .start = {30, start_kinds::Clouds},
      .stepPhase = StepPhase::BeforePrompts,
      .step = Update<kClouds>,
      .shown = HasObjects<kClouds>,
      .bodies = {DrawLayer::OverAir, 40, "clouds", false, Bodies<kClouds>}},
     {.name = "doodads",
      .pool = PoolOf<kDoodads>,
+     .wire = {110, wire_kinds::Doodads},
      .reset = {10, Clear<kDoodads>},
      .empty = {110, empty_kinds::Doodads},
      .stepPhase = StepPhase::BeforePrompts,
@@ -346,8 +392,10 @@ constexpr WorldKind kKinds[] = {
     {.name = "teleporters",
      .pool = PoolOf<kTeleporters>,
      .lend = LendPlayerAndEffects<kTeleporters>,
+     .wire = {50, wire_kinds::Teleporters},
      .reset = {120, Clear<kTeleporters>},
      .empty = {120, empty_kinds::Teleporters},
+     .start = {40, start_kinds::Teleporters},
      .stepPhase = StepPhase::BeforePrompts,
      .step = Update<kTeleporters>,
      .collisions = kTeleporterCollisions,
@@ -363,16 +411,22 @@ constexpr WorldKind kKinds[] = {
      .droneObject = drone_kinds::TeleporterObject},
     {.name = "particles",
      .pool = PoolOf<kParticles>,
+     .wire = {10, wire_kinds::Particles},
      .reset = {170, Clear<kParticles>},
      .empty = {170, empty_kinds::Particles},
+     .resume = {30, Update<kParticles>},
+     .flightClear = {20, empty_kinds::Particles},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kParticles>,
      .shown = HasObjects<kParticles>,
      .bodies = {DrawLayer::OverAir, 30, "particles", false, DrawParticlePool}},
     {.name = "projectiles",
      .pool = PoolOf<kProjectiles>,
+     .wire = {20, wire_kinds::Projectiles},
      .reset = {150, reset_kinds::Projectiles},
      .empty = {150, empty_kinds::Projectiles},
+     .resume = {10, empty_kinds::Projectiles},
+     .flightClear = {10, flight_kinds::Projectiles},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kProjectiles>,
      .collisions = kProjectileCollisions,
@@ -381,8 +435,10 @@ constexpr WorldKind kKinds[] = {
     {.name = "debris",
      .pool = PoolOf<kDebris>,
      .lend = lend_kinds::Debris,
+     .wire = {30, wire_kinds::Debris},
      .reset = {160, Clear<kDebris>},
      .empty = {160, empty_kinds::Debris},
+     .resume = {20, empty_kinds::Debris},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kDebris>,
      .shown = HasObjects<kDebris>,
@@ -392,22 +448,28 @@ constexpr WorldKind kKinds[] = {
     // draws the decorations with the map's layers.
     {.name = "extra layer",
      .pool = PoolOf<kExtraLayer>,
+     .lendClock = LendClock<kExtraLayer>,
      .reset = {180, reset_kinds::ExtraLayer},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kExtraLayer>},
     {.name = "particle layer",
      .pool = PoolOf<kParticleLayer>,
+     .lendClock = LendClock<kParticleLayer>,
      .lend = lend_kinds::ParticleLayer,
+     .wire = {190, wire_kinds::ParticleLayer},
      .reset = {190, reset_kinds::ParticleLayer},
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kParticleLayer>},
     // The searchlight beams glow over everything that flies.
     {.name = "ground units",
      .pool = PoolOf<kGroundUnits>,
+     .lendClock = LendGenerator<kGroundUnits>,
      .lend = lend_kinds::GroundUnits,
+     .wire = {160, wire_kinds::GroundUnits},
      .prepare = {60, Prepare<kGroundUnits>},
      .reset = {100, reset_kinds::GroundUnits},
      .empty = {30, empty_kinds::GroundUnits},
+     .wake = {20, start_kinds::WakeGroundUnits},
      .stepPhase = StepPhase::AfterPrompts,
      .step = StepGroundUnits,
      .collisions = kGroundUnitCollisions,
@@ -425,10 +487,13 @@ constexpr WorldKind kKinds[] = {
     // Air barriers draw their own glow within their bodies.
     {.name = "air barriers",
      .pool = PoolOf<kAirBarriers>,
+     .lendClock = LendGenerator<kAirBarriers>,
      .lend = lend_kinds::AirBarriers,
+     .wire = {170, wire_kinds::AirBarriers},
      .prepare = {70, Prepare<kAirBarriers>},
      .reset = {90, reset_kinds::AirBarriers},
      .empty = {100, empty_kinds::AirBarriers},
+     .wake = {10, start_kinds::WakeAirBarriers},
      .stepPhase = StepPhase::AfterPrompts,
      .step = StepAirBarriers,
      .collisions = kAirBarrierCollisions,
@@ -439,6 +504,7 @@ constexpr WorldKind kKinds[] = {
      .ballTarget = kMegaBallAirBarrier,
      .ballSearch = mega_ball_kinds::SearchAirBarriers,
      .ballStrike = mega_ball_kinds::StrikeAirBarrier,
+     .missileSearch = {60, missile_kinds::AirBarriers},
      .radarFamily = kRadarAirBarriers,
      .radarVisit = radar_kinds::AirBarriers,
      .droneType = soundSourceAirBarrier,
@@ -447,6 +513,7 @@ constexpr WorldKind kKinds[] = {
     {.name = "map barriers",
      .pool = PoolOf<kMapBarriers>,
      .lend = lend_kinds::MapBarriers,
+     .wire = {180, wire_kinds::MapBarriers},
      .prepare = {80, Prepare<kMapBarriers>},
      .reset = {110, reset_kinds::MapBarriers},
      .empty = {90, empty_kinds::MapBarriers},
@@ -459,15 +526,19 @@ constexpr WorldKind kKinds[] = {
      .radarVisit = radar_kinds::MapBarriers},
     {.name = "rogues",
      .pool = PoolOf<kRogues>,
+     .lendClock = LendGenerator<kRogues>,
      .lend = LendPlayerAndEffects<kRogues>,
+     .wire = {60, wire_kinds::Rogues},
      .reset = {80, Clear<kRogues>},
      .empty = {40, empty_kinds::Rogues},
+     .flightField = LendFlightField<kRogues>,
      .stepPhase = StepPhase::AfterPrompts,
      .step = Update<kRogues>,
      .collisions = kRogueCollisions,
      .shown = HasObjects<kRogues>,
      .glows = {DrawLayer::Air, 80, "rogue glows", false, Glows<kRogues>},
      .bodies = {DrawLayer::Air, 81, "rogues", false, Bodies<kRogues>},
+     .missileSearch = {30, missile_kinds::Rogues},
      .radarFamily = kRadarRogues,
      .radarVisit = radar_kinds::Rogues,
      .indicatorSource = kEnemyRogueTargets,
@@ -479,7 +550,9 @@ constexpr WorldKind kKinds[] = {
     // The bosses follow the ground families. The air bosses carry no drone.
     {.name = "air bosses",
      .pool = PoolOf<kAirBosses>,
+     .lendClock = LendGenerator<kAirBosses>,
      .lend = LendPlayerAndEffects<kAirBosses>,
+     .wire = {70, wire_kinds::AirBosses},
      .prepare = {10, Prepare<kAirBosses>},
      .reset = {30, Clear<kAirBosses>},
      .empty = {130, empty_kinds::AirBosses},
@@ -495,6 +568,7 @@ constexpr WorldKind kKinds[] = {
      .ballSearch = mega_ball_kinds::SearchAirBosses,
      .ballStrike = mega_ball_kinds::StrikeAirBoss,
      .ballCircle = mega_ball_kinds::AirBossCircle,
+     .missileSearch = {50, missile_kinds::AirBosses},
      .radarFamily = kRadarAirBosses,
      .radarVisit = radar_kinds::AirBosses,
      .tutorialFamily = kTutorialTargetAirBosses,
@@ -505,7 +579,9 @@ constexpr WorldKind kKinds[] = {
     // Every searchlight beam lies beneath every ground boss.
     {.name = "ground bosses",
      .pool = PoolOf<kGroundBosses>,
+     .lendClock = LendGenerator<kGroundBosses>,
      .lend = lend_kinds::GroundBosses,
+     .wire = {80, wire_kinds::GroundBosses},
      .prepare = {20, Prepare<kGroundBosses>},
      .reset = {40, Clear<kGroundBosses>},
      .empty = {140, empty_kinds::GroundBosses},
@@ -534,7 +610,9 @@ constexpr WorldKind kKinds[] = {
      .script = script_kinds::GroundBosses},
     {.name = "snake bosses",
      .pool = PoolOf<kSnakeBosses>,
+     .lendClock = LendGenerator<kSnakeBosses>,
      .lend = lend_kinds::SnakeBosses,
+     .wire = {150, wire_kinds::SnakeBosses},
      .prepare = {30, Prepare<kSnakeBosses>},
      .reset = {50, Clear<kSnakeBosses>},
      .empty = {50, empty_kinds::SnakeBosses},
@@ -550,6 +628,7 @@ constexpr WorldKind kKinds[] = {
      .ballSearch = mega_ball_kinds::SearchSnakeBosses,
      .ballStrike = mega_ball_kinds::StrikeSnakeBoss,
      .ballCircle = mega_ball_kinds::SnakeBossCircle,
+     .missileSearch = {40, missile_kinds::SnakeBosses},
      .radarFamily = kRadarSnakeBosses,
      .radarVisit = radar_kinds::SnakeBosses,
      .indicatorSource = kSnakeBossTargets,
@@ -561,9 +640,12 @@ constexpr WorldKind kKinds[] = {
     // The carrier sails over the low distortions.
     {.name = "carrier",
      .pool = PoolOf<kCarrier>,
+     .lendClock = LendGenerator<kCarrier>,
      .lend = lend_kinds::Carrier,
+     .wire = {90, wire_kinds::Carrier},
      .reset = {20, reset_kinds::Carrier},
      .empty = {60, empty_kinds::Carrier},
+     .start = {10, start_kinds::Carrier},
      .stepPhase = StepPhase::AfterPrompts,
      .step = StepCarrier,
      .collisions = kCarrierCollisions,
@@ -581,6 +663,7 @@ constexpr WorldKind kKinds[] = {
     // The map's ambient sound emitters: heard, never stepped or drawn here.
     {.name = "ambient sounds",
      .pool = PoolOf<kAmbientSounds>,
+     .lendClock = LendClock<kAmbientSounds>,
      .droneType = soundSourceAmbient,
      .droneCount = drone_kinds::AmbientEmitterCount,
      .droneObject = drone_kinds::AmbientEmitterObject},
@@ -658,6 +741,12 @@ constexpr auto kAreaKinds = SortRanked<[](const WorldKind& kind) { return kind.a
 constexpr auto kPrepareKinds = SortRanked<[](const WorldKind& kind) { return kind.prepare.rank; }>();
 constexpr auto kResetKinds = SortRanked<[](const WorldKind& kind) { return kind.reset.rank; }>();
 constexpr auto kEmptyKinds = SortRanked<[](const WorldKind& kind) { return kind.empty.rank; }>();
+constexpr auto kWireKinds = SortRanked<[](const WorldKind& kind) { return kind.wire.rank; }>();
+constexpr auto kResumeKinds = SortRanked<[](const WorldKind& kind) { return kind.resume.rank; }>();
+constexpr auto kFlightClearKinds = SortRanked<[](const WorldKind& kind) { return kind.flightClear.rank; }>();
+constexpr auto kStartKinds = SortRanked<[](const WorldKind& kind) { return kind.start.rank; }>();
+constexpr auto kWakeKinds = SortRanked<[](const WorldKind& kind) { return kind.wake.rank; }>();
+constexpr auto kMissileKinds = SortRanked<[](const WorldKind& kind) { return kind.missileSearch.rank; }>();
 
 // A collision family's place in the lookup: the carrier's (no bit) first,
 // then one place per bit; past the end for a value of several bits.
@@ -750,6 +839,36 @@ std::span<const WorldKind* const> WorldKindsByResetRank()
 std::span<const WorldKind* const> WorldKindsByEmptyRank()
 {
     return kEmptyKinds;
+}
+
+std::span<const WorldKind* const> WorldKindsByWireRank()
+{
+    return kWireKinds;
+}
+
+std::span<const WorldKind* const> WorldKindsByResumeRank()
+{
+    return kResumeKinds;
+}
+
+std::span<const WorldKind* const> WorldKindsByFlightClearRank()
+{
+    return kFlightClearKinds;
+}
+
+std::span<const WorldKind* const> WorldKindsByStartRank()
+{
+    return kStartKinds;
+}
+
+std::span<const WorldKind* const> WorldKindsByWakeRank()
+{
+    return kWakeKinds;
+}
+
+std::span<const WorldKind* const> WorldKindsByMissileRank()
+{
+    return kMissileKinds;
 }
 
 const KindCollision* KindCollisionOf(uint16_t family)

@@ -10,8 +10,10 @@
 // leaves empty what its kind does not do (the clouds take no damage, the
 // particles show on no radar).
 //
-// The rows are one static table (WorldKinds.cpp); the lending and readying of
-// the pools, the new game's reset, the new level's emptying, the world step,
+// The rows are one static table (WorldKinds.cpp); the world's making, the
+// lending, settings and readying of the pools, the new game's reset, the new
+// level's emptying and build, the resumed level, the briefing's live
+// background, the player's missile search, the world step,
 // the collision passes, the draw pass, the mega bomb and ball, the sources of
 // the radar, the tutorial prompts, the item indicator, the drones and the
 // level script's hooks walk it instead of naming pools. The table's order is
@@ -35,8 +37,11 @@
 
 struct World;
 struct DroneSourceObject;
+struct EnemyFlightField;
 struct LevelScriptWorld;
+struct MissileTargetChoice;
 class EnemyAircraft;
+class GameLevel;
 class PlayerAircraft;
 class Projectile;
 
@@ -131,10 +136,15 @@ struct WorldKind
     // world has no such pool.
     const void* (*pool)(const World& w) = nullptr;
 
+    // The world's making lends the pool the world's clock and generator.
+    void (*lendClock)(World& w) = nullptr;
     // The start-up hands the pool the services and the other pools it
-    // reaches; the first game makes the pool ready (in the order of the
-    // ranks; true: ready), unless a test or tool did before.
+    // reaches, then its settings (the world's tables, collision field, HUD
+    // and goodies), making ready the pools the menus use too; the first game
+    // makes the other pools ready (true: ready), unless a test or tool did
+    // before. The settings and the readying each in the order of its ranks.
     void (*lend)(World& w) = nullptr;
+    WorldTurn wire = {};
     KindTurn<bool (*)(World& w)> prepare = {};
     // A new game (and an unloaded scenario) clears the pool and what the
     // last level placed of the kind, keeping its buffers and its wiring; a
@@ -142,6 +152,19 @@ struct WorldKind
     // ranks.
     WorldTurn reset = {};
     WorldTurn empty = {};
+    // The objects in flight, fewer kinds than a new level empties: a level
+    // resumed without a rebuild settles them (`resume`), the briefing's live
+    // background clears them (`flightClear`). Each in the order of its ranks.
+    WorldTurn resume = {};
+    WorldTurn flightClear = {};
+
+    // The level build: lends the flight field of each level's collision
+    // field to the kinds that fly in it, starts the level's objects of the
+    // kind and then has the units its layers placed react to the player's
+    // distance (each of the two in the order of its ranks).
+    void (*flightField)(World& w, const EnemyFlightField& field) = nullptr;
+    KindTurn<void (*)(World& w, const GameLevel& level)> start = {};
+    WorldTurn wake = {};
 
     // The world step.
     StepPhase stepPhase = StepPhase::None;
@@ -174,6 +197,11 @@ struct WorldKind
     void (*ballStrike)(World& w, uint16_t unit) = nullptr;
     bool (*ballGone)(const World& w, uint16_t unit) = nullptr;
     void (*ballCircle)(const World& w, uint16_t unit, uint32_t circle, double* x, double* y) = nullptr;
+
+    // The player's missiles: the search that offers the kind's objects a
+    // missile may lock on, the kinds in the order of the ranks (a later
+    // object takes the missile only with a strictly better score).
+    KindTurn<void (*)(World& w, const Projectile& missile, MissileTargetChoice* choice)> missileSearch = {};
 
     // The radar: the blips the kind shows as (kRadarFamilyCount: none) and
     // the walk that gives the radar each point.
@@ -225,6 +253,16 @@ const WorldKind* KindOfBallTarget(MegaBallTarget target);
 std::span<const WorldKind* const> WorldKindsByPrepareRank();
 std::span<const WorldKind* const> WorldKindsByResetRank();
 std::span<const WorldKind* const> WorldKindsByEmptyRank();
+
+// The kinds the start-up gives their settings, a resumed level settles, the
+// briefing's live background clears, the level build starts and wakes and
+// the player's missiles search, each in the order of its pass.
+std::span<const WorldKind* const> WorldKindsByWireRank();
+std::span<const WorldKind* const> WorldKindsByResumeRank();
+std::span<const WorldKind* const> WorldKindsByFlightClearRank();
+std::span<const WorldKind* const> WorldKindsByStartRank();
+std::span<const WorldKind* const> WorldKindsByWakeRank();
+std::span<const WorldKind* const> WorldKindsByMissileRank();
 
 // The collision family `family` of a collision entry; none for a family no
 // kind enters.

@@ -5,24 +5,35 @@
 #include "AmbientSoundLayer.h"
 #include "BackgroundLayer.h"
 #include "BossList.h"
+#include "CloudList.h"
+#include "CollisionDetection.h"
 #include "Carrier.h"
 #include "DebrisList.h"
+#include "DoodadList.h"
+#include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
+#include "EnemyRogueList.h"
 #include "ExtraLayer.h"
 #include "GroundBossList.h"
 #include "GroundUnitLayer.h"
 #include "GroundUnitList.h"
+#include "GoodyList.h"
 #include "Logger.h"
 #include "MapBarrierLayer.h"
 #include "MapManager.h"
 #include "MessageList.h"
 #include "ParticleLayer.h"
+#include "ParticleList.h"
 #include "PlayerAircraftList.h"
+#include "ProjectileList.h"
 #include "SnakeBossList.h"
+#include "TeleporterList.h"
 #include "TileLayer.h"
 #include "World.h"
 #include "WorldEffects.h"
 #include "WorldKindParts.h"
 #include "WorldKinds.h"
+#include "WorldTables.h"
 
 namespace {
 
@@ -34,6 +45,38 @@ bool Prepare(Pool* pool)
     if (pool->LinkedObjectList<Element>::initialized)
         return true;
     return pool->Initialize();
+}
+
+// The difficulty and complexity conversions as the projectiles take them:
+// the world's table's, worked out again when a game begins, as every other
+// family reads them; the field and effects the world's shots go into.
+const ProjectileServices& ProjectileSettings(World& w)
+{
+    ProjectileServices& made = w.effectPools->projectileServices;
+    made.settings = &w.tables->conversions;
+    made.convertVelocity = [](const void* s, double v) { return static_cast<const WorldConversions*>(s)->Velocity(v); };
+    made.convertAngularRate = [](const void* s, double v) {
+        return static_cast<const WorldConversions*>(s)->AngularRate(v);
+    };
+    made.convertQuantity = [](const void* s, long v) { return static_cast<const WorldConversions*>(s)->Quantity(v); };
+    made.convertRate = [](const void* s, double v) { return static_cast<const WorldConversions*>(s)->Rate(v); };
+    // The enemies' shots enter the collision field; the grid's origin
+    // moves with each level's field, so the passes place the player's
+    // shots themselves.
+    made.field = &w.field;
+    made.addLargeUnit = AddUnitToCollisionField;
+    made.effects = &w.effects;
+    return made;
+}
+
+// A pool whose objects read the world's tables, enter its collision field
+// and drop goodies.
+template <class Pool>
+void LendTablesFieldAndGoodies(World& w, Pool& pool)
+{
+    pool.tables = w.tables;
+    pool.collisions = &w.field;
+    pool.goodies = &w.goodies;
 }
 
 } // namespace
@@ -143,6 +186,147 @@ void LendWorldPools(World& w)
                                  &layers.tile->random, &layers.extra->random, &layers.particle->random,
                                  &layers.ambientSound->random})
         layer->lent = &w.random;
+}
+
+// Each pool's settings: the world's tables, the collision field its objects
+// enter, the HUD they speak through, the goodies they drop. The pools the
+// menus use too are made ready here; the others by the first game.
+void wire_kinds::Particles(World& w)
+{
+    ParticleList* particles = w.effects.particles;
+    particles->tables = w.tables;
+    particles->InitializeParticles();
+    particles->probeStep = 31;
+    particles->advanceStep = 32;
+}
+
+void wire_kinds::Projectiles(World& w)
+{
+    w.effects.projectiles->tables = w.tables;
+    w.effects.projectiles->Initialize(&ProjectileSettings(w));
+}
+
+void wire_kinds::Debris(World& w)
+{
+    w.effects.debris->tables = w.tables;
+    w.effects.debris->Initialize(&w.tables->conversions);
+}
+
+// The goodies follow the carrier while it carries them.
+void wire_kinds::Goodies(World& w)
+{
+    w.goodies.collisions = &w.field;
+    w.goodies.hud = &w.hud;
+    w.goodies.tables = w.tables;
+    w.goodies.Initialize();
+    w.goodies.carrierLinked = 1;
+    w.goodies.carrierActive = &w.carrier.active;
+    w.goodies.carrierX = &w.carrier.x;
+    w.goodies.carrierY = &w.carrier.y;
+}
+
+void wire_kinds::Teleporters(World& w)
+{
+    w.teleporterList.complexity = &w.tables->conversions;
+    w.teleporterList.collisions = &w.field;
+    w.teleporterList.tables = w.tables;
+    w.teleporterList.Initialize();
+}
+
+void wire_kinds::Rogues(World& w)
+{
+    w.enemyRogueList.tables = w.tables;
+    w.enemyRogueList.hud = &w.hud;
+    w.enemyRogueList.Initialize();
+}
+
+void wire_kinds::AirBosses(World& w)
+{
+    LendTablesFieldAndGoodies(w, w.bossList);
+    w.bossList.hud = &w.hud;
+}
+
+void wire_kinds::GroundBosses(World& w)
+{
+    LendTablesFieldAndGoodies(w, w.groundBossList);
+    w.groundBossList.hud = &w.hud;
+}
+
+void wire_kinds::Carrier(World& w)
+{
+    w.carrier.collisions = &w.field;
+    w.carrier.hud = &w.hud;
+    w.carrier.Initialize();
+}
+
+void wire_kinds::Clouds(World& w)
+{
+    w.clouds.collisions = &w.field;
+    w.clouds.tables = w.tables;
+    w.clouds.Initialize();
+}
+
+void wire_kinds::Doodads(World& w)
+{
+    w.effects.doodads->Initialize(w.viewTransform);
+}
+
+void wire_kinds::PlayerAircraft(World& w)
+{
+    PlayerAircraftList& pool = w.playerAircraftList;
+    pool.contrailSpriteID = 53004;
+    pool.swooshSpriteID = 53010;
+    pool.weaponReadySpriteID = 53007;
+    pool.tables = w.tables;
+    pool.hud = &w.hud;
+    pool.Initialize();
+}
+
+void wire_kinds::EnemyAircraft(World& w)
+{
+    w.enemyAircraftList.tables = w.tables;
+}
+
+void wire_kinds::Helicopters(World& w)
+{
+    w.enemyHelicopterList.tables = w.tables;
+}
+
+void wire_kinds::SnakeBosses(World& w)
+{
+    LendTablesFieldAndGoodies(w, w.snakeBossList);
+    w.snakeBossList.hud = &w.hud;
+}
+
+// The placement layers find their kinds' managers through the tables.
+void wire_kinds::GroundUnits(World& w)
+{
+    w.layers.groundUnitLayer.tables = w.tables;
+    LendTablesFieldAndGoodies(w, w.groundUnitList);
+}
+
+void wire_kinds::AirBarriers(World& w)
+{
+    w.layers.airBarrierLayer.tables = w.tables;
+    LendTablesFieldAndGoodies(w, w.airBarrierList);
+}
+
+void wire_kinds::MapBarriers(World& w)
+{
+    w.layers.mapBarrierLayer.tables = w.tables;
+    w.mapBarrierList.collisions = &w.field;
+    w.mapBarrierList.tables = w.tables;
+}
+
+void wire_kinds::ParticleLayer(World& w)
+{
+    w.layers.particleLayer.tables = w.tables;
+}
+
+void WireWorldPools(World& w)
+{
+    for (const WorldKind* kind : WorldKindsByWireRank())
+        kind->wire.run(w);
 }
 
 bool PrepareWorldPools(World& w)

@@ -9,8 +9,8 @@
 // The world owns its pools; the families that reach another family's pool
 // (the placement layers placing their units, the objects that launch
 // aircraft or keep clear of the carrier) are lent it once by LendWorldPools.
-// Both walk the kinds' rows (WorldKinds.h): each row names its pool's
-// lending and its readying.
+// All three walk the kinds' rows (WorldKinds.h): each row names its pool's
+// lending, its settings and its readying.
 #pragma once
 
 struct World;
@@ -18,6 +18,12 @@ struct World;
 // Hands the world's pools to the families that reach them; the start-up calls
 // it once, before any pool is made ready. Main thread.
 void LendWorldPools(World& w);
+
+// Gives each pool its settings (the world's tables, collision field, HUD and
+// goodies) in the order of the rows' ranks, making ready those the menus use
+// too; the start-up calls it once, after LendWorldPools and once the world's
+// collision field is ready. Main thread.
+void WireWorldPools(World& w);
 
 // Makes ready each of those pools not ready yet, in the order of the rows'
 // ranks, then the messages; true when all are ready. Main thread.

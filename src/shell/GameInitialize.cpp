@@ -201,28 +201,6 @@ const char* const kGlobalsErrorText =
 
 namespace {
 
-// The difficulty and complexity conversions as the projectiles take them:
-// the world's table's, worked out again when a game begins, as every other
-// family reads them; the field and effects the world's shots go into.
-const ProjectileServices& ProjectileSettings(World& w)
-{
-    ProjectileServices& made = w.effectPools->projectileServices;
-    made.settings = &w.tables->conversions;
-    made.convertVelocity = [](const void* s, double v) { return static_cast<const WorldConversions*>(s)->Velocity(v); };
-    made.convertAngularRate = [](const void* s, double v) {
-        return static_cast<const WorldConversions*>(s)->AngularRate(v);
-    };
-    made.convertQuantity = [](const void* s, long v) { return static_cast<const WorldConversions*>(s)->Quantity(v); };
-    made.convertRate = [](const void* s, double v) { return static_cast<const WorldConversions*>(s)->Rate(v); };
-    // The enemies' shots enter the collision field; the grid's origin
-    // moves with each level's field, so the passes place the player's
-    // shots themselves.
-    made.field = &w.field;
-    made.addLargeUnit = AddUnitToCollisionField;
-    made.effects = &w.effects;
-    return made;
-}
-
 // Sprite ranges of the interface files, loaded in this order.
 struct SpriteFile
 {
@@ -513,92 +491,23 @@ void WireWorld(World& w)
     WorldTables& tables = *w.tables;
     // The world's clock runs with the frames too until a game sets it.
     w.timer.ResetTiming(videoTimerRealTime);
-    // The game control finds the level and map managers through the table,
-    // the placement layers their kinds' managers.
+    // The game control finds the level and map managers through the table.
     w.control.tables = &tables;
-    w.layers.groundUnitLayer.tables = &tables;
-    w.layers.airBarrierLayer.tables = &tables;
-    w.layers.mapBarrierLayer.tables = &tables;
-    w.layers.particleLayer.tables = &tables;
     w.control.Initialize();
     LendWorldPools(w);
     // The world's collision field, lent to every pool of the world below.
     w.field.Initialize();
-
-    w.effects.particles->tables = &tables;
-    w.effects.particles->InitializeParticles();
-    w.effects.particles->probeStep = 31;
-    w.effects.particles->advanceStep = 32;
-    w.effects.projectiles->tables = &tables;
-    w.effects.projectiles->Initialize(&ProjectileSettings(w));
-    w.effects.debris->tables = &tables;
-    w.effects.debris->Initialize(&tables.conversions);
-
-    w.goodies.collisions = &w.field;
-    w.goodies.hud = &w.hud;
-    w.goodies.tables = &tables;
-    w.goodies.Initialize();
+    // What is no kind's: the goody inventory, the weather, the pilots'
+    // statistics.
     w.inventory.tables = &tables;
     w.inventory.Initialize();
-    w.teleporterList.complexity = &tables.conversions;
-    w.teleporterList.collisions = &w.field;
-    w.teleporterList.tables = &tables;
-    w.teleporterList.Initialize();
-
-    w.enemyRogueList.tables = &tables;
-    w.enemyRogueList.hud = &w.hud;
-    w.enemyRogueList.Initialize();
-
-    // The pools only a game fills (bosses, enemy aircraft and helicopters,
-    // ground units, air and map barriers, in-game messages) get their
-    // settings here and are made ready by the first game (PrepareWorldPools),
-    // not at start-up.
-    w.bossList.tables = &tables;
-    w.bossList.collisions = &w.field;
-    w.bossList.goodies = &w.goodies;
-    w.bossList.hud = &w.hud;
-    w.groundBossList.tables = &tables;
-    w.groundBossList.collisions = &w.field;
-    w.groundBossList.goodies = &w.goodies;
-    w.groundBossList.hud = &w.hud;
-    w.carrier.collisions = &w.field;
-    w.carrier.hud = &w.hud;
-    w.carrier.Initialize();
-
-    w.goodies.carrierLinked = 1;
-    w.goodies.carrierActive = &w.carrier.active;
-    w.goodies.carrierX = &w.carrier.x;
-    w.goodies.carrierY = &w.carrier.y;
-
-    w.clouds.collisions = &w.field;
-    w.clouds.tables = &tables;
-    w.clouds.Initialize();
-    w.effects.doodads->Initialize(w.viewTransform);
     w.effects.weather->Initialize();
-
-    w.playerAircraftList.contrailSpriteID = 53004;
-    w.playerAircraftList.swooshSpriteID = 53010;
-    w.playerAircraftList.weaponReadySpriteID = 53007;
-    w.playerAircraftList.tables = &tables;
-    w.playerAircraftList.hud = &w.hud;
-    w.playerAircraftList.Initialize();
-
-    w.enemyAircraftList.tables = &tables;
     w.statistics.countPilotEvent = CountPilotEvent;
-    w.enemyHelicopterList.tables = &tables;
-    w.snakeBossList.tables = &tables;
-    w.snakeBossList.collisions = &w.field;
-    w.snakeBossList.goodies = &w.goodies;
-    w.snakeBossList.hud = &w.hud;
-
-    w.groundUnitList.tables = &tables;
-    w.groundUnitList.collisions = &w.field;
-    w.groundUnitList.goodies = &w.goodies;
-    w.airBarrierList.tables = &tables;
-    w.airBarrierList.collisions = &w.field;
-    w.airBarrierList.goodies = &w.goodies;
-    w.mapBarrierList.collisions = &w.field;
-    w.mapBarrierList.tables = &tables;
+    // Each kind's pool gets its settings here; the pools only a game fills
+    // (bosses, enemy aircraft and helicopters, ground units, air and map
+    // barriers, in-game messages) are made ready by the first game
+    // (PrepareWorldPools), not at start-up.
+    WireWorldPools(w);
 
     w.effects.distortions->Initialize(General::general != nullptr ? &General::general->distortionsOff : nullptr);
     w.viewTransform.SetVisibleArea(displayAreaWidth, displayAreaHeight);

@@ -4,10 +4,13 @@
 // game's reset, the new level's emptying, the step's, the collision
 // families', the frame's, the mega specials' and the families of the radar,
 // the tutorial prompts, the item indicator, the drones and the level
-// script's hooks).
+// script's hooks, the start-up's settings, the resumed level's settling and
+// the briefing's clearing, the level build's starts and wakes and the player's
+// missile search).
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +32,11 @@ std::vector<std::string> Names(const std::vector<const WorldKind*>& kinds)
     for (const WorldKind* kind : kinds)
         names.emplace_back(kind->name);
     return names;
+}
+
+std::vector<std::string> Names(std::span<const WorldKind* const> kinds)
+{
+    return Names(std::vector<const WorldKind*>(kinds.begin(), kinds.end()));
 }
 
 // The one kind named, or none.
@@ -115,6 +123,12 @@ TEST(WorldKinds, EveryRowHasTheFunctionsItsPartsCall)
         EXPECT_EQ(kind.prepare.rank == 0, kind.prepare.run == nullptr);
         EXPECT_EQ(kind.reset.rank == 0, kind.reset.run == nullptr);
         EXPECT_EQ(kind.empty.rank == 0, kind.empty.run == nullptr);
+        EXPECT_EQ(kind.wire.rank == 0, kind.wire.run == nullptr);
+        EXPECT_EQ(kind.resume.rank == 0, kind.resume.run == nullptr);
+        EXPECT_EQ(kind.flightClear.rank == 0, kind.flightClear.run == nullptr);
+        EXPECT_EQ(kind.start.rank == 0, kind.start.run == nullptr);
+        EXPECT_EQ(kind.wake.rank == 0, kind.wake.run == nullptr);
+        EXPECT_EQ(kind.missileSearch.rank == 0, kind.missileSearch.run == nullptr);
         // A pool made ready by the first game is lent what it reaches first.
         if (kind.prepare.run != nullptr)
         {
@@ -172,6 +186,65 @@ TEST(WorldKinds, ReadyingResettingAndEmptyingKeepTheirOrders)
                                         "carrier", "goodies", "clouds", "map barriers", "air barriers", "doodads",
                                         "teleporters", "air bosses", "ground bosses", "projectiles", "debris",
                                         "particles"}));
+}
+
+// The start-up's settings, in the order the start-up has always given them
+// (the effects' pools, the pick-ups and the bosses, the player's and the
+// enemies' pools, the ground families, the particle layer last); a resumed
+// level's settling and the briefing's clearing of what is in flight; the
+// level build's starts, after the player's placing, and the wake of what the
+// layers placed; the player's missiles searching the craft, then the
+// bosses, then the air barriers (a later kind takes a missile only with a
+// strictly better score, so the order decides ties).
+TEST(WorldKinds, SettingsResumingClearingStartsWakesAndMissileSearchKeepTheirOrders)
+{
+    EXPECT_EQ(Names(WorldKindsByWireRank()),
+              (std::vector<std::string>{"particles",      "projectiles",  "debris",         "goodies",
+                                        "teleporters",    "rogues",       "air bosses",     "ground bosses",
+                                        "carrier",        "clouds",       "doodads",        "player aircraft",
+                                        "enemy aircraft", "helicopters",  "snake bosses",   "ground units",
+                                        "air barriers",   "map barriers", "particle layer"}));
+    EXPECT_EQ(Names(WorldKindsByResumeRank()), (std::vector<std::string>{"projectiles", "debris", "particles"}));
+    EXPECT_EQ(Names(WorldKindsByFlightClearRank()),
+              (std::vector<std::string>{"projectiles", "particles", "enemy aircraft", "helicopters"}));
+    EXPECT_EQ(Names(WorldKindsByStartRank()),
+              (std::vector<std::string>{"carrier", "goodies", "clouds", "teleporters"}));
+    EXPECT_EQ(Names(WorldKindsByWakeRank()), (std::vector<std::string>{"air barriers", "ground units"}));
+    EXPECT_EQ(Names(WorldKindsByMissileRank()),
+              (std::vector<std::string>{"enemy aircraft", "helicopters", "rogues", "snake bosses", "air bosses",
+                                        "air barriers"}));
+    std::vector<std::string> flying;
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.flightField != nullptr)
+            flying.emplace_back(kind.name);
+    EXPECT_EQ(flying, (std::vector<std::string>{"enemy aircraft", "helicopters", "rogues"}));
+}
+
+// What the passes that came to the rows take part of: a resumed level and
+// the briefing's background touch only kinds a new level empties too, and
+// what a level build starts or wakes it has emptied first; every pool the
+// first game makes ready has had its settings from the start-up; every kind
+// the missiles search, and every kind that flies in the field, is one the
+// collision field knows.
+TEST(WorldKinds, TheNewerPassesTakeKindsTheOlderOnesAlreadyHandle)
+{
+    for (const WorldKind& kind : WorldKinds())
+    {
+        SCOPED_TRACE(kind.name);
+        if (kind.resume.run != nullptr || kind.flightClear.run != nullptr || kind.start.run != nullptr ||
+            kind.wake.run != nullptr)
+        {
+            EXPECT_NE(kind.empty.run, nullptr);
+        }
+        if (kind.prepare.run != nullptr)
+        {
+            EXPECT_NE(kind.wire.run, nullptr);
+        }
+        if (kind.missileSearch.run != nullptr || kind.flightField != nullptr)
+        {
+            EXPECT_FALSE(kind.collisions.empty());
+        }
+    }
 }
 
 // Every family of the collision field is entered by one kind, and the
