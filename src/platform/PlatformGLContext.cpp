@@ -53,6 +53,41 @@ QueryRendererIntegerFn GLXQuery()
         SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
 }
 
+// Requests above 24 depth bits ask for 24 (see SetContextAttributes).
+int AskedDepthBits(int depthBits)
+{
+    return depthBits > 24 ? 24 : depthBits;
+}
+
+// The colour bits Create() asks for: 16, or else 32.
+int AskedColorBits(int colorBits)
+{
+    return colorBits == 16 ? 16 : 32;
+}
+
+struct KeptContext
+{
+    SDL_GLContext context = nullptr;
+    int colorBits = 0;
+    int depthBits = 0;
+} spare;
+
+// The kept context when it was made for these bits, no longer kept; a kept
+// context of other bits is deleted.
+SDL_GLContext TakeSpareContext(int colorBits, int depthBits)
+{
+    if (spare.context == nullptr)
+        return nullptr;
+    SDL_GLContext taken = nullptr;
+    if (spare.colorBits == AskedColorBits(colorBits) && spare.depthBits == AskedDepthBits(depthBits))
+        taken = spare.context;
+    else
+        SDL_GL_DeleteContext(spare.context);
+    spare = KeptContext{};
+    StopVideo();
+    return taken;
+}
+
 } // namespace
 
 PlatformGLContext::~PlatformGLContext()
@@ -77,24 +112,7 @@ bool PlatformGLContext::Create(const GLContextRequest& request)
     if (!EnsureVideo())
         return false;
 
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    if (request.colorBits == 16)
-    {
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
-    }
-    else
-    {
-        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    }
-    // Most drivers offer 24 depth bits at most; ask for what the caller wants
-    // but no more than 24, so a 32-bit request does not fail on them.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depthBits > 24 ? 24 : request.depthBits);
+    SetContextAttributes(request.colorBits, request.depthBits);
 
     Uint32 flags = SDL_WINDOW_OPENGL;
     int x = request.x, y = request.y;
@@ -145,7 +163,10 @@ bool PlatformGLContext::Create(const GLContextRequest& request)
         if (SDL_GetClosestDisplayMode(request.display, &wanted, &closest) != nullptr)
             SDL_SetWindowDisplayMode(sdlWindow, &closest);
     }
-    SDL_GLContext sdlContext = SDL_GL_CreateContext(sdlWindow);
+    SDL_GLContext sdlContext = TakeSpareContext(request.colorBits, request.depthBits);
+    const bool adopted = sdlContext != nullptr;
+    if (!adopted)
+        sdlContext = SDL_GL_CreateContext(sdlWindow);
     if (sdlContext == nullptr)
     {
         RememberError("The OpenGL context could not be created");
@@ -160,6 +181,15 @@ bool PlatformGLContext::Create(const GLContextRequest& request)
         SDL_DestroyWindow(sdlWindow);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
+    }
+    if (adopted)
+    {
+        // A context takes its first drawable's size as its viewport and
+        // scissor box: the kept one took its probe window's.
+        int drawableWidth = 0, drawableHeight = 0;
+        SDL_GL_GetDrawableSize(sdlWindow, &drawableWidth, &drawableHeight);
+        glViewport(0, 0, drawableWidth, drawableHeight);
+        glScissor(0, 0, drawableWidth, drawableHeight);
     }
     window = sdlWindow;
     context = sdlContext;
@@ -350,6 +380,58 @@ bool PlatformGLContext::KeepDriverLoaded()
     if (!kept && EnsureVideo() && SDL_GL_LoadLibrary(nullptr) == 0)
         kept = true;
     return kept;
+}
+
+void PlatformGLContext::SetContextAttributes(int colorBits, int depthBits)
+{
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    if (AskedColorBits(colorBits) == 16)
+    {
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 6);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 5);
+    }
+    else
+    {
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    }
+    // Most drivers offer 24 depth bits at most; ask for what the caller wants
+    // but no more than 24, so a 32-bit request does not fail on them.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, AskedDepthBits(depthBits));
+}
+
+void PlatformGLContext::KeepSpareContext(void* context, int colorBits, int depthBits)
+{
+    if (context == nullptr || context == spare.context)
+        return;
+    DropSpareContext();
+    if (!StartVideo())
+    {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+        return;
+    }
+    spare.context = static_cast<SDL_GLContext>(context);
+    spare.colorBits = AskedColorBits(colorBits);
+    spare.depthBits = AskedDepthBits(depthBits);
+}
+
+void* PlatformGLContext::SpareContext(int colorBits, int depthBits)
+{
+    const bool same = spare.colorBits == AskedColorBits(colorBits) && spare.depthBits == AskedDepthBits(depthBits);
+    return same ? spare.context : nullptr;
+}
+
+void PlatformGLContext::DropSpareContext()
+{
+    if (spare.context == nullptr)
+        return;
+    SDL_GL_DeleteContext(spare.context);
+    spare = KeptContext{};
+    StopVideo();
 }
 
 int PlatformGLContext::DisplayCount()

@@ -22,6 +22,16 @@
 //   depth and colour bits, whether the renderer is hardware accelerated where
 //   that is known). Properties the old pixel formats had and that have no
 //   equivalent here (renderer mode bits, client storage) are not reported.
+// - A context made before the game's only to look at the renderer (the
+//   display probe's) is kept rather than deleted: KeepSpareContext() takes it
+//   with the colour and depth bits it was made for (SetContextAttributes()
+//   with those bits before its window was made), and the next Create() whose
+//   request asks for the same bits makes it current on its own window instead
+//   of making a context (a context costs milliseconds of the start-up). Its
+//   viewport and scissor box are then set to the drawable, as a new
+//   context's are. A Create() that asks for other bits, or DropSpareContext(),
+//   deletes it. A kept context holds a reference on SDL's video, so it stays
+//   valid until it is taken or dropped.
 // - HasCurrentContext() tells whether any context of this layer is current on
 //   the calling thread; without one, sprite sheets keep their metadata only.
 // Main thread only.
@@ -104,6 +114,16 @@ public:
     // Keeps the video subsystem, and with it the GL driver, loaded until the
     // process ends (leak reports can then name the driver's own allocations).
     static bool KeepDriverLoaded();
+    // The OpenGL attributes Create() sets for a request of these colour and
+    // depth bits; a window made after this call can show such a context.
+    static void SetContextAttributes(int colorBits, int depthBits);
+    // Keeps `context` (not current; made after SetContextAttributes(colorBits,
+    // depthBits)) for the next Create() of the same bits; a context kept
+    // before is deleted unless it is this one.
+    static void KeepSpareContext(void* context, int colorBits, int depthBits);
+    // The kept context when it was made for these bits (it stays kept), else null.
+    static void* SpareContext(int colorBits, int depthBits);
+    static void DropSpareContext();
     static int DisplayCount();
 
 

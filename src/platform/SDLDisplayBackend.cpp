@@ -17,6 +17,11 @@ namespace platform {
 
 namespace {
 
+// The bits the game's drawing context asks for on a 32-bit display
+// (GLBuffer), which the renderer probe asks for too.
+constexpr int kProbeColorBits = 32;
+constexpr int kProbeDepthBits = 32;
+
 int32_t DepthOfFormat(Uint32 format)
 {
     // A driver that names no pixel format (offscreen) draws in true colour.
@@ -100,6 +105,8 @@ void SDLDisplayBackend::UnloadFunctions()
 {
     if (!videoStarted)
         return;
+    // A probe's context that no drawing context took goes with the library.
+    PlatformGLContext::DropSpareContext();
     platform::StopVideo();
     videoStarted = false;
 }
@@ -354,14 +361,19 @@ bool SDLDisplayBackend::ProbeRenderer(const PlatformDisplay* device, DisplayRend
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
 
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    // The probe asks for what the game's drawing context asks for on a
+    // 32-bit display and hands its context on to it (PlatformGLContext.h):
+    // the start-up makes one context, not two.
+    PlatformGLContext::SetContextAttributes(kProbeColorBits, kProbeDepthBits);
     SDL_Window* probe = SDL_CreateWindow("Orvex Saltra renderer probe", bounds.x, bounds.y, 16, 16,
                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     bool probed = false;
     if (probe != nullptr)
     {
-        SDL_GLContext context = SDL_GL_CreateContext(probe);
+        SDL_GLContext context =
+            static_cast<SDL_GLContext>(PlatformGLContext::SpareContext(kProbeColorBits, kProbeDepthBits));
+        if (context == nullptr)
+            context = SDL_GL_CreateContext(probe);
         if (context != nullptr)
         {
             if (SDL_GL_MakeCurrent(probe, context) == 0)
@@ -381,7 +393,12 @@ bool SDLDisplayBackend::ProbeRenderer(const PlatformDisplay* device, DisplayRend
                 }
                 SDL_GL_MakeCurrent(probe, nullptr);
             }
-            SDL_GL_DeleteContext(context);
+            if (probed)
+                PlatformGLContext::KeepSpareContext(context, kProbeColorBits, kProbeDepthBits);
+            else if (context == PlatformGLContext::SpareContext(kProbeColorBits, kProbeDepthBits))
+                PlatformGLContext::DropSpareContext();
+            else
+                SDL_GL_DeleteContext(context);
         }
         SDL_DestroyWindow(probe);
     }

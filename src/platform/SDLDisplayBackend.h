@@ -16,9 +16,12 @@
 // - Holding a display's desktop has nothing to do here: the game's full-screen
 //   window covers the display. The blanking window is the game's window.
 // - There is no beam position and no frame-buffer address.
-// - Renderer facts come from a hidden probe window with its own OpenGL context
-//   on the display (the caller's current context is made current again after);
-//   a software renderer (llvmpipe, softpipe, swrast) is not accelerated.
+// - Renderer facts come from a hidden probe window with an OpenGL context on
+//   the display (the caller's current context is made current again after);
+//   a software renderer (llvmpipe, softpipe, swrast) is not accelerated. The
+//   context has the attributes of the game's 32-bit drawing context and is
+//   kept for it (PlatformGLContext::KeepSpareContext); a later probe uses the
+//   kept one. UnloadFunctions() drops a kept context no one took.
 // - The modifier keys are SDL's modifier state.
 // Main thread only, except UpTime, DelayUntil and BeamPosition.
 #pragma once
