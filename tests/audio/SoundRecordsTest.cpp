@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <iterator>
 
+#include "ByteCuts.h"
 #include "AudioProbe.h"
 #include "BigEndianRecordBuilder.h"
 #include "LogCapture.h"
@@ -222,7 +223,7 @@ TEST_F(SoundRecordFixture, RecordsWithoutAUsableSoundNeverGetAPlayableHeader)
         builder.Add(Effect::kType, id++, c.data, c.name);
     // A record whose data chunk claims more than the record holds plays what it has.
     auto lying = good;
-    lying.resize(good.size() - 1000);
+    DropLastBytes(lying, 1000);
     builder.Add(Effect::kType, id++, lying, "cut");
     LogCapture log;
     Load(builder);

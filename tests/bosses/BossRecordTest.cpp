@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "ByteCuts.h"
 #include "BossFixture.h"
 #include "MResource.h"
 #include "RecordTables.h"
@@ -55,7 +56,7 @@ TEST_F(BossRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRecords)
         ASSERT_TRUE(manager->Initialize());
         // 1001 is one word short, 1002 has another kind's header, 1003 one word long.
         std::vector<uint8_t> shortRecord = RecordBytes(written, order);
-        shortRecord.resize(shortRecord.size() - 4);
+        DropLastBytes(shortRecord, 4);
         BossPropertiesResource otherKind = written;
         VersionedRecordHeader::Make(FourCharCode("TELE")).Write(otherKind.header, false);
         std::vector<uint8_t> longRecord = RecordBytes(written, order);

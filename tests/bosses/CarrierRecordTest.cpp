@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "ByteCuts.h"
 #include "../ground/TurretFixture.h"
 #include "CarrierManager.h"
 #include "MResource.h"
@@ -101,7 +102,7 @@ TEST_F(CarrierRecordTest, ReadsTheSameValuesFromEitherByteOrderAndKeepsOnlyWhole
         carriers->tables = &carrierTables;
         ASSERT_TRUE(carriers->Initialize());
         std::vector<uint8_t> shortRecord = CarrierBytes(written, order), longRecord = shortRecord;
-        shortRecord.resize(shortRecord.size() - 1);
+        DropLastBytes(shortRecord, 1);
         longRecord.resize(longRecord.size() + 1);
         std::vector<uint8_t> longerOld = CarrierBytes(old, order);
         longerOld.resize(longerOld.size() + 16);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "ByteCuts.h"
 #include "MResource.h"
 #include "GroundBossFixture.h"
 #include "RecordTables.h"
@@ -51,7 +52,7 @@ TEST_F(GroundBossRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRec
         ASSERT_TRUE(manager->Initialize());
         // 1001 is one word short, 1002 has another kind's header, 1003 one word long.
         std::vector<uint8_t> shortRecord = RecordBytes(written, order);
-        shortRecord.resize(shortRecord.size() - 4);
+        DropLastBytes(shortRecord, 4);
         GroundBossPropertiesResource otherKind = written;
         VersionedRecordHeader::Make(FourCharCode("ESBS")).Write(otherKind.header, false);
         std::vector<uint8_t> longRecord = RecordBytes(written, order);

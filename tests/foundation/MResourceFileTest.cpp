@@ -1,3 +1,4 @@
+#include "ByteCuts.h"
 #include "ContainerBuilder.h"
 #include "DamagedFiles.h"
 #include "DataFileTrouble.h"
@@ -361,7 +362,7 @@ TEST_F(MResourceFileTest, ARefusedDataFileIsNotedByName)
     ContainerBuilder builder;
     builder.Add(kSPRT, 1, Bytes("0123456789abcdef")).Add(kSPRT, 2, Bytes("ghijklmnopqrstuv"));
     std::vector<uint8_t> bytes = builder.Build();
-    bytes.resize(bytes.size() - 10);
+    DropLastBytes(bytes, 10);
     Write("Graphics.orvx", bytes);
     Write("Titles.orvx", Bytes(std::string(200, 'x')));
     Write("Settings.orvx", bytes);

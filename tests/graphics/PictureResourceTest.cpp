@@ -1,5 +1,6 @@
 // Pictures: loading 'PICT' records in both byte orders, refusing short ones,
 // and the splash draw read back from a real context.
+#include "ByteCuts.h"
 #include "PictureResource.h"
 
 #include "GLBuffer.h"
@@ -134,7 +135,7 @@ TEST_F(PictureResourceTest, RefusesRecordsShorterThanTheirPixels)
         std::vector<uint8_t> record = Record(kHost, c.format, 10, 6, c.bytesPerPixel);
         if (c.bytesPerPixel == 0)
             record.resize(PictureResource::kPixelOffset + 3);
-        record.resize(record.size() - static_cast<size_t>(c.cut));
+        DropLastBytes(record, static_cast<size_t>(c.cut));
         PictureResource picture;
         OpenedContainer local;
         ContainerBuilder container(kHost);

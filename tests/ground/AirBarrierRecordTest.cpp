@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "ByteCuts.h"
 #include "AirBarrierFixture.h"
 #include "RecordTables.h"
 #include "VersionedRecordHeader.h"
@@ -46,7 +47,7 @@ TEST_F(AirBarrierRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRec
         // 1001 is one word short, 1002 one word long, 1003 has another kind's
         // header, 1004 is old but of the full size and stays.
         std::vector<uint8_t> shortRecord = RecordBytes(written, order);
-        shortRecord.resize(shortRecord.size() - 4);
+        DropLastBytes(shortRecord, 4);
         std::vector<uint8_t> longRecord = RecordBytes(written, order);
         longRecord.resize(longRecord.size() + 4);
         AirBarrierPropertiesResource otherKind = written;

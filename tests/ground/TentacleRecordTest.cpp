@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "ByteCuts.h"
 #include "TentacleFixture.h"
 #include "VersionedRecordHeader.h"
 
@@ -25,7 +26,7 @@ TEST_F(TentacleRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRecor
         SCOPED_TRACE(order == ResourceLayout::kBigEndian ? "big-endian" : "little-endian");
         ASSERT_TRUE(NewTentacles());
         std::vector<uint8_t> shortRecord = TentacleBytes(written, order);
-        shortRecord.resize(shortRecord.size() - 4);
+        DropLastBytes(shortRecord, 4);
         TentaclePropertiesResource otherKind = written;
         VersionedRecordHeader::Make(FourCharCode("TURR")).Write(otherKind.header, false);
         ASSERT_TRUE(LoadTentacles({TentacleBytes(written, order), shortRecord, TentacleBytes(otherKind, order),

@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "ByteCuts.h"
 #include "MResource.h"
 #include "MResourceIDTranslator.h"
 #include "ResourceListManager.h"
@@ -39,7 +40,7 @@ TEST_F(TurretRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRecords
         ASSERT_TRUE(NewManager());
         // 1001 is one word short, 1002 has another kind's header, 1003 one word long.
         std::vector<uint8_t> shortRecord = RecordBytes(written, order);
-        shortRecord.resize(shortRecord.size() - 4);
+        DropLastBytes(shortRecord, 4);
         TurretPropertiesResource otherKind = written;
         VersionedRecordHeader::Make(FourCharCode("TENT")).Write(otherKind.header, false);
         std::vector<uint8_t> longRecord = RecordBytes(written, order);

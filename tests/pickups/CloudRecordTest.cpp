@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "ByteCuts.h"
 #include "CloudFixture.h"
 #include "MResource.h"
 #include "ResourceListManager.h"
@@ -50,7 +51,7 @@ TEST_F(CloudRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRecords)
         // 1001 is one word short, 1002 has another kind's header, 1003 a bad
         // end tag, 1004 is old but of the full size and stays, 1005 old and long.
         std::vector<uint8_t> shortRecord = RecordBytes(written, order);
-        shortRecord.resize(shortRecord.size() - 4);
+        DropLastBytes(shortRecord, 4);
         CloudPropertiesResource otherKind = written;
         VersionedRecordHeader::Make(FourCharCode("GOOD")).Write(otherKind.header, false);
         std::vector<uint8_t> badTag = RecordBytes(written, order);

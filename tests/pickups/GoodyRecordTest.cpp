@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "ByteCuts.h"
 #include "GoodyFixture.h"
 #include "MResource.h"
 #include "ResourceListManager.h"
@@ -51,7 +52,7 @@ TEST_F(GoodyRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRecords)
         // 1001 is one word short, 1002 has another kind's header, 1003 is old
         // but of the full size, and stays.
         std::vector<uint8_t> shortRecord = RecordBytes(written, order);
-        shortRecord.resize(shortRecord.size() - 4);
+        DropLastBytes(shortRecord, 4);
         GoodyPropertiesResource otherKind = written;
         VersionedRecordHeader::Make(FourCharCode("TELE")).Write(otherKind.header, false);
         GoodyPropertiesResource old = written;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "ByteCuts.h"
 #include "LogCapture.h"
 #include "MapBarrierFixture.h"
 #include "MapBarrierLayer.h"
@@ -233,7 +234,7 @@ TEST_F(MapBarrierLayerTest, RecordsThatDoNotHoldWhatTheyCountAreRefused)
     std::vector<uint8_t> otherType = good;
     std::memcpy(otherType.data(), "LYRP", 4);
     std::vector<uint8_t> shortRecord = good;
-    shortRecord.resize(good.size() - 1);
+    DropLastBytes(shortRecord, 1);
     const struct
     {
         const char* what;

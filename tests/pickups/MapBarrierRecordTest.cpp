@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "ByteCuts.h"
 #include "MapBarrierFixture.h"
 #include "RecordTables.h"
 #include "VersionedRecordHeader.h"
@@ -42,7 +43,7 @@ TEST_F(MapBarrierRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRec
         // 1001 is one word short, 1002 has another kind's header, 1003 is old
         // but of the full size and stays.
         std::vector<uint8_t> shortRecord = RecordBytes(written, order);
-        shortRecord.resize(shortRecord.size() - 4);
+        DropLastBytes(shortRecord, 4);
         MapBarrierPropertiesResource otherKind = written;
         VersionedRecordHeader::Make(FourCharCode("MOLN")).Write(otherKind.header, false);
         MapBarrierPropertiesResource old = written;

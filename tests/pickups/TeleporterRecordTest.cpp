@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "ByteCuts.h"
 #include "MResource.h"
 #include "TeleporterFixture.h"
 #include "VersionedRecordHeader.h"
@@ -47,7 +48,7 @@ TEST_F(TeleporterRecordTest, ReadsTheSameValuesFromEitherByteOrderAndDropsBadRec
         ASSERT_TRUE(manager->Initialize());
         // 1001 is one word short, 1002 has another kind's header, 1003 one word long.
         std::vector<uint8_t> shortRecord = RecordBytes(written, order);
-        shortRecord.resize(shortRecord.size() - 4);
+        DropLastBytes(shortRecord, 4);
         TeleporterPropertiesResource otherKind = written;
         VersionedRecordHeader::Make(FourCharCode("GOOD")).Write(otherKind.header, false);
         std::vector<uint8_t> longRecord = RecordBytes(written, order);

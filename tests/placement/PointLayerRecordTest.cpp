@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ByteCuts.h"
 #include "AmbientSoundLayer.h"
 #include "ExtraLayer.h"
 #include "MFile.h"
@@ -218,7 +219,7 @@ TEST_F(PointLayerRecordTest, RecordsRunningPastTheirDataAreRefused)
 {
     const int host = ResourceLayout::HostByteOrder();
     const auto cut = [](std::vector<uint8_t> bytes, size_t drop) {
-        bytes.resize(bytes.size() - drop);
+        DropLastBytes(bytes, drop);
         return bytes;
     };
     const auto recount = [](std::vector<uint8_t> bytes, uint32_t count) {
