@@ -73,7 +73,9 @@ public:
     template <class Layer, class Make>
     bool StoreLayer(const Layer* layer, uint32_t resourceID, const char* description, Make make)
     {
-        if (!CheckLayer(layer != nullptr, layer != nullptr && layer->initialized != 0))
+        // CheckLayer says why a layer cannot be stored; the null test is made
+        // here as well, so that no path the optimiser sees follows a null layer.
+        if (!CheckLayer(layer != nullptr, layer != nullptr && layer->initialized != 0) || layer == nullptr)
             return false;
         LOG_FORMAT("Generating a new %s layer resource for storage.", kind.word);
         return ReplaceResource(make(*layer, resourceID, description), resourceID);
