@@ -1,5 +1,7 @@
 #include "SpriteRecordBuilder.h"
 
+#include "ByteCuts.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
@@ -57,10 +59,7 @@ std::vector<uint8_t> SpriteRecordBuilder::Build() const
                         pixel[c] = fillPixel[c];
             }
     if (trim > 0)
-    {
-        const size_t cut = std::min(record.size(), static_cast<size_t>(trim));
-        record.erase(record.end() - static_cast<std::ptrdiff_t>(cut), record.end());
-    }
+        DropLastBytes(record, static_cast<size_t>(trim));
     else if (trim < 0)
     {
         // A test pads a record by at most a few bytes; a padding beyond any
