@@ -114,26 +114,39 @@ void DrawPasses(PassBatch& batch, const BackgroundTriangle& triangle, double ori
 // up to their rounding: the passes round to 8 bits after each pass, the
 // program once (a level or two of 255 where textures blend; a triangle of one
 // pass gives the very same pixels).
+//
+// A program of two or three passes hands the blender its stack's colour
+// premultiplied by the stack's opacity (blended one and one minus source
+// alpha): no division a fragment, and one rounding fewer. Each program's
+// vertex stage passes on only the coordinate sets its passes read, so a
+// software renderer sets up and steps no unused ones.
 namespace {
 
 // Corner k's texture coordinates and opacity of each pass: (u, v, alpha).
 constexpr int kPassCoordinates = 3;
+// A draw of at least this many triangles hands its first half on to the
+// renderer before laying out the rest.
+constexpr size_t kHandOnAtTriangles = 32;
 
-const char* const kCombinedVertexSource = R"(#version 110
+// PASSES is defined before this text.
+const char* const kCombinedVertexSource = R"(
 void main()
 {
     gl_Position = ftransform();
     gl_FrontColor = gl_Color;
     gl_TexCoord[0] = gl_MultiTexCoord0;
+#if PASSES >= 2
     gl_TexCoord[1] = gl_MultiTexCoord1;
+#endif
+#if PASSES == 3
     gl_TexCoord[2] = gl_MultiTexCoord2;
+#endif
 }
 )";
 
 // PASSES is defined before this text. A single pass gives its colour and
-// opacity as the fixed-function pass does; several give the colour of their
-// stack (its premultiplied colour over its opacity) and the stack's opacity,
-// for the usual source-alpha blend.
+// opacity as the fixed-function pass does, for the usual source-alpha blend;
+// several give their stack's premultiplied colour and its opacity.
 const char* const kCombinedFragmentSource = R"(
 uniform sampler2D passTexture0;
 uniform sampler2D passTexture1;
@@ -158,7 +171,7 @@ void main()
     colour = tint * texel.rgb * alpha + colour * (1.0 - alpha);
     cover = alpha + cover * (1.0 - alpha);
 #endif
-    gl_FragColor = vec4(cover > 0.0 ? colour / cover : vec3(0.0), cover);
+    gl_FragColor = vec4(colour, cover);
 #endif
 }
 )";
@@ -202,13 +215,13 @@ private:
             return false;
         }
         static const char* const samplers[] = {"passTexture0", "passTexture1", "passTexture2", nullptr};
-        static const char* const fragments[3] = {"#version 110\n#define PASSES 1\n", "#version 110\n#define PASSES 2\n",
-                                                 "#version 110\n#define PASSES 3\n"};
+        static const char* const heads[3] = {"#version 110\n#define PASSES 1\n", "#version 110\n#define PASSES 2\n",
+                                             "#version 110\n#define PASSES 3\n"};
         for (int k = 0; k < 3; ++k)
         {
-            std::string source = fragments[k];
-            source += kCombinedFragmentSource;
-            if (!programs[k].Build(kCombinedVertexSource, source.c_str(), samplers))
+            const std::string vertex = std::string(heads[k]) + kCombinedVertexSource;
+            const std::string fragment = std::string(heads[k]) + kCombinedFragmentSource;
+            if (!programs[k].Build(vertex.c_str(), fragment.c_str(), samplers))
                 return false;
         }
         return true;
@@ -505,8 +518,19 @@ struct BackgroundLayerDrawing::DrawBuffers
             glTexCoordPointer(kPassCoordinates, GL_FLOAT, stride, passCoordinates.data() + k * kPassCoordinates);
         }
         uint32_t passesInUse = 0;
+        // The ground fills the screen: its first half goes to a threaded
+        // renderer while the second is laid out.
+        const size_t half = records.size() / 2;
+        size_t laidOut = 0;
+        bool handedOn = records.size() < kHandOnAtTriangles;
         for (const Group& group : g)
         {
+            if (!handedOn && laidOut >= half)
+            {
+                glFlush();
+                handedOn = true;
+            }
+            laidOut += group.count;
             const GLShaderProgram* program = Programs().For(static_cast<int>(group.passLayer));
             if (program == nullptr || !program->Use())
                 continue;
@@ -516,11 +540,17 @@ struct BackgroundLayerDrawing::DrawBuffers
                 glActiveTexture(GL_TEXTURE0 + k);
                 glBindTexture(GL_TEXTURE_2D, group.textures[k]);
             }
+            // A stack of passes comes premultiplied.
+            const bool premultiplied = !group.opaque && group.passLayer > 1;
             if (group.opaque)
                 glDisable(GL_BLEND);
+            else if (premultiplied)
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(group.start * 3), static_cast<GLsizei>(group.count * 3));
             if (group.opaque)
                 glEnable(GL_BLEND);
+            else if (premultiplied)
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
         GLShaderProgram::UseNone();
         // The other units as they were found: nothing bound, no array.
