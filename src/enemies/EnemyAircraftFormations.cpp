@@ -134,7 +134,7 @@ void EnemyAircraft::AddAircraftToFormation(EnemyAircraft* member)
 {
     if (IsFormationFull() || member == nullptr || member == this)
         return;
-    const FormationDefinition& shape = formationDefinitions[formationShape % kFormationShapeCount];
+    const FormationDefinition& shape = FormationDefinitions()[formationShape % kFormationShapeCount];
     const uint32_t slot = nextFormationSlot;
     if (slot < 1 || slot >= static_cast<uint32_t>(shape.slotCount))
     {

@@ -351,7 +351,7 @@ std::array<FormationDefinition, kFormationShapeCount> BuildFormationDefinitions(
     std::array<FormationDefinition, kFormationShapeCount> table{};
     for (int entry = 0; entry < 36; entry++)
         table[entry] = Stored(RuleShape(entry));
-    static Drawing drawing; // large; built once at start-up
+    static Drawing drawing; // large; built once
     DrawFamilies(drawing);
     for (const Run& run : kCountPlan)
         for (int entry = run.first; entry <= run.last; entry++)
@@ -373,4 +373,8 @@ std::array<FormationDefinition, kFormationShapeCount> BuildFormationDefinitions(
 
 } // namespace
 
-const std::array<FormationDefinition, kFormationShapeCount> formationDefinitions = BuildFormationDefinitions();
+const std::array<FormationDefinition, kFormationShapeCount>& FormationDefinitions()
+{
+    static const std::array<FormationDefinition, kFormationShapeCount> table = BuildFormationDefinitions();
+    return table;
+}

@@ -27,4 +27,6 @@ static_assert(sizeof(FormationDefinition) == 398, "an entry is 398 bytes");
 
 constexpr uint32_t kFormationShapeCount = 315;
 
-extern const std::array<FormationDefinition, kFormationShapeCount> formationDefinitions;
+// The table, built on the first call (a millisecond or two of work; the
+// start-up makes that call while it waits for other work anyway).
+const std::array<FormationDefinition, kFormationShapeCount>& FormationDefinitions();

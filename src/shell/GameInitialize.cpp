@@ -45,6 +45,7 @@
 #include "ExtraLayerManager.h"
 #include "FaderList.h"
 #include "FloaterList.h"
+#include "FormationShapes.h"
 #include "FlyingTextList.h"
 #include "GLBuffer.h"
 #include "GameCheckManager.h"
@@ -561,6 +562,9 @@ bool InitializeGlobals(World& w)
     cloudManager.Initialize();
     playerAircraftManager.Initialize();
     enemyAircraftManager.Initialize();
+    // The formations' shapes are worked out now, while the movie libraries
+    // still load beside the start-up, not in the first level's frames.
+    FormationDefinitions();
     enemyHelicopterManager.Initialize();
     turretManager.Initialize();
     // The enemies' turrets turn at the difficulty's rate.

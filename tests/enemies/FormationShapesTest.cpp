@@ -50,7 +50,7 @@ TEST(FormationShapes, TheFirstEntriesAreLinesAndEchelonsOfTwoToFive)
             Slots expected;
             for (int k = 0; k < n; k++)
                 expected.emplace_back(side * f.dx * k, f.dy * k);
-            EXPECT_EQ(Used(formationDefinitions[entry]), expected);
+            EXPECT_EQ(Used(FormationDefinitions()[entry]), expected);
         }
 }
 
@@ -67,14 +67,14 @@ TEST(FormationShapes, TheTellingRows)
         {314, {{0, 0}, {0, -2}, {-2, -2}, {2, -2}, {-2, -4}, {2, -4}, {-1, -6}, {1, -6}, {0, -8}}},
     };
     for (const auto& [entry, slots] : rows)
-        EXPECT_EQ(Used(formationDefinitions[entry]), slots) << "entry " << entry;
+        EXPECT_EQ(Used(FormationDefinitions()[entry]), slots) << "entry " << entry;
 }
 
 TEST(FormationShapes, HowManyEntriesOfEachSize)
 {
-    ASSERT_EQ(formationDefinitions.size(), 315u);
+    ASSERT_EQ(FormationDefinitions().size(), 315u);
     std::map<int, int> counts;
-    for (const FormationDefinition& d : formationDefinitions)
+    for (const FormationDefinition& d : FormationDefinitions())
         counts[d.slotCount]++;
     const std::map<int, int> expected = {{2, 9}, {3, 13}, {4, 43}, {5, 55}, {6, 47}, {7, 43}, {8, 43}, {9, 62}};
     EXPECT_EQ(counts, expected);
@@ -82,10 +82,10 @@ TEST(FormationShapes, HowManyEntriesOfEachSize)
 
 TEST(FormationShapes, EveryShapeCanBeFlown)
 {
-    for (size_t e = 0; e < formationDefinitions.size(); e++)
+    for (size_t e = 0; e < FormationDefinitions().size(); e++)
     {
         SCOPED_TRACE(testing::Message() << "entry " << e);
-        const FormationDefinition& d = formationDefinitions[e];
+        const FormationDefinition& d = FormationDefinitions()[e];
         ASSERT_GE(d.slotCount, 2);
         ASSERT_LE(d.slotCount, 9);
         EXPECT_EQ(d.slots[0][0], 0);
@@ -120,9 +120,9 @@ TEST(FormationShapes, NoTwoDrawnShapesAreTheSame)
         return p;
     };
     std::map<std::vector<std::pair<int, int>>, size_t> seen;
-    for (size_t e = 36; e < formationDefinitions.size(); e++)
+    for (size_t e = 36; e < FormationDefinitions().size(); e++)
     {
-        const auto [it, fresh] = seen.emplace(places(formationDefinitions[e]), e);
+        const auto [it, fresh] = seen.emplace(places(FormationDefinitions()[e]), e);
         EXPECT_TRUE(fresh) << "entry " << e << " repeats entry " << it->second;
     }
 }
