@@ -310,7 +310,10 @@ bool DisplayChoicePainter::UseFace(platform::DialogWindow& window)
     const std::string path = platform::FindFontFile(kFacePattern, kFaceFile);
     if (window.UseFont(path.c_str(), kFacePixels))
         return true;
-    LOG_FORMAT("The font file %s could not be opened; the dialog is drawn in the built-in face.", kFaceFile);
+    if (const char* failure = platform::DialogWindow::FontLibraryFailure(); failure[0] != '\0')
+        LOG_FORMAT("The font library could not be opened (%s); the dialog is drawn in the built-in face.", failure);
+    else
+        LOG_FORMAT("The font file %s could not be opened; the dialog is drawn in the built-in face.", kFaceFile);
     return false;
 }
 

@@ -1,9 +1,9 @@
 #include "PlatformDialogWindow.h"
 
+#include "PlatformFontLibrary.h"
 #include "PlatformText.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <string>
 
@@ -131,25 +131,33 @@ bool DialogWindow::UseFont(const char* path, int pixelSize)
     CloseFont();
     if (path == nullptr || path[0] == '\0' || pixelSize <= 0)
         return false;
-    if (TTF_Init() != 0)
+    const FontEntryPoints* ttf = FontLibrary();
+    if (ttf == nullptr || ttf->Init() != 0)
         return false;
-    font = TTF_OpenFont(path, pixelSize);
+    font = ttf->OpenFont(path, pixelSize);
     if (font == nullptr)
     {
-        TTF_Quit();
+        ttf->Quit();
         return false;
     }
-    TTF_SetFontHinting(Font(font), TTF_HINTING_LIGHT);
+    ttf->SetFontHinting(Font(font), TTF_HINTING_LIGHT);
     return true;
+}
+
+const char* DialogWindow::FontLibraryFailure()
+{
+    return FontLibraryFailureSoFar().c_str();
 }
 
 void DialogWindow::CloseFont()
 {
+    // A font is only ever opened through the library.
     if (font == nullptr)
         return;
-    TTF_CloseFont(Font(font));
+    const FontEntryPoints* ttf = FontLibrary();
+    ttf->CloseFont(Font(font));
     font = nullptr;
-    TTF_Quit();
+    ttf->Quit();
 }
 
 int DialogWindow::TextWidth(const char* macRoman, size_t count) const
@@ -157,14 +165,14 @@ int DialogWindow::TextWidth(const char* macRoman, size_t count) const
     if (font == nullptr || macRoman == nullptr || count == 0)
         return 0;
     int width = 0, height = 0;
-    if (TTF_SizeUTF8(Font(font), Utf8(macRoman, count).c_str(), &width, &height) != 0)
+    if (FontLibrary()->SizeUTF8(Font(font), Utf8(macRoman, count).c_str(), &width, &height) != 0)
         return 0;
     return width;
 }
 
 int DialogWindow::LineHeight() const
 {
-    return font != nullptr ? TTF_FontHeight(Font(font)) : 0;
+    return font != nullptr ? FontLibrary()->FontHeight(Font(font)) : 0;
 }
 
 int DialogWindow::DrawText(int x, int y, const char* macRoman, size_t count)
@@ -172,7 +180,7 @@ int DialogWindow::DrawText(int x, int y, const char* macRoman, size_t count)
     if (font == nullptr || renderer == nullptr || macRoman == nullptr || count == 0 || macRoman[0] == '\0')
         return 0;
     const SDL_Color ink{colour[0], colour[1], colour[2], 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended(Font(font), Utf8(macRoman, count).c_str(), ink);
+    SDL_Surface* surface = FontLibrary()->RenderUTF8_Blended(Font(font), Utf8(macRoman, count).c_str(), ink);
     if (surface == nullptr)
         return 0;
     const int width = surface->w;

@@ -10,8 +10,10 @@
 // - The drawing calls do nothing before Create(); coordinates are the window's
 //   content coordinates, y down.
 // - ReadPixels() gives what was last drawn, as RGBA rows from the top.
-// - UseFont() opens a TrueType face (FreeType through SDL2_ttf) for the text
-//   calls; false, and no face, when the file cannot be opened. Texts are Mac
+// - UseFont() opens a TrueType face (FreeType through SDL2_ttf, opened at run
+//   time: PlatformFontLibrary.h) for the text calls; false, and no face, when
+//   the file or the library cannot be opened (FontLibraryFailure() says why
+//   of the library, empty when it opened or was not needed yet). Texts are Mac
 //   Roman; DrawText() draws in the current colour with the top of the face's
 //   line box at y and gives the width drawn. Without a face they do nothing.
 // Main thread only.
@@ -48,6 +50,7 @@ public:
     bool ReadPixels(Picture& picture) const;
 
     bool UseFont(const char* path, int pixelSize);
+    static const char* FontLibraryFailure();
     bool HasFont() const { return font != nullptr; }
     int TextWidth(const char* macRoman, size_t count) const;
     int LineHeight() const;

@@ -43,7 +43,7 @@ extern "C" {
 enum {
     TY_SUCCESS = 0,
     TY_TRANSFER_FAILED = -3,      /* no connection, stream error, timeout, status not 2xx, reply too big */
-    TY_OTHER_FAILURE = -5,        /* bad store, bad identification reply, unknown scoreboard */
+    TY_OTHER_FAILURE = -5,        /* bad store, bad identification reply, unknown scoreboard, no digest */
     TY_NO_CONFIGURATION = -6,     /* no configuration, or one without a server address */
     TY_NO_USER = -7,              /* configured but not identified */
     TY_XML_PARSE_FAILED = -8,     /* configuration, store or score list did not parse */

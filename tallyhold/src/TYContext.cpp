@@ -354,7 +354,10 @@ int32_t TYASubmitScore(TYContextHandle handle, int32_t scoreboardID, const _tysc
             return TY_NO_USER;
         }
         auto transfer = std::make_unique<HTTPTransfer>();
-        AddSubmitFields(*transfer, *context->config, scoreboardID, context->userID, context->userToken, *record);
+        if (!AddSubmitFields(*transfer, *context->config, scoreboardID, context->userID, context->userToken,
+                             *record)) {
+            return TY_OTHER_FAILURE;
+        }
         return LaunchOperation(*context, kSubmitPage, _typrivatecontext::kSubmit, std::move(transfer));
     } catch (const std::bad_alloc&) {
         return TY_OTHER_FAILURE;

@@ -1,9 +1,9 @@
 #include "TYProtocol.h"
 
+#include "CryptoLibrary.h"
 #include "TYOutput.h"
 #include "TYScoreFields.h"
 
-#include <openssl/evp.h>
 #include <tinyxml2.h>
 
 #include <cctype>
@@ -167,6 +167,10 @@ bool AddSubmitFields(HTTPTransfer& transfer, const TYXMLConfig& config, int32_t 
     std::string input = SubmitHashInput(config, *board, scoreboardID, userID, token, record);
     char hash[41];
     GenerateHashArgument(hash, input.data(), static_cast<int32_t>(input.size()));
+    if (hash[0] == '\0') {
+        PrintLine("Tallyhold could not hash the score; nothing submitted");
+        return false;
+    }
     transfer.AddParameter("hash", hash, 0);
     return true;
 }
@@ -394,8 +398,9 @@ extern "C" void GenerateHashArgument(char* output, const void* bytes, int32_t le
     }
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;
-    if (length < 0 || (bytes == nullptr && length > 0) ||
-        EVP_Digest(bytes, static_cast<size_t>(length), digest, &digestLength, EVP_sha1(), nullptr) != 1) {
+    const tallyhold::CryptoEntryPoints* crypto = tallyhold::Crypto();
+    if (length < 0 || (bytes == nullptr && length > 0) || crypto == nullptr ||
+        crypto->Digest(bytes, static_cast<size_t>(length), digest, &digestLength, crypto->sha1(), nullptr) != 1) {
         output[0] = '\0';
         return;
     }

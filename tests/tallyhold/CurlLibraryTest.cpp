@@ -26,15 +26,6 @@ struct ClientLibraryInUse {
     ~ClientLibraryInUse() { tallyhold::ReloadCurlForTesting(kCurlSoname); }
 };
 
-size_t CountOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-        ++count;
-    }
-    return count;
-}
-
 } // namespace
 
 TEST(CurlLibraryTest, EveryEntryPointIsFoundInTheRuntimeLibrary)

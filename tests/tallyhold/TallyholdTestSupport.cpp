@@ -47,6 +47,15 @@ std::vector<LoopbackScoreServer::Board> TestServerBoards()
     };
 }
 
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
 int32_t PollToEnd(TYContextHandle handle)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

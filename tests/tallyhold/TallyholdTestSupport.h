@@ -20,6 +20,9 @@ std::vector<LoopbackScoreServer::Board> TestServerBoards();
 // Polls until the operation has ended; its outcome.
 int32_t PollToEnd(TYContextHandle handle);
 
+// How many times `part` occurs in `text`, without overlaps.
+size_t CountOf(const std::string& text, const std::string& part);
+
 // A context configured for the server, not identified.
 TYContextHandle ConfiguredContext(const std::string& serverURL, double timeoutSeconds = 5.0);
 
