@@ -6,6 +6,26 @@
 
 #include "SpriteQuadBatch.h"
 
+namespace {
+
+// Quads of one glDrawArrays at most. A software renderer's vertex stage
+// goes over every vertex of a draw each time it empties its vertex buffer
+// while quads that cross the window's edge are clipped, so one long draw
+// costs it more than its length (a pool of particles 5 ms a frame); the
+// same quads in the same order in draws of this many give the same picture.
+constexpr uint32_t kQuadsPerDraw = 64;
+
+void DrawQuads(uint32_t first, uint32_t count)
+{
+    for (uint32_t done = 0; done < count; done += kQuadsPerDraw)
+    {
+        const uint32_t quads = count - done < kQuadsPerDraw ? count - done : kQuadsPerDraw;
+        glDrawArrays(GL_QUADS, static_cast<GLint>((first + done) * 4), static_cast<GLsizei>(quads * 4));
+    }
+}
+
+} // namespace
+
 void DrawQuadRuns(const float* positions, const float* textureCoordinates, const float* colours,
                   const uint32_t* runTexture, const uint32_t* runStart, const uint32_t* runQuads, uint32_t runCount)
 {
@@ -20,7 +40,7 @@ void DrawQuadRuns(const float* positions, const float* textureCoordinates, const
     for (uint32_t run = 0; run < runCount; ++run)
     {
         glBindTexture(GL_TEXTURE_2D, runTexture[run]);
-        glDrawArrays(GL_QUADS, static_cast<GLint>(runStart[run] * 4), static_cast<GLsizei>(runQuads[run] * 4));
+        DrawQuads(runStart[run], runQuads[run]);
     }
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -154,7 +174,7 @@ uint32_t OrderedQuadRuns::DrawRuns()
         if (applyTag != nullptr)
             applyTag(runTag[run]);
         glBindTexture(GL_TEXTURE_2D, runTexture[run]);
-        glDrawArrays(GL_QUADS, static_cast<GLint>(runStart[run] * 4), static_cast<GLsizei>(runQuads[run] * 4));
+        DrawQuads(runStart[run], runQuads[run]);
     }
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -33,6 +33,27 @@ std::vector<uint8_t> ReadAll()
     return pixels;
 }
 
+// The quads in immediate mode, one glBegin/glEnd each, over a cleared canvas.
+void DrawOneByOne(const std::vector<Quad>& quads, const uint32_t (&textures)[2])
+{
+    GLDrawingFixture::ClearTo(30, 60, 90);
+    glEnable(GL_BLEND);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    for (const Quad& q : quads)
+    {
+        Blend(q.additive);
+        glBindTexture(GL_TEXTURE_2D, textures[q.sheet]);
+        glColor4fv(q.colour);
+        glBegin(GL_QUADS);
+        for (int k = 0; k < 4; ++k)
+        {
+            glTexCoord2f(q.textureCoordinates[2 * k], q.textureCoordinates[2 * k + 1]);
+            glVertex2f(q.positions[2 * k], q.positions[2 * k + 1]);
+        }
+        glEnd();
+    }
+}
+
 TEST_F(QuadRunsTest, RunsDrawThePictureOfTheQuadsDrawnOneByOne)
 {
     std::unique_ptr<SpriteImage> sheets[2];
@@ -73,22 +94,7 @@ TEST_F(QuadRunsTest, RunsDrawThePictureOfTheQuadsDrawnOneByOne)
         quads.push_back(q);
     }
 
-    ClearTo(30, 60, 90);
-    glEnable(GL_BLEND);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    for (const Quad& q : quads)
-    {
-        Blend(q.additive);
-        glBindTexture(GL_TEXTURE_2D, textures[q.sheet]);
-        glColor4fv(q.colour);
-        glBegin(GL_QUADS);
-        for (int k = 0; k < 4; ++k)
-        {
-            glTexCoord2f(q.textureCoordinates[2 * k], q.textureCoordinates[2 * k + 1]);
-            glVertex2f(q.positions[2 * k], q.positions[2 * k + 1]);
-        }
-        glEnd();
-    }
+    DrawOneByOne(quads, textures);
     GLfloat oneByOneColour[4], oneByOneTexture[4];
     glGetFloatv(GL_CURRENT_COLOR, oneByOneColour);
     glGetFloatv(GL_CURRENT_TEXTURE_COORDS, oneByOneTexture);
@@ -134,6 +140,64 @@ TEST_F(QuadRunsTest, RunsDrawThePictureOfTheQuadsDrawnOneByOne)
     for (size_t i = 0; i < oneByOne.size(); i += 4)
         changed += oneByOne[i] != 30 || oneByOne[i + 1] != 60 || oneByOne[i + 2] != 90;
     EXPECT_GT(changed, kSize * kSize / 3);
+}
+
+// One run far longer than a single draw takes, its quads overlapping and
+// many crossing the canvas's edges (clipped): the run is drawn in parts, in
+// order, and gives the pixels of its quads drawn one by one.
+TEST_F(QuadRunsTest, ALongRunCrossingTheEdgesGivesThePictureOfItsQuadsOneByOne)
+{
+    const auto texel = [](uint32_t x, uint32_t y, uint8_t* p) {
+        p[0] = static_cast<uint8_t>(x * 16);
+        p[1] = static_cast<uint8_t>(y * 16);
+        p[2] = 120;
+        p[3] = static_cast<uint8_t>(60 + (x ^ y) * 8);
+    };
+    std::unique_ptr<SpriteImage> sheet = LoadSheet(HostSheet().Size(16, 16).Pixels(texel));
+    ASSERT_NE(sheet, nullptr);
+    const uint32_t textures[2] = {sheet->Texture(), sheet->Texture()};
+    constexpr uint32_t kQuads = 300;
+    std::vector<Quad> quads;
+    for (uint32_t i = 0; i < kQuads; ++i)
+    {
+        Quad q{};
+        const float x = -12.0f + static_cast<float>((i * 13) % (kSize + 16));
+        const float y = -12.0f + static_cast<float>((i * 29) % (kSize + 16));
+        const float w = 9.0f + static_cast<float>(i % 7), turn = 0.15f * static_cast<float>(i % 3);
+        const float corners[8] = {x, y, x + turn * w, y + w, x + w + turn * w, y + w, x + w, y};
+        const float uv[8] = {0, 0, 0, 1, 1, 1, 1, 0};
+        for (int k = 0; k < 8; ++k)
+        {
+            q.positions[k] = corners[k];
+            q.textureCoordinates[k] = uv[k];
+        }
+        q.colour[0] = static_cast<float>(i % 10) / 10.0f;
+        q.colour[1] = 1.0f - static_cast<float>(i % 5) / 5.0f;
+        q.colour[2] = 0.7f;
+        q.colour[3] = 0.25f + static_cast<float>(i % 4) * 0.2f;
+        quads.push_back(q);
+    }
+    DrawOneByOne(quads, textures);
+    const std::vector<uint8_t> oneByOne = ReadAll();
+
+    ClearTo(30, 60, 90);
+    glEnable(GL_BLEND);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    OrderedQuadRuns runs(kQuads, &Blend);
+    for (const Quad& q : quads)
+        runs.Add(textures[0], 0, q.positions, q.textureCoordinates, q.colour[0], q.colour[1], q.colour[2],
+                 q.colour[3]);
+    EXPECT_EQ(runs.Draw(), 1u); // one run
+    const std::vector<uint8_t> batched = ReadAll();
+    int differing = 0, changed = 0;
+    for (size_t i = 0; i < batched.size(); i += 4)
+    {
+        differing += batched[i] != oneByOne[i] || batched[i + 1] != oneByOne[i + 1] ||
+                     batched[i + 2] != oneByOne[i + 2];
+        changed += oneByOne[i] != 30 || oneByOne[i + 1] != 60 || oneByOne[i + 2] != 90;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(changed, kSize * kSize / 2);
 }
 
 TEST_F(QuadRunsTest, AnEmptyBufferDrawsNothing)
