@@ -1,5 +1,6 @@
 #include "CryptoLibrary.h"
 
+#include "RuntimeLibrary.h"
 #include "TYOutput.h"
 
 #include <openssl/opensslv.h>
@@ -36,12 +37,9 @@ std::string CryptoSoname()
 
 bool LoadCryptoEntryPoints(const char* soname, CryptoEntryPoints* table, std::string* reason)
 {
-    void* handle = dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* why = dlerror();
-        *reason = why != nullptr ? why : std::string(soname) + ": cannot be opened";
+    void* handle = OpenRuntimeLibrary(soname, reason);
+    if (handle == nullptr)
         return false;
-    }
     CryptoEntryPoints found;
 #define TALLYHOLD_CRYPTO_LOOK_UP(name)                                                                                 \
     found.name = reinterpret_cast<decltype(&::EVP_##name)>(dlsym(handle, "EVP_" #name));                               \

@@ -1,5 +1,6 @@
 #include "CurlLibrary.h"
 
+#include "RuntimeLibrary.h"
 #include "TYOutput.h"
 
 #include <dlfcn.h>
@@ -30,14 +31,9 @@ Loader& TheLoader()
 
 bool LoadCurlEntryPoints(const char* soname, CurlEntryPoints* table, std::string* reason)
 {
-    // Lazy binding: of the functions libcurl and its dependencies import, only
-    // those a transfer reaches are ever bound.
-    void* handle = dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
-    if (handle == nullptr) {
-        const char* why = dlerror();
-        *reason = why != nullptr ? why : std::string(soname) + ": cannot be opened";
+    void* handle = OpenRuntimeLibrary(soname, reason);
+    if (handle == nullptr)
         return false;
-    }
     CurlEntryPoints found;
 #define TALLYHOLD_CURL_LOOK_UP(name)                                                                                   \
     found.name = reinterpret_cast<decltype(&::curl_##name)>(dlsym(handle, "curl_" #name));                             \

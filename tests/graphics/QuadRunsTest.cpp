@@ -54,6 +54,19 @@ void DrawOneByOne(const std::vector<Quad>& quads, const uint32_t (&textures)[2])
     }
 }
 
+// A quad of side `w` at (x, y), its far edge shifted by `turn` of its side,
+// showing its whole sheet.
+void PlaceParallelogram(Quad* q, float x, float y, float w, float turn)
+{
+    const float corners[8] = {x, y, x + turn * w, y + w, x + w + turn * w, y + w, x + w, y};
+    const float uv[8] = {0, 0, 0, 1, 1, 1, 1, 0};
+    for (int k = 0; k < 8; ++k)
+    {
+        q->positions[k] = corners[k];
+        q->textureCoordinates[k] = uv[k];
+    }
+}
+
 TEST_F(QuadRunsTest, RunsDrawThePictureOfTheQuadsDrawnOneByOne)
 {
     std::unique_ptr<SpriteImage> sheets[2];
@@ -80,13 +93,7 @@ TEST_F(QuadRunsTest, RunsDrawThePictureOfTheQuadsDrawnOneByOne)
         q.additive = (i / 5) % 2;
         const float x = 4.0f + static_cast<float>((i * 7) % 40), y = 3.0f + static_cast<float>((i * 11) % 44);
         const float w = 10.0f + static_cast<float>(i % 9), turn = 0.1f * static_cast<float>(i % 4);
-        const float corners[8] = {x, y, x + turn * w, y + w, x + w + turn * w, y + w, x + w, y};
-        const float uv[8] = {0, 0, 0, 1, 1, 1, 1, 0};
-        for (int k = 0; k < 8; ++k)
-        {
-            q.positions[k] = corners[k];
-            q.textureCoordinates[k] = uv[k];
-        }
+        PlaceParallelogram(&q, x, y, w, turn);
         q.colour[0] = 0.2f + 0.02f * static_cast<float>(i);
         q.colour[1] = 1.0f - 0.02f * static_cast<float>(i);
         q.colour[2] = 0.5f;
@@ -164,13 +171,7 @@ TEST_F(QuadRunsTest, ALongRunCrossingTheEdgesGivesThePictureOfItsQuadsOneByOne)
         const float x = -12.0f + static_cast<float>((i * 13) % (kSize + 16));
         const float y = -12.0f + static_cast<float>((i * 29) % (kSize + 16));
         const float w = 9.0f + static_cast<float>(i % 7), turn = 0.15f * static_cast<float>(i % 3);
-        const float corners[8] = {x, y, x + turn * w, y + w, x + w + turn * w, y + w, x + w, y};
-        const float uv[8] = {0, 0, 0, 1, 1, 1, 1, 0};
-        for (int k = 0; k < 8; ++k)
-        {
-            q.positions[k] = corners[k];
-            q.textureCoordinates[k] = uv[k];
-        }
+        PlaceParallelogram(&q, x, y, w, turn);
         q.colour[0] = static_cast<float>(i % 10) / 10.0f;
         q.colour[1] = 1.0f - static_cast<float>(i % 5) / 5.0f;
         q.colour[2] = 0.7f;
