@@ -4,7 +4,8 @@
 // full (particles, projectiles, 20 enemy aircraft and 100 pieces of debris).
 //
 // Measured: the game's loop as the frame benchmark runs it, a world step and
-// the real draw pass, cleared, swapped and finished (glFinish). The fragments
+// the real draw pass, cleared as the game's screen clears it, swapped and
+// finished (glFinish). The fragments
 // each frame writes are counted with an occlusion query (GL_SAMPLES_PASSED).
 // Floor: a frame that writes the same number of fragments, frame by frame, as
 // the cheapest drawing can: textured, blended, screen-sized quads in one draw
@@ -189,7 +190,7 @@ const bench::TimedSide gameSide{[] {
                                      for (int frame = 0; frame < kFramesPerRound; ++frame)
                                      {
                                          UpdateGameObjects(world);
-                                         world_frame::Begin(kWidth, kHeight);
+                                         world_frame::BeginAsGame(kWidth, kHeight);
                                          query.begin(GL_SAMPLES_PASSED, query.queries[frame]);
                                          DrawGameObjects(world);
                                          query.end(GL_SAMPLES_PASSED);
@@ -281,7 +282,7 @@ void PrintItems(double floorNanosecondsPerFragment, bool gathered)
     for (int frame = 0; frame < kFrames; ++frame)
     {
         UpdateGameObjects(world);
-        world_frame::Begin(kWidth, kHeight);
+        world_frame::BeginAsGame(kWidth, kHeight);
         glFinish();
         drawnCount = 0;
         world.sources.drawPass = &OpenItem;

@@ -1,8 +1,6 @@
 #include "GameScreen.h"
 #include "World.h"
 
-#include <GL/gl.h>
-
 #include "BackgroundDisplay.h"
 #include "CarrierLanding.h"
 #include "DialogControls.h"
@@ -23,6 +21,7 @@
 #include "SoundLoops.h"
 #include "PauseHelpMovieScreens.h"
 #include "VideoTimer.h"
+#include "WorldView.h"
 
 namespace {
 
@@ -290,10 +289,7 @@ void GameScreen(World& w)
     GLBuffer* buffer = GLBuffer::glBuffer;
     const bool drawing = buffer != nullptr && buffer->CanDraw();
     if (drawing)
-    {
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+        ClearWorldFrame();
     DrawGameObjects(w);
     if (drawing)
     {

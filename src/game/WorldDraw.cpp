@@ -47,6 +47,9 @@ bool Drawing()
 // drawn; set at the start of each pass.
 bool drawing = false;
 DrawPassRecorder recorder = nullptr;
+// Whether the frame was cleared to transparent black for the next pass
+// (ClearWorldFrame), with nothing drawn on it since.
+bool frameCleared = false;
 
 // Names the item to the recorder; true when it is to be drawn.
 bool Item(const char* name)
@@ -98,7 +101,9 @@ void ZoomMargins(double scale, double* extraWidth, double* extraHeight)
     *extraHeight = static_cast<double>(displayAreaHeight) / k - static_cast<double>(displayAreaHeight);
 }
 
-void DrawGround(const World::View& view, const World::Layers& map, const WorldTables& tables)
+// Over a frame cleared for it, the first ground layer drawn lies on
+// transparent black; every later one over the layers beneath.
+void DrawGround(const World::View& view, const World::Layers& map, const WorldTables& tables, bool overClearedFrame)
 {
     double extraWidth = 0, extraHeight = 0;
     ZoomMargins(view.screenScale, &extraWidth, &extraHeight);
@@ -115,9 +120,14 @@ void DrawGround(const World::View& view, const World::Layers& map, const WorldTa
     const Layer layers[] = {{&map.backgroundLayer0, "background layer 0", true},
                             {&map.backgroundLayer1, "background layer 1", detail <= 1},
                             {&map.backgroundLayer2, "background layer 2", detail == 0}};
+    using Beneath = BackgroundLayerDrawing::Beneath;
+    Beneath beneath = overClearedFrame ? Beneath::kTransparentBlack : Beneath::kAnything;
     for (const Layer& layer : layers)
         if (layer.shown && layer.layer->initialized != 0 && Item(layer.name))
-            layer.layer->DrawBackgroundLayer(left, right, bottom, top, extraWidth, extraHeight);
+        {
+            layer.layer->DrawBackgroundLayer(left, right, bottom, top, extraWidth, extraHeight, beneath);
+            beneath = Beneath::kAnything;
+        }
     if (map.tileLayer.initialized != 0 && Item("tile layer"))
         map.tileLayer.DrawTileLayer(left, right, bottom, top, extraWidth, extraHeight);
     // The decorations lie on the ground, under every object.
@@ -262,10 +272,19 @@ void SizeGroundDrawBuffers(const World& w)
                                w.view.backgroundAreaHeight + 2.0 * extraHeight);
 }
 
+void ClearWorldFrame()
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    frameCleared = true;
+}
+
 void DrawWorld(const World& w)
 {
     drawing = Drawing();
     recorder = w.sources.drawPass;
+    const bool overClearedFrame = frameCleared && drawing;
+    frameCleared = false;
     if (!drawing && recorder == nullptr)
         return;
     if (drawing)
@@ -291,7 +310,7 @@ void DrawWorld(const World& w)
         }
     }
     // The ground layers place the map point (left, bottom) at the origin themselves.
-    DrawGround(view, w.layers, *w.tables);
+    DrawGround(view, w.layers, *w.tables, overClearedFrame);
     // The ground fills the screen and is most of a frame's fill: handed to a
     // threaded renderer now, it is drawn while the objects are laid out.
     if (drawing)

@@ -43,6 +43,11 @@ double MapFillingZoom(const World& w);
 // and the faders. Without a drawing context nothing is drawn (the world's
 // recorder, `sources.drawPass`, when installed, still hears the order).
 void DrawWorld(const World& w);
+// Clears the frame to transparent black for the next DrawWorld, which then
+// lays its first ground layer on it without reading it back. Call it
+// right before the world is drawn: anything drawn between the two would be
+// overwritten where the ground's stacks lie.
+void ClearWorldFrame();
 
 // The zoom that shows the most of the map (the view's lowest scale).
 constexpr double kWidestZoom = 0.5;

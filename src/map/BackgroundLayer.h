@@ -83,11 +83,12 @@ public:
                            uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
 
     // Drawing (BackgroundLayerDrawing): the layer draws with the map point
-    // (left, bottom) at the origin of the model-view space.
-    void DrawBackgroundLayer(double left, double right, double bottom, double top, double marginX,
-                             double marginY) const
+    // (left, bottom) at the origin of the model-view space, over what
+    // `beneath` says the frame holds there.
+    void DrawBackgroundLayer(double left, double right, double bottom, double top, double marginX, double marginY,
+                             BackgroundLayerDrawing::Beneath beneath = BackgroundLayerDrawing::Beneath::kAnything) const
     {
-        drawing.Draw(left, right, bottom, top, marginX, marginY);
+        drawing.Draw(left, right, bottom, top, marginX, marginY, beneath);
     }
     // Sizes the draw buffers once for views up to this size (map units,
     // margins included), from the passes the densest part of the layer

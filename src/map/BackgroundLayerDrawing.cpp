@@ -117,7 +117,9 @@ void DrawPasses(PassBatch& batch, const BackgroundTriangle& triangle, double ori
 //
 // A program of two or three passes hands the blender its stack's colour
 // premultiplied by the stack's opacity (blended one and one minus source
-// alpha): no division a fragment, and one rounding fewer. Each program's
+// alpha): no division a fragment, and one rounding fewer. Over a frame
+// cleared to transparent black that blend gives the stack itself, so there
+// the stack is written unblended and the renderer reads nothing beneath. Each program's
 // vertex stage passes on only the coordinate sets its passes read, so a
 // software renderer sets up and steps no unused ones.
 namespace {
@@ -294,6 +296,8 @@ struct BackgroundLayerDrawing::DrawBuffers
     uint32_t passCapacity = 0, groupCapacity = 0;
     double originX = 0, originY = 0;
     bool combined = false;
+    // Whether the stacks are laid over transparent black (see Beneath).
+    bool overTransparentBlack = false;
 
     // Sizes every buffer once; nothing grows afterwards.
     void Reserve(uint32_t passes, uint32_t groupCount)
@@ -316,12 +320,13 @@ struct BackgroundLayerDrawing::DrawBuffers
     }
 
     // Combined when the context runs the programs (checked once a draw).
-    void Begin(double x, double y)
+    void Begin(double x, double y, Beneath beneath)
     {
         Clear();
         originX = x;
         originY = y;
         combined = Programs().For(1) != nullptr;
+        overTransparentBlack = beneath == Beneath::kTransparentBlack;
     }
 
     uint32_t GroupOf(uint32_t passLayer, const uint32_t (&textures)[3], bool opaque)
@@ -540,14 +545,16 @@ struct BackgroundLayerDrawing::DrawBuffers
                 glActiveTexture(GL_TEXTURE0 + k);
                 glBindTexture(GL_TEXTURE_2D, group.textures[k]);
             }
-            // A stack of passes comes premultiplied.
+            // A stack of passes comes premultiplied; over transparent black
+            // it is its own blend.
             const bool premultiplied = !group.opaque && group.passLayer > 1;
-            if (group.opaque)
+            const bool unblended = group.opaque || (premultiplied && overTransparentBlack);
+            if (unblended)
                 glDisable(GL_BLEND);
             else if (premultiplied)
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(group.start * 3), static_cast<GLsizei>(group.count * 3));
-            if (group.opaque)
+            if (unblended)
                 glEnable(GL_BLEND);
             else if (premultiplied)
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -608,7 +615,7 @@ void BackgroundLayerDrawing::Release()
 }
 
 void BackgroundLayerDrawing::Draw(double left, double right, double bottom, double top, double marginX,
-                                  double marginY)
+                                  double marginY, Beneath beneath)
 {
     if (!mesh.initialized || !mesh.triangles)
         return;
@@ -630,7 +637,7 @@ void BackgroundLayerDrawing::Draw(double left, double right, double bottom, doub
     if (!drawBuffers)
         return;
     DrawBuffers& buffers = *drawBuffers;
-    buffers.Begin(left, bottom);
+    buffers.Begin(left, bottom, beneath);
     for (int64_t row = firstRow; row <= lastRow; ++row)
     {
         const BackgroundTriangle* rowTriangles = &mesh.triangles[static_cast<size_t>(row) * trianglesPerRow];
@@ -725,7 +732,7 @@ void BackgroundLayerDrawing::DrawTriangle(uint32_t triangleIndex, uint32_t trian
         return;
     }
     DrawBuffers& buffers = SingleTriangleBuffers();
-    buffers.Begin(originX, originY);
+    buffers.Begin(originX, originY, Beneath::kAnything);
     buffers.Add(triangle);
     buffers.Flush();
 }

@@ -58,9 +58,20 @@ public:
     BackgroundLayerDrawing(const BackgroundLayerDrawing&) = delete;
     BackgroundLayerDrawing& operator=(const BackgroundLayerDrawing&) = delete;
 
+    // What a draw lays its triangles over: whatever the frame holds, or a
+    // frame just cleared to transparent black with nothing drawn on it yet.
+    enum class Beneath
+    {
+        kAnything,
+        kTransparentBlack
+    };
+
     // The mesh's triangles in the view (map units; the map point (left,
-    // bottom) drawn at the origin of the model-view space).
-    void Draw(double left, double right, double bottom, double top, double marginX, double marginY);
+    // bottom) drawn at the origin of the model-view space). Over transparent
+    // black a stack of passes is written without reading the frame: blended
+    // one and one minus its opacity over nothing, it gives itself to the bit.
+    void Draw(double left, double right, double bottom, double top, double marginX, double marginY,
+              Beneath beneath = Beneath::kAnything);
     // Sizes the draw buffers once for views up to this size (map units,
     // margins included); drawing allocates nothing afterwards.
     void SetCapacity(double viewWidth, double viewHeight);

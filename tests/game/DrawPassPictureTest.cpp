@@ -71,6 +71,28 @@ double MeanChannel(const std::vector<uint8_t>& pixels, int channel)
     return sum / (pixels.size() / 4);
 }
 
+// Loads the demo scenario for a frame of kWidth x kHeight, its aircraft
+// flying on half thrust; `saved` gets the controls source EndShownLevel puts
+// back.
+::testing::AssertionResult LoadDemoWithThrust(WorldControlsSource* saved)
+{
+    if (!demo_world::Load(true))
+        return ::testing::AssertionFailure() << "the demo scenario did not load";
+    demo_world::UseDisplaySize(kWidth, kHeight);
+    *saved = world.sources.controls;
+    world.sources.controls = &Thrust;
+    return ::testing::AssertionSuccess();
+}
+
+// The frame drawn so far, finished: RGBA, row 0 at the bottom.
+std::vector<uint8_t> ReadFrame()
+{
+    glFinish();
+    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
 // Puts back what a test that showed a level changed, and unloads the demo.
 void EndShownLevel(WorldControlsSource savedSource)
 {
@@ -86,10 +108,8 @@ TEST(DrawPassPicture, LevelOneQuietAndCrowded)
 {
     if (!GLTestContext::Acquire(kWidth, kHeight))
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    ASSERT_TRUE(demo_world::Load(true));
-    demo_world::UseDisplaySize(kWidth, kHeight);
-    const WorldControlsSource savedSource = world.sources.controls;
-    world.sources.controls = &Thrust;
+    WorldControlsSource savedSource = nullptr;
+    ASSERT_TRUE(LoadDemoWithThrust(&savedSource));
     ASSERT_TRUE(demo_world::StartLevel(11));
     for (int i = 0; i < 150; i++)
         UpdateGameObjects(world);
@@ -186,10 +206,8 @@ TEST(DrawPassPicture, DrawingAFrameLeavesTheWorldAsItFoundIt)
 {
     if (!GLTestContext::Acquire(kWidth, kHeight))
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    ASSERT_TRUE(demo_world::Load(true));
-    demo_world::UseDisplaySize(kWidth, kHeight);
-    const WorldControlsSource savedSource = world.sources.controls;
-    world.sources.controls = &Thrust;
+    WorldControlsSource savedSource = nullptr;
+    ASSERT_TRUE(LoadDemoWithThrust(&savedSource));
     ASSERT_TRUE(demo_world::StartLevel(19));
     for (int i = 0; i < 50; i++)
         UpdateGameObjects(world);
@@ -327,14 +345,55 @@ TEST(DrawPassPicture, ThePanelShowsGameOverHidesTheSurvivalRowAndReadsNoShipWith
 // into runs and drawn one by one: the same picture, but for pixels on the
 // edge of a quad whose corners the processor and the matrix stack round
 // apart.
+TEST(DrawPassPicture, AFrameClearedForTheWorldGivesItsPixelsAndServesOneDrawOnly)
+{
+    if (!GLTestContext::Acquire(kWidth, kHeight))
+        GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
+    WorldControlsSource savedSource = nullptr;
+    ASSERT_TRUE(LoadDemoWithThrust(&savedSource));
+    // The frame cleared by hand to a colour and an opacity of 0, then drawn.
+    const auto drawOver = [](float grey) {
+        world_frame::Begin(kWidth, kHeight);
+        glClearColor(grey, grey, grey, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawWorldFrame(world);
+        return ReadFrame();
+    };
+    for (int32_t level = 0; level < 3; ++level)
+    {
+        SCOPED_TRACE(testing::Message() << "level " << level + 1);
+        ASSERT_TRUE(demo_world::StartLevel(23, level));
+        for (int i = 0; i < 60; i++)
+            UpdateGameObjects(world);
+        glBuffer.initialized = 1;
+        AdvanceWorldFrame(world);
+        const std::vector<uint8_t> overBlack = drawOver(0.0f);
+        const std::vector<uint8_t> overGrey = drawOver(0.5f);
+
+        // Cleared as the game's screen clears it: the same bytes, opacity too.
+        world_frame::BeginAsGame(kWidth, kHeight);
+        DrawWorldFrame(world);
+        EXPECT_TRUE(ReadFrame() == overBlack);
+
+        // Told of a clear the frame no longer holds, the ground hides the
+        // grey the stacks let through when blended; the next draw, told of
+        // nothing, blends again.
+        world_frame::BeginAsGame(kWidth, kHeight);
+        glClearColor(0.5f, 0.5f, 0.5f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawWorldFrame(world);
+        EXPECT_GT(GLCanvas::Compare(ReadFrame(), overGrey).pixels, kWidth * kHeight / 50);
+        EXPECT_TRUE(drawOver(0.5f) == overGrey);
+    }
+    EndShownLevel(savedSource);
+}
+
 TEST(DrawPassPicture, GatheredSpritesDrawTheFrameTheyDrawOneByOne)
 {
     if (!GLTestContext::Acquire(kWidth, kHeight))
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    ASSERT_TRUE(demo_world::Load(true));
-    demo_world::UseDisplaySize(kWidth, kHeight);
-    const WorldControlsSource savedSource = world.sources.controls;
-    world.sources.controls = &Thrust;
+    WorldControlsSource savedSource = nullptr;
+    ASSERT_TRUE(LoadDemoWithThrust(&savedSource));
     for (int32_t level = 0; level < 3; ++level)
     {
         SCOPED_TRACE(testing::Message() << "level " << level + 1);
@@ -357,10 +416,7 @@ TEST(DrawPassPicture, GatheredSpritesDrawTheFrameTheyDrawOneByOne)
                 sprite_quad_batch::Allow(gathered);
                 world_frame::Begin(kWidth, kHeight);
                 DrawWorldFrame(world);
-                glFinish();
-                std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
-                glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-                return pixels;
+                return ReadFrame();
             };
             const std::vector<uint8_t> oneByOne = draw(false);
             const std::vector<uint8_t> gathered = draw(true);

@@ -106,6 +106,17 @@ protected:
         layer.ProcessBackgroundLayer(0, 0, 0, 0);
     }
 
+    // The same with a row of a half transparent texture, so that texel
+    // opacity enters the stacks.
+    void BuildEveryBlendClassAndHalfOpacity(BackgroundLayer& layer)
+    {
+        ASSERT_NE(AddSprite(kTextureBase + 4, 0, {200, 40, 160, 128}), nullptr);
+        ASSERT_NO_FATAL_FAILURE(BuildEveryBlendClass(layer));
+        for (uint32_t column = 2; column < 6; ++column)
+            layer.SetNodeProperties(column, 3, kTextureBase + 4, 0, 0, 255, 255, 255, 200);
+        layer.ProcessBackgroundLayer(0, 0, 0, 0);
+    }
+
     BackgroundLayer background;
     TileLayer tiles;
 };
@@ -433,13 +444,8 @@ TEST_F(TerrainDrawingTest, OneProgramGivesThePictureOfThePassesUpToTheirRounding
 {
     if (!BackgroundLayer::CombinedDrawing())
         GTEST_SKIP() << "The context runs no shader programs";
-    // A half transparent texture too, so that texel opacity enters the stack.
-    ASSERT_NE(AddSprite(kTextureBase + 4, 0, {200, 40, 160, 128}), nullptr);
     BackgroundLayer layer;
-    ASSERT_NO_FATAL_FAILURE(BuildEveryBlendClass(layer));
-    for (uint32_t column = 2; column < 6; ++column)
-        layer.SetNodeProperties(column, 3, kTextureBase + 4, 0, 0, 255, 255, 255, 200);
-    layer.ProcessBackgroundLayer(0, 0, 0, 0);
+    ASSERT_NO_FATAL_FAILURE(BuildEveryBlendClassAndHalfOpacity(layer));
 
     struct Allowed
     {
@@ -490,6 +496,50 @@ TEST_F(TerrainDrawingTest, OneProgramGivesThePictureOfThePassesUpToTheirRounding
     EXPECT_LT(beyondOne, GLCanvas::kSize * GLCanvas::kSize / 20);
     EXPECT_LT(backdrop, GLCanvas::kSize * GLCanvas::kSize / 4);
     EXPECT_TRUE(GLCanvas::WritePNG("terrain-layer-combined.png", combined, GLCanvas::kSize, GLCanvas::kSize));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TerrainDrawingTest, OverTransparentBlackTheStacksAreWrittenUnreadToTheSameBits)
+{
+    if (!BackgroundLayer::CombinedDrawing())
+        GTEST_SKIP() << "The context runs no shader programs";
+    BackgroundLayer layer;
+    ASSERT_NO_FATAL_FAILURE(BuildEveryBlendClassAndHalfOpacity(layer));
+    int stacked = 0;
+    for (uint32_t row = 0; row < layer.triangleRows; ++row)
+        for (uint32_t index = 0; index < layer.trianglesPerRow; ++index)
+        {
+            const uint32_t blendClass = layer.Triangle(index, row)->blendClass & 7;
+            stacked += blendClass == 3 || blendClass >= 5;
+        }
+    ASSERT_GT(stacked, 10);
+
+    using Beneath = BackgroundLayerDrawing::Beneath;
+    // The canvas clears to the colour with an opacity of 0.
+    const auto draw = [&](Beneath beneath, double grey) {
+        GLCanvas::Begin(0, 0, grey, grey, grey);
+        layer.DrawBackgroundLayer(30, 30 + GLCanvas::kSize, 20, 20 + GLCanvas::kSize, 0, 0, beneath);
+        return GLCanvas::Read();
+    };
+    // Over transparent black, every channel to the bit, opacity included.
+    const std::vector<uint8_t> blended = draw(Beneath::kAnything, 0.0);
+    const std::vector<uint8_t> unread = draw(Beneath::kTransparentBlack, 0.0);
+    ASSERT_EQ(blended.size(), unread.size());
+    EXPECT_TRUE(blended == unread);
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    GLint source = -1;
+    glGetIntegerv(GL_BLEND_SRC, &source);
+    EXPECT_EQ(source, GL_SRC_ALPHA);
+
+    // The stacks really are written unread: over grey, where they are not
+    // opaque, the grey shows through a blended stack and not through one
+    // that was told the frame is transparent black.
+    const GLCanvas::Difference overGrey =
+        GLCanvas::Compare(draw(Beneath::kAnything, 0.5), draw(Beneath::kTransparentBlack, 0.5));
+    EXPECT_GT(overGrey.pixels, GLCanvas::kSize * GLCanvas::kSize / 20);
 }
 
 } // namespace

@@ -8,10 +8,13 @@
 #include "GLCanvas.h"
 #include "Game.h"
 #include "World.h"
+#include "WorldView.h"
 
 namespace world_frame {
 
-void Begin(int width, int height)
+namespace {
+
+void SetArea(int width, int height)
 {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
@@ -19,8 +22,21 @@ void Begin(int width, int height)
     glOrtho(0, width, 0, height, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+} // namespace
+
+void Begin(int width, int height)
+{
+    SetArea(width, height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void BeginAsGame(int width, int height)
+{
+    SetArea(width, height);
+    ClearWorldFrame();
 }
 
 std::vector<uint8_t> Draw(int width, int height)

@@ -11,6 +11,9 @@ namespace world_frame {
 // Sets the viewport and a pixel projection over the game area and clears it
 // to black.
 void Begin(int width, int height);
+// The same, the area cleared as the game's screen clears it for the world
+// (ClearWorldFrame): to transparent black, the ground laid on it unread.
+void BeginAsGame(int width, int height);
 // The frame's RGBA pixels, row 0 at the bottom.
 std::vector<uint8_t> Draw(int width, int height);
 // The red, green and blue sums over the square of half size `half` around
