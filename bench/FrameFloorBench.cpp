@@ -5,8 +5,8 @@
 //
 // Measured: the game's loop as the frame benchmark runs it, a world step and
 // the real draw pass, cleared as the game's screen clears it, swapped and
-// finished (glFinish). The fragments
-// each frame writes are counted with an occlusion query (GL_SAMPLES_PASSED).
+// finished (glFinish). The fragments each frame writes are counted with an
+// occlusion query (GL_SAMPLES_PASSED).
 // Floor: a frame that writes the same number of fragments, frame by frame, as
 // the cheapest drawing can: textured, blended, screen-sized quads in one draw
 // (the remainder in one part quad and one part row), cleared, swapped and

@@ -119,9 +119,9 @@ void DrawPasses(PassBatch& batch, const BackgroundTriangle& triangle, double ori
 // premultiplied by the stack's opacity (blended one and one minus source
 // alpha): no division a fragment, and one rounding fewer. Over a frame
 // cleared to transparent black that blend gives the stack itself, so there
-// the stack is written unblended and the renderer reads nothing beneath. Each program's
-// vertex stage passes on only the coordinate sets its passes read, so a
-// software renderer sets up and steps no unused ones.
+// the stack is written unblended and the renderer reads nothing beneath.
+// Each program's vertex stage passes on only the coordinate sets its passes
+// read, so a software renderer sets up and steps no unused ones.
 namespace {
 
 // Corner k's texture coordinates and opacity of each pass: (u, v, alpha).
