@@ -90,6 +90,11 @@ void SnakeBossDrawing::DrawPart(const SnakeBoss& boss, const ViewTransform& view
 
 void SnakeBossDrawing::Draw(SnakeBoss& boss, const ViewTransform& view)
 {
+    // Alive, hit, dying or posed; a destroyed serpent and its mounts are gone
+    // from the picture.
+    if (boss.active != 1 || (boss.state != SnakeBoss::kAlive && boss.state != SnakeBoss::kDamaged &&
+                             boss.state != SnakeBoss::kDying && boss.state != SnakeBoss::kTestPose))
+        return;
     const SnakeBossPropertiesResource& r = boss.properties;
     const SnakeBossBody& body = boss.body;
     const SnakeBossDamage& damage = boss.damage;

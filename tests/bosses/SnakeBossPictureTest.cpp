@@ -2,7 +2,8 @@
 // scenario, saved as "snake-boss-poses.png" in the build tree: the Marsh
 // Serpent laid out straight with the turret on its head, then curled after a hard turn, shaking and faded
 // while it arrives, darkened part by part after hits on its whole body, and
-// tinted red in its dying sequence among its explosions.
+// tinted red in its dying sequence among its explosions; once destroyed it
+// is drawn no more.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -179,6 +180,30 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     EXPECT_GT(boss->damage.dyingProgress, 0.3);
     EXPECT_GT(particlePool->numberObjects, 10) << "explosions burst along the body";
     pose(boss, true);
+
+    // Destroyed, and then inactive until the pool lets it go, the serpent
+    // and its mounts are drawn no more.
+    state.RunUntil([&] { return boss->state != SnakeBoss::kDying; },
+                   [&] {
+                       world.field.ClearSectors();
+                       boss->Update();
+                   },
+                   30.0);
+    ASSERT_EQ(boss->state, SnakeBoss::kDestroyed);
+    ASSERT_EQ(boss->active, 1u);
+    const std::vector<uint8_t> background = [&] {
+        GLCanvas::Begin(0, 0, 0.12, 0.22, 0.32);
+        return GLCanvas::Read();
+    }();
+    for (const char* gone : {"destroyed", "inactive"})
+    {
+        SCOPED_TRACE(gone);
+        pose(boss, false);
+        EXPECT_EQ(tiles.back(), background);
+        tiles.pop_back();
+        boss->Update();
+    }
+    EXPECT_EQ(boss->active, 0u);
 
     const int width = kTile * static_cast<int>(tiles.size());
     std::vector<uint8_t> picture(static_cast<size_t>(width) * kTile * 4);
