@@ -151,6 +151,9 @@ public:
     int32_t initialized = 0;
     bool alive = false; // states 1 to 3; the start distortion follows it
     uint32_t state = kInactive;
+    // Set while a player's missile may lock on the boss: alive or hit and
+    // arrived. Every update works it out; the dying sequence clears it.
+    uint32_t targetable = 0;
 
     GroundBossPropertiesResource properties{};
     GroundBossImages images;

@@ -144,6 +144,7 @@ void GroundBoss::Update()
     if (!objectActive)
         return;
     alive = state >= kAlive && state <= kDying;
+    targetable = (state == kAlive || state == kHit) && arrived != 0 ? 1 : 0;
     switch (state)
     {
     case kInactive:

@@ -89,6 +89,7 @@ void GroundBossDestruction::PreDestroy(GroundBoss& boss)
     const GroundBossPropertiesResource& r = boss.properties;
     boss.hitPoints = 0.0;
     boss.state = GroundBoss::kDying;
+    boss.targetable = 0;
     StartInitialDeathExplosion(boss);
     if (r.finalExplosion.used == 1)
     {

@@ -481,7 +481,10 @@ void ProjectileMeetsGroundBoss(World& w, Projectile& projectile, uint16_t index)
         ComputeImpact(boss->x, boss->y, px, py, projectile.velocityX, projectile.velocityY, nullptr, nullptr);
     const double damage = GradedDamage(Power(projectile), q, boss->boundingRadiusSquared);
     if (damage > 0.0)
+    {
+        projectile.bomb.hitUnit = 1;
         DamageGroundBoss(w, boss, damage, px, py, static_cast<uint32_t>(projectile.owner));
+    }
     projectile.Terminate(true);
 }
 
@@ -580,7 +583,11 @@ void BombMeetsGroundBoss(World& w, Projectile& bomb, uint16_t index)
     const double q = ComputeImpact(boss->x, boss->y, px, py, bomb.velocityX, bomb.velocityY, nullptr, nullptr);
     const double damage = GradedDamage(Power(bomb), q, boss->boundingRadiusSquared);
     if (damage > 0.0)
+    {
+        // It struck the boss, not the ground: no crater or splash under it.
+        bomb.bomb.hitUnit = 1;
         DamageGroundBoss(w, boss, damage, px, py, static_cast<uint32_t>(bomb.owner));
+    }
 }
 
 // The ground unit named by an entry when it can be hit: active, alive or hit.
@@ -902,17 +909,17 @@ void EnemyShotMeetsKinds(World& w, Projectile& projectile)
             kind.enemyShotMeets(w, projectile);
 }
 
-// A bomb of the player's against the entries of its sector, family by
-// family in the order the rows rank them.
+// A bomb of the player's against the entries of its sector, in the order
+// they were entered, each by the family it carries.
 void BombMeetsKinds(World& w, Projectile& bomb, const Collisions& field)
 {
     const CollisionSector& sector =
         field.Sector(field.SectorOf(bomb.positionX, field.fieldMinX), field.SectorOf(bomb.positionY, field.fieldMinY));
-    for (const KindCollision* collision : KindCollisionsByBombRank())
-        for (const CollisionEntry* entry = sector.count != 0 ? sector.firstEntry : nullptr; entry != nullptr;
-             entry = entry->link)
-            if (entry->family == collision->family)
-                collision->bombMeets(w, bomb, entry->index);
+    for (const CollisionEntry* entry = sector.count != 0 ? sector.firstEntry : nullptr; entry != nullptr;
+         entry = entry->link)
+        if (const KindCollision* collision = KindCollisionOf(entry->family);
+            collision != nullptr && collision->bombMeets != nullptr)
+            collision->bombMeets(w, bomb, entry->index);
 }
 
 } // namespace
@@ -1087,9 +1094,9 @@ void collision_kinds::ShipBlockedByMapBarrier(World& w, PlayerAircraft& ship, co
     }
 }
 
-// An enemy aircraft against a map barrier: moved out of it, and pushed off
-// when the barrier pushes enemies.
-void collision_kinds::CraftBlockedByMapBarrier(World& w, EnemyAircraft& craft, const BlockedMotion& motion,
+// An enemy aircraft or helicopter against a map barrier: moved out of it,
+// and pushed off when the barrier pushes enemies.
+void collision_kinds::CraftBlockedByMapBarrier(World& w, EnemyPushedCraft& craft, const BlockedMotion& motion,
                                                uint16_t index)
 {
     MapBarrier* barrier = w.mapBarrierList.LiveBarrier(index);
@@ -1150,9 +1157,9 @@ void CollisionDetectionShipProjectiles(World& w)
         if (projectile.projectileType == Kind::kBomb)
         {
             // The player's bombs strike what lies under them (the ground
-            // bosses, then the ground units); a bomb of either side that has
-            // reached the ground meets what the enemies' shots meet and
-            // detonates here.
+            // bosses and units, in the order they were entered); a bomb of
+            // either side that has reached the ground meets what the
+            // enemies' shots meet and detonates here.
             if (projectile.owner == Projectile::kProjectileOwnerPlayer)
                 BombMeetsKinds(w, projectile, *field);
             if (projectile.state == Projectile::kProjectileLanded)
@@ -1241,14 +1248,18 @@ void CollisionDetectionBarriers(World& w)
         }
 }
 
-void CollisionDetectionEnemies(World& w)
+namespace {
+
+// Each active craft of an enemy pool against what blocks craft in the
+// sectors its bounding square covers, from its place and velocity at the
+// start of its walk.
+template <typename CraftPool>
+void BlockCraftOfPool(World& w, CraftPool& pool)
 {
-    // The enemy aircraft alone meet what blocks craft in this pass.
-    EnemyAircraftList* aircraftPool = &w.enemyAircraftList;
     const Collisions* field = &w.field;
-    if (!aircraftPool->initialized)
+    if (!pool.initialized)
         return;
-    for (EnemyAircraftList::Slot* craft = aircraftPool->firstObject; craft != nullptr; craft = craft->nextInList)
+    for (typename CraftPool::Slot* craft = pool.firstObject; craft != nullptr; craft = craft->nextInList)
     {
         if (craft->active != 1)
             continue;
@@ -1271,6 +1282,16 @@ void CollisionDetectionEnemies(World& w)
                 }
             }
     }
+}
+
+} // namespace
+
+void CollisionDetectionEnemies(World& w)
+{
+    // The enemy aircraft first, then the helicopters; the rogues, bosses and
+    // ground families pass through what blocks craft.
+    BlockCraftOfPool(w, w.enemyAircraftList);
+    BlockCraftOfPool(w, w.enemyHelicopterList);
 }
 
 void PickupDetectionGoodies(World& w)

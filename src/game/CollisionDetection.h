@@ -34,7 +34,8 @@ void CollisionDetectionShip(World& w);
 // 3 and 4. The controlled aircraft against what blocks it, the map barriers
 // (run twice).
 void CollisionDetectionBarriers(World& w);
-// 5. The enemy aircraft against what blocks craft, the map barriers.
+// 5. The enemy aircraft, then the helicopters, against what blocks craft, the
+// map barriers.
 void CollisionDetectionEnemies(World& w);
 // 6. Goodies pushed to the carrier are picked up.
 void PickupDetectionGoodies(World& w);

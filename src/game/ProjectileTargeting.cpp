@@ -6,6 +6,7 @@
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyRogueList.h"
+#include "GroundBossList.h"
 #include "HudItems.h"
 #include "PlayerAircraft.h"
 #include "PlayerAircraftList.h"
@@ -34,8 +35,8 @@ namespace {
 
 using TargetChoice = MissileTargetChoice;
 
-// The kinds' rows order the search (the craft pools, the bosses, then the
-// air barriers). Within an aircraft, helicopter or rogue pool, the
+// The kinds' rows order the search (the craft pools; the air, ground and
+// snake bosses; then the air barriers). Within an aircraft, helicopter or rogue pool, the
 // targetable craft in list order.
 template <typename CraftPool>
 void ConsiderEnemyCraft(CraftPool& pool, const Projectile& missile, TargetChoice* choice)
@@ -100,6 +101,48 @@ void ConsiderAirBosses(BossList& pool, const Projectile& missile, TargetChoice* 
             continue;
         choice->score = score;
         choice->alive = &boss->present;
+        choice->acquireable = &boss->targetable;
+        choice->x = &boss->x;
+        choice->y = &boss->y;
+        choice->radius = boss->boundingRadius;
+    }
+}
+
+// The ground bosses a missile may lock on (alive or hit, arrived), each by
+// its points in order: the active turrets of its turret slots not recorded
+// as destroyed, then its collision circles. The boss is taken whole: the
+// missile flies at its centre, whichever point brought it in.
+void ConsiderGroundBosses(GroundBossList& pool, const Projectile& missile, TargetChoice* choice)
+{
+    if (!pool.initialized)
+        return;
+    for (GroundBossList::Slot* boss = pool.firstObject; boss != nullptr; boss = boss->nextInList)
+    {
+        if (boss->targetable == 0)
+            continue;
+        bool taken = false;
+        auto offer = [&](double px, double py) {
+            double score = 0.0;
+            if (missile.IsTargetAcquireable(px, py, &score) && score < choice->score)
+            {
+                choice->score = score;
+                taken = true;
+            }
+        };
+        for (uint32_t i = 0; i < GroundBossMounts::kSlots; i++)
+            if (boss->turret[i].present == 1 && boss->turret[i].destroyed == 0 && boss->mounts.TurretActive(i))
+                offer(boss->mounts.turrets[i].x, boss->mounts.turrets[i].y);
+        for (uint32_t k = 0; k < GroundBossLayout::kCircles; k++)
+        {
+            double cx = 0.0, cy = 0.0;
+            if (boss->GetCollisionCircleInformation(k, &cx, &cy, nullptr))
+                offer(cx, cy);
+        }
+        if (!taken)
+            continue;
+        // Its targetable flag stands for its active flag too: it is set only
+        // while the boss is in use.
+        choice->alive = &boss->targetable;
         choice->acquireable = &boss->targetable;
         choice->x = &boss->x;
         choice->y = &boss->y;
@@ -176,6 +219,11 @@ void missile_kinds::SnakeBosses(World& w, const Projectile& missile, MissileTarg
 void missile_kinds::AirBosses(World& w, const Projectile& missile, MissileTargetChoice* choice)
 {
     ConsiderAirBosses(w.bossList, missile, choice);
+}
+
+void missile_kinds::GroundBosses(World& w, const Projectile& missile, MissileTargetChoice* choice)
+{
+    ConsiderGroundBosses(w.groundBossList, missile, choice);
 }
 
 void missile_kinds::AirBarriers(World& w, const Projectile& missile, MissileTargetChoice* choice)

@@ -21,7 +21,7 @@ struct World;
 struct DroneSourceObject;
 struct LevelScriptWorld;
 struct MissileTargetChoice;
-class EnemyAircraft;
+class EnemyPushedCraft;
 class GameLevel;
 class PlayerAircraft;
 class Projectile;
@@ -126,8 +126,9 @@ namespace missile_kinds {
 void EnemyAircraft(World& w, const Projectile& missile, MissileTargetChoice* choice);
 void Helicopters(World& w, const Projectile& missile, MissileTargetChoice* choice);
 void Rogues(World& w, const Projectile& missile, MissileTargetChoice* choice);
-void SnakeBosses(World& w, const Projectile& missile, MissileTargetChoice* choice);
 void AirBosses(World& w, const Projectile& missile, MissileTargetChoice* choice);
+void GroundBosses(World& w, const Projectile& missile, MissileTargetChoice* choice);
+void SnakeBosses(World& w, const Projectile& missile, MissileTargetChoice* choice);
 void AirBarriers(World& w, const Projectile& missile, MissileTargetChoice* choice);
 } // namespace missile_kinds
 
@@ -164,7 +165,7 @@ void ShipTentacle(World& w, PlayerAircraft& ship, double x, double y, uint16_t i
 void ShipFlak(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
 void ShipBlockedByMapBarrier(World& w, PlayerAircraft& ship, const BlockedMotion& motion, bool canTouch,
                              uint16_t index);
-void CraftBlockedByMapBarrier(World& w, EnemyAircraft& craft, const BlockedMotion& motion, uint16_t index);
+void CraftBlockedByMapBarrier(World& w, EnemyPushedCraft& craft, const BlockedMotion& motion, uint16_t index);
 void EnemyShotCarrier(World& w, Projectile& shot);
 } // namespace collision_kinds
 
@@ -203,6 +204,7 @@ namespace tutorial_kinds {
 bool Goodies(const World& w, TutorialTargetVisitor visitor, void* context);
 bool Teleporters(const World& w, TutorialTargetVisitor visitor, void* context);
 bool AirBosses(const World& w, TutorialTargetVisitor visitor, void* context);
+bool SnakeBosses(const World& w, TutorialTargetVisitor visitor, void* context);
 bool GroundBosses(const World& w, TutorialTargetVisitor visitor, void* context);
 } // namespace tutorial_kinds
 

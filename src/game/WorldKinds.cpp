@@ -233,11 +233,9 @@ constexpr KindCollision kTeleporterCollisions[] = {
      .shipMeets = collision_kinds::ShipTeleporter}};
 constexpr KindCollision kProjectileCollisions[] = {
     {.family = kCollisionEnemyProjectile, .shipMeets = collision_kinds::ShipEnemyProjectile}};
-// The player's bombs strike the ground bosses first, then the ground units.
 constexpr KindCollision kGroundUnitCollisions[] = {
     {.family = kCollisionGroundUnit,
      .shotMeets = collision_kinds::ShotGroundUnit,
-     .bombRank = 20,
      .bombMeets = collision_kinds::BombGroundUnit},
     {.family = kCollisionFlak, .shipMeets = collision_kinds::ShipFlak}};
 constexpr KindCollision kAirBarrierCollisions[] = {
@@ -259,7 +257,6 @@ constexpr KindCollision kAirBossCollisions[] = {
 constexpr KindCollision kGroundBossCollisions[] = {
     {.family = kCollisionGroundBoss,
      .shotMeets = collision_kinds::ShotGroundBoss,
-     .bombRank = 10,
      .bombMeets = collision_kinds::BombGroundBoss},
     {.family = kCollisionTentacle,
      .shotMeets = collision_kinds::ShotTentacle,
@@ -484,7 +481,8 @@ constexpr WorldKind kKinds[] = {
      .droneCount = SlotCount<kGroundUnits>,
      .droneObject = drone_kinds::GroundUnitObject,
      .script = script_kinds::GroundUnits},
-    // Air barriers draw their own glow within their bodies.
+    // Air barriers draw their own glow within their bodies, first of the air
+    // layer.
     {.name = "air barriers",
      .pool = PoolOf<kAirBarriers>,
      .lendClock = LendGenerator<kAirBarriers>,
@@ -498,13 +496,13 @@ constexpr WorldKind kKinds[] = {
      .step = StepAirBarriers,
      .collisions = kAirBarrierCollisions,
      .shown = HasObjects<kAirBarriers>,
-     .bodies = {DrawLayer::Air, 30, "air barriers", true, Bodies<kAirBarriers>},
+     .bodies = {DrawLayer::Air, 10, "air barriers", true, Bodies<kAirBarriers>},
      .areaRank = 30,
      .bombStrike = mega_bomb_kinds::AirBarriers,
      .ballTarget = kMegaBallAirBarrier,
      .ballSearch = mega_ball_kinds::SearchAirBarriers,
      .ballStrike = mega_ball_kinds::StrikeAirBarrier,
-     .missileSearch = {60, missile_kinds::AirBarriers},
+     .missileSearch = {70, missile_kinds::AirBarriers},
      .radarFamily = kRadarAirBarriers,
      .radarVisit = radar_kinds::AirBarriers,
      .droneType = soundSourceAirBarrier,
@@ -560,15 +558,15 @@ constexpr WorldKind kKinds[] = {
      .step = Update<kAirBosses>,
      .collisions = kAirBossCollisions,
      .shown = HasObjects<kAirBosses>,
-     .glows = {DrawLayer::Air, 20, "air boss glows", false, Glows<kAirBosses>},
-     .bodies = {DrawLayer::Air, 21, "air bosses", false, Bodies<kAirBosses>},
+     .glows = {DrawLayer::Air, 30, "air boss glows", false, Glows<kAirBosses>},
+     .bodies = {DrawLayer::Air, 31, "air bosses", false, Bodies<kAirBosses>},
      .areaRank = 40,
      .bombStrike = mega_bomb_kinds::AirBosses,
      .ballTarget = kMegaBallAirBoss,
      .ballSearch = mega_ball_kinds::SearchAirBosses,
      .ballStrike = mega_ball_kinds::StrikeAirBoss,
      .ballCircle = mega_ball_kinds::AirBossCircle,
-     .missileSearch = {50, missile_kinds::AirBosses},
+     .missileSearch = {40, missile_kinds::AirBosses},
      .radarFamily = kRadarAirBosses,
      .radarVisit = radar_kinds::AirBosses,
      .tutorialFamily = kTutorialTargetAirBosses,
@@ -598,6 +596,7 @@ constexpr WorldKind kKinds[] = {
      .ballStrike = mega_ball_kinds::StrikeGroundBoss,
      .ballGone = mega_ball_kinds::GroundBossGone,
      .ballCircle = mega_ball_kinds::GroundBossCircle,
+     .missileSearch = {50, missile_kinds::GroundBosses},
      .radarFamily = kRadarGroundBosses,
      .radarVisit = radar_kinds::GroundBosses,
      .tutorialFamily = kTutorialTargetGroundBosses,
@@ -620,17 +619,19 @@ constexpr WorldKind kKinds[] = {
      .step = StepSnakeBosses,
      .collisions = kSnakeBossCollisions,
      .shown = HasObjects<kSnakeBosses>,
-     .glows = {DrawLayer::Air, 10, "snake boss glows", false, Glows<kSnakeBosses>},
-     .bodies = {DrawLayer::Air, 11, "snake bosses", false, Bodies<kSnakeBosses>},
+     .glows = {DrawLayer::Air, 20, "snake boss glows", false, Glows<kSnakeBosses>},
+     .bodies = {DrawLayer::Air, 21, "snake bosses", false, Bodies<kSnakeBosses>},
      .areaRank = 50,
      .bombStrike = mega_bomb_kinds::SnakeBosses,
      .ballTarget = kMegaBallSnakeBoss,
      .ballSearch = mega_ball_kinds::SearchSnakeBosses,
      .ballStrike = mega_ball_kinds::StrikeSnakeBoss,
      .ballCircle = mega_ball_kinds::SnakeBossCircle,
-     .missileSearch = {40, missile_kinds::SnakeBosses},
+     .missileSearch = {60, missile_kinds::SnakeBosses},
      .radarFamily = kRadarSnakeBosses,
      .radarVisit = radar_kinds::SnakeBosses,
+     .tutorialFamily = kTutorialTargetSnakeBosses,
+     .tutorialVisit = tutorial_kinds::SnakeBosses,
      .indicatorSource = kSnakeBossTargets,
      .indicatorVisit = indicator_kinds::SnakeBosses,
      .droneType = soundSourceSnakeBoss,
@@ -770,36 +771,7 @@ constexpr std::array<const KindCollision*, kCollisionSlots> CollisionLookup()
     return lookup;
 }
 
-constexpr size_t CountBombed()
-{
-    size_t count = 0;
-    for (const WorldKind& kind : kKinds)
-        for (const KindCollision& collision : kind.collisions)
-            count += collision.bombRank != 0 ? 1 : 0;
-    return count;
-}
-
-constexpr std::array<const KindCollision*, CountBombed()> SortBombed()
-{
-    std::array<const KindCollision*, CountBombed()> bombed{};
-    size_t count = 0;
-    for (const WorldKind& kind : kKinds)
-        for (const KindCollision& collision : kind.collisions)
-            if (collision.bombRank != 0)
-            {
-                size_t at = count++;
-                while (at > 0 && collision.bombRank < bombed[at - 1]->bombRank)
-                {
-                    bombed[at] = bombed[at - 1];
-                    at--;
-                }
-                bombed[at] = &collision;
-            }
-    return bombed;
-}
-
 constexpr auto kCollisionLookup = CollisionLookup();
-constexpr auto kBombed = SortBombed();
 
 } // namespace
 
@@ -875,9 +847,4 @@ const KindCollision* KindCollisionOf(uint16_t family)
 {
     const size_t slot = CollisionSlot(family);
     return slot < kCollisionSlots ? kCollisionLookup[slot] : nullptr;
-}
-
-std::span<const KindCollision* const> KindCollisionsByBombRank()
-{
-    return kBombed;
 }

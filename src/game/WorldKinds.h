@@ -40,7 +40,7 @@ struct DroneSourceObject;
 struct EnemyFlightField;
 struct LevelScriptWorld;
 struct MissileTargetChoice;
-class EnemyAircraft;
+class EnemyPushedCraft;
 class GameLevel;
 class PlayerAircraft;
 class Projectile;
@@ -107,22 +107,21 @@ struct BlockedMotion
 
 // One family a kind's objects enter the collision field as, and what meets
 // an entry of it: the bullets and beams of the player's side, the player's
-// bombs (in the order of `bombRank` among the families; 0: bombs pass over
-// it) and the controlled aircraft (while it can be hurt, or whatever its
-// state when `shipAlways`). What blocks the controlled aircraft (`canTouch`:
-// it can be pushed out now) and the enemy aircraft is met in passes of its
-// own. Each names the object by its entry's slot.
+// bombs (none: bombs pass over it) and the controlled aircraft (while it can
+// be hurt, or whatever its state when `shipAlways`). What blocks the
+// controlled aircraft (`canTouch`: it can be pushed out now) and the enemy
+// aircraft and helicopters is met in passes of its own. Each names the
+// object by its entry's slot.
 struct KindCollision
 {
     uint16_t family = 0;
     void (*shotMeets)(World& w, Projectile& shot, uint16_t index) = nullptr;
-    uint8_t bombRank = 0;
     void (*bombMeets)(World& w, Projectile& bomb, uint16_t index) = nullptr;
     bool shipAlways = false;
     void (*shipMeets)(World& w, PlayerAircraft& ship, double x, double y, uint16_t index) = nullptr;
     void (*shipBlocked)(World& w, PlayerAircraft& ship, const BlockedMotion& motion, bool canTouch,
                         uint16_t index) = nullptr;
-    void (*craftBlocked)(World& w, EnemyAircraft& craft, const BlockedMotion& motion, uint16_t index) = nullptr;
+    void (*craftBlocked)(World& w, EnemyPushedCraft& craft, const BlockedMotion& motion, uint16_t index) = nullptr;
 };
 
 // A kind the tutorial prompts never point at.
@@ -267,5 +266,3 @@ std::span<const WorldKind* const> WorldKindsByMissileRank();
 // The collision family `family` of a collision entry; none for a family no
 // kind enters.
 const KindCollision* KindCollisionOf(uint16_t family);
-// The families the player's bombs strike, in the order they strike them.
-std::span<const KindCollision* const> KindCollisionsByBombRank();

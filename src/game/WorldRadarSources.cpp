@@ -256,6 +256,38 @@ bool AirBosses(const World& w, TutorialTargetVisitor visitor, void* context)
     return found;
 }
 
+// The snake bosses the tutorial may point at: arrived and alive or hit,
+// tested by their head. The highlight goes to the middle of the first two
+// points the boss offers homing weapons (its head and the part behind it)
+// while both are live targets, else to the one that is, else to its head.
+bool SnakeBosses(const World& w, TutorialTargetVisitor visitor, void* context)
+{
+    bool found = false;
+    Walk(&w.snakeBossList, [&](const SnakeBoss& boss) {
+        if (boss.active != 1 || (boss.state != SnakeBoss::kAlive && boss.state != SnakeBoss::kDamaged) ||
+            boss.arrived != 1)
+            return false;
+        TutorialTarget target;
+        target.x = target.highlightX = boss.body.frontX;
+        target.y = target.highlightY = boss.body.frontY;
+        target.radius = boss.body.boundingRadius;
+        const bool first = boss.IsTargetActive(0), second = boss.IsTargetActive(1);
+        if (first && second)
+        {
+            target.highlightX = 0.5 * (boss.GetTargetX(0) + boss.GetTargetX(1));
+            target.highlightY = 0.5 * (boss.GetTargetY(0) + boss.GetTargetY(1));
+        }
+        else if (first || second)
+        {
+            target.highlightX = boss.GetTargetX(first ? 0 : 1);
+            target.highlightY = boss.GetTargetY(first ? 0 : 1);
+        }
+        found = visitor(context, target);
+        return found;
+    });
+    return found;
+}
+
 // The first ground boss that has arrived and can be hit, for the tutorial.
 bool GroundBosses(const World& w, TutorialTargetVisitor visitor, void* context)
 {

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "AirBarrierList.h"
 #include "Billboard.h"
+#include "BossList.h"
 #include "DemoWorld.h"
 #include "EnemyAircraftList.h"
 #include "GLBuffer.h"
@@ -26,6 +28,7 @@
 #include "ProjectileList.h"
 #include "SavedGlobals.h"
 #include "SharedWorld.h"
+#include "SnakeBossList.h"
 #include "VideoTimer.h"
 #include "WarpNexus.h"
 #include "World.h"
@@ -173,6 +176,29 @@ TEST_F(DrawPass, WithoutAControlledAircraftThePlayersPoolIsDrawnAboveTheAir)
     EXPECT_LT(at("enemy aircraft"), at("player aircraft glows"));
     EXPECT_LT(at("player aircraft"), at("particles"));
     EXPECT_NE(at("information panel"), static_cast<long>(order.size()));
+}
+
+// The air layer begins with the air barriers: a snake boss or an air boss
+// over a barrier is drawn over it.
+TEST_F(DrawPass, TheAirBarriersAreDrawnUnderTheSnakeAndAirBosses)
+{
+    const PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
+    ASSERT_NE(aircraft, nullptr);
+    AirBarrier* barrier = nullptr;
+    Boss* airBoss = nullptr;
+    SnakeBoss* snake = nullptr;
+    ASSERT_TRUE(world.airBarrierList.StartAirBarrier(0, aircraft->x + 150, aircraft->y + 100, 0.0, &barrier));
+    ASSERT_TRUE(world.bossList.StartBoss(0, aircraft->x + 150, aircraft->y + 100, 0.0, nullptr, &airBoss));
+    ASSERT_TRUE(world.snakeBossList.StartSnakeBoss(0, aircraft->x + 150, aircraft->y + 100, 0.0, &snake));
+    const std::vector<std::string> order = FrameOrder();
+    auto at = [&](const char* item) { return std::find(order.begin(), order.end(), item) - order.begin(); };
+    const long end = static_cast<long>(order.size());
+    ASSERT_NE(at("air barriers"), end);
+    ASSERT_NE(at("snake bosses"), end);
+    ASSERT_NE(at("air bosses"), end);
+    EXPECT_LT(at("air barriers"), at("snake boss glows"));
+    EXPECT_LT(at("snake bosses"), at("air boss glows"));
+    EXPECT_LT(at("air bosses"), at("goody glows"));
 }
 
 TEST_F(DrawPass, TheMapDetailSettingLeavesOutTheUpperGroundLayers)

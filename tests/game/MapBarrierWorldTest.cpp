@@ -10,6 +10,9 @@
 #include "AllocationCounter.h"
 #include "Collisions.h"
 #include "DemoWorld.h"
+#include "EnemyHelicopter.h"
+#include "EnemyHelicopterList.h"
+#include "EnemyHelicopterManager.h"
 #include "Game.h"
 #include "GameLoop.h"
 #include "MapBarrierList.h"
@@ -18,6 +21,8 @@
 #include "ProjectileList.h"
 #include "CollisionDetection.h"
 #include "Radar.h"
+#include "SavedGlobals.h"
+#include "ScenarioRecords.h"
 #include "SharedWorld.h"
 #include "World.h"
 
@@ -107,6 +112,81 @@ TEST_F(MapBarrierWorld, TheAircraftFlownAtAFenceStaysOnItsSide)
     EXPECT_LT(highest + aircraft->collisionRadius, 1801.0) << "the fence held the aircraft below it";
     EXPECT_GT(highest + aircraft->collisionRadius, 1795.0) << "it reached the fence";
     EXPECT_LT(world.hits.nextMapBarrierDamageTime, 1e9) << "the contact's damage time was taken again";
+}
+
+// A helicopter flying into a fence that stops enemy craft is put where the
+// fence says, just outside it, and pushed off along the fence's bearing
+// when the fence pushes enemies; a fence that lets enemy craft through
+// leaves it alone.
+TEST_F(MapBarrierWorld, AHelicopterFlownIntoAFenceIsPutOutsideItAndPushedOff)
+{
+    ASSERT_GT(enemyHelicopterManager.ResourceCount(), 0u) << "the demo data holds helicopters";
+    SavedGlobals saved;
+    saved.Set(world.enemyHelicopterList.activeLimit, uint32_t(EnemyHelicopterList::kPoolSize));
+    UpdateGameObjects(world); // the fences enter the collision field
+    const std::vector<MapBarrier*> live = Live();
+    ASSERT_FALSE(live.empty());
+    MapBarrier* fence = live[0];
+    ASSERT_FLOAT_EQ(fence->y2, 1800.0f) << "the first fence runs along y = 1800";
+    EnemyHelicopter* helicopter = nullptr;
+    ASSERT_TRUE(world.enemyHelicopterList.StartEnemyHelicopter(0, 500, 1700, 0.0, 0.0, nullptr, nullptr, nullptr,
+                                                               nullptr, 0.0, 0.0, 0.0, 0.0, 0.0, &helicopter));
+    ASSERT_NE(helicopter, nullptr);
+    const MapBarrierPropertiesResource record = fence->record;
+    const int32_t pushFlag = fence->enemyPushFlag;
+    const float push = fence->enemyPush;
+    struct Case
+    {
+        const char* name;
+        uint32_t blocks;
+        int32_t pushes;
+        bool moved, pushed;
+    } cases[] = {
+        {"blocking and pushing", 1, 1, true, true},
+        {"blocking without a push", 1, 0, true, false},
+        {"letting enemy craft through", 0, 1, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fence->record.blocksEnemyCraftFlag = c.blocks;
+        fence->enemyPushFlag = c.pushes;
+        fence->enemyPush = 0.5f;
+        // Half into the fence from below, flying north at it.
+        helicopter->x = 500;
+        helicopter->y = 1800 - 0.5 * helicopter->collisionRadius;
+        helicopter->bearing = 0;
+        helicopter->bearingSin = 0;
+        helicopter->bearingCos = 1;
+        helicopter->speed = 60;
+        helicopter->pushActive = 0;
+        double nx = 0.0, ny = 0.0, bearing = 0.0, factor = 0.0;
+        const bool contact = fence->IsEnemyCraftColliding(helicopter->x, helicopter->y, 0.0, 60.0,
+                                                          helicopter->collisionRadius, &nx, &ny, &bearing, &factor);
+        ASSERT_EQ(contact, c.moved);
+        const double x = helicopter->x, y = helicopter->y;
+        CollisionDetectionEnemies(world);
+        if (c.moved)
+        {
+            EXPECT_DOUBLE_EQ(helicopter->x, nx);
+            EXPECT_DOUBLE_EQ(helicopter->y, ny);
+            EXPECT_LT(helicopter->y, 1800 - 0.5 * helicopter->collisionRadius) << "moved back out of the fence";
+        }
+        else
+        {
+            EXPECT_EQ(helicopter->x, x);
+            EXPECT_EQ(helicopter->y, y);
+        }
+        EXPECT_EQ(helicopter->pushActive, c.pushed ? 1u : 0u);
+        if (c.pushed)
+        {
+            EXPECT_DOUBLE_EQ(helicopter->pushAngle, bearing);
+            EXPECT_DOUBLE_EQ(helicopter->pushSpeed, 1.5 * 60.0);
+        }
+    }
+    fence->record = record;
+    fence->enemyPushFlag = pushFlag;
+    fence->enemyPush = push;
 }
 
 TEST_F(MapBarrierWorld, ThePlayersShotsEndAtAFenceOrAreTurnedBackByADeflectingOne)

@@ -1,7 +1,8 @@
 // The tutorial prompts on the demo's first level, which carries the ships,
 // weapons and warp-out prompts: the level start picks the prompts and shows
 // the ships prompt; the first shot uses the weapons prompt up, shown or not;
-// the family prompts point at the first object on screen; the warp-out
+// the family prompts point at the first object on screen (the snake bosses
+// by their head, highlighted between their first two targets); the warp-out
 // prompt comes only while the warp point opens; a barrier approach waits out
 // a refused request but is forgotten while the gap runs; a prompt spaces the
 // next one by its end and 2 s; the world freezes while one shows.
@@ -19,6 +20,7 @@
 #include "SavedGlobals.h"
 #include "SharedWorld.h"
 #include "ShellServices.h"
+#include "SnakeBossList.h"
 #include "TutorialPrompts.h"
 #include "VideoTimer.h"
 #include "World.h"
@@ -260,6 +262,59 @@ TEST_F(TutorialPromptsTest, ABarrierApproachWaitsOutARefusalButIsForgottenWhileT
     EXPECT_EQ(board->highlightTargetX, 50);
     EXPECT_EQ(world.tutorial.billboardTutorialBarriersShowNow, 0);
     EXPECT_EQ(world.tutorial.billboardTutorialBarriersShown, 1);
+}
+
+// The level's snake boss prompt points at the first snake boss that has
+// arrived with its head on screen; the highlight lies midway between the
+// first two points the boss offers homing weapons, or on the one left.
+TEST_F(TutorialPromptsTest, TheSnakeBossPromptPointsAtAnArrivedSerpentWhoseHeadIsOnScreen)
+{
+    world.sources.tutorialTargets = worldTutorialTargetSources;
+    world.tutorial.billboardTutorialWeaponsShown = 1;
+    const double cx = world.viewTransform.shipTargetX, cy = world.viewTransform.shipTargetY;
+    SnakeBoss* boss = nullptr;
+    ASSERT_TRUE(world.snakeBossList.StartSnakeBoss(0, cx, cy + 100, 0.0, &boss));
+    ASSERT_NE(boss, nullptr);
+    boss->motion.speed = 0;
+    boss->Update(); // its first update lifts the shield its tentacles would hold
+    ASSERT_TRUE(boss->IsTargetActive(0) && boss->IsTargetActive(1));
+    const double midX = 0.5 * (boss->GetTargetX(0) + boss->GetTargetX(1));
+    const double midY = 0.5 * (boss->GetTargetY(0) + boss->GetTargetY(1));
+    const float headHitPoints = boss->damage.headHitPoints;
+    const ViewTransform view = world.viewTransform;
+    struct Case
+    {
+        const char* name;
+        bool arrived, onScreen, headLive;
+        bool shown;
+        double x, y;
+    } cases[] = {
+        {"still arriving", false, true, true, false, 0, 0},
+        {"its head off screen", true, false, true, false, 0, 0},
+        {"arrived on screen", true, true, true, true, midX, midY},
+        {"its head shot off", true, true, false, true, boss->GetTargetX(1), boss->GetTargetY(1)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UsePrompt(kTutorialSnakeBosses, &world.tutorial.billboardTutorialSnakeBossesShown);
+        ClearBoard();
+        boss->arrived = c.arrived ? 1 : 0;
+        boss->damage.headHitPoints = c.headLive ? headHitPoints : 0.0f;
+        world.viewTransform = view;
+        if (!c.onScreen)
+            world.viewTransform.shipTargetY -= 100 + 64 + static_cast<double>(displayAreaHeight);
+        RunTutorialPrompts(world);
+        world.viewTransform = view;
+        EXPECT_EQ(Showing(kTutorialSnakeBosses), c.shown);
+        EXPECT_EQ(world.tutorial.billboardTutorialSnakeBossesShown, c.shown ? 1 : 0);
+        if (c.shown)
+        {
+            EXPECT_DOUBLE_EQ(board->highlightTargetX, c.x);
+            EXPECT_DOUBLE_EQ(board->highlightTargetY, c.y);
+        }
+    }
+    boss->damage.headHitPoints = headHitPoints;
 }
 
 } // namespace

@@ -135,13 +135,10 @@ TEST(WorldKinds, EveryRowHasTheFunctionsItsPartsCall)
             EXPECT_NE(kind.lend, nullptr);
         }
         for (const KindCollision& collision : kind.collisions)
-        {
-            EXPECT_EQ(collision.bombRank == 0, collision.bombMeets == nullptr) << "family " << collision.family;
             if (collision.shipAlways)
             {
                 EXPECT_NE(collision.shipMeets, nullptr) << "family " << collision.family;
             }
-        }
     }
 }
 
@@ -193,9 +190,9 @@ TEST(WorldKinds, ReadyingResettingAndEmptyingKeepTheirOrders)
 // enemies' pools, the ground families, the particle layer last); a resumed
 // level's settling and the briefing's clearing of what is in flight; the
 // level build's starts, after the player's placing, and the wake of what the
-// layers placed; the player's missiles searching the craft, then the
-// bosses, then the air barriers (a later kind takes a missile only with a
-// strictly better score, so the order decides ties).
+// layers placed; the player's missiles searching the craft, then the air,
+// ground and snake bosses, then the air barriers (a later kind takes a
+// missile only with a strictly better score, so the order decides ties).
 TEST(WorldKinds, SettingsResumingClearingStartsWakesAndMissileSearchKeepTheirOrders)
 {
     EXPECT_EQ(Names(WorldKindsByWireRank()),
@@ -211,8 +208,8 @@ TEST(WorldKinds, SettingsResumingClearingStartsWakesAndMissileSearchKeepTheirOrd
               (std::vector<std::string>{"carrier", "goodies", "clouds", "teleporters"}));
     EXPECT_EQ(Names(WorldKindsByWakeRank()), (std::vector<std::string>{"air barriers", "ground units"}));
     EXPECT_EQ(Names(WorldKindsByMissileRank()),
-              (std::vector<std::string>{"enemy aircraft", "helicopters", "rogues", "snake bosses", "air bosses",
-                                        "air barriers"}));
+              (std::vector<std::string>{"enemy aircraft", "helicopters", "rogues", "air bosses", "ground bosses",
+                                        "snake bosses", "air barriers"}));
     std::vector<std::string> flying;
     for (const WorldKind& kind : WorldKinds())
         if (kind.flightField != nullptr)
@@ -306,12 +303,7 @@ TEST(WorldKinds, EachCollisionFamilyIsOneKindsAndMeetsWhatTheGameLetsMeetIt)
     }
     // A value that is no one family names none.
     EXPECT_EQ(KindCollisionOf(kCollisionGoody | kCollisionTeleporter), nullptr);
-    // The player's bombs strike the ground bosses before the ground units.
-    const std::span<const KindCollision* const> bombed = KindCollisionsByBombRank();
-    ASSERT_EQ(bombed.size(), 2u);
-    EXPECT_EQ(bombed[0]->family, kCollisionGroundBoss);
-    EXPECT_EQ(bombed[1]->family, kCollisionGroundUnit);
-    // The map barriers alone block the controlled and the enemy aircraft.
+    // The map barriers alone block the controlled aircraft and the enemy craft.
     for (const WorldKind& kind : WorldKinds())
         for (const KindCollision& c : kind.collisions)
         {
@@ -426,11 +418,11 @@ TEST(WorldKinds, TheFrameDrawsTheKindsLayerByLayerInTheOrderOfThePicture)
         {DrawLayer::Surface, "teleporters", false},
         {DrawLayer::Player, "player aircraft glows", false},
         {DrawLayer::Player, "player aircraft", false},
+        {DrawLayer::Air, "air barriers", true},
         {DrawLayer::Air, "snake boss glows", false},
         {DrawLayer::Air, "snake bosses", false},
         {DrawLayer::Air, "air boss glows", false},
         {DrawLayer::Air, "air bosses", false},
-        {DrawLayer::Air, "air barriers", true},
         {DrawLayer::Air, "goody glows", false},
         {DrawLayer::Air, "goodies", false},
         {DrawLayer::Air, "projectile glows and projectiles", true},
@@ -491,8 +483,7 @@ TEST(WorldKinds, EachFamilyOfTheRadarThePromptsTheIndicatorAndTheDronesIsOneKind
     for (uint32_t f = 0; f < kRadarFamilyCount; ++f)
         EXPECT_EQ(KindsWith(&WorldKind::radarFamily, static_cast<RadarFamily>(f)), Only(families[f]))
             << "radar family " << f;
-    // The snake bosses are a family the prompts know and no kind answers.
-    const char* const prompted[] = {"goodies", "teleporters", "air bosses", nullptr, "ground bosses"};
+    const char* const prompted[] = {"goodies", "teleporters", "air bosses", "snake bosses", "ground bosses"};
     static_assert(kTutorialTargetGroundBosses == 4);
     for (uint32_t f = 0; f <= kTutorialTargetGroundBosses; ++f)
         EXPECT_EQ(KindsWith(&WorldKind::tutorialFamily, static_cast<TutorialTargetFamily>(f)), Only(prompted[f]))
