@@ -34,6 +34,7 @@
 #include "GameLoop.h"
 #include "LevelSelectScreen.h"
 #include "LogCapture.h"
+#include "MainScreen.h"
 #include "MStringLocalizer.h"
 #include "PauseHelpMovieScreens.h"
 #include "PilotsScreen.h"
@@ -1001,10 +1002,12 @@ TEST(BriefingLoading, TheDecisionCountsTheUnloadedLevelsUpToTheCurrentOne)
 
 // The briefing's ways out: continue enters the game at once for the game
 // types 0 to 3, after the fade for any other; end game goes to the scores
-// (with submission unless a cheat was on) and ends the game; the save button
-// is never offered on the first level.
+// (with submission unless a cheat was on), ends the game and brings the menu
+// back at its main panel, whichever panel started the game (as a game over
+// does); the save button is never offered on the first level.
 TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
 {
+    constexpr int16_t kNewGamePanel = 4, kMainPanel = 0;
     struct Case
     {
         const char* name;
@@ -1014,13 +1017,14 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
         GameMode requestedAtOnce;
         GameMode coming;
         int32_t submit, active;
+        int16_t panel;
     };
     const Case cases[] = {
-        {"Return, campaign", 0, false, -1, GameScreenMode, GameScreenMode, 0, 1},
-        {"continue, timed level", 3, false, 0, GameScreenMode, GameScreenMode, 0, 1},
-        {"continue, another game type", 4, false, 0, BriefingScreenMode, GameScreenMode, 0, 1},
-        {"Escape ends the game", 0, false, -2, BriefingScreenMode, ScoresScreenMode, 1, 0},
-        {"end game after a cheat", 0, true, 1, BriefingScreenMode, ScoresScreenMode, 0, 0},
+        {"Return, campaign", 0, false, -1, GameScreenMode, GameScreenMode, 0, 1, kNewGamePanel},
+        {"continue, timed level", 3, false, 0, GameScreenMode, GameScreenMode, 0, 1, kNewGamePanel},
+        {"continue, another game type", 4, false, 0, BriefingScreenMode, GameScreenMode, 0, 1, kNewGamePanel},
+        {"Escape ends the game", 0, false, -2, BriefingScreenMode, ScoresScreenMode, 1, 0, kMainPanel},
+        {"end game after a cheat", 0, true, 1, BriefingScreenMode, ScoresScreenMode, 0, 0, kMainPanel},
     };
     for (const Case& c : cases)
     {
@@ -1028,6 +1032,8 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
         gameType = c.type;
         anyCheat = c.cheat;
         submitGameScore = 0;
+        // The game was started from the new-game panel.
+        controlVisibilityPhase = kNewGamePanel;
         MarkGameRunningAt(0);
         Enter(BriefingScreenMode);
         EXPECT_FALSE(GetDialogControlActive(2)) << "no save on the first level";
@@ -1042,8 +1048,10 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
         EXPECT_EQ(comingMode, c.coming);
         EXPECT_EQ(submitGameScore, c.submit);
         EXPECT_EQ(world.control.gameActive, c.active);
+        EXPECT_EQ(controlVisibilityPhase, c.panel);
         EXPECT_EQ(isFading, 1);
     }
+    controlVisibilityPhase = kMainPanel;
 }
 
 // The spotted enemies strip: at most 64 units, the width rule, neighbours
