@@ -20,6 +20,9 @@ double levelNamesY[kLevelSelectSlots] = {};
 
 namespace {
 
+// Control 1: back to the menu the level list was opened from.
+constexpr int16_t kBackControl = 1;
+
 uint32_t LevelCount(World& w)
 {
     const GameControl* control = &w.control;
@@ -47,6 +50,7 @@ void LevelSelectScreenStart(World& w)
     isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
+    SetDefaultCancelButton(kBackControl);
     const uint32_t levels = LevelCount(w);
     GameControl* control = &w.control;
     for (int32_t i = 0; i < kLevelSelectSlots; ++i)
@@ -89,7 +93,10 @@ void LevelSelectScreen(World& w)
     if (!ScreenQuitAndFadeCheck(w))
     {
         const auto slot = static_cast<int16_t>(activated - kFirstLevelButton);
-        if (activated >= kFirstLevelButton && slot < kLevelSelectSlots)
+        // Back (or Escape) returns to the menu panel the game type was chosen on.
+        if (activated == kBackControl)
+            LeaveScreen(w, MainScreenMode);
+        else if (activated >= kFirstLevelButton && slot < kLevelSelectSlots)
             StartLevel(w, slot);
     }
     ScreenFrameClosing(w);

@@ -658,7 +658,7 @@ TEST_F(FlowScreensTest, CancellingAnOnlineIdentityLeavesThePilotUnmadeAndTheScre
 }
 
 // Level selection offers one button per level (at most 50) and starts a new
-// game at the level chosen; Escape does nothing there.
+// game at the level chosen.
 TEST_F(FlowScreensTest, LevelButtonsStartANewGameAtTheirLevel)
 {
     struct Case
@@ -679,13 +679,33 @@ TEST_F(FlowScreensTest, LevelButtonsStartANewGameAtTheirLevel)
         const uint32_t shown = c.levels < 50 ? c.levels : 50;
         for (int16_t i = 3; i < 53; ++i)
             EXPECT_EQ(GetDialogControlActive(i), static_cast<uint32_t>(i - 3) < shown) << i;
-        TypeKey(kDialogKeyEscape);
-        EXPECT_EQ(isFading, 0);
         Press(c.press);
         EXPECT_EQ(world.control.gameActive, 1);
         EXPECT_EQ(world.control.levelIndex, c.level);
         EXPECT_EQ(comingMode, BriefingScreenMode);
         EXPECT_EQ(Settle(LevelSelectScreenMode), BriefingScreenMode);
+    }
+}
+
+// Back and Escape leave the level list for the main screen without starting
+// a game.
+TEST_F(FlowScreensTest, BackAndEscapeLeaveTheLevelListWithoutAGame)
+{
+    TestLevels levels(3);
+    ASSERT_TRUE(levels.ok);
+    for (const bool escape : {false, true})
+    {
+        SCOPED_TRACE(escape ? "Escape" : "Back");
+        world.control.gameActive = 0;
+        Enter(LevelSelectScreenMode);
+        if (escape)
+            TypeKey(kDialogKeyEscape);
+        else
+            Press(1);
+        EXPECT_EQ(isFading, 1);
+        EXPECT_EQ(comingMode, MainScreenMode);
+        EXPECT_EQ(world.control.gameActive, 0) << "no game begins";
+        EXPECT_EQ(Settle(LevelSelectScreenMode), MainScreenMode);
     }
 }
 
