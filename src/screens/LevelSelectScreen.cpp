@@ -3,12 +3,12 @@
 #include "BackgroundDisplay.h"
 #include "DialogControls.h"
 #include "FaderList.h"
+#include "Game.h"
 #include "GameControl.h"
 #include "GameLoop.h"
 #include "Logger.h"
 #include "MStringLocalizer.h"
 #include "Music.h"
-#include "SavedGameManager.h"
 #include "ScreenProtocol.h"
 #include "TextRenderer.h"
 #include "World.h"
@@ -29,20 +29,20 @@ uint32_t LevelCount(World& w)
     return control->NumberLevels();
 }
 
-void StartLevel(World& w, int32_t level)
+} // namespace
+
+void LevelSelectScreenStartLevel(World& w, int32_t level)
 {
     TRACE_FUNCTION();
     SetUpNextGameStage(w, level);
-    // The new game is the one a restart of a later level goes back to.
-    if (SavedGameManager::savedGameManager != nullptr)
-        SavedGameManager::savedGameManager->CacheGameInformation();
+    // The new game is the one a restart, an auto-save or a saved game of its
+    // level goes back to, cached as every level's game is.
+    CacheChosenLevelGame(w);
     if (Music::music != nullptr)
         Music::music->FadeOutSong();
     w.effects.faders->StartMassFadeIn();
     isFading = 1;
 }
-
-} // namespace
 
 void LevelSelectScreenStart(World& w)
 {
@@ -97,7 +97,7 @@ void LevelSelectScreen(World& w)
         if (activated == kBackControl)
             LeaveScreen(w, MainScreenMode);
         else if (activated >= kFirstLevelButton && slot < kLevelSelectSlots)
-            StartLevel(w, slot);
+            LevelSelectScreenStartLevel(w, slot);
     }
     ScreenFrameClosing(w);
 }

@@ -23,3 +23,6 @@ constexpr TextRendererFontType kLevelNameFont = kMediumFont;
 void LevelSelectScreenStart(World& w);
 void LevelSelectScreen(World& w);
 void LevelSelectScreenEnd();
+// What choosing the level of index `level` does: a new game begins at it and
+// is cached as the game its level restarts from, and the screen leaves.
+void LevelSelectScreenStartLevel(World& w, int32_t level);
