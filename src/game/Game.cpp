@@ -1325,6 +1325,19 @@ int32_t CachedGameLevelIndex(const World& w)
     return 0;
 }
 
+bool CacheChosenLevelGame(World& w)
+{
+    SavedGameManager* saved = SavedGameManager::savedGameManager;
+    GameControl* control = &w.control;
+    const int32_t level = control->levelIndex;
+    if (saved == nullptr || control->gameActive == 0 || level <= 0)
+        return false;
+    control->levelIndex = level - 1;
+    const bool cached = saved->CacheGameInformation();
+    control->levelIndex = level;
+    return cached;
+}
+
 void EmptyFlyingObjects(World& w)
 {
     RunKinds(w, WorldKindsByFlightClearRank(), &WorldKind::flightClear);

@@ -105,3 +105,11 @@ bool RestartPausedGame(World& w);
 void RestartGameMode(World& w);
 // The level index stored in the world's cached game (0 without one).
 int32_t CachedGameLevelIndex(const World& w);
+// Caches the game just begun at a level chosen from the level list as the
+// game that level restarts from, as the game cached between levels is: a
+// cached game names the last level finished and every resume, restart or
+// saved game of it goes on at the next one, so a game begun at a later level
+// is cached as having finished the level before it. A game begun at the
+// first level restarts afresh and is not cached; false then, and when there
+// is no running game or the manager refuses.
+bool CacheChosenLevelGame(World& w);

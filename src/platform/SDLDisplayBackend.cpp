@@ -11,7 +11,7 @@
 #include <cstring>
 #include <thread>
 
-#include "PlatformKeyboard.h"
+#include "PlatformHeldKeys.h"
 
 namespace platform {
 
@@ -409,7 +409,9 @@ bool SDLDisplayBackend::ProbeRenderer(const PlatformDisplay* device, DisplayRend
 
 uint32_t SDLDisplayBackend::KeyModifiers()
 {
-    return MacModifiersFromSdl(static_cast<uint32_t>(SDL_GetModState()));
+    // Asked before the game has a window (the display choice at launch):
+    // read from the keyboard, not from SDL's state of a focused window.
+    return HeldKeyModifiers();
 }
 
 } // namespace platform

@@ -94,9 +94,7 @@ bool AircraftDamage::DamageAircraft(PlayerAircraft& aircraft, double damage, dou
             InitiateDeathFall(aircraft);
         }
         aircraft.supplies.StartSpeech(aircraft, aircraft.properties.destroyedSpeech, kHudKessaWarning, nullptr);
-        aircraftLostCount++;
-        if (aircraft.tables != nullptr && aircraft.tables->statistics.countLoss != nullptr)
-            aircraft.tables->statistics.countLoss(aircraft.tables->statistics.game);
+        CountLoss(aircraft);
         aircraft.supplies.shield = 0;
         if (aircraft.distortionList != nullptr && aircraft.properties.destructionDistortionType != 0)
             aircraft.distortionList->StartDistortion(
@@ -185,6 +183,13 @@ void AircraftDamage::SettleThrottle(PlayerAircraft& aircraft, double dt) const
         aircraft.throttle = std::min(aircraft.throttle, 1.0f);
     aircraft.throttle = static_cast<float>(
         std::max(1.0, aircraft.throttle - dt * aircraft.flight.throttleRate * aircraft.flight.inverseCruiseSpeed));
+}
+
+void AircraftDamage::CountLoss(const PlayerAircraft& aircraft)
+{
+    aircraftLostCount++;
+    if (aircraft.tables != nullptr && aircraft.tables->statistics.countLoss != nullptr)
+        aircraft.tables->statistics.countLoss(aircraft.tables->statistics.game);
 }
 
 void AircraftDamage::InitiateDeathFall(PlayerAircraft& aircraft)

@@ -27,6 +27,9 @@ public:
     void StartImpactExplosion(const PlayerAircraft& aircraft, double hitX, double hitY);
     void StartDeathExplosion(const PlayerAircraft& aircraft) const;
     void InitiateDeathFall(PlayerAircraft& aircraft);
+    // Counts the aircraft as lost, once, whatever brought it down (shot down
+    // or out of fuel): the pilot's statistic and the game's "Craft lost".
+    void CountLoss(const PlayerAircraft& aircraft);
     bool StealAircraft(PlayerAircraft& aircraft, double thiefX, double thiefY, double duration);
     void UpdateHitShake(const PlayerAircraft& aircraft);
     // The world step of the loss modes (death fall, wreck, steal, lost).

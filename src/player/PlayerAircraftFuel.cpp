@@ -125,7 +125,9 @@ void AircraftSupplies::UpdateFuelBurn(PlayerAircraft& aircraft)
         // A maneuver flies on with an empty tank; the fall starts once it ends.
         if (aircraft.maneuver == kNoManeuver || aircraft.maneuver == kStrafe)
         {
+            // Run dry, the aircraft is lost as surely as one shot down.
             aircraft.damage.InitiateDeathFall(aircraft);
+            aircraft.damage.CountLoss(aircraft);
             StartWarningMessage(aircraft, kOutOfFuelText, kMessageRed, aircraft.heading + 1.5 * kPi);
             if (aircraft.Now() > nextWarningTime)
                 StartSpeech(aircraft, aircraft.properties.outOfFuelSpeech, kHudKessaWarning, nullptr);

@@ -3,12 +3,12 @@
 #include "BackgroundDisplay.h"
 #include "DialogControls.h"
 #include "FaderList.h"
+#include "Game.h"
 #include "GameControl.h"
 #include "GameLoop.h"
 #include "Logger.h"
 #include "MStringLocalizer.h"
 #include "Music.h"
-#include "SavedGameManager.h"
 #include "ScreenProtocol.h"
 #include "TextRenderer.h"
 #include "World.h"
@@ -20,26 +20,29 @@ double levelNamesY[kLevelSelectSlots] = {};
 
 namespace {
 
+// Control 1: back to the menu the level list was opened from.
+constexpr int16_t kBackControl = 1;
+
 uint32_t LevelCount(World& w)
 {
     const GameControl* control = &w.control;
     return control->NumberLevels();
 }
 
-void StartLevel(World& w, int32_t level)
+} // namespace
+
+void LevelSelectScreenStartLevel(World& w, int32_t level)
 {
     TRACE_FUNCTION();
     SetUpNextGameStage(w, level);
-    // The new game is the one a restart of a later level goes back to.
-    if (SavedGameManager::savedGameManager != nullptr)
-        SavedGameManager::savedGameManager->CacheGameInformation();
+    // The new game is the one a restart, an auto-save or a saved game of its
+    // level goes back to, cached as every level's game is.
+    CacheChosenLevelGame(w);
     if (Music::music != nullptr)
         Music::music->FadeOutSong();
     w.effects.faders->StartMassFadeIn();
     isFading = 1;
 }
-
-} // namespace
 
 void LevelSelectScreenStart(World& w)
 {
@@ -47,6 +50,7 @@ void LevelSelectScreenStart(World& w)
     isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
+    SetDefaultCancelButton(kBackControl);
     const uint32_t levels = LevelCount(w);
     GameControl* control = &w.control;
     for (int32_t i = 0; i < kLevelSelectSlots; ++i)
@@ -89,8 +93,11 @@ void LevelSelectScreen(World& w)
     if (!ScreenQuitAndFadeCheck(w))
     {
         const auto slot = static_cast<int16_t>(activated - kFirstLevelButton);
-        if (activated >= kFirstLevelButton && slot < kLevelSelectSlots)
-            StartLevel(w, slot);
+        // Back (or Escape) returns to the menu panel the game type was chosen on.
+        if (activated == kBackControl)
+            LeaveScreen(w, MainScreenMode);
+        else if (activated >= kFirstLevelButton && slot < kLevelSelectSlots)
+            LevelSelectScreenStartLevel(w, slot);
     }
     ScreenFrameClosing(w);
 }

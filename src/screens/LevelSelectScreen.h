@@ -1,7 +1,7 @@
 // The level selection screen (LevelSelectScreenMode, dialog 28000): one
 // button per level of the loaded scenario (controls 3 to 52, the first 50
 // levels) with the level's name under it. Choosing one starts a new game at
-// that level; there is no way back, only a level or a quit request ends it.
+// that level; Back (control 1) or Escape returns to the main screen.
 #pragma once
 
 #include <cstdint>
@@ -23,3 +23,6 @@ constexpr TextRendererFontType kLevelNameFont = kMediumFont;
 void LevelSelectScreenStart(World& w);
 void LevelSelectScreen(World& w);
 void LevelSelectScreenEnd();
+// What choosing the level of index `level` does: a new game begins at it and
+// is cached as the game its level restarts from, and the screen leaves.
+void LevelSelectScreenStartLevel(World& w, int32_t level);

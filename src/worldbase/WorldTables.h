@@ -117,7 +117,7 @@ struct WorldStatistics
     void (*countShot)(CombatStatistics* game, uint32_t slot) = nullptr;
     // A maneuver of PlayerAircraft::ManeuverCount (full roll to strafe).
     void (*countManeuver)(uint32_t maneuver) = nullptr;
-    // The controlled aircraft was destroyed by a hit.
+    // The controlled aircraft was lost (shot down or out of fuel).
     void (*countLoss)(CombatStatistics* game) = nullptr;
 };
 

@@ -196,9 +196,14 @@ TEST_F(PlayerAircraftSuppliesTest, AWarningWithoutSpeechBlocksTheNextForASecond)
     EXPECT_EQ(world.hud.speechRequests, 0u);
 }
 
+// Running dry is a loss like being shot down: counted once, on the aircraft
+// and in the game's counts, however long the fall and the wreck take.
 TEST_F(PlayerAircraftSuppliesTest, RunningDryStartsTheFallOnlyOnceNoManeuverRuns)
 {
     Fly();
+    CombatStatistics game;
+    tables.statistics.game = &game;
+    tables.statistics.countLoss = [](CombatStatistics* counts) { counts->Count(kCombatCraftLost); };
     aircraft->properties.outOfFuelSpeech = Speech(5);
     // Exactly 0 is not yet empty (no burn keeps it there).
     aircraft->supplies.fuel = 0;
@@ -220,12 +225,21 @@ TEST_F(PlayerAircraftSuppliesTest, RunningDryStartsTheFallOnlyOnceNoManeuverRuns
     }
     EXPECT_EQ(aircraft->mode, A::DeathFall);
     EXPECT_EQ(aircraft->maneuver, A::kNoManeuver);
+    EXPECT_EQ(aircraft->damage.aircraftLostCount, 1u);
+    EXPECT_EQ(game.game[kGameCraftLost], 1u);
+    EXPECT_EQ(game.events[kCombatCraftLost], 1u);
     // The empty tank called bingo and warned low and critical while flying;
     // the fall repeats none of them after the out-of-fuel message.
     Run(1);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"Bingo fuel !", "Fuel level is low !", "Fuel level critical !",
                                                   "You are out of fuel !"}));
     EXPECT_EQ(world.hud.lastSpeechSound, 5u);
+    // The fall ends in a wreck; nothing of it counts the loss again.
+    Run(10);
+    EXPECT_NE(aircraft->mode, A::DeathFall);
+    EXPECT_EQ(aircraft->damage.aircraftLostCount, 1u);
+    EXPECT_EQ(game.game[kGameCraftLost], 1u);
+    tables.statistics = WorldStatistics();
 }
 
 TEST_F(PlayerAircraftSuppliesTest, DamageSmokeComesFromMorePointsAsTheShieldFalls)

@@ -34,6 +34,7 @@
 #include "GameLoop.h"
 #include "LevelSelectScreen.h"
 #include "LogCapture.h"
+#include "MainScreen.h"
 #include "MStringLocalizer.h"
 #include "PauseHelpMovieScreens.h"
 #include "PilotsScreen.h"
@@ -657,7 +658,7 @@ TEST_F(FlowScreensTest, CancellingAnOnlineIdentityLeavesThePilotUnmadeAndTheScre
 }
 
 // Level selection offers one button per level (at most 50) and starts a new
-// game at the level chosen; Escape does nothing there.
+// game at the level chosen.
 TEST_F(FlowScreensTest, LevelButtonsStartANewGameAtTheirLevel)
 {
     struct Case
@@ -678,13 +679,33 @@ TEST_F(FlowScreensTest, LevelButtonsStartANewGameAtTheirLevel)
         const uint32_t shown = c.levels < 50 ? c.levels : 50;
         for (int16_t i = 3; i < 53; ++i)
             EXPECT_EQ(GetDialogControlActive(i), static_cast<uint32_t>(i - 3) < shown) << i;
-        TypeKey(kDialogKeyEscape);
-        EXPECT_EQ(isFading, 0);
         Press(c.press);
         EXPECT_EQ(world.control.gameActive, 1);
         EXPECT_EQ(world.control.levelIndex, c.level);
         EXPECT_EQ(comingMode, BriefingScreenMode);
         EXPECT_EQ(Settle(LevelSelectScreenMode), BriefingScreenMode);
+    }
+}
+
+// Back and Escape leave the level list for the main screen without starting
+// a game.
+TEST_F(FlowScreensTest, BackAndEscapeLeaveTheLevelListWithoutAGame)
+{
+    TestLevels levels(3);
+    ASSERT_TRUE(levels.ok);
+    for (const bool escape : {false, true})
+    {
+        SCOPED_TRACE(escape ? "Escape" : "Back");
+        world.control.gameActive = 0;
+        Enter(LevelSelectScreenMode);
+        if (escape)
+            TypeKey(kDialogKeyEscape);
+        else
+            Press(1);
+        EXPECT_EQ(isFading, 1);
+        EXPECT_EQ(comingMode, MainScreenMode);
+        EXPECT_EQ(world.control.gameActive, 0) << "no game begins";
+        EXPECT_EQ(Settle(LevelSelectScreenMode), MainScreenMode);
     }
 }
 
@@ -864,6 +885,47 @@ TEST(SaveGameNames, MessagesFillOnlyTheirTwoTexts)
     EXPECT_STREQ(small, "abcde");
 }
 
+// The ships the load game screen shows for a saved game: the aircraft the
+// game goes on with, counted as the panel counts them (owned, neither sold
+// nor lost), never the entries past the record's count.
+TEST(LoadGameShips, TheShipsAreTheOwnedAircraftNeitherSoldNorLost)
+{
+    struct Entry
+    {
+        uint32_t destroyed, owned, sold;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Entry> entries;
+        uint32_t count; // the record's aircraft count
+        uint32_t ships;
+    };
+    const Case cases[] = {
+        {"none", {}, 0, 0},
+        {"two owned", {{0, 1, 0}, {0, 1, 0}}, 2, 2},
+        {"one lost", {{1, 1, 0}, {0, 1, 0}}, 2, 1},
+        {"one for sale, not owned", {{0, 0, 0}, {0, 1, 0}}, 2, 1},
+        {"one sold", {{0, 1, 1}, {0, 1, 0}}, 2, 1},
+        {"an entry past the count", {{0, 1, 0}, {0, 1, 0}}, 1, 1},
+        {"a count past the record's room", {{0, 1, 0}}, 1000, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SavedGamePropertiesResource record{};
+        for (size_t i = 0; i < c.entries.size(); ++i)
+        {
+            record.aircraft[i].active = 1;
+            record.aircraft[i].destroyed = c.entries[i].destroyed;
+            record.aircraft[i].owned = c.entries[i].owned;
+            record.aircraft[i].sold = c.entries[i].sold;
+        }
+        record.aircraftCount = c.count;
+        EXPECT_EQ(SavedGameShipCount(record), c.ships);
+    }
+}
+
 // Saving stores the name as typed and returns to the briefing; a name of
 // only spaces cannot be saved; cancel restores the last name; a save that
 // fails says so before returning.
@@ -1001,10 +1063,12 @@ TEST(BriefingLoading, TheDecisionCountsTheUnloadedLevelsUpToTheCurrentOne)
 
 // The briefing's ways out: continue enters the game at once for the game
 // types 0 to 3, after the fade for any other; end game goes to the scores
-// (with submission unless a cheat was on) and ends the game; the save button
-// is never offered on the first level.
+// (with submission unless a cheat was on), ends the game and brings the menu
+// back at its main panel, whichever panel started the game (as a game over
+// does); the save button is never offered on the first level.
 TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
 {
+    constexpr int16_t kNewGamePanel = 4, kMainPanel = 0;
     struct Case
     {
         const char* name;
@@ -1014,13 +1078,14 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
         GameMode requestedAtOnce;
         GameMode coming;
         int32_t submit, active;
+        int16_t panel;
     };
     const Case cases[] = {
-        {"Return, campaign", 0, false, -1, GameScreenMode, GameScreenMode, 0, 1},
-        {"continue, timed level", 3, false, 0, GameScreenMode, GameScreenMode, 0, 1},
-        {"continue, another game type", 4, false, 0, BriefingScreenMode, GameScreenMode, 0, 1},
-        {"Escape ends the game", 0, false, -2, BriefingScreenMode, ScoresScreenMode, 1, 0},
-        {"end game after a cheat", 0, true, 1, BriefingScreenMode, ScoresScreenMode, 0, 0},
+        {"Return, campaign", 0, false, -1, GameScreenMode, GameScreenMode, 0, 1, kNewGamePanel},
+        {"continue, timed level", 3, false, 0, GameScreenMode, GameScreenMode, 0, 1, kNewGamePanel},
+        {"continue, another game type", 4, false, 0, BriefingScreenMode, GameScreenMode, 0, 1, kNewGamePanel},
+        {"Escape ends the game", 0, false, -2, BriefingScreenMode, ScoresScreenMode, 1, 0, kMainPanel},
+        {"end game after a cheat", 0, true, 1, BriefingScreenMode, ScoresScreenMode, 0, 0, kMainPanel},
     };
     for (const Case& c : cases)
     {
@@ -1028,6 +1093,8 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
         gameType = c.type;
         anyCheat = c.cheat;
         submitGameScore = 0;
+        // The game was started from the new-game panel.
+        controlVisibilityPhase = kNewGamePanel;
         MarkGameRunningAt(0);
         Enter(BriefingScreenMode);
         EXPECT_FALSE(GetDialogControlActive(2)) << "no save on the first level";
@@ -1042,8 +1109,10 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
         EXPECT_EQ(comingMode, c.coming);
         EXPECT_EQ(submitGameScore, c.submit);
         EXPECT_EQ(world.control.gameActive, c.active);
+        EXPECT_EQ(controlVisibilityPhase, c.panel);
         EXPECT_EQ(isFading, 1);
     }
+    controlVisibilityPhase = kMainPanel;
 }
 
 // The spotted enemies strip: at most 64 units, the width rule, neighbours

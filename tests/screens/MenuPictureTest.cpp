@@ -2,7 +2,7 @@
 // selection's names stand readable under their buttons, the load game
 // screen without saved games says so in a line of ordinary size, with saved
 // games it lists them inside its list box and shows the selected one's
-// figures beside their labels, and the scores screen's alert about a score
+// figures beside their labels at the labels' size, and the scores screen's alert about a score
 // file that cannot be written is drawn over it. The pictures go to the build
 // tree as "level-select.png", "load-game-empty.png", "load-game-listed.png"
 // and "score-file-alert.png".
@@ -50,6 +50,27 @@ int Bright(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1, b
             count += redGreen && (yellow ? p[2] < 140 : p[2] > 170) ? 1 : 0;
         }
     return count;
+}
+
+// Rows of a rectangle (drawing coordinates) that hold a pixel of the
+// labels' or the figures' letters (red and green both lit; the background's
+// lines are blue): the height of the letters in it.
+int LetterRows(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1)
+{
+    using screen_picture::kHeight;
+    using screen_picture::kWidth;
+    int rows = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, kHeight); ++y)
+    {
+        bool inked = false;
+        for (int x = std::max(x0, 0); x < std::min(x1, kWidth) && !inked; ++x)
+        {
+            const uint8_t* p = GLCanvas::Pixel(pixels, x, y, kWidth);
+            inked = p[0] > 120 && p[1] > 170;
+        }
+        rows += inked ? 1 : 0;
+    }
+    return rows;
 }
 
 // The named games of the builder's sample file, as the load game screen reads them.
@@ -243,6 +264,14 @@ TEST_F(MenuPicture, SavedGamesStandInsideTheListBesideLabelledFigures)
                                             int(figure.top)),
                   5)
             << "the figure beside " << controls[17 + k].text;
+        // The figure reads at its label's size: its letters stand about as
+        // tall as the label's (digits and capitals alike).
+        const int labelRows =
+            LetterRows(frame, int(label.left), int(label.bottom) - 4, int(label.right), int(label.top) + 4);
+        const int figureRows =
+            LetterRows(frame, int(figure.left), int(figure.bottom) - 4, int(figure.right), int(figure.top) + 4);
+        EXPECT_GE(labelRows, 9) << "rows of the label's letters";
+        EXPECT_GE(4 * figureRows, 3 * labelRows) << "rows of the figure's letters beside " << labelRows;
     }
 }
 
