@@ -348,15 +348,24 @@ void SoundLoops::StartLocalizedDrone(uint32_t c, SoundLoopsSource* source)
         return;
     channel.soundHeader = header;
     channel.baseVolume = base;
+    StartSimpleLocalizedDrone(c, object);
+    source->channel = c;
+}
+
+void SoundLoops::StartSimpleLocalizedDrone(uint32_t c, const DroneSourceObject& object)
+{
+    if (c >= kChannels || mixer == nullptr)
+        return;
+    SoundLoopsChannel& channel = memory->channels[c];
+    const bool ambient = channel.sourceType == soundSourceAmbient;
     channel.sourceX = object.x;
     channel.sourceY = object.y;
     channel.rangeFactor = ambient ? object.rangePercent / 100.0 : 1.0;
     channel.level = ambient ? object.volumePercent / 100.0 : 1.0;
     StartSequence(channel);
-    source->channel = c;
 }
 
-void SoundLoops::StartPlayerDrone()
+void SoundLoops::StartLocalizedPlayerDrone()
 {
     const DroneListener& listener = memory->listener;
     if (!Usable() || !listener.present || !listener.hasDrone || listener.droneCategory == kNoCategory)
@@ -371,7 +380,13 @@ void SoundLoops::StartPlayerDrone()
         return;
     playerChannel.soundHeader = header;
     playerChannel.baseVolume = base;
-    StartSequence(playerChannel);
+    StartSimpleLocalizedPlayerDrone();
+}
+
+void SoundLoops::StartSimpleLocalizedPlayerDrone()
+{
+    if (mixer != nullptr)
+        StartSequence(memory->playerChannel);
 }
 
 void SoundLoops::StartDroneSounds()
@@ -390,13 +405,15 @@ void SoundLoops::StartDroneSounds()
         StartLocalizedDrone(next, source);
         source->channel = next++;
     }
-    StartPlayerDrone();
+    StartLocalizedPlayerDrone();
     m.started = 1;
     m.dronesFaded = 0;
 }
 
-void SoundLoops::StepChannel(SoundLoopsChannel& channel, double now, bool player)
+void SoundLoops::StepChannel(uint32_t c, double now)
 {
+    const bool player = c == kChannels;
+    SoundLoopsChannel& channel = player ? memory->playerChannel : memory->channels[c];
     if (channel.state == soundLoopsFadingOut)
     {
         if (now <= channel.fadeStart + kFadeOutTime)
@@ -425,6 +442,26 @@ void SoundLoops::StepChannel(SoundLoopsChannel& channel, double now, bool player
                                              channel.level * channel.baseVolume * channel.fadeFactor,
                                              channel.rangeFactor);
     mixer->SetGain(Voice(VoiceNumberOf(channel)), channel.volumeWord);
+    if (player)
+        ContinueLocalizedPlayerDrone();
+    else
+        ContinueLocalizedDrone(c);
+}
+
+void SoundLoops::ContinueLocalizedDrone(uint32_t c)
+{
+    if (c < kChannels && memory->channels[c].state != soundLoopsIdle)
+        QueueEndedCopies(memory->channels[c]);
+}
+
+void SoundLoops::ContinueLocalizedPlayerDrone()
+{
+    if (memory->playerChannel.state != soundLoopsIdle)
+        QueueEndedCopies(memory->playerChannel);
+}
+
+void SoundLoops::QueueEndedCopies(SoundLoopsChannel& channel)
+{
     // One more copy for every copy that ended: two are always queued.
     DroneVoice& voice = VoiceOf(channel);
     const uint32_t finished = voice.finished.load(std::memory_order_acquire);
@@ -478,7 +515,7 @@ void SoundLoops::Update()
             channel.sourceX = object.x;
             channel.sourceY = object.y;
         }
-        StepChannel(channel, now, false);
+        StepChannel(c, now);
     }
     if (m.dronesFaded == 0)
     {
@@ -486,43 +523,55 @@ void SoundLoops::Update()
         {
             StopChannel(m.channels[idle]);
             SortSoundSources();
-            for (uint32_t n = 0; n < m.sourceCount; ++n)
-                if (Sorted(n)->channel == kNoChannel && Sorted(n)->status != 3)
-                {
-                    StartLocalizedDrone(static_cast<uint32_t>(idle), Sorted(n));
-                    break;
-                }
+            AssignNextSoundSource(static_cast<uint32_t>(idle));
         }
         else if (now - m.lastSortTime > kResortInterval)
         {
             m.lastSortTime = now;
             SortSoundSources();
-            while (true)
+            while (ReassignSoundChannels())
             {
-                SoundLoopsSource* far = nullptr;
-                SoundLoopsSource* near = nullptr;
-                for (uint32_t n = 0; n < m.sourceCount && (far == nullptr || near == nullptr); ++n)
-                {
-                    SoundLoopsSource* source = Sorted(n);
-                    if (far == nullptr && source->status == 2 && source->channel != kNoChannel)
-                        far = source;
-                    if (near == nullptr && source->status == 0 && source->channel == kNoChannel)
-                        near = source;
-                }
-                if (far == nullptr || near == nullptr)
-                    break;
-                const uint32_t c = far->channel;
-                StopChannel(m.channels[c]);
-                far->channel = kNoChannel;
-                StartLocalizedDrone(c, near);
-                // A near source whose drone cannot start would be paired again and again.
-                if (near->channel == kNoChannel)
-                    break;
             }
         }
     }
     if (m.playerChannel.state != soundLoopsIdle)
-        StepChannel(m.playerChannel, now, true);
+        StepChannel(kChannels, now);
+}
+
+void SoundLoops::AssignNextSoundSource(uint32_t c)
+{
+    DroneMemory& m = *memory;
+    for (uint32_t n = 0; n < m.sourceCount; ++n)
+        if (Sorted(n)->channel == kNoChannel && Sorted(n)->status != 3)
+        {
+            StartLocalizedDrone(c, Sorted(n));
+            break;
+        }
+}
+
+bool SoundLoops::ReassignSoundChannels()
+{
+    if (!Usable())
+        return false;
+    DroneMemory& m = *memory;
+    SoundLoopsSource* far = nullptr;
+    SoundLoopsSource* near = nullptr;
+    for (uint32_t n = 0; n < m.sourceCount && (far == nullptr || near == nullptr); ++n)
+    {
+        SoundLoopsSource* source = Sorted(n);
+        if (far == nullptr && source->status == 2 && source->channel != kNoChannel)
+            far = source;
+        if (near == nullptr && source->status == 0 && source->channel == kNoChannel)
+            near = source;
+    }
+    if (far == nullptr || near == nullptr)
+        return false;
+    const uint32_t c = far->channel;
+    StopChannel(m.channels[c]);
+    far->channel = kNoChannel;
+    StartLocalizedDrone(c, near);
+    // A near source whose drone cannot start would be paired again and again.
+    return near->channel != kNoChannel;
 }
 
 void SoundLoops::FadeDroneSounds()

@@ -231,6 +231,25 @@ public:
 
     void SortSoundSources();
     void StartLocalizedDrone(uint32_t channel, SoundLoopsSource* source);
+    // The start sequence of drone channel `channel`, its sound already chosen:
+    // the source's place (an emitter's range and level too), silence, then
+    // two copies with their end notices; the channel fades in.
+    void StartSimpleLocalizedDrone(uint32_t channel, const DroneSourceObject& object);
+    // The player's drone: its sound picked from the aircraft's drone category,
+    // then the start sequence on the player's channel.
+    void StartLocalizedPlayerDrone();
+    // The start sequence on the player's channel, its sound already chosen.
+    void StartSimpleLocalizedPlayerDrone();
+    // One more copy queued on a busy channel for every copy that ended.
+    void ContinueLocalizedDrone(uint32_t channel);
+    void ContinueLocalizedPlayerDrone();
+    // Starts, on drone channel `channel`, the first source in sorted order
+    // that has no channel and is in range.
+    void AssignNextSoundSource(uint32_t channel);
+    // One hand-over: the channel of the first far source holding one goes to
+    // the first near source without one. True when a drone started on it (so
+    // another hand-over may follow).
+    bool ReassignSoundChannels();
     uint32_t GetSimpleLocalizationVolume(double x, double y, double volume, double range) const;
     uint32_t GetPlayerLocalizationVolume(double volume) const;
 
@@ -271,9 +290,9 @@ private:
     void StartSequence(SoundLoopsChannel& channel);
     void QueueCopy(SoundLoopsChannel& channel);
     void StopChannel(SoundLoopsChannel& channel);
-    void StartPlayerDrone();
-    // Fades, volume and re-queueing of one busy channel.
-    void StepChannel(SoundLoopsChannel& channel, double now, bool player);
+    // Fades, volume and re-queueing of one busy channel (kChannels: the player's).
+    void StepChannel(uint32_t channel, double now);
+    void QueueEndedCopies(SoundLoopsChannel& channel);
     SoundLoopsSource* FindSource(uint32_t type, uint32_t index);
     SoundLoopsSource* Sorted(uint32_t n) { return &memory->sourceEntries[memory->sorted[n]]; }
     // The voice of a channel of the memory in play.

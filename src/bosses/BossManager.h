@@ -36,6 +36,10 @@ public:
     bool ReadBossResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
 
     uint32_t CreateNewDefaultBoss(const MString& description) { return CreateNewDefault(description); }
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateBossResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateBossResource(index); }
     bool ValidateBossProperties(uint32_t index) { return ValidateProperties(index); }
     void TranslateBossSplitResourceIDs(MResource* resource) const;
     // Lists in the level's resource list what the air boss with that ID

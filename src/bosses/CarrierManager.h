@@ -43,6 +43,10 @@ public:
     bool StatusCarriersHaveEscortYawRate(uint32_t* count) const;
 
     uint32_t CreateNewDefaultCarrier(const MString& description) { return CreateNewDefault(description); }
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateCarrierResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateCarrierResource(index); }
     bool ValidateCarrierProperties(uint32_t index) { return ValidateProperties(index); }
 
     CarrierPropertiesResource* GetCarrierRecord(uint32_t index) const { return RecordAt(index); }

@@ -44,6 +44,10 @@ public:
     }
 
     uint32_t CreateNewDefaultGroundBoss(const MString& description) { return CreateNewDefault(description); }
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateGroundBossResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateGroundBossResource(index); }
     bool ValidateGroundBossProperties(uint32_t index) { return ValidateProperties(index); }
     // The editor's consistency checks: true when every record passes; the
     // number that pass goes to `count` (when not null).

@@ -37,6 +37,10 @@ public:
     }
 
     uint32_t CreateNewDefaultSnakeBoss(const MString& description) { return CreateNewDefault(description); }
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateSnakeBossResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateSnakeBossResource(index); }
     bool ValidateSnakeBossProperties(uint32_t index) { return ValidateProperties(index); }
 
     // Consistency checks: the number of records that pass through `count`;

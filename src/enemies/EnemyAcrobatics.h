@@ -468,13 +468,13 @@ double StepManeuver(C& c, bool frozen)
     switch (c.maneuver)
     {
     case C::kManeuverRollNegative:
-    case C::kManeuverRollPositive: UpdateRolling(c); break;
-    case C::kManeuverLoop: UpdateLooping(c); break;
+    case C::kManeuverRollPositive: c.UpdateRollingManeuver(); break;
+    case C::kManeuverLoop: c.UpdateLoopingManeuver(); break;
     case C::kManeuverInvertedNegative:
-    case C::kManeuverInvertedPositive: UpdateInverted(c); break;
+    case C::kManeuverInvertedPositive: c.UpdateInvertedManeuver(); break;
     case C::kManeuverBankNegative:
-    case C::kManeuverBankPositive: UpdateBanked(c); break;
-    case C::kManeuverEdgeLoop: UpdateEdgeLoop(c); break;
+    case C::kManeuverBankPositive: c.UpdateBankedManeuver(); break;
+    case C::kManeuverEdgeLoop: c.UpdateEdgeAvoidanceLoopingManeuver(); break;
     case C::kManeuverTurns1to2:
     case C::kManeuverTurns1to2 + 1:
     case C::kManeuverTurns3to4:

@@ -58,8 +58,22 @@ public:
     bool StartEnemyAircraft(const EnemyAircraftPropertiesResource* record, const EnemyAircraftImages* images,
                             uint32_t resourceIndex, const EnemyCraftStart& at);
     void Update();
+    // The kind's copy of a record and its loaded sprites, and what it takes
+    // of them; false without a record.
+    bool ReloadAircraftProperties(const EnemyAircraftPropertiesResource* record, const EnemyAircraftImages* images)
+    {
+        return ReloadProperties(record, images);
+    }
 
     // Maneuvers (EnemyAircraftManeuvers.cpp).
+    // One step of the acrobatic maneuver flown, and the start of the edge
+    // loop (the maneuvers are EnemyAcrobatics.h's).
+    void UpdateRollingManeuver() { enemy_acrobatics::UpdateRolling(*this); }
+    void UpdateLoopingManeuver() { enemy_acrobatics::UpdateLooping(*this); }
+    void UpdateInvertedManeuver() { enemy_acrobatics::UpdateInverted(*this); }
+    void UpdateBankedManeuver() { enemy_acrobatics::UpdateBanked(*this); }
+    void UpdateEdgeAvoidanceLoopingManeuver() { enemy_acrobatics::UpdateEdgeLoop(*this); }
+    void SetUpEdgeAvoidanceLoopingManeuver() { enemy_acrobatics::SetUpEdgeLoop(*this); }
     void StartOtherManeuver();
     bool EvasiveManeuverNeeded() const;
     void StartEvasiveManeuver();

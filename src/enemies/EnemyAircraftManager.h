@@ -51,6 +51,10 @@ public:
         return ReadResources(file, callback);
     }
     uint32_t CreateNewDefaultEnemyAircraft(const MString& description) { return CreateNewDefault(description); }
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateEnemyAircraftResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateEnemyAircraftResource(index); }
     bool ValidateEnemyAircraftProperties(uint32_t index) { return ValidateProperties(index); }
 
 private:

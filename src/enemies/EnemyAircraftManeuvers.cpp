@@ -37,7 +37,7 @@ void EnemyAircraft::ChooseManeuverAndTarget(double now)
          y > field->steerBack.maxY))
     {
         if (p.canInvert == 1)
-            enemy_acrobatics::SetUpEdgeLoop(*this);
+            SetUpEdgeAvoidanceLoopingManeuver();
         else
             BeginCenteringBearingMode();
         return;

@@ -231,6 +231,19 @@ void EnemyKindSteps<Kind>::TakeOff()
 }
 
 template <class Kind>
+void EnemyKindSteps<Kind>::SetMode(uint32_t newMode)
+{
+    if (newMode == EnemyCraft::kModeFlying)
+    {
+        TakeOff();
+        return;
+    }
+    Kind& k = Self();
+    k.DeactivateWeapons();
+    k.EnterMode(newMode);
+}
+
+template <class Kind>
 bool EnemyKindSteps<Kind>::DyingStep(double dt, double now, bool frozen)
 {
     Kind& k = Self();

@@ -62,6 +62,13 @@ public:
     bool StartEnemyHelicopter(const EnemyHelicopterPropertiesResource* record, const EnemyHelicopterImages* images,
                               uint32_t resourceIndex, const EnemyCraftStart& at);
     void Update();
+    // The kind's copy of a record and its loaded sprites, and what it takes
+    // of them; false without a record.
+    bool ReloadHelicopterProperties(const EnemyHelicopterPropertiesResource* record,
+                                    const EnemyHelicopterImages* images)
+    {
+        return ReloadProperties(record, images);
+    }
 
     // Maneuvers (EnemyHelicopterManeuvers.cpp).
     void StartOtherManeuver();

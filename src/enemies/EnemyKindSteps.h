@@ -44,6 +44,9 @@ public:
     // EnemyCraft::BeginFlight, what the kind readies (ReadyForFlight), and
     // flight entered in cruise.
     void TakeOff();
+    // Enters `newMode` with the weapons stopped: flight as TakeOff readies
+    // it; any other mode in cruise, without turning.
+    void SetMode(uint32_t newMode);
     // The step of a craft no longer flying: its explosion's fade
     // (DeathExplosionStep) or its fall (CrashStep), and while it lasts its
     // damage smoke (none while the enemies are frozen); false for a flying
@@ -82,7 +85,7 @@ public:
         Kind& k = Self();
         k.Place(at);
         ReloadProperties(record, images);
-        TakeOff();
+        SetMode(Kind::kModeFlying);
         k.StartDistortionHere(k.properties.startDistortion, true);
     }
     // The record's death explosion, at the centre or at its exploding

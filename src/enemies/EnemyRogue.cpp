@@ -68,9 +68,9 @@ bool EnemyRogue::StartEnemyRogue(const EnemyRoguePropertiesResource* record, con
 {
     TRACE_FUNCTION();
     Place(at);
-    ReloadProperties(record, recordImages);
+    ReloadRogueProperties(record, recordImages);
     parachute.active = 0;
-    TakeOff();
+    SetMode(kRogueFlying);
     return true;
 }
 
@@ -208,7 +208,7 @@ void EnemyRogue::ChooseManeuverAndTarget(double now)
     if (field != nullptr && field->set && !field->steerBack.Contains(x, y))
     {
         if (p.canInvert == 1)
-            enemy_acrobatics::SetUpEdgeLoop(*this);
+            SetUpEdgeAvoidanceLoopingManeuver();
         else
             BeginCenteringBearingMode();
         return;

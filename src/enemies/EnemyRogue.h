@@ -63,9 +63,23 @@ public:
     bool StartEnemyRogue(const EnemyRoguePropertiesResource* record, const EnemyRogueImages* images,
                          uint32_t resourceIndex, const EnemyCraftStart& at);
     void Update();
+    // The kind's copy of a record and its loaded sprites, and what it takes
+    // of them; false without a record.
+    bool ReloadRogueProperties(const EnemyRoguePropertiesResource* record, const EnemyRogueImages* images)
+    {
+        return ReloadProperties(record, images);
+    }
 
     // Maneuvers; the acrobatic, programmed and edge-loop ones are the enemy
     // aircraft's (EnemyAcrobatics.h).
+    // One step of the acrobatic maneuver flown, and the start of the edge
+    // loop (the maneuvers are EnemyAcrobatics.h's).
+    void UpdateRollingManeuver() { enemy_acrobatics::UpdateRolling(*this); }
+    void UpdateLoopingManeuver() { enemy_acrobatics::UpdateLooping(*this); }
+    void UpdateInvertedManeuver() { enemy_acrobatics::UpdateInverted(*this); }
+    void UpdateBankedManeuver() { enemy_acrobatics::UpdateBanked(*this); }
+    void UpdateEdgeAvoidanceLoopingManeuver() { enemy_acrobatics::UpdateEdgeLoop(*this); }
+    void SetUpEdgeAvoidanceLoopingManeuver() { enemy_acrobatics::SetUpEdgeLoop(*this); }
     static constexpr EnemyRogueMode kFlyingMode = kRogueFlying;
     static bool Interruptible(uint32_t m) { return m == kManeuverCruise || (m >= kManeuverHuntBehind && m <= kManeuverHarass); }
     static bool Acrobatic(uint32_t m) { return m >= kManeuverRollNegative && m <= kManeuverBankPositive; }

@@ -42,6 +42,10 @@ public:
     }
 
     uint32_t CreateNewDefaultEnemyRogue(const MString& description) { return CreateNewDefault(description); }
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateEnemyRogueResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateEnemyRogueResource(index); }
     bool ValidateEnemyRogueProperties(uint32_t index) { return ValidateProperties(index); }
 
     // Status checks: the number of records that pass through `count`; true

@@ -206,7 +206,9 @@ int32_t SpriteHandler::Initialize(const FSSpec* fileSpec)
             break;
         }
         LOG_FORMAT("Trying to open file \"%s\".", name.c_str());
-        if (::access(ItemPath(name).c_str(), R_OK) != 0)
+        FSSpec frameSpec;
+        frameSpec.folder = folderLocation;
+        if (FileExists(&frameSpec, name.c_str()) == 0)
         {
             LOG_MESSAGE("The file doesn't exist.");
             break;
@@ -509,7 +511,9 @@ int32_t SpriteHandler::DrawPictureIntoGraphicsWorld(int16_t frameIndex)
         if (static_cast<size_t>(series.indicatorPosition) < frame.companionName.size())
             frame.companionName[series.indicatorPosition] = series.companionLetter;
         LOG_FORMAT("Now checking existence of companion file %s.", frame.companionName.c_str());
-        if (::access(ItemPath(frame.companionName).c_str(), R_OK) != 0)
+        FSSpec companionSpec;
+        companionSpec.folder = folderLocation;
+        if (FileExists(&companionSpec, frame.companionName.c_str()) == 0)
         {
             failedFileName = frame.companionName;
             failureReason = "The picture's partner does not exist or cannot be read.";

@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "Logger.h"
+#include "SpriteHandler.h"
 
 namespace {
 
@@ -112,7 +112,9 @@ void SpriteSeriesName::Scan(const std::string& name, bool tileLayout, int32_t si
             LOG_FORMAT("Tail file name is \"%s\".", tailName.c_str());
             const std::string probe = rootName + NumberField(startNumber + 1, digitCount) + tailName;
             LOG_FORMAT("Test file name now <%s>", probe.c_str());
-            if (::access(ItemPath(folderLocation, probe).c_str(), R_OK) == 0)
+            FSSpec probeSpec;
+            probeSpec.folder = folderLocation;
+            if (SpriteHandler::FileExists(&probeSpec, probe.c_str()) != 0)
                 LOG_MESSAGE("We have more than a single image.");
             else
                 singleImage = true;

@@ -36,6 +36,10 @@ public:
     }
 
     uint32_t CreateNewDefaultAirBarrier(const MString& description) { return CreateNewDefault(description); }
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateAirBarrierResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateAirBarrierResource(index); }
     bool ValidateAirBarrierProperties(uint32_t index) { return ValidateProperties(index); }
 
     // Status checks: the number of records that pass through `count`; true

@@ -36,6 +36,10 @@ public:
     }
 
     uint32_t CreateNewDefaultGroundUnit(const MString& description) { return CreateNewDefault(description); }
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateGroundUnitResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateGroundUnitResource(index); }
     bool ValidateGroundUnitProperties(uint32_t index) { return ValidateProperties(index); }
 
     // Consistency checks: how many records pass through `count`; true when all do.

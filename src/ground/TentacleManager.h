@@ -32,6 +32,10 @@ public:
         return ReadResources(file, callback);
     }
     uint32_t CreateNewDefaultTentacle(const MString& description) { return CreateNewDefault(description); }
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateTentacleResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateTentacleResource(index); }
     bool ValidateTentacleProperties(uint32_t index) { return ValidateProperties(index); }
 
     // True when the record has its turret flag and its turret was found.

@@ -41,6 +41,10 @@ public:
     bool StatusTurretsHaveDeathExplosions(uint32_t* count) const;
 
     uint32_t CreateNewDefaultTurret(const MString& description) { return CreateNewDefault(description); }
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateTurretResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateTurretResource(index); }
     bool ValidateTurretProperties(uint32_t index) { return ValidateProperties(index); }
 
     TurretPropertiesResource* GetTurretRecord(uint32_t index) const { return RecordAt(index); }

@@ -36,6 +36,10 @@ public:
     // Reads the scenario's records from the open container.
     bool ReadCloudResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
     // True when it changed a field.
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateCloudResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateCloudResource(index); }
     bool ValidateCloudProperties(uint32_t index) { return ValidateProperties(index); }
 
     uint32_t CreateNewDefaultCloud(const MString& description) { return CreateNewDefault(description); }

@@ -30,6 +30,10 @@ public:
     bool ReadGoodyResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
 
     // True when it changed a field.
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateGoodyResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateGoodyResource(index); }
     bool ValidateGoodyProperties(uint32_t index) { return ValidateProperties(index); }
 
     uint32_t CreateNewDefaultGoody(const MString& description) { return CreateNewDefault(description); }

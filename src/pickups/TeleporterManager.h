@@ -33,6 +33,10 @@ public:
         return ReadResources(file, callback);
     }
     // True when it changed a field.
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateTeleporterResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateTeleporterResource(index); }
     bool ValidateTeleporterProperties(uint32_t index) { return ValidateProperties(index); }
 
     uint32_t CreateNewDefaultTeleporter(const MString& description) { return CreateNewDefault(description); }

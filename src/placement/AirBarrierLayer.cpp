@@ -255,8 +255,14 @@ bool AirBarrierLayer::AddNewAirBarrierWithProperties(uint32_t kind, double x, do
     // Processed before it joins the layer; one whose kind does not resolve
     // joins as none and goes with the next purge.
     ProcessAirBarrierLayerAirBarrier(&placement);
-    placements.push_back(placement);
+    AddNewAirBarrierToList(placement);
     return true;
+}
+
+void AirBarrierLayer::AddNewAirBarrierToList(const AirBarrierLayerAirBarrier& placement)
+{
+    TRACE_FUNCTION();
+    placements.push_back(placement);
 }
 
 void AirBarrierLayer::TrimAirBarrierList()

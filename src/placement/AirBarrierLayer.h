@@ -80,6 +80,8 @@ public:
     // The same for one placement, then a purge of the whole layer.
     void ProcessAirBarrierLayerAirBarrier(AirBarrierLayerAirBarrier* placement);
     bool AddNewAirBarrierWithProperties(uint32_t kind, double x, double y, double angle);
+    // Appends a placement at the end of the layer.
+    void AddNewAirBarrierToList(const AirBarrierLayerAirBarrier& placement);
     // Drops the placements of kind none, taking their live barriers out of play.
     void TrimAirBarrierList();
     void DeleteAllAirBarriers();

@@ -230,7 +230,7 @@ bool AirBarrierLayer::AddNewAirBarrier(uint32_t kind, double pointerX, double po
     placement.angle = 0;
     placement.resourceIndex = 0;
     ProcessAirBarrierLayerAirBarrier(&placement);
-    placements.push_back(placement);
+    AddNewAirBarrierToList(placement);
     return true;
 }
 

@@ -114,6 +114,11 @@ void AmbientSoundLayer::ProcessAmbientSoundLayer()
 void AmbientSoundLayer::TrimEmitterList()
 {
     std::erase_if(emitters, [](const AmbientSoundLayerEmitter& emitter) { return emitter.soundID == kRemoved; });
+    ReindexEmitterList();
+}
+
+void AmbientSoundLayer::ReindexEmitterList()
+{
     // The index the drone player keeps is the list position.
     for (uint32_t k = 0; k < emitters.size(); k++)
         emitters[k].index = k;

@@ -59,7 +59,10 @@ public:
     void AddNewEmitterToList(const AmbientSoundLayerEmitter& emitter);
     // The last emitter; null when there is none.
     AmbientSoundLayerEmitter* GetTailOfEmitterList() { return emitters.empty() ? nullptr : &emitters.back(); }
+    // Drops the emitters whose sound was not found, then renumbers.
     void TrimEmitterList();
+    // Numbers every emitter by its place in the list.
+    void ReindexEmitterList();
     // The emitters change nothing between world steps (the drone player
     // reads them where they stand): nothing to do.
     void Update() {}

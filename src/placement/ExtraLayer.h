@@ -65,6 +65,9 @@ public:
     // Resolves every decoration's sprite and bounds, then drops those
     // without a sprite.
     void ProcessExtraLayer();
+    // Resolves one decoration's sprite and bounds anew, then drops those
+    // without a sprite (this one too, when its sprite is not found).
+    void ProcessExtraLayerSprite(ExtraLayerSprite& sprite);
     bool AddNewSpriteWithProperties(float x, float y, float rotation, uint32_t resourceID, uint8_t red,
                                     uint8_t green, uint8_t blue, uint8_t alpha, int16_t shadowX, int16_t shadowY);
     // Appends a decoration after the last one.
@@ -153,8 +156,6 @@ public:
 
 private:
     void ProcessSprite(ExtraLayerSprite& sprite) const;
-    // Processes one decoration anew, then drops the removed ones.
-    void Reprocess(ExtraLayerSprite& sprite);
     // A decoration's frame quad, turned by its rotation, at (x, y).
     static void RotatedFrame(const ExtraLayerSprite& sprite, double x, double y);
     ExtraLayerRecord::Entry EntryOf(const ExtraLayerSprite& sprite) const;

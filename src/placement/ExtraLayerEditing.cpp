@@ -78,7 +78,7 @@ unsigned short FrameOf(const Node& n)
 
 } // namespace
 
-void ExtraLayer::Reprocess(Node& node)
+void ExtraLayer::ProcessExtraLayerSprite(Node& node)
 {
     ProcessSprite(node);
     TrimSpriteList();
@@ -162,7 +162,7 @@ bool ExtraLayer::SetNewSpritePosition(Node* node, double x, double y, Manipulato
             rotation -= kTwoPi;
         node->rotation = static_cast<float>(rotation);
     }
-    Reprocess(*node);
+    ProcessExtraLayerSprite(*node);
     return true;
 }
 
@@ -180,7 +180,7 @@ bool ExtraLayer::SetSpriteProperties(Node* node, uint32_t resourceID, uint8_t re
         return false;
     node->resourceID = resourceID;
     node->red = red, node->green = green, node->blue = blue, node->alpha = alpha;
-    Reprocess(*node);
+    ProcessExtraLayerSprite(*node);
     return true;
 }
 
@@ -191,7 +191,7 @@ bool ExtraLayer::SetNewSpriteColor(uint8_t red, uint8_t green, uint8_t blue, uin
     if (!ConvertPositionToSprite(x, y, ox, oy, &node, nullptr))
         return false;
     node->red = red, node->green = green, node->blue = blue, node->alpha = alpha;
-    Reprocess(*node);
+    ProcessExtraLayerSprite(*node);
     return true;
 }
 

@@ -300,8 +300,10 @@ bool GroundUnitLayer::AddNewGroundUnitWithProperties(uint32_t kind, double x, do
     node.angle = angle;
     node.length = length;
     node.height = height;
-    placements.push_back(node);
-    ProcessGroundUnitLayerGroundUnit(&placements.back());
+    // Processed before it joins the layer; one whose kind does not resolve
+    // joins as cleared and goes with the next purge.
+    ProcessGroundUnitLayerGroundUnit(&node);
+    AddNewGroundUnitToList(node);
     return true;
 }
 

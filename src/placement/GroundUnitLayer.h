@@ -84,6 +84,8 @@ public:
 
     bool AddNewGroundUnitWithProperties(uint32_t kind, double x, double y, double bearing, double angle,
                                         double length, double height);
+    // Appends a placement at the end of the layer.
+    void AddNewGroundUnitToList(const GroundUnitLayerGroundUnit& node) { placements.push_back(node); }
     // The level-start pass: starts the missing units, repositions the others,
     // removes cleared placements.
     void ProcessGroundUnitLayer();

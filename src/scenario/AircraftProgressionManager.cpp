@@ -133,6 +133,11 @@ void AircraftProgressionManager::TakeProgressionRecord(const uint8_t* data, uint
     progression = record;
 }
 
+bool AircraftProgressionManager::FlipNecessaryBytes()
+{
+    return ResourceManager::FlipRecordFields(reinterpret_cast<uint8_t*>(&progression), kRecordSize, kFields);
+}
+
 bool AircraftProgressionManager::UpdateExternalReferences()
 {
     bool problem = false;

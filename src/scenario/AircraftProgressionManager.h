@@ -53,6 +53,10 @@ public:
     bool AutomaticallyBuyBestPlane();
     bool CanBuyAuthorizedPlane();
 
+    // Converts the plan held from the byte order of the container being read
+    // to the host's: every number but the index array (filled at load);
+    // the header and the reserved words stay as they are.
+    bool FlipNecessaryBytes();
     bool UpdateExternalReferences();
     bool ValidateAircraftProgressionProperties();
     void CreateNewDefaultAircraftProgression();

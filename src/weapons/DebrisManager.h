@@ -28,6 +28,10 @@ public:
     static const FamilyDescription<DebrisPropertiesResource> kFamily;
 
     bool ReadDebrisResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateDebrisResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateDebrisResource(index); }
     bool ValidateDebrisProperties(uint32_t index) { return ValidateProperties(index); }
 
     // Editing operations.

@@ -25,6 +25,10 @@ public:
     static const FamilyDescription<EmitterPropertiesResource> kFamily;
 
     bool ReadEmitterResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateEmitterResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateEmitterResource(index); }
     bool ValidateEmitterProperties(uint32_t index) { return ValidateProperties(index); }
 
     bool EmitterIsBullet(uint32_t index) const;

@@ -42,6 +42,10 @@ public:
     {
         return ReadResources(file, callback);
     }
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateExplosionResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateExplosionResource(index); }
     bool ValidateExplosionProperties(uint32_t index) { return ValidateProperties(index); }
 
     bool StartExplosion(uint32_t explosionIndex, SpriteImage* sourceImage, double x, double y, double height,

@@ -39,6 +39,10 @@ public:
     {
         return ReadResources(file, callback);
     }
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateProjectileResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateProjectileResource(index); }
     bool ValidateProjectileProperties(uint32_t index) { return ValidateProperties(index); }
 
     bool ProjectileIsBullet(uint32_t index) const { return KindIs(index, ProjectilePropertiesResource::kBullet); }

@@ -26,6 +26,10 @@ public:
     static const FamilyDescription<WeaponPropertiesResource> kFamily;
 
     bool ReadWeaponResources(MResourceFile* file, ProgressCallback callback) { return ReadResources(file, callback); }
+    // The reader's upgrade step: every stored layout is the current one, so
+    // the record stays as stored; false (logged) when it is missing.
+    bool UpdateWeaponResource(uint32_t index) { return Base::UpdateResource(index); }
+    bool UpdateResource(uint32_t index) { return UpdateWeaponResource(index); }
     bool ValidateWeaponProperties(uint32_t index) { return ValidateProperties(index); }
 
     // Whether a used slot fires that kind of projectile.

@@ -168,6 +168,11 @@ int32_t TYDecodePersistentStore(const unsigned char* store, size_t available, _t
     if (result != TY_SUCCESS) {
         return result;
     }
+    return TYDecodeCurrentVersionStore(contents, context);
+}
+
+int32_t TYDecodeCurrentVersionStore(const StoreContents& contents, _typrivatecontext& context)
+{
     context.userID = contents.userID;
     std::memcpy(context.userToken, contents.token, sizeof context.userToken);
     context.config.reset();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "HTTPTransfer.h"
+#include "TYPersistentStore.h"
 #include "TYProtocol.h"
 #include "TYThreadHandler.h"
 #include "TYXMLConfig.h"
@@ -40,5 +41,9 @@ namespace tallyhold {
 // Sets the context's identity and configuration from a store of `available`
 // bytes: 0, TY_OTHER_FAILURE or TY_XML_PARSE_FAILED.
 int32_t TYDecodePersistentStore(const unsigned char* store, size_t available, _typrivatecontext& context);
+// Takes the identity of a checked store of the current version into the
+// context and parses its configuration into a new one (none without text):
+// 0 or TY_XML_PARSE_FAILED, the new configuration attached either way.
+int32_t TYDecodeCurrentVersionStore(const StoreContents& contents, _typrivatecontext& context);
 
 } // namespace tallyhold

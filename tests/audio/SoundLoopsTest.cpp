@@ -270,4 +270,105 @@ TEST_F(Drones, ThePlayersDroneIsPannedByHeadingAndBank)
     EXPECT_EQ(loops.memory->playerChannel.state, soundLoopsIdle);
 }
 
+TEST_F(Drones, EachStepOfTheChannelsCanBePlayedOnItsOwn)
+{
+    auto& aircraft = world.families[soundSourceEnemyAircraft];
+    DroneSourceObject emitter = Emitter(40.0, 0.0);
+    emitter.rangePercent = 50.0;
+    emitter.volumePercent = 80.0;
+    world.families[soundSourceAmbient] = {emitter};
+    aircraft = {Aircraft(100.0, 0.0), Aircraft(3000.0, 0.0)};  // near; out of range
+    loops.SortSoundSources();
+
+    // The first source in sorted order without a channel, then the next; none out of range.
+    loops.AssignNextSoundSource(5);
+    EXPECT_EQ(ChannelOf(soundSourceAmbient, 0), 5);
+    const SoundLoopsChannel& ambient = loops.memory->channels[5];
+    EXPECT_EQ(ambient.state, soundLoopsFadingIn);
+    EXPECT_EQ(ambient.sourceX, 40.0);
+    EXPECT_EQ(ambient.rangeFactor, 0.5);
+    EXPECT_EQ(ambient.level, 0.8);
+    EXPECT_EQ(mixer.Gain(SoundLoops::Voice(5)), 0u) << "a fresh drone is silent";
+    loops.AssignNextSoundSource(9);
+    EXPECT_EQ(ChannelOf(soundSourceEnemyAircraft, 0), 9);
+    EXPECT_EQ(loops.memory->channels[9].level, 1.0);
+    EXPECT_EQ(loops.memory->channels[9].rangeFactor, 1.0);
+    loops.AssignNextSoundSource(10);
+    EXPECT_EQ(ChannelOf(soundSourceEnemyAircraft, 1), -1);
+    EXPECT_EQ(loops.memory->channels[10].state, soundLoopsIdle);
+
+    // Two copies of 0.1 s queued at the start; one more for each that ended.
+    const DroneVoice& voice = loops.voices[9];
+    EXPECT_EQ(voice.tokenQueued - voice.tokenSeen, 2u);
+    AudioProbe::Render(mixer, 6615);  // 0.15 s: the first copy ended
+    const uint32_t queued = voice.tokenQueued;
+    loops.ContinueLocalizedDrone(9);
+    EXPECT_EQ(voice.tokenQueued, queued + 1);
+    loops.ContinueLocalizedDrone(9);
+    EXPECT_EQ(voice.tokenQueued, queued + 1) << "no copy ended since";
+    loops.ContinueLocalizedDrone(10);
+    EXPECT_EQ(loops.voices[10].tokenQueued, 0u) << "an idle channel queues nothing";
+
+    // The start sequence again on a channel whose sound is chosen: silent, fading in.
+    loops.memory->channels[9].fadeFactor = 1.0;
+    loops.memory->channels[9].state = soundLoopsPlaying;
+    loops.StartSimpleLocalizedDrone(9, Aircraft(250.0, -60.0));
+    EXPECT_EQ(loops.memory->channels[9].state, soundLoopsFadingIn);
+    EXPECT_EQ(loops.memory->channels[9].fadeFactor, 0.0);
+    EXPECT_EQ(loops.memory->channels[9].sourceX, 250.0);
+    EXPECT_EQ(loops.memory->channels[9].sourceY, -60.0);
+
+    // The player's drone: picked, then started; started again with its sound kept.
+    world.listener.hasDrone = true;
+    world.listener.droneCategory = 0;
+    loops.StartDroneSounds();  // refreshes the listener and starts the player's drone
+    loops.SilencePlayerChannel();
+    ASSERT_EQ(loops.memory->playerChannel.state, soundLoopsIdle);
+    loops.StartLocalizedPlayerDrone();
+    EXPECT_EQ(loops.memory->playerChannel.state, soundLoopsFadingIn);
+    EXPECT_EQ(loops.memory->playerChannel.sourceType, static_cast<uint32_t>(soundSourcePlayer));
+    const SoundHeader* picked = loops.memory->playerChannel.soundHeader;
+    ASSERT_NE(picked, nullptr);
+    loops.SilencePlayerChannel();
+    loops.StartSimpleLocalizedPlayerDrone();
+    EXPECT_EQ(loops.memory->playerChannel.state, soundLoopsFadingIn);
+    EXPECT_EQ(loops.memory->playerChannel.soundHeader, picked);
+    const DroneVoice& playerVoice = loops.voices[SoundLoops::kChannels];
+    EXPECT_EQ(playerVoice.tokenQueued - playerVoice.tokenSeen, 2u);
+    AudioProbe::Render(mixer, 6615);
+    const uint32_t playerQueued = playerVoice.tokenQueued;
+    loops.ContinueLocalizedPlayerDrone();
+    EXPECT_EQ(playerVoice.tokenQueued, playerQueued + 1);
+}
+
+TEST_F(Drones, AHandOverTakesAFarSourcesChannelForANearSourceOnce)
+{
+    auto& aircraft = world.families[soundSourceEnemyAircraft];
+    for (int i = 0; i < 16; ++i)
+        aircraft.push_back(Aircraft(1500.0, static_cast<double>(i)));  // far
+    loops.StartDroneSounds();
+    EXPECT_FALSE(loops.ReassignSoundChannels()) << "no near source without a channel";
+
+    aircraft.push_back(Aircraft(100.0, 0.0));  // 16: near
+    DroneSourceObject mute = Aircraft(0.0, 120.0);
+    mute.droneCategory = SoundLoops::kNoCategory;
+    aircraft.push_back(mute);  // 17: near, but no drone to start
+    loops.SortSoundSources();
+    uint32_t held = 0;
+    for (uint32_t i = 0; i < 16; ++i)
+        held += ChannelOf(soundSourceEnemyAircraft, i) >= 0 ? 1 : 0;
+    ASSERT_EQ(held, 16u);
+
+    // Sorted, the mute source (gathered later, farther) follows the other near one.
+    EXPECT_TRUE(loops.ReassignSoundChannels());
+    EXPECT_GE(ChannelOf(soundSourceEnemyAircraft, 16), 0);
+    // The next hand-over frees a far channel, but the mute source starts nothing on it.
+    EXPECT_FALSE(loops.ReassignSoundChannels());
+    EXPECT_EQ(ChannelOf(soundSourceEnemyAircraft, 17), -1);
+    held = 0;
+    for (uint32_t i = 0; i < 16; ++i)
+        held += ChannelOf(soundSourceEnemyAircraft, i) >= 0 ? 1 : 0;
+    EXPECT_EQ(held, 14u);
+}
+
 } // namespace

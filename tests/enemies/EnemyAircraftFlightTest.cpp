@@ -2,6 +2,7 @@
 // into the field, the weapon decision, the immunity during acrobatics, the
 // death explosion and the five crash falls, and the pool's limits.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "EnemyAircraftFixture.h"
@@ -526,6 +527,48 @@ TEST_F(EnemyAircraftFlightTest, AircraftTimeByTheClockTheirPoolWasLent)
     EXPECT_EQ(pool->initialized, 0);
     EXPECT_TRUE(log.Contains("No clock was lent to the pool of the enemy aircraft."));
     EXPECT_EQ(Start(0, 0, 0, 0), nullptr) << "nothing starts in a pool not made ready";
+}
+
+TEST_F(EnemyAircraftFlightTest, AReloadedRecordIsTakenWholeAndSetModeFliesOrStops)
+{
+    Ready();
+    EnemyAircraft* a = Start(0, 0, 0, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_DOUBLE_EQ(a->collisionRadius, 12.0) << "the circle 4 ahead, of radius 8";
+    EXPECT_FALSE(a->ReloadAircraftProperties(nullptr, nullptr));
+    EXPECT_DOUBLE_EQ(a->collisionRadius, 12.0);
+
+    EnemyAircraftPropertiesResource r = AgileRecord();
+    r.collisionCircleRadius[0] = 20;
+    ASSERT_TRUE(a->ReloadAircraftProperties(&r, manager->GetAircraftImages(0)));
+    EXPECT_EQ(std::memcmp(&a->properties, &r, sizeof r), 0);
+    EXPECT_DOUBLE_EQ(a->collisionRadius, 24.0);
+    EXPECT_DOUBLE_EQ(a->collisionRadiusSquared, 576.0);
+
+    // Into flight: full hit points, a speed of the kind's range, in cruise, armed.
+    a->hitPoints = 3;
+    a->maneuver = EnemyAircraft::kManeuverLoop;
+    a->turnRate = 0.5;
+    a->SetMode(EnemyAircraft::kAircraftFlying);
+    EXPECT_EQ(a->mode, static_cast<uint32_t>(EnemyAircraft::kAircraftFlying));
+    EXPECT_EQ(a->maneuver, static_cast<uint32_t>(EnemyAircraft::kManeuverCruise));
+    EXPECT_EQ(a->turnRate, 0.0);
+    EXPECT_DOUBLE_EQ(a->hitPoints, a->maxHitPoints);
+    EXPECT_GE(a->speed, a->minSpeed);
+    EXPECT_LE(a->speed, a->maxSpeed);
+    EXPECT_EQ(a->bombWeapon.active, 1u);
+
+    // Any other mode: the weapons stopped, cruise, no turn, the rest as it was.
+    a->hitPoints = 3;
+    a->maneuver = EnemyAircraft::kManeuverLoop;
+    a->turnRate = 0.5;
+    a->SetMode(EnemyAircraft::kAircraftExploding);
+    EXPECT_EQ(a->mode, static_cast<uint32_t>(EnemyAircraft::kAircraftExploding));
+    EXPECT_EQ(a->maneuver, static_cast<uint32_t>(EnemyAircraft::kManeuverCruise));
+    EXPECT_EQ(a->turnRate, 0.0);
+    EXPECT_DOUBLE_EQ(a->hitPoints, 3.0);
+    EXPECT_EQ(a->bombWeapon.active, 0u);
+    EXPECT_EQ(a->primaryWeapon.active, 0u);
 }
 
 } // namespace

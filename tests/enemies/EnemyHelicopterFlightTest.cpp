@@ -331,4 +331,20 @@ TEST_F(EnemyHelicopterFlightTest, AFlightAllocatesNothing)
     EXPECT_EQ(pool->numberObjects, 0u) << "all shot down and gone";
 }
 
+TEST_F(EnemyHelicopterFlightTest, AReloadedRecordIsTakenWhole)
+{
+    Ready();
+    EnemyHelicopter* h = Start(0, 0, 0, 0);
+    ASSERT_NE(h, nullptr);
+    EXPECT_DOUBLE_EQ(h->collisionRadius, 12.0) << "the circle 4 ahead, of radius 8";
+    EXPECT_FALSE(h->ReloadHelicopterProperties(nullptr, nullptr));
+    EXPECT_DOUBLE_EQ(h->collisionRadius, 12.0);
+    EnemyHelicopterPropertiesResource r = GunshipRecord();
+    r.collisionCircleRadius[0] = 20;
+    ASSERT_TRUE(h->ReloadHelicopterProperties(&r, manager->GetHelicopterImages(0)));
+    EXPECT_EQ(h->properties.collisionCircleRadius[0], r.collisionCircleRadius[0]);
+    EXPECT_DOUBLE_EQ(h->collisionRadius, 24.0);
+    EXPECT_DOUBLE_EQ(h->collisionRadiusSquared, 576.0);
+}
+
 } // namespace

@@ -233,4 +233,28 @@ TEST_F(AmbientSoundLayerTest, TheIndexTableReachesTheFirstHundred)
     EXPECT_EQ(layer[500], nullptr);
 }
 
+// The emitters keep their list places as their numbers through a
+// renumbering and through the removal of one whose sound is gone.
+TEST_F(AmbientSoundLayerTest, TrimmingAndRenumberingKeepEveryIndexAtItsListPlace)
+{
+    ASSERT_TRUE(layer.InitializeLayer());
+    AmbientSoundLayer::AmbientSoundLayerEmitter kept, removed;
+    kept.soundID = 20003;
+    removed.soundID = 0xFFFFFFFF;
+    layer.AddNewEmitterToList(kept);
+    layer.AddNewEmitterToList(removed);
+    layer.AddNewEmitterToList(kept);
+    layer.GetTailOfEmitterList()->x = 5;
+    layer.GetTailOfEmitterList()->index = 9;
+    layer.ReindexEmitterList();
+    EXPECT_EQ(layer.GetTailOfEmitterList()->index, 2u);
+    EXPECT_EQ(layer.Emitters()[1].index, 1u);
+
+    layer.TrimEmitterList();
+    ASSERT_EQ(layer.emitterCount(), 2u);
+    EXPECT_EQ(layer.Emitters()[1].x, 5);
+    EXPECT_EQ(layer.Emitters()[1].index, 1u);
+    EXPECT_EQ(layer[1], &layer.Emitters()[1]);
+}
+
 } // namespace

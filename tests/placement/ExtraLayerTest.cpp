@@ -199,6 +199,33 @@ TEST_F(ExtraLayerTest, DecorationsAreAppendedAtTheTail)
     EXPECT_EQ(layer.GetTailOfSpriteList(), nullptr);
 }
 
+// One decoration processed anew takes its sprite's bounds at its place; one
+// whose sprite is not found leaves the layer with the same pass.
+TEST_F(ExtraLayerTest, ADecorationProcessedAgainTakesItsBoundsOrLeaves)
+{
+    LogCapture log;
+    ASSERT_TRUE(layer.InitializeLayer());
+    ExtraLayer::ExtraLayerSprite node;
+    node.resourceID = kStill;
+    node.x = 10;
+    node.y = 20;
+    layer.AddNewSpriteToList(node);
+    layer.AddNewSpriteToList(node);
+    ExtraLayer::ExtraLayerSprite& tail = *layer.GetTailOfSpriteList();
+    layer.ProcessExtraLayerSprite(tail);
+    ASSERT_EQ(layer.placementCount(), 2u);
+    ASSERT_NE(tail.sprite, nullptr);
+    EXPECT_GT(tail.width, 0.0f);
+    EXPECT_EQ(tail.left, tail.x - tail.width / 2);
+    EXPECT_EQ(tail.top, tail.y + tail.height / 2);
+    EXPECT_EQ(layer.Sprites()[0].sprite, nullptr) << "the other is left as it was";
+
+    layer.GetTailOfSpriteList()->resourceID = 9999;
+    layer.ProcessExtraLayerSprite(*layer.GetTailOfSpriteList());
+    EXPECT_EQ(layer.placementCount(), 1u);
+    EXPECT_TRUE(log.Contains("Image index lookup failure."));
+}
+
 // The stored number 0x7FFF names sprite 65535 whatever the base.
 TEST_F(ExtraLayerTest, TheLastNumberNamesSprite65535)
 {

@@ -64,8 +64,11 @@ TEST_F(GroundUnitLayerTest, StoringAndReadingBackKeepsEveryPlacementInEitherByte
     ASSERT_TRUE(layer->InitializeLayer());
     ASSERT_TRUE(layer->AddNewGroundUnitWithProperties(1000, 100.25, -50.5, 0.5, 1.25, 300, 200));
     ASSERT_TRUE(layer->AddNewGroundUnitWithProperties(1001, 900, 1200, 3.0, 0.0, 640, 320));
-    ASSERT_TRUE(layer->AddNewGroundUnitWithProperties(12000, 5, 5, 0, 0, 64, 64)) << "not a kind: dropped";
-    EXPECT_EQ(layer->placementCount(), 2u);
+    ASSERT_TRUE(layer->AddNewGroundUnitWithProperties(12000, 5, 5, 0, 0, 64, 64)) << "not a kind";
+    // It joins cleared (processed before it joins, so no purge has seen it)
+    // and is never written.
+    EXPECT_EQ(layer->placementCount(), 3u);
+    EXPECT_EQ(layer->Placements().back().kind, kCleared);
     for (int order : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
     {
         SCOPED_TRACE(order == ResourceLayout::kBigEndian ? "big-endian" : "little-endian");
@@ -155,9 +158,23 @@ TEST_F(GroundUnitLayerTest, APlacementOfAnUnknownOrClearedKindIsDropped)
     ASSERT_TRUE(layer->InitializeLayer());
     EXPECT_TRUE(layer->AddNewGroundUnitWithProperties(1077, 0, 0, 0, 0, 64, 64));
     EXPECT_TRUE(log.Contains("Ground unit index lookup failure."));
+    // A placement is processed before it joins the layer: the unknown kind
+    // joins cleared, without a unit, and the next purge takes it.
+    ASSERT_EQ(layer->placementCount(), 1u);
+    EXPECT_EQ(layer->Placements().front().kind, kCleared);
+    EXPECT_EQ(layer->Placements().front().groundUnit, nullptr);
+    // The next one's processing purges the first; it joins after.
     EXPECT_TRUE(layer->AddNewGroundUnitWithProperties(kCleared, 0, 0, 0, 0, 64, 64));
-    EXPECT_EQ(layer->placementCount(), 0u);
-    EXPECT_EQ(pool->numberObjects, 0u);
+    EXPECT_EQ(layer->placementCount(), 1u);
+    ASSERT_TRUE(layer->AddNewGroundUnitWithProperties(1000, 7, 9, 0, 0, 64, 64));
+    ASSERT_EQ(layer->placementCount(), 1u);
+    EXPECT_EQ(layer->Placements().front().kind, 1000u);
+    ASSERT_NE(layer->Placements().front().groundUnit, nullptr) << "started and placed before it joined";
+    EXPECT_EQ(layer->Placements().front().groundUnit->x, 7.0);
+    EXPECT_EQ(layer->Placements().front().boxMinX, 7.0 - layer->Placements().front().halfWidth);
+    EXPECT_EQ(pool->numberObjects, 1u);
+    layer->TrimGroundUnitList();
+    EXPECT_EQ(layer->placementCount(), 1u);
 }
 
 TEST_F(GroundUnitLayerTest, ProcessingAgainPlacesTheUnitsStartedAndRestartsThoseThePoolLetGo)

@@ -5,6 +5,7 @@
 // reserved words are never converted and stay as stored.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -111,6 +112,18 @@ TEST_F(AircraftProgressionByteOrderTest, TheByteOrderStepConvertsEveryNumberAndN
                                            MFile::currentEndianness != MFile::hostEndianness);
         return true;
     });
+}
+
+TEST_F(AircraftProgressionByteOrderTest, ThePlansOwnByteOrderStepConvertsEveryNumberAndNothingElse)
+{
+    const stored_record::StoredRecord stored(4132, kLayout);
+    ASSERT_FALSE(HasFailure());
+    stored.ExpectConvertedBy(&progression->progression, [&] { return progression->FlipNecessaryBytes(); });
+    // In a container of the host's order nothing changes.
+    const AircraftProgressionPropertiesResource before = progression->progression;
+    MFile::currentEndianness = MFile::hostEndianness;
+    EXPECT_TRUE(progression->FlipNecessaryBytes());
+    EXPECT_EQ(std::memcmp(&before, &progression->progression, sizeof before), 0);
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include "GoodyManager.h"
 #include "GroundBossManager.h"
 #include "GroundUnitManager.h"
+#include "LogCapture.h"
 #include "MFile.h"
 #include "MResource.h"
 #include "MResourceIDTranslator.h"
@@ -73,6 +74,8 @@ struct ManagerCase
     // Adds a default record; its table index.
     std::function<uint32_t(const MString&)> createDefault;
     std::function<bool(uint32_t)> validate;
+    // The reader's upgrade step of an older record (none for the maps).
+    std::function<bool(uint32_t)> upgrade;
     std::function<bool(const MResource*, uint32_t*)> exists;
     std::function<void(MResource*)> translate;
     std::function<void(uint32_t, uint32_t)> list;
@@ -94,10 +97,10 @@ bool InitializeOnce(Manager& manager)
 }
 
 // A manager of the common shape: CreateNewDefault<Kind>, Validate<Kind>Properties,
-// Read<Kind>Resources and a static WriteRecord.
+// Update<Kind>Resource, Read<Kind>Resources and a static WriteRecord.
 template <typename Manager, typename Record>
 ManagerCase Family(const char* name, Manager& manager, uint32_t (Manager::*create)(const MString&),
-                   bool (Manager::*validate)(uint32_t),
+                   bool (Manager::*validate)(uint32_t), bool (Manager::*upgrade)(uint32_t),
                    bool (Manager::*read)(MResourceFile*, ResourceManager::ProgressCallback),
                    void (*write)(const Record&, int, uint8_t*), uint32_t lastID)
 {
@@ -109,6 +112,7 @@ ManagerCase Family(const char* name, Manager& manager, uint32_t (Manager::*creat
     c.initialize = [&manager] { return InitializeOnce(manager); };
     c.createDefault = [&manager, create](const MString& d) { return (manager.*create)(d); };
     c.validate = [&manager, validate](uint32_t i) { return (manager.*validate)(i); };
+    c.upgrade = [&manager, upgrade](uint32_t i) { return (manager.*upgrade)(i); };
     c.exists = [&manager](const MResource* r, uint32_t* id) { return manager.DoesResourceAlreadyExist(r, id); };
     c.translate = [&manager](MResource* r) { manager.TranslateResourceIDs(r); };
     c.list = [&](uint32_t level, uint32_t id) {
@@ -137,72 +141,77 @@ std::vector<ManagerCase> AllManagers()
 {
     std::vector<ManagerCase> cases = {
         Family("particle", particleManager, &ParticleManager::CreateNewDefaultParticle,
-               &ParticleManager::ValidateParticleProperties, &ParticleManager::ReadParticleResources,
-               &ParticleManager::WriteRecord, 1300),
+               &ParticleManager::ValidateParticleProperties, &ParticleManager::UpdateParticleResource,
+               &ParticleManager::ReadParticleResources, &ParticleManager::WriteRecord, 1300),
         Family("projectile", projectileManager, &ProjectileManager::CreateNewDefaultProjectile,
-               &ProjectileManager::ValidateProjectileProperties, &ProjectileManager::ReadProjectileResources,
-               &ProjectileManager::WriteRecord, 1500),
+               &ProjectileManager::ValidateProjectileProperties, &ProjectileManager::UpdateProjectileResource,
+               &ProjectileManager::ReadProjectileResources, &ProjectileManager::WriteRecord, 1500),
         Family("emitter", emitterManager, &EmitterManager::CreateNewDefaultEmitter,
-               &EmitterManager::ValidateEmitterProperties, &EmitterManager::ReadEmitterResources,
-               &EmitterManager::WriteRecord, 1500),
+               &EmitterManager::ValidateEmitterProperties, &EmitterManager::UpdateEmitterResource,
+               &EmitterManager::ReadEmitterResources, &EmitterManager::WriteRecord, 1500),
         Family("explosion", explosionManager, &ExplosionManager::CreateNewDefaultExplosion,
-               &ExplosionManager::ValidateExplosionProperties, &ExplosionManager::ReadExplosionResources,
-               &ExplosionManager::WriteRecord, 1100),
+               &ExplosionManager::ValidateExplosionProperties, &ExplosionManager::UpdateExplosionResource,
+               &ExplosionManager::ReadExplosionResources, &ExplosionManager::WriteRecord, 1100),
         Family("debris", debrisManager, &DebrisManager::CreateNewDefaultDebris,
-               &DebrisManager::ValidateDebrisProperties, &DebrisManager::ReadDebrisResources,
-               &DebrisManager::WriteRecord, 1100),
+               &DebrisManager::ValidateDebrisProperties, &DebrisManager::UpdateDebrisResource,
+               &DebrisManager::ReadDebrisResources, &DebrisManager::WriteRecord, 1100),
         Family("weapon", weaponManager, &WeaponManager::CreateNewDefaultWeapon,
-               &WeaponManager::ValidateWeaponProperties, &WeaponManager::ReadWeaponResources,
-               &WeaponManager::WriteRecord, 1500),
+               &WeaponManager::ValidateWeaponProperties, &WeaponManager::UpdateWeaponResource,
+               &WeaponManager::ReadWeaponResources, &WeaponManager::WriteRecord, 1500),
         Family("enemy aircraft", enemyAircraftManager, &EnemyAircraftManager::CreateNewDefaultEnemyAircraft,
                &EnemyAircraftManager::ValidateEnemyAircraftProperties,
+               &EnemyAircraftManager::UpdateEnemyAircraftResource,
                &EnemyAircraftManager::ReadEnemyAircraftResources, &EnemyAircraftManager::WriteRecord, 1250),
         Family("enemy helicopter", enemyHelicopterManager,
                &EnemyHelicopterManager::CreateNewDefaultEnemyHelicopter,
                &EnemyHelicopterManager::ValidateEnemyHelicopterProperties,
+               &EnemyHelicopterManager::UpdateEnemyHelicopterResource,
                &EnemyHelicopterManager::ReadEnemyHelicopterResources, &EnemyHelicopterManager::WriteRecord, 1100),
         Family("enemy rogue", enemyRogueManager, &EnemyRogueManager::CreateNewDefaultEnemyRogue,
-               &EnemyRogueManager::ValidateEnemyRogueProperties, &EnemyRogueManager::ReadEnemyRogueResources,
-               &EnemyRogueManager::WriteRecord, 1100),
+               &EnemyRogueManager::ValidateEnemyRogueProperties, &EnemyRogueManager::UpdateEnemyRogueResource,
+               &EnemyRogueManager::ReadEnemyRogueResources, &EnemyRogueManager::WriteRecord, 1100),
         Family("turret", turretManager, &TurretManager::CreateNewDefaultTurret,
-               &TurretManager::ValidateTurretProperties, &TurretManager::ReadTurretResources,
-               &TurretManager::WriteRecord, 1100),
+               &TurretManager::ValidateTurretProperties, &TurretManager::UpdateTurretResource,
+               &TurretManager::ReadTurretResources, &TurretManager::WriteRecord, 1100),
         Family("tentacle", tentacleManager, &TentacleManager::CreateNewDefaultTentacle,
-               &TentacleManager::ValidateTentacleProperties, &TentacleManager::ReadTentacleResources,
-               &TentacleManager::WriteRecord, 1100),
+               &TentacleManager::ValidateTentacleProperties, &TentacleManager::UpdateTentacleResource,
+               &TentacleManager::ReadTentacleResources, &TentacleManager::WriteRecord, 1100),
         Family("ground unit", groundUnitManager, &GroundUnitManager::CreateNewDefaultGroundUnit,
-               &GroundUnitManager::ValidateGroundUnitProperties, &GroundUnitManager::ReadGroundUnitResources,
-               &GroundUnitManager::WriteRecord, 1100),
+               &GroundUnitManager::ValidateGroundUnitProperties, &GroundUnitManager::UpdateGroundUnitResource,
+               &GroundUnitManager::ReadGroundUnitResources, &GroundUnitManager::WriteRecord, 1100),
         Family("air barrier", airBarrierManager, &AirBarrierManager::CreateNewDefaultAirBarrier,
-               &AirBarrierManager::ValidateAirBarrierProperties, &AirBarrierManager::ReadAirBarrierResources,
-               &AirBarrierManager::WriteRecord, 1100),
-        Family("goody", goodyManager, &GoodyManager::CreateNewDefaultGoody, &GoodyManager::ValidateGoodyProperties,
+               &AirBarrierManager::ValidateAirBarrierProperties, &AirBarrierManager::UpdateAirBarrierResource,
+               &AirBarrierManager::ReadAirBarrierResources, &AirBarrierManager::WriteRecord, 1100),
+        Family("goody", goodyManager, &GoodyManager::CreateNewDefaultGoody,
+               &GoodyManager::ValidateGoodyProperties, &GoodyManager::UpdateGoodyResource,
                &GoodyManager::ReadGoodyResources, &GoodyManager::WriteRecord, 1100),
         Family("teleporter", teleporterManager, &TeleporterManager::CreateNewDefaultTeleporter,
-               &TeleporterManager::ValidateTeleporterProperties, &TeleporterManager::ReadTeleporterResources,
-               &TeleporterManager::WriteRecord, 1100),
-        Family("cloud", cloudManager, &CloudManager::CreateNewDefaultCloud, &CloudManager::ValidateCloudProperties,
+               &TeleporterManager::ValidateTeleporterProperties, &TeleporterManager::UpdateTeleporterResource,
+               &TeleporterManager::ReadTeleporterResources, &TeleporterManager::WriteRecord, 1100),
+        Family("cloud", cloudManager, &CloudManager::CreateNewDefaultCloud,
+               &CloudManager::ValidateCloudProperties, &CloudManager::UpdateCloudResource,
                &CloudManager::ReadCloudResources, &CloudManager::WriteRecord, 1100),
         Family("map barrier", mapBarrierManager, &MapBarrierManager::CreateNewDefaultMapBarrier,
-               &MapBarrierManager::ValidateMapBarrierProperties, &MapBarrierManager::ReadMapBarrierResources,
-               &MapBarrierManager::WriteRecord, 1100),
-        Family("boss", bossManager, &BossManager::CreateNewDefaultBoss, &BossManager::ValidateBossProperties,
+               &MapBarrierManager::ValidateMapBarrierProperties, &MapBarrierManager::UpdateMapBarrierResource,
+               &MapBarrierManager::ReadMapBarrierResources, &MapBarrierManager::WriteRecord, 1100),
+        Family("boss", bossManager, &BossManager::CreateNewDefaultBoss,
+               &BossManager::ValidateBossProperties, &BossManager::UpdateBossResource,
                &BossManager::ReadBossResources, &BossManager::WriteRecord, 1100),
         Family("ground boss", groundBossManager, &GroundBossManager::CreateNewDefaultGroundBoss,
-               &GroundBossManager::ValidateGroundBossProperties, &GroundBossManager::ReadGroundBossResources,
-               &GroundBossManager::WriteRecord, 1100),
+               &GroundBossManager::ValidateGroundBossProperties, &GroundBossManager::UpdateGroundBossResource,
+               &GroundBossManager::ReadGroundBossResources, &GroundBossManager::WriteRecord, 1100),
         Family("snake boss", snakeBossManager, &SnakeBossManager::CreateNewDefaultSnakeBoss,
-               &SnakeBossManager::ValidateSnakeBossProperties, &SnakeBossManager::ReadSnakeBossResources,
-               &SnakeBossManager::WriteRecord, 1100),
+               &SnakeBossManager::ValidateSnakeBossProperties, &SnakeBossManager::UpdateSnakeBossResource,
+               &SnakeBossManager::ReadSnakeBossResources, &SnakeBossManager::WriteRecord, 1100),
         Family("carrier", carrierManager, &CarrierManager::CreateNewDefaultCarrier,
-               &CarrierManager::ValidateCarrierProperties, &CarrierManager::ReadCarrierResources,
-               &CarrierManager::WriteRecord, 1100),
+               &CarrierManager::ValidateCarrierProperties, &CarrierManager::UpdateCarrierResource,
+               &CarrierManager::ReadCarrierResources, &CarrierManager::WriteRecord, 1100),
     };
 
     // The player aircraft: written through its field table.
     ManagerCase player = Family(
         "player aircraft", playerAircraftManager, &PlayerAircraftManager::CreateNewDefaultPlayerAircraft,
-        &PlayerAircraftManager::ValidatePlayerAircraftProperties,
+        &PlayerAircraftManager::ValidatePlayerAircraftProperties, &PlayerAircraftManager::UpdatePlayerAircraftResource,
         &PlayerAircraftManager::ReadPlayerAircraftResources,
         +[](const PlayerAircraftPropertiesResource& r, int order, uint8_t* out) {
             RecordLayout::Write(r, PlayerAircraftLayout::kFields, order != ResourceLayout::HostByteOrder(), out);
@@ -536,6 +545,26 @@ TEST_F(RecordEditingTest, ARecordTakenOverEqualsTheSameRecordReadFromAFileOfEith
             EXPECT_EQ(Differences(BytesOf(read), takenOver), "");
             c.manager->DeleteResources(c.firstID, c.lastID);
         }
+    }
+}
+
+TEST_F(RecordEditingTest, TheUpgradeStepKeepsAHeldRecordAsStoredAndRefusesAnIndexBeyondTheTable)
+{
+    for (const ManagerCase& c : cases)
+    {
+        if (!c.upgrade)
+            continue; // the maps have no upgrade step
+        SCOPED_TRACE(c.name);
+        const uint32_t index = c.createDefault(MString("Stored earlier"));
+        const std::vector<uint8_t> made = BytesOf(c.manager->GetResource(index));
+        EXPECT_TRUE(c.upgrade(index));
+        EXPECT_EQ(Differences(BytesOf(c.manager->GetResource(index)), made), "");
+
+        LogCapture log;
+        const uint32_t beyond = c.manager->ResourceCount();
+        EXPECT_FALSE(c.upgrade(beyond));
+        EXPECT_TRUE(log.Contains(" resource index " + std::to_string(beyond) + " is too large.")) << log.Content();
+        EXPECT_TRUE(log.Contains("There are only " + std::to_string(beyond) + " ")) << log.Content();
     }
 }
 

@@ -110,6 +110,37 @@ TEST(TYPersistentStoreTest, DecoderRefusesStoresThatDoNotHoldWhatTheySay)
     }
 }
 
+TEST(TYPersistentStoreTest, ACurrentStoreReplacesTheIdentityAndTheConfiguration)
+{
+    _typrivatecontext context;
+    tallyhold::StoreContents contents;
+    contents.userID = 77;
+    std::memcpy(contents.token, "qwerty", 6);
+    contents.configuration = kConfiguration.c_str();
+    contents.configurationLength = kConfiguration.size();
+    EXPECT_EQ(tallyhold::TYDecodeCurrentVersionStore(contents, context), TY_SUCCESS);
+    EXPECT_EQ(context.userID, 77);
+    EXPECT_EQ(std::memcmp(context.userToken, "qwerty", 6), 0);
+    EXPECT_NE(context.config, nullptr);
+
+    // The identity alone: the configuration held before goes.
+    tallyhold::StoreContents identity;
+    identity.userID = 5;
+    std::memcpy(identity.token, "abcdef", 6);
+    EXPECT_EQ(tallyhold::TYDecodeCurrentVersionStore(identity, context), TY_SUCCESS);
+    EXPECT_EQ(context.userID, 5);
+    EXPECT_EQ(std::memcmp(context.userToken, "abcdef", 6), 0);
+    EXPECT_EQ(context.config, nullptr);
+
+    // A text that does not parse fails, its new configuration attached.
+    const char broken[] = "<r";
+    contents.configuration = broken;
+    contents.configurationLength = 2;
+    EXPECT_EQ(tallyhold::TYDecodeCurrentVersionStore(contents, context), TY_XML_PARSE_FAILED);
+    EXPECT_EQ(context.userID, 77);
+    EXPECT_NE(context.config, nullptr);
+}
+
 TEST(TYPersistentStoreTest, ExportedReaderReadsOnlyWhatTheSizeWordCovers)
 {
     // A damaged size word claiming a huge store makes the reader look at the

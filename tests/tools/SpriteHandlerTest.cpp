@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "LogCapture.h"
 #include "MFile.h"
 #include "MPath.h"
 #include "MResource.h"
@@ -198,6 +199,33 @@ TEST(SpriteHandler, ReportsMissingAndMismatchedPartners)
         const FSSpec fileSpec = MakeFileSpec(folder, c.name);
         EXPECT_EQ(handler.Initialize(&fileSpec), c.result) << c.name;
         EXPECT_FALSE(handler.IsInitialized()) << c.name;
+    }
+}
+
+TEST(SpriteHandler, LooksForEveryPictureThroughItsExistenceCheck)
+{
+    TempFolder folder;
+    const FSSpec fileSpec = WriteShipSeries(folder, 16, 16);
+    Write(folder, "a(w).png", Solid(8, 8, 255, 255, 255, 255));
+    {
+        LogCapture log;
+        SpriteHandler handler;
+        ASSERT_EQ(handler.Initialize(&fileSpec), SpriteHandler::kSuccess);
+        // The second-frame test, then each frame up to the first missing one.
+        EXPECT_EQ(log.Count("Checking existence of file \"ship01.png\"."), 1u);
+        EXPECT_EQ(log.Count("Checking existence of file \"ship02.png\"."), 2u);
+        EXPECT_EQ(log.Count("Checking existence of file \"ship03.png\"."), 1u);
+        EXPECT_EQ(log.Count("Checking existence of file \"ship04.png\"."), 1u);
+        EXPECT_EQ(log.Count("The file does exist."), 4u);
+        EXPECT_EQ(log.Count("The file doesn't exist."), 2u) << "the check's line and the pass's";
+    }
+    {
+        LogCapture log;
+        SpriteHandler handler;
+        const FSSpec partnered = MakeFileSpec(folder, "a(w).png");
+        EXPECT_EQ(handler.Initialize(&partnered), SpriteHandler::kMissingBlackPartner);
+        EXPECT_TRUE(log.Contains("Now checking existence of companion file a(b).png.")) << log.Content();
+        EXPECT_TRUE(log.Contains("Checking existence of file \"a(b).png\".")) << log.Content();
     }
 }
 
