@@ -465,8 +465,6 @@ void BuildMapAndField(World& w, const GameLevel& level)
                 layer->ProcessBackgroundLayer(0, 0, 0, 0);
         if (layers.tile->initialized != 0)
             layers.tile->ProcessTileLayer(0, 0, 0, 0);
-        if (layers.type->initialized != 0)
-            layers.type->ProcessTypeLayer(0, 0, 0, 0);
         // The placement layers set their objects and emitters to work.
         if (layers.extra->initialized != 0)
             layers.extra->ProcessExtraLayer();
@@ -476,6 +474,8 @@ void BuildMapAndField(World& w, const GameLevel& level)
             layers.groundUnit->ProcessGroundUnitLayer();
         if (layers.airBarrier->initialized != 0)
             layers.airBarrier->ProcessAirBarrierLayer();
+        if (layers.type->initialized != 0)
+            layers.type->ProcessTypeLayer(0, 0, 0, 0);
         if (layers.particle->initialized != 0)
             layers.particle->ProcessParticleLayer();
         if (layers.boss->initialized != 0)

@@ -99,9 +99,11 @@ bool GLBuffer::Initialize(GraphicsDevice device, MWindow* gameWindow, uint32_t g
     textureMemoryMB = 0.0;
 
     // The window stands for the game window: the drawable is the display
-    // size the display control chose, or the game area when it gave none.
+    // size the display control chose, or the game area when it gave none;
+    // a window stands centred on the chosen display.
     platform::GLContextRequest request;
     request.fullScreen = fullScreen;
+    request.centred = !fullScreen;
     request.display = device->index;
     request.width = displayW != 0 ? displayW : gameWidth;
     request.height = displayH != 0 ? displayH : gameHeight;

@@ -90,6 +90,11 @@ SDL_GLContext TakeSpareContext(int colorBits, int depthBits)
 
 } // namespace
 
+int CentredOrigin(int origin, int extent, int size)
+{
+    return origin + (extent - size) / 2;
+}
+
 PlatformGLContext::~PlatformGLContext()
 {
     Destroy();
@@ -137,8 +142,23 @@ bool PlatformGLContext::Create(const GLContextRequest& request)
         else
             flags |= SDL_WINDOW_FULLSCREEN;
     }
-    else if (request.hidden)
-        flags |= SDL_WINDOW_HIDDEN;
+    else
+    {
+        if (request.hidden)
+            flags |= SDL_WINDOW_HIDDEN;
+        if (request.centred && width > 0 && height > 0)
+        {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(request.display, &bounds) != 0)
+            {
+                RememberError("The display could not be found");
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                return false;
+            }
+            x = CentredOrigin(bounds.x, bounds.w, width);
+            y = CentredOrigin(bounds.y, bounds.h, height);
+        }
+    }
     if (width <= 0 || height <= 0)
     {
         std::snprintf(lastError, sizeof lastError, "The drawable size %dx%d is empty", width, height);

@@ -5,7 +5,8 @@
 // - Create() makes a window and a context and makes the context current.
 //   Full screen: a full-screen window on the given display, in the given mode
 //   (0 width/height/rate keep the display's current mode). Windowed: a window
-//   whose drawable is width x height at (x, y) in global coordinates.
+//   whose drawable is width x height at (x, y) in global coordinates, or,
+//   asked `centred`, centred on the given display (CentredOrigin).
 //   Software renderers (Mesa llvmpipe) are accepted: nothing is refused for
 //   lack of acceleration. A failure leaves nothing behind and returns false.
 // - Swap() swaps the buffers; SetSwapInterval(1) waits for the retrace, 0 does
@@ -52,6 +53,7 @@ struct GLContextRequest
     bool fullScreen = false;
     int display = 0;                 // display index for full screen
     int x = 0, y = 0;                // windowed: top-left of the drawable, global coordinates
+    bool centred = false;            // windowed: centred on `display` instead of at (x, y)
     uint32_t width = 0;              // windowed: drawable size; full screen: display mode
     uint32_t height = 0;
     uint32_t refreshRate = 0;        // full screen: mode refresh rate in hertz, 0 for any
@@ -60,6 +62,11 @@ struct GLContextRequest
     bool hidden = false;             // windowed: create without showing
     const char* title = "Orvex Saltra";
 };
+
+// Where a window of `size` pixels starts to stand centred on a display edge
+// from `origin` of `extent` pixels: half the difference past the origin,
+// truncated toward zero (a window wider than its display starts left of it).
+int CentredOrigin(int origin, int extent, int size);
 
 struct GLPixelFormatReport
 {

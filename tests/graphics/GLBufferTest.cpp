@@ -1,6 +1,7 @@
 #include "GLBuffer.h"
 
 #include "LogCapture.h"
+#include "MWindow.h"
 #include "MGLProperties.h"
 #include "ViewTransform.h"
 
@@ -235,6 +236,51 @@ TEST_F(GLBufferContextTest, InitializesLoadsTheProjectionAndChangesState)
     EXPECT_EQ(glBuffer.initialized, 0);
     EXPECT_EQ(glBuffer.contextDisabled, 1);
     EXPECT_FALSE(glBuffer.DestroyContext());
+}
+
+TEST(GLBufferTest, AWindowStandsCentredOnItsDisplay)
+{
+    struct Case
+    {
+        int origin, extent, size, start;
+    };
+    const Case cases[] = {
+        {0, 1280, 1024, 128},   // a 1024 x 768 window on a 1280 x 1024 screen: (128, 128)
+        {0, 1024, 768, 128},
+        {0, 1024, 1024, 0},     // as wide as the screen
+        {0, 1023, 1024, 0},     // half a pixel left is truncated toward zero
+        {0, 1020, 1024, -2},    // wider than the screen: it starts left of it
+        {1280, 1920, 800, 1840}, // a second display right of the first
+        {-768, 768, 600, -684},  // a display above the first
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::CentredOrigin(c.origin, c.extent, c.size), c.start)
+            << c.origin << " + (" << c.extent << " - " << c.size << ") / 2";
+}
+
+// The drawing context in a window, on the first display.
+TEST(GLBufferWindowTest, TheGameWindowOpensCentredOnTheChosenDisplay)
+{
+    platform::PlatformGLContext::KeepDriverLoaded();
+    platform::PlatformDisplay display;
+    MWindow gameWindow;
+    ASSERT_TRUE(gameWindow.Initialize());
+    GLBuffer buffer;
+    if (!buffer.Initialize(&display, &gameWindow, 320, 200, 320, 200, 0, false, true, true, false, true, false))
+        GTEST_SKIP() << "No OpenGL context: " << platform::PlatformGLContext::LastError();
+    SDL_Rect bounds{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0) << SDL_GetError();
+    if (bounds.w < 320 || bounds.h < 200)
+    {
+        buffer.DestroyContext();
+        GTEST_SKIP() << "The display is smaller than the window";
+    }
+    // Half the room left over on each axis, past the display's corner.
+    EXPECT_EQ(buffer.drawableX, bounds.x + (bounds.w - 320) / 2);
+    EXPECT_EQ(buffer.drawableY, bounds.y + (bounds.h - 200) / 2);
+    EXPECT_EQ(buffer.drawableWidth, 320);
+    EXPECT_EQ(buffer.drawableHeight, 200);
+    EXPECT_TRUE(buffer.DestroyContext());
 }
 
 } // namespace
