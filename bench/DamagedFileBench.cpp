@@ -1,17 +1,18 @@
-// Opening a damaged settings file made to cost its reader the most (a record
-// header every 64 bytes, each claiming a record to the end of the file with a
-// CRC that does not match), against opening an intact settings file of the
-// same size.
+// Opening a damaged settings file made to cost its reader the most, against
+// opening an intact settings file of the same size. Two damaged shapes: a
+// record header every 64 bytes, each claiming a record to the end of the file
+// with a CRC that does not match; and the same claims packed as close as
+// headers can lie, overlapping, one every 16 bytes (the dense file).
 //
-// Both go the way the settings are read: MResourceFile::OpenResourceFile with
+// All go the way the settings are read: MResourceFile::OpenResourceFile with
 // the salvage of damaged files on. The intact file is read whole and every
-// record checked against its CRC; the damaged one is read whole, found
-// damaged and searched for its intact records. The clock stops when the open
-// returns; the file is closed after. The damaged file's copy is made once, at
+// record checked against its CRC; a damaged one is read whole, found damaged
+// and searched for its intact records. The clock stops when the open
+// returns; the file is closed after. A damaged file's copy is made once, at
 // the warm-up open, as at a start.
 //
-// Goal: each crafted file opens within 2x the intact one of its size, judged by
-// the median ratio of interleaved rounds in this process.
+// Goal: each damaged file opens within 2x the intact one of its size, judged
+// by the median ratio of interleaved rounds in this process.
 #include "ContainerBuilder.h"
 #include "CraftedContainer.h"
 #include "DamagedFiles.h"
@@ -32,11 +33,18 @@ namespace {
 constexpr uint32_t kType = FourCharCode("PREF");
 constexpr double kGoal = 2.0;
 
+enum Shape
+{
+    kSpacedClaims,
+    kDenseClaims,
+};
+constexpr const char* kShapeNames[] = {"crafted damaged", "dense damaged"};
+
 struct SizeFiles
 {
     size_t size;
     std::string intact;
-    std::string crafted;
+    std::string damaged[2]; // by Shape
 };
 
 struct BenchFiles
@@ -49,11 +57,15 @@ struct BenchFiles
                 crafted_container::IntactOfSize(ResourceLayout::HostByteOrder(), kType, 1000, size);
             ContainerBuilder builder(ResourceLayout::HostByteOrder());
             builder.Add(kType, 1000, std::vector<uint8_t>(64, 'p'));
-            const std::vector<uint8_t> craftedBytes = crafted_container::FullOfLongClaims(builder, intactBytes.size());
-            SizeFiles files{intactBytes.size(), "intact-" + std::to_string(size >> 20) + ".prefs",
-                            "crafted-" + std::to_string(size >> 20) + ".prefs"};
+            const std::string megabytes = std::to_string(size >> 20);
+            SizeFiles files{intactBytes.size(),
+                            "intact-" + megabytes + ".prefs",
+                            {"crafted-" + megabytes + ".prefs", "dense-" + megabytes + ".prefs"}};
             ContainerBuilder::WriteBytes(folder.Join(files.intact), intactBytes);
-            ContainerBuilder::WriteBytes(folder.Join(files.crafted), craftedBytes);
+            ContainerBuilder::WriteBytes(folder.Join(files.damaged[kSpacedClaims]),
+                                         crafted_container::FullOfLongClaims(builder, intactBytes.size()));
+            ContainerBuilder::WriteBytes(folder.Join(files.damaged[kDenseClaims]),
+                                         crafted_container::FullOfDenseClaims(builder, intactBytes.size()));
             sizes.push_back(files);
         }
         FSRef reference{folder.Path()};
@@ -70,20 +82,21 @@ BenchFiles& Files()
     return files;
 }
 
-// One open; true when it opened and, for the crafted file, salvaged its one record.
+// One open; true when it opened and, for a damaged file, salvaged its one record.
 bool Open(MResourceFile& file, const std::string& name)
 {
     file.salvageDamaged = true;
     return file.OpenResourceFile(&Files().path, name.c_str()) && file.GetResourceCount() > 0;
 }
 
-void OpenFile(benchmark::State& state, bool crafted)
+// `shape` < 0: the intact file.
+void OpenFile(benchmark::State& state, int shape)
 {
     const SizeFiles& files = Files().sizes[size_t(state.range(0))];
     for (auto _ : state)
     {
         MResourceFile file;
-        if (!Open(file, crafted ? files.crafted : files.intact))
+        if (!Open(file, shape < 0 ? files.intact : files.damaged[shape]))
             state.SkipWithError("the file did not open");
         state.PauseTiming();
         file.CloseResourceFile();
@@ -94,41 +107,49 @@ void OpenFile(benchmark::State& state, bool crafted)
 
 void OpenIntactSettings(benchmark::State& state)
 {
-    OpenFile(state, false);
+    OpenFile(state, -1);
 }
 void OpenCraftedDamagedSettings(benchmark::State& state)
 {
-    OpenFile(state, true);
+    OpenFile(state, kSpacedClaims);
+}
+void OpenDenseDamagedSettings(benchmark::State& state)
+{
+    OpenFile(state, kDenseClaims);
 }
 BENCHMARK(OpenIntactSettings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenCraftedDamagedSettings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenDenseDamagedSettings)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 bool PrintRatios()
 {
-    double load[1] = {0};
-    const bool haveLoad = getloadavg(load, 1) == 1;
-    std::printf("\nInterleaved rounds, medians (load average %s%.2f):\n", haveLoad ? "" : "unknown, ", load[0]);
+    std::printf("\nInterleaved rounds, medians:\n");
+    bench::PrintLoadAverage("before");
     bool allMet = true;
     for (const SizeFiles& files : Files().sizes)
-    {
-        bool opened = true;
-        MResourceFile measured;
-        MResourceFile baseline;
-        const bench::RatioFigures figures = bench::Interleave(
-            {[&] { opened = Open(measured, files.crafted) && opened; }, [&] { measured.CloseResourceFile(); }},
-            {[&] { opened = Open(baseline, files.intact) && opened; }, [&] { baseline.CloseResourceFile(); }},
-            files.size > (size_t(4) << 20) ? 9 : 31);
-        char label[160];
-        std::snprintf(label, sizeof label, "%zu-byte settings file: crafted damaged open / intact open", files.size);
-        if (!opened)
+        for (int shape : {kSpacedClaims, kDenseClaims})
         {
-            std::printf("%s: an open failed\n", label);
-            allMet = false;
-            continue;
+            bool opened = true;
+            MResourceFile measured;
+            MResourceFile baseline;
+            const bench::RatioFigures figures = bench::Interleave(
+                {[&] { opened = Open(measured, files.damaged[shape]) && opened; },
+                 [&] { measured.CloseResourceFile(); }},
+                {[&] { opened = Open(baseline, files.intact) && opened; }, [&] { baseline.CloseResourceFile(); }},
+                files.size > (size_t(4) << 20) ? 9 : 31);
+            char label[160];
+            std::snprintf(label, sizeof label, "%zu-byte settings file: %s open / intact open", files.size,
+                          kShapeNames[shape]);
+            if (!opened)
+            {
+                std::printf("%s: an open failed\n", label);
+                allMet = false;
+                continue;
+            }
+            bench::PrintRatio(label, figures, kGoal);
+            allMet = allMet && figures.medianRatio <= kGoal;
         }
-        bench::PrintRatio(label, figures, kGoal);
-        allMet = allMet && figures.medianRatio <= kGoal;
-    }
+    bench::PrintLoadAverage("after");
     return allMet;
 }
 

@@ -8,7 +8,10 @@
 // of x modulo the polynomial, taken from small tables), cancels out of the
 // one at the end. A reader that must check many ranges of one file (the
 // salvage of a damaged container, which checks a claimed record at every
-// offset) so does a bounded amount of work per range instead of reading it.
+// offset) so does a bounded amount of work per range instead of reading it:
+// the two registers (each the kept one read on over less than a stride, in
+// one step of independent table look-ups) and a multiplication per 10-bit
+// piece of the length.
 #pragma once
 
 #include <cstddef>
@@ -26,8 +29,11 @@ public:
     uint32_t Of(size_t start, size_t end) const;
 
     // `state` (a CRC register) carried over `count` zero bytes: state * x^(8 count)
-    // modulo the polynomial.
+    // modulo the polynomial. The multiplications are the processor's carry-less
+    // ones where it has them.
     static uint32_t CarriedOver(uint32_t state, uint64_t count);
+    // The same, multiplying a bit at a time, as a processor without them does.
+    static uint32_t CarriedOverBitByBit(uint32_t state, uint64_t count);
 
     static constexpr size_t kStride = 16;
 

@@ -1,6 +1,7 @@
 #include "ContainerSalvage.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -30,27 +31,38 @@ bool TagMatches(uint32_t raw, uint32_t tag)
     return raw == tag || __builtin_bswap32(raw) == tag;
 }
 
+uint32_t WordAt(const std::vector<uint8_t>& bytes, uint64_t at)
+{
+    uint32_t word;
+    std::memcpy(&word, bytes.data() + at, sizeof word);
+    return word;
+}
+
 // The record at `offset` of `bytes` read in byte order `order`, as a table
-// entry in the host's order: only when it is intact.
+// entry in the host's order: only when it is intact. The tags and the length
+// are looked at first: most offsets a damaged file offers fail there.
 bool IntactRecordAt(const std::vector<uint8_t>& bytes, const CRC32Ranges* crcs, uint64_t offset, int order,
                     TOCEntry* found)
 {
     if (offset > bytes.size() || bytes.size() - offset < kRecordHeaderSize)
         return false;
-    RecordHeader header;
-    std::memcpy(&header, bytes.data() + offset, kRecordHeaderSize);
-    if (!TagMatches(header.tag, kRecordTag) || !TagMatches(header.dataTag, kDataTag))
+    if (!TagMatches(WordAt(bytes, offset + offsetof(RecordHeader, tag)), kRecordTag) ||
+        !TagMatches(WordAt(bytes, offset + offsetof(RecordHeader, dataTag)), kDataTag))
         return false;
-    if (order != HostByteOrder())
-        SwapFields(&header, kRecordHeaderFields, kSwapAlways);
-    if (header.length > bytes.size() - offset - kRecordHeaderSize)
+    const bool swapped = order != HostByteOrder();
+    const auto inOrder = [swapped](uint32_t word) { return swapped ? __builtin_bswap32(word) : word; };
+    const uint32_t length = inOrder(WordAt(bytes, offset + offsetof(RecordHeader, length)));
+    if (length > bytes.size() - offset - kRecordHeaderSize)
         return false;
     const uint64_t start = offset + kRecordHeaderSize;
-    const uint32_t crc = crcs != nullptr ? crcs->Of(size_t(start), size_t(start + header.length))
-                                         : MResource::CalculateCRC32(bytes.data() + start, header.length);
-    if (header.crc != crc && __builtin_bswap32(header.crc) != crc)
+    const uint32_t crc = crcs != nullptr ? crcs->Of(size_t(start), size_t(start + length))
+                                         : MResource::CalculateCRC32(bytes.data() + start, length);
+    const uint32_t stored = WordAt(bytes, offset + offsetof(RecordHeader, crc));
+    if (stored != crc && __builtin_bswap32(stored) != crc)
         return false;
-    *found = TOCEntry{header.type, header.id, header.length, static_cast<uint32_t>(offset)};
+    *found = TOCEntry{inOrder(WordAt(bytes, offset + offsetof(RecordHeader, type))),
+                      inOrder(WordAt(bytes, offset + offsetof(RecordHeader, id))), length,
+                      static_cast<uint32_t>(offset)};
     return true;
 }
 

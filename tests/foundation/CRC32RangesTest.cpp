@@ -49,4 +49,19 @@ TEST(CRC32RangesTest, CarryingOverZeroBytesIsReadingThem)
     }
 }
 
+TEST(CRC32RangesTest, CarryingByTheInstructionIsCarryingBitByBit)
+{
+    // Where the processor multiplies carry-less, both ways run; elsewhere
+    // they are one way.
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 2000; ++i)
+    {
+        const auto state = static_cast<uint32_t>(random());
+        // Lengths of one, two and three 10-bit pieces, and past 2^30.
+        const uint64_t count = random() >> (31 + i % 33);
+        EXPECT_EQ(CRC32Ranges::CarriedOver(state, count), CRC32Ranges::CarriedOverBitByBit(state, count))
+            << state << " over " << count;
+    }
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 // The player's files in the settings folder as a save and a start find
 // them: a damaged file is kept once and never stops a save, the temporary
 // file of a save is the writer's own, and the salvage of a damaged file full
-// of claims of long records finds every intact record.
+// of claims of long records (spaced or overlapping) finds every intact record.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +84,44 @@ TEST_F(PlayerFileSavesTest, EveryIntactRecordAmongClaimsOfLongRecordsIsFound)
             EXPECT_EQ(Stored(store, uint32_t(1000 + i)), texts[i]) << order << " " << i;
         EXPECT_EQ(Stored(store, 1010), "last") << order;
         EXPECT_EQ(store.ResourceCount(), texts.size() + 1) << order;
+        damaged_container::TakeNotices();
+        for (const std::string& copy : damaged_container::KeptCopies(folder.Folder(), kFileName))
+            std::filesystem::remove(copy);
+    }
+}
+
+TEST_F(PlayerFileSavesTest, EveryIntactRecordAmongDenseClaimsIsFound)
+{
+    // Claims overlapping every 16 bytes, with intact records before them, in
+    // their midst and after them, in either byte order.
+    const auto recordBytes = [](int order, uint32_t id, const std::string& text) {
+        ContainerBuilder one(order);
+        one.Add(MPreferences::kPreferenceType, id, std::vector<uint8_t>(text.begin(), text.end()));
+        const std::vector<uint8_t> file = one.Build();
+        return std::vector<uint8_t>(file.begin() + long(ResourceLayout::RecordsStart(1)), file.end());
+    };
+    for (int order : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
+    {
+        damaged_files::Forget();
+        ContainerBuilder builder(order);
+        builder.Add(MPreferences::kPreferenceType, 1000, {'f', 'i', 'r', 's', 't'});
+        builder.Add(MPreferences::kPreferenceType, 1001, {'S', 'S', 'S'});
+        std::vector<uint8_t> bytes = crafted_container::FullOfDenseClaims(builder, 48 * 1024);
+        // Cut into a cell, so that the claims around it lie across it.
+        const std::vector<uint8_t> middle = recordBytes(order, 1005, "in the middle");
+        bytes.insert(bytes.begin() + long(bytes.size() / 2 + 5), middle.begin(), middle.end());
+        const std::vector<uint8_t> last = recordBytes(order, 1010, "last");
+        bytes.insert(bytes.end(), last.begin(), last.end());
+        ASSERT_TRUE(ContainerBuilder::WriteBytes(folder.File(kFileName), bytes));
+
+        MPreferences store;
+        ASSERT_TRUE(store.Initialize(kFileName));
+        ASSERT_TRUE(store.ReadPreferencesFile());
+        EXPECT_EQ(Stored(store, 1000), "first") << order;
+        EXPECT_EQ(Stored(store, 1001), "SSS") << order;
+        EXPECT_EQ(Stored(store, 1005), "in the middle") << order;
+        EXPECT_EQ(Stored(store, 1010), "last") << order;
+        EXPECT_EQ(store.ResourceCount(), 4u) << order;
         damaged_container::TakeNotices();
         for (const std::string& copy : damaged_container::KeptCopies(folder.Folder(), kFileName))
             std::filesystem::remove(copy);

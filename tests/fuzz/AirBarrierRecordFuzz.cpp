@@ -18,6 +18,7 @@
 #include "AirBarrierManager.h"
 #include "Collisions.h"
 #include "ContainerBuilder.h"
+#include "FuzzSetUp.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "RecordTables.h"
@@ -36,15 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace AirBarrierLayout;
     // The world's clock alone: the objects start no effects of the world.
     static EffectPools clockOnly;
-    static const bool ready = [] {
+    [[maybe_unused]] static const bool ready = [] {
         // The shell's managers through the program's table, as the start-up
         // installs them; the turrets read their kinds through it too.
         InstallScenarioRecords(worldTables);
         Turret::tables = &worldTables;
         worldTables.records = EmptyRecordTables()->records;
         airBarrierManager.tables = &worldTables;
-        trigonometry.Initialize();
-        world.field.Initialize();
+        FUZZ_REQUIRE(trigonometry.Initialize());
+        FUZZ_REQUIRE(world.field.Initialize());
         world.airBarrierList.collisions = &world.field;
         worldTables.records.airBarriers = &airBarrierManager;
         world.airBarrierList.tables = &worldTables;
@@ -52,10 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.airBarrierList.playerAircraftList = &world.playerAircraftList;
         clockOnly.timer = &world.timer;
         world.airBarrierList.effects = &clockOnly;
-        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && airBarrierManager.Initialize() &&
-               world.airBarrierList.Initialize();
+        FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
+        FUZZ_REQUIRE(airBarrierManager.Initialize());
+        FUZZ_REQUIRE(world.airBarrierList.Initialize());
+        return true;
     }();
-    if (!ready || size == 0)
+    if (size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
     std::vector<uint8_t> bytes(data + 1, data + size);

@@ -12,6 +12,8 @@
 
 #include "AircraftProgressionManager.h"
 #include "ContainerBuilder.h"
+#include "EffectPools.h"
+#include "FuzzSetUp.h"
 #include "FuzzSupport.h"
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
@@ -26,16 +28,20 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static int32_t allAircraftCheat = 0;
-    static const bool ready = [] {
+    [[maybe_unused]] static const bool ready = [] {
         // The shell's managers through the program's table, as the start-up
         // installs them; the turrets read their kinds through it too.
         InstallScenarioRecords(worldTables);
         Turret::tables = &worldTables;
         worldTables.records.playerAircraft = &playerAircraftManager;
         world.playerAircraftList.tables = &worldTables;
-        if ((spriteManager.initialized == 0 && !spriteManager.Initialize()) || !playerAircraftManager.Initialize() ||
-            !world.playerAircraftList.Initialize())
-            return false;
+        // The pool times by the world's clock, and starts no effect.
+        static EffectPools clockOnly;
+        clockOnly.timer = &world.timer;
+        world.playerAircraftList.effects = &clockOnly;
+        FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
+        FUZZ_REQUIRE(playerAircraftManager.Initialize());
+        FUZZ_REQUIRE(world.playerAircraftList.Initialize());
         // One aircraft kind the plan can name.
         PlayerAircraftPropertiesResource kind;
         MakeDefaultPlayerAircraftRecord(&kind);
@@ -45,17 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ContainerBuilder builder(ResourceLayout::kBigEndian);
         builder.Add(PlayerAircraftLayout::kType, 1000, bytes);
         OpenedContainer opened;
-        const bool kinds = opened.Open(builder, "Aircraft.orvx") &&
-                           playerAircraftManager.ReadPlayerAircraftResources(opened.File(), nullptr);
+        FUZZ_REQUIRE(opened.Open(builder, "Aircraft.orvx"));
+        FUZZ_REQUIRE(playerAircraftManager.ReadPlayerAircraftResources(opened.File(), nullptr));
         MFile::currentEndianness = MFile::hostEndianness;
+        FUZZ_REQUIRE(playerAircraftManager.ResourceCount() == 1);
         aircraftProgressionManager.allAircraftCheat = &allAircraftCheat;
         aircraftProgressionManager.collisions = &world.field;
         aircraftProgressionManager.playerAircraftList = &world.playerAircraftList;
         aircraftProgressionManager.gameControl = &world.control;
         aircraftProgressionManager.fleet = &world.fleet;
-        return kinds && aircraftProgressionManager.Initialize();
+        FUZZ_REQUIRE(aircraftProgressionManager.Initialize());
+        return true;
     }();
-    if (!ready || size == 0)
+    if (size == 0)
         return 0;
     fuzz::ByteOrderGuard guard;
     const int order = fuzz::OrderOf(data[0]);

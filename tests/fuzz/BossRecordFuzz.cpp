@@ -19,6 +19,7 @@
 #include "BossManager.h"
 #include "Collisions.h"
 #include "ContainerBuilder.h"
+#include "FuzzSetUp.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
@@ -39,15 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace BossLayout;
     static PlayerAircraft player;
-    static const bool ready = [] {
+    [[maybe_unused]] static const bool ready = [] {
         // The shell's managers through the program's table, as the start-up
         // installs them; the turrets read their kinds through it too.
         InstallScenarioRecords(worldTables);
         Turret::tables = &worldTables;
         worldTables.records = EmptyRecordTables()->records;
         bossManager.tables = &worldTables;
-        trigonometry.Initialize();
-        world.field.Initialize();
+        FUZZ_REQUIRE(trigonometry.Initialize());
+        FUZZ_REQUIRE(world.field.Initialize());
         world.bossList.collisions = &world.field;
         worldTables.records.bosses = &bossManager;
         world.bossList.tables = &worldTables;
@@ -63,10 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.bossList.effects = &viewOnly;
         // A dying boss drops its goodies into the world's pool.
         world.bossList.goodies = &world.goodies;
-        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && fuzz::MakeGoodyPoolReady() &&
-               bossManager.Initialize() && world.bossList.Initialize();
+        FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
+        FUZZ_REQUIRE(fuzz::MakeGoodyPoolReady());
+        FUZZ_REQUIRE(bossManager.Initialize());
+        FUZZ_REQUIRE(world.bossList.Initialize());
+        return true;
     }();
-    if (!ready || size == 0)
+    if (size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
     std::vector<uint8_t> bytes(data + 1, data + size);

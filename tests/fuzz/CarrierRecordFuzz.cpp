@@ -16,6 +16,7 @@
 
 #include "CarrierManager.h"
 #include "ContainerBuilder.h"
+#include "FuzzSetUp.h"
 #include "MFile.h"
 #include "MResource.h"
 #include "MResourceIDTranslator.h"
@@ -31,13 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace CarrierLayout;
     // The carriers name the shell's turret kinds; every other kind is empty.
     static WorldTables tables = *EmptyRecordTables();
-    static const bool ready = [] {
+    [[maybe_unused]] static const bool ready = [] {
         tables.records.turrets = &turretManager;
         carrierManager.tables = turretManager.tables = &tables;
-        return (spriteManager.initialized != 0 || spriteManager.Initialize()) &&
-               (turretManager.managerInitialized != 0 || turretManager.Initialize()) && carrierManager.Initialize();
+        FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
+        FUZZ_REQUIRE(turretManager.managerInitialized != 0 || turretManager.Initialize());
+        FUZZ_REQUIRE(carrierManager.Initialize());
+        return true;
     }();
-    if (!ready || size == 0)
+    if (size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
     std::vector<uint8_t> bytes(data + 1, data + size);

@@ -17,6 +17,7 @@
 #include "CloudManager.h"
 #include "Collisions.h"
 #include "ContainerBuilder.h"
+#include "FuzzSetUp.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "ScenarioRecords.h"
@@ -31,17 +32,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace CloudLayout;
-    static const bool ready = [] {
-        trigonometry.Initialize();
-        world.field.Initialize();
+    [[maybe_unused]] static const bool ready = [] {
+        FUZZ_REQUIRE(trigonometry.Initialize());
+        FUZZ_REQUIRE(world.field.Initialize());
         world.clouds.collisions = &world.field;
         worldTables.records.clouds = &cloudManager;
         world.clouds.tables = &worldTables;
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
-        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && cloudManager.Initialize() &&
-               world.clouds.Initialize();
+        FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
+        FUZZ_REQUIRE(cloudManager.Initialize());
+        FUZZ_REQUIRE(world.clouds.Initialize());
+        return true;
     }();
-    if (!ready || size == 0)
+    if (size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
     std::vector<uint8_t> bytes(data + 1, data + size);

@@ -1,5 +1,6 @@
 // Arbitrary bytes as a container file: open it, then read it the way the
 // managers do (largest ID in range, exists, get) and take its fingerprint.
+#include "FuzzSetUp.h"
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
@@ -17,7 +18,7 @@ struct FuzzFolder
     FuzzFolder()
     {
         FSRef reference{folder.Path()};
-        path.InitializePathFromDirectoryFSRef(&reference);
+        FUZZ_REQUIRE(path.InitializePathFromDirectoryFSRef(&reference));
     }
     TempFolder folder;
     MPath path;
@@ -30,8 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static FuzzFolder fuzz;
     const std::string name = fuzz.folder.Join("Fuzz.orvx");
     FILE* stream = std::fopen(name.c_str(), "wb");
-    if (stream == nullptr)
-        return 0;
+    FUZZ_REQUIRE(stream != nullptr);
     if (size > 0)
         std::fwrite(data, 1, size, stream);
     std::fclose(stream);

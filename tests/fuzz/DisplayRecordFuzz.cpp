@@ -15,6 +15,7 @@
 #include "DisplayControl.h"
 #include "DisplayInformation.h"
 #include "FakeDisplayBackend.h"
+#include "FuzzSetUp.h"
 #include "MPreferences.h"
 #include "PreferencesFolder.h"
 
@@ -31,27 +32,25 @@ struct Setting
                             FakeDisplayBackend::Mode(3, 1024, 768, 60, 16)});
         backend.AddDisplay(1280, 0, 1024, 768, {FakeDisplayBackend::Mode(7, 1024, 768, 75, 32)});
         library = std::make_unique<ModeloomFake>(backend);
-        store.Initialize("display-fuzz.prefs");
+        FUZZ_REQUIRE(store.Initialize("display-fuzz.prefs"));
         MPreferences::preferences = &store;
         // The record a first run saves: the base of the overlay inputs.
         DisplayControl first;
         first.preferencesStore = &store;
-        if (first.Initialize(1024, 768) && first.CollectDisplayInformation())
-        {
-            first.selectedDisplay = 0;
-            first.selectedMode = 1;
-            first.runInWindow = 1;
-            first.saveChoice = 1;
-            first.chosenGameWidth = 1024;
-            first.chosenGameHeight = 768;
-            if (first.FinalizeSettings() && first.SaveDisplayInformation(true))
-            {
-                uint32_t length = 0;
-                const uint8_t* bytes = store.GetPreferenceResource(kDisplayPreferenceID, &length);
-                if (bytes != nullptr && length == sizeof(DisplayInformation))
-                    saved.assign(bytes, bytes + length);
-            }
-        }
+        FUZZ_REQUIRE(first.Initialize(1024, 768));
+        FUZZ_REQUIRE(first.CollectDisplayInformation());
+        first.selectedDisplay = 0;
+        first.selectedMode = 1;
+        first.runInWindow = 1;
+        first.saveChoice = 1;
+        first.chosenGameWidth = 1024;
+        first.chosenGameHeight = 768;
+        FUZZ_REQUIRE(first.FinalizeSettings());
+        FUZZ_REQUIRE(first.SaveDisplayInformation(true));
+        uint32_t length = 0;
+        const uint8_t* bytes = store.GetPreferenceResource(kDisplayPreferenceID, &length);
+        FUZZ_REQUIRE(bytes != nullptr && length == sizeof(DisplayInformation));
+        saved.assign(bytes, bytes + length);
     }
 
     PreferencesFolder folder;
@@ -66,7 +65,7 @@ struct Setting
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Setting setting;
-    if (size < 5 || setting.saved.empty())
+    if (size < 5)
         return 0;
     uint32_t position = 0;
     std::memcpy(&position, data + 1, 4);

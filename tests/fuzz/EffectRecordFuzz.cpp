@@ -16,6 +16,7 @@
 #include "DebrisManager.h"
 #include "EffectPools.h"
 #include "ExplosionManager.h"
+#include "FuzzSetUp.h"
 #include "FuzzSupport.h"
 #include "MFile.h"
 #include "MResourceFile.h"
@@ -34,9 +35,9 @@ struct World
 {
     World()
     {
-        trigonometry.Initialize();
+        FUZZ_REQUIRE(trigonometry.Initialize());
         videoTimer.ResetTiming(videoTimerFixedStep);
-        spriteManager.Initialize();
+        FUZZ_REQUIRE(spriteManager.Initialize());
         // Sheets 1000 (particles, and debris records naming 1000) and 1001 (four frames).
         for (uint32_t id : {1000u, 1001u})
         {
@@ -45,34 +46,34 @@ struct World
                                                    .Size(16, 16)
                                                    .Fill({200, 120, 40, 255})
                                                    .Build();
-            spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), id);
+            FUZZ_REQUIRE(
+                spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), id));
         }
-        particleManager.Initialize();
+        FUZZ_REQUIRE(particleManager.Initialize());
         tables.records.particles = &particleManager;
         tables.records.explosions = &explosionManager;
         particles.tables = debrisManager.tables = &tables;
         // The clock the steps move, lent to the pools.
         particles.videoTimer = &videoTimer;
-        particles.InitializeParticles();
+        FUZZ_REQUIRE(particles.InitializeParticles());
         effects.timer = &videoTimer;
         effects.particles = &particles;
         ParticlePropertiesResource spark;
         ParticleManager::FillDefaultRecord(&spark);
         spark.imageID = 1000;
         auto* resource = new MResource();
-        if (!resource->CreateResource(ParticlePropertiesResource::kType, 1000, "spark", sizeof(spark),
-                                      reinterpret_cast<uint8_t*>(&spark)) ||
-            !particleManager.AddResource(resource))
-            delete resource;
-        debrisManager.Initialize();
+        FUZZ_REQUIRE(resource->CreateResource(ParticlePropertiesResource::kType, 1000, "spark", sizeof(spark),
+                                              reinterpret_cast<uint8_t*>(&spark)));
+        FUZZ_REQUIRE(particleManager.AddResource(resource));
+        FUZZ_REQUIRE(debrisManager.Initialize());
         tables.records.debris = &debrisManager;
         effects.debris = &debris;
         debris.effects = &effects;
         debris.tables = &tables;
-        debris.Initialize();
+        FUZZ_REQUIRE(debris.Initialize());
         explosionManager.effects = &effects;
         explosionManager.tables = &tables;
-        explosionManager.Initialize();
+        FUZZ_REQUIRE(explosionManager.Initialize());
     }
     ParticleList particles;
     DebrisList debris;

@@ -4,6 +4,7 @@
 // (and one aim that does not exist), armed and run through its timed cycle,
 // and fired on demand with a charge. Nothing may crash or read out of bounds.
 #include "Emitter.h"
+#include "FuzzSetUp.h"
 #include "SharedWorld.h"
 #include "WeaponFuzzWorld.h"
 
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             Emitter& emitter = emitters[a];
             emitter.effects = &world.effects;
-            emitter.Initialize(&world.tables);
+            FUZZ_REQUIRE(emitter.Initialize(&world.tables));
             const auto owner = (i + a) & 1 ? Projectile::kProjectileOwnerAirEnemy : Projectile::kProjectileOwnerPlayer;
             emitter.StartEmitter(id, owner, static_cast<Emitter::EmitterAim>(aims[a]), 100, 100, 3, -4, 0.5, 10, 200,
                                  150, -20, 5);

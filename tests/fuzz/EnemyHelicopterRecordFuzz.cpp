@@ -18,6 +18,7 @@
 #include "EffectPools.h"
 #include "EnemyHelicopterList.h"
 #include "EnemyHelicopterManager.h"
+#include "FuzzSetUp.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "ScenarioRecords.h"
@@ -33,13 +34,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace EnemyHelicopterLayout;
-    static const bool ready = [] {
+    [[maybe_unused]] static const bool ready = [] {
         // The shell's managers through the program's table, as the start-up
         // installs them; the turrets read their kinds through it too.
         InstallScenarioRecords(worldTables);
         Turret::tables = &worldTables;
         world.enemyHelicopterList.tables = &worldTables;
-        trigonometry.Initialize();
+        FUZZ_REQUIRE(trigonometry.Initialize());
         EnemyFlightField& f = world.enemyHelicopterList.field;
         f.set = true;
         f.minX = f.minY = -500;
@@ -52,10 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         static EffectPools clockOnly;
         clockOnly.timer = &world.timer;
         world.enemyHelicopterList.effects = &clockOnly;
-        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && enemyHelicopterManager.Initialize() &&
-               world.enemyHelicopterList.Initialize();
+        FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
+        FUZZ_REQUIRE(enemyHelicopterManager.Initialize());
+        FUZZ_REQUIRE(world.enemyHelicopterList.Initialize());
+        return true;
     }();
-    if (!ready || size == 0)
+    if (size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
     std::vector<uint8_t> bytes(data + 1, data + size);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "FuzzSetUp.h"
 #include "GameLevelManager.h"
 #include "MFile.h"
 #include "MResource.h"
@@ -28,9 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace GameLevelLayout;
     gameLevelManager.tables = EmptyRecordTables();
-    static const bool ready = (spriteManager.initialized != 0 || spriteManager.Initialize()) &&
-                              gameLevelManager.Initialize();
-    if (!ready || size == 0)
+    [[maybe_unused]] static const bool ready = [] {
+        FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
+        FUZZ_REQUIRE(gameLevelManager.Initialize());
+        return true;
+    }();
+    if (size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
     std::vector<uint8_t> bytes(data + 1, data + size);

@@ -16,6 +16,7 @@
 
 #include "Collisions.h"
 #include "ContainerBuilder.h"
+#include "FuzzSetUp.h"
 #include "GoodyList.h"
 #include "GoodyManager.h"
 #include "MFile.h"
@@ -37,13 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static PlayerAircraft player;
     static int32_t carrierActive = 1;
     static double carrierX = 200, carrierY = 100;
-    static const bool ready = [] {
+    [[maybe_unused]] static const bool ready = [] {
         // The shell's managers through the program's table, as the start-up
         // installs them; the turrets read their kinds through it too.
         InstallScenarioRecords(worldTables);
         Turret::tables = &worldTables;
-        trigonometry.Initialize();
-        world.field.Initialize();
+        FUZZ_REQUIRE(trigonometry.Initialize());
+        FUZZ_REQUIRE(world.field.Initialize());
         world.goodies.collisions = &world.field;
         worldTables.records.goodies = &goodyManager;
         worldTables.records.playerAircraft = &playerAircraftManager;
@@ -60,10 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         static EffectPools worldClock;
         worldClock.timer = &world.timer;
         world.goodies.effects = &worldClock;
-        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && goodyManager.Initialize() &&
-               world.goodies.Initialize();
+        FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
+        FUZZ_REQUIRE(goodyManager.Initialize());
+        FUZZ_REQUIRE(world.goodies.Initialize());
+        return true;
     }();
-    if (!ready || size == 0)
+    if (size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
     std::vector<uint8_t> bytes(data + 1, data + size);

@@ -19,6 +19,7 @@
 #include "ContainerBuilder.h"
 #include "EffectPools.h"
 #include "FuzzGoodyPool.h"
+#include "FuzzSetUp.h"
 #include "GroundBossList.h"
 #include "GroundBossManager.h"
 #include "MFile.h"
@@ -37,7 +38,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace GroundBossLayout;
-    static const bool ready = [] {
+    [[maybe_unused]] static const bool ready = [] {
         // The shell's managers through the program's table, as the start-up
         // installs them; the turrets read their kinds through it too.
         InstallScenarioRecords(worldTables);
@@ -46,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         worldTables.records.groundBosses = &groundBossManager;
         groundBossManager.tables = &worldTables;
         world.groundBossList.tables = &worldTables;
-        trigonometry.Initialize();
-        world.field.Initialize();
+        FUZZ_REQUIRE(trigonometry.Initialize());
+        FUZZ_REQUIRE(world.field.Initialize());
         world.groundBossList.collisions = &world.field;
         world.field.SetCollisionField(-500, 500, -500, 500);
         world.groundBossList.playerAircraftList = &world.playerAircraftList;
@@ -58,10 +59,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.groundBossList.effects = &clockOnly;
         // A destroyed boss drops its goodies into the world's pool.
         world.groundBossList.goodies = &world.goodies;
-        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && fuzz::MakeGoodyPoolReady() &&
-               groundBossManager.Initialize() && world.groundBossList.Initialize();
+        FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
+        FUZZ_REQUIRE(fuzz::MakeGoodyPoolReady());
+        FUZZ_REQUIRE(groundBossManager.Initialize());
+        FUZZ_REQUIRE(world.groundBossList.Initialize());
+        return true;
     }();
-    if (!ready || size == 0)
+    if (size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
     std::vector<uint8_t> bytes(data + 1, data + size);

@@ -20,6 +20,7 @@
 
 #include "Collisions.h"
 #include "ContainerBuilder.h"
+#include "FuzzSetUp.h"
 #include "FuzzSupport.h"
 #include "GroundUnitLayer.h"
 #include "GroundUnitList.h"
@@ -129,15 +130,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The world's clock alone: the objects start no effects of the world.
     static EffectPools clockOnly;
-    static const bool ready = [] {
+    [[maybe_unused]] static const bool ready = [] {
         // The shell's managers through the program's table, as the start-up
         // installs them; the turrets read their kinds through it too.
         InstallScenarioRecords(worldTables);
         Turret::tables = &worldTables;
         worldTables.records = EmptyRecordTables()->records;
         groundUnitManager.tables = &worldTables;
-        trigonometry.Initialize();
-        world.field.Initialize();
+        FUZZ_REQUIRE(trigonometry.Initialize());
+        FUZZ_REQUIRE(world.field.Initialize());
         world.groundUnitList.collisions = &world.field;
         worldTables.records.groundUnits = &groundUnitManager;
         world.groundUnitList.tables = &worldTables;
@@ -145,10 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.groundUnitList.playerAircraftList = &world.playerAircraftList;
         clockOnly.timer = &world.timer;
         world.groundUnitList.effects = &clockOnly;
-        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && groundUnitManager.Initialize() &&
-               world.groundUnitList.Initialize();
+        FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
+        FUZZ_REQUIRE(groundUnitManager.Initialize());
+        FUZZ_REQUIRE(world.groundUnitList.Initialize());
+        return true;
     }();
-    if (!ready || size < 2)
+    if (size < 2)
         return 0;
     const int order = fuzz::OrderOf(data[0]);
     const std::vector<uint8_t> bytes(data + 1, data + size);

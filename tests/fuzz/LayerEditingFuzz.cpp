@@ -14,6 +14,7 @@
 #include "BackgroundLayerManager.h"
 #include "BossLayerManager.h"
 #include "ExtraLayerManager.h"
+#include "FuzzSetUp.h"
 #include "GroundUnitLayerManager.h"
 #include "MResource.h"
 #include "MResourceIDTranslator.h"
@@ -33,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         &airBarrierLayerManager, &typeLayerManager,      &particleLayerManager,     &bossLayerManager,
         &ambientSoundLayerManager, &mapBarrierLayerManager};
     LayerResourceManager& manager = *managers[data[0] % 10];
-    if (!manager.IsInitialized() && !manager.Initialize())
-        __builtin_trap();
+    FUZZ_REQUIRE(manager.IsInitialized() || manager.Initialize());
     const uint8_t none = 0;
     const uint32_t length = static_cast<uint32_t>(size - 1);
     const uint8_t* record = length > 0 ? data + 1 : &none;

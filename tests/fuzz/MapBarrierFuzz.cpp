@@ -20,6 +20,7 @@
 
 #include "Collisions.h"
 #include "ContainerBuilder.h"
+#include "FuzzSetUp.h"
 #include "FuzzSupport.h"
 #include "MFile.h"
 #include "MResource.h"
@@ -124,7 +125,7 @@ void Layer(int order, const std::vector<uint8_t>& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = [] {
+    [[maybe_unused]] static const bool ready = [] {
         // The shell's managers through the program's table, as the start-up
         // installs them; the turrets read their kinds through it too.
         InstallScenarioRecords(worldTables);
@@ -133,8 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         worldTables.records.mapBarriers = &mapBarrierManager;
         mapBarrierManager.tables = &worldTables;
         world.mapBarrierList.tables = &worldTables;
-        trigonometry.Initialize();
-        world.field.Initialize();
+        FUZZ_REQUIRE(trigonometry.Initialize());
+        FUZZ_REQUIRE(world.field.Initialize());
         world.mapBarrierList.collisions = &world.field;
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
         world.mapBarrierList.playerAircraftList = &world.playerAircraftList;
@@ -143,10 +144,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         static EffectPools worldClock;
         worldClock.timer = &world.timer;
         world.mapBarrierList.effects = &worldClock;
-        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && mapBarrierManager.Initialize() &&
-               world.mapBarrierList.Initialize();
+        FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
+        FUZZ_REQUIRE(mapBarrierManager.Initialize());
+        FUZZ_REQUIRE(world.mapBarrierList.Initialize());
+        return true;
     }();
-    if (!ready || size < 2)
+    if (size < 2)
         return 0;
     const int order = fuzz::OrderOf(data[0]);
     const std::vector<uint8_t> bytes(data + 1, data + size);

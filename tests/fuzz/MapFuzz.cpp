@@ -19,6 +19,7 @@
 #include "BossLayerManager.h"
 #include "ContainerBuilder.h"
 #include "ExtraLayerManager.h"
+#include "FuzzSetUp.h"
 #include "FuzzSupport.h"
 #include "GroundUnitLayerManager.h"
 #include "MapBarrierLayerManager.h"
@@ -47,11 +48,9 @@ std::vector<LayerResourceManager*> Managers()
 bool Ready()
 {
     InstallScenarioRecords(worldTables);
-    if (!mapManager.Initialize())
-        return false;
+    FUZZ_REQUIRE(mapManager.Initialize());
     for (LayerResourceManager* manager : Managers())
-        if (!manager->Initialize())
-            return false;
+        FUZZ_REQUIRE(manager->Initialize());
     return true;
 }
 
@@ -59,8 +58,8 @@ bool Ready()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool ready = Ready();
-    if (!ready || size == 0)
+    [[maybe_unused]] static const bool ready = Ready();
+    if (size == 0)
         return 0;
     fuzz::ByteOrderGuard guard;
     const int order = fuzz::OrderOf(data[0]);

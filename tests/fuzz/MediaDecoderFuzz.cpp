@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "FuzzSetUp.h"
 #include "PlatformFFmpeg.h"
 #include "PlatformMovieDecoder.h"
 #include "PlatformSong.h"
@@ -65,14 +66,16 @@ void ReadSong(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool loaded = platform::WaitForFFmpeg() != nullptr;
-    if (!loaded || size == 0)
+    [[maybe_unused]] static const bool loaded = [] {
+        FUZZ_REQUIRE(platform::WaitForFFmpeg() != nullptr);
+        return true;
+    }();
+    if (size == 0)
         return 0;
     static const std::string path =
         (std::filesystem::temp_directory_path() / ("orvex-media-fuzz-" + std::to_string(::getpid()))).string();
     std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
-        return 0;
+    FUZZ_REQUIRE(out != nullptr);
     const bool written = size == 1 || std::fwrite(data + 1, 1, size - 1, out) == size - 1;
     std::fclose(out);
     if (written)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "FuzzSetUp.h"
 #include "MFile.h"
 #include "MusicTrackManager.h"
 #include "OpenedContainer.h"
@@ -42,14 +43,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!container.Open(builder, "Fuzz.orvx"))
         return 0;
     MusicTrackManager tracks;
-    if (tracks.Initialize() && tracks.ReadMusicTrackResources(container.File(), nullptr))
+    FUZZ_REQUIRE(tracks.Initialize());
+    if (tracks.ReadMusicTrackResources(container.File(), nullptr))
     {
         MusicTrack track;
-        if (track.Initialize())
-            for (uint32_t i = 0; i < tracks.ResourceCount(); ++i)
-                if (track.StartMusicTrack(tracks.GetMusicTrack(i)))
-                    for (uint32_t kind = 0; kind <= 5; ++kind)
-                        track.PickNextChunk(kind, nullptr, nullptr, nullptr, nullptr);
+        FUZZ_REQUIRE(track.Initialize());
+        for (uint32_t i = 0; i < tracks.ResourceCount(); ++i)
+            if (track.StartMusicTrack(tracks.GetMusicTrack(i)))
+                for (uint32_t kind = 0; kind <= 5; ++kind)
+                    track.PickNextChunk(kind, nullptr, nullptr, nullptr, nullptr);
     }
     MFile::currentEndianness = MFile::hostEndianness;
     return 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "FuzzSetUp.h"
 #include "FuzzSupport.h"
 #include "MFile.h"
 #include "MResourceFile.h"
@@ -30,16 +31,17 @@ struct World
 {
     World()
     {
-        trigonometry.Initialize();
+        FUZZ_REQUIRE(trigonometry.Initialize());
         videoTimer.ResetTiming(videoTimerFixedStep);
-        spriteManager.Initialize();
+        FUZZ_REQUIRE(spriteManager.Initialize());
         const std::vector<uint8_t> sheet = SpriteRecordBuilder(ResourceLayout::HostByteOrder())
                                                .Format(SpriteRecord::kRGBA)
                                                .Size(16, 16)
                                                .Fill({255, 255, 255, 255})
                                                .Build();
-        spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000);
-        particleManager.Initialize();
+        FUZZ_REQUIRE(
+            spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000));
+        FUZZ_REQUIRE(particleManager.Initialize());
         // The pool reads its kinds through a table of the target's own.
         tables.records.particles = &particleManager;
         particles.tables = &tables;

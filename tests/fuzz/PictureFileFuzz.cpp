@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "FuzzSetUp.h"
 #include "PlatformPicture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -18,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (std::filesystem::temp_directory_path() / ("orvex-picture-fuzz-" + std::to_string(::getpid()) + ".png"))
             .string();
     std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr)
-        return 0;
+    FUZZ_REQUIRE(out != nullptr);
     const bool written = size == 0 || std::fwrite(data, 1, size, out) == size;
     std::fclose(out);
     if (!written)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzSetUp.h"
 #include "FuzzSupport.h"
 #include "GLBuffer.h"
 #include "MResourceFile.h"
@@ -14,7 +15,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || !fuzz::DrawingContext())
+    FUZZ_REQUIRE(fuzz::DrawingContext());
+    if (size < 1)
         return 0;
     fuzz::ByteOrderGuard order;
     static const bool drawable = [] {

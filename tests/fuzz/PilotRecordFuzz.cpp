@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSetUp.h"
 #include "Input.h"
 #include "MFile.h"
 #include "MPreferences.h"
@@ -29,7 +30,7 @@ MPreferences* Store()
         std::filesystem::create_directories(folder);
         setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
         auto made = std::make_unique<MPreferences>();
-        made->Initialize("pilot-fuzz.prefs");
+        FUZZ_REQUIRE(made->Initialize("pilot-fuzz.prefs"));
         return made;
     }();
     MPreferences::preferences = store.get();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "FuzzSetUp.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using namespace PlayerAircraftLayout;
     // The world's clock alone: the objects start no effects of the world.
     static EffectPools clockOnly;
-    static const bool ready = [] {
+    [[maybe_unused]] static const bool ready = [] {
         // The shell's managers through the program's table, as the start-up
         // installs them; the turrets read their kinds through it too.
         InstallScenarioRecords(worldTables);
@@ -42,10 +43,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         world.playerAircraftList.tables = &worldTables;
         clockOnly.timer = &world.timer;
         world.playerAircraftList.effects = &clockOnly;
-        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && playerAircraftManager.Initialize() &&
-               world.playerAircraftList.Initialize();
+        FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
+        FUZZ_REQUIRE(playerAircraftManager.Initialize());
+        FUZZ_REQUIRE(world.playerAircraftList.Initialize());
+        return true;
     }();
-    if (!ready || size == 0)
+    if (size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
     const bool swap = order != ResourceLayout::HostByteOrder();

@@ -13,6 +13,7 @@
 
 #include "ContainerBuilder.h"
 #include "DoodadList.h"
+#include "FuzzSetUp.h"
 #include "FuzzSupport.h"
 #include "MFile.h"
 #include "MResourceFile.h"
@@ -35,32 +36,33 @@ struct World
 {
     World()
     {
-        trigonometry.Initialize();
+        FUZZ_REQUIRE(trigonometry.Initialize());
         videoTimer.ResetTiming(videoTimerFixedStep);
-        spriteManager.Initialize();
+        FUZZ_REQUIRE(spriteManager.Initialize());
         const std::vector<uint8_t> sheet = SpriteRecordBuilder(ResourceLayout::HostByteOrder())
                                                .Format(SpriteRecord::kRGBA)
                                                .Size(16, 16)
                                                .Fill({255, 255, 255, 255})
                                                .Build();
-        spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000);
-        particleManager.Initialize();
+        FUZZ_REQUIRE(
+            spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000));
+        FUZZ_REQUIRE(particleManager.Initialize());
         tables.records.particles = &particleManager;
         particles.tables = projectileManager.tables = &tables;
         // The clock the steps move, lent to the pools.
         particles.videoTimer = &videoTimer;
-        particles.InitializeParticles();
+        FUZZ_REQUIRE(particles.InitializeParticles());
         doodads.videoTimer = &videoTimer;
-        doodads.Initialize(view);
+        FUZZ_REQUIRE(doodads.Initialize(view));
         effects.timer = &videoTimer;
         effects.particles = &particles;
         effects.doodads = &doodads;
         services.effects = &effects;
-        projectileManager.Initialize();
+        FUZZ_REQUIRE(projectileManager.Initialize());
         tables.records.projectiles = &projectileManager;
         projectiles.tables = &tables;
-        projectiles.Initialize(&services);
-        water.InitializeLayer(8, 8, 64, 64);
+        FUZZ_REQUIRE(projectiles.Initialize(&services));
+        FUZZ_REQUIRE(water.InitializeLayer(8, 8, 64, 64));
         for (uint32_t i = 0; i < 64; i += 2)
             water.cells[i] = TypeLayer::kWater;
         projectiles.SetTypeLayer(&water);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ContainerBuilder.h"
+#include "FuzzSetUp.h"
 #include "MPreferences.h"
 #include "MResourceFile.h"
 #include "PreferencesFolder.h"
@@ -34,7 +35,7 @@ void ReadAsManager(uint32_t type, uint32_t recordSize, std::span<const ResourceL
     if (!file.OpenResourceFile(&Folder().path, "fuzz.orvx"))
         return;
     ResourceManager manager;
-    manager.Initialize(type, 0, 256);
+    FUZZ_REQUIRE(manager.Initialize(type, 0, 256));
     ResourceReadingRules rules;
     rules.firstID = 0;
     rules.lastID = UINT32_MAX;
@@ -76,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ContainerBuilder::WriteBytes(Folder().File("fuzz.prefs"), bytes);
     MPreferences store;
-    if (store.Initialize("fuzz.prefs") && store.ReadPreferencesFile())
+    FUZZ_REQUIRE(store.Initialize("fuzz.prefs"));
+    if (store.ReadPreferencesFile())
         for (uint32_t i = 0; i < store.ResourceCount(); i++)
             store.GetPreferenceResource(store.GetResourceIDFromIndex(i));
     return 0;

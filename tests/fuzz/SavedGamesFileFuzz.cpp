@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzSetUp.h"
 #include "FuzzSupport.h"
 #include "GoodyInventory.h"
 #include "MResource.h"
@@ -79,24 +80,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         manager->goodyInventory = &world.inventory;
         manager->gameControl = &world.control;
         manager->playerAircraftList = &world.playerAircraftList;
-        if (manager->Initialize(kFile))
+        FUZZ_REQUIRE(manager->Initialize(kFile));
+        manager->ReadSavedGamesFile();
+        for (uint32_t i = 0; i < manager->ResourceCount(); i++)
         {
-            manager->ReadSavedGamesFile();
-            for (uint32_t i = 0; i < manager->ResourceCount(); i++)
-            {
-                SavedGame game;
-                if (!manager->GetSavedGame(i, &game))
-                    continue;
-                (void)game.CompleteInitialization();
-                game.SetSavedGameCheats();
-                manager->AddGoodiesToInventory(&game);
-                manager->CacheGameInformation(&game);
-            }
-            SavedGame autoSaved;
-            manager->GetAutoSavedGame(&autoSaved);
-            manager->SaveSavedGamesFile();
-            manager->ReadSavedGamesFile();
+            SavedGame game;
+            if (!manager->GetSavedGame(i, &game))
+                continue;
+            (void)game.CompleteInitialization();
+            game.SetSavedGameCheats();
+            manager->AddGoodiesToInventory(&game);
+            manager->CacheGameInformation(&game);
         }
+        SavedGame autoSaved;
+        manager->GetAutoSavedGame(&autoSaved);
+        manager->SaveSavedGamesFile();
+        manager->ReadSavedGamesFile();
     }
     world.inventory.numberEntries = goodies;
     SavedGameManager::savedGameManager = saved;

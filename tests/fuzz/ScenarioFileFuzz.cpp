@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "FuzzSetUp.h"
 #include "GameCheckManager.h"
 #include "GameLevelRecords.h"
 #include "General.h"
@@ -21,8 +22,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static ScenarioFolder folder;
-    static const bool ready = gameCheckManager.Initialize(General::general, UserInfo::userInfo);
-    if (!ready || size == 0)
+    [[maybe_unused]] static const bool ready = [] {
+        FUZZ_REQUIRE(gameCheckManager.Initialize(General::general, UserInfo::userInfo));
+        return true;
+    }();
+    if (size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
     const std::vector<uint8_t> bytes(data + 1, data + size);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzSetUp.h"
 #include "FuzzSupport.h"
 #include "PreferencesFolder.h"
 #include "SavedGame.h"
@@ -74,33 +75,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         auto manager = std::make_unique<ScoreTableManager>();
         manager->settingsAccess = &settings;
         manager->gameControl = &world.control;
-        if (thumbnails->Initialize() && manager->Initialize(kFile))
+        FUZZ_REQUIRE(thumbnails->Initialize());
+        FUZZ_REQUIRE(manager->Initialize(kFile));
+        manager->ReadHighScoreTables();
+        manager->IdentifyScenarios();
+        // Rank and add against every table read, under its own names.
+        for (uint32_t i = 0; i < manager->ResourceCount(); i++)
         {
-            manager->ReadHighScoreTables();
-            manager->IdentifyScenarios();
-            // Rank and add against every table read, under its own names.
-            for (uint32_t i = 0; i < manager->ResourceCount(); i++)
-            {
-                const auto* table =
-                    reinterpret_cast<const ScoreTablePropertiesResource*>(manager->GetResourceDataPointer(i));
-                if (table == nullptr || manager->GetResourceDataLength(i) < ScoreTableLayout::kRecordSize)
-                    continue;
-                scenario.fileName = table->scenarioFileName;
-                gameType = table->gameType % 6;
-                difficulty = table->difficulty;
-                manager->GetNextScenarioFileName(table->scenarioFileName);
-                manager->GetScoreRank(table->entries[0].score, 0, table->entries[0].gameTime);
-                manager->AddScoreToTable(table->entries[19].pilotName, table->entries[0].score + 1, 1, 1.0f,
-                                         nullptr);
-            }
-            manager->SaveHighScoreTables();
-            auto again = std::make_unique<ScoreTableManager>();
-            again->settingsAccess = &settings;
-            again->gameControl = &world.control;
-            auto pictures = std::make_unique<ThumbnailManager>();
-            if (pictures->Initialize() && again->Initialize(kFile))
-                again->ReadHighScoreTables();
+            const auto* table =
+                reinterpret_cast<const ScoreTablePropertiesResource*>(manager->GetResourceDataPointer(i));
+            if (table == nullptr || manager->GetResourceDataLength(i) < ScoreTableLayout::kRecordSize)
+                continue;
+            scenario.fileName = table->scenarioFileName;
+            gameType = table->gameType % 6;
+            difficulty = table->difficulty;
+            manager->GetNextScenarioFileName(table->scenarioFileName);
+            manager->GetScoreRank(table->entries[0].score, 0, table->entries[0].gameTime);
+            manager->AddScoreToTable(table->entries[19].pilotName, table->entries[0].score + 1, 1, 1.0f,
+                                     nullptr);
         }
+        manager->SaveHighScoreTables();
+        auto again = std::make_unique<ScoreTableManager>();
+        again->settingsAccess = &settings;
+        again->gameControl = &world.control;
+        auto pictures = std::make_unique<ThumbnailManager>();
+        FUZZ_REQUIRE(pictures->Initialize());
+        FUZZ_REQUIRE(again->Initialize(kFile));
+        again->ReadHighScoreTables();
     }
     scenario.fileName = fileName;
     ScoreTableManager::scoreTableManager = savedScores;

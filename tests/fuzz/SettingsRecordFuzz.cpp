@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzSetUp.h"
 #include "General.h"
 #include "MFile.h"
 #include "MPreferences.h"
@@ -20,8 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static PreferencesFolder folder;
     static MPreferences store;
-    static const bool ready = store.Initialize("settings-fuzz.prefs");
-    if (!ready || size < 5)
+    [[maybe_unused]] static const bool ready = [] {
+        FUZZ_REQUIRE(store.Initialize("settings-fuzz.prefs"));
+        return true;
+    }();
+    if (size < 5)
         return 0;
     uint32_t position = 0;
     std::memcpy(&position, data + 1, 4);
@@ -44,13 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                 static_cast<uint32_t>(other.size()), other.data());
     {
         General settings;
-        if (settings.Initialize())
-        {
-            settings.SetSettingsFromPreferences();
-            settings.SetVolumesFromPreferences();
-            settings.SaveNewSettingsPreferences();
-            settings.SaveNewVolumesPreferences();
-        }
+        FUZZ_REQUIRE(settings.Initialize());
+        settings.SetSettingsFromPreferences();
+        settings.SetVolumesFromPreferences();
+        settings.SaveNewSettingsPreferences();
+        settings.SaveNewVolumesPreferences();
     }
     MPreferences::preferences = savedStore;
     General::general = savedGeneral;

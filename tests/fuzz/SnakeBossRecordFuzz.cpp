@@ -17,6 +17,7 @@
 #include "Collisions.h"
 #include "ContainerBuilder.h"
 #include "EffectPools.h"
+#include "FuzzSetUp.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "RecordTables.h"
@@ -36,26 +37,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace SnakeBossLayout;
     static SnakeBoss boss;
-    static const bool ready = [] {
+    [[maybe_unused]] static const bool ready = [] {
         // The shell's managers through the program's table, as the start-up
         // installs them; the turrets read their kinds through it too.
         InstallScenarioRecords(worldTables);
         Turret::tables = &worldTables;
         snakeBossManager.tables = EmptyRecordTables();
         boss.tables = EmptyRecordTables();
-        trigonometry.Initialize();
-        world.field.Initialize();
+        FUZZ_REQUIRE(trigonometry.Initialize());
+        FUZZ_REQUIRE(world.field.Initialize());
         boss.collisions = &world.field;
+        // Its moves and damage draw from the world's generator.
+        boss.random = &world.random;
         // The boss times by the world's clock, and starts no effect.
         static EffectPools clockOnly;
         clockOnly.timer = &world.timer;
         clockOnly.enemies = &world.enemyFlags;
         boss.effects = &clockOnly;
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
-        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && snakeBossManager.Initialize() &&
-               boss.Initialize();
+        FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
+        FUZZ_REQUIRE(snakeBossManager.Initialize());
+        FUZZ_REQUIRE(boss.Initialize());
+        return true;
     }();
-    if (!ready || size == 0)
+    if (size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
     std::vector<uint8_t> bytes(data + 1, data + size);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzSetUp.h"
 #include "MAudioResource.h"
 #include "MFile.h"
 #include "MResource.h"
@@ -20,8 +21,7 @@ void PlayBriefly(const SoundHeader* header)
     if (header == nullptr)
         return;
     static platform::Mixer mixer;
-    if (!mixer.IsOpen())
-        mixer.OpenNull(8000);
+    FUZZ_REQUIRE(mixer.IsOpen() || mixer.OpenNull(8000));
     mixer.Stop(0);
     mixer.Play(0, header->sound);
     // Long enough for a short sound to end at any rate the readers accept.
@@ -38,7 +38,7 @@ void ReadRecord(uint32_t type, uint32_t id, const std::vector<uint8_t>& bytes, u
 {
     MFile::currentEndianness = (control & 4) ? 1 - MFile::hostEndianness : MFile::hostEndianness;
     Manager manager;
-    manager.Initialize();
+    FUZZ_REQUIRE(manager.Initialize());
     auto* resource = new MResource();
     if (resource->CreateResource(type, id, "fuzz", static_cast<uint32_t>(bytes.size()), bytes.data()) &&
         manager.AddResource(resource))

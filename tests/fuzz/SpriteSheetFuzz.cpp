@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "FuzzSetUp.h"
 #include "FuzzSupport.h"
 #include "MResourceFile.h"
 #include "OpenedContainer.h"
@@ -18,7 +19,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || !fuzz::DrawingContext())
+    FUZZ_REQUIRE(fuzz::DrawingContext());
+    if (size < 1)
         return 0;
     fuzz::ByteOrderGuard order;
     constexpr uint32_t kFirst = 53000, kLast = 53001;
@@ -34,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SpriteImage::loadingReductionFactor = (data[0] >> 1) & 3;
     {
         SpriteManager manager;
-        if (manager.Initialize() && manager.InitializeNewSprites(opened.File(), kFirst, kLast, nullptr))
+        FUZZ_REQUIRE(manager.Initialize());
+        if (manager.InitializeNewSprites(opened.File(), kFirst, kLast, nullptr))
         {
             for (uint32_t id = kFirst; id <= kLast; ++id)
             {

@@ -1,6 +1,8 @@
 // The score lists of a retrieve: any reply gives a known code and never more
 // rows than the caller's array holds (the array is exactly that long, so the
-// sanitizer sees any write past it).
+// sanitizer sees any write past it); a reply that is not a whole list writes
+// no row and no total.
+#include "FuzzSetUp.h"
 #include "TYProtocol.h"
 #include "TYXMLConfig.h"
 
@@ -8,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -27,14 +30,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace tallyhold;
     static TYXMLConfig config;
-    static bool ready = config.readXML(kConfiguration) == TY_SUCCESS;
-    if (!ready || size == 0) {
+    [[maybe_unused]] static const bool ready = [] {
+        FUZZ_REQUIRE(config.readXML(kConfiguration) == TY_SUCCESS);
+        return true;
+    }();
+    if (size == 0) {
         return 0;
     }
     // The first byte chooses how many rows the caller asked for.
     int32_t capacity = data[0] % 24;
     std::vector<char> reply(data + 1, data + size);
     auto records = std::make_unique<_tyscorerecord[]>(static_cast<size_t>(capacity));
+    // Bytes no row the library writes can leave behind (its rows start zeroed).
+    constexpr unsigned char kUntouched = 0xA5;
+    const size_t recordBytes = sizeof(_tyscorerecord) * static_cast<size_t>(capacity);
+    std::memset(records.get(), kUntouched, recordBytes);
     int32_t count = -1;
     int32_t total = -1;
     ScoreDumpOutput out{records.get(), capacity, &count, &total};
@@ -43,9 +53,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (count < 0 || count > capacity) {
         __builtin_trap();
     }
-    if (result != TY_DONE && (count != 0 || (result != TY_REFUSED && result != TY_BOARD_EMPTY &&
-                                              result != TY_NO_USER_SCORE && result != TY_XML_PARSE_FAILED))) {
+    if (result == TY_DONE) {
+        return 0;
+    }
+    if (result != TY_REFUSED && result != TY_BOARD_EMPTY && result != TY_NO_USER_SCORE &&
+        result != TY_XML_PARSE_FAILED && result != TY_VALUE_OUT_OF_RANGE) {
         __builtin_trap();
+    }
+    if (count != 0 || total != -1) {
+        __builtin_trap();
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(records.get());
+    for (size_t i = 0; i < recordBytes; ++i) {
+        if (bytes[i] != kUntouched) {
+            __builtin_trap();
+        }
     }
     return 0;
 }

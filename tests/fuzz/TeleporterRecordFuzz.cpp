@@ -17,6 +17,7 @@
 #include "CollisionDetection.h"
 #include "Collisions.h"
 #include "ContainerBuilder.h"
+#include "FuzzSetUp.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "PlayerAircraftList.h"
@@ -36,13 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace TeleporterLayout;
     static PlayerAircraft player;
-    static const bool ready = [] {
+    [[maybe_unused]] static const bool ready = [] {
         // The shell's managers through the program's table, as the start-up
         // installs them; the turrets read their kinds through it too.
         InstallScenarioRecords(worldTables);
         Turret::tables = &worldTables;
-        trigonometry.Initialize();
-        world.field.Initialize();
+        FUZZ_REQUIRE(trigonometry.Initialize());
+        FUZZ_REQUIRE(world.field.Initialize());
         world.teleporterList.collisions = &world.field;
         worldTables.records.teleporters = &teleporterManager;
         world.teleporterList.tables = &worldTables;
@@ -56,10 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         static EffectPools worldClock;
         worldClock.timer = &world.timer;
         world.teleporterList.effects = &worldClock;
-        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && teleporterManager.Initialize() &&
-               world.teleporterList.Initialize();
+        FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
+        FUZZ_REQUIRE(teleporterManager.Initialize());
+        FUZZ_REQUIRE(world.teleporterList.Initialize());
+        return true;
     }();
-    if (!ready || size == 0)
+    if (size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
     std::vector<uint8_t> bytes(data + 1, data + size);

@@ -16,6 +16,7 @@
 
 #include "Collisions.h"
 #include "ContainerBuilder.h"
+#include "FuzzSetUp.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "ScenarioRecords.h"
@@ -37,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static WorldTables tables;
     // The world's clock alone: the objects start no effects of the world.
     static EffectPools clockOnly;
-    static const bool ready = [] {
-        trigonometry.Initialize();
-        world.field.Initialize();
+    [[maybe_unused]] static const bool ready = [] {
+        FUZZ_REQUIRE(trigonometry.Initialize());
+        FUZZ_REQUIRE(world.field.Initialize());
         tentacle.collisions = &world.field;
         tentacle.random = &world.random;
         clockOnly.timer = &world.timer;
@@ -48,15 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tables.records.tentacles = &tentacleManager;
         tables.records.turrets = &turretManager;
         tables.records.weapons = &weaponManager;
+        // The tip turret's weapon arms its emitters through the table.
+        tables.records.emitters = &emitterManager;
         tables.records.explosions = &explosionManager;
         tables.records.particles = &particleManager;
         tentacle.tables = turretManager.tables = tentacleManager.tables = Turret::tables = &tables;
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
-        return (spriteManager.initialized != 0 || spriteManager.Initialize()) &&
-               (turretManager.managerInitialized != 0 || turretManager.Initialize()) &&
-               tentacleManager.Initialize() && tentacle.Initialize();
+        FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
+        FUZZ_REQUIRE(turretManager.managerInitialized != 0 || turretManager.Initialize());
+        FUZZ_REQUIRE(tentacleManager.Initialize());
+        FUZZ_REQUIRE(tentacle.Initialize());
+        return true;
     }();
-    if (!ready || size == 0)
+    if (size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
     std::vector<uint8_t> bytes(data + 1, data + size);

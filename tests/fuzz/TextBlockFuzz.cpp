@@ -10,6 +10,7 @@
 #include <string>
 
 #include "FontSheetBuilder.h"
+#include "FuzzSetUp.h"
 #include "FuzzSupport.h"
 #include "SpriteManager.h"
 #include "TextRenderer.h"
@@ -20,14 +21,14 @@ namespace {
 TextRenderer* Renderer()
 {
     static TextRenderer* renderer = []() -> TextRenderer* {
-        if (!fuzz::DrawingContext())
-            return nullptr;
-        trigonometry.Initialize();
+        FUZZ_REQUIRE(fuzz::DrawingContext());
+        FUZZ_REQUIRE(trigonometry.Initialize());
         auto* sheets = new SpriteManager;
-        if (!sheets->Initialize() || !FontSheetBuilder::LoadSheets(sheets, FontSheetBuilder::GlyphStyle::kMarker))
-            return nullptr;
+        FUZZ_REQUIRE(sheets->Initialize());
+        FUZZ_REQUIRE(FontSheetBuilder::LoadSheets(sheets, FontSheetBuilder::GlyphStyle::kMarker));
         auto* made = new TextRenderer;
-        return made->Initialize() ? made : nullptr;
+        FUZZ_REQUIRE(made->Initialize());
+        return made;
     }();
     return renderer;
 }
@@ -39,8 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 3)
         return 0;
     TextRenderer* renderer = Renderer();
-    if (renderer == nullptr)
-        return 0;
     const auto font = static_cast<TextRendererFontType>(data[0] % kTextRendererFontCount);
     const double width = 4.0 * data[1];
     const bool draw = (data[2] & 1) != 0;

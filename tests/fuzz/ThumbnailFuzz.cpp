@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzSetUp.h"
 #include "FuzzSupport.h"
 #include "MPreferences.h"
 #include "MResource.h"
@@ -30,7 +31,8 @@ void Show(const ThumbnailManager& manager)
     {
         const MResource* record = manager.GetResource(index);
         Thumbnail picture;
-        if (record != nullptr && picture.Initialize() && picture.InitializeFromResource(record))
+        FUZZ_REQUIRE(picture.Initialize());
+        if (record != nullptr && picture.InitializeFromResource(record))
         {
             uint8_t* stored = nullptr;
             uint32_t length = 0;
@@ -45,7 +47,8 @@ void Show(const ThumbnailManager& manager)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1 || !fuzz::DrawingContext())
+    FUZZ_REQUIRE(fuzz::DrawingContext());
+    if (size < 1)
         return 0;
     fuzz::ByteOrderGuard order;
     const std::vector<uint8_t> record(data + 1, data + size);
@@ -61,12 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (file.OpenResourceFile(&Folder().path, "thumbnails.orvx"))
             {
                 ThumbnailManager manager;
-                if (manager.Initialize())
-                {
-                    manager.ReadThumbnailResources(&file, ThumbnailManager::kFirstThumbnailID, 20000);
-                    manager.ReadThumbnailResource(&file, 20000);
-                    Show(manager);
-                }
+                FUZZ_REQUIRE(manager.Initialize());
+                manager.ReadThumbnailResources(&file, ThumbnailManager::kFirstThumbnailID, 20000);
+                manager.ReadThumbnailResource(&file, 20000);
+                Show(manager);
                 file.CloseResourceFile();
             }
         }

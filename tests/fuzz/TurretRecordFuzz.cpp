@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "FuzzSetUp.h"
 #include "MFile.h"
 #include "OpenedContainer.h"
 #include "ScenarioRecords.h"
@@ -36,21 +37,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static WorldTables tables;
     // The world's clock alone: the objects start no effects of the world.
     static EffectPools clockOnly;
-    static const bool ready = [] {
-        trigonometry.Initialize();
+    [[maybe_unused]] static const bool ready = [] {
+        FUZZ_REQUIRE(trigonometry.Initialize());
         turret.random = &world.random;
         clockOnly.timer = &world.timer;
         clockOnly.enemies = &world.enemyFlags;
         turret.effects = &clockOnly;
         tables.records.turrets = &turretManager;
         tables.records.weapons = &weaponManager;
+        // The turret's weapon arms its emitters through the table.
+        tables.records.emitters = &emitterManager;
         tables.records.explosions = &explosionManager;
         tables.records.particles = &particleManager;
         turretManager.tables = Turret::tables = &tables;
-        return (spriteManager.initialized != 0 || spriteManager.Initialize()) && turretManager.Initialize() &&
-               turret.Initialize();
+        FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
+        FUZZ_REQUIRE(turretManager.Initialize());
+        FUZZ_REQUIRE(turret.Initialize());
+        return true;
     }();
-    if (!ready || size == 0)
+    if (size == 0)
         return 0;
     const int order = (data[0] & 1) ? ResourceLayout::kLittleEndian : ResourceLayout::kBigEndian;
     std::vector<uint8_t> bytes(data + 1, data + size);

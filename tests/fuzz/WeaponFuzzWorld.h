@@ -14,6 +14,7 @@
 #include "ContainerBuilder.h"
 #include "DoodadList.h"
 #include "EmitterManager.h"
+#include "FuzzSetUp.h"
 #include "FuzzSupport.h"
 #include "MFile.h"
 #include "MResource.h"
@@ -38,38 +39,39 @@ struct WeaponWorld
 {
     WeaponWorld()
     {
-        trigonometry.Initialize();
+        FUZZ_REQUIRE(trigonometry.Initialize());
         videoTimer.ResetTiming(videoTimerFixedStep);
-        spriteManager.Initialize();
+        FUZZ_REQUIRE(spriteManager.Initialize());
         const std::vector<uint8_t> sheet = SpriteRecordBuilder(ResourceLayout::HostByteOrder())
                                                .Format(SpriteRecord::kRGBA)
                                                .Size(16, 16)
                                                .Fill({255, 255, 255, 255})
                                                .Build();
-        spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000);
-        particleManager.Initialize();
+        FUZZ_REQUIRE(
+            spriteManager.InitializeNewSpriteFromData(sheet.data(), static_cast<uint32_t>(sheet.size()), 20000));
+        FUZZ_REQUIRE(particleManager.Initialize());
         tables.records.particles = &particleManager;
         tables.records.weapons = &weaponManager;
         particles.tables = projectileManager.tables = &tables;
         // The clock the steps move, lent to the pools and the guns.
         particles.videoTimer = &videoTimer;
-        particles.InitializeParticles();
+        FUZZ_REQUIRE(particles.InitializeParticles());
         doodads.videoTimer = &videoTimer;
-        doodads.Initialize(view);
+        FUZZ_REQUIRE(doodads.Initialize(view));
         effects.timer = &videoTimer;
         effects.particles = &particles;
         effects.doodads = &doodads;
         services.effects = &effects;
-        projectileManager.Initialize();
+        FUZZ_REQUIRE(projectileManager.Initialize());
         tables.records.projectiles = &projectileManager;
         projectiles.tables = emitterManager.tables = &tables;
-        projectiles.Initialize(&services);
+        FUZZ_REQUIRE(projectiles.Initialize(&services));
         // The guns the targets arm fire into the world's own pool.
         effects.projectiles = &projectiles;
-        emitterManager.Initialize();
+        FUZZ_REQUIRE(emitterManager.Initialize());
         tables.records.emitters = &emitterManager;
         weaponManager.tables = &tables;
-        weaponManager.Initialize();
+        FUZZ_REQUIRE(weaponManager.Initialize());
         for (uint32_t kind : {ProjectilePropertiesResource::kBullet, ProjectilePropertiesResource::kBomb})
         {
             ProjectilePropertiesResource r;
@@ -77,8 +79,9 @@ struct WeaponWorld
             r.imageID = 20000;
             r.projectileType = kind;
             auto* resource = new MResource();
-            resource->CreateResource(ProjectilePropertiesResource::kType, 999 + kind, "kind", sizeof(r), &r);
-            projectileManager.AddResource(resource);
+            FUZZ_REQUIRE(
+                resource->CreateResource(ProjectilePropertiesResource::kType, 999 + kind, "kind", sizeof(r), &r));
+            FUZZ_REQUIRE(projectileManager.AddResource(resource));
         }
     }
     PreferencesFolder folder;

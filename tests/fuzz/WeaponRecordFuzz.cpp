@@ -4,6 +4,7 @@
 // a bay dropping bombs); every weapon kept is started, armed, moved and
 // fired in the three trigger modes and in the plain form, and its kind and
 // status tests asked. Nothing may crash or read out of bounds.
+#include "FuzzSetUp.h"
 #include "SharedWorld.h"
 #include "Weapon.h"
 #include "WeaponFuzzWorld.h"
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         weaponManager.WeaponHasBomb(i);
         weapon.effects = &world.effects;
-        weapon.Initialize(&world.tables);
+        FUZZ_REQUIRE(weapon.Initialize(&world.tables));
         const auto owner = i & 1 ? Projectile::kProjectileOwnerGroundEnemy : Projectile::kProjectileOwnerPlayer;
         weapon.StartWeapon(weaponManager.GetResourceIDFromIndex(i), owner, Emitter::kEmitterAimTarget, 50, 60, 1, 2,
                            0.3, 5, 0, 0, 0, 0);

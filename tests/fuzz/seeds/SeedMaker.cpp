@@ -712,6 +712,26 @@ void ScoreLibrarySeeds(const fs::path& resources)
                                      std::string("4 hash refused")})
         Put("TallyholdReplyFuzz", "reply-" + std::to_string(std::hash<std::string>()(reply) % 100000),
             Bytes(reply.begin(), reply.end()));
+
+    // The persistent store as the library keeps it in a pilot's record:
+    // big-endian size, version 1, user ID and six token bytes, then the
+    // configuration text and its zero byte when there is one.
+    const auto store = [](uint32_t userID, const std::string& token, const std::string& configuration) {
+        const auto size = static_cast<uint32_t>(18 + configuration.size());
+        Bytes bytes;
+        for (uint32_t word : {size, 1u, userID})
+            for (int shift = 24; shift >= 0; shift -= 8)
+                bytes.push_back(uint8_t(word >> shift));
+        bytes.insert(bytes.end(), token.begin(), token.end());
+        if (!configuration.empty())
+        {
+            bytes.insert(bytes.end(), configuration.begin(), configuration.end());
+            bytes.push_back(0);
+        }
+        return bytes;
+    };
+    Put("TallyholdStoreFuzz", "identity", store(42, "ABCDEF", ""));
+    Put("TallyholdStoreFuzz", "configured", store(7, "QWERTY", small));
 }
 
 } // namespace
@@ -750,6 +770,10 @@ int main(int argc, char** argv)
     ProgressionSeeds(data / "Scenarios" / "Orvex Saltra.orvx");
     PictureAndMediaSeeds();
     ScoreLibrarySeeds(argv[2]);
+    // The music track target's own default record (byte 0 bit 1), in either
+    // byte order (bit 0), laid over from its first byte with nothing changed.
+    Put("MusicTrackFuzz", "default-big", {3, 0});
+    Put("MusicTrackFuzz", "default-little", {2, 0});
     // Every target named gets at least one input (libFuzzer skips empty
     // files): a single zero byte where none was cut.
     for (int i = 4; i < argc; ++i)
