@@ -89,6 +89,8 @@ Fragments gameTotal, floorTotal;
 // Floor frames that did not write what they were asked to, and counts whose
 // blending changed more often than they could follow.
 int floorMisses = 0, overflows = 0;
+// Query stretches of the game's frames (one a change of blending, plus one).
+uint64_t gameStretches = 0;
 
 void ReadFragments(const fragment_floor::Count* counts, Fragments* into, Fragments* total)
 {
@@ -112,7 +114,11 @@ const bench::TimedSide gameSide{[] {
                                          EndFrame();
                                      }
                                  },
-                                [] { ReadFragments(gameCounts, gameFragments, &gameTotal); }};
+                                [] {
+                                    ReadFragments(gameCounts, gameFragments, &gameTotal);
+                                    for (const fragment_floor::Count& count : gameCounts)
+                                        gameStretches += static_cast<uint64_t>(count.stretches);
+                                }};
 
 const bench::TimedSide floorSide{[] {
                                       for (int frame = 0; frame < kFramesPerRound; ++frame)
@@ -275,6 +281,7 @@ bool RunScene(const Scene& scene, const char* threads)
     glBuffer.initialized = 1;
     gameTotal = floorTotal = {};
     floorMisses = overflows = 0;
+    gameStretches = 0;
     const bench::RatioFigures figures = bench::Interleave(gameSide, floorSide, kRounds);
     const double stepMs = StepMilliseconds();
     const double gameMs = 1e3 * figures.measuredMedian / kFramesPerRound;
@@ -285,10 +292,11 @@ bool RunScene(const Scene& scene, const char* threads)
         gameTotal.Total() > 0 ? 100.0 * static_cast<double>(gameTotal.opaque) / static_cast<double>(gameTotal.Total())
                               : 0.0;
     std::printf("%s, renderer threads %s: frame %.2f ms (world step %.2f ms of it), floor %.2f ms; %.2f screens of "
-                "fragments a frame, %.0f %% of them opaque; %d floor frames of %d wrote other blended or opaque "
-                "counts than the game's; %d counts lost the blend state\n",
-                scene.name, threads, gameMs, stepMs, floorMs, screens, opaqueShare, floorMisses,
-                (kRounds + 1) * kFramesPerRound, overflows);
+                "fragments a frame, %.0f %% of them opaque (%.1f query stretches a frame); %d floor frames of %d "
+                "wrote other blended or opaque counts than the game's; %d counts lost the blend state\n",
+                scene.name, threads, gameMs, stepMs, floorMs, screens, opaqueShare,
+                static_cast<double>(gameStretches) / framesCounted, floorMisses, (kRounds + 1) * kFramesPerRound,
+                overflows);
     bench::PrintSpread(figures);
     // The floor's time per fragment, its clear and swap taken out by a
     // frame that writes none.
