@@ -285,6 +285,14 @@ public:
                             bench::Quantile(perRecord.elapsed, 0.75), bench::Quantile(perRecord.elapsed, 0.0),
                             bench::Quantile(perRecord.elapsed, 1.0), processorMedian, perRecord.elapsed.size());
             }
+            // The plain read is the loads' comparison, no goal of its own.
+            if (name == "BM_PlainReadOfTheLoadedContainer")
+            {
+                std::printf("%s: largest / smallest time per record = %.2f elapsed, %.2f processor (for comparison, "
+                            "no goal)\n",
+                            name.c_str(), elapsed.Ratio(), processor.Ratio());
+                continue;
+            }
             const bool met = elapsed.Ratio() <= 1.5;
             missed = missed || !met;
             std::printf("%s: largest / smallest time per record = %.2f elapsed, %.2f processor (goal at most "
