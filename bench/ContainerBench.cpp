@@ -12,7 +12,8 @@
 // lives on after the clock stops, and closes the file.
 //
 // The goal (a range read within 1.5x the plain read) is judged last, by the
-// median ratio of interleaved rounds in this process.
+// median ratio of 601 interleaved rounds in this process, printed with the
+// spread of the rounds; the program exits non-zero when it is missed.
 #include "ContainerBuilder.h"
 #include "InterleavedRatio.h"
 #include "PlainRead.h"
@@ -172,7 +173,8 @@ void BM_ReadFileInOneRead(benchmark::State& state)
 }
 BENCHMARK(BM_ReadFileInOneRead)->Unit(benchmark::kMillisecond);
 
-void PrintRatio()
+// True when the goal is met.
+bool PrintRatio()
 {
     Records records;
     std::unique_ptr<uint8_t[]> bytes;
@@ -181,11 +183,12 @@ void PrintRatio()
     const bench::RatioFigures figures =
         bench::Interleave({[&] { complete = ReadRange(&records) && complete; }, [&] { Free(&records); }},
                           {[&] { complete = bench::PlainRead(name, &bytes) && complete; }, [&] { bytes.reset(); }},
-                          201);
+                          601);
     std::printf("\nInterleaved rounds, medians:\n");
     if (!complete)
         std::printf("A read failed.\n");
     bench::PrintRatio("10,000 records of 256 bytes: container range read / plain read", figures, 1.5);
+    return complete && figures.medianRatio <= 1.5;
 }
 
 } // namespace
@@ -196,6 +199,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    PrintRatio();
-    return 0;
+    return PrintRatio() ? 0 : 1;
 }

@@ -4,16 +4,22 @@
 // the ground layers, the panel and the overlays. Each frame runs a world step
 // first, as the game does, so the picture moves from frame to frame.
 //
-// The renderer runs on the 2 threads the goal names (LP_NUM_THREADS=2, set
+// The renderer runs on the 2 threads the goal is set for (LP_NUM_THREADS=2, set
 // here unless the environment sets it), and the frames go to a visible window
 // when there is a display (run it under Xvfb), else to a hidden one.
 //
-// Baseline: the same world steps with the frame cleared and swapped and
-// nothing drawn. Both paths end each frame with the swap and glFinish, so the
-// clock stops when the frame is complete. 15 rounds of 10 frames each,
-// measured and baseline alternating; the figures are the medians as frames
-// per second and the median ratio of the two. Goal: 60 frames per second or
-// better. After the figures, the time of each item of the frame (each
+// The frame is cleared as the game's screen clears it (world_frame::
+// BeginAsGame). Baseline: the frame's pixel floor (FragmentFloor.h), the
+// same numbers of blended and of opaque fragments as the frame wrote, frame
+// by frame, drawn as the cheapest drawing can, cleared, swapped and finished
+// alike; it checks that it wrote both counts. The floor steps no world: the
+// world step is the game's own work. Both paths end each frame with the swap
+// and glFinish, so the clock stops when the frame is complete. 31 rounds of
+// 10 frames each, measured and baseline alternating; the figures are the
+// medians as frames per second and the median ratio of the two, wall and
+// processor time, with the spread of the rounds. Goal: the frame within 1.5x
+// its floor (wall time) on each level; the program exits non-zero when it is
+// missed. After the figures, the time of each item of the frame (each
 // finished before the next) is printed. With DRAW_PASS_PICTURES set to a
 // folder, a frame of each level is saved there as level-<n>.png.
 #include <benchmark/benchmark.h>
@@ -29,6 +35,7 @@
 
 #include "BackgroundLayer.h"
 #include "DemoWorld.h"
+#include "FragmentFloor.h"
 #include "GLBuffer.h"
 #include "GLCanvas.h"
 #include "GLTestContext.h"
@@ -47,7 +54,20 @@ namespace {
 constexpr int kWidth = 1280, kHeight = 1024;
 constexpr int kFramesPerRound = 10;
 constexpr int kRounds = 15;
-constexpr double kGoalFps = 60.0;
+// Rounds of the frame against its floor.
+constexpr int kFloorRounds = 31;
+constexpr double kGoal = 1.5;
+bool goalMissed = false;
+
+using fragment_floor::Fragments;
+fragment_floor::FloorDrawing floorDrawing;
+// The counts of the last run of each side, frame by frame.
+fragment_floor::Count frameCounts[kFramesPerRound], floorCounts[kFramesPerRound];
+Fragments frameFragments[kFramesPerRound] = {};
+// Floor frames that wrote other counts than the game's, and counts that lost
+// the blend state.
+int floorMisses = 0, countsLost = 0;
+uint64_t fragmentsCounted = 0, opaqueCounted = 0;
 
 void BeginFrame()
 {
@@ -184,30 +204,67 @@ void FullFrame(benchmark::State& state)
 {
     const int level = static_cast<int>(state.range(0));
     if (!BuildFullScene(state, level))
+    {
+        std::printf("level %d full frame: the scene cannot be built (goal <= %.2f: missed)\n", level, kGoal);
+        goalMissed = true;
         return;
+    }
+    if (floorDrawing.texture == 0)
+    {
+        if (!fragment_floor::queryCalls.Load())
+        {
+            state.SkipWithError("the context counts no fragments");
+            std::printf("level %d full frame: no fragment counts (goal <= %.2f: missed)\n", level, kGoal);
+            goalMissed = true;
+            return;
+        }
+        floorDrawing.Make(kWidth, kHeight);
+    }
     glBuffer.initialized = 1;
+    floorMisses = countsLost = 0;
+    fragmentsCounted = opaqueCounted = 0;
     const bench::TimedSide frame{[] {
-        for (int i = 0; i < kFramesPerRound; i++)
-        {
-            UpdateGameObjects(world);
-            BeginFrame();
-            DrawGameObjects(world);
-            EndFrame();
-        }
-    }};
-    const bench::TimedSide bare{[] {
-        for (int i = 0; i < kFramesPerRound; i++)
-        {
-            UpdateGameObjects(world);
-            BeginFrame();
-            EndFrame();
-        }
-    }};
+                                     for (int i = 0; i < kFramesPerRound; i++)
+                                     {
+                                         UpdateGameObjects(world);
+                                         world_frame::BeginAsGame(kWidth, kHeight);
+                                         fragment_floor::Begin(&frameCounts[i]);
+                                         DrawGameObjects(world);
+                                         fragment_floor::End();
+                                         EndFrame();
+                                     }
+                                 },
+                                 [] {
+                                     for (int i = 0; i < kFramesPerRound; i++)
+                                     {
+                                         frameFragments[i] = frameCounts[i].Read();
+                                         countsLost += frameCounts[i].overflowed;
+                                         fragmentsCounted += frameFragments[i].Total();
+                                         opaqueCounted += frameFragments[i].opaque;
+                                     }
+                                 }};
+    const bench::TimedSide floorFrame{[] {
+                                     for (int i = 0; i < kFramesPerRound; i++)
+                                     {
+                                         BeginFrame();
+                                         fragment_floor::Begin(&floorCounts[i]);
+                                         floorDrawing.Draw(frameFragments[i]);
+                                         fragment_floor::End();
+                                         EndFrame();
+                                     }
+                                 },
+                                 [] {
+                                     for (int i = 0; i < kFramesPerRound; i++)
+                                     {
+                                         floorMisses += !(floorCounts[i].Read() == frameFragments[i]);
+                                         countsLost += floorCounts[i].overflowed;
+                                     }
+                                 }};
     std::printf("level %d, where a frame's time goes as the measuring starts:\n", level);
     PrintItemTimes();
     bench::RatioFigures figures;
     for (auto _ : state)
-        figures = bench::Interleave(frame, bare, kRounds);
+        figures = bench::Interleave(frame, floorFrame, kFloorRounds);
     std::printf("level %d, and as it ends:\n", level);
     PrintItemTimes();
     PrintBottomLayerPasses();
@@ -227,17 +284,32 @@ void FullFrame(benchmark::State& state)
     }
     glBuffer.initialized = 0;
     const double frameFps = kFramesPerRound / figures.measuredMedian;
-    const double bareFps = kFramesPerRound / figures.baselineMedian;
+    const double floorFps = kFramesPerRound / figures.baselineMedian;
+    const double framesCounted = static_cast<double>((kFloorRounds + 1) * kFramesPerRound);
     state.counters["particles"] = world.effects.particles->numberObjects;
     state.counters["projectiles"] = demo_world::LiveProjectiles();
     state.counters["frame_fps"] = frameFps;
-    state.counters["clear_and_swap_fps"] = bareFps;
-    state.counters["frame_to_bare_ratio"] = figures.medianRatio;
-    std::printf("level %d full frame %dx%d, renderer threads %s: %.1f fps (%.2f ms), clear and swap: %.1f fps "
-                "(%.2f ms), median ratio %.2f (goal >= %.0f fps: %s)\n",
-                level, kWidth, kHeight, getenv("LP_NUM_THREADS"), frameFps, 1e3 * figures.measuredMedian / kFramesPerRound,
-                bareFps, 1e3 * figures.baselineMedian / kFramesPerRound, figures.medianRatio, kGoalFps,
-                frameFps >= kGoalFps ? "met" : "missed");
+    state.counters["floor_fps"] = floorFps;
+    state.counters["frame_to_floor_ratio"] = figures.medianRatio;
+    state.counters["frame_to_floor_processor_ratio"] = figures.processorMedianRatio;
+    std::printf("level %d full frame %dx%d, renderer threads %s: %.1f fps (%.2f ms), its floor %.1f fps (%.2f ms); "
+                "%.2f screens of fragments a frame, %.0f %% of them opaque; %d floor frames of %.0f wrote other "
+                "counts than the frame's, %d counts lost the blend state\n",
+                level, kWidth, kHeight, getenv("LP_NUM_THREADS"), frameFps,
+                1e3 * figures.measuredMedian / kFramesPerRound, floorFps,
+                1e3 * figures.baselineMedian / kFramesPerRound,
+                static_cast<double>(fragmentsCounted) / framesCounted / (kWidth * kHeight),
+                fragmentsCounted > 0 ? 100.0 * static_cast<double>(opaqueCounted) / static_cast<double>(fragmentsCounted)
+                                     : 0.0,
+                floorMisses, framesCounted, countsLost);
+    bench::PrintSpread(figures);
+    const bool met = figures.medianRatio <= kGoal && floorMisses == 0 && countsLost == 0;
+    goalMissed = goalMissed || !met;
+    std::printf("level %d full frame, renderer threads %s: frame / floor median ratio %.2f, processor time %.2f "
+                "(goal <= %.2f: %s)\n",
+                level, getenv("LP_NUM_THREADS"), figures.medianRatio, figures.processorMedianRatio, kGoal,
+                met ? "met" : "missed");
+    std::fflush(stdout);
 }
 
 // The projectile pass alone on the same scene: glows batched by sheet against
@@ -327,13 +399,13 @@ BENCHMARK(GroundPasses)->DenseRange(1, 3)->Iterations(1)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    // The renderer's thread count the goal names; a visible window when there
-    // is a display to show it on.
+    // The renderer's thread count the goal is set for; a visible window when
+    // there is a display to show it on.
     setenv("LP_NUM_THREADS", "2", 0);
     setenv("SDL_VIDEODRIVER", getenv("DISPLAY") != nullptr ? "x11" : "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return goalMissed ? 1 : 0;
 }

@@ -2,42 +2,55 @@
 // software renderer on a shown window (run it under Xvfb), for each of the
 // demo scenario's first three levels and for the first level with the pools
 // full (particles, projectiles, 20 enemy aircraft and 100 pieces of debris).
+// In every scene the player holds all three triggers, as in play, so the
+// frame carries the player's shots and their effects.
 //
 // Measured: the game's loop as the frame benchmark runs it, a world step and
 // the real draw pass, cleared as the game's screen clears it, swapped and
-// finished (glFinish). The fragments each frame writes are counted with an
-// occlusion query (GL_SAMPLES_PASSED).
-// Floor: a frame that writes the same number of fragments, frame by frame, as
-// the cheapest drawing can: textured, blended, screen-sized quads in one draw
-// (the remainder in one part quad and one part row), cleared, swapped and
-// finished alike. The floor side carries the same query and checks that it
-// wrote what it was asked to. The floor steps no world: the world step is the
-// game's own work, and its time is printed beside the figures.
+// finished (glFinish). The fragments each frame writes are counted with
+// occlusion queries (GL_SAMPLES_PASSED), those written blended apart from
+// those written with blending off (FragmentFloor.h).
+// Floor: a frame that writes the same numbers of blended and of opaque
+// fragments, frame by frame, as the cheapest drawing can: textured,
+// screen-sized quads, the opaque ones with blending off and the blended ones
+// blended, one draw each (FragmentFloor.h), cleared, swapped and finished
+// alike. The floor side carries the same queries and checks that it wrote
+// both counts it was asked to. The floor steps no world: the world step is
+// the game's own work, and its time is printed beside the figures.
 //
-// 15 rounds of 10 frames, the sides alternating and the order swapped every
-// round; the figure is the median of the rounds' ratios. Goals: within 1.3x
-// the floor on levels 1 to 3, within 1.5x with the pools full. After the
-// figures each item of the frame is timed (finished before the next) and
-// counted, and its time per fragment printed against the floor's, with the
-// sprites gathered into runs and drawn one by one; beside it, against the
-// floor drawing the item's fragments finished on its own alike, so that a
-// small item's finish is not taken for slow drawing. The
+// 31 rounds of 10 frames, the sides alternating and the order swapped every
+// round; the figure is the median of the rounds' ratios of wall time, printed
+// with their spread and with the median ratio of processor time (every thread
+// of the process, the renderer's included). Goals, judged on the wall time:
+// within 1.3x the floor on levels 1 to 3, within 1.5x with the pools full.
+// After the figures each item of the frame is timed (finished before the
+// next) and counted, and its time per fragment printed against the floor's,
+// with the sprites gathered into runs and drawn one by one; beside it,
+// against the floor drawing the item's fragments finished on its own alike,
+// so that a small item's finish is not taken for slow drawing.
+//
+// The scenes run once with the renderer on 2 threads and once on its default
+// count (one a processor), each in a process of its own (the renderer reads
+// its thread count once); with LP_NUM_THREADS set, only on that count. The
 // program exits non-zero when a goal is missed or a scene cannot be built.
 #include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include "DemoWorld.h"
+#include "FragmentFloor.h"
 #include "GLBuffer.h"
 #include "GLTestContext.h"
 #include "Game.h"
 #include "InterleavedRatio.h"
-#include "PlatformGLContext.h"
 #include "SharedWorld.h"
 #include "SpriteQuadBatch.h"
 #include "World.h"
@@ -45,124 +58,22 @@
 
 namespace {
 
+using fragment_floor::Fragments;
+
 constexpr int kWidth = 1280, kHeight = 1024;
 constexpr int kFramesPerRound = 10;
-constexpr int kRounds = 15;
-constexpr int kFloorTextureSide = 256;
-// Whole screens the floor draws at most in one frame, beside its part quads.
-constexpr int kMaxFloorScreens = 32;
+constexpr int kRounds = 31;
+// World steps with the triggers held before a scene is timed, so that its
+// shots are out.
+constexpr int kFiringSteps = 60;
 
-struct QueryCalls
+fragment_floor::FloorDrawing floorDrawing;
+
+// Every trigger held, as a player in a fight holds them.
+void HoldFire(WorldControls* keyboard, WorldControls*)
 {
-    PFNGLGENQUERIESPROC gen = nullptr;
-    PFNGLBEGINQUERYPROC begin = nullptr;
-    PFNGLENDQUERYPROC end = nullptr;
-    PFNGLGETQUERYOBJECTUIVPROC result = nullptr;
-    GLuint queries[kFramesPerRound] = {};
-
-    bool Load()
-    {
-        gen = reinterpret_cast<PFNGLGENQUERIESPROC>(platform::PlatformGLContext::GetProcAddress("glGenQueries"));
-        begin = reinterpret_cast<PFNGLBEGINQUERYPROC>(platform::PlatformGLContext::GetProcAddress("glBeginQuery"));
-        end = reinterpret_cast<PFNGLENDQUERYPROC>(platform::PlatformGLContext::GetProcAddress("glEndQuery"));
-        result = reinterpret_cast<PFNGLGETQUERYOBJECTUIVPROC>(
-            platform::PlatformGLContext::GetProcAddress("glGetQueryObjectuiv"));
-        if (gen == nullptr || begin == nullptr || end == nullptr || result == nullptr)
-            return false;
-        gen(kFramesPerRound, queries);
-        return glGetError() == GL_NO_ERROR;
-    }
-    GLuint Result(int frame) const
-    {
-        GLuint samples = 0;
-        result(queries[frame], GL_QUERY_RESULT, &samples);
-        return samples;
-    }
-} query;
-
-// The floor's drawing: a texture of sprite-like pixels (colour and varied
-// alpha, premultiplied) and the vertex arrays of its quads, made once.
-struct Floor
-{
-    GLuint texture = 0;
-    // Whole screens, then a part quad of whole rows, then a part row.
-    float positions[(kMaxFloorScreens + 2) * 8] = {};
-    float textureCoordinates[(kMaxFloorScreens + 2) * 8] = {};
-
-    void Make()
-    {
-        static uint8_t pixels[kFloorTextureSide * kFloorTextureSide * 4];
-        for (int y = 0; y < kFloorTextureSide; ++y)
-            for (int x = 0; x < kFloorTextureSide; ++x)
-            {
-                uint8_t* p = &pixels[(y * kFloorTextureSide + x) * 4];
-                const int alpha = (x * 3 + y * 5) % 256;
-                p[0] = static_cast<uint8_t>(x * alpha / 255);
-                p[1] = static_cast<uint8_t>(y * alpha / 255);
-                p[2] = static_cast<uint8_t>(((x ^ y) & 255) * alpha / 255);
-                p[3] = static_cast<uint8_t>(alpha);
-            }
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kFloorTextureSide, kFloorTextureSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels);
-    }
-
-    // One quad over [0, width] x [0, height] of the screen, the texture a
-    // texel a pixel.
-    void SetQuad(int at, float width, float height)
-    {
-        const float x[4] = {0, 0, width, width}, y[4] = {0, height, height, 0};
-        for (int corner = 0; corner < 4; ++corner)
-        {
-            positions[at * 8 + corner * 2] = x[corner];
-            positions[at * 8 + corner * 2 + 1] = y[corner];
-            textureCoordinates[at * 8 + corner * 2] = x[corner] / kFloorTextureSide;
-            textureCoordinates[at * 8 + corner * 2 + 1] = y[corner] / kFloorTextureSide;
-        }
-    }
-
-    // `fragments` fragments as textured, blended quads: whole screens, one
-    // part of whole rows and one part of a row, in one draw.
-    void Draw(GLuint fragments)
-    {
-        const GLuint screen = kWidth * kHeight;
-        int quads = 0;
-        GLuint left = fragments;
-        while (left >= screen && quads < kMaxFloorScreens)
-        {
-            SetQuad(quads++, kWidth, kHeight);
-            left -= screen;
-        }
-        if (left >= static_cast<GLuint>(kWidth))
-        {
-            SetQuad(quads++, kWidth, static_cast<float>(left / kWidth));
-            left %= kWidth;
-        }
-        if (left > 0)
-            SetQuad(quads++, static_cast<float>(left), 1.0f);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        glEnable(GL_TEXTURE_2D);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glColor4f(1, 1, 1, 1);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glVertexPointer(2, GL_FLOAT, 0, positions);
-        glTexCoordPointer(2, GL_FLOAT, 0, textureCoordinates);
-        glDrawArrays(GL_QUADS, 0, quads * 4);
-        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        glDisableClientState(GL_VERTEX_ARRAY);
-    }
-} floorDrawing;
+    keyboard->firePrimary = keyboard->fireSecondary = keyboard->fireTertiary = 1;
+}
 
 void EndFrame()
 {
@@ -170,19 +81,25 @@ void EndFrame()
     glFinish();
 }
 
-// Fragments of the last run of each side, frame by frame.
-GLuint gameFragments[kFramesPerRound] = {};
-GLuint floorFragments[kFramesPerRound] = {};
-uint64_t gameTotal = 0, floorTotal = 0;
-// Floor frames that did not write what they were asked to.
-int floorMisses = 0;
+// The counts of the last run of each side, frame by frame.
+fragment_floor::Count gameCounts[kFramesPerRound], floorCounts[kFramesPerRound];
+Fragments gameFragments[kFramesPerRound] = {};
+Fragments floorFragments[kFramesPerRound] = {};
+Fragments gameTotal, floorTotal;
+// Floor frames that did not write what they were asked to, and counts whose
+// blending changed more often than they could follow.
+int floorMisses = 0, overflows = 0;
+// Query stretches of the game's frames (one a change of blending, plus one).
+uint64_t gameStretches = 0;
 
-void ReadFragments(GLuint* into, uint64_t* total)
+void ReadFragments(const fragment_floor::Count* counts, Fragments* into, Fragments* total)
 {
     for (int frame = 0; frame < kFramesPerRound; ++frame)
     {
-        into[frame] = query.Result(frame);
-        *total += into[frame];
+        into[frame] = counts[frame].Read();
+        overflows += counts[frame].overflowed;
+        total->blended += into[frame].blended;
+        total->opaque += into[frame].opaque;
     }
 }
 
@@ -191,28 +108,32 @@ const bench::TimedSide gameSide{[] {
                                      {
                                          UpdateGameObjects(world);
                                          world_frame::BeginAsGame(kWidth, kHeight);
-                                         query.begin(GL_SAMPLES_PASSED, query.queries[frame]);
+                                         fragment_floor::Begin(&gameCounts[frame]);
                                          DrawGameObjects(world);
-                                         query.end(GL_SAMPLES_PASSED);
+                                         fragment_floor::End();
                                          EndFrame();
                                      }
                                  },
-                                [] { ReadFragments(gameFragments, &gameTotal); }};
+                                [] {
+                                    ReadFragments(gameCounts, gameFragments, &gameTotal);
+                                    for (const fragment_floor::Count& count : gameCounts)
+                                        gameStretches += static_cast<uint64_t>(count.stretches);
+                                }};
 
 const bench::TimedSide floorSide{[] {
                                       for (int frame = 0; frame < kFramesPerRound; ++frame)
                                       {
                                           world_frame::Begin(kWidth, kHeight);
-                                          query.begin(GL_SAMPLES_PASSED, query.queries[frame]);
+                                          fragment_floor::Begin(&floorCounts[frame]);
                                           floorDrawing.Draw(gameFragments[frame]);
-                                          query.end(GL_SAMPLES_PASSED);
+                                          fragment_floor::End();
                                           EndFrame();
                                       }
                                   },
                                  [] {
-                                     ReadFragments(floorFragments, &floorTotal);
+                                     ReadFragments(floorCounts, floorFragments, &floorTotal);
                                      for (int frame = 0; frame < kFramesPerRound; ++frame)
-                                         floorMisses += floorFragments[frame] != gameFragments[frame];
+                                         floorMisses += !(floorFragments[frame] == gameFragments[frame]);
                                  }};
 
 // Where a frame's fragments and time go: each item finished before the next
@@ -221,7 +142,7 @@ struct Item
 {
     const char* name = nullptr;
     double ms = 0;
-    uint64_t fragments = 0;
+    Fragments fragments;
     // The floor's time for the same fragments, finished alike.
     double floorMs = 0;
 };
@@ -229,12 +150,12 @@ constexpr int kMaxItems = 48;
 Item items[kMaxItems];
 int itemCount = 0, currentItem = -1;
 std::chrono::steady_clock::time_point itemStart;
-GLuint itemQuery = 0;
+fragment_floor::Count itemFragmentCount;
 // The items of the frame being drawn, in order, with their fragments.
 struct Drawn
 {
     int item;
-    GLuint fragments;
+    Fragments fragments;
 };
 Drawn drawnItems[kMaxItems * 2];
 int drawnCount = 0;
@@ -245,11 +166,12 @@ void CloseItem()
     const auto now = std::chrono::steady_clock::now();
     if (currentItem >= 0)
     {
-        query.end(GL_SAMPLES_PASSED);
+        fragment_floor::End();
         items[currentItem].ms += std::chrono::duration<double, std::milli>(now - itemStart).count();
-        GLuint fragments = 0;
-        query.result(itemQuery, GL_QUERY_RESULT, &fragments);
-        items[currentItem].fragments += fragments;
+        const Fragments fragments = itemFragmentCount.Read();
+        overflows += itemFragmentCount.overflowed;
+        items[currentItem].fragments.blended += fragments.blended;
+        items[currentItem].fragments.opaque += fragments.opaque;
         if (drawnCount < kMaxItems * 2)
             drawnItems[drawnCount++] = {currentItem, fragments};
     }
@@ -264,11 +186,11 @@ void OpenItem(const char* name)
             currentItem = i;
     if (currentItem < 0 && itemCount < kMaxItems)
     {
-        items[itemCount] = {name, 0.0, 0, 0.0};
+        items[itemCount] = {name, 0.0, {}, 0.0};
         currentItem = itemCount++;
     }
     if (currentItem >= 0)
-        query.begin(GL_SAMPLES_PASSED, itemQuery);
+        fragment_floor::Begin(&itemFragmentCount);
     itemStart = std::chrono::steady_clock::now();
 }
 
@@ -296,7 +218,7 @@ void PrintItems(double floorNanosecondsPerFragment, bool gathered)
         glFinish();
         for (int i = 0; i < drawnCount; ++i)
         {
-            if (drawnItems[i].fragments == 0)
+            if (drawnItems[i].fragments.Total() == 0)
                 continue;
             const auto begin = std::chrono::steady_clock::now();
             floorDrawing.Draw(drawnItems[i].fragments);
@@ -308,16 +230,20 @@ void PrintItems(double floorNanosecondsPerFragment, bool gathered)
     }
     sprite_quad_batch::Allow(true);
     std::printf("  sprites %s:\n", gathered ? "gathered into runs" : "drawn one by one");
-    std::printf("  %-34s %8s %10s %14s %10s %12s\n", "item (each finished)", "ms", "screens", "x floor/pixel",
-                "floor ms", "x floor item");
+    std::printf("  %-34s %8s %10s %9s %14s %10s %12s\n", "item (each finished)", "ms", "screens", "% opaque",
+                "x floor/pixel", "floor ms", "x floor item");
     for (int i = 0; i < itemCount; ++i)
     {
         const double ms = items[i].ms / kFrames;
-        const double fragments = static_cast<double>(items[i].fragments) / kFrames;
+        const double fragments = static_cast<double>(items[i].fragments.Total()) / kFrames;
+        const double opaqueShare = items[i].fragments.Total() > 0 ? 100.0 *
+                                                                       static_cast<double>(items[i].fragments.opaque) /
+                                                                       static_cast<double>(items[i].fragments.Total())
+                                                                 : 0.0;
         const double ratio = fragments > 0 ? 1e6 * ms / fragments / floorNanosecondsPerFragment : 0.0;
         const double floorMs = items[i].floorMs / kFrames;
-        std::printf("  %-34s %8.3f %10.3f %14.2f %10.3f %12.2f\n", items[i].name, ms, fragments / (kWidth * kHeight),
-                    ratio, floorMs, floorMs > 0 ? ms / floorMs : 0.0);
+        std::printf("  %-34s %8.3f %10.3f %9.0f %14.2f %10.3f %12.2f\n", items[i].name, ms,
+                    fragments / (kWidth * kHeight), opaqueShare, ratio, floorMs, floorMs > 0 ? ms / floorMs : 0.0);
     }
 }
 
@@ -339,27 +265,39 @@ struct Scene
 };
 
 // One scene's figures; false when its goal is missed or it cannot be built.
-bool RunScene(const Scene& scene)
+bool RunScene(const Scene& scene, const char* threads)
 {
     if (const char* problem = demo_world::StartShownLevel(kWidth, kHeight, scene.level - 1))
     {
-        std::printf("%s: %s (goal <= %.2f: missed)\n", scene.name, problem, scene.goal);
+        std::printf("%s, renderer threads %s: %s (goal <= %.2f: missed)\n", scene.name, threads, problem, scene.goal);
         std::fflush(stdout);
         return false;
     }
     if (scene.fullPools)
         demo_world::FillPools(20, 100);
+    world.sources.controls = &HoldFire;
+    for (int step = 0; step < kFiringSteps; ++step)
+        UpdateGameObjects(world);
     glBuffer.initialized = 1;
-    gameTotal = floorTotal = 0;
-    floorMisses = 0;
+    gameTotal = floorTotal = {};
+    floorMisses = overflows = 0;
+    gameStretches = 0;
     const bench::RatioFigures figures = bench::Interleave(gameSide, floorSide, kRounds);
     const double stepMs = StepMilliseconds();
     const double gameMs = 1e3 * figures.measuredMedian / kFramesPerRound;
     const double floorMs = 1e3 * figures.baselineMedian / kFramesPerRound;
-    const double screens = static_cast<double>(gameTotal) / (kRounds + 1) / kFramesPerRound / (kWidth * kHeight);
-    std::printf("%s: frame %.2f ms (world step %.2f ms of it), floor %.2f ms, %.2f screens of fragments a frame; "
-                "%d floor frames of %d wrote other than the game's count\n",
-                scene.name, gameMs, stepMs, floorMs, screens, floorMisses, (kRounds + 1) * kFramesPerRound);
+    const double framesCounted = static_cast<double>((kRounds + 1) * kFramesPerRound);
+    const double screens = static_cast<double>(gameTotal.Total()) / framesCounted / (kWidth * kHeight);
+    const double opaqueShare =
+        gameTotal.Total() > 0 ? 100.0 * static_cast<double>(gameTotal.opaque) / static_cast<double>(gameTotal.Total())
+                              : 0.0;
+    std::printf("%s, renderer threads %s: frame %.2f ms (world step %.2f ms of it), floor %.2f ms; %.2f screens of "
+                "fragments a frame, %.0f %% of them opaque (%.1f query stretches a frame); %d floor frames of %d "
+                "wrote other blended or opaque counts than the game's; %d counts lost the blend state\n",
+                scene.name, threads, gameMs, stepMs, floorMs, screens, opaqueShare,
+                static_cast<double>(gameStretches) / framesCounted, floorMisses, (kRounds + 1) * kFramesPerRound,
+                overflows);
+    bench::PrintSpread(figures);
     // The floor's time per fragment, its clear and swap taken out by a
     // frame that writes none.
     const auto emptyBegin = std::chrono::steady_clock::now();
@@ -371,41 +309,42 @@ bool RunScene(const Scene& scene)
     const double emptyMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - emptyBegin)
                                .count() /
                            kFramesPerRound;
-    const double floorFragmentsPerFrame = static_cast<double>(floorTotal) / (kRounds + 1) / kFramesPerRound;
+    const double floorFragmentsPerFrame = static_cast<double>(floorTotal.Total()) / framesCounted;
     const double floorNs = floorFragmentsPerFrame > 0 ? 1e6 * std::max(floorMs - emptyMs, 1e-3) / floorFragmentsPerFrame
                                                       : 1.0;
     std::printf("  clear and swap alone %.2f ms; the floor's fill %.3f ns a fragment\n", emptyMs, floorNs);
     PrintItems(floorNs, false);
     PrintItems(floorNs, true);
     glBuffer.initialized = 0;
-    const bool met = figures.medianRatio <= scene.goal && floorMisses == 0;
-    std::printf("%s, renderer threads %s: frame / floor median ratio %.2f (goal <= %.2f: %s)\n", scene.name,
-                getenv("LP_NUM_THREADS"), figures.medianRatio, scene.goal, met ? "met" : "missed");
+    world.sources.controls = &NoWorldControls;
+    const bool met = figures.medianRatio <= scene.goal && floorMisses == 0 && overflows == 0;
+    std::printf("%s, renderer threads %s: frame / floor median ratio %.2f, processor time %.2f (goal <= %.2f: %s)\n",
+                scene.name, threads, figures.medianRatio, figures.processorMedianRatio, scene.goal,
+                met ? "met" : "missed");
     std::fflush(stdout);
     return met;
 }
 
-} // namespace
-
-int main()
+// The scenes on the renderer's thread count now set; 0 when every goal is met.
+int RunScenes()
 {
-    // The renderer's thread count the frame goals are set for, unless the
-    // environment names one; a visible window when there is a display.
-    setenv("LP_NUM_THREADS", "2", 0);
+    std::string threads = "default (" + std::to_string(std::thread::hardware_concurrency()) + " processors)";
+    if (const char* set = getenv("LP_NUM_THREADS"))
+        threads = set;
     setenv("SDL_VIDEODRIVER", getenv("DISPLAY") != nullptr ? "x11" : "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (!GLTestContext::Acquire(kWidth, kHeight, true))
     {
-        std::printf("no GL context (goal frame ratios: missed)\n");
+        std::printf("renderer threads %s: no GL context (goal frame ratios: missed)\n", threads.c_str());
         return 1;
     }
-    if (!query.Load())
+    if (!fragment_floor::queryCalls.Load())
     {
-        std::printf("the context counts no fragments (goal frame ratios: missed)\n");
+        std::printf("renderer threads %s: the context counts no fragments (goal frame ratios: missed)\n",
+                    threads.c_str());
         return 1;
     }
-    query.gen(1, &itemQuery);
-    floorDrawing.Make();
+    floorDrawing.Make(kWidth, kHeight);
     bench::PrintLoadAverage("as the scenes start");
     const Scene scenes[] = {{"level 1", 1, false, 1.3},
                             {"level 2", 2, false, 1.3},
@@ -413,7 +352,42 @@ int main()
                             {"level 1 with the pools full", 1, true, 1.5}};
     bool allMet = true;
     for (const Scene& scene : scenes)
-        allMet = RunScene(scene) && allMet;
+        allMet = RunScene(scene, threads.c_str()) && allMet;
     bench::PrintLoadAverage("as the scenes end");
     return allMet ? 0 : 1;
+}
+
+// This program again, on the renderer's thread count `threads` (nullptr: its
+// default); its exit status.
+int RunOn(const char* threads)
+{
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        if (threads != nullptr)
+            setenv("LP_NUM_THREADS", threads, 1);
+        else
+            unsetenv("LP_NUM_THREADS");
+        char self[] = "/proc/self/exe";
+        char flag[] = "--on-this-thread-count";
+        char* argv[] = {self, flag, nullptr};
+        execv(self, argv);
+        _exit(127);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child)
+        return 1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if ((argc > 1 && std::strcmp(argv[1], "--on-this-thread-count") == 0) || getenv("LP_NUM_THREADS") != nullptr)
+        return RunScenes();
+    const int onTwo = RunOn("2");
+    const int onDefault = RunOn(nullptr);
+    return onTwo != 0 || onDefault != 0 ? 1 : 0;
 }

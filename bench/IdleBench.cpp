@@ -6,26 +6,37 @@
 // of times a second its main thread went to sleep and woke up (voluntary
 // context switches).
 //
-// Its baseline is the least a window showing a moving picture costs: this
-// program run again as a bare window of the same size, cleared and swapped
-// at 60 Hz, watched the same way. The game and the bare window take turns,
-// three rounds each; the goal is the game's share within 2x the bare
-// window's (median of the rounds' ratios).
+// Beside it, for comparison, the least a window showing a moving picture
+// costs: this program run again as a bare window of the same size, cleared
+// and swapped at 60 Hz, watched the same way. The game and the bare window
+// take turns, three rounds each; the median of the rounds' ratios is printed.
+// A bare window draws no picture, so this is no goal: the goals are the
+// frames' own, below.
 //
 // What one frame of that background costs: the processor time (all threads)
 // of the screen's own drawing of it at 1280 x 1024, up to glFinish, against
 // the same picture drawn layer by layer (a black clear, the backdrop quad, a
 // matrix and a draw per line), the two alternating on the same state of the
-// animation; medians of the rounds and their ratio.
+// animation; medians of the rounds and their ratio. Then the goal: the
+// screen's frame within 1.3x its pixel floor (FragmentFloor.h), a black clear
+// and the same numbers of blended and of opaque fragments drawn as the
+// cheapest drawing can, up to glFinish, 31 rounds of 10 frames alternating;
+// the median of the rounds' ratios of wall time, with their spread and the
+// processor time's.
 //
 // The pause screen (a game of the demo scenario's first level paused) is
 // watched the same way, in this process: the program's mode loop runs the
 // screen in a shown window of 1280 x 1024, passes paced as the game paces
 // them (each pass sleeps until the frame pacer's next frame), each frame
-// swapped; its baseline is the same window cleared and swapped at 60 Hz in
-// this process. Processor time of the whole process (every thread of the
-// renderer) over 10 s each, three rounds, alternating; the goal is the
-// screen's share within 2x the bare window's (median of the rounds' ratios).
+// swapped; beside it the same window cleared and swapped at 60 Hz in this
+// process, for comparison. Processor time of the whole process (every
+// thread of the renderer) over 10 s each, three rounds, alternating. Then
+// the goal: a pass of the mode loop that draws a frame of the pause screen
+// (the pacer told to draw), swapped and finished, within 1.3x its pixel
+// floor, cleared, swapped and finished alike; 31 rounds of 10 frames
+// alternating, judged as the menu's.
+//
+// The program exits non-zero when a goal is missed.
 //
 // With IDLE_PICTURES set to a folder, a frame of the pause screen is saved
 // there as paused.png.
@@ -55,6 +66,7 @@
 #include "BackgroundDisplay.h"
 #include "BackgroundReference.h"
 #include "DemoWorld.h"
+#include "FragmentFloor.h"
 #include "FramePacer.h"
 #include "GLCanvas.h"
 #include "GLBuffer.h"
@@ -81,6 +93,107 @@ constexpr double kWatchSeconds = 10.0;
 
 constexpr int kIdleRounds = 3;
 constexpr int kBareWidth = 1280, kBareHeight = 1024;
+
+// A menu or pause frame against its pixel floor.
+constexpr double kFrameGoal = 1.3;
+constexpr int kFloorRounds = 31;
+constexpr int kFloorFrames = 10;
+bool goalMissed = false;
+
+using fragment_floor::Fragments;
+fragment_floor::FloorDrawing floorDrawing;
+fragment_floor::Count screenCounts[kFloorFrames], floorCounts[kFloorFrames];
+Fragments screenFragments[kFloorFrames] = {};
+
+// `frame` (which draws a screen's frame and finishes it) against the floor of
+// the fragments it wrote, frame by frame: a black clear, the floor, and
+// `finish` (the same ending as the frame's). Prints the figures and judges
+// the goal; false when it is missed.
+bool FrameAgainstFloor(const char* name, const std::function<void()>& frame, const std::function<void()>& finish,
+                       int width, int height)
+{
+    if (floorDrawing.texture == 0)
+    {
+        if (!fragment_floor::queryCalls.Load())
+        {
+            std::printf("%s: the context counts no fragments (goal <= %.2f: missed)\n", name, kFrameGoal);
+            return false;
+        }
+        floorDrawing.Make(width, height);
+    }
+    int misses = 0, lost = 0;
+    Fragments counted;
+    const bench::TimedSide screen{[&frame] {
+                                      for (int i = 0; i < kFloorFrames; ++i)
+                                      {
+                                          fragment_floor::Begin(&screenCounts[i]);
+                                          frame();
+                                          fragment_floor::End();
+                                      }
+                                  },
+                                  [&counted, &lost] {
+                                      for (int i = 0; i < kFloorFrames; ++i)
+                                      {
+                                          screenFragments[i] = screenCounts[i].Read();
+                                          lost += screenCounts[i].overflowed;
+                                          counted.blended += screenFragments[i].blended;
+                                          counted.opaque += screenFragments[i].opaque;
+                                      }
+                                  }};
+    // The floor in pixels over the whole window, the screen's own state
+    // given back after it.
+    const bench::TimedSide floor{[&finish, width, height] {
+                                     for (int i = 0; i < kFloorFrames; ++i)
+                                     {
+                                         glPushAttrib(GL_ALL_ATTRIB_BITS);
+                                         glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+                                         glMatrixMode(GL_PROJECTION);
+                                         glPushMatrix();
+                                         glLoadIdentity();
+                                         glOrtho(0.0, width, 0.0, height, -1.0, 1.0);
+                                         glMatrixMode(GL_MODELVIEW);
+                                         glPushMatrix();
+                                         glViewport(0, 0, width, height);
+                                         glDisable(GL_SCISSOR_TEST);
+                                         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+                                         glClear(GL_COLOR_BUFFER_BIT);
+                                         fragment_floor::Begin(&floorCounts[i]);
+                                         floorDrawing.Draw(screenFragments[i]);
+                                         fragment_floor::End();
+                                         glMatrixMode(GL_MODELVIEW);
+                                         glPopMatrix();
+                                         glMatrixMode(GL_PROJECTION);
+                                         glPopMatrix();
+                                         glMatrixMode(GL_MODELVIEW);
+                                         glPopClientAttrib();
+                                         glPopAttrib();
+                                         finish();
+                                     }
+                                 },
+                                 [&misses, &lost] {
+                                     for (int i = 0; i < kFloorFrames; ++i)
+                                     {
+                                         misses += !(floorCounts[i].Read() == screenFragments[i]);
+                                         lost += floorCounts[i].overflowed;
+                                     }
+                                 }};
+    const bench::RatioFigures figures = bench::Interleave(screen, floor, kFloorRounds);
+    const double framesCounted = static_cast<double>((kFloorRounds + 1) * kFloorFrames);
+    std::printf("%s: frame %.2f ms, its floor %.2f ms; %.2f screens of fragments a frame, %.0f %% of them opaque; "
+                "%d floor frames of %.0f wrote other counts than the frame's, %d counts lost the blend state\n",
+                name, 1e3 * figures.measuredMedian / kFloorFrames, 1e3 * figures.baselineMedian / kFloorFrames,
+                static_cast<double>(counted.Total()) / framesCounted / (static_cast<double>(width) * height),
+                counted.Total() > 0 ? 100.0 * static_cast<double>(counted.opaque) / static_cast<double>(counted.Total())
+                                    : 0.0,
+                misses, framesCounted, lost);
+    bench::PrintSpread(figures);
+    const bool met = figures.medianRatio <= kFrameGoal && misses == 0 && lost == 0 && counted.Total() > 0;
+    std::printf("%s, renderer threads %s: frame / floor median ratio %.2f, processor time %.2f (goal <= %.2f: %s)\n",
+                name, std::getenv("LP_NUM_THREADS") != nullptr ? std::getenv("LP_NUM_THREADS") : "default",
+                figures.medianRatio, figures.processorMedianRatio, kFrameGoal, met ? "met" : "missed");
+    std::fflush(stdout);
+    return met;
+}
 
 // The baseline's own process: a shown window cleared and swapped at 60 Hz
 // until it is stopped.
@@ -249,9 +362,8 @@ void BM_IdleAfterStartupFade(benchmark::State& state)
         state.counters["ratio_to_bare_window"] = ratio;
         state.counters["wakeups_per_s"] = bench::Median(gameWakeups);
         std::printf("Main menu after the start-up fade: %.1f %% of a core, %.0f wake-ups a second; bare 60 Hz "
-                    "window: %.1f %%, %.0f wake-ups a second; median ratio %.2f (goal <= 2.00: %s)\n",
-                    share * 100.0, bench::Median(gameWakeups), bare * 100.0, bench::Median(bareWakeups), ratio,
-                    ratio <= 2.0 ? "met" : "missed");
+                    "window: %.1f %%, %.0f wake-ups a second; median ratio %.2f (for comparison, no goal)\n",
+                    share * 100.0, bench::Median(gameWakeups), bare * 100.0, bench::Median(bareWakeups), ratio);
     }
 }
 BENCHMARK(BM_IdleAfterStartupFade)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -284,18 +396,26 @@ double SteadySeconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// A frame benchmark that cannot run: its goal is missed.
+void SkipFrameGoal(benchmark::State& state, const char* reason)
+{
+    state.SkipWithError(reason);
+    std::printf("%s (goal <= %.2f: missed)\n", reason, kFrameGoal);
+    goalMissed = true;
+}
+
 void BM_PausedGame(benchmark::State& state)
 {
     constexpr int kWidth = kBareWidth, kHeight = kBareHeight;
     if (!GLTestContext::Acquire(kWidth, kHeight, true) || !demo_world::Load(true))
     {
-        state.SkipWithError("no GL context or the demo scenario could not be loaded");
+        SkipFrameGoal(state, "no GL context or the demo scenario could not be loaded");
         return;
     }
     // The display, dialogs and background as the start-up sets them for this size.
     if (!demo_world::UseMenuDisplay(kWidth, kHeight) || !demo_world::StartLevel(5, 0))
     {
-        state.SkipWithError("the dialogs or the demo scenario's first level could not be set up");
+        SkipFrameGoal(state, "the dialogs or the demo scenario's first level could not be set up");
         return;
     }
     demo_world::UseWholeDrawingBuffer(kWidth, kHeight);
@@ -335,7 +455,7 @@ void BM_PausedGame(benchmark::State& state)
         paused();
     if (currentMode != PausedScreenMode)
     {
-        state.SkipWithError("the pause screen did not start");
+        SkipFrameGoal(state, "the pause screen did not start");
         return;
     }
     // With IDLE_PICTURES set to a folder, the next frame the screen draws is
@@ -381,10 +501,28 @@ void BM_PausedGame(benchmark::State& state)
         const double rate = bench::Median(rates);
         state.counters["frames_per_s"] = rate;
         std::printf("Pause screen of a game: %.1f %% of a core at %.0f frames a second (%.2f ms a frame); bare 60 Hz "
-                    "window: %.1f %%; renderer threads %s; median ratio %.2f (goal <= 2.00: %s)\n",
+                    "window: %.1f %%; renderer threads %s; median ratio %.2f (for comparison, no goal)\n",
                     share * 100.0, rate, rate > 0.0 ? share / rate * 1e3 : 0.0, bareShare * 100.0,
-                    std::getenv("LP_NUM_THREADS") != nullptr ? std::getenv("LP_NUM_THREADS") : "default", ratio,
-                    ratio <= 2.0 ? "met" : "missed");
+                    std::getenv("LP_NUM_THREADS") != nullptr ? std::getenv("LP_NUM_THREADS") : "default", ratio);
+    }
+    // A pass of the mode loop that draws: the pacer forgets the last frame,
+    // so the pass draws the screen's next one.
+    const auto pauseFrame = [] {
+        gameLoopFramePacer.Reset();
+        GameLoop(world);
+        GLTestContext::Swap();
+        glFinish();
+    };
+    const auto swapAndFinish = [] {
+        GLTestContext::Swap();
+        glFinish();
+    };
+    if (!FrameAgainstFloor("Pause screen frame", pauseFrame, swapAndFinish, kWidth, kHeight))
+        goalMissed = true;
+    if (currentMode != PausedScreenMode)
+    {
+        std::printf("the pause screen left its mode while measured (goal <= %.2f: missed)\n", kFrameGoal);
+        goalMissed = true;
     }
     ResetGameModes();
     glBuffer.initialized = 0;
@@ -396,7 +534,7 @@ void BM_MenuBackgroundFrame(benchmark::State& state)
     constexpr int kWidth = 1280, kHeight = 1024, kRounds = 41;
     if (!GLTestContext::Acquire(kWidth, kHeight, true))
     {
-        state.SkipWithError(GLTestContext::FailureText());
+        SkipFrameGoal(state, GLTestContext::FailureText());
         return;
     }
     glViewport(0, 0, kWidth, kHeight);
@@ -415,7 +553,7 @@ void BM_MenuBackgroundFrame(benchmark::State& state)
     if ((spriteManager.initialized == 0 && !spriteManager.Initialize()) ||
         !folder.InitializePathToApplicationDirectory(const_cast<char*>("Orvex Saltra Data")))
     {
-        state.SkipWithError("no demo data beside the benchmark");
+        SkipFrameGoal(state, "no demo data beside the benchmark");
         return;
     }
     const struct
@@ -431,7 +569,7 @@ void BM_MenuBackgroundFrame(benchmark::State& state)
         MResourceFile container;
         if (!container.OpenResourceFile(&folder, sheet.file))
         {
-            state.SkipWithError("a demo data file is missing");
+            SkipFrameGoal(state, "a demo data file is missing");
             return;
         }
         spriteManager.InitializeNewSprites(&container, sheet.first, sheet.last, nullptr);
@@ -451,7 +589,7 @@ void BM_MenuBackgroundFrame(benchmark::State& state)
     display.view = &world.viewTransform;
     if (!display.Initialize(51001, 52051, 52052))
     {
-        state.SkipWithError("the background could not be set up");
+        SkipFrameGoal(state, "the background could not be set up");
         return;
     }
     display.StartBackgroundDisplay(kBackgroundShapeOrvexLines, 1);
@@ -494,6 +632,12 @@ void BM_MenuBackgroundFrame(benchmark::State& state)
                     "median ratio %.2f; at 60 frames a second %.0f %% of a core against %.0f %%\n",
                     kWidth, kHeight, m * 1e3, b * 1e3, ratio, m * 60.0 * 100.0, b * 60.0 * 100.0);
     }
+    const auto menuFrame = [] {
+        ScreenFrameOpening(false);
+        glFinish();
+    };
+    if (!FrameAgainstFloor("Menu background frame", menuFrame, [] { glFinish(); }, kWidth, kHeight))
+        goalMissed = true;
     glBuffer.initialized = 0;
 }
 BENCHMARK(BM_MenuBackgroundFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -511,5 +655,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return goalMissed ? 1 : 0;
 }

@@ -18,6 +18,7 @@ constexpr uint16_t kCapacity = 10000;
 constexpr int kLive = 1000;
 constexpr int kLifetime = 10; // steps: a tenth of the live objects end in each step
 constexpr int kSteps = 1000;
+bool goalMissed = false;
 
 struct Spark
 {
@@ -122,13 +123,16 @@ BENCHMARK(WorldStep)->Args({1, 1})->Args({31, 32})->Unit(benchmark::kMillisecond
 // 1 objects), and each start is refused. The refusal must not cost a walk over
 // the slots (a scan of the 10,000 slots took about 16 us). Baseline: the same
 // starts on a pool of one slot, live, which its count refuses before looking
-// at any slot: the floor of a refusal. Goal: a refused start within 2x of it.
+// at any slot: the floor of a refusal. Goal: a refused start within 2x of it,
+// judged by the median ratio of 101 interleaved rounds and printed with their
+// spread; the program exits non-zero when it is missed.
 void FullPool(benchmark::State& state)
 {
     LinkedObjectList<Spark> pool, single;
     if (!pool.Allocate(kCapacity) || !pool.Initialize() || !single.Allocate(1) || !single.Initialize())
     {
         state.SkipWithError("the pools could not be set up");
+        goalMissed = true;
         return;
     }
     pool.probeStep = static_cast<uint16_t>(state.range(0));
@@ -144,6 +148,7 @@ void FullPool(benchmark::State& state)
     if (pool.numberObjects != kCapacity - 1 || single.numberObjects != 1)
     {
         state.SkipWithError("the pools could not be filled");
+        goalMissed = true;
         return;
     }
     constexpr int kStarts = 100000;
@@ -160,7 +165,7 @@ void FullPool(benchmark::State& state)
     };
     bench::RatioFigures figures;
     for (auto _ : state)
-        figures = bench::Interleave(starts(pool), starts(single), 15);
+        figures = bench::Interleave(starts(pool), starts(single), 101);
     const double nsPerRefusal = figures.measuredMedian * 1e9 / kStarts;
     state.counters["ns_per_refused_start"] = nsPerRefusal;
     state.counters["ns_per_count_refusal"] = figures.baselineMedian * 1e9 / kStarts;
@@ -171,9 +176,17 @@ void FullPool(benchmark::State& state)
                 static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), nsPerRefusal,
                 figures.baselineMedian * 1e9 / kStarts, figures.medianRatio,
                 figures.medianRatio <= 2.0 ? "met" : "missed");
+    bench::PrintSpread(figures);
+    goalMissed = goalMissed || figures.medianRatio > 2.0;
 }
 BENCHMARK(FullPool)->Args({1, 1})->Args({31, 32})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return goalMissed ? 1 : 0;
+}

@@ -7,8 +7,12 @@
 // load pays no such fill either), and close the file. Both are timed
 // alternately in one process; the ratios are medians of the rounds.
 //
-// Goals: a manager load of 10,000 records within 2x the plain read; the time
-// per record of a load flat within 1.5x from 1,000 to 100,000 records.
+// Goals: a manager load of 10,000 records within 2x the plain read (101
+// rounds); the time per record of a load flat within 1.5x from 1,000 to
+// 100,000 records (41 rounds, every size in each, the figure from the median
+// of each size's ratio to the smallest within its round). Each figure is
+// printed with the spread of its rounds; the program exits non-zero when a
+// goal is missed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -133,8 +137,10 @@ void ReadFileInOneRead(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRecordCount);
 }
 
-void PrintRatios()
+// True when every goal is met.
+bool PrintRatios()
 {
+    bool met = true;
     std::printf("\nInterleaved rounds, medians:\n");
     for (int byteOrder : {ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian})
         for (bool withPattern : {false, true})
@@ -149,15 +155,16 @@ void PrintRatios()
                      loaded = Load(*manager, kRecordCount, byteOrder, withPattern) && loaded;
                  },
                  [&] { manager.reset(); }},
-                {[&] { loaded = bench::PlainRead(path, &kept) && loaded; }, [&] { kept.reset(); }}, 41);
+                {[&] { loaded = bench::PlainRead(path, &kept) && loaded; }, [&] { kept.reset(); }}, 101);
             char label[160];
             std::snprintf(label, sizeof label, "%s, %s-endian, 10,000 records: load / plain read",
                           withPattern ? "Reading pattern" : "AddResourcesFromFile",
                           byteOrder == ResourceLayout::kBigEndian ? "big" : "little");
             if (!loaded)
-                std::printf("%s: a load or read failed\n", label);
+                std::printf("%s: a load or read failed (goal <= 2.00: missed)\n", label);
             else
                 bench::PrintRatio(label, figures, 2.0);
+            met = met && loaded && figures.medianRatio <= 2.0;
         }
 
     // Scaling: the sizes run in turn every round; the time per record of each
@@ -167,7 +174,7 @@ void PrintRatios()
     // manager of its own that lives until the clock has stopped: a single
     // load of 1,000 records takes some 40 us, less than one interruption of
     // a busy machine, so timed alone its figure would be the scheduler's.
-    constexpr int kRounds = 15;
+    constexpr int kRounds = 41;
     constexpr uint32_t kRecordsPerTiming = kScalingSizes[std::size(kScalingSizes) - 1];
     std::vector<std::vector<double>> perRecord(std::size(kScalingSizes));
     std::vector<double> ratios[std::size(kScalingSizes)];
@@ -202,20 +209,28 @@ void PrintRatios()
     }
     if (!complete)
         std::printf("Reading pattern: a load of the scaling sizes failed\n");
-    double lowest = 0, highest = 0;
+    // Each size against the smallest, as the median of the rounds' ratios:
+    // the sizes of one round ran within moments of each other, so a busy
+    // spell of the machine falls on a round's sizes alike.
+    double lowest = 1.0, highest = 1.0;
     for (size_t s = 0; s < std::size(kScalingSizes); ++s)
     {
-        const double median = bench::Median(perRecord[s]);
-        lowest = s == 0 ? median : std::min(lowest, median);
-        highest = std::max(highest, median);
-        std::printf("Reading pattern, %6u records: %.1f ns per record, per record / at %u = %.2f\n",
-                    kScalingSizes[s], median * 1e9, kScalingSizes[0], bench::Median(ratios[s]));
+        const double ratio = bench::Median(ratios[s]);
+        lowest = std::min(lowest, ratio);
+        highest = std::max(highest, ratio);
+        std::printf("Reading pattern, %6u records: %.1f ns per record, per record / at %u = %.2f (middle half "
+                    "%.2f-%.2f, lowest %.2f, highest %.2f over %d rounds)\n",
+                    kScalingSizes[s], bench::Median(perRecord[s]) * 1e9, kScalingSizes[0], ratio,
+                    bench::Quantile(ratios[s], 0.25), bench::Quantile(ratios[s], 0.75),
+                    bench::Quantile(ratios[s], 0.0), bench::Quantile(ratios[s], 1.0), kRounds);
     }
     // Flat both ways: a size far cheaper per record than another is as much
     // a miss as one far dearer.
-    const double flatness = lowest > 0 ? highest / lowest : 0.0;
+    const double flatness = highest / lowest;
+    const bool flat = complete && flatness <= 1.5;
     std::printf("Reading pattern: largest / smallest time per record = %.2f (goal <= 1.50: %s)\n", flatness,
-                flatness <= 1.5 ? "met" : "missed");
+                flat ? "met" : "missed");
+    return met && flat;
 }
 
 } // namespace
@@ -239,7 +254,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    PrintRatios();
+    const bool met = PrintRatios();
     folder = nullptr;
-    return 0;
+    return met ? 0 : 1;
 }

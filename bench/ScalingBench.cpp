@@ -11,9 +11,12 @@
 // run and has nothing to do with the number of records; the processor time of
 // writing shows the work per record without it.
 //
-// Unless asked otherwise, every size runs 9 repetitions in random interleaved
+// Unless asked otherwise, every size runs 15 repetitions in random interleaved
 // order; after the table the median time per record is printed per path and
-// size, with the ratio of the largest to the smallest of those medians.
+// size with the spread of the repetitions (the middle half, lowest and
+// highest), then the ratio of the largest to the smallest of those medians,
+// the figure the goal judges. The program exits non-zero when a goal is
+// missed.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +31,7 @@
 #include <vector>
 
 #include "ContainerBuilder.h"
+#include "InterleavedRatio.h"
 #include "MPath.h"
 #include "MResource.h"
 #include "MResourceFile.h"
@@ -271,18 +275,32 @@ public:
             Spread elapsed, processor;
             for (auto& [records, perRecord] : sizes)
             {
-                const double elapsedMedian = Median(perRecord.elapsed);
-                const double processorMedian = Median(perRecord.processor);
+                const double elapsedMedian = bench::Median(perRecord.elapsed);
+                const double processorMedian = bench::Median(perRecord.processor);
                 elapsed.Add(elapsedMedian);
                 processor.Add(processorMedian);
-                std::printf("%s/%ld: median per record %.1f ns elapsed, %.1f ns processor (%zu repetitions)\n",
-                            name.c_str(), records, elapsedMedian, processorMedian, perRecord.elapsed.size());
+                std::printf("%s/%ld: median per record %.1f ns elapsed (middle half %.1f-%.1f, lowest %.1f, highest "
+                            "%.1f), %.1f ns processor (%zu repetitions)\n",
+                            name.c_str(), records, elapsedMedian, bench::Quantile(perRecord.elapsed, 0.25),
+                            bench::Quantile(perRecord.elapsed, 0.75), bench::Quantile(perRecord.elapsed, 0.0),
+                            bench::Quantile(perRecord.elapsed, 1.0), processorMedian, perRecord.elapsed.size());
             }
+            // The plain read is the loads' comparison, no goal of its own.
+            if (name == "BM_PlainReadOfTheLoadedContainer")
+            {
+                std::printf("%s: largest / smallest time per record = %.2f elapsed, %.2f processor (for comparison, "
+                            "no goal)\n",
+                            name.c_str(), elapsed.Ratio(), processor.Ratio());
+                continue;
+            }
+            const bool met = elapsed.Ratio() <= 1.5;
+            missed = missed || !met;
             std::printf("%s: largest / smallest time per record = %.2f elapsed, %.2f processor (goal at most "
                         "1.50: %s)\n",
-                        name.c_str(), elapsed.Ratio(), processor.Ratio(), elapsed.Ratio() <= 1.5 ? "met" : "missed");
+                        name.c_str(), elapsed.Ratio(), processor.Ratio(), met ? "met" : "missed");
         }
     }
+    bool Missed() const { return missed; }
 
 private:
     struct PerRecord
@@ -300,13 +318,8 @@ private:
         }
         double Ratio() const { return lowest > 0.0 ? highest / lowest : 0.0; }
     };
-    static double Median(std::vector<double>& values)
-    {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    }
-
     std::map<std::string, Sizes> times;
+    bool missed = false;
 };
 
 } // namespace
@@ -323,7 +336,7 @@ int main(int argc, char** argv)
 {
     // Interleaved repetitions by default; flags given on the command line win.
     std::vector<char*> arguments(argv, argv + argc);
-    char repetitions[] = "--benchmark_repetitions=9";
+    char repetitions[] = "--benchmark_repetitions=15";
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     char onlyRuns[] = "--benchmark_report_aggregates_only=false";
     const auto given = [&](const char* flag) {
@@ -342,5 +355,5 @@ int main(int argc, char** argv)
     FlatnessReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.Missed() ? 1 : 0;
 }
