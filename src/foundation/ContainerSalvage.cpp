@@ -1,11 +1,13 @@
 #include "ContainerSalvage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <string>
 
 #include "CRC32Ranges.h"
+#include "KeptFiles.h"
 #include "Logger.h"
 #include "MFile.h"
 #include "MResource.h"
@@ -68,22 +70,37 @@ bool IntactRecordAt(const std::vector<uint8_t>& bytes, const CRC32Ranges* crcs, 
 
 } // namespace
 
-bool ReadWholeFile(MPath* folder, const char* fileName, std::vector<uint8_t>* bytes)
+WholeFile ReadWholeFile(MPath* folder, const char* fileName, std::vector<uint8_t>* bytes, std::string* reason)
 {
     const std::string path = MFile::ItemPathIn(folder, fileName);
-    const int descriptor = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return false;
+    if (path.empty())
+        return WholeFile::absent;
+    int descriptor = -1;
+    switch (kept_files::OpenToRead(path, kLargestSalvagedFile, &descriptor, reason))
+    {
+    case kept_files::Presence::absent:
+        return WholeFile::absent;
+    case kept_files::Presence::refused:
+        return WholeFile::refused;
+    case kept_files::Presence::readable:
+        break;
+    }
     struct stat status{};
-    bool read = fstat(descriptor, &status) == 0 && status.st_size >= 0 &&
-                uint64_t(status.st_size) <= kLargestSalvagedFile;
+    bool read = fstat(descriptor, &status) == 0 && status.st_size >= 0;
+    int error = read ? 0 : errno;
     if (read)
     {
         bytes->resize(size_t(status.st_size));
+        errno = 0;
         read = MFile::ReadAt(descriptor, bytes->data(), bytes->size(), 0);
+        error = read ? 0 : (errno != 0 ? errno : EIO);
     }
     ::close(descriptor);
-    return read;
+    if (read)
+        return WholeFile::read;
+    bytes->clear();
+    *reason = kept_files::ReadFailure(error);
+    return WholeFile::refused;
 }
 
 bool RecordsIntact(const std::vector<uint8_t>& bytes, const ResourceTable& table, int order)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "ResourceContainerLayout.h"
@@ -16,9 +17,18 @@ class ResourceTable;
 
 namespace container_salvage {
 
-// The whole of `fileName` in `folder` into `bytes`; false when it cannot be
-// read or is larger than a player's file is ever searched whole.
-bool ReadWholeFile(MPath* folder, const char* fileName, std::vector<uint8_t>* bytes);
+// How the read of a player's file whole went.
+enum class WholeFile
+{
+    read,    // every byte is in `bytes`
+    absent,  // nothing is there
+    refused  // something is there that is not read (`reason` says why)
+};
+
+// The whole of `fileName` in `folder` into `bytes`. Refused, never waited on:
+// anything but a regular file, one that cannot be opened or read, and one
+// larger than a player's file is ever searched whole.
+WholeFile ReadWholeFile(MPath* folder, const char* fileName, std::vector<uint8_t>* bytes, std::string* reason);
 
 // Every entry of `table` leads to an intact record of `bytes` (the whole
 // file, read in byte order `order`) that agrees with it; logs the first that

@@ -62,9 +62,17 @@ bool WriteWhole(int descriptor, const char* bytes, size_t count)
 // errno is EEXIST when the name is taken.
 bool CopyToNewFile(const std::string& from, const std::string& to)
 {
-    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waits on what is not a regular file (a named pipe put there since).
+    const int source = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (source < 0)
         return false;
+    struct stat status{};
+    if (fstat(source, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        ::close(source);
+        errno = EINVAL;
+        return false;
+    }
     const int target = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (target < 0)
     {

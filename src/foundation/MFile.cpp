@@ -29,6 +29,9 @@ int32_t DetectHostEndianness()
 
 // Six characters no other file of the folder is likely to have in its name:
 // the process, a count of the names made and the clock, mixed.
+constexpr size_t kRandomNameCharacters = 6;
+constexpr char kRandomNameAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
 std::string RandomNameCharacters()
 {
     static std::atomic<uint64_t> made{0};
@@ -37,10 +40,9 @@ std::string RandomNameCharacters()
     mixed ^= mixed >> 31;
     mixed *= 0x94D049BB133111EBull;
     mixed ^= mixed >> 29;
-    static constexpr char kCharacters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string text;
-    for (int i = 0; i < 6; ++i, mixed /= 36)
-        text += kCharacters[mixed % 36];
+    for (size_t i = 0; i < kRandomNameCharacters; ++i, mixed /= 36)
+        text += kRandomNameAlphabet[mixed % 36];
     return text;
 }
 
@@ -316,6 +318,22 @@ bool MFile::CreateUniqueFile(MPath* folder, const char* prefix, const char* file
     LOG_FORMAT("No new file could be made for \"%s\".", fileName);
     TRACE_FAILURE();
     return false;
+}
+
+bool MFile::IsUniqueFileName(const std::string& name, const char* prefix, const char* fileName)
+{
+    if (prefix == nullptr || fileName == nullptr)
+        return false;
+    const std::string start(prefix);
+    const std::string whole = (start + std::string(kRandomNameCharacters, 'x') + "." + fileName)
+                                  .substr(0, kMaxFileNameLength);
+    const size_t rest = start.size() + kRandomNameCharacters;
+    if (name.size() != whole.size() || rest > whole.size() || name.compare(0, start.size(), start) != 0)
+        return false;
+    for (size_t i = start.size(); i < rest; ++i)
+        if (name[i] == '\0' || std::strchr(kRandomNameAlphabet, name[i]) == nullptr)
+            return false;
+    return name.compare(rest, std::string::npos, whole, rest, std::string::npos) == 0;
 }
 
 bool MFile::OpenFile(const FSRef* reference, MFileMode fileMode)

@@ -69,6 +69,8 @@ public:
     // created exclusively, mode 0600 in the Preferences folder). The name it
     // got goes to `madeName`.
     bool CreateUniqueFile(MPath* folder, const char* prefix, const char* fileName, std::string* madeName);
+    // Whether `name` is one CreateUniqueFile can make from `prefix` and `fileName`.
+    static bool IsUniqueFileName(const std::string& name, const char* prefix, const char* fileName);
     // Flushes written data to the disk and closes; false when either fails.
     bool CloseFile();
 

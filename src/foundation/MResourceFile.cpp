@@ -8,6 +8,7 @@
 #include "ContainerSalvage.h"
 #include "DamagedFiles.h"
 #include "DataFileTrouble.h"
+#include "KeptFiles.h"
 #include "Logger.h"
 #include "MPath.h"
 #include "PlatformFileMapping.h"
@@ -771,10 +772,23 @@ bool MResourceFile::OpenResourceFile(MPath* folder, const char* fileName)
     salvaged = false;
     if (!salvageDamaged)
         return OpenIntact(folder, fileName);
-    // A file that cannot be read at all (none there yet) is no damaged file.
+    if (!CheckCanStart(folder, fileName))
+        return false;
+    // A file that is not there is no damaged file; one that is there but
+    // cannot be read is no absent one: it is left as it is, and told.
     std::vector<uint8_t> bytes;
-    if (!CheckCanStart(folder, fileName) || !container_salvage::ReadWholeFile(folder, fileName, &bytes))
-        return OpenIntact(folder, fileName);
+    std::string reason;
+    switch (container_salvage::ReadWholeFile(folder, fileName, &bytes, &reason))
+    {
+    case container_salvage::WholeFile::absent:
+        LOG_FORMAT("The resource file \"%s\" is not there.", fileName);
+        return false;
+    case container_salvage::WholeFile::refused:
+        kept_files::NoteUnreadable(MFile::ItemPathIn(folder, fileName), reason);
+        return false;
+    case container_salvage::WholeFile::read:
+        break;
+    }
     if (OpenIntact(folder, fileName))
     {
         if (container_salvage::RecordsIntact(bytes, contents, MFile::currentEndianness))

@@ -15,6 +15,30 @@ namespace {
 const char* const kDamagedStringsKey =
     "The strings file %s is damaged, so some texts show in their original wording.  Reinstall the game to "
     "replace the file.";
+const char* const kMissingStringsKey =
+    "The strings file %s is missing, so some texts show in their original wording.  Reinstall the game to "
+    "replace the file.";
+
+// The words every notice needs, in English, for a table that lacks them: a
+// notice that the table is damaged must still be read and closed.
+constexpr struct
+{
+    const char* key;
+    const char* text;
+} kBuiltInWords[] = {
+    {"dialog.ok", "OK"},
+    {"dialog.cancel", "Cancel"},
+    {"dialog.back", "Back"},
+    {"dialog.done", "Done"},
+};
+
+const char* BuiltInWords(const char* key)
+{
+    for (const auto& words : kBuiltInWords)
+        if (std::strcmp(words.key, key) == 0)
+            return words.text;
+    return key;
+}
 
 } // namespace
 
@@ -42,13 +66,19 @@ void MStringLocalizer::LoadTableOnce()
     std::string folder = platform::ResourcesFolder();
     const std::string path = folder.empty() ? std::string() : folder + "/" + platform::kStringsTableName;
     int refused = 0;
-    const bool read = !path.empty() && platform::LoadStringsTable(path, table, &refused);
+    bool cut = false;
+    const bool read = !path.empty() && platform::LoadStringsTable(path, table, &refused, &cut);
     if (!read)
         LOG_MESSAGE("No strings table could be read; every text shows as its key.");
-    // A table that is there but could not be used whole is damaged: the
-    // player is told which file to replace.
+    else if (table.empty() || cut)
+        LOG_MESSAGE("The strings table is empty or cut short.");
+    // A table that is missing, or there but not usable whole (unreadable,
+    // refused lines, no entries at all, cut in a line), leaves texts in their
+    // original wording: the player is told which file to replace.
     struct stat status{};
-    if ((!read || refused > 0) && !path.empty() && ::stat(path.c_str(), &status) == 0)
+    if (!read && (path.empty() || ::stat(path.c_str(), &status) != 0))
+        data_file_trouble::Tell(kMissingStringsKey, platform::kStringsTableName);
+    else if (!read || refused > 0 || table.empty() || cut)
         data_file_trouble::Tell(kDamagedStringsKey, platform::kStringsTableName);
 }
 
@@ -72,7 +102,7 @@ const char* MStringLocalizer::GetLocalizedString(const char* key)
         return text;
     }
     auto found = table.find(std::string_view(key));
-    const char* localized = key;
+    const char* localized = BuiltInWords(key);
     bool usable = true;
     if (found != table.end())
     {

@@ -3,7 +3,10 @@
 // MStringLocalizer turns the English key texts the program shows (labels such
 // as "Max", "Off", "FUEL") into the texts of the strings table
 // "Localizable.strings" in the Resources folder (format: PlatformStrings.h).
-// A key the table lacks comes back unchanged; a missing key gives
+// A key the table lacks comes back unchanged, but for the shared dialog
+// captions ("dialog.ok" and its kin), which come back in built-in English;
+// a table that is missing, empty, cut short or has refused lines is told to
+// the player once (DataFileTrouble.h). A missing key gives
 // "<no string given>"; a value that cannot be shown in Mac Roman or does not
 // fit the 10240-byte buffer gives the key in angle brackets.
 //
@@ -32,7 +35,7 @@ public:
     MStringLocalizer(const MStringLocalizer&) = delete;
     MStringLocalizer& operator=(const MStringLocalizer&) = delete;
 
-    // Reads the strings table; always true (a missing table leaves every key as itself).
+    // Reads the strings table; always true (a missing table leaves every key as itself, and is told).
     bool Initialize();
     // The localized Mac Roman text of a Mac Roman key; never null.
     const char* GetLocalizedString(const char* key);

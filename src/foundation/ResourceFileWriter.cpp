@@ -26,6 +26,11 @@ constexpr const char* kTemporaryPrefix = ".~";
 
 } // namespace
 
+bool ResourceFileWriter::IsTemporaryName(const std::string& name, const char* fileName)
+{
+    return MFile::IsUniqueFileName(name, kTemporaryPrefix, fileName);
+}
+
 bool ResourceFileWriter::Begin(MPath* folder, const char* fileName, uint32_t creator, uint32_t type)
 {
     // Everything goes to a temporary file first; the close renames it over
@@ -34,6 +39,13 @@ bool ResourceFileWriter::Begin(MPath* folder, const char* fileName, uint32_t cre
     targetName.assign(fileName, fileName + std::strlen(fileName) + 1);
     temporaryName.clear();
     keptFile = platform::IsPreferencesFolder(folder->Location());
+    added.clear();
+    // Another running game holds the folder, or the file there could not be
+    // read: nothing is written, not even a temporary file.
+    leftAsItIs = keptFile && (!kept_files::SavingAllowed() ||
+                              !kept_files::MayReplace(MFile::ItemPathIn(folder, fileName)));
+    if (leftAsItIs)
+        return true;
 
     // A name of its own, made exclusively: another writer of the same file
     // (another running game) can neither truncate it nor write into it.
@@ -47,7 +59,6 @@ bool ResourceFileWriter::Begin(MPath* folder, const char* fileName, uint32_t cre
         return false;
     }
     temporaryName.assign(madeName.c_str(), madeName.c_str() + madeName.size() + 1);
-    added.clear();
     return true;
 }
 
@@ -91,12 +102,14 @@ bool ResourceFileWriter::Keep(const MResource& resource)
 
 bool ResourceFileWriter::Finish(FileHeader* header, bool tagsInFileOrder)
 {
-    if (keptFile && !kept_files::SavingAllowed())
+    if (leftAsItIs)
     {
-        // Another running game holds the folder: its file stays as it is.
-        LOG_FORMAT("The file \"%s\" is not saved: another running game uses its folder.", targetName.data());
-        file.CloseFile();
-        DiscardTemporaryFile();
+        // Another running game holds the folder, or the file could not be
+        // read (the player was told then): it stays as it is.
+        LOG_FORMAT("The file \"%s\" is not saved: %s.", targetName.data(),
+                   kept_files::SavingAllowed() ? "it could not be read, so it is left as it is"
+                                               : "this run does not hold its folder");
+        leftAsItIs = false;
         MFile::currentEndianness = MFile::hostEndianness;
         return true;
     }
@@ -114,6 +127,12 @@ bool ResourceFileWriter::Finish(FileHeader* header, bool tagsInFileOrder)
 
 void ResourceFileWriter::Abandon()
 {
+    if (leftAsItIs)
+    {
+        // Nothing was begun.
+        leftAsItIs = false;
+        return;
+    }
     DiscardTemporaryFile();
     NoteSaveFailed();
 }

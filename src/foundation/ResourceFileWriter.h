@@ -4,11 +4,12 @@
 // over the target, so a failed save leaves the previous file whole. A target
 // in the Preferences folder is a file the player keeps: a failed save of it is
 // told (KeptFiles.h), and nothing is written over it while another running
-// game holds the folder.
+// game holds the folder, nor over one found there that could not be read.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "MResource.h"
@@ -25,9 +26,13 @@ public:
     ResourceFileWriter(const ResourceFileWriter&) = delete;
     ResourceFileWriter& operator=(const ResourceFileWriter&) = delete;
 
+    // Whether `name` is that of a temporary file of a save of `fileName`.
+    static bool IsTemporaryName(const std::string& name, const char* fileName);
+
     // Opens the temporary file for `fileName` in `folder` with that creator
     // and type and forgets the resources of any earlier write; false (logged,
-    // a kept file's failure told) when it cannot be made.
+    // a kept file's failure told) when it cannot be made. A kept file this run
+    // leaves as it is (KeptFiles.h) gets no temporary file.
     bool Begin(MPath* folder, const char* fileName, uint32_t creator, uint32_t type);
     // Keeps a copy of `resource` for writing; false when memory runs out.
     bool Keep(const MResource& resource);
@@ -35,7 +40,8 @@ public:
     // record CRC words in the file's order when `tagsInFileOrder`), closes the
     // file and replaces the target with it. False when any of it failed: the
     // old file is untouched and the failure of a kept file told. A kept file
-    // another running game holds is left as it is (true). The process-wide
+    // another running game holds, or one found there that could not be read
+    // (told then), is left as it is (true). The process-wide
     // byte order goes back to the host's, except after a failure.
     bool Finish(ResourceLayout::FileHeader* header, bool tagsInFileOrder);
     // A write begun and never finished: the temporary file goes and the failed
@@ -77,4 +83,6 @@ private:
     std::vector<char> temporaryName;
     // The target is a file the player keeps.
     bool keptFile = false;
+    // The target is a kept file this run must leave as it is: nothing is written.
+    bool leftAsItIs = false;
 };

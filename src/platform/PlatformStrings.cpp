@@ -128,11 +128,13 @@ int ParseStringsTable(std::string_view text, StringsTable& table)
     return refused;
 }
 
-bool LoadStringsTable(const std::string& path, StringsTable& table, int* refusedLines)
+bool LoadStringsTable(const std::string& path, StringsTable& table, int* refusedLines, bool* cut)
 {
     table.clear();
     if (refusedLines != nullptr)
         *refusedLines = 0;
+    if (cut != nullptr)
+        *cut = false;
     int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
     {
@@ -164,6 +166,8 @@ bool LoadStringsTable(const std::string& path, StringsTable& table, int* refused
         PLATFORM_LOG_MESSAGE("The strings table could not be read whole; it is not used.");
         return false;
     }
+    if (cut != nullptr)
+        *cut = !text.empty() && text.back() != '\n';
     int refused = ParseStringsTable(text, table);
     if (refusedLines != nullptr)
         *refusedLines = refused;

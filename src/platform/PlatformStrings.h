@@ -46,7 +46,9 @@ int ParseStringsTable(std::string_view text, StringsTable& table);
 
 // Reads and parses the table file at `path`; false when the file cannot be
 // read or is too large (the table is then empty). The number of refused lines
-// goes to `refused` when it is given (0 when the file was not read).
-bool LoadStringsTable(const std::string& path, StringsTable& table, int* refused = nullptr);
+// goes to `refused` when it is given (0 when the file was not read), and
+// whether the file's last line is cut short (it has text but no line end: the
+// file was cut in the middle of a line) to `cut`.
+bool LoadStringsTable(const std::string& path, StringsTable& table, int* refused = nullptr, bool* cut = nullptr);
 
 } // namespace platform

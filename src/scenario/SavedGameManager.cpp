@@ -113,6 +113,13 @@ bool SavedGameManager::SaveSavedGamesFile()
             LOG_FORMAT("The saved games file \"%s\" is not removed: another running game uses its folder.", fileName);
             return true;
         }
+        if (!kept_files::MayReplace(MFile::ItemPathIn(&path, fileName)))
+        {
+            LOG_FORMAT("The saved games file \"%s\" is not removed: it could not be read, so it is left as it is.",
+                       fileName);
+            unsavedChanges = false;
+            return true;
+        }
         if (path.FileExists(fileName) && !path.DeleteFile(fileName))
         {
             LOG_FORMAT("Could not remove the saved games file \"%s\".", fileName);

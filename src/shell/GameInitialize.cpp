@@ -337,8 +337,10 @@ bool PrimaryInitialization(World& w)
     LOG_MESSAGE("The globals were initialized successfully.");
     // One running game writes the settings folder; a second one is told and saves nothing.
     MPath settingsFolder;
-    if (settingsFolder.InitializePathToPreferencesDirectory())
-        kept_files::ClaimFolder(settingsFolder.Location());
+    // Held, its saves' temporary files that a killed run left go.
+    if (settingsFolder.InitializePathToPreferencesDirectory() && kept_files::ClaimFolder(settingsFolder.Location()))
+        kept_files::RemoveStaleTemporaries(settingsFolder.Location(),
+                                           {kPreferencesFileName, kSavedGamesFileName, kHighScoresFileName});
     ReadPreferences();
     ReadHighScores();
     savedGameManager.ReadSavedGamesFile();

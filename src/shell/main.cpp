@@ -18,6 +18,7 @@
 #include "GameLoop.h"
 #include "General.h"
 #include "Input.h"
+#include "KeptFiles.h"
 #include "Logger.h"
 #include "MWindow.h"
 #include "PlatformClock.h"
@@ -112,6 +113,9 @@ const char kPreferencesNotSavedText[] =
 const char kSavedGamesNotSavedText[] =
     "orvex-saltra: the saved games could not be saved (is the disk full or the Preferences folder "
     "read-only?); the games saved in this run are lost.\n";
+const char kKeptFileUnreadText[] =
+    "orvex-saltra: the file %s could not be read: %s It was left as it is, and nothing of this run was "
+    "saved to it.\n";
 const char kScoresNotSavedText[] =
     "orvex-saltra: the score tables could not be saved (is the disk full or the Preferences folder "
     "read-only?); the scores of this run are lost.\n";
@@ -259,6 +263,12 @@ int main(int argc, char* argv[])
                 {
                     finalSaveFailed = true;
                     std::fputs(kScoresNotSavedText, stderr);
+                }
+                // A kept file that was there but could not be read was left as it is.
+                for (const auto& [path, reason] : kept_files::UnreadableFiles())
+                {
+                    finalSaveFailed = true;
+                    std::fprintf(stderr, kKeptFileUnreadText, path.c_str(), reason.c_str());
                 }
                 DestroyScenarioData(programWorld);
                 if (!secondary)

@@ -140,8 +140,14 @@ int32_t StartRetrieve(TYContextHandle handle, int32_t kind, int32_t gameID, int3
         return TY_NO_CONFIGURATION;
     }
     try {
+        // Collects an identification not yet polled, which sets the user.
         if (!FinishPreviousOperation(*context)) {
             return TY_RUNNING;
+        }
+        // The user's own scores need the user: the server would take id 0 for one.
+        if (kind == _typrivatecontext::kRetrieveUser && from == -1 && context->userID == 0) {
+            PrintLine("Tallyhold asks for no user's own score before the user is identified");
+            return TY_NO_USER;
         }
         context->output.records = records;
         context->output.capacity = records != nullptr && length > 0 ? length : 0;

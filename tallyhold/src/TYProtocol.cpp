@@ -220,6 +220,12 @@ int32_t InterpretIdentifyReply(const char* reply, size_t length, int32_t& userID
         PrintLine("Tallyhold identification reply malformed");
         return TY_OTHER_FAILURE;
     }
+    // The server hands out ids from 1; 0 is the context's "no user", and
+    // taking it would leave the context unidentified after a success.
+    if (id == 0) {
+        PrintLine("Tallyhold identification reply holds no user id");
+        return TY_OTHER_FAILURE;
+    }
     userID = static_cast<int32_t>(id);
     std::memcpy(token, reply + position + 1, kUserTokenLength);
     token[kUserTokenLength] = '\0';

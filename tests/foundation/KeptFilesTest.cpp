@@ -1,11 +1,15 @@
 // The player's files in the settings folder: a save that does not land is
-// told and counted, and one running game holds the folder.
+// told and counted, a file that is there but cannot be read is left as it is,
+// the temporaries of cut saves go, and one running game holds the folder.
 #include "KeptFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +18,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "MPath.h"
 #include "MPreferences.h"
+#include "MResource.h"
+#include "MResourceFile.h"
 #include "PreferencesFolder.h"
+#include "ResourceFileWriter.h"
 #include "SavedGlobals.h"
 
 namespace {
@@ -36,6 +44,13 @@ std::vector<std::string> TakeKeptFileNotices()
     return notices;
 }
 
+void WriteAt(const std::string& path, const std::string& bytes)
+{
+    std::ofstream stream(path, std::ios::binary | std::ios::trunc);
+    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(stream.good()) << path;
+}
+
 std::vector<std::string> Names(const std::string& folder)
 {
     std::vector<std::string> names;
@@ -49,7 +64,11 @@ class KeptFilesTest : public ::testing::Test
 {
 protected:
     KeptFilesTest() { kept_files::Forget(); }
-    ~KeptFilesTest() override { kept_files::Forget(); }
+    ~KeptFilesTest() override
+    {
+        kept_files::FailOpensForTesting(0);
+        kept_files::Forget();
+    }
 
     SavedGlobals saved{MPreferences::preferences};
     PreferencesFolder folder;
@@ -72,7 +91,183 @@ TEST_F(KeptFilesTest, AFailedSaveIsToldOnceAndCounted)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find(folder.File(kFileName)), std::string::npos) << notices[0];
     EXPECT_NE(notices[0].find("could not be saved"), std::string::npos) << notices[0];
+    // What is there is named, not guessed at.
+    EXPECT_NE(notices[0].find("a folder has its name"), std::string::npos) << notices[0];
+    EXPECT_EQ(notices[0].find("disk may be full"), std::string::npos) << notices[0];
     EXPECT_EQ(Names(folder.Folder()), (std::vector<std::string>{kFileName}));
+}
+
+// ---- A kept file that is there but cannot be read -----------------------------
+
+// What a kept file's place holds, in a form that outlasts a start and a quit.
+struct Standing
+{
+    bool present = false;
+    mode_t type = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::string head;  // its first bytes, for a regular file
+
+    bool operator==(const Standing&) const = default;
+};
+
+Standing StandingOf(const std::string& path)
+{
+    Standing standing;
+    struct stat status{};
+    if (::lstat(path.c_str(), &status) != 0)
+        return standing;
+    standing.present = true;
+    standing.type = status.st_mode & S_IFMT;
+    standing.inode = status.st_ino;
+    standing.size = status.st_size;
+    if (S_ISREG(status.st_mode))
+    {
+        const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        char bytes[64] = {};
+        const ssize_t got = descriptor >= 0 ? ::read(descriptor, bytes, sizeof bytes) : -1;
+        standing.head.assign(bytes, got > 0 ? size_t(got) : 0);
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    return standing;
+}
+
+// A start that finds the settings file there but cannot read it uses the
+// defaults, and its quit saves nothing over the file: the player's pilot and
+// settings outlast the run, and the player is told once which file and why.
+// Made unreadable in ways that hold for any user, root included.
+TEST_F(KeptFilesTest, AKeptFileThatCannotBeReadOutlastsAStartAndAQuit)
+{
+    const std::string path = folder.File(kFileName);
+    const struct
+    {
+        const char* name;
+        void (*make)(const std::string& path);
+        int failedOpen;  // errno every open fails with; 0 for none
+        const char* told;
+    } cases[] = {
+        {"not to be opened", [](const std::string& at) { WriteAt(at, "the pilot Osprey and her keys"); },
+         EACCES, "permission denied"},
+        {"larger than any saved file",
+         [](const std::string& at) {
+             WriteAt(at, "the pilot Osprey and her keys");
+             ASSERT_EQ(::truncate(at.c_str(), off_t(256) * 1024 * 1024 + 1), 0);
+         },
+         0, "larger than 256 MiB"},
+        {"a named pipe", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, 0,
+         "a named pipe has its name"},
+        {"a folder", [](const std::string& at) { ASSERT_TRUE(std::filesystem::create_directory(at)); }, 0,
+         "a folder has its name"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kept_files::Forget();
+        c.make(path);
+        const Standing before = StandingOf(path);
+        ASSERT_TRUE(before.present);
+        kept_files::FailOpensForTesting(c.failedOpen);
+        ASSERT_TRUE(kept_files::ClaimFolder(folder.Folder()));
+
+        MPreferences store;
+        ASSERT_TRUE(store.Initialize(kFileName));
+        EXPECT_FALSE(store.ReadPreferencesFile());
+        Store(store, 3000, "the defaults");
+        EXPECT_TRUE(store.SavePreferencesFile()) << "left as it is";
+        EXPECT_TRUE(store.SavePreferencesFile()) << "left as it is";
+        kept_files::FailOpensForTesting(0);
+
+        EXPECT_EQ(StandingOf(path), before);
+        EXPECT_EQ(Names(folder.Folder()), (std::vector<std::string>{".lock", kFileName})) << "no temporary";
+        EXPECT_TRUE(kept_files::AnySaveFailed()) << "counted for the exit status";
+        const auto unreadable = kept_files::UnreadableFiles();
+        ASSERT_EQ(unreadable.size(), 1u);
+        EXPECT_EQ(unreadable[0].first, path);
+        const std::vector<std::string> notices = TakeKeptFileNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find(path), std::string::npos) << notices[0];
+        EXPECT_NE(notices[0].find(c.told), std::string::npos) << notices[0];
+        std::filesystem::remove(path);
+        std::filesystem::remove(folder.File(".lock"));
+    }
+}
+
+// Only a file that is not there is absent: its start has nothing to tell,
+// and its quit saves the file.
+TEST_F(KeptFilesTest, AnAbsentKeptFileIsMadeAtTheQuit)
+{
+    ASSERT_TRUE(kept_files::ClaimFolder(folder.Folder()));
+    MPreferences store;
+    ASSERT_TRUE(store.Initialize(kFileName));
+    EXPECT_FALSE(store.ReadPreferencesFile());
+    Store(store, 3000, "the defaults");
+    EXPECT_TRUE(store.SavePreferencesFile());
+    EXPECT_TRUE(TakeKeptFileNotices().empty());
+    EXPECT_FALSE(kept_files::AnySaveFailed());
+    EXPECT_TRUE(kept_files::UnreadableFiles().empty());
+    MPreferences next;
+    ASSERT_TRUE(next.Initialize(kFileName));
+    ASSERT_TRUE(next.ReadPreferencesFile());
+    uint32_t length = 0;
+    const uint8_t* data = next.GetPreferenceResource(3000, &length);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), length), "the defaults");
+}
+
+// ---- The temporaries of saves that were cut short ------------------------------
+
+// The names a save's temporary file gets are the ones looked for.
+TEST_F(KeptFilesTest, ASavesTemporaryIsKnownByItsName)
+{
+    MPath path;
+    ASSERT_TRUE(path.InitializePathToPreferencesDirectory());
+    for (const char* kept : {kFileName, "org.orvex.saltra.scores"})
+    {
+        SCOPED_TRACE(kept);
+        auto file = std::make_unique<MResourceFile>();
+        ASSERT_TRUE(file->CreateResourceFile(&path, kept));
+        std::vector<std::string> names = Names(folder.Folder());
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_TRUE(ResourceFileWriter::IsTemporaryName(names[0], kept)) << names[0];
+        EXPECT_FALSE(ResourceFileWriter::IsTemporaryName(names[0], "org.orvex.saltra.games")) << names[0];
+        file.reset();  // a save begun and never finished: its temporary goes
+        EXPECT_TRUE(Names(folder.Folder()).empty());
+    }
+}
+
+TEST_F(KeptFilesTest, StaleTemporariesGoOnlyWhenTheFolderIsHeld)
+{
+    const std::vector<std::string> kept = {kFileName, "org.orvex.saltra.games", "org.orvex.saltra.scores"};
+    // Names are cut to 31 characters, the temporaries' too.
+    const std::vector<std::string> stale = {".~a1b2c3.org.orvex.saltra.prefs", ".~zz9900.org.orvex.saltra.games",
+                                            ".~q0q0q0.org.orvex.saltra.score"};
+    const std::vector<std::string> others = {
+        kFileName,
+        ".~a1b2c3.org.orvex.saltra.other",  // not a kept file's
+        ".~A1B2C3.org.orvex.saltra.prefs",  // not the random part's letters
+        ".~a1b2c.org.orvex.saltra.prefs",   // one letter short
+        "x~a1b2c3.org.orvex.saltra.prefs",  // not the prefix
+        "org.orvex.saltra.prefs.damaged",
+    };
+    for (const std::string& name : stale)
+        WriteAt(folder.File(name), "cut short");
+    for (const std::string& name : others)
+        WriteAt(folder.File(name), "someone's");
+    // A folder of a temporary's name is no temporary file.
+    const std::string folderNamed = ".~b2b2b2.org.orvex.saltra.prefs";
+    ASSERT_TRUE(std::filesystem::create_directory(folder.File(folderNamed)));
+
+    EXPECT_EQ(kept_files::RemoveStaleTemporaries(folder.Folder(), kept), 0) << "the folder is not held";
+    EXPECT_EQ(Names(folder.Folder()).size(), stale.size() + others.size() + 1);
+
+    ASSERT_TRUE(kept_files::ClaimFolder(folder.Folder()));
+    EXPECT_EQ(kept_files::RemoveStaleTemporaries(folder.Folder(), kept), int(stale.size()));
+    std::vector<std::string> left = others;
+    left.push_back(folderNamed);
+    left.push_back(".lock");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(Names(folder.Folder()), left);
 }
 
 // ---- One running game per settings folder ------------------------------------
@@ -112,6 +307,81 @@ TEST_F(KeptFilesTest, ASecondGameOnTheFolderIsToldAndSavesNothing)
     kept_files::Forget();
     EXPECT_TRUE(kept_files::ClaimFolder(folder.Folder()));
     EXPECT_TRUE(kept_files::SavingAllowed());
+}
+
+// A lock that cannot be taken for any other reason than another game holding
+// it does not leave the folder unguarded: the run is told and saves nothing
+// there, as a second game would. A lock file this user may only read still
+// guards the folder.
+TEST_F(KeptFilesTest, ALockThatCannotBeTakenKeepsTheFilesAsTheyAre)
+{
+    MPreferences first;
+    ASSERT_TRUE(first.Initialize(kFileName));
+    Store(first, 3000, "the first game's");
+    ASSERT_TRUE(first.SavePreferencesFile());
+    const std::string before = TempFolder::ReadFile(folder.File(kFileName));
+    const std::string lock = folder.File(".lock");
+
+    const struct
+    {
+        const char* name;
+        void (*make)(const std::string& lock);
+        const char* told;
+    } refused[] = {
+        {"a folder", [](const std::string& at) { ASSERT_TRUE(std::filesystem::create_directory(at)); },
+         "is a folder, not a file"},
+        {"a dangling link",
+         [](const std::string& at) { ASSERT_EQ(::symlink((at + "-gone/nowhere").c_str(), at.c_str()), 0); },
+         "is a symbolic link, not a file"},
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(c.name);
+        kept_files::Forget();
+        c.make(lock);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(kept_files::ClaimFolder(folder.Folder()));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(kept_files::SavingAllowed());
+        const std::vector<std::string> notices = TakeKeptFileNotices();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_NE(notices[0].find(folder.Folder()), std::string::npos) << notices[0];
+        EXPECT_NE(notices[0].find(c.told), std::string::npos) << notices[0];
+        EXPECT_NE(said.find(notices[0]), std::string::npos) << said;
+
+        MPreferences second;
+        ASSERT_TRUE(second.Initialize(kFileName));
+        Store(second, 3000, "the second game's");
+        EXPECT_TRUE(second.SavePreferencesFile()) << "not saving is no failure";
+        EXPECT_EQ(TempFolder::ReadFile(folder.File(kFileName)), before);
+        std::filesystem::remove(lock);
+    }
+
+    // Read-only: it is still the lock, and a second game is kept out by it.
+    kept_files::Forget();
+    WriteAt(lock, "");
+    ASSERT_EQ(::chmod(lock.c_str(), 0400), 0);
+    ASSERT_TRUE(kept_files::ClaimFolder(folder.Folder()));
+    EXPECT_TRUE(kept_files::SavingAllowed());
+    const int secondGame = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(secondGame, 0);
+    EXPECT_NE(::flock(secondGame, LOCK_EX | LOCK_NB), 0) << "the first game holds it";
+    ::close(secondGame);
+}
+
+// A second game started without a display says why it saves nothing where
+// it is seen: on standard error.
+TEST_F(KeptFilesTest, ASecondGameSaysSoOnStandardError)
+{
+    const int firstGame = ::open(folder.File(".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(firstGame, 0);
+    ASSERT_EQ(::flock(firstGame, LOCK_EX | LOCK_NB), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(kept_files::ClaimFolder(folder.Folder()));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ::close(firstGame);
+    EXPECT_NE(said.find("Another Orvex Saltra is running"), std::string::npos) << said;
+    EXPECT_NE(said.find(folder.Folder()), std::string::npos) << said;
 }
 
 } // namespace

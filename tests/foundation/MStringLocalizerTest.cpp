@@ -115,8 +115,8 @@ TEST_F(MStringLocalizerTest, ShippedTableRewordsOtherPlatformTexts)
     EXPECT_NE(displaySetup.find("Alt key"), std::string::npos);
 }
 
-// A strings table that is there but cannot be used whole is named to the
-// player; a whole table, or none at all, is not.
+// A strings table that is missing, or there but not usable whole, is named
+// to the player, and says which; a whole table is not.
 TEST_F(MStringLocalizerTest, ADamagedTableIsToldOnce)
 {
     const struct
@@ -124,9 +124,13 @@ TEST_F(MStringLocalizerTest, ADamagedTableIsToldOnce)
         const char* name;
         const char* table; // null: no table file
         bool told;
+        const char* what = "damaged";
     } cases[] = {
         {"whole", "FUEL = Carburant\n", false},
-        {"none", nullptr, false},
+        {"none", nullptr, true, "missing"},
+        {"empty", "", true},
+        {"only comments", "# FUEL = Carburant\n\n", true},
+        {"cut in a line", "FUEL = Carburant\nOff = D\xC3\xA9sac", true},
         {"a line without its sign", "FUEL = Carburant\nOff D\xC3\xA9sactiv\xC3\xA9\n", true},
         {"malformed text", "FUEL = Carbu\xC3rant\n", true},
         {"an unknown escape", "Off = \\q\n", true},
@@ -145,8 +149,41 @@ TEST_F(MStringLocalizerTest, ADamagedTableIsToldOnce)
         if (c.told)
         {
             EXPECT_NE(notice.find("Localizable.strings"), std::string::npos) << notice;
+            EXPECT_NE(notice.find(c.what), std::string::npos) << notice;
         }
         EXPECT_FALSE(data_file_trouble::TakeNotice(&notice)) << c.name;
+        localizer.reset();
+        std::filesystem::remove(temp.Join("Resources/Localizable.strings"));
+    }
+    data_file_trouble::Forget();
+}
+
+// The words a notice needs are there without the table, in English; a
+// table's own words for them hold where it has them.
+TEST_F(MStringLocalizerTest, TheDialogCaptionsHaveEnglishWordsOfTheirOwn)
+{
+    const struct
+    {
+        const char* name;
+        const char* table;  // null: no table file
+        const char* ok;
+        const char* cancel;
+    } cases[] = {
+        {"none", nullptr, "OK", "Cancel"},
+        {"cut before them", "FUEL = Carburant\n", "OK", "Cancel"},
+        {"with its own", "dialog.ok = D'accord\n", "D'accord", "Cancel"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        data_file_trouble::Forget();
+        if (c.table != nullptr)
+            Make(c.table);
+        else
+            localizer = std::make_unique<MStringLocalizer>();
+        EXPECT_STREQ(localizer->GetLocalizedString("dialog.ok"), c.ok);
+        EXPECT_STREQ(localizer->GetLocalizedString("dialog.cancel"), c.cancel);
+        EXPECT_STREQ(localizer->GetLocalizedString("main.quit"), "main.quit") << "no other key is made up";
         localizer.reset();
         std::filesystem::remove(temp.Join("Resources/Localizable.strings"));
     }

@@ -3,6 +3,7 @@
 // the capture and resumption of a running game.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -421,6 +422,38 @@ TEST_F(SavedGameTest, AFailedWriteAtAnyCallLeavesTheOldFileWhole)
                                               const bool ok = manager->SaveAutoSaveGameInformation();
                                               return ok;
                                           });
+}
+
+// A games file that is there but cannot be read is no absent one: the start
+// finds no games in it, and no save of the run (not even the removal of a
+// file with no games) touches it. The player is told once which file.
+TEST_F(SavedGameTest, AGamesFileThatCannotBeReadIsLeftAsItIs)
+{
+    kept_files::Forget();
+    manager->workingRecord = FixtureRecord(1);
+    ASSERT_TRUE(manager->SaveGameInformation("kept"));
+    const std::string before = FileBytes(kFile);
+    ASSERT_FALSE(before.empty());
+
+    // Opens fail as they do for a file another user owns.
+    kept_files::FailOpensForTesting(EACCES);
+    manager = Restart();
+    kept_files::FailOpensForTesting(0);
+    EXPECT_EQ(manager->ResourceCount(), 0u);
+    EXPECT_TRUE(manager->SaveSavedGamesFile()) << "no games: the file is not removed";
+    EXPECT_EQ(FileBytes(kFile), before);
+    manager->workingRecord = FixtureRecord(2);
+    EXPECT_TRUE(manager->SaveGameInformation("new"));
+    EXPECT_TRUE(manager->SaveAutoSaveGameInformation());
+    EXPECT_EQ(FileBytes(kFile), before);
+
+    EXPECT_TRUE(kept_files::AnySaveFailed());
+    std::string notice;
+    ASSERT_TRUE(kept_files::TakeNotice(&notice));
+    EXPECT_NE(notice.find(prefs.File(kFile)), std::string::npos) << notice;
+    EXPECT_NE(notice.find("could not be read"), std::string::npos) << notice;
+    EXPECT_FALSE(kept_files::TakeNotice(&notice));
+    kept_files::Forget();
 }
 
 // An auto-save that does not land is told once and counted; the games stay

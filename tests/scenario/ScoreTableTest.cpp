@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "DamagedContainer.h"
 #include "GLCanvas.h"
 #include "GLTestContext.h"
+#include "KeptFiles.h"
 #include "MResource.h"
 #include "PersistenceFixture.h"
 #include "PersistenceFixtures.h"
@@ -329,6 +331,35 @@ TEST_F(ScoreTableTest, AFailedWriteAtAnyCallLeavesTheOldFileWhole)
                                               t->entries[0].score++;
                                               return manager->SaveHighScoreTables();
                                           });
+}
+
+// A score file that is there but cannot be read is no absent one: the start
+// has no tables from it, and the save of new ones does not replace it. The
+// player is told once which file.
+TEST_F(ScoreTableTest, AScoreFileThatCannotBeReadIsLeftAsItIs)
+{
+    kept_files::Forget();
+    manager->CreateNewDefaultScoreTable("A", "a", 0, 0);
+    ASSERT_TRUE(manager->SaveHighScoreTables());
+    const std::string before = FileBytes(kFile);
+    ASSERT_FALSE(before.empty());
+
+    // Opens fail as they do for a file another user owns.
+    kept_files::FailOpensForTesting(EACCES);
+    Restart();
+    kept_files::FailOpensForTesting(0);
+    EXPECT_EQ(manager->ResourceCount(), 0u);
+    manager->CreateNewDefaultScoreTable("B", "b", 1, 0);
+    EXPECT_TRUE(manager->SaveHighScoreTables());
+    EXPECT_EQ(FileBytes(kFile), before);
+
+    EXPECT_TRUE(kept_files::AnySaveFailed());
+    std::string notice;
+    ASSERT_TRUE(kept_files::TakeNotice(&notice));
+    EXPECT_NE(notice.find(prefs.File(kFile)), std::string::npos) << notice;
+    EXPECT_NE(notice.find("could not be read"), std::string::npos) << notice;
+    EXPECT_FALSE(kept_files::TakeNotice(&notice));
+    kept_files::Forget();
 }
 
 TEST_F(ScoreTableTest, NoTablesNoFile)

@@ -719,7 +719,9 @@ TEST_F(ProgramRun, PilotsAndThumbnailsAreReadAtStartAndWrittenAtTheEnd)
 
 // A final save that fails (the settings file's name is taken by a folder the
 // game cannot write over) is said on standard error and in the exit status.
-TEST_F(ProgramRun, AFinalSaveThatFailsIsReportedAndEndsWithAFailureStatus)
+// A folder in the settings file's place: what is there is named (not blamed
+// on a full disk), nothing is saved, and the run ends with a failure status.
+TEST_F(ProgramRun, AFolderInTheSettingsFilesPlaceIsNamedAndEndsWithAFailureStatus)
 {
     BuildData(DataOptions());
     const std::string settings = config + "/orvex-saltra/" + kPreferencesFile;
@@ -727,8 +729,54 @@ TEST_F(ProgramRun, AFinalSaveThatFailsIsReportedAndEndsWithAFailureStatus)
     fs::create_directories(settings + "/in the way");
     const RunResult run = Run({"--smoke-test"}, "offscreen", false);
     EXPECT_NE(run.exitStatus, 0);
-    EXPECT_NE(run.standardError.find("the settings and pilots could not be saved"), std::string::npos)
+    EXPECT_NE(run.standardError.find("the file " + settings + " could not be read: a folder has its name"),
+              std::string::npos)
         << run.standardError;
+    EXPECT_EQ(run.standardError.find("disk full"), std::string::npos) << run.standardError;
+    EXPECT_TRUE(fs::exists(settings + "/in the way"));
+}
+
+// A settings file that is there but cannot be read (here a named pipe, which
+// a blocking read would wait on forever) is neither waited on nor replaced:
+// the run says which file and ends with a failure status.
+TEST_F(ProgramRun, ASettingsFileThatCannotBeReadIsLeftAsItIs)
+{
+    BuildData(DataOptions());
+    const std::string settings = config + "/orvex-saltra/" + kPreferencesFile;
+    fs::remove(settings);
+    fs::create_directories(config + "/orvex-saltra");
+    ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+    const RunResult run = Run({"--smoke-test"}, "offscreen", false);
+    EXPECT_NE(run.exitStatus, 0);
+    EXPECT_NE(run.standardError.find("the file " + settings + " could not be read"), std::string::npos)
+        << run.standardError;
+    EXPECT_NE(run.standardError.find("a named pipe"), std::string::npos) << run.standardError;
+    struct stat info{};
+    ASSERT_EQ(lstat(settings.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
+
+// A game started while another holds the settings folder, with no display
+// to show its notice on, says on standard error that it saves nothing.
+TEST_F(ProgramRun, ASecondGameWithoutADisplaySaysItSavesNothing)
+{
+    BuildData(DataOptions());
+    const std::string folder = config + "/orvex-saltra";
+    fs::create_directories(folder);
+    const int firstGame = open((folder + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(firstGame, 0);
+    ASSERT_EQ(flock(firstGame, LOCK_EX | LOCK_NB), 0);
+    const std::string settings = folder + "/" + kPreferencesFile;
+    const bool settingsBefore = fs::exists(settings);
+    const std::string before = TempFolder::ReadFile(settings);
+    const RunResult run = Run({"--smoke-test"}, "offscreen", false);
+    close(firstGame);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(run.standardError.find("Another Orvex Saltra is running with the settings folder " + folder),
+              std::string::npos)
+        << run.standardError;
+    EXPECT_EQ(fs::exists(settings), settingsBefore) << "the second game saves nothing";
+    EXPECT_EQ(TempFolder::ReadFile(settings), before) << "the second game saves nothing";
 }
 
 struct FailureCase

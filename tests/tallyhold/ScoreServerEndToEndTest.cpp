@@ -527,6 +527,37 @@ TEST_P(ScoreServerTest, ASubmissionBeforeIdentificationIsRefusedLocally)
     EXPECT_EQ(seen[1].query.find("userID")->second, std::to_string(server->AccountID("Tern")));
 }
 
+// The user's own score needs the user: before identification nothing is
+// sent (the server would take id 0 for a user); another user's asked for by
+// id still goes out, and after identification the own score is asked for by
+// the id the server handed out.
+TEST_P(ScoreServerTest, TheUsersOwnScoreBeforeIdentificationIsRefusedLocally)
+{
+    TYContextHandle handle = Context();
+    _tyscorerecord rows[2];
+    int32_t count = 7;
+    int32_t total = 7;
+    EXPECT_EQ(TYARetrieveUserScore(handle, kTestGameID, 3, -1, 2, rows, &count, &total), TY_NO_USER);
+    EXPECT_EQ(TYACheckOperation(handle), TY_NOTHING_PENDING);
+    EXPECT_TRUE(server->Requests().empty());
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(total, 7);
+
+    ASSERT_EQ(TYARetrieveUserScore(handle, kTestGameID, 3, 1000, 2, rows, &count, &total), 0);
+    PollToEnd(handle);
+    ASSERT_EQ(Identify(handle, "Tern", "pw", 1), TY_DONE);
+    ASSERT_EQ(TYARetrieveUserScore(handle, kTestGameID, 3, -1, 2, rows, &count, &total), 0);
+    PollToEnd(handle);
+    const std::vector<LoopbackScoreServer::SeenRequest> seen = server->Requests();
+    ASSERT_EQ(seen.size(), 3u);
+    auto userOf = [](const LoopbackScoreServer::SeenRequest& request) {
+        const auto found = request.query.find("userID");
+        return found != request.query.end() ? found->second : std::string("(none)");
+    };
+    EXPECT_EQ(userOf(seen[0]), "1000");
+    EXPECT_EQ(userOf(seen[2]), std::to_string(server->AccountID("Tern")));
+}
+
 // Values past their fields are refused rather than saturated: an infinite or
 // not-a-number float is not sent, and a score list holding a number beyond
 // its field writes no row.

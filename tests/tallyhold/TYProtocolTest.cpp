@@ -184,6 +184,8 @@ TEST(TYProtocolTest, IdentificationReplies)
         {"0 " + cr + "ABCDEFGH", TY_OTHER_FAILURE, 11, "keepme"},       // no digits
         {"0 123456789", TY_OTHER_FAILURE, 11, "keepme"},                // no carriage return
         {"0 2147483648" + cr + "ABCDEF", TY_OTHER_FAILURE, 11, "keepme"},  // beyond 32 bits
+        {"0 0" + cr + "ABCDEF", TY_OTHER_FAILURE, 11, "keepme"},           // no user
+        {"0 0000" + cr + "ABCDEF", TY_OTHER_FAILURE, 11, "keepme"},        // no user, padded
     };
     for (const Case& c : cases) {
         int32_t userID = 11;
