@@ -16,13 +16,18 @@ namespace {
 // The register is the reflected form: bit 31 - k holds the coefficient of x^k.
 constexpr uint32_t kOne = 0x80000000u;
 
+// A length is carried over in pieces of this many bits: one multiplication
+// each, two for any file below 16 MiB.
+constexpr uint32_t kPieceBits = 12;
+constexpr uint32_t kPiece = 1u << kPieceBits;
+
 struct Tables
 {
     // Slicing: byteTables[k][b] is byte b carried over k more zero bytes; up
     // to a whole stride, so that any part of one is read in one step.
     uint32_t byteTables[CRC32Ranges::kStride][256];
-    // powers[p][v] = x^(8 v 1024^p), for a length's three 10-bit pieces.
-    uint32_t powers[3][1024];
+    // powers[p][v] = x^(8 v 4096^p), for a length's three 12-bit pieces.
+    uint32_t powers[3][kPiece];
 };
 
 // The high-degree half of a product (bit k the coefficient of x^(63 - k)),
@@ -71,9 +76,9 @@ Tables MakeTables()
     for (int p = 0; p < 3; ++p)
     {
         t.powers[p][0] = kOne;
-        for (int v = 1; v < 1024; ++v)
+        for (uint32_t v = 1; v < kPiece; ++v)
             t.powers[p][v] = MultiplyByBits(t.powers[p][v - 1], step, t);
-        step = MultiplyByBits(t.powers[p][1023], step, t);
+        step = MultiplyByBits(t.powers[p][kPiece - 1], step, t);
     }
     return t;
 }
@@ -152,12 +157,12 @@ inline uint32_t AdvanceWithinStride(uint32_t state, const uint8_t* from, size_t 
 
 uint32_t CarryOverByBits(uint32_t state, uint64_t count, const Tables& t)
 {
-    for (int p = 0; p < 3 && count != 0; ++p, count >>= 10)
-        if ((count & 1023) != 0)
-            state = MultiplyByBits(state, t.powers[p][count & 1023], t);
-    // Beyond 2^30 bytes: whole steps of the largest piece (never for a file of this program).
+    for (int p = 0; p < 3 && count != 0; ++p, count >>= kPieceBits)
+        if ((count & (kPiece - 1)) != 0)
+            state = MultiplyByBits(state, t.powers[p][count & (kPiece - 1)], t);
+    // Beyond 2^36 bytes: whole steps of the largest piece (never for a file of this program).
     for (; count != 0; --count)
-        state = MultiplyByBits(MultiplyByBits(state, t.powers[2][1023], t), t.powers[2][1], t);
+        state = MultiplyByBits(MultiplyByBits(state, t.powers[2][kPiece - 1], t), t.powers[2][1], t);
     return state;
 }
 
@@ -165,11 +170,11 @@ uint32_t CarryOverByBits(uint32_t state, uint64_t count, const Tables& t)
 // The same as CarryOverByBits, multiplying by the instruction.
 __attribute__((target("pclmul"))) uint32_t CarryOverByInstruction(uint32_t state, uint64_t count, const Tables& t)
 {
-    for (int p = 0; p < 3 && count != 0; ++p, count >>= 10)
-        if ((count & 1023) != 0)
-            state = MultiplyByInstruction(state, t.powers[p][count & 1023], t);
+    for (int p = 0; p < 3 && count != 0; ++p, count >>= kPieceBits)
+        if ((count & (kPiece - 1)) != 0)
+            state = MultiplyByInstruction(state, t.powers[p][count & (kPiece - 1)], t);
     for (; count != 0; --count)
-        state = MultiplyByInstruction(MultiplyByInstruction(state, t.powers[2][1023], t), t.powers[2][1], t);
+        state = MultiplyByInstruction(MultiplyByInstruction(state, t.powers[2][kPiece - 1], t), t.powers[2][1], t);
     return state;
 }
 
@@ -207,10 +212,11 @@ CRC32Ranges::CRC32Ranges(const uint8_t* block, size_t length) : bytes(block), si
     }
 }
 
-uint32_t CRC32Ranges::StateAt(size_t position) const
+uint32_t CRC32Ranges::StateAt(size_t position, const void* tables) const
 {
     const size_t slot = position / kStride;
-    return AdvanceWithinStride(kept[slot], bytes + slot * kStride, position - slot * kStride, TheTables());
+    return AdvanceWithinStride(kept[slot], bytes + slot * kStride, position - slot * kStride,
+                               *static_cast<const Tables*>(tables));
 }
 
 uint32_t CRC32Ranges::CarriedOver(uint32_t state, uint64_t count)
@@ -227,6 +233,7 @@ uint32_t CRC32Ranges::Of(size_t start, size_t end) const
 {
     // register(end) = carried(register(start)) ^ register of the range from 0;
     // the range's own register starts from 0xFFFFFFFF instead.
-    const uint32_t carried = CarryOver(StateAt(start) ^ 0xFFFFFFFFu, end - start, TheTables());
-    return ~(StateAt(end) ^ carried);
+    const Tables& t = TheTables();
+    const uint32_t carried = CarryOver(StateAt(start, &t) ^ 0xFFFFFFFFu, end - start, t);
+    return ~(StateAt(end, &t) ^ carried);
 }

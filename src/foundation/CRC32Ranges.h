@@ -10,7 +10,7 @@
 // salvage of a damaged container, which checks a claimed record at every
 // offset) so does a bounded amount of work per range instead of reading it:
 // the two registers (each the kept one read on over less than a stride, in
-// one step of independent table look-ups) and a multiplication per 10-bit
+// one step of independent table look-ups) and a multiplication per 12-bit
 // piece of the length.
 #pragma once
 
@@ -39,8 +39,8 @@ public:
 
 private:
     // The running register (initial value 0xFFFFFFFF, not complemented) after
-    // the first `position` bytes.
-    uint32_t StateAt(size_t position) const;
+    // the first `position` bytes, by the look-up tables `tables`.
+    uint32_t StateAt(size_t position, const void* tables) const;
 
     const uint8_t* bytes;
     size_t size;

@@ -40,7 +40,8 @@ TEST(CRC32RangesTest, CarryingOverZeroBytesIsReadingThem)
     const std::vector<uint8_t> zeros(3 * 1024 * 1024 + 5, 0);
     // The register after "abc" (not complemented), read on over zero bytes.
     const uint32_t state = ~MResource::CalculateCRC32("abc", 3);
-    for (size_t count : {size_t(1), size_t(1023), size_t(1024), size_t(1025), size_t(1 << 20), zeros.size()})
+    for (size_t count : {size_t(1), size_t(1023), size_t(1024), size_t(1025), size_t(4095), size_t(4096),
+                         size_t(4097), size_t(1 << 20), zeros.size()})
     {
         std::vector<uint8_t> text = {'a', 'b', 'c'};
         text.insert(text.end(), zeros.begin(), zeros.begin() + long(count));
@@ -57,8 +58,8 @@ TEST(CRC32RangesTest, CarryingByTheInstructionIsCarryingBitByBit)
     for (int i = 0; i < 2000; ++i)
     {
         const auto state = static_cast<uint32_t>(random());
-        // Lengths of one, two and three 10-bit pieces, and past 2^30.
-        const uint64_t count = random() >> (31 + i % 33);
+        // Lengths of one, two and three 12-bit pieces, and past 2^36.
+        const uint64_t count = random() >> (27 + i % 37);
         EXPECT_EQ(CRC32Ranges::CarriedOver(state, count), CRC32Ranges::CarriedOverBitByBit(state, count))
             << state << " over " << count;
     }
