@@ -87,6 +87,7 @@ void GroundBoss::Explode(uint32_t explosionIndex, double atX, double atY) const
 bool GroundBoss::Initialize()
 {
     alive = false;
+    targetable = 0;
     initialized = 0;
     objectActive = false;
     videoTimer = effects != nullptr ? effects->timer : nullptr;
@@ -120,6 +121,7 @@ bool GroundBoss::StartGroundBoss(const GroundBossPropertiesResource* record, con
 {
     objectActive = true;
     alive = true;
+    targetable = 0; // until its first update has seen it arrived
     speed = 0.0;
     x = startX = atX;
     y = startY = atY;

@@ -199,7 +199,11 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     {
         SCOPED_TRACE(gone);
         pose(boss, false);
-        EXPECT_EQ(tiles.back(), background);
+        ASSERT_EQ(tiles.back().size(), background.size());
+        size_t drawn = 0;
+        for (size_t i = 0; i < background.size(); i++)
+            drawn += tiles.back()[i] != background[i] ? 1 : 0;
+        EXPECT_EQ(drawn, 0u) << "bytes of the tile the serpent or its mounts changed";
         tiles.pop_back();
         boss->Update();
     }

@@ -164,16 +164,21 @@ TEST_F(GroundBossWorld, APlayersMissileLocksOnTheGroundBossByATurretOrACircle)
     GroundBoss* boss = world.groundBossList.GetFirstLinkedObject();
     ASSERT_NE(boss, nullptr);
     ASSERT_EQ(boss->arrived, 0u);
-    Projectile* missile = demo_world::BareShot();
-    ASSERT_NE(missile, nullptr);
-    missile->projectileType = ProjectilePropertiesResource::kMissile;
-    missile->owner = Projectile::kProjectileOwnerPlayer;
-    missile->state = Projectile::kProjectileFlying;
-    missile->missile.acquisitionRangeSquared = 151.0 * 151.0;
-    missile->missile.acquisitionHalfAngle = 0.05;
-    // The missile 150 units out from the boss's centre beyond (px, py),
-    // heading straight at the point: nothing else lies in its cone.
+    // A fresh missile, fired where no step moves it, 150 units out from the
+    // boss's centre beyond (px, py), heading straight at the point: nothing
+    // else lies in its cone.
+    Projectile* missile = nullptr;
     auto aimAt = [&](double px, double py) {
+        if (missile != nullptr)
+            missile->active = 0;
+        missile = demo_world::BareShot();
+        if (missile == nullptr)
+            return false;
+        missile->projectileType = ProjectilePropertiesResource::kMissile;
+        missile->owner = Projectile::kProjectileOwnerPlayer;
+        missile->state = Projectile::kProjectileFlying;
+        missile->missile.acquisitionRangeSquared = 151.0 * 151.0;
+        missile->missile.acquisitionHalfAngle = 0.05;
         double dx = px - boss->x, dy = py - boss->y;
         const double length = std::hypot(dx, dy);
         dx = length > 1.0 ? dx / length : 0.0;
@@ -195,6 +200,9 @@ TEST_F(GroundBossWorld, APlayersMissileLocksOnTheGroundBossByATurretOrACircle)
     ASSERT_EQ(boss->turret[0].present, 1u);
     const double turretX = boss->mounts.turrets[0].x, turretY = boss->mounts.turrets[0].y;
     EXPECT_FALSE(aimAt(turretX, turretY)) << "still arriving";
+    ASSERT_NE(missile, nullptr);
+    missile->active = 0;
+    missile = nullptr;
 
     Steps(450); // past its arrival
     ASSERT_TRUE(boss->Hittable());
@@ -254,7 +262,8 @@ TEST_F(GroundBossWorld, APlayersMissileLocksOnTheGroundBossByATurretOrACircle)
     boss->PreDestroy();
     EXPECT_EQ(*missile->missile.targetAcquireable, 0u);
     EXPECT_FALSE(aimAt(tx, ty));
-    missile->active = 0;
+    if (missile != nullptr)
+        missile->active = 0;
 }
 
 // A bomb of the player's over a ground unit and the ground boss strikes them
