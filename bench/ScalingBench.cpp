@@ -1,15 +1,24 @@
 // Time per record at 1,000, 10,000 and 100,000 records on the paths whose cost
 // must grow in step with the data: writing a container (resources added in a
-// shuffled order), a manager's load of an ID range (beside one plain read
-// of the same container, for comparison), a folder listing read
+// shuffled order), a manager's load of an ID range, a folder listing read
 // entry by entry, and the resource ID translator (adds, then a look-up of every
 // translation). The goal is a flat time per record: at most 1.5x between the
 // smallest and the largest size.
 //
 // Both the elapsed and the processor time are given. Saving a container waits
 // for two flushes to the disk, a wait that varies by milliseconds from run to
-// run and has nothing to do with the number of records; the processor time of
-// writing shows the work per record without it.
+// run and has nothing to do with the number of records; the writing goal
+// judges the processor time, which shows the work per record without it (the
+// elapsed ratio is printed beside it).
+//
+// A manager's load cannot be flatter than the bytes it must read and copy:
+// a plain read of the same container is itself far from flat once the file
+// and its copy outgrow the processor's caches. So the load is judged against
+// that plain read at each size (PlainRead.h, the loading benchmarks'
+// baseline): per size, the median over interleaved rounds of load / plain
+// read, and the goal is that this ratio stays within 1.5x between the sizes.
+// Both sides' medians are printed beside it, and the table keeps each side's
+// own time per record for comparison.
 //
 // Unless asked otherwise, every size runs 15 repetitions in random interleaved
 // order; after the table the median time per record is printed per path and
@@ -285,12 +294,24 @@ public:
                             bench::Quantile(perRecord.elapsed, 0.75), bench::Quantile(perRecord.elapsed, 0.0),
                             bench::Quantile(perRecord.elapsed, 1.0), processorMedian, perRecord.elapsed.size());
             }
-            // The plain read is the loads' comparison, no goal of its own.
-            if (name == "BM_PlainReadOfTheLoadedContainer")
+            // The load and its plain read are judged together, as a ratio
+            // per size (JudgeLoadAgainstPlainRead); here they are figures.
+            if (name == "BM_ManagerLoad" || name == "BM_PlainReadOfTheLoadedContainer")
             {
                 std::printf("%s: largest / smallest time per record = %.2f elapsed, %.2f processor (for comparison, "
                             "no goal)\n",
                             name.c_str(), elapsed.Ratio(), processor.Ratio());
+                continue;
+            }
+            // Writing waits for disk flushes unrelated to the record count;
+            // its goal is on processor time.
+            if (name == "BM_WriteContainer")
+            {
+                const bool met = processor.Ratio() <= 1.5;
+                missed = missed || !met;
+                std::printf("%s: largest / smallest time per record = %.2f elapsed (no goal), %.2f processor (goal "
+                            "at most 1.50: %s)\n",
+                            name.c_str(), elapsed.Ratio(), processor.Ratio(), met ? "met" : "missed");
                 continue;
             }
             const bool met = elapsed.Ratio() <= 1.5;
@@ -301,6 +322,7 @@ public:
         }
     }
     bool Missed() const { return missed; }
+    bool RanManagerLoad() const { return times.count("BM_ManagerLoad") != 0; }
 
 private:
     struct PerRecord
@@ -321,6 +343,71 @@ private:
     std::map<std::string, Sizes> times;
     bool missed = false;
 };
+
+// Per size, a manager's load of the whole container beside a plain read of
+// the same file, alternated over interleaved rounds; the goal is that the
+// median ratio load / plain read is flat across the sizes (at most 1.5x
+// between the highest and the lowest). Returns whether it was met.
+bool JudgeLoadAgainstPlainRead()
+{
+    constexpr uint32_t kSizes[] = {1000, 10000, 100000};
+    constexpr int kRounds = 31;
+    std::printf("\nManager load against a plain read of the same container, %d interleaved rounds per size:\n",
+                kRounds);
+    bench::PrintLoadAverage("before");
+    MPath path = FolderPath(Scratch().Path());
+    double lowest = 0.0, highest = 0.0;
+    bool complete = true;
+    for (const uint32_t count : kSizes)
+    {
+        const std::string name = LoadContainer(count);
+        const std::string file = Scratch().Join(name);
+        std::unique_ptr<ResourceManager> manager;
+        std::unique_ptr<uint8_t[]> kept;
+        bool loaded = true;
+        const auto loadAll = [&] {
+            manager = std::make_unique<ResourceManager>();
+            manager->Initialize(kType, kFirstID, count);
+            MResourceFile container;
+            if (!container.OpenResourceFile(&path, name.c_str()))
+            {
+                loaded = false;
+                return;
+            }
+            manager->AddResourcesFromFile(&container, kFirstID, kFirstID + count - 1, nullptr);
+            container.CloseResourceFile();
+        };
+        // Freeing the records is not part of the load.
+        const auto checkAndFree = [&] {
+            loaded = loaded && manager && manager->ResourceCount() == count;
+            manager.reset();
+        };
+        const bench::TimedSide load{loadAll, checkAndFree};
+        const bench::TimedSide plain{[&] { loaded = bench::PlainRead(file, &kept) && loaded; },
+                                     [&] { kept.reset(); }};
+        const bench::RatioFigures figures = bench::Interleave(load, plain, kRounds);
+        if (!loaded)
+        {
+            std::printf("%u records: a load or a read did not take every record\n", count);
+            complete = false;
+            continue;
+        }
+        std::printf("%u records: load %.3f ms, plain read %.3f ms (%.1f / %.1f ns per record), median ratio %.2f\n",
+                    count, figures.measuredMedian * 1e3, figures.baselineMedian * 1e3,
+                    figures.measuredMedian * 1e9 / count, figures.baselineMedian * 1e9 / count,
+                    figures.medianRatio);
+        bench::PrintSpread(figures);
+        lowest = lowest == 0.0 ? figures.medianRatio : std::min(lowest, figures.medianRatio);
+        highest = std::max(highest, figures.medianRatio);
+    }
+    const double flatness = lowest > 0.0 ? highest / lowest : 0.0;
+    const bool met = complete && flatness > 0.0 && flatness <= 1.5;
+    bench::PrintLoadAverage("after");
+    std::printf("manager load / plain read: largest / smallest median ratio over the sizes = %.2f (goal at most "
+                "1.50: %s)\n",
+                flatness, met ? "met" : "missed");
+    return met;
+}
 
 } // namespace
 
@@ -355,5 +442,7 @@ int main(int argc, char** argv)
     FlatnessReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return reporter.Missed() ? 1 : 0;
+    // The load's goal, when the selection ran the load.
+    const bool loadMet = !reporter.RanManagerLoad() || JudgeLoadAgainstPlainRead();
+    return reporter.Missed() || !loadMet ? 1 : 0;
 }
