@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "MWindow.h"
 #include "MGLProperties.h"
+#include "SavedGlobals.h"
 #include "ViewTransform.h"
 
 #include <GL/gl.h>
@@ -265,6 +266,9 @@ TEST(GLBufferWindowTest, TheGameWindowOpensCentredOnTheChosenDisplay)
     platform::PlatformDisplay display;
     MWindow gameWindow;
     ASSERT_TRUE(gameWindow.Initialize());
+    // A buffer names itself the program's when made; the shared one is put
+    // back when this one goes.
+    SavedGlobals saved(GLBuffer::glBuffer);
     GLBuffer buffer;
     if (!buffer.Initialize(&display, &gameWindow, 320, 200, 320, 200, 0, false, true, true, false, true, false))
         GTEST_SKIP() << "No OpenGL context: " << platform::PlatformGLContext::LastError();

@@ -13,6 +13,7 @@
 #include "General.h"
 #include "LogCapture.h"
 #include "MFile.h"
+#include "MStringLocalizer.h"
 #include "SavedGlobals.h"
 #include "ScenarioDiscovery.h"
 #include "ScenarioFolder.h"
@@ -216,6 +217,11 @@ TEST_F(ScenarioDiscoveryTest, ADamagedFileKeepsItsPlaceAsAnUnplayableEntry)
 TEST_F(ScenarioDiscoveryTest, AnUnusableDefaultScenarioIsNamedToThePlayer)
 {
     const std::string path = folder.ScenariosPath() + "/Orvex Saltra.orvx";
+    // The strings table is read at the first text asked for, and this test's
+    // folder has none: read it now, so its notice is not taken for the
+    // scenario's (each case forgets what was told before it).
+    if (MStringLocalizer::stringLocalizer != nullptr)
+        MStringLocalizer::stringLocalizer->GetLocalizedString("");
     Content main;
     main.title = "Main Campaign";
     main.levelCount = 3;
