@@ -10,20 +10,18 @@
 // leaves empty what its kind does not do (the clouds take no damage, the
 // particles show on no radar).
 //
-// The rows are one static table (WorldKinds.cpp); the world's making, the
-// lending, settings and readying of the pools, the new game's reset, the new
-// level's emptying and build, the resumed level, the briefing's live
-// background, the player's missile search, the world step,
+// Each row lives in the file of its kind, src/game/kinds/<Name>.cpp, with
+// everything its kind does, and WorldKindList.h lists the names; the world's
+// making, the lending, settings and readying of the pools, the new game's
+// reset, the new level's emptying and build, the resumed level, the
+// briefing's live background, the player's missile search, the world step,
 // the collision passes, the draw pass, the mega bomb and ball, the sources of
 // the radar, the tutorial prompts, the item indicator, the drones and the
-// level script's hooks walk it instead of naming pools. The table's order is
-// the step's order; every other pass that keeps an order of its own orders
-// the rows by the rank the row gives it (the draw order is the picture, the
-// strike order the mega specials' numbers, the reset order the one a
-// withdrawn carrier needs). Walking the table allocates nothing.
-//
-// Adding a kind: its pool in `World`, one row here, and the kind's own
-// adaptors (the row's functions) beside its family.
+// level script's hooks walk the rows instead of naming pools. The list's
+// order is the step's order; every other pass that keeps an order of its own
+// orders the rows by the rank the row gives it (the draw order is the
+// picture, the strike order the mega specials' numbers, the reset order the
+// one a withdrawn carrier needs). Walking the table allocates nothing.
 #pragma once
 
 #include <cstddef>
@@ -229,8 +227,13 @@ struct WorldKind
     void (*script)(LevelScriptWorld& hooks) = nullptr;
 };
 
-// Every kind, in the order the world step moves them.
+// Every kind, in the order the world step moves them: the game's own
+// (WorldKindList.h), then those added.
 std::span<const WorldKind> WorldKinds();
+
+// Adds a kind after the game's own, for a world made after the call. Main
+// thread, before any world of the kind is made; allocates.
+void AddWorldKind(const WorldKind& kind);
 
 // The drawings of the kinds in the order of the frame: layer by layer, by
 // rank within a layer.

@@ -1,0 +1,27 @@
+#include "KindRow.h"
+
+using namespace kind_row;
+
+namespace {
+
+constexpr auto kExtraLayer = [](auto& w) { return &w.layers.extraLayer; };
+
+// Its making ready, clearing and starting.
+
+// What meets it, and the mega specials.
+
+// What the radar, the prompts, the indicator, the drones and the level
+// script see of it.
+
+} // namespace
+
+// The map's decorations and particle emitters; the ground's drawing
+// draws the decorations with the map's layers.
+constinit const WorldKind world_kinds::ExtraLayer = {
+    .name = "extra layer",
+    .pool = PoolOf<kExtraLayer>,
+    .lendClock = LendClock<kExtraLayer>,
+    .reset = {180, reset_kinds::ExtraLayer},
+    .stepPhase = StepPhase::AfterPrompts,
+    .step = Update<kExtraLayer>,
+};
