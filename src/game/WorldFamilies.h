@@ -24,3 +24,11 @@ struct World;
 // the order of the rows' reset ranks. Main thread; by FreshWorld at a new
 // game and when the scenario is unloaded.
 void ResetWorldFamilies(World& w);
+
+// An overlay, or a pool with play state besides its objects, ends its play
+// and keeps its wiring.
+template <class Overlay>
+void ResetOverlay(Overlay* overlay)
+{
+    overlay->ResetPlay();
+}

@@ -13,7 +13,7 @@
 // lending, its settings and its readying.
 #pragma once
 
-struct World;
+#include "World.h"
 
 // Hands the world's pools to the families that reach them; the start-up calls
 // it once, before any pool is made ready. Main thread.
@@ -28,3 +28,13 @@ void WireWorldPools(World& w);
 // Makes ready each of those pools not ready yet, in the order of the rows'
 // ranks, then the messages; true when all are ready. Main thread.
 bool PrepareWorldPools(World& w);
+
+// A pool whose objects read the world's tables, enter its collision field
+// and drop goodies.
+template <class Pool>
+void LendTablesFieldAndGoodies(World& w, Pool& pool)
+{
+    pool.tables = w.tables;
+    pool.collisions = &w.field;
+    pool.goodies = &w.goodies;
+}

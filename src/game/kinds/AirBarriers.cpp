@@ -1,4 +1,6 @@
 #include "KindRow.h"
+#include "ProjectileTargeting.h"
+#include "WorldPools.h"
 
 using namespace kind_row;
 
@@ -22,6 +24,69 @@ constexpr KindCollision kAirBarrierCollisions[] = {
 
 // Its making ready, clearing and starting.
 
+// The placement layer places its units in its kind's pool.
+void Lend(World& w)
+{
+    w.layers.airBarrierLayer.airBarrierList = &w.airBarrierList;
+    w.airBarrierList.enemyAircraftList = &w.enemyAircraftList;
+    w.airBarrierList.carrier = &w.carrier;
+    w.airBarrierList.playerAircraftList = &w.playerAircraftList;
+    w.airBarrierList.effects = &w.effects;
+}
+
+// The placement layer finds its kind's managers through the tables.
+void Wire(World& w)
+{
+    w.layers.airBarrierLayer.tables = w.tables;
+    LendTablesFieldAndGoodies(w, w.airBarrierList);
+}
+
+// The placements of the level built last go with the pools they fill: each
+// level build places them anew.
+void Reset(World& w)
+{
+    w.airBarrierList.Clear();
+    w.layers.airBarrierLayer.DeleteAllAirBarriers();
+}
+
+void Empty(World& w)
+{
+    w.airBarrierList.Empty();
+}
+
+// The barriers the layer started wake their turrets by distance from now on.
+void Wake(World& w)
+{
+    for (AirBarrierList::Slot* b = w.airBarrierList.firstObject; b != nullptr; b = b->nextInList)
+        if (b->active != 0)
+            b->awarenessOverride = 0;
+}
+
+// An air barrier is acquired by its anchor point; the missile then follows its body point.
+void ConsiderAirBarriers(AirBarrierList& pool, const Projectile& missile, MissileTargetChoice* choice)
+{
+    if (!pool.initialized)
+        return;
+    for (AirBarrierList::Slot* barrier = pool.firstObject; barrier != nullptr; barrier = barrier->nextInList)
+    {
+        double score = 0.0;
+        if (barrier->acquireable == 0 || !missile.IsTargetAcquireable(barrier->anchorX, barrier->anchorY, &score) ||
+            !(score < choice->score))
+            continue;
+        choice->score = score;
+        choice->alive = &barrier->active;
+        choice->acquireable = &barrier->acquireable;
+        choice->x = &barrier->bodyX;
+        choice->y = &barrier->bodyY;
+        choice->radius = barrier->targetRadius;
+    }
+}
+
+void MissileSearch(World& w, const Projectile& missile, MissileTargetChoice* choice)
+{
+    ConsiderAirBarriers(w.airBarrierList, missile, choice);
+}
+
 // What meets it, and the mega specials.
 
 // What the radar, the prompts, the indicator, the drones and the level
@@ -35,12 +100,12 @@ constinit const WorldKind world_kinds::AirBarriers = {
     .name = "air barriers",
     .pool = PoolOf<kAirBarriers>,
     .lendClock = LendGenerator<kAirBarriers>,
-    .lend = lend_kinds::AirBarriers,
-    .wire = {170, wire_kinds::AirBarriers},
+    .lend = Lend,
+    .wire = {170, Wire},
     .prepare = {70, Prepare<kAirBarriers>},
-    .reset = {90, reset_kinds::AirBarriers},
-    .empty = {100, empty_kinds::AirBarriers},
-    .wake = {10, start_kinds::WakeAirBarriers},
+    .reset = {90, Reset},
+    .empty = {100, Empty},
+    .wake = {10, Wake},
     .stepPhase = StepPhase::AfterPrompts,
     .step = StepAirBarriers,
     .collisions = kAirBarrierCollisions,
@@ -51,7 +116,7 @@ constinit const WorldKind world_kinds::AirBarriers = {
     .ballTarget = kMegaBallAirBarrier,
     .ballSearch = mega_ball_kinds::SearchAirBarriers,
     .ballStrike = mega_ball_kinds::StrikeAirBarrier,
-    .missileSearch = {70, missile_kinds::AirBarriers},
+    .missileSearch = {70, MissileSearch},
     .radarFamily = kRadarAirBarriers,
     .radarVisit = radar_kinds::AirBarriers,
     .droneType = soundSourceAirBarrier,

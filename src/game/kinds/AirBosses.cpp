@@ -1,4 +1,6 @@
 #include "KindRow.h"
+#include "ProjectileTargeting.h"
+#include "WorldPools.h"
 
 using namespace kind_row;
 
@@ -10,6 +12,42 @@ constexpr KindCollision kAirBossCollisions[] = {
     {.family = kCollisionBoss, .shotMeets = collision_kinds::ShotAirBoss, .shipMeets = collision_kinds::ShipAirBoss}};
 
 // Its making ready, clearing and starting.
+
+void Wire(World& w)
+{
+    LendTablesFieldAndGoodies(w, w.bossList);
+    w.bossList.hud = &w.hud;
+}
+
+void Empty(World& w)
+{
+    w.bossList.EmptyPool();
+}
+
+// Air bosses by their centre, those a missile may lock on in list order.
+void ConsiderAirBosses(BossList& pool, const Projectile& missile, MissileTargetChoice* choice)
+{
+    if (pool.initialized == 0)
+        return;
+    for (auto* boss = pool.firstObject; boss != nullptr; boss = boss->nextInList)
+    {
+        double score = 0.0;
+        if (boss->targetable == 0 || !missile.IsTargetAcquireable(boss->x, boss->y, &score) ||
+            !(score < choice->score))
+            continue;
+        choice->score = score;
+        choice->alive = &boss->present;
+        choice->acquireable = &boss->targetable;
+        choice->x = &boss->x;
+        choice->y = &boss->y;
+        choice->radius = boss->boundingRadius;
+    }
+}
+
+void MissileSearch(World& w, const Projectile& missile, MissileTargetChoice* choice)
+{
+    ConsiderAirBosses(w.bossList, missile, choice);
+}
 
 // What meets it, and the mega specials.
 
@@ -24,10 +62,10 @@ constinit const WorldKind world_kinds::AirBosses = {
     .pool = PoolOf<kAirBosses>,
     .lendClock = LendGenerator<kAirBosses>,
     .lend = LendPlayerAndEffects<kAirBosses>,
-    .wire = {70, wire_kinds::AirBosses},
+    .wire = {70, Wire},
     .prepare = {10, Prepare<kAirBosses>},
     .reset = {30, Clear<kAirBosses>},
-    .empty = {130, empty_kinds::AirBosses},
+    .empty = {130, Empty},
     .stepPhase = StepPhase::AfterPrompts,
     .step = Update<kAirBosses>,
     .collisions = kAirBossCollisions,
@@ -40,7 +78,7 @@ constinit const WorldKind world_kinds::AirBosses = {
     .ballSearch = mega_ball_kinds::SearchAirBosses,
     .ballStrike = mega_ball_kinds::StrikeAirBoss,
     .ballCircle = mega_ball_kinds::AirBossCircle,
-    .missileSearch = {40, missile_kinds::AirBosses},
+    .missileSearch = {40, MissileSearch},
     .radarFamily = kRadarAirBosses,
     .radarVisit = radar_kinds::AirBosses,
     .tutorialFamily = kTutorialTargetAirBosses,

@@ -1,4 +1,10 @@
+#include <cmath>
+
+#include "CarrierManager.h"
 #include "KindRow.h"
+#include "ShellServices.h"
+#include "WorldFamilies.h"
+#include "WorldTables.h"
 
 using namespace kind_row;
 
@@ -24,6 +30,63 @@ constexpr KindCollision kCarrierCollisions[] = {{.family = kCollisionCarrier}};
 
 // Its making ready, clearing and starting.
 
+void Lend(World& w)
+{
+    // The craft the carrier's turrets aim at.
+    w.carrier.targetAircraft = &w.enemyAircraftList;
+    w.carrier.targetHelicopters = &w.enemyHelicopterList;
+    w.carrier.targetRogues = &w.enemyRogueList;
+    w.carrier.targetBosses = &w.bossList;
+    w.carrier.playerAircraftList = &w.playerAircraftList;
+    w.carrier.effects = &w.effects;
+    // Its losses and landings count into the world's statistics.
+    w.carrier.statistics = &w.statistics;
+}
+
+void Wire(World& w)
+{
+    w.carrier.collisions = &w.field;
+    w.carrier.hud = &w.hud;
+    w.carrier.Initialize();
+}
+
+// A withdrawn carrier lets go of an aircraft on its deck: its row resets
+// before the player's aircraft.
+void Reset(World& w)
+{
+    ResetOverlay(&w.carrier);
+}
+
+void Empty(World& w)
+{
+    w.carrier.Withdraw();
+}
+
+// The level's carrier, when its record names one: it sails ahead of the
+// player's start on the player's heading, far enough that the player does not
+// start over its deck. (Emptying the pools takes the last level's carrier out
+// of play, and with it its safe zone.)
+constexpr double kCarrierLead = 512.0;
+
+void Start(World& w, const GameLevel& level)
+{
+    const CarrierManager* records = WorldTables::Records(::Carrier::tables, &WorldRecords::carriers);
+    ::Carrier* deck = &w.carrier;
+    const PlayerAircraft* aircraft = Controlled(w);
+    if (level.carrierPresent != 1 || records == nullptr || aircraft == nullptr || deck->initialized == 0)
+        return;
+    const CarrierPropertiesResource* record = records->GetCarrierRecord(level.carrierIndex);
+    if (record == nullptr)
+        return;
+    const double x = aircraft->x + kCarrierLead * std::sin(aircraft->heading);
+    const double y = aircraft->y + kCarrierLead * std::cos(aircraft->heading);
+    const uint32_t difficulty = shellServices.difficulty != nullptr ? shellServices.difficulty() : 0;
+    deck->StartCarrier(record, records->GetCarrierImages(level.carrierIndex), x, y, aircraft->heading, difficulty);
+    // The pilot starts the level on its deck rather than behind it, where
+    // flying straight on would land it at once.
+    LaunchFromCarrier(*deck);
+}
+
 // What meets it, and the mega specials.
 
 // What the radar, the prompts, the indicator, the drones and the level
@@ -36,11 +99,11 @@ constinit const WorldKind world_kinds::Carrier = {
     .name = "carrier",
     .pool = PoolOf<kCarrier>,
     .lendClock = LendGenerator<kCarrier>,
-    .lend = lend_kinds::Carrier,
-    .wire = {90, wire_kinds::Carrier},
-    .reset = {20, reset_kinds::Carrier},
-    .empty = {60, empty_kinds::Carrier},
-    .start = {10, start_kinds::Carrier},
+    .lend = Lend,
+    .wire = {90, Wire},
+    .reset = {20, Reset},
+    .empty = {60, Empty},
+    .start = {10, Start},
     .stepPhase = StepPhase::AfterPrompts,
     .step = StepCarrier,
     .collisions = kCarrierCollisions,

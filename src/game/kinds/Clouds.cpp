@@ -1,4 +1,5 @@
 #include "KindRow.h"
+#include "LevelObjects.h"
 
 using namespace kind_row;
 
@@ -14,6 +15,26 @@ void LendCloudsClock(World& w)
 
 // Its making ready, clearing and starting.
 
+void Wire(World& w)
+{
+    w.clouds.collisions = &w.field;
+    w.clouds.tables = w.tables;
+    w.clouds.Initialize();
+}
+
+void Empty(World& w)
+{
+    EmptyPool(w.clouds);
+}
+
+// The level's clouds, 512 units inside the map's edges.
+void Start(World& w, const GameLevel& level)
+{
+    StartAtRandomPoints(w, level.clouds, 512, [&w](uint32_t record, double x, double y) {
+        w.clouds.StartCloud(record, x, y, nullptr);
+    });
+}
+
 // What meets it, and the mega specials.
 
 // What the radar, the prompts, the indicator, the drones and the level
@@ -26,10 +47,10 @@ constinit const WorldKind world_kinds::Clouds = {
     .name = "clouds",
     .pool = PoolOf<kClouds>,
     .lendClock = LendCloudsClock,
-    .wire = {100, wire_kinds::Clouds},
+    .wire = {100, Wire},
     .reset = {130, Clear<kClouds>},
-    .empty = {80, empty_kinds::Clouds},
-    .start = {30, start_kinds::Clouds},
+    .empty = {80, Empty},
+    .start = {30, Start},
     .stepPhase = StepPhase::BeforePrompts,
     .step = Update<kClouds>,
     .shown = HasObjects<kClouds>,

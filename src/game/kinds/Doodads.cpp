@@ -1,4 +1,5 @@
 #include "KindRow.h"
+#include "LevelObjects.h"
 
 using namespace kind_row;
 
@@ -7,6 +8,16 @@ namespace {
 constexpr auto kDoodads = [](auto& w) { return w.effects.doodads; };
 
 // Its making ready, clearing and starting.
+
+void Wire(World& w)
+{
+    w.effects.doodads->Initialize(w.viewTransform);
+}
+
+void Empty(World& w)
+{
+    EmptyPool(*w.effects.doodads);
+}
 
 // What meets it, and the mega specials.
 
@@ -18,9 +29,9 @@ constexpr auto kDoodads = [](auto& w) { return w.effects.doodads; };
 constinit const WorldKind world_kinds::Doodads = {
     .name = "doodads",
     .pool = PoolOf<kDoodads>,
-    .wire = {110, wire_kinds::Doodads},
+    .wire = {110, Wire},
     .reset = {10, Clear<kDoodads>},
-    .empty = {110, empty_kinds::Doodads},
+    .empty = {110, Empty},
     .stepPhase = StepPhase::BeforePrompts,
     .step = Update<kDoodads>,
     .shown = HasObjects<kDoodads>,

@@ -1,4 +1,6 @@
 #include "KindRow.h"
+#include "LevelObjects.h"
+#include "ProjectileTargeting.h"
 
 using namespace kind_row;
 
@@ -13,6 +15,27 @@ constexpr KindCollision kEnemyAircraftCollisions[] = {
 
 // Its making ready, clearing and starting.
 
+void Wire(World& w)
+{
+    w.enemyAircraftList.tables = w.tables;
+}
+
+void Reset(World& w)
+{
+    w.enemyAircraftList.Clear();
+    w.enemyAircraftList.activeLimit = 1;
+}
+
+void Empty(World& w)
+{
+    EmptyEnemyCraft(w.enemyAircraftList);
+}
+
+void MissileSearch(World& w, const Projectile& missile, MissileTargetChoice* choice)
+{
+    ConsiderEnemyCraft(w.enemyAircraftList, missile, choice);
+}
+
 // What meets it, and the mega specials.
 
 // What the radar, the prompts, the indicator, the drones and the level
@@ -25,11 +48,11 @@ constinit const WorldKind world_kinds::EnemyAircraft = {
     .pool = PoolOf<kEnemyAircraft>,
     .lendClock = LendGenerator<kEnemyAircraft>,
     .lend = LendPlayerAndEffects<kEnemyAircraft>,
-    .wire = {130, wire_kinds::EnemyAircraft},
+    .wire = {130, Wire},
     .prepare = {40, Prepare<kEnemyAircraft>},
-    .reset = {60, reset_kinds::EnemyAircraft},
-    .empty = {10, empty_kinds::EnemyAircraft},
-    .flightClear = {30, empty_kinds::EnemyAircraft},
+    .reset = {60, Reset},
+    .empty = {10, Empty},
+    .flightClear = {30, Empty},
     .flightField = LendFlightField<kEnemyAircraft>,
     .stepPhase = StepPhase::BeforePrompts,
     .step = Update<kEnemyAircraft>,
@@ -42,7 +65,7 @@ constinit const WorldKind world_kinds::EnemyAircraft = {
     .ballTarget = kMegaBallEnemyAircraft,
     .ballSearch = mega_ball_kinds::SearchEnemyAircraft,
     .ballStrike = mega_ball_kinds::StrikeEnemyAircraft,
-    .missileSearch = {10, missile_kinds::EnemyAircraft},
+    .missileSearch = {10, MissileSearch},
     .radarFamily = kRadarEnemyAircraft,
     .radarVisit = radar_kinds::EnemyAircraft,
     .indicatorSource = kEnemyAircraftTargets,

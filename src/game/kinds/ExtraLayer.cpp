@@ -8,6 +8,11 @@ constexpr auto kExtraLayer = [](auto& w) { return &w.layers.extraLayer; };
 
 // Its making ready, clearing and starting.
 
+void Reset(World& w)
+{
+    w.layers.extraLayer.DeleteAllSprites();
+}
+
 // What meets it, and the mega specials.
 
 // What the radar, the prompts, the indicator, the drones and the level
@@ -21,7 +26,7 @@ constinit const WorldKind world_kinds::ExtraLayer = {
     .name = "extra layer",
     .pool = PoolOf<kExtraLayer>,
     .lendClock = LendClock<kExtraLayer>,
-    .reset = {180, reset_kinds::ExtraLayer},
+    .reset = {180, Reset},
     .stepPhase = StepPhase::AfterPrompts,
     .step = Update<kExtraLayer>,
 };

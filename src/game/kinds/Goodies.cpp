@@ -1,4 +1,5 @@
 #include "KindRow.h"
+#include "LevelObjects.h"
 
 using namespace kind_row;
 
@@ -15,6 +16,45 @@ constexpr KindCollision kGoodyCollisions[] = {
 
 // Its making ready, clearing and starting.
 
+// The goodies follow the carrier while it carries them.
+void Wire(World& w)
+{
+    w.goodies.collisions = &w.field;
+    w.goodies.hud = &w.hud;
+    w.goodies.tables = w.tables;
+    w.goodies.Initialize();
+    w.goodies.carrierLinked = 1;
+    w.goodies.carrierActive = &w.carrier.active;
+    w.goodies.carrierX = &w.carrier.x;
+    w.goodies.carrierY = &w.carrier.y;
+}
+
+// Every goody of the pool is out of play at once; the pool's update then
+// empties the active list.
+void EmptyGoodies(GoodyList& pool)
+{
+    for (uint16_t i = 0; i < pool.numberAllocated; ++i)
+    {
+        Goody* goody = pool.GetObject(i);
+        goody->state = Goody::kInactive;
+        goody->objectActive = false;
+    }
+    pool.Update();
+}
+
+void Empty(World& w)
+{
+    EmptyGoodies(w.goodies);
+}
+
+// The level's goodies, 128 units inside the map's edges.
+void Start(World& w, const GameLevel& level)
+{
+    StartAtRandomPoints(w, level.goodies, 128, [&w](uint32_t record, double x, double y) {
+        w.goodies.StartGoody(record, x, y, 32.0, false, nullptr);
+    });
+}
+
 // What meets it, and the mega specials.
 
 // What the radar, the prompts, the indicator, the drones and the level
@@ -26,10 +66,10 @@ constinit const WorldKind world_kinds::Goodies = {
     .name = "goodies",
     .pool = PoolOf<kGoodies>,
     .lend = LendPlayerAndEffects<kGoodies>,
-    .wire = {40, wire_kinds::Goodies},
+    .wire = {40, Wire},
     .reset = {140, Clear<kGoodies>},
-    .empty = {70, empty_kinds::Goodies},
-    .start = {20, start_kinds::Goodies},
+    .empty = {70, Empty},
+    .start = {20, Start},
     .stepPhase = StepPhase::BeforePrompts,
     .step = Update<kGoodies>,
     .collisions = kGoodyCollisions,

@@ -1,4 +1,5 @@
 #include "KindRow.h"
+#include "WorldPools.h"
 
 using namespace kind_row;
 
@@ -22,6 +23,44 @@ constexpr KindCollision kGroundUnitCollisions[] = {
 
 // Its making ready, clearing and starting.
 
+// The placement layer places its units in its kind's pool.
+void Lend(World& w)
+{
+    w.layers.groundUnitLayer.groundUnitList = &w.groundUnitList;
+    w.groundUnitList.enemyAircraftList = &w.enemyAircraftList;
+    w.groundUnitList.carrier = &w.carrier;
+    w.groundUnitList.playerAircraftList = &w.playerAircraftList;
+    w.groundUnitList.effects = &w.effects;
+}
+
+// The placement layer finds its kind's managers through the tables.
+void Wire(World& w)
+{
+    w.layers.groundUnitLayer.tables = w.tables;
+    LendTablesFieldAndGoodies(w, w.groundUnitList);
+}
+
+// The placements of the level built last go with the pools they fill: each
+// level build places them anew.
+void Reset(World& w)
+{
+    w.groundUnitList.Clear();
+    w.layers.groundUnitLayer.DeleteAllGroundUnits();
+}
+
+void Empty(World& w)
+{
+    w.groundUnitList.Empty();
+}
+
+// The units the layer placed react to the player's distance from now on.
+void Wake(World& w)
+{
+    for (GroundUnitList::Slot* unit = w.groundUnitList.firstObject; unit != nullptr; unit = unit->nextInList)
+        if (unit->active != 0)
+            unit->awarenessOverride = 0;
+}
+
 // What meets it, and the mega specials.
 
 // What the radar, the prompts, the indicator, the drones and the level
@@ -34,12 +73,12 @@ constinit const WorldKind world_kinds::GroundUnits = {
     .name = "ground units",
     .pool = PoolOf<kGroundUnits>,
     .lendClock = LendGenerator<kGroundUnits>,
-    .lend = lend_kinds::GroundUnits,
-    .wire = {160, wire_kinds::GroundUnits},
+    .lend = Lend,
+    .wire = {160, Wire},
     .prepare = {60, Prepare<kGroundUnits>},
-    .reset = {100, reset_kinds::GroundUnits},
-    .empty = {30, empty_kinds::GroundUnits},
-    .wake = {20, start_kinds::WakeGroundUnits},
+    .reset = {100, Reset},
+    .empty = {30, Empty},
+    .wake = {20, Wake},
     .stepPhase = StepPhase::AfterPrompts,
     .step = StepGroundUnits,
     .collisions = kGroundUnitCollisions,

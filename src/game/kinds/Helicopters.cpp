@@ -1,4 +1,6 @@
 #include "KindRow.h"
+#include "LevelObjects.h"
+#include "ProjectileTargeting.h"
 
 using namespace kind_row;
 
@@ -13,6 +15,27 @@ constexpr KindCollision kHelicopterCollisions[] = {
 
 // Its making ready, clearing and starting.
 
+void Wire(World& w)
+{
+    w.enemyHelicopterList.tables = w.tables;
+}
+
+void Reset(World& w)
+{
+    w.enemyHelicopterList.Clear();
+    w.enemyHelicopterList.activeLimit = EnemyHelicopterList::kPoolSize;
+}
+
+void Empty(World& w)
+{
+    EmptyEnemyCraft(w.enemyHelicopterList);
+}
+
+void MissileSearch(World& w, const Projectile& missile, MissileTargetChoice* choice)
+{
+    ConsiderEnemyCraft(w.enemyHelicopterList, missile, choice);
+}
+
 // What meets it, and the mega specials.
 
 // What the radar, the prompts, the indicator, the drones and the level
@@ -25,11 +48,11 @@ constinit const WorldKind world_kinds::Helicopters = {
     .pool = PoolOf<kHelicopters>,
     .lendClock = LendGenerator<kHelicopters>,
     .lend = LendPlayerAndEffects<kHelicopters>,
-    .wire = {140, wire_kinds::Helicopters},
+    .wire = {140, Wire},
     .prepare = {50, Prepare<kHelicopters>},
-    .reset = {70, reset_kinds::Helicopters},
-    .empty = {20, empty_kinds::Helicopters},
-    .flightClear = {40, empty_kinds::Helicopters},
+    .reset = {70, Reset},
+    .empty = {20, Empty},
+    .flightClear = {40, Empty},
     .flightField = LendFlightField<kHelicopters>,
     .stepPhase = StepPhase::BeforePrompts,
     .step = Update<kHelicopters>,
@@ -42,7 +65,7 @@ constinit const WorldKind world_kinds::Helicopters = {
     .ballTarget = kMegaBallHelicopter,
     .ballSearch = mega_ball_kinds::SearchHelicopters,
     .ballStrike = mega_ball_kinds::StrikeHelicopter,
-    .missileSearch = {20, missile_kinds::Helicopters},
+    .missileSearch = {20, MissileSearch},
     .radarFamily = kRadarHelicopters,
     .radarVisit = radar_kinds::Helicopters,
     .indicatorSource = kEnemyHelicopterTargets,

@@ -15,6 +15,36 @@ constexpr KindCollision kMapBarrierCollisions[] = {
 
 // Its making ready, clearing and starting.
 
+// The placement layer places its units in its kind's pool.
+void Lend(World& w)
+{
+    w.layers.mapBarrierLayer.mapBarrierList = &w.mapBarrierList;
+    w.mapBarrierList.enemyAircraftList = &w.enemyAircraftList;
+    w.mapBarrierList.playerAircraftList = &w.playerAircraftList;
+    w.mapBarrierList.effects = &w.effects;
+}
+
+// The placement layer finds its kind's managers through the tables.
+void Wire(World& w)
+{
+    w.layers.mapBarrierLayer.tables = w.tables;
+    w.mapBarrierList.collisions = &w.field;
+    w.mapBarrierList.tables = w.tables;
+}
+
+// The placements of the level built last go with the pools they fill: each
+// level build places them anew.
+void Reset(World& w)
+{
+    w.mapBarrierList.Clear();
+    w.layers.mapBarrierLayer.DeleteAllMapBarriers();
+}
+
+void Empty(World& w)
+{
+    w.mapBarrierList.Empty();
+}
+
 // What meets it, and the mega specials.
 
 // What the radar, the prompts, the indicator, the drones and the level
@@ -25,11 +55,11 @@ constexpr KindCollision kMapBarrierCollisions[] = {
 constinit const WorldKind world_kinds::MapBarriers = {
     .name = "map barriers",
     .pool = PoolOf<kMapBarriers>,
-    .lend = lend_kinds::MapBarriers,
-    .wire = {180, wire_kinds::MapBarriers},
+    .lend = Lend,
+    .wire = {180, Wire},
     .prepare = {80, Prepare<kMapBarriers>},
-    .reset = {110, reset_kinds::MapBarriers},
-    .empty = {90, empty_kinds::MapBarriers},
+    .reset = {110, Reset},
+    .empty = {90, Empty},
     .stepPhase = StepPhase::AfterPrompts,
     .step = Update<kMapBarriers>,
     .collisions = kMapBarrierCollisions,

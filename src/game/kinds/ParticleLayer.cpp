@@ -8,6 +8,21 @@ constexpr auto kParticleLayer = [](auto& w) { return &w.layers.particleLayer; };
 
 // Its making ready, clearing and starting.
 
+void Lend(World& w)
+{
+    w.layers.particleLayer.effects = &w.effects;
+}
+
+void Wire(World& w)
+{
+    w.layers.particleLayer.tables = w.tables;
+}
+
+void Reset(World& w)
+{
+    w.layers.particleLayer.DeleteAllEmitters();
+}
+
 // What meets it, and the mega specials.
 
 // What the radar, the prompts, the indicator, the drones and the level
@@ -19,9 +34,9 @@ constinit const WorldKind world_kinds::ParticleLayer = {
     .name = "particle layer",
     .pool = PoolOf<kParticleLayer>,
     .lendClock = LendClock<kParticleLayer>,
-    .lend = lend_kinds::ParticleLayer,
-    .wire = {190, wire_kinds::ParticleLayer},
-    .reset = {190, reset_kinds::ParticleLayer},
+    .lend = Lend,
+    .wire = {190, Wire},
+    .reset = {190, Reset},
     .stepPhase = StepPhase::AfterPrompts,
     .step = Update<kParticleLayer>,
 };

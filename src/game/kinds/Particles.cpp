@@ -1,4 +1,5 @@
 #include "KindRow.h"
+#include "LevelObjects.h"
 
 using namespace kind_row;
 
@@ -13,6 +14,20 @@ void DrawParticlePool(const World& w)
 
 // Its making ready, clearing and starting.
 
+void Wire(World& w)
+{
+    ParticleList* particles = w.effects.particles;
+    particles->tables = w.tables;
+    particles->InitializeParticles();
+    particles->probeStep = 31;
+    particles->advanceStep = 32;
+}
+
+void Empty(World& w)
+{
+    EmptyPool(*w.effects.particles);
+}
+
 // What meets it, and the mega specials.
 
 // What the radar, the prompts, the indicator, the drones and the level
@@ -23,11 +38,11 @@ void DrawParticlePool(const World& w)
 constinit const WorldKind world_kinds::Particles = {
     .name = "particles",
     .pool = PoolOf<kParticles>,
-    .wire = {10, wire_kinds::Particles},
+    .wire = {10, Wire},
     .reset = {170, Clear<kParticles>},
-    .empty = {170, empty_kinds::Particles},
+    .empty = {170, Empty},
     .resume = {30, Update<kParticles>},
-    .flightClear = {20, empty_kinds::Particles},
+    .flightClear = {20, Empty},
     .stepPhase = StepPhase::AfterPrompts,
     .step = Update<kParticles>,
     .shown = HasObjects<kParticles>,

@@ -1,4 +1,6 @@
 #include "KindRow.h"
+#include "WorldFamilies.h"
+#include "WorldTables.h"
 
 using namespace kind_row;
 
@@ -18,6 +20,58 @@ constexpr KindCollision kProjectileCollisions[] = {
 
 // Its making ready, clearing and starting.
 
+// The difficulty and complexity conversions as the projectiles take them:
+// the world's table's, worked out again when a game begins, as every other
+// family reads them; the field and effects the world's shots go into.
+const ProjectileServices& ProjectileSettings(World& w)
+{
+    ProjectileServices& made = w.effectPools->projectileServices;
+    made.settings = &w.tables->conversions;
+    made.convertVelocity = [](const void* s, double v) { return static_cast<const WorldConversions*>(s)->Velocity(v); };
+    made.convertAngularRate = [](const void* s, double v) {
+        return static_cast<const WorldConversions*>(s)->AngularRate(v);
+    };
+    made.convertQuantity = [](const void* s, long v) { return static_cast<const WorldConversions*>(s)->Quantity(v); };
+    made.convertRate = [](const void* s, double v) { return static_cast<const WorldConversions*>(s)->Rate(v); };
+    // The enemies' shots enter the collision field; the grid's origin
+    // moves with each level's field, so the passes place the player's
+    // shots themselves.
+    made.field = &w.field;
+    made.addLargeUnit = AddUnitToCollisionField;
+    made.effects = &w.effects;
+    return made;
+}
+
+void Wire(World& w)
+{
+    w.effects.projectiles->tables = w.tables;
+    w.effects.projectiles->Initialize(&ProjectileSettings(w));
+}
+
+void Reset(World& w)
+{
+    ResetOverlay(w.effects.projectiles);
+}
+
+// Every projectile ends without its end effects.
+void EndProjectiles(World& w)
+{
+    w.effects.projectiles->TerminateAll();
+    w.effects.projectiles->Update();
+}
+
+void Empty(World& w)
+{
+    EndProjectiles(w);
+}
+
+// The briefing's live background ends the shots in flight without their
+// end effects, leaving their pool's update to the step.
+void FlightClear(World& w)
+{
+    w.effects.projectiles->TerminateAll();
+}
+
 // What meets it, and the mega specials.
 
 // What the radar, the prompts, the indicator, the drones and the level
@@ -28,11 +82,11 @@ constexpr KindCollision kProjectileCollisions[] = {
 constinit const WorldKind world_kinds::Projectiles = {
     .name = "projectiles",
     .pool = PoolOf<kProjectiles>,
-    .wire = {20, wire_kinds::Projectiles},
-    .reset = {150, reset_kinds::Projectiles},
-    .empty = {150, empty_kinds::Projectiles},
-    .resume = {10, empty_kinds::Projectiles},
-    .flightClear = {10, flight_kinds::Projectiles},
+    .wire = {20, Wire},
+    .reset = {150, Reset},
+    .empty = {150, Empty},
+    .resume = {10, Empty},
+    .flightClear = {10, FlightClear},
     .stepPhase = StepPhase::AfterPrompts,
     .step = Update<kProjectiles>,
     .collisions = kProjectileCollisions,

@@ -1,4 +1,6 @@
 #include "KindRow.h"
+#include "LevelObjects.h"
+#include "ProjectileTargeting.h"
 
 using namespace kind_row;
 
@@ -12,6 +14,23 @@ constexpr KindCollision kRogueCollisions[] = {
 
 // Its making ready, clearing and starting.
 
+void Wire(World& w)
+{
+    w.enemyRogueList.tables = w.tables;
+    w.enemyRogueList.hud = &w.hud;
+    w.enemyRogueList.Initialize();
+}
+
+void Empty(World& w)
+{
+    EmptyEnemyCraft(w.enemyRogueList);
+}
+
+void MissileSearch(World& w, const Projectile& missile, MissileTargetChoice* choice)
+{
+    ConsiderEnemyCraft(w.enemyRogueList, missile, choice);
+}
+
 // What meets it, and the mega specials.
 
 // What the radar, the prompts, the indicator, the drones and the level
@@ -24,9 +43,9 @@ constinit const WorldKind world_kinds::Rogues = {
     .pool = PoolOf<kRogues>,
     .lendClock = LendGenerator<kRogues>,
     .lend = LendPlayerAndEffects<kRogues>,
-    .wire = {60, wire_kinds::Rogues},
+    .wire = {60, Wire},
     .reset = {80, Clear<kRogues>},
-    .empty = {40, empty_kinds::Rogues},
+    .empty = {40, Empty},
     .flightField = LendFlightField<kRogues>,
     .stepPhase = StepPhase::AfterPrompts,
     .step = Update<kRogues>,
@@ -34,7 +53,7 @@ constinit const WorldKind world_kinds::Rogues = {
     .shown = HasObjects<kRogues>,
     .glows = {DrawLayer::Air, 80, "rogue glows", false, Glows<kRogues>},
     .bodies = {DrawLayer::Air, 81, "rogues", false, Bodies<kRogues>},
-    .missileSearch = {30, missile_kinds::Rogues},
+    .missileSearch = {30, MissileSearch},
     .radarFamily = kRadarRogues,
     .radarVisit = radar_kinds::Rogues,
     .indicatorSource = kEnemyRogueTargets,

@@ -1,4 +1,6 @@
 #include "KindRow.h"
+#include "ProjectileTargeting.h"
+#include "WorldPools.h"
 
 using namespace kind_row;
 
@@ -20,6 +22,58 @@ constexpr KindCollision kSnakeBossCollisions[] = {
 
 // Its making ready, clearing and starting.
 
+void Lend(World& w)
+{
+    w.snakeBossList.enemyAircraftList = &w.enemyAircraftList;
+    w.snakeBossList.carrier = &w.carrier;
+    w.snakeBossList.playerAircraftList = &w.playerAircraftList;
+    w.snakeBossList.effects = &w.effects;
+}
+
+void Wire(World& w)
+{
+    LendTablesFieldAndGoodies(w, w.snakeBossList);
+    w.snakeBossList.hud = &w.hud;
+}
+
+void Empty(World& w)
+{
+    w.snakeBossList.Empty();
+}
+
+// The target points of the snake bosses alive or hit: head, units, tail and
+// tentacles, each while it is an active target.
+void ConsiderSnakeBosses(World& w, const Projectile& missile, MissileTargetChoice* choice)
+{
+    const SnakeBossList* pool = &w.snakeBossList;
+    if (pool->initialized == 0)
+        return;
+    for (const auto* boss = pool->firstObject; boss != nullptr; boss = boss->nextInList)
+    {
+        if (boss->active != 1 || (boss->state != SnakeBoss::kAlive && boss->state != SnakeBoss::kDamaged))
+            continue;
+        for (uint32_t k = 0; k < boss->targetCount; k++)
+        {
+            double score = 0.0;
+            if (!boss->IsTargetActive(k) ||
+                !missile.IsTargetAcquireable(boss->GetTargetX(k), boss->GetTargetY(k), &score) ||
+                !(score < choice->score) || boss->GetXPointer(k) == nullptr)
+                continue;
+            choice->score = score;
+            choice->alive = boss->GetIsActivePointer(k);
+            choice->acquireable = boss->GetIsAcquireablePointer(k);
+            choice->x = boss->GetXPointer(k);
+            choice->y = boss->GetYPointer(k);
+            choice->radius = boss->GetRadius(k);
+        }
+    }
+}
+
+void MissileSearch(World& w, const Projectile& missile, MissileTargetChoice* choice)
+{
+    ConsiderSnakeBosses(w, missile, choice);
+}
+
 // What meets it, and the mega specials.
 
 // What the radar, the prompts, the indicator, the drones and the level
@@ -31,11 +85,11 @@ constinit const WorldKind world_kinds::SnakeBosses = {
     .name = "snake bosses",
     .pool = PoolOf<kSnakeBosses>,
     .lendClock = LendGenerator<kSnakeBosses>,
-    .lend = lend_kinds::SnakeBosses,
-    .wire = {150, wire_kinds::SnakeBosses},
+    .lend = Lend,
+    .wire = {150, Wire},
     .prepare = {30, Prepare<kSnakeBosses>},
     .reset = {50, Clear<kSnakeBosses>},
-    .empty = {50, empty_kinds::SnakeBosses},
+    .empty = {50, Empty},
     .stepPhase = StepPhase::AfterPrompts,
     .step = StepSnakeBosses,
     .collisions = kSnakeBossCollisions,
@@ -48,7 +102,7 @@ constinit const WorldKind world_kinds::SnakeBosses = {
     .ballSearch = mega_ball_kinds::SearchSnakeBosses,
     .ballStrike = mega_ball_kinds::StrikeSnakeBoss,
     .ballCircle = mega_ball_kinds::SnakeBossCircle,
-    .missileSearch = {60, missile_kinds::SnakeBosses},
+    .missileSearch = {60, MissileSearch},
     .radarFamily = kRadarSnakeBosses,
     .radarVisit = radar_kinds::SnakeBosses,
     .tutorialFamily = kTutorialTargetSnakeBosses,
