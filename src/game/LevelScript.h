@@ -128,6 +128,8 @@ struct LevelScriptWorld
     // Whether the carrier has landed with the controlled aircraft on its deck.
     bool (*carrierLanded)(World& w) = nullptr;
 };
+// The speed a level's enemy aircraft and helicopters start at.
+inline constexpr double kLevelEnemySpeed = 32.0;
 // Fills the world's `sources.levelScript` with the game's own families.
 void InstallLevelScriptWorld(World& w);
 

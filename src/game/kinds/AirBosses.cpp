@@ -1,5 +1,9 @@
+#include "BossList.h"
+#include "IndicatorTargets.h"
 #include "KindRow.h"
+#include "PoolWalk.h"
 #include "ProjectileTargeting.h"
+#include "RadarPoints.h"
 #include "WorldPools.h"
 
 using namespace kind_row;
@@ -54,6 +58,77 @@ void MissileSearch(World& w, const Projectile& missile, MissileTargetChoice* cho
 // What the radar, the prompts, the indicator, the drones and the level
 // script see of it.
 
+using indicator_targets::Target;
+using pool_walk::Walk;
+using radar_points::Circle;
+using radar_points::Offer;
+
+// Every collision circle of every active air boss, with its radius.
+void RadarAirBosses(const World& w, RadarObjectVisitor visitor, void* context)
+{
+    Walk(&w.bossList, [&](const Boss& boss) {
+        if (boss.objectActive)
+            for (uint32_t circle = 0; circle < BossLayout::kCircles; circle++)
+                Circle(visitor, context, boss, circle);
+        return false;
+    });
+}
+
+// The air bosses the tutorial may point at: arrived and hittable.
+bool TutorialAirBosses(const World& w, TutorialTargetVisitor visitor, void* context)
+{
+    bool found = false;
+    Walk(&w.bossList, [&](const Boss& boss) {
+        found = boss.CanBeHit() && boss.arrived == 1 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
+        return found;
+    });
+    return found;
+}
+
+// Every active air boss, with its pilot's name when it has one.
+void IndicatorAirBosses(const World& w, IndicatorTargetVisitor visit, void* context)
+{
+    Walk(&w.bossList, [&](const Boss& boss) {
+        if (boss.objectActive)
+        {
+            IndicatorTarget target = Target(boss.x, boss.y, &boss);
+            target.state = static_cast<int32_t>(boss.state);
+            target.hasName = boss.pilotNamed;
+            target.name = boss.pilotName;
+            visit(context, target);
+        }
+        return false;
+    });
+}
+
+// The air bosses in the pool, alive or on their way out: the fight lasts
+// until the pool is empty.
+uint32_t LiveAirBosses(World& w)
+{
+    const BossList* pool = &w.bossList;
+    return pool->numberObjects;
+}
+
+// A level's air boss fades and shakes into place; `name` gets its pilot's
+// name when it has one.
+bool StartAirBoss(World& w, uint32_t kind, double x, double y, const char** name)
+{
+    BossList* pool = &w.bossList;
+    Boss* started = nullptr;
+    if (!pool->StartBoss(kind, x, y, 0.0, nullptr, &started) || started == nullptr)
+        return false;
+    started->BeginArrival(w.timer.clock);
+    if (name != nullptr)
+        *name = started->pilotNamed == 1 ? started->pilotName : nullptr;
+    return true;
+}
+
+void ScriptAirBosses(LevelScriptWorld& hooks)
+{
+    hooks.liveAirBosses = &LiveAirBosses;
+    hooks.startAirBoss = &StartAirBoss;
+}
+
 } // namespace
 
 // The bosses follow the ground families. The air bosses carry no drone.
@@ -80,10 +155,10 @@ constinit const WorldKind world_kinds::AirBosses = {
     .ballCircle = mega_ball_kinds::AirBossCircle,
     .missileSearch = {40, MissileSearch},
     .radarFamily = kRadarAirBosses,
-    .radarVisit = radar_kinds::AirBosses,
+    .radarVisit = RadarAirBosses,
     .tutorialFamily = kTutorialTargetAirBosses,
-    .tutorialVisit = tutorial_kinds::AirBosses,
+    .tutorialVisit = TutorialAirBosses,
     .indicatorSource = kBossTargets,
-    .indicatorVisit = indicator_kinds::AirBosses,
-    .script = script_kinds::AirBosses,
+    .indicatorVisit = IndicatorAirBosses,
+    .script = ScriptAirBosses,
 };

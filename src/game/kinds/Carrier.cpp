@@ -1,10 +1,12 @@
-#include <cmath>
-
+#include "Carrier.h"
 #include "CarrierManager.h"
+#include "IndicatorTargets.h"
 #include "KindRow.h"
+#include "RadarPoints.h"
 #include "ShellServices.h"
 #include "WorldFamilies.h"
 #include "WorldTables.h"
+#include <cmath>
 
 using namespace kind_row;
 
@@ -92,6 +94,53 @@ void Start(World& w, const GameLevel& level)
 // What the radar, the prompts, the indicator, the drones and the level
 // script see of it.
 
+using indicator_targets::Target;
+using radar_points::Circle;
+
+// The carrier while it is in play: one point per collision circle.
+void RadarCarrierDeck(const World& w, RadarObjectVisitor visitor, void* context)
+{
+    if (w.carrier.active == 0)
+        return;
+    for (uint32_t circle = 0; circle < CarrierLayout::kCircles; circle++)
+        Circle(visitor, context, w.carrier, circle);
+}
+
+void IndicatorCarrierDeck(const World& w, IndicatorTargetVisitor visit, void* context)
+{
+    if (w.carrier.active != 0)
+        visit(context, Target(w.carrier.x, w.carrier.y, &w.carrier));
+}
+
+// The world's one carrier.
+uint32_t CarrierCount(const World&)
+{
+    return 1;
+}
+
+// The carrier's drone plays while it is in play; its state is the mode (the
+// destroyed state ends the drone).
+bool CarrierObject(const World& w, uint32_t index, DroneSourceObject* out)
+{
+    const Carrier* deck = &w.carrier;
+    if (index != 0)
+        return false;
+    const CarrierPropertiesResource& record = deck->properties;
+    *out = DroneSourceObject{};
+    out->alive = deck->active != 0;
+    out->mode = deck->state;
+    out->hasDrone = record.droneSound.enabled == 1 && record.droneSound.index != Carrier::kNone;
+    out->droneCategory = out->hasDrone ? record.droneSound.index : SoundLoops::kNoCategory;
+    out->x = deck->x;
+    out->y = deck->y;
+    return true;
+}
+
+void ScriptCarrier(LevelScriptWorld& hooks)
+{
+    hooks.carrierLanded = [](World& w) { return CarrierLanded(w.carrier); };
+}
+
 } // namespace
 
 // The carrier sails over the low distortions.
@@ -111,11 +160,11 @@ constinit const WorldKind world_kinds::Carrier = {
     .shown = CarrierShown,
     .bodies = {DrawLayer::Surface, 10, "carrier", false, Bodies<kCarrier>},
     .radarFamily = kRadarCarrier,
-    .radarVisit = radar_kinds::CarrierDeck,
+    .radarVisit = RadarCarrierDeck,
     .indicatorSource = kCarrierTargets,
-    .indicatorVisit = indicator_kinds::CarrierDeck,
+    .indicatorVisit = IndicatorCarrierDeck,
     .droneType = soundSourceCarrier,
-    .droneCount = drone_kinds::CarrierCount,
-    .droneObject = drone_kinds::CarrierObject,
-    .script = script_kinds::Carrier,
+    .droneCount = CarrierCount,
+    .droneObject = CarrierObject,
+    .script = ScriptCarrier,
 };

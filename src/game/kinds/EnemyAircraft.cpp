@@ -1,6 +1,11 @@
+#include "EnemyAircraftList.h"
+#include "IndicatorTargets.h"
 #include "KindRow.h"
 #include "LevelObjects.h"
+#include "PoolWalk.h"
 #include "ProjectileTargeting.h"
+#include "RadarPoints.h"
+#include "WorldDroneSources.h"
 
 using namespace kind_row;
 
@@ -41,6 +46,60 @@ void MissileSearch(World& w, const Projectile& missile, MissileTargetChoice* cho
 // What the radar, the prompts, the indicator, the drones and the level
 // script see of it.
 
+using drone_sources::EnemyCraftObject;
+using indicator_targets::VisitEnemyCraft;
+using pool_walk::Walk;
+using radar_points::Point;
+
+void RadarEnemyAircraft(const World& w, RadarObjectVisitor visitor, void* context)
+{
+    Walk(&w.enemyAircraftList, [&](const ::EnemyAircraft& aircraft) {
+        if (aircraft.properties.hiddenFromRadar != 1)
+            Point(visitor, context, aircraft.x, aircraft.y);
+        return false;
+    });
+}
+
+void IndicatorEnemyAircraft(const World& w, IndicatorTargetVisitor visit, void* context)
+{
+    VisitEnemyCraft(&w.enemyAircraftList, visit, context);
+}
+
+bool EnemyAircraftObject(const World& w, uint32_t index, DroneSourceObject* out)
+{
+    return EnemyCraftObject(&w.enemyAircraftList, index, out);
+}
+
+uint32_t LiveEnemyAircraft(World& w)
+{
+    const EnemyAircraftList* pool = &w.enemyAircraftList;
+    return pool->numberObjects;
+}
+
+bool StartEnemyAircraft(World& w, uint32_t kind, double x, double y, double heading)
+{
+    EnemyAircraftList* pool = &w.enemyAircraftList;
+    EnemyAircraft* started = nullptr;
+    const CarrierLaunch launch = CarrierLaunchValues(&w.carrier);
+    if (!pool->StartEnemyAircraft(kind, x, y, heading, kLevelEnemySpeed, launch.present, launch.x, launch.y, launch.heading,
+                                  launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY, false,
+                                  &started) ||
+        started == nullptr)
+        return false;
+    // The newcomer shakes into place.
+    started->arrived = 0;
+    started->arrivalTime = w.timer.clock;
+    started->arrivalFade = 1.0;
+    started->arrivalJitterX = started->arrivalJitterY = 0.0;
+    return true;
+}
+
+void ScriptEnemyAircraft(LevelScriptWorld& hooks)
+{
+    hooks.liveAircraft = &LiveEnemyAircraft;
+    hooks.startAircraft = &StartEnemyAircraft;
+}
+
 } // namespace
 
 constinit const WorldKind world_kinds::EnemyAircraft = {
@@ -67,11 +126,11 @@ constinit const WorldKind world_kinds::EnemyAircraft = {
     .ballStrike = mega_ball_kinds::StrikeEnemyAircraft,
     .missileSearch = {10, MissileSearch},
     .radarFamily = kRadarEnemyAircraft,
-    .radarVisit = radar_kinds::EnemyAircraft,
+    .radarVisit = RadarEnemyAircraft,
     .indicatorSource = kEnemyAircraftTargets,
-    .indicatorVisit = indicator_kinds::EnemyAircraft,
+    .indicatorVisit = IndicatorEnemyAircraft,
     .droneType = soundSourceEnemyAircraft,
     .droneCount = SlotCount<kEnemyAircraft>,
-    .droneObject = drone_kinds::EnemyAircraftObject,
-    .script = script_kinds::EnemyAircraft,
+    .droneObject = EnemyAircraftObject,
+    .script = ScriptEnemyAircraft,
 };

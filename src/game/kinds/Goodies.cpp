@@ -1,5 +1,12 @@
+#include <cstring>
+
+#include "GoodyList.h"
+#include "IndicatorTargets.h"
 #include "KindRow.h"
 #include "LevelObjects.h"
+#include "PoolWalk.h"
+#include "RadarPoints.h"
+#include "WorldDroneSources.h"
 
 using namespace kind_row;
 
@@ -60,6 +67,78 @@ void Start(World& w, const GameLevel& level)
 // What the radar, the prompts, the indicator, the drones and the level
 // script see of it.
 
+using drone_sources::PlacedObject;
+using indicator_targets::Target;
+using pool_walk::Walk;
+using radar_points::Offer;
+using radar_points::Point;
+
+// Active goodies; a time-machine component is variant 1.
+void RadarGoodies(const World& w, RadarObjectVisitor visitor, void* context)
+{
+    Walk(&w.goodies, [&](const Goody& goody) {
+        if (goody.objectActive)
+            Point(visitor, context, goody.x, goody.y,
+                  goody.properties.componentFlag == 1 && goody.properties.componentCount != 0 ? 1 : 0);
+        return false;
+    });
+}
+
+// The goodies the tutorial may point at: active and arrived, in pool order,
+// until the visitor has found its goody.
+bool TutorialGoodies(const World& w, TutorialTargetVisitor visitor, void* context)
+{
+    bool found = false;
+    Walk(&w.goodies, [&](const Goody& goody) {
+        found = goody.objectActive && goody.arrivalDone == 1 && Offer(visitor, context, goody.x, goody.y, goody.radius);
+        return found;
+    });
+    return found;
+}
+
+// Every active goody, once: its component flag tells the indicator which of
+// the two goody arrows it counts for. Its name is the record's second text
+// with that text's flag; a text that fills its field without an end is
+// refused, so the label never reads past the goody's record.
+void IndicatorGoodies(const World& w, IndicatorTargetVisitor visit, void* context)
+{
+    Walk(&w.goodies, [&](const Goody& goody) {
+        if (goody.objectActive)
+        {
+            IndicatorTarget target = Target(goody.x, goody.y, &goody);
+            target.timeMachineComponent = goody.properties.componentFlag == 1 ? 1 : 0;
+            const char* text = goody.properties.secondText;
+            if (goody.properties.secondTextFlag == 1 &&
+                std::memchr(text, '\0', sizeof goody.properties.secondText) != nullptr)
+            {
+                target.hasName = 1;
+                target.name = text;
+            }
+            visit(context, target);
+        }
+        return false;
+    });
+}
+
+bool GoodyObject(const World& w, uint32_t index, DroneSourceObject* out)
+{
+    return PlacedObject(&w.goodies, index, &GoodyPropertiesResource::loopingSoundFlag,
+                        &GoodyPropertiesResource::loopingSoundIndex, out);
+}
+
+// A wave's goody, at the height the world places goodies at; it starts its
+// own arrival.
+bool StartWaveGoody(World& w, uint32_t kind, double x, double y)
+{
+    GoodyList* pool = &w.goodies;
+    return pool->StartGoody(kind, x, y, 32.0, false, nullptr);
+}
+
+void ScriptGoodies(LevelScriptWorld& hooks)
+{
+    hooks.startGoody = &StartWaveGoody;
+}
+
 } // namespace
 
 constinit const WorldKind world_kinds::Goodies = {
@@ -77,13 +156,13 @@ constinit const WorldKind world_kinds::Goodies = {
     .glows = {DrawLayer::Air, 40, "goody glows", false, Glows<kGoodies>},
     .bodies = {DrawLayer::Air, 41, "goodies", false, Bodies<kGoodies>},
     .radarFamily = kRadarGoodies,
-    .radarVisit = radar_kinds::Goodies,
+    .radarVisit = RadarGoodies,
     .tutorialFamily = kTutorialTargetGoodies,
-    .tutorialVisit = tutorial_kinds::Goodies,
+    .tutorialVisit = TutorialGoodies,
     .indicatorSource = kGoodyTargets,
-    .indicatorVisit = indicator_kinds::Goodies,
+    .indicatorVisit = IndicatorGoodies,
     .droneType = soundSourceGoody,
     .droneCount = SlotCount<kGoodies>,
-    .droneObject = drone_kinds::GoodyObject,
-    .script = script_kinds::Goodies,
+    .droneObject = GoodyObject,
+    .script = ScriptGoodies,
 };

@@ -1,5 +1,9 @@
+#include "GroundBossList.h"
+#include "IndicatorTargets.h"
 #include "KindRow.h"
+#include "PoolWalk.h"
 #include "ProjectileTargeting.h"
+#include "RadarPoints.h"
 #include "WorldPools.h"
 
 using namespace kind_row;
@@ -131,6 +135,115 @@ void MissileSearch(World& w, const Projectile& missile, MissileTargetChoice* cho
 // What the radar, the prompts, the indicator, the drones and the level
 // script see of it.
 
+using indicator_targets::Target;
+using pool_walk::Walk;
+using radar_points::Circle;
+using radar_points::Offer;
+
+// Every collision circle of every ground boss not yet destroyed, with its
+// radius, and the circles of their living tentacles.
+void RadarGroundBosses(const World& w, RadarObjectVisitor visitor, void* context)
+{
+    Walk(&w.groundBossList, [&](const GroundBoss& boss) {
+        if (!boss.Fighting())
+            return false;
+        for (uint32_t k = 0; k < GroundBossLayout::kCircles; k++)
+            Circle(visitor, context, boss, k);
+        for (const Tentacle& tentacle : boss.mounts.tentacles)
+        {
+            if (tentacle.active == 0)
+                continue;
+            for (uint32_t segment = 0; segment < tentacle.SegmentCount(); segment++)
+            {
+                RadarObject object;
+                object.x = tentacle.GetCollisionCircleX(segment);
+                object.y = tentacle.GetCollisionCircleY(segment);
+                object.radius = tentacle.GetCollisionCircleR();
+                visitor(context, object);
+            }
+        }
+        return false;
+    });
+}
+
+// The first ground boss that has arrived and can be hit, for the tutorial.
+bool TutorialGroundBosses(const World& w, TutorialTargetVisitor visitor, void* context)
+{
+    bool found = false;
+    Walk(&w.groundBossList, [&](const GroundBoss& boss) {
+        found = boss.Hittable() && boss.arrived != 0 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
+        return found;
+    });
+    return found;
+}
+
+// Every ground boss in the pool with its state and name; the indicator keeps
+// those alive or hit.
+void IndicatorGroundBosses(const World& w, IndicatorTargetVisitor visit, void* context)
+{
+    Walk(&w.groundBossList, [&](const GroundBoss& boss) {
+        if (boss.objectActive)
+        {
+            IndicatorTarget target = Target(boss.x, boss.y, &boss);
+            target.state = static_cast<int32_t>(boss.state);
+            target.hasName = boss.properties.indicatorLabelOn == 1 ? 1 : 0;
+            target.name = boss.properties.indicatorLabel;
+            visit(context, target);
+        }
+        return false;
+    });
+}
+
+// A ground boss's drone plays while it is alive, hit or dying; its state is
+// the mode (the destroyed state ends the drone).
+bool GroundBossObject(const World& w, uint32_t index, DroneSourceObject* out)
+{
+    const GroundBossList* pool = &w.groundBossList;
+    if (!pool->initialized || index > 0xFFFFu)
+        return false;
+    const GroundBoss* boss = pool->GetObject(static_cast<uint16_t>(index));
+    if (boss == nullptr)
+        return false;
+    const GroundBossReference& drone = boss->properties.droneSound;
+    *out = DroneSourceObject{};
+    out->alive = boss->objectActive && boss->alive;
+    out->mode = boss->state;
+    out->hasDrone = drone.used == 1 && drone.index != GroundBoss::kNone;
+    out->droneCategory = out->hasDrone ? drone.index : SoundLoops::kNoCategory;
+    out->x = boss->x;
+    out->y = boss->y;
+    return true;
+}
+
+uint32_t FightingGroundBosses(World& w)
+{
+    const GroundBossList* pool = &w.groundBossList;
+    return pool->FightingCount();
+}
+
+// A level's ground boss starts heading 0 with its line patterns along
+// bearing 0, and shakes into place over its arrival.
+bool StartGroundBoss(World& w, uint32_t kind, double x, double y, double motionSize, const char** name)
+{
+    GroundBossList* pool = &w.groundBossList;
+    GroundBoss* started = nullptr;
+    if (!pool->StartGroundBoss(kind, x, y, 0.0, motionSize, 0.0, &started) || started == nullptr)
+        return false;
+    started->arrived = 0;
+    started->arrivalStart = w.timer.clock;
+    started->arrivalFactor = 1.0;
+    started->shakeX = started->shakeY = 0.0;
+    if (started->hasName != 0)
+        *name = started->name;
+    return true;
+}
+
+void ScriptGroundBosses(LevelScriptWorld& hooks)
+{
+    hooks.fightingGroundBosses = &FightingGroundBosses;
+    hooks.startGroundBoss = &StartGroundBoss;
+}
+
 } // namespace
 
 // Every searchlight beam lies beneath every ground boss.
@@ -158,13 +271,13 @@ constinit const WorldKind world_kinds::GroundBosses = {
     .ballCircle = mega_ball_kinds::GroundBossCircle,
     .missileSearch = {50, MissileSearch},
     .radarFamily = kRadarGroundBosses,
-    .radarVisit = radar_kinds::GroundBosses,
+    .radarVisit = RadarGroundBosses,
     .tutorialFamily = kTutorialTargetGroundBosses,
-    .tutorialVisit = tutorial_kinds::GroundBosses,
+    .tutorialVisit = TutorialGroundBosses,
     .indicatorSource = kGroundBossTargets,
-    .indicatorVisit = indicator_kinds::GroundBosses,
+    .indicatorVisit = IndicatorGroundBosses,
     .droneType = soundSourceGroundBoss,
     .droneCount = SlotCount<kGroundBosses>,
-    .droneObject = drone_kinds::GroundBossObject,
-    .script = script_kinds::GroundBosses,
+    .droneObject = GroundBossObject,
+    .script = ScriptGroundBosses,
 };

@@ -1,4 +1,8 @@
+#include "GroundUnitList.h"
+#include "IndicatorTargets.h"
 #include "KindRow.h"
+#include "PoolWalk.h"
+#include "RadarPoints.h"
 #include "WorldPools.h"
 
 using namespace kind_row;
@@ -66,6 +70,67 @@ void Wake(World& w)
 // What the radar, the prompts, the indicator, the drones and the level
 // script see of it.
 
+using indicator_targets::Target;
+using pool_walk::Walk;
+using radar_points::Point;
+
+// Ground units that are not wrecks (their kind has no way to hide from the radar).
+void RadarGroundUnits(const World& w, RadarObjectVisitor visitor, void* context)
+{
+    Walk(&w.groundUnitList, [&](const GroundUnit& unit) {
+        if (unit.active != 0 && unit.state != GroundUnit::kDestroyed)
+            Point(visitor, context, unit.x, unit.y);
+        return false;
+    });
+}
+
+// Every active ground unit with its state; the indicator keeps those alive or
+// hit. The ground unit record has no radar-hidden flag (the radar shows every
+// unit not yet a wreck), so none is hidden.
+void IndicatorGroundUnits(const World& w, IndicatorTargetVisitor visit, void* context)
+{
+    Walk(&w.groundUnitList, [&](const GroundUnit& unit) {
+        if (unit.active != 0)
+        {
+            IndicatorTarget target = Target(unit.x, unit.y, &unit);
+            target.state = unit.state;
+            visit(context, target);
+        }
+        return false;
+    });
+}
+
+// A ground unit's drone plays while it is alive (its state is the mode: a
+// wreck is silent).
+bool GroundUnitObject(const World& w, uint32_t index, DroneSourceObject* out)
+{
+    const GroundUnitList* pool = &w.groundUnitList;
+    if (!pool->initialized || index > 0xFFFFu)
+        return false;
+    const GroundUnit* unit = pool->GetObject(static_cast<uint16_t>(index));
+    if (unit == nullptr)
+        return false;
+    *out = DroneSourceObject{};
+    out->alive = unit->active != 0 && unit->alive != 0;
+    out->mode = static_cast<uint32_t>(unit->state);
+    out->hasDrone = unit->record.droneSoundFlag == 1;
+    out->droneCategory = out->hasDrone ? unit->record.droneSoundIndex : SoundLoops::kNoCategory;
+    out->x = unit->x;
+    out->y = unit->y;
+    return true;
+}
+
+// The ground units alive or hit: the targets the level counts.
+uint32_t LiveGroundUnits(World& w)
+{
+    return w.groundUnitList.LiveCount();
+}
+
+void ScriptGroundUnits(LevelScriptWorld& hooks)
+{
+    hooks.liveGroundTargets = &LiveGroundUnits;
+}
+
 } // namespace
 
 // The searchlight beams glow over everything that flies.
@@ -86,11 +151,11 @@ constinit const WorldKind world_kinds::GroundUnits = {
     .glows = {DrawLayer::OverAir, 10, "ground unit glows", false, Glows<kGroundUnits>},
     .bodies = {DrawLayer::Ground, 20, "ground units", false, Bodies<kGroundUnits>},
     .radarFamily = kRadarGroundUnits,
-    .radarVisit = radar_kinds::GroundUnits,
+    .radarVisit = RadarGroundUnits,
     .indicatorSource = kGroundUnitTargets,
-    .indicatorVisit = indicator_kinds::GroundUnits,
+    .indicatorVisit = IndicatorGroundUnits,
     .droneType = soundSourceGroundUnit,
     .droneCount = SlotCount<kGroundUnits>,
-    .droneObject = drone_kinds::GroundUnitObject,
-    .script = script_kinds::GroundUnits,
+    .droneObject = GroundUnitObject,
+    .script = ScriptGroundUnits,
 };

@@ -1,6 +1,11 @@
+#include "EnemyHelicopterList.h"
+#include "IndicatorTargets.h"
 #include "KindRow.h"
 #include "LevelObjects.h"
+#include "PoolWalk.h"
 #include "ProjectileTargeting.h"
+#include "RadarPoints.h"
+#include "WorldDroneSources.h"
 
 using namespace kind_row;
 
@@ -41,6 +46,61 @@ void MissileSearch(World& w, const Projectile& missile, MissileTargetChoice* cho
 // What the radar, the prompts, the indicator, the drones and the level
 // script see of it.
 
+using drone_sources::EnemyCraftObject;
+using indicator_targets::VisitEnemyCraft;
+using pool_walk::Walk;
+using radar_points::Point;
+
+void RadarHelicopters(const World& w, RadarObjectVisitor visitor, void* context)
+{
+    Walk(&w.enemyHelicopterList, [&](const EnemyHelicopter& helicopter) {
+        if (helicopter.properties.hiddenFromRadar != 1)
+            Point(visitor, context, helicopter.x, helicopter.y);
+        return false;
+    });
+}
+
+void IndicatorHelicopters(const World& w, IndicatorTargetVisitor visit, void* context)
+{
+    VisitEnemyCraft(&w.enemyHelicopterList, visit, context);
+}
+
+bool HelicopterObject(const World& w, uint32_t index, DroneSourceObject* out)
+{
+    return EnemyCraftObject(&w.enemyHelicopterList, index, out);
+}
+
+uint32_t LiveEnemyHelicopters(World& w)
+{
+    const EnemyHelicopterList* pool = &w.enemyHelicopterList;
+    return pool->numberObjects;
+}
+
+// A level's helicopter flies in at the height the game spawns helicopters at
+// and shakes into place like an aircraft.
+bool StartEnemyHelicopter(World& w, uint32_t kind, double x, double y, double heading)
+{
+    EnemyHelicopterList* pool = &w.enemyHelicopterList;
+    EnemyHelicopter* started = nullptr;
+    const CarrierLaunch launch = CarrierLaunchValues(&w.carrier);
+    if (!pool->StartEnemyHelicopter(kind, x, y, heading, kLevelEnemySpeed, launch.present, launch.x, launch.y,
+                                    launch.heading, launch.halfSize, launch.minX, launch.maxX, launch.minY, launch.maxY,
+                                    &started) ||
+        started == nullptr)
+        return false;
+    started->arrived = 0;
+    started->arrivalTime = w.timer.clock;
+    started->arrivalFade = 1.0;
+    started->arrivalJitterX = started->arrivalJitterY = 0.0;
+    return true;
+}
+
+void ScriptHelicopters(LevelScriptWorld& hooks)
+{
+    hooks.liveHelicopters = &LiveEnemyHelicopters;
+    hooks.startHelicopter = &StartEnemyHelicopter;
+}
+
 } // namespace
 
 constinit const WorldKind world_kinds::Helicopters = {
@@ -67,11 +127,11 @@ constinit const WorldKind world_kinds::Helicopters = {
     .ballStrike = mega_ball_kinds::StrikeHelicopter,
     .missileSearch = {20, MissileSearch},
     .radarFamily = kRadarHelicopters,
-    .radarVisit = radar_kinds::Helicopters,
+    .radarVisit = RadarHelicopters,
     .indicatorSource = kEnemyHelicopterTargets,
-    .indicatorVisit = indicator_kinds::Helicopters,
+    .indicatorVisit = IndicatorHelicopters,
     .droneType = soundSourceEnemyHelicopter,
     .droneCount = SlotCount<kHelicopters>,
-    .droneObject = drone_kinds::HelicopterObject,
-    .script = script_kinds::Helicopters,
+    .droneObject = HelicopterObject,
+    .script = ScriptHelicopters,
 };

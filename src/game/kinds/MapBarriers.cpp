@@ -1,4 +1,6 @@
 #include "KindRow.h"
+#include "MapBarrierList.h"
+#include "PoolWalk.h"
 
 using namespace kind_row;
 
@@ -50,6 +52,25 @@ void Empty(World& w)
 // What the radar, the prompts, the indicator, the drones and the level
 // script see of it.
 
+using pool_walk::Walk;
+
+// Live map barriers as walls from their first end to their second.
+void RadarMapBarriers(const World& w, RadarObjectVisitor visitor, void* context)
+{
+    Walk(&w.mapBarrierList, [&](const MapBarrier& barrier) {
+        if (barrier.IsLive())
+        {
+            RadarObject object;
+            object.x = barrier.x1;
+            object.y = barrier.y1;
+            object.endX = barrier.x2;
+            object.endY = barrier.y2;
+            visitor(context, object);
+        }
+        return false;
+    });
+}
+
 } // namespace
 
 constinit const WorldKind world_kinds::MapBarriers = {
@@ -66,5 +87,5 @@ constinit const WorldKind world_kinds::MapBarriers = {
     .shown = HasObjects<kMapBarriers>,
     .bodies = {DrawLayer::Ground, 40, "map barriers", true, Bodies<kMapBarriers>},
     .radarFamily = kRadarMapBarriers,
-    .radarVisit = radar_kinds::MapBarriers,
+    .radarVisit = RadarMapBarriers,
 };

@@ -1,5 +1,9 @@
+#include "IndicatorTargets.h"
 #include "KindRow.h"
+#include "PoolWalk.h"
 #include "ProjectileTargeting.h"
+#include "RadarPoints.h"
+#include "SnakeBossList.h"
 #include "WorldPools.h"
 
 using namespace kind_row;
@@ -79,6 +83,121 @@ void MissileSearch(World& w, const Projectile& missile, MissileTargetChoice* cho
 // What the radar, the prompts, the indicator, the drones and the level
 // script see of it.
 
+using indicator_targets::Target;
+using pool_walk::Walk;
+using radar_points::Point;
+
+// Snake bosses not destroyed: the head (variant 1), every body unit and the
+// tail when it has one.
+void RadarSnakeBosses(const World& w, RadarObjectVisitor visitor, void* context)
+{
+    Walk(&w.snakeBossList, [&](const SnakeBoss& boss) {
+        if (boss.active != 1 || boss.state == SnakeBoss::kDestroyed || boss.state == SnakeBoss::kInactive)
+            return false;
+        Point(visitor, context, boss.body.headCentreX, boss.body.headCentreY, 1);
+        for (uint32_t k = 0; k < boss.properties.unitCount && k < SnakeBossLayout::kMaxUnits; k++)
+            Point(visitor, context, boss.body.units[k].centreX, boss.body.units[k].centreY);
+        if (boss.drawing.tailSpriteReady != 0)
+            Point(visitor, context, boss.body.tailCentreX, boss.body.tailCentreY);
+        return false;
+    });
+}
+
+// The snake bosses the tutorial may point at: arrived and alive or hit,
+// tested by their head. The highlight goes to the middle of the first two
+// points the boss offers homing weapons (its head and the part behind it)
+// while both are live targets, else to the one that is, else to its head.
+bool TutorialSnakeBosses(const World& w, TutorialTargetVisitor visitor, void* context)
+{
+    bool found = false;
+    Walk(&w.snakeBossList, [&](const SnakeBoss& boss) {
+        if (boss.active != 1 || (boss.state != SnakeBoss::kAlive && boss.state != SnakeBoss::kDamaged) ||
+            boss.arrived != 1)
+            return false;
+        TutorialTarget target;
+        target.x = target.highlightX = boss.body.frontX;
+        target.y = target.highlightY = boss.body.frontY;
+        target.radius = boss.body.boundingRadius;
+        const bool first = boss.IsTargetActive(0), second = boss.IsTargetActive(1);
+        if (first && second)
+        {
+            target.highlightX = 0.5 * (boss.GetTargetX(0) + boss.GetTargetX(1));
+            target.highlightY = 0.5 * (boss.GetTargetY(0) + boss.GetTargetY(1));
+        }
+        else if (first || second)
+        {
+            target.highlightX = boss.GetTargetX(first ? 0 : 1);
+            target.highlightY = boss.GetTargetY(first ? 0 : 1);
+        }
+        found = visitor(context, target);
+        return found;
+    });
+    return found;
+}
+
+// Every snake boss in its pool, by its head; the indicator keeps those alive or hit.
+void IndicatorSnakeBosses(const World& w, IndicatorTargetVisitor visit, void* context)
+{
+    Walk(&w.snakeBossList, [&](const SnakeBoss& boss) {
+        if (boss.active == 1)
+        {
+            IndicatorTarget target = Target(boss.body.frontX, boss.body.frontY, &boss);
+            target.state = static_cast<int32_t>(boss.state);
+            target.hasName = boss.properties.indicatorLabelOn == 1 ? 1 : 0;
+            target.name = boss.properties.indicatorLabel;
+            visit(context, target);
+        }
+        return false;
+    });
+}
+
+// A snake boss's drone comes from its head while it is in play; its state is
+// the mode (the destroyed state ends the drone).
+bool SnakeBossObject(const World& w, uint32_t index, DroneSourceObject* out)
+{
+    const SnakeBossList* pool = &w.snakeBossList;
+    if (pool->initialized == 0 || index > 0xFFFFu)
+        return false;
+    const SnakeBoss* boss = pool->GetObject(static_cast<uint16_t>(index));
+    if (boss == nullptr)
+        return false;
+    const SnakeBossReference& drone = boss->properties.droneSound;
+    *out = DroneSourceObject{};
+    out->alive = boss->active == 1;
+    out->mode = boss->state;
+    out->hasDrone = drone.used == 1 && drone.index != SnakeBossLayout::kNone;
+    out->droneCategory = out->hasDrone ? drone.index : SoundLoops::kNoCategory;
+    out->x = boss->body.frontX;
+    out->y = boss->body.frontY;
+    return true;
+}
+
+uint32_t FightingSnakeBosses(World& w)
+{
+    const SnakeBossList* pool = &w.snakeBossList;
+    return pool->FightingCount();
+}
+
+// A level's snake boss heads along +y and shakes into place; its name, when
+// it has one, is announced.
+bool StartLevelSnakeBoss(World& w, uint32_t kind, double x, double y, const char** name)
+{
+    SnakeBossList* pool = &w.snakeBossList;
+    SnakeBoss* started = nullptr;
+    if (!pool->StartSnakeBoss(kind, x, y, 0.0, &started) || started == nullptr)
+        return false;
+    started->BeginArrival(w.timer.clock);
+    if (started->hasName == 1)
+        *name = started->displayName;
+    return true;
+}
+
+void ScriptSnakeBosses(LevelScriptWorld& hooks)
+{
+    hooks.fightingSnakeBosses = &FightingSnakeBosses;
+    hooks.startSnakeBoss = &StartLevelSnakeBoss;
+}
+
 } // namespace
 
 constinit const WorldKind world_kinds::SnakeBosses = {
@@ -104,13 +223,13 @@ constinit const WorldKind world_kinds::SnakeBosses = {
     .ballCircle = mega_ball_kinds::SnakeBossCircle,
     .missileSearch = {60, MissileSearch},
     .radarFamily = kRadarSnakeBosses,
-    .radarVisit = radar_kinds::SnakeBosses,
+    .radarVisit = RadarSnakeBosses,
     .tutorialFamily = kTutorialTargetSnakeBosses,
-    .tutorialVisit = tutorial_kinds::SnakeBosses,
+    .tutorialVisit = TutorialSnakeBosses,
     .indicatorSource = kSnakeBossTargets,
-    .indicatorVisit = indicator_kinds::SnakeBosses,
+    .indicatorVisit = IndicatorSnakeBosses,
     .droneType = soundSourceSnakeBoss,
     .droneCount = SlotCount<kSnakeBosses>,
-    .droneObject = drone_kinds::SnakeBossObject,
-    .script = script_kinds::SnakeBosses,
+    .droneObject = SnakeBossObject,
+    .script = ScriptSnakeBosses,
 };

@@ -1,4 +1,8 @@
 #include "KindRow.h"
+#include "PoolWalk.h"
+#include "RadarPoints.h"
+#include "TeleporterList.h"
+#include "WorldDroneSources.h"
 
 using namespace kind_row;
 
@@ -60,6 +64,41 @@ void Start(World& w, const GameLevel& level)
 // What the radar, the prompts, the indicator, the drones and the level
 // script see of it.
 
+using drone_sources::PlacedObject;
+using pool_walk::Walk;
+using radar_points::Offer;
+using radar_points::Point;
+
+// Active teleporters, whatever their state.
+void RadarTeleporters(const World& w, RadarObjectVisitor visitor, void* context)
+{
+    Walk(&w.teleporterList, [&](const Teleporter& teleporter) {
+        if (teleporter.objectActive)
+            Point(visitor, context, teleporter.x, teleporter.y);
+        return false;
+    });
+}
+
+// The teleporters the tutorial may point at: active, ready or hit, in pool
+// order, until the visitor has found its teleporter.
+bool TutorialTeleporters(const World& w, TutorialTargetVisitor visitor, void* context)
+{
+    bool found = false;
+    Walk(&w.teleporterList, [&](const Teleporter& teleporter) {
+        found = teleporter.objectActive &&
+                (teleporter.state == Teleporter::kReady || teleporter.state == Teleporter::kHit) &&
+                Offer(visitor, context, teleporter.x, teleporter.y, teleporter.collisionRadius);
+        return found;
+    });
+    return found;
+}
+
+bool TeleporterObject(const World& w, uint32_t index, DroneSourceObject* out)
+{
+    return PlacedObject(&w.teleporterList, index, &TeleporterPropertiesResource::droneSoundFlag,
+                        &TeleporterPropertiesResource::droneSoundIndex, out);
+}
+
 } // namespace
 
 void TeleporterStartPoint(World& w, uint32_t number, double* x, double* y)
@@ -89,10 +128,10 @@ constinit const WorldKind world_kinds::Teleporters = {
     .glows = {DrawLayer::Surface, 20, "teleporter glows", false, Glows<kTeleporters>},
     .bodies = {DrawLayer::Surface, 21, "teleporters", false, Bodies<kTeleporters>},
     .radarFamily = kRadarTeleporters,
-    .radarVisit = radar_kinds::Teleporters,
+    .radarVisit = RadarTeleporters,
     .tutorialFamily = kTutorialTargetTeleporters,
-    .tutorialVisit = tutorial_kinds::Teleporters,
+    .tutorialVisit = TutorialTeleporters,
     .droneType = soundSourceTeleporter,
     .droneCount = SlotCount<kTeleporters>,
-    .droneObject = drone_kinds::TeleporterObject,
+    .droneObject = TeleporterObject,
 };
