@@ -68,7 +68,6 @@
 #include "SoundLoops.h"
 #include "GoodyPowers.h"
 #include "WorldDroneSources.h"
-#include "WorldKindParts.h"
 #include "WorldKinds.h"
 #include "SpriteManager.h"
 #include "TileLayer.h"

@@ -13,7 +13,6 @@
 #include "Projectile.h"
 #include "ProjectileList.h"
 #include "SnakeBossList.h"
-#include "WorldKindParts.h"
 #include "WorldKinds.h"
 
 

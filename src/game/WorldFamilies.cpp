@@ -38,7 +38,6 @@
 #include "WarpNexus.h"
 #include "WeatherEffects.h"
 #include "World.h"
-#include "WorldKindParts.h"
 #include "WorldKinds.h"
 #include "WorldTables.h"
 

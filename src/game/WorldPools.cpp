@@ -31,7 +31,6 @@
 #include "TileLayer.h"
 #include "World.h"
 #include "WorldEffects.h"
-#include "WorldKindParts.h"
 #include "WorldKinds.h"
 #include "WorldTables.h"
 
