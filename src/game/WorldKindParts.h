@@ -132,43 +132,6 @@ void SnakeBosses(World& w, const Projectile& missile, MissileTargetChoice* choic
 void AirBarriers(World& w, const Projectile& missile, MissileTargetChoice* choice);
 } // namespace missile_kinds
 
-// What meets a collision entry of each family: a bullet or beam of the
-// player's side (Shot), a bomb of the player's (Bomb), the controlled
-// aircraft at (x, y) (Ship), the controlled and the enemy aircraft blocked
-// (ShipBlocked, CraftBlocked); and the enemies' shots meeting the carrier.
-namespace collision_kinds {
-void ShotEnemyAircraft(World& w, Projectile& shot, uint16_t index);
-void ShotHelicopter(World& w, Projectile& shot, uint16_t index);
-void ShotRogue(World& w, Projectile& shot, uint16_t index);
-void ShotParachute(World& w, Projectile& shot, uint16_t index);
-void ShotGoody(World& w, Projectile& shot, uint16_t index);
-void ShotTeleporter(World& w, Projectile& shot, uint16_t index);
-void ShotMapBarrier(World& w, Projectile& shot, uint16_t index);
-void ShotSnakeBoss(World& w, Projectile& shot, uint16_t index);
-void ShotGroundBoss(World& w, Projectile& shot, uint16_t index);
-void ShotTentacle(World& w, Projectile& shot, uint16_t index);
-void ShotAirBoss(World& w, Projectile& shot, uint16_t index);
-void ShotGroundUnit(World& w, Projectile& shot, uint16_t index);
-void ShotAirBarrier(World& w, Projectile& shot, uint16_t index);
-void BombGroundBoss(World& w, Projectile& bomb, uint16_t index);
-void BombGroundUnit(World& w, Projectile& bomb, uint16_t index);
-void ShipGoody(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
-void ShipTeleporter(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
-void ShipAirBarrier(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
-void ShipEnemyProjectile(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
-void ShipEnemyAircraft(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
-void ShipHelicopter(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
-void ShipRogue(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
-void ShipAirBoss(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
-void ShipSnakeBoss(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
-void ShipTentacle(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
-void ShipFlak(World& w, PlayerAircraft& ship, double x, double y, uint16_t index);
-void ShipBlockedByMapBarrier(World& w, PlayerAircraft& ship, const BlockedMotion& motion, bool canTouch,
-                             uint16_t index);
-void CraftBlockedByMapBarrier(World& w, EnemyPushedCraft& craft, const BlockedMotion& motion, uint16_t index);
-void EnemyShotCarrier(World& w, Projectile& shot);
-} // namespace collision_kinds
-
 // Each fills the level script's hooks that count and start its kind.
 namespace script_kinds {
 void EnemyAircraft(LevelScriptWorld& hooks);
@@ -238,34 +201,3 @@ bool CarrierObject(const World& w, uint32_t slot, DroneSourceObject* out);
 uint32_t AmbientEmitterCount(const World& w);
 bool AmbientEmitterObject(const World& w, uint32_t slot, DroneSourceObject* out);
 } // namespace drone_kinds
-
-// Each strikes the objects of its kind the mega bomb's ring passes over.
-namespace mega_bomb_kinds {
-void EnemyAircraft(World& w);
-void Helicopters(World& w);
-void AirBarriers(World& w);
-void AirBosses(World& w);
-void SnakeBosses(World& w);
-void GroundBosses(World& w);
-} // namespace mega_bomb_kinds
-
-// The mega ball's beams: the search of a kind's objects in range, the strike
-// of one, whether one is gone and the point of a boss's circle.
-namespace mega_ball_kinds {
-void SearchEnemyAircraft(World& w, double now);
-void SearchHelicopters(World& w, double now);
-void SearchAirBarriers(World& w, double now);
-void SearchAirBosses(World& w, double now);
-void SearchSnakeBosses(World& w, double now);
-void SearchGroundBosses(World& w, double now);
-void StrikeEnemyAircraft(World& w, uint16_t unit);
-void StrikeHelicopter(World& w, uint16_t unit);
-void StrikeAirBarrier(World& w, uint16_t unit);
-void StrikeAirBoss(World& w, uint16_t unit);
-void StrikeSnakeBoss(World& w, uint16_t unit);
-void StrikeGroundBoss(World& w, uint16_t unit);
-bool GroundBossGone(const World& w, uint16_t unit);
-void AirBossCircle(const World& w, uint16_t unit, uint32_t circle, double* x, double* y);
-void SnakeBossCircle(const World& w, uint16_t unit, uint32_t circle, double* x, double* y);
-void GroundBossCircle(const World& w, uint16_t unit, uint32_t circle, double* x, double* y);
-} // namespace mega_ball_kinds
