@@ -11,7 +11,6 @@
 #include "World.h"
 #include "WorldEffects.h"
 #include "WorldKindList.h"
-#include "WorldKindParts.h"
 #include "WorldKinds.h"
 
 namespace kind_row {

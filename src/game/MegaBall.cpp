@@ -1,54 +1,21 @@
 #include "MegaBall.h"
+#include "MegaBallBeams.h"
 #include "World.h"
 
 #include <GL/gl.h>
 
 #include <cmath>
 
-#include "AirBarrier.h"
-#include "AirBarrierList.h"
-#include "Boss.h"
-#include "BossList.h"
-#include "DamageRules.h"
 #include "DistortionList.h"
-#include "EnemyAircraft.h"
-#include "EnemyAircraftList.h"
-#include "EnemyHelicopter.h"
-#include "EnemyHelicopterList.h"
 #include "Game.h"
-#include "GoodyPropertiesResource.h"
-#include "GroundBoss.h"
-#include "GroundBossList.h"
-#include "PlayerAircraftList.h"
-#include "SnakeBoss.h"
-#include "SnakeBossList.h"
 #include "GoodyPowers.h"
+#include "GoodyPropertiesResource.h"
+#include "PlayerAircraftList.h"
 #include "SpriteImage.h"
 #include "VideoTimer.h"
-#include "WorldKindParts.h"
 #include "WorldKinds.h"
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kPushMagnitude = 256.0;
-// A beam reaches its target, and draws back, in a quarter second.
-constexpr double kBeamRate = 4.0;
-constexpr double kBeamStagger = 0.25;
-constexpr uint16_t kNoUnit = 0xE0FF; // the low 16 bits of 99999999
-constexpr int kRimSteps = 32;
-
-// The time on the clock of the world it happens in.
-double Now(const World& w)
-{
-    return w.timer.clock;
-}
-
-// The step the world's clock moves by.
-double FrameTime(const World& w)
-{
-    return w.timer.FrameDuration();
-}
+namespace mega_ball {
 
 bool Held(World& w, uint16_t type, uint16_t unit)
 {
@@ -75,8 +42,6 @@ int32_t FreeBeam(World& w, double now)
     return -1;
 }
 
-// Gives beam `b` its target: the family, the pool index, for a boss the
-// circle that was in range, the words the beam follows.
 void AimBeam(World& w, int32_t b, double now, MegaBallTarget type, uint16_t unit, uint32_t circle,
              const uint32_t* active, const double* x, const double* y)
 {
@@ -95,99 +60,28 @@ void AimBeam(World& w, int32_t b, double now, MegaBallTarget type, uint16_t unit
     PlaySpecialSound(w.megaBall.goodyMegaBallHasBeamSound, w.megaBall.goodyMegaBallBeamSoundIndex);
 }
 
-// The craft of one pool (aircraft or helicopters) by their positions.
-template <typename List> void TakeCraftTargets(World& w, double now, List& pool, MegaBallTarget type)
+} // namespace mega_ball
+
+using namespace mega_ball;
+
+namespace {
+
+// A beam reaches its target, and draws back, in a quarter second.
+constexpr double kBeamRate = 4.0;
+constexpr double kBeamStagger = 0.25;
+constexpr uint16_t kNoUnit = 0xE0FF; // the low 16 bits of 99999999
+constexpr int kRimSteps = 32;
+
+// The time on the clock of the world it happens in.
+double Now(const World& w)
 {
-    if (!pool.initialized)
-        return;
-    for (auto* craft = pool.GetFirstLinkedObject(); craft != nullptr; craft = pool.GetNextLinkedObject())
-    {
-        const uint16_t unit = List::SlotOf(craft)->listIndex;
-        if (Held(w, type, unit) || !InRange(w, craft->x, craft->y))
-            continue;
-        const int32_t b = FreeBeam(w, now);
-        if (b >= 0)
-            AimBeam(w, b, now, type, unit, 0, &craft->active, &craft->x, &craft->y);
-    }
+    return w.timer.clock;
 }
 
-// Air barriers by their anchor points; the beam follows the centre point.
-void TakeAirBarrierTargets(World& w, double now)
+// The step the world's clock moves by.
+double FrameTime(const World& w)
 {
-    AirBarrierList* pool = &w.airBarrierList;
-    if (!pool->initialized)
-        return;
-    for (AirBarrier* barrier = pool->GetFirstLinkedObject(); barrier != nullptr;
-         barrier = pool->GetNextLinkedObject())
-    {
-        const uint16_t unit = AirBarrierList::SlotOf(barrier)->listIndex;
-        if (Held(w, kMegaBallAirBarrier, unit) || !InRange(w, barrier->anchorX, barrier->anchorY))
-            continue;
-        const int32_t b = FreeBeam(w, now);
-        if (b >= 0)
-            AimBeam(w, b, now, kMegaBallAirBarrier, unit, 0, &barrier->active, &barrier->midX, &barrier->midY);
-    }
-}
-
-// The first of a boss's `count` circles whose centre is in range; `count` when none is.
-template <typename AnyBoss> uint32_t FirstCircleInRange(World& w, const AnyBoss& boss, uint32_t count)
-{
-    uint32_t circle = 0;
-    double cx = 0.0, cy = 0.0;
-    while (circle < count && !(boss.GetCollisionCircleInformation(circle, &cx, &cy, nullptr) && InRange(w, cx, cy)))
-        circle++;
-    return circle;
-}
-
-// Bosses by their collision circles: the first circle in range gives the
-// boss a beam, which follows the boss's own position (a snake boss's head).
-void TakeAirBossTargets(World& w, double now)
-{
-    BossList* bosses = &w.bossList;
-    for (Boss* boss = bosses->initialized != 0 ? bosses->GetFirstLinkedObject() : nullptr; boss != nullptr;
-         boss = bosses->GetNextLinkedObject())
-    {
-        const uint16_t unit = BossList::SlotOf(boss)->listIndex;
-        const uint32_t count = boss->properties.circleCount;
-        const uint32_t circle = Held(w, kMegaBallAirBoss, unit) ? count : FirstCircleInRange(w, *boss, count);
-        const int32_t b = circle < count ? FreeBeam(w, now) : -1;
-        if (b >= 0)
-            AimBeam(w, b, now, kMegaBallAirBoss, unit, circle, &boss->present, &boss->x, &boss->y);
-    }
-}
-
-void TakeSnakeBossTargets(World& w, double now)
-{
-    SnakeBossList* snakes = &w.snakeBossList;
-    for (SnakeBoss* boss = snakes->initialized != 0 ? snakes->GetFirstLinkedObject() : nullptr; boss != nullptr;
-         boss = snakes->GetNextLinkedObject())
-    {
-        const uint16_t unit = SnakeBossList::SlotOf(boss)->listIndex;
-        const uint32_t count = boss->GetNumberCollisionCircles();
-        const uint32_t circle = Held(w, kMegaBallSnakeBoss, unit) ? count : FirstCircleInRange(w, *boss, count);
-        const int32_t b = circle < count ? FreeBeam(w, now) : -1;
-        if (b >= 0)
-            AimBeam(w, b, now, kMegaBallSnakeBoss, unit, circle, &boss->active, &boss->body.headCentreX, &boss->body.headCentreY);
-    }
-}
-
-// A ground boss stays in its pool as a wreck: only one that can still be
-// hit draws a beam (its kind's `ballGone` tells the beam when it no longer
-// can).
-void TakeGroundBossTargets(World& w, double now)
-{
-    GroundBossList* grounds = &w.groundBossList;
-    for (GroundBoss* boss = grounds->initialized ? grounds->GetFirstLinkedObject() : nullptr; boss != nullptr;
-         boss = grounds->GetNextLinkedObject())
-    {
-        const uint16_t unit = GroundBossList::SlotOf(boss)->listIndex;
-        const uint32_t count = boss->properties.circleCount;
-        const uint32_t circle =
-            !boss->Hittable() || Held(w, kMegaBallGroundBoss, unit) ? count : FirstCircleInRange(w, *boss, count);
-        const int32_t b = circle < count ? FreeBeam(w, now) : -1;
-        if (b >= 0)
-            AimBeam(w, b, now, kMegaBallGroundBoss, unit, circle, nullptr, &boss->x, &boss->y);
-    }
+    return w.timer.FrameDuration();
 }
 
 // Whether the target of beam `b` died or left: its kind says, or else its
@@ -209,27 +103,6 @@ void RememberTargetPoint(World& w, uint32_t b)
     if (kind != nullptr && kind->ballCircle != nullptr)
         kind->ballCircle(w, w.megaBall.goodyMegaBallUnitIndex[b], w.megaBall.goodyMegaBallTargetIndex[b],
                          &w.megaBall.goodyMegaBallLastX[b], &w.megaBall.goodyMegaBallLastY[b]);
-}
-
-// An aircraft or a helicopter struck: damaged at its own position and pushed
-// away from the sphere, destroyed or not; a kill counts and, in the survival
-// game, brings a replacement.
-template <typename List, typename Craft>
-void StrikeCraft(World& w, List& pool, uint16_t unit, bool (Craft::*damage)(double, double, double), CombatEvent kill,
-                 bool (*replace)(World&, uint32_t))
-{
-    Craft* craft = pool.GetClampedObject(unit);
-    if (craft == nullptr)
-        return;
-    const double tx = craft->x, ty = craft->y;
-    if ((craft->*damage)(w.megaBall.goodyMegaBallEnemyDamage, tx, ty))
-    {
-        CountSpecialKill(w, craft->properties.destructionScore, craft->properties.destructionScorePerLevel, kill);
-        if (SurvivalGame())
-            replace(w, craft->resourceIndex);
-    }
-    craft->InitiateExtraPush(kPushMagnitude,
-                             kPi / 2.0 - std::atan2(ty - w.megaBall.goodyMegaBallY, tx - w.megaBall.goodyMegaBallX));
 }
 
 // The target of beam `b` struck once, as its kind strikes it.
@@ -355,116 +228,6 @@ void DrawBeams(const World& w, double cx, double cy)
 }
 
 } // namespace
-
-// Only aircraft, helicopters and air barriers are replaced in the survival
-// game; no boss is pushed.
-namespace mega_ball_kinds {
-
-void SearchEnemyAircraft(World& w, double now)
-{
-    TakeCraftTargets(w, now, w.enemyAircraftList, kMegaBallEnemyAircraft);
-}
-
-void SearchHelicopters(World& w, double now)
-{
-    TakeCraftTargets(w, now, w.enemyHelicopterList, kMegaBallHelicopter);
-}
-
-void SearchAirBarriers(World& w, double now)
-{
-    TakeAirBarrierTargets(w, now);
-}
-
-void SearchAirBosses(World& w, double now)
-{
-    TakeAirBossTargets(w, now);
-}
-
-void SearchSnakeBosses(World& w, double now)
-{
-    TakeSnakeBossTargets(w, now);
-}
-
-void SearchGroundBosses(World& w, double now)
-{
-    TakeGroundBossTargets(w, now);
-}
-
-void StrikeEnemyAircraft(World& w, uint16_t unit)
-{
-    StrikeCraft(w, w.enemyAircraftList, unit, &EnemyAircraft::DamageAircraft, kCombatEnemyAircraftDestroyed,
-                &StartReplacementEnemyAircraft);
-}
-
-void StrikeHelicopter(World& w, uint16_t unit)
-{
-    StrikeCraft(w, w.enemyHelicopterList, unit, &EnemyHelicopter::DamageHelicopter, kCombatHelicopterDestroyed,
-                &StartReplacementEnemyHelicopter);
-}
-
-void StrikeAirBarrier(World& w, uint16_t unit)
-{
-    AirBarrier* barrier = w.airBarrierList.GetClampedObject(unit);
-    if (barrier != nullptr &&
-        barrier->DamageAirBarrier(w.megaBall.goodyMegaBallEnemyDamage, barrier->midX, barrier->midY))
-    {
-        CountSpecialKill(w, barrier->record.score, barrier->record.scorePerLevel, kCombatAirBarrierDestroyed);
-        if (SurvivalGame())
-            StartReplacementAirBarrier(w, barrier->recordIndex);
-    }
-}
-
-void StrikeAirBoss(World& w, uint16_t unit)
-{
-    Boss* boss = w.bossList.GetClampedObject(unit);
-    if (boss != nullptr && boss->DamageBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->x, boss->y))
-        CountSpecialKill(w, boss->properties.baseScore, boss->properties.scorePerLevel, kCombatAirBossDestroyed);
-}
-
-void StrikeSnakeBoss(World& w, uint16_t unit)
-{
-    SnakeBoss* boss = w.snakeBossList.GetClampedObject(unit);
-    if (boss != nullptr &&
-        boss->DamageSnakeBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->body.headCentreX, boss->body.headCentreY))
-        CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
-                         kCombatSnakeBossDestroyed);
-}
-
-void StrikeGroundBoss(World& w, uint16_t unit)
-{
-    GroundBoss* boss = w.groundBossList.GetClampedObject(unit);
-    if (boss != nullptr && boss->DamageGroundBoss(w.megaBall.goodyMegaBallEnemyDamage, boss->x, boss->y))
-        CountSpecialKill(w, boss->properties.destructionScore, boss->properties.destructionScorePerLevel,
-                         GroundBossKillEvent(*boss));
-}
-
-// A ground boss keeps no active word: its beam's target is gone when it can
-// no longer be hit.
-bool GroundBossGone(const World& w, uint16_t unit)
-{
-    const GroundBoss* boss = w.groundBossList.GetClampedObject(unit);
-    return boss == nullptr || !boss->Hittable();
-}
-
-void AirBossCircle(const World& w, uint16_t unit, uint32_t circle, double* x, double* y)
-{
-    if (const Boss* boss = w.bossList.GetClampedObject(unit))
-        boss->GetCollisionCircleInformation(circle, x, y, nullptr);
-}
-
-void SnakeBossCircle(const World& w, uint16_t unit, uint32_t circle, double* x, double* y)
-{
-    if (const SnakeBoss* boss = w.snakeBossList.GetClampedObject(unit))
-        boss->GetCollisionCircleInformation(circle, x, y, nullptr);
-}
-
-void GroundBossCircle(const World& w, uint16_t unit, uint32_t circle, double* x, double* y)
-{
-    if (const GroundBoss* boss = w.groundBossList.GetClampedObject(unit))
-        boss->GetCollisionCircleInformation(circle, x, y, nullptr);
-}
-
-} // namespace mega_ball_kinds
 
 void StartSpecialMegaBall(World& w, const GoodyPropertiesResource* goody)
 {

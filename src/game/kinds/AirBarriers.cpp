@@ -5,6 +5,10 @@
 #include "RadarPoints.h"
 #include "WorldPools.h"
 
+#include "CollisionMeetings.h"
+#include "MegaBallBeams.h"
+#include "MegaBomb.h"
+
 using namespace kind_row;
 
 namespace {
@@ -18,12 +22,6 @@ void StepAirBarriers(World& w)
         w.airBarrierList.SetTargets(aircraft->x, aircraft->y, aircraft->GetVelocityX(), aircraft->GetVelocityY());
     w.airBarrierList.Update();
 }
-
-constexpr KindCollision kAirBarrierCollisions[] = {
-    {.family = kCollisionAirBarrier,
-     .shotMeets = collision_kinds::ShotAirBarrier,
-     .shipAlways = true,
-     .shipMeets = collision_kinds::ShipAirBarrier}};
 
 // Its making ready, clearing and starting.
 
@@ -92,6 +90,138 @@ void MissileSearch(World& w, const Projectile& missile, MissileTargetChoice* cho
 
 // What meets it, and the mega specials.
 
+// A bullet or beam of the player's side against a live air barrier: the
+// barrier's test gives the struck circle (or the beam point) and whether that
+// part takes damage; the damage is graded on it, and a part that takes none
+// still shows the hit.
+void ProjectileMeetsAirBarrier(World& w, Projectile& projectile, uint16_t index)
+{
+    AirBarrier* barrier = w.airBarrierList.LiveBarrier(index);
+    const double px = projectile.positionX, py = projectile.positionY;
+    if (barrier == nullptr || barrier->record.solidFlag != 1 || !barrier->WithinReach(px, py, 0.0))
+        return;
+    double cx = 0.0, cy = 0.0, r2 = 0.0;
+    bool damageable = false;
+    if (!barrier->IsColliding(px, py, &cx, &cy, &r2, &damageable))
+        return;
+    double ix = 0.0, iy = 0.0;
+    const double q = ComputeImpact(cx, cy, px, py, projectile.velocityX, projectile.velocityY, &ix, &iy);
+    const double damage = damageable ? GradedDamage(meeting::Power(projectile), q, r2) : 0.0;
+    if (!damageable || damage > 0.0)
+        DamageAirBarrier(w, barrier, damage, px, py, projectile.owner);
+    projectile.Terminate(true);
+}
+
+// The controlled aircraft against a live, solid air barrier: moved out of
+// the beam, hurt by its contact damage at most every half second, and pushed
+// away when the barrier pushes.
+void ShipMeetsAirBarrier(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    AirBarrier* barrier = w.airBarrierList.LiveBarrier(index);
+    const double r = ship.collisionRadius;
+    // Wrecked, falling and lost aircraft pass through, and so does one on a carrier's run.
+    if (barrier == nullptr || barrier->record.solidFlag != 1 || ship.mode == PlayerAircraft::Wrecked ||
+        ship.mode == PlayerAircraft::DeathFall || ship.mode == PlayerAircraft::Lost || CarrierRunUnderway(w.carrier) ||
+        !barrier->WithinReach(x, y, r))
+        return;
+    double nx = 0.0, ny = 0.0, bearing = 0.0;
+    if (!barrier->IsShipColliding(x, y, r, &nx, &ny, &bearing))
+        return;
+    ship.x = nx;
+    ship.y = ny;
+    const double now = meeting::Now(w);
+    if (now > w.hits.nextAirBarrierDamageTime)
+    {
+        if (PlayerAircraftVulnerable(ship))
+            DamagePlayerAircraft(w, barrier->shipDamage, nx, ny, true);
+        w.hits.nextAirBarrierDamageTime = now + 0.5;
+    }
+    if (barrier->pushFlag != 0)
+    {
+        ship.InitiateExtraPush(barrier->pushStrength, bearing);
+        barrier->StartImpactExplosion(nx, ny);
+    }
+}
+
+void ShotAirBarrier(World& w, Projectile& shot, uint16_t index)
+{
+    ProjectileMeetsAirBarrier(w, shot, index);
+}
+
+void ShipAirBarrier(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    ShipMeetsAirBarrier(w, ship, x, y, index);
+}
+
+constexpr KindCollision kAirBarrierCollisions[] = {
+    {.family = kCollisionAirBarrier,
+     .shotMeets = ShotAirBarrier,
+     .shipAlways = true,
+     .shipMeets = ShipAirBarrier}};
+
+// The air barriers the ring passes over, by their anchor points: struck at
+// the anchor; a kill counts and, in the survival game, brings a replacement.
+void StrikeAirBarriers(World& w)
+{
+    AirBarrierList* pool = &w.airBarrierList;
+    if (!pool->initialized)
+        return;
+    AirBarrier* next = nullptr;
+    for (AirBarrier* barrier = pool->GetFirstLinkedObject(); barrier != nullptr; barrier = next)
+    {
+        next = AirBarrierList::SlotOf(barrier)->nextInList;
+        if (!barrier->IsLive() ||
+            !MegaBombStrikes(barrier->anchorX - w.megaBomb.goodyMegaBombX, barrier->anchorY - w.megaBomb.goodyMegaBombY,
+                             w.megaBomb.goodyMegaBombCurrentRadius, w.megaBomb.goodyMegaBombLastRadiusSquared) ||
+            !barrier->DamageAirBarrier(w.megaBomb.goodyMegaBombEnemyDamage, barrier->anchorX, barrier->anchorY))
+            continue;
+        CountSpecialKill(w, barrier->record.score, barrier->record.scorePerLevel, kCombatAirBarrierDestroyed);
+        if (SurvivalGame())
+            StartReplacementAirBarrier(w, barrier->recordIndex);
+    }
+}
+
+void MegaBombAirBarriers(World& w)
+{
+    StrikeAirBarriers(w);
+}
+
+// Air barriers by their anchor points; the beam follows the centre point.
+void TakeAirBarrierTargets(World& w, double now)
+{
+    AirBarrierList* pool = &w.airBarrierList;
+    if (!pool->initialized)
+        return;
+    for (AirBarrier* barrier = pool->GetFirstLinkedObject(); barrier != nullptr;
+         barrier = pool->GetNextLinkedObject())
+    {
+        const uint16_t unit = AirBarrierList::SlotOf(barrier)->listIndex;
+        if (mega_ball::Held(w, kMegaBallAirBarrier, unit) || !mega_ball::InRange(w, barrier->anchorX, barrier->anchorY))
+            continue;
+        const int32_t b = mega_ball::FreeBeam(w, now);
+        if (b >= 0)
+            mega_ball::AimBeam(w, b, now, kMegaBallAirBarrier, unit, 0, &barrier->active, &barrier->midX,
+                               &barrier->midY);
+    }
+}
+
+void SearchAirBarriers(World& w, double now)
+{
+    TakeAirBarrierTargets(w, now);
+}
+
+void StrikeAirBarrier(World& w, uint16_t unit)
+{
+    AirBarrier* barrier = w.airBarrierList.GetClampedObject(unit);
+    if (barrier != nullptr &&
+        barrier->DamageAirBarrier(w.megaBall.goodyMegaBallEnemyDamage, barrier->midX, barrier->midY))
+    {
+        CountSpecialKill(w, barrier->record.score, barrier->record.scorePerLevel, kCombatAirBarrierDestroyed);
+        if (SurvivalGame())
+            StartReplacementAirBarrier(w, barrier->recordIndex);
+    }
+}
+
 // What the radar, the prompts, the indicator, the drones and the level
 // script see of it.
 
@@ -159,10 +289,10 @@ constinit const WorldKind world_kinds::AirBarriers = {
     .shown = HasObjects<kAirBarriers>,
     .bodies = {DrawLayer::Air, 10, "air barriers", true, Bodies<kAirBarriers>},
     .areaRank = 30,
-    .bombStrike = mega_bomb_kinds::AirBarriers,
+    .bombStrike = MegaBombAirBarriers,
     .ballTarget = kMegaBallAirBarrier,
-    .ballSearch = mega_ball_kinds::SearchAirBarriers,
-    .ballStrike = mega_ball_kinds::StrikeAirBarrier,
+    .ballSearch = SearchAirBarriers,
+    .ballStrike = StrikeAirBarrier,
     .missileSearch = {70, MissileSearch},
     .radarFamily = kRadarAirBarriers,
     .radarVisit = RadarAirBarriers,

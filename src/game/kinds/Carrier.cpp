@@ -8,6 +8,10 @@
 #include "WorldTables.h"
 #include <cmath>
 
+#include <cmath>
+
+#include "CollisionMeetings.h"
+
 using namespace kind_row;
 
 namespace {
@@ -91,6 +95,28 @@ void Start(World& w, const GameLevel& level)
 
 // What meets it, and the mega specials.
 
+// An enemy shot against the carrier: inside one of its circles it hits at
+// the contact point with its whole power and ends with its impact. A bomb
+// hits where it lands. During a takeoff or landing run nothing touches it.
+void ProjectileMeetsCarrier(World& w, Projectile& projectile)
+{
+    const Carrier* deck = &w.carrier;
+    if (deck->active == 0 || !meeting::IsEnemySide(projectile) || !meeting::CanHit(projectile))
+        return;
+    const double px = projectile.positionX, py = projectile.positionY, r = deck->boundingRadius;
+    double cx = 0.0, cy = 0.0;
+    if (std::fabs(px - deck->x) > r || std::fabs(py - deck->y) > r || !deck->IsColliding(px, py, 0.0, &cx, &cy))
+        return;
+    DamageCarrier(w, meeting::Power(projectile), cx, cy);
+    if (projectile.projectileType != ProjectilePropertiesResource::kBomb)
+        projectile.Terminate(true);
+}
+
+void EnemyShotCarrier(World& w, Projectile& shot)
+{
+    ProjectileMeetsCarrier(w, shot);
+}
+
 // What the radar, the prompts, the indicator, the drones and the level
 // script see of it.
 
@@ -156,7 +182,7 @@ constinit const WorldKind world_kinds::Carrier = {
     .stepPhase = StepPhase::AfterPrompts,
     .step = StepCarrier,
     .collisions = kCarrierCollisions,
-    .enemyShotMeets = collision_kinds::EnemyShotCarrier,
+    .enemyShotMeets = EnemyShotCarrier,
     .shown = CarrierShown,
     .bodies = {DrawLayer::Surface, 10, "carrier", false, Bodies<kCarrier>},
     .radarFamily = kRadarCarrier,

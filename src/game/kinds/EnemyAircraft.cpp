@@ -7,16 +7,15 @@
 #include "RadarPoints.h"
 #include "WorldDroneSources.h"
 
+#include "CollisionMeetings.h"
+#include "MegaBallBeams.h"
+#include "MegaBombStrikes.h"
+
 using namespace kind_row;
 
 namespace {
 
 constexpr auto kEnemyAircraft = [](auto& w) { return &w.enemyAircraftList; };
-
-constexpr KindCollision kEnemyAircraftCollisions[] = {
-    {.family = kCollisionEnemyAircraft,
-     .shotMeets = collision_kinds::ShotEnemyAircraft,
-     .shipMeets = collision_kinds::ShipEnemyAircraft}};
 
 // Its making ready, clearing and starting.
 
@@ -42,6 +41,58 @@ void MissileSearch(World& w, const Projectile& missile, MissileTargetChoice* cho
 }
 
 // What meets it, and the mega specials.
+
+bool Acrobatic(const EnemyAircraft& aircraft)
+{
+    return aircraft.maneuver >= EnemyAircraft::kManeuverRollNegative &&
+           aircraft.maneuver <= EnemyAircraft::kManeuverBankPositive;
+}
+
+// The enemy aircraft named by an entry when it can be met: active, flying and
+// not in an acrobatic maneuver.
+EnemyAircraft* LiveEnemyAircraft(World& w, uint16_t index)
+{
+    EnemyAircraftList* pool = &w.enemyAircraftList;
+    if (!pool->initialized)
+        return nullptr;
+    EnemyAircraft* aircraft = pool->GetClampedObject(index);
+    if (aircraft == nullptr || aircraft->active != 1 || aircraft->mode != EnemyAircraft::kAircraftFlying ||
+        Acrobatic(*aircraft))
+        return nullptr;
+    return aircraft;
+}
+
+void ShotEnemyAircraft(World& w, Projectile& shot, uint16_t index)
+{
+    meeting::ProjectileMeetsCraft(w, shot, LiveEnemyAircraft(w, index), &DamageEnemyAircraft);
+}
+
+void ShipEnemyAircraft(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    meeting::ShipRammedBy(w, ship, x, y, LiveEnemyAircraft(w, index), &w.hits.nextEnemyAircraftHitTime);
+}
+
+constexpr KindCollision kEnemyAircraftCollisions[] = {
+    {.family = kCollisionEnemyAircraft,
+     .shotMeets = ShotEnemyAircraft,
+     .shipMeets = ShipEnemyAircraft}};
+
+void MegaBombEnemyAircraft(World& w)
+{
+    mega_bomb::StrikeCraft(w, &w.enemyAircraftList, w.megaBombStruck.aircraft, &EnemyAircraft::DamageAircraft,
+                           kCombatEnemyAircraftDestroyed, &StartReplacementEnemyAircraft);
+}
+
+void SearchEnemyAircraft(World& w, double now)
+{
+    mega_ball::TakeCraftTargets(w, now, w.enemyAircraftList, kMegaBallEnemyAircraft);
+}
+
+void StrikeEnemyAircraft(World& w, uint16_t unit)
+{
+    mega_ball::StrikeCraft(w, w.enemyAircraftList, unit, &EnemyAircraft::DamageAircraft, kCombatEnemyAircraftDestroyed,
+                           &StartReplacementEnemyAircraft);
+}
 
 // What the radar, the prompts, the indicator, the drones and the level
 // script see of it.
@@ -120,10 +171,10 @@ constinit const WorldKind world_kinds::EnemyAircraft = {
     .glows = {DrawLayer::Air, 70, "enemy aircraft glows", true, Glows<kEnemyAircraft>},
     .bodies = {DrawLayer::Air, 71, "enemy aircraft", true, Bodies<kEnemyAircraft>},
     .areaRank = 10,
-    .bombStrike = mega_bomb_kinds::EnemyAircraft,
+    .bombStrike = MegaBombEnemyAircraft,
     .ballTarget = kMegaBallEnemyAircraft,
-    .ballSearch = mega_ball_kinds::SearchEnemyAircraft,
-    .ballStrike = mega_ball_kinds::StrikeEnemyAircraft,
+    .ballSearch = SearchEnemyAircraft,
+    .ballStrike = StrikeEnemyAircraft,
     .missileSearch = {10, MissileSearch},
     .radarFamily = kRadarEnemyAircraft,
     .radarVisit = RadarEnemyAircraft,

@@ -7,16 +7,15 @@
 #include "RadarPoints.h"
 #include "WorldDroneSources.h"
 
+#include "CollisionMeetings.h"
+#include "MegaBallBeams.h"
+#include "MegaBombStrikes.h"
+
 using namespace kind_row;
 
 namespace {
 
 constexpr auto kHelicopters = [](auto& w) { return &w.enemyHelicopterList; };
-
-constexpr KindCollision kHelicopterCollisions[] = {
-    {.family = kCollisionHelicopter,
-     .shotMeets = collision_kinds::ShotHelicopter,
-     .shipMeets = collision_kinds::ShipHelicopter}};
 
 // Its making ready, clearing and starting.
 
@@ -42,6 +41,51 @@ void MissileSearch(World& w, const Projectile& missile, MissileTargetChoice* cho
 }
 
 // What meets it, and the mega specials.
+
+// The helicopter named by an entry when it can be met: active and flying.
+EnemyHelicopter* LiveEnemyHelicopter(World& w, uint16_t index)
+{
+    EnemyHelicopterList* pool = &w.enemyHelicopterList;
+    if (!pool->initialized)
+        return nullptr;
+    EnemyHelicopter* helicopter = pool->GetClampedObject(index);
+    if (helicopter == nullptr || helicopter->active != 1 || helicopter->mode != EnemyHelicopter::kHelicopterFlying)
+        return nullptr;
+    return helicopter;
+}
+
+void ShotHelicopter(World& w, Projectile& shot, uint16_t index)
+{
+    meeting::ProjectileMeetsCraft(w, shot, LiveEnemyHelicopter(w, index), &DamageEnemyHelicopter);
+}
+
+void ShipHelicopter(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
+{
+    meeting::ShipRammedBy(w, ship, x, y, LiveEnemyHelicopter(w, index), &w.hits.nextEnemyHelicopterHitTime);
+}
+
+constexpr KindCollision kHelicopterCollisions[] = {
+    {.family = kCollisionHelicopter,
+     .shotMeets = ShotHelicopter,
+     .shipMeets = ShipHelicopter}};
+
+void MegaBombHelicopters(World& w)
+{
+    mega_bomb::StrikeCraft(w, &w.enemyHelicopterList, w.megaBombStruck.helicopters,
+                           &EnemyHelicopter::DamageHelicopter, kCombatHelicopterDestroyed,
+                           &StartReplacementEnemyHelicopter);
+}
+
+void SearchHelicopters(World& w, double now)
+{
+    mega_ball::TakeCraftTargets(w, now, w.enemyHelicopterList, kMegaBallHelicopter);
+}
+
+void StrikeHelicopter(World& w, uint16_t unit)
+{
+    mega_ball::StrikeCraft(w, w.enemyHelicopterList, unit, &EnemyHelicopter::DamageHelicopter,
+                           kCombatHelicopterDestroyed, &StartReplacementEnemyHelicopter);
+}
 
 // What the radar, the prompts, the indicator, the drones and the level
 // script see of it.
@@ -121,10 +165,10 @@ constinit const WorldKind world_kinds::Helicopters = {
     .glows = {DrawLayer::Air, 60, "helicopter glows", false, Glows<kHelicopters>},
     .bodies = {DrawLayer::Air, 61, "helicopters", false, Bodies<kHelicopters>},
     .areaRank = 20,
-    .bombStrike = mega_bomb_kinds::Helicopters,
+    .bombStrike = MegaBombHelicopters,
     .ballTarget = kMegaBallHelicopter,
-    .ballSearch = mega_ball_kinds::SearchHelicopters,
-    .ballStrike = mega_ball_kinds::StrikeHelicopter,
+    .ballSearch = SearchHelicopters,
+    .ballStrike = StrikeHelicopter,
     .missileSearch = {20, MissileSearch},
     .radarFamily = kRadarHelicopters,
     .radarVisit = RadarHelicopters,
