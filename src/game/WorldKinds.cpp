@@ -185,7 +185,7 @@ std::span<const WorldKind* const> WorldKindsByMissileRank()
     return Table().missile;
 }
 
-const KindCollision* KindCollisionOf(uint16_t family)
+const KindCollision* KindCollisionOf(uint32_t family)
 {
     const size_t slot = CollisionSlot(family);
     return slot < kCollisionSlots ? Table().collisions[slot] : nullptr;

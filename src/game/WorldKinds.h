@@ -111,7 +111,7 @@ struct BlockedMotion
 // object by its entry's slot.
 struct KindCollision
 {
-    uint16_t family = 0;
+    uint32_t family = 0;
     void (*shotMeets)(World& w, Projectile& shot, uint16_t index) = nullptr;
     void (*bombMeets)(World& w, Projectile& bomb, uint16_t index) = nullptr;
     bool shipAlways = false;
@@ -275,4 +275,4 @@ std::span<const WorldKind* const> WorldKindsByMissileRank();
 
 // The collision family `family` of a collision entry; none for a family no
 // kind enters.
-const KindCollision* KindCollisionOf(uint16_t family);
+const KindCollision* KindCollisionOf(uint32_t family);

@@ -259,7 +259,7 @@ TEST(WorldKinds, EachCollisionFamilyIsOneKindsAndMeetsWhatTheGameLetsMeetIt)
     };
     const struct
     {
-        uint16_t family;
+        uint32_t family;
         const char* kind;
         int meets;
     } families[] = {
