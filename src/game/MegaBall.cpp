@@ -1,4 +1,5 @@
 #include "MegaBall.h"
+#include "MegaBallBeams.h"
 #include "World.h"
 
 #include <GL/gl.h>
@@ -465,6 +466,26 @@ void GroundBossCircle(const World& w, uint16_t unit, uint32_t circle, double* x,
 }
 
 } // namespace mega_ball_kinds
+
+bool MegaBallHolds(World& w, uint16_t target, uint16_t unit)
+{
+    return Held(w, target, unit);
+}
+
+bool MegaBallReaches(World& w, double x, double y)
+{
+    return InRange(w, x, y);
+}
+
+bool AimFreeMegaBallBeam(World& w, double now, uint16_t target, uint16_t unit, uint32_t circle,
+                         const uint32_t* active, const double* x, const double* y)
+{
+    const int32_t b = FreeBeam(w, now);
+    if (b < 0)
+        return false;
+    AimBeam(w, b, now, target, unit, circle, active, x, y);
+    return true;
+}
 
 void StartSpecialMegaBall(World& w, const GoodyPropertiesResource* goody)
 {

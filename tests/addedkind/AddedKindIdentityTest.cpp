@@ -1,7 +1,7 @@
 // A kind that is not the game's own, added at run time, shows on the radar,
 // enters the collision field under a family of the widened range and is
-// found again by the number a beam keeps, all by what its row says: no list
-// of the game names it. The kind is added once for the whole program, which
+// struck by the mega ball's beams, found again by the number a beam keeps,
+// all by what its row says: no list of the game names it. The kind is added once for the whole program, which
 // has no other tests: the table of kinds is the process's.
 #include <gtest/gtest.h>
 
@@ -9,19 +9,43 @@
 #include <vector>
 
 #include "Collisions.h"
+#include "MegaBall.h"
+#include "MegaBallBeams.h"
 #include "Radar.h"
+#include "SavedGlobals.h"
 #include "SharedWorld.h"
 #include "World.h"
 #include "WorldKinds.h"
 
 namespace {
 
-// The added kind's objects: points in world units, with their variant.
+// The added kind's objects: points in world units, with their variant, for
+// the radar; two beacons the beams may strike, and the slots struck.
 struct Beacons
 {
     std::vector<RadarObject> points;
+    double x[2] = {}, y[2] = {};
+    uint32_t active[2] = {};
+    std::vector<uint16_t> struck;
 };
 Beacons beacons;
+
+// The beams' search: every active beacon in reach that no beam holds.
+void SearchBeacons(World& w, uint16_t target, double now)
+{
+    for (uint16_t unit = 0; unit < 2; ++unit)
+        if (beacons.active[unit] != 0 && !MegaBallHolds(w, target, unit) &&
+            MegaBallReaches(w, beacons.x[unit], beacons.y[unit]))
+            AimFreeMegaBallBeam(w, now, target, unit, 0, &beacons.active[unit], &beacons.x[unit], &beacons.y[unit]);
+}
+
+void StrikeBeacon(World&, uint16_t unit)
+{
+    beacons.struck.push_back(unit);
+}
+
+// The mega bomb's ring passes over beacons.
+void RingPassesOver(World&) {}
 
 const void* BeaconPool(const World&)
 {
@@ -45,6 +69,10 @@ const WorldKind kBeaconKind = {
     .name = "test beacons",
     .pool = BeaconPool,
     .collisions = kBeaconCollisions,
+    .areaRank = 200,
+    .bombStrike = RingPassesOver,
+    .ballSearch = SearchBeacons,
+    .ballStrike = StrikeBeacon,
     .radar = {200, RadarBlipShape::Point, kBeaconFrame, kLitBeaconFrame},
     .radarVisit = VisitBeacons,
 };
@@ -66,7 +94,7 @@ protected:
         if (AddedRow() == nullptr)
             AddWorldKind(kBeaconKind);
     }
-    void SetUp() override { beacons.points.clear(); }
+    void SetUp() override { beacons = Beacons(); }
 
     // A radar over a map from the origin to 1000 x 1000 drawn in a box of
     // 100 x 100, whose sweep band covers the whole map, reading `w`.
@@ -137,6 +165,46 @@ TEST_F(AddedKind, ItsCollisionFamilyAndItsNumberLeadBackToItsRow)
     const uint16_t number = WorldKindNumber(*row);
     EXPECT_EQ(number, WorldKinds().size()) << "added after the game's own";
     EXPECT_EQ(WorldKindOfNumber(number), row);
+}
+
+TEST_F(AddedKind, TheMegaBallsBeamsStrikeItsObjectsInReachAsItsRowSays)
+{
+    const WorldKind* row = AddedRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(WorldKindsByAreaRank().back(), row) << "its rank comes after every kind of the game";
+    SavedGlobals saved;
+    saved.Save(world.megaBall, world.specials.goodyMegaBallActive);
+    HeldWorldClock clock(100.0);
+    // A sphere at the origin reaching 1000 units, full grown, with every
+    // beam free; the game's pools are empty.
+    world.megaBall = {};
+    world.specials.goodyMegaBallActive = 1;
+    world.megaBall.goodyMegaBallMaximumRadius = 1000.0;
+    world.megaBall.goodyMegaBallMaximumRadiusSquared = 1000.0 * 1000.0;
+    world.megaBall.goodyMegaBallTimeRemaining = 10.0;
+    world.megaBall.goodyMegaBallStartTime = world.megaBall.goodyMegaBallExpandTime = 100.0;
+    world.megaBall.goodyMegaBallFadeTime = 109.0;
+    world.megaBall.goodyMegaBallEndTime = 110.0;
+    beacons.x[0] = 300.0;
+    beacons.y[0] = 400.0;
+    beacons.x[1] = 3000.0; // out of reach
+    beacons.active[0] = beacons.active[1] = 1;
+
+    bool held = false;
+    for (int step = 0; step < 100 && beacons.struck.empty(); ++step)
+    {
+        clock.timer.clock += clock.timer.FrameDuration();
+        UpdateSpecialMegaBall(world);
+        for (uint32_t b = 0; b < kMegaBallBeams; ++b)
+            if (world.megaBall.goodyMegaBallBeamActive[b] == 1)
+            {
+                EXPECT_EQ(WorldKindOfNumber(world.megaBall.goodyMegaBallEnemyType[b]), row);
+                EXPECT_EQ(world.megaBall.goodyMegaBallUnitIndex[b], 0u) << "only the beacon in reach";
+                held = true;
+            }
+    }
+    EXPECT_TRUE(held);
+    EXPECT_EQ(beacons.struck, std::vector<uint16_t>{0}) << "struck once, through its row";
 }
 
 } // namespace
