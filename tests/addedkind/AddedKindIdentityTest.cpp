@@ -1,7 +1,8 @@
 // A kind that is not the game's own, added at run time, shows on the radar,
 // enters the collision field under a family of the widened range and is
 // struck by the mega ball's beams, found again by the number a beam keeps,
-// all by what its row says: no list of the game names it. The kind is added once for the whole program, which
+// and is pointed at by the tutorial prompt and the indicator's arrow its row
+// names, all by what its row says: no list of the game names it. The kind is added once for the whole program, which
 // has no other tests: the table of kinds is the process's.
 #include <gtest/gtest.h>
 
@@ -9,11 +10,13 @@
 #include <vector>
 
 #include "Collisions.h"
+#include "IndicatorTargets.h"
 #include "MegaBall.h"
 #include "MegaBallBeams.h"
 #include "Radar.h"
 #include "SavedGlobals.h"
 #include "SharedWorld.h"
+#include "TutorialPrompts.h"
 #include "World.h"
 #include "WorldKinds.h"
 
@@ -47,6 +50,35 @@ void StrikeBeacon(World&, uint16_t unit)
 // The mega bomb's ring passes over beacons.
 void RingPassesOver(World&) {}
 
+// The prompts and the indicator are offered the active beacons.
+bool OfferBeacons(const World&, TutorialTargetVisitor visitor, void* context)
+{
+    for (uint16_t unit = 0; unit < 2; ++unit)
+        if (beacons.active[unit] != 0)
+        {
+            TutorialTarget target;
+            target.x = target.highlightX = beacons.x[unit];
+            target.y = target.highlightY = beacons.y[unit];
+            target.radius = 10.0;
+            if (visitor(context, target))
+                return true;
+        }
+    return false;
+}
+
+void ShowBeacons(const World&, IndicatorTargetVisitor visit, void* context)
+{
+    for (uint16_t unit = 0; unit < 2; ++unit)
+        if (beacons.active[unit] != 0)
+        {
+            IndicatorTarget target;
+            target.x = beacons.x[unit];
+            target.y = beacons.y[unit];
+            target.object = &beacons.active[unit];
+            visit(context, target);
+        }
+}
+
 const void* BeaconPool(const World&)
 {
     return &beacons;
@@ -75,6 +107,10 @@ const WorldKind kBeaconKind = {
     .ballStrike = StrikeBeacon,
     .radar = {200, RadarBlipShape::Point, kBeaconFrame, kLitBeaconFrame},
     .radarVisit = VisitBeacons,
+    .prompt = {200, kTutorialGoodies, kTutorialOwnRadius},
+    .tutorialVisit = OfferBeacons,
+    .indicatorSource = kEnemyAircraftTargets,
+    .indicatorVisit = ShowBeacons,
 };
 
 // The added kind's row in the table.
@@ -205,6 +241,47 @@ TEST_F(AddedKind, TheMegaBallsBeamsStrikeItsObjectsInReachAsItsRowSays)
     }
     EXPECT_TRUE(held);
     EXPECT_EQ(beacons.struck, std::vector<uint16_t>{0}) << "struck once, through its row";
+}
+
+TEST_F(AddedKind, ThePromptAndTheIndicatorArrowItsRowNamesFindItsObjects)
+{
+    const WorldKind* row = AddedRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(WorldKindsByPromptRank().back(), row) << "tried after the game's prompted kinds";
+    beacons.x[0] = 300.0;
+    beacons.y[0] = 400.0;
+    beacons.x[1] = 700.0;
+    beacons.y[1] = 800.0;
+    beacons.active[1] = 1;
+
+    // The goodies' prompt is offered the active beacons after the (empty)
+    // goodies, until the visitor has found its own.
+    static std::vector<double> offered;
+    offered.clear();
+    const auto takeSecond = [](void*, const TutorialTarget& target) {
+        offered.push_back(target.x);
+        return offered.size() == 2;
+    };
+    worldTutorialTargetSources.visit(world, kTutorialGoodies, takeSecond, nullptr);
+    EXPECT_EQ(offered, (std::vector<double>{700.0}));
+    beacons.active[0] = 1;
+    offered.clear();
+    worldTutorialTargetSources.visit(world, kTutorialGoodies, takeSecond, nullptr);
+    EXPECT_EQ(offered, (std::vector<double>{300.0, 700.0})) << "the visit ends once found";
+    offered.clear();
+    worldTutorialTargetSources.visit(world, kTutorialTeleporters, takeSecond, nullptr);
+    EXPECT_TRUE(offered.empty()) << "a prompt the row does not name";
+
+    // The enemy aircraft's arrow is offered them as well.
+    static std::vector<const void*> shown;
+    shown.clear();
+    const IndicatorTargetSources sources = WorldIndicatorTargets(world);
+    const auto collect = [](void*, const IndicatorTarget& target) { shown.push_back(target.object); };
+    sources.visitTargets(sources.world, kEnemyAircraftTargets, collect, nullptr);
+    EXPECT_EQ(shown, (std::vector<const void*>{&beacons.active[0], &beacons.active[1]}));
+    shown.clear();
+    sources.visitTargets(sources.world, kBossTargets, collect, nullptr);
+    EXPECT_TRUE(shown.empty());
 }
 
 } // namespace
