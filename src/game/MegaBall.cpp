@@ -42,7 +42,7 @@ int32_t FreeBeam(World& w, double now)
     return -1;
 }
 
-void AimBeam(World& w, int32_t b, double now, MegaBallTarget type, uint16_t unit, uint32_t circle,
+void AimBeam(World& w, int32_t b, double now, uint16_t type, uint16_t unit, uint32_t circle,
              const uint32_t* active, const double* x, const double* y)
 {
     w.megaBall.goodyMegaBallPhase[b] = kMegaBallReaching;
@@ -88,7 +88,7 @@ double FrameTime(const World& w)
 // active word is 0.
 bool TargetGone(World& w, uint32_t b)
 {
-    const WorldKind* kind = KindOfBallTarget(static_cast<MegaBallTarget>(w.megaBall.goodyMegaBallEnemyType[b]));
+    const WorldKind* kind = WorldKindOfNumber(w.megaBall.goodyMegaBallEnemyType[b]);
     if (kind != nullptr && kind->ballGone != nullptr)
         return kind->ballGone(w, w.megaBall.goodyMegaBallUnitIndex[b]);
     return w.megaBall.goodyMegaBallTargetActive[b] == nullptr || *w.megaBall.goodyMegaBallTargetActive[b] == 0;
@@ -99,7 +99,7 @@ void RememberTargetPoint(World& w, uint32_t b)
 {
     w.megaBall.goodyMegaBallLastX[b] = *w.megaBall.goodyMegaBallTargetX[b];
     w.megaBall.goodyMegaBallLastY[b] = *w.megaBall.goodyMegaBallTargetY[b];
-    const WorldKind* kind = KindOfBallTarget(static_cast<MegaBallTarget>(w.megaBall.goodyMegaBallEnemyType[b]));
+    const WorldKind* kind = WorldKindOfNumber(w.megaBall.goodyMegaBallEnemyType[b]);
     if (kind != nullptr && kind->ballCircle != nullptr)
         kind->ballCircle(w, w.megaBall.goodyMegaBallUnitIndex[b], w.megaBall.goodyMegaBallTargetIndex[b],
                          &w.megaBall.goodyMegaBallLastX[b], &w.megaBall.goodyMegaBallLastY[b]);
@@ -108,7 +108,7 @@ void RememberTargetPoint(World& w, uint32_t b)
 // The target of beam `b` struck once, as its kind strikes it.
 void Strike(World& w, uint32_t b)
 {
-    const WorldKind* kind = KindOfBallTarget(static_cast<MegaBallTarget>(w.megaBall.goodyMegaBallEnemyType[b]));
+    const WorldKind* kind = WorldKindOfNumber(w.megaBall.goodyMegaBallEnemyType[b]);
     if (kind != nullptr)
         kind->ballStrike(w, w.megaBall.goodyMegaBallUnitIndex[b]);
 }
@@ -229,6 +229,26 @@ void DrawBeams(const World& w, double cx, double cy)
 
 } // namespace
 
+bool MegaBallHolds(World& w, uint16_t target, uint16_t unit)
+{
+    return Held(w, target, unit);
+}
+
+bool MegaBallReaches(World& w, double x, double y)
+{
+    return InRange(w, x, y);
+}
+
+bool AimFreeMegaBallBeam(World& w, double now, uint16_t target, uint16_t unit, uint32_t circle,
+                         const uint32_t* active, const double* x, const double* y)
+{
+    const int32_t b = FreeBeam(w, now);
+    if (b < 0)
+        return false;
+    AimBeam(w, b, now, target, unit, circle, active, x, y);
+    return true;
+}
+
 void StartSpecialMegaBall(World& w, const GoodyPropertiesResource* goody)
 {
     const PlayerAircraft* ship = w.playerAircraftList.controlledAircraft;
@@ -306,7 +326,7 @@ void UpdateSpecialMegaBall(World& w)
     }
     w.megaBall.goodyMegaBallOpacity = 1.0 - w.megaBall.goodyMegaBallFadeFraction;
     for (const WorldKind* kind : WorldKindsByAreaRank())
-        kind->ballSearch(w, now);
+        kind->ballSearch(w, WorldKindNumber(*kind), now);
     RunBeams(w, now);
     w.megaBall.goodyMegaBallPulsePhase += FrameTime(w) * 4.0 * kPi;
     if (w.megaBall.goodyMegaBallPulsePhase >= 2.0 * kPi)

@@ -33,11 +33,11 @@ int32_t FreeBeam(World& w, double now);
 
 // Gives beam `b` its target: the family, the pool index, for a boss the
 // circle that was in range, the words the beam follows.
-void AimBeam(World& w, int32_t b, double now, MegaBallTarget type, uint16_t unit, uint32_t circle,
+void AimBeam(World& w, int32_t b, double now, uint16_t type, uint16_t unit, uint32_t circle,
              const uint32_t* active, const double* x, const double* y);
 
 // The craft of one pool (aircraft or helicopters) by their positions.
-template <typename List> void TakeCraftTargets(World& w, double now, List& pool, MegaBallTarget type)
+template <typename List> void TakeCraftTargets(World& w, double now, List& pool, uint16_t type)
 {
     if (!pool.initialized)
         return;
@@ -84,3 +84,17 @@ void StrikeCraft(World& w, List& pool, uint16_t unit, bool (Craft::*damage)(doub
 }
 
 } // namespace mega_ball
+
+// What a kind's beam search (its row's `ballSearch`, handed the kind's
+// number as `target`) that is not the game's own reaches of the beams.
+// Whether an active beam holds the object in pool slot `unit` of the kind
+// numbered `target`.
+bool MegaBallHolds(World& w, uint16_t target, uint16_t unit);
+// Whether (x, y) lies within the sphere's maximum radius.
+bool MegaBallReaches(World& w, double x, double y);
+// Gives the first free beam the object: its kind's number, its pool slot,
+// for a boss the circle that was in range, and the words the beam follows
+// (`active`: none when the kind's `ballGone` says whether it is gone). False
+// when no beam is free.
+bool AimFreeMegaBallBeam(World& w, double now, uint16_t target, uint16_t unit, uint32_t circle,
+                         const uint32_t* active, const double* x, const double* y);

@@ -28,7 +28,6 @@
 #include <cstdint>
 #include <span>
 
-#include "MegaBall.h"
 #include "OverlayServices.h"
 #include "Radar.h"
 #include "TutorialPrompts.h"
@@ -112,7 +111,7 @@ struct BlockedMotion
 // object by its entry's slot.
 struct KindCollision
 {
-    uint16_t family = 0;
+    uint32_t family = 0;
     void (*shotMeets)(World& w, Projectile& shot, uint16_t index) = nullptr;
     void (*bombMeets)(World& w, Projectile& bomb, uint16_t index) = nullptr;
     bool shipAlways = false;
@@ -121,9 +120,6 @@ struct KindCollision
                         uint16_t index) = nullptr;
     void (*craftBlocked)(World& w, EnemyPushedCraft& craft, const BlockedMotion& motion, uint16_t index) = nullptr;
 };
-
-// A kind the tutorial prompts never point at.
-constexpr auto kNoTutorialTarget = static_cast<TutorialTargetFamily>(0xFFFFFFFFu);
 
 struct WorldKind
 {
@@ -184,13 +180,13 @@ struct WorldKind
     uint8_t areaRank = 0;
     // Strikes the objects between the ring's last radius and its current one.
     void (*bombStrike)(World& w) = nullptr;
-    // The beams' name for the kind, the search that gives free beams its
-    // objects in range (`now`: the world's clock), the strike of the object
-    // in pool slot `unit`, whether that object is gone (none: its active word
-    // says), and the point of its collision circle a beam draws back from
-    // (none: where the object stands).
-    MegaBallTarget ballTarget = kMegaBallNoTarget;
-    void (*ballSearch)(World& w, double now) = nullptr;
+    // The search that gives free beams its objects in range (`target`: the
+    // kind's number, which a beam keeps to find its kind again; `now`: the
+    // world's clock), the strike of the object in pool slot `unit`, whether
+    // that object is gone (none: its active word says), and the point of its
+    // collision circle a beam draws back from (none: where the object
+    // stands).
+    void (*ballSearch)(World& w, uint16_t target, double now) = nullptr;
     void (*ballStrike)(World& w, uint16_t unit) = nullptr;
     bool (*ballGone)(const World& w, uint16_t unit) = nullptr;
     void (*ballCircle)(const World& w, uint16_t unit, uint32_t circle, double* x, double* y) = nullptr;
@@ -200,15 +196,16 @@ struct WorldKind
     // object takes the missile only with a strictly better score).
     KindTurn<void (*)(World& w, const Projectile& missile, MissileTargetChoice* choice)> missileSearch = {};
 
-    // The radar: the blips the kind shows as (kRadarFamilyCount: none) and
-    // the walk that gives the radar each point.
-    RadarFamily radarFamily = kRadarFamilyCount;
+    // The radar: the kind's rank in an update and the blips its points make
+    // (rank 0: not on the radar), and the walk that gives the radar each
+    // point.
+    RadarBlips radar = {};
     void (*radarVisit)(const World& w, RadarObjectVisitor visitor, void* context) = nullptr;
 
-    // The tutorial prompts: the family the kind's objects answer as
-    // (kNoTutorialTarget: none) and the walk that offers them, true once the
-    // visitor has found its own.
-    TutorialTargetFamily tutorialFamily = kNoTutorialTarget;
+    // The tutorial prompts: the prompt that points at the kind's objects,
+    // with the kind's rank among a step's prompts (0: none), and the walk
+    // that offers them, true once the visitor has found its own.
+    KindPrompt prompt = {};
     bool (*tutorialVisit)(const World& w, TutorialTargetVisitor visitor, void* context) = nullptr;
 
     // The item indicator: the source the kind's objects answer as
@@ -247,8 +244,18 @@ std::span<const KindDrawing> WorldKindDrawings();
 // The kinds the mega specials strike, in the order they strike them.
 std::span<const WorldKind* const> WorldKindsByAreaRank();
 
-// The kind the beams call `target`; none for a target no kind has.
-const WorldKind* KindOfBallTarget(MegaBallTarget target);
+// The kinds on the radar, in the order of an update.
+std::span<const WorldKind* const> WorldKindsByRadarRank();
+
+// The kinds the tutorial prompts point at, in the order a step tries them.
+std::span<const WorldKind* const> WorldKindsByPromptRank();
+
+// A kind's number: its place in WorldKinds() counted from 1, which a pass
+// keeps to find the kind again (a beam its target's kind); 0 for a row that
+// is not in the table.
+uint16_t WorldKindNumber(const WorldKind& kind);
+// The kind of number `number`; none for 0 or a number no kind has.
+const WorldKind* WorldKindOfNumber(uint16_t number);
 
 // The kinds the first game makes ready, a new game resets and a new level
 // empties, each in the order of its pass.
@@ -268,4 +275,4 @@ std::span<const WorldKind* const> WorldKindsByMissileRank();
 
 // The collision family `family` of a collision entry; none for a family no
 // kind enters.
-const KindCollision* KindCollisionOf(uint16_t family);
+const KindCollision* KindCollisionOf(uint32_t family);

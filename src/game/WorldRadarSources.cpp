@@ -1,8 +1,10 @@
-// The world's families as the radar and the tutorial prompts see them. Each
+// The world's kinds as the radar and the tutorial prompts see them. Each
 // kind's walk of its points, and of the targets it offers the prompts, is
 // named by its row (in the kind's own file under kinds/); the radar's
-// sources hand each family the kinds that show as its blips.
+// sources walk the kinds on the radar in the order of their ranks and hand
+// each point on with its kind's blips.
 #include "RadarPoints.h"
+
 #include "Radar.h"
 #include "TutorialPrompts.h"
 #include "World.h"
@@ -28,20 +30,38 @@ bool radar_points::Offer(TutorialTargetVisitor visitor, void* context, double x,
 
 namespace {
 
-// Every kind that shows as the family's blips, in the table's order.
-void VisitFamily(const World& w, RadarFamily family, RadarObjectVisitor visitor, void* context)
+// A kind's points on their way to the radar, with the kind's blips.
+struct KindPoints
 {
-    for (const WorldKind& kind : WorldKinds())
-        if (kind.radarFamily == family && kind.radarVisit != nullptr)
-            kind.radarVisit(w, visitor, context);
+    const RadarBlips* blips;
+    RadarPointVisitor visitor;
+    void* context;
+};
+
+void ForwardPoint(void* context, const RadarObject& object)
+{
+    const KindPoints& points = *static_cast<const KindPoints*>(context);
+    points.visitor(points.context, *points.blips, object);
 }
 
-// Every kind the prompts look for as `family`, in the table's order, until
-// the visitor has found its own.
-void VisitTutorialTargets(const World& w, TutorialTargetFamily family, TutorialTargetVisitor visitor, void* context)
+// Every kind on the radar, in the order of an update.
+void VisitKinds(const World& w, RadarPointVisitor visitor, void* context)
+{
+    for (const WorldKind* kind : WorldKindsByRadarRank())
+        if (kind->radarVisit != nullptr)
+        {
+            KindPoints points{&kind->radar, visitor, context};
+            kind->radarVisit(w, &ForwardPoint, &points);
+        }
+}
+
+// Every kind the prompt `type` points at, in the table's order, until the
+// visitor has found its own.
+void VisitTutorialTargets(const World& w, TutorialPromptType type, TutorialTargetVisitor visitor, void* context)
 {
     for (const WorldKind& kind : WorldKinds())
-        if (kind.tutorialFamily == family && kind.tutorialVisit != nullptr && kind.tutorialVisit(w, visitor, context))
+        if (kind.prompt.rank != 0 && kind.prompt.type == type && kind.tutorialVisit != nullptr &&
+            kind.tutorialVisit(w, visitor, context))
             return;
 }
 
@@ -49,6 +69,6 @@ void VisitTutorialTargets(const World& w, TutorialTargetFamily family, TutorialT
 
 RadarSources WorldRadarSources(const World& w)
 {
-    return RadarSources{&VisitFamily, &w};
+    return RadarSources{&VisitKinds, &w};
 }
 const TutorialTargetSources worldTutorialTargetSources{&VisitTutorialTargets};

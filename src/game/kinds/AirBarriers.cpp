@@ -187,7 +187,7 @@ void MegaBombAirBarriers(World& w)
 }
 
 // Air barriers by their anchor points; the beam follows the centre point.
-void TakeAirBarrierTargets(World& w, double now)
+void TakeAirBarrierTargets(World& w, uint16_t type, double now)
 {
     AirBarrierList* pool = &w.airBarrierList;
     if (!pool->initialized)
@@ -196,18 +196,18 @@ void TakeAirBarrierTargets(World& w, double now)
          barrier = pool->GetNextLinkedObject())
     {
         const uint16_t unit = AirBarrierList::SlotOf(barrier)->listIndex;
-        if (mega_ball::Held(w, kMegaBallAirBarrier, unit) || !mega_ball::InRange(w, barrier->anchorX, barrier->anchorY))
+        if (mega_ball::Held(w, type, unit) || !mega_ball::InRange(w, barrier->anchorX, barrier->anchorY))
             continue;
         const int32_t b = mega_ball::FreeBeam(w, now);
         if (b >= 0)
-            mega_ball::AimBeam(w, b, now, kMegaBallAirBarrier, unit, 0, &barrier->active, &barrier->midX,
+            mega_ball::AimBeam(w, b, now, type, unit, 0, &barrier->active, &barrier->midX,
                                &barrier->midY);
     }
 }
 
-void SearchAirBarriers(World& w, double now)
+void SearchAirBarriers(World& w, uint16_t target, double now)
 {
-    TakeAirBarrierTargets(w, now);
+    TakeAirBarrierTargets(w, target, now);
 }
 
 void StrikeAirBarrier(World& w, uint16_t unit)
@@ -290,11 +290,10 @@ constinit const WorldKind world_kinds::AirBarriers = {
     .bodies = {DrawLayer::Air, 10, "air barriers", true, Bodies<kAirBarriers>},
     .areaRank = 30,
     .bombStrike = MegaBombAirBarriers,
-    .ballTarget = kMegaBallAirBarrier,
     .ballSearch = SearchAirBarriers,
     .ballStrike = StrikeAirBarrier,
     .missileSearch = {70, MissileSearch},
-    .radarFamily = kRadarAirBarriers,
+    .radar = {10, RadarBlipShape::Point, Radar::kBlipAirBarrier},
     .radarVisit = RadarAirBarriers,
     .droneType = soundSourceAirBarrier,
     .droneCount = SlotCount<kAirBarriers>,

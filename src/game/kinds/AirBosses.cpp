@@ -167,7 +167,7 @@ void MegaBombAirBosses(World& w)
 
 // Bosses by their collision circles: the first circle in range gives the
 // boss a beam, which follows the boss's own position (a snake boss's head).
-void TakeAirBossTargets(World& w, double now)
+void TakeAirBossTargets(World& w, uint16_t type, double now)
 {
     BossList* bosses = &w.bossList;
     for (Boss* boss = bosses->initialized != 0 ? bosses->GetFirstLinkedObject() : nullptr; boss != nullptr;
@@ -176,16 +176,16 @@ void TakeAirBossTargets(World& w, double now)
         const uint16_t unit = BossList::SlotOf(boss)->listIndex;
         const uint32_t count = boss->properties.circleCount;
         const uint32_t circle =
-            mega_ball::Held(w, kMegaBallAirBoss, unit) ? count : mega_ball::FirstCircleInRange(w, *boss, count);
+            mega_ball::Held(w, type, unit) ? count : mega_ball::FirstCircleInRange(w, *boss, count);
         const int32_t b = circle < count ? mega_ball::FreeBeam(w, now) : -1;
         if (b >= 0)
-            mega_ball::AimBeam(w, b, now, kMegaBallAirBoss, unit, circle, &boss->present, &boss->x, &boss->y);
+            mega_ball::AimBeam(w, b, now, type, unit, circle, &boss->present, &boss->x, &boss->y);
     }
 }
 
-void SearchAirBosses(World& w, double now)
+void SearchAirBosses(World& w, uint16_t target, double now)
 {
-    TakeAirBossTargets(w, now);
+    TakeAirBossTargets(w, target, now);
 }
 
 void StrikeAirBoss(World& w, uint16_t unit)
@@ -295,14 +295,13 @@ constinit const WorldKind world_kinds::AirBosses = {
     .bodies = {DrawLayer::Air, 31, "air bosses", false, Bodies<kAirBosses>},
     .areaRank = 40,
     .bombStrike = MegaBombAirBosses,
-    .ballTarget = kMegaBallAirBoss,
     .ballSearch = SearchAirBosses,
     .ballStrike = StrikeAirBoss,
     .ballCircle = AirBossCircle,
     .missileSearch = {40, MissileSearch},
-    .radarFamily = kRadarAirBosses,
+    .radar = {80, RadarBlipShape::Circle, Radar::kBlipAirBossSmallest, Radar::kBlipAirBossLargest},
     .radarVisit = RadarAirBosses,
-    .tutorialFamily = kTutorialTargetAirBosses,
+    .prompt = {30, kTutorialAirBosses, kTutorialBossMargin},
     .tutorialVisit = TutorialAirBosses,
     .indicatorSource = kBossTargets,
     .indicatorVisit = IndicatorAirBosses,

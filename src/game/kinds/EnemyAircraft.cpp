@@ -83,9 +83,9 @@ void MegaBombEnemyAircraft(World& w)
                            kCombatEnemyAircraftDestroyed, &StartReplacementEnemyAircraft);
 }
 
-void SearchEnemyAircraft(World& w, double now)
+void SearchEnemyAircraft(World& w, uint16_t target, double now)
 {
-    mega_ball::TakeCraftTargets(w, now, w.enemyAircraftList, kMegaBallEnemyAircraft);
+    mega_ball::TakeCraftTargets(w, now, w.enemyAircraftList, target);
 }
 
 void StrikeEnemyAircraft(World& w, uint16_t unit)
@@ -172,11 +172,10 @@ constinit const WorldKind world_kinds::EnemyAircraft = {
     .bodies = {DrawLayer::Air, 71, "enemy aircraft", true, Bodies<kEnemyAircraft>},
     .areaRank = 10,
     .bombStrike = MegaBombEnemyAircraft,
-    .ballTarget = kMegaBallEnemyAircraft,
     .ballSearch = SearchEnemyAircraft,
     .ballStrike = StrikeEnemyAircraft,
     .missileSearch = {10, MissileSearch},
-    .radarFamily = kRadarEnemyAircraft,
+    .radar = {60, RadarBlipShape::Point, Radar::kBlipEnemyAircraft},
     .radarVisit = RadarEnemyAircraft,
     .indicatorSource = kEnemyAircraftTargets,
     .indicatorVisit = IndicatorEnemyAircraft,

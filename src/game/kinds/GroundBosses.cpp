@@ -329,7 +329,7 @@ void MegaBombGroundBosses(World& w)
 // A ground boss stays in its pool as a wreck: only one that can still be
 // hit draws a beam (its kind's `ballGone` tells the beam when it no longer
 // can).
-void TakeGroundBossTargets(World& w, double now)
+void TakeGroundBossTargets(World& w, uint16_t type, double now)
 {
     GroundBossList* grounds = &w.groundBossList;
     for (GroundBoss* boss = grounds->initialized ? grounds->GetFirstLinkedObject() : nullptr; boss != nullptr;
@@ -338,18 +338,18 @@ void TakeGroundBossTargets(World& w, double now)
         const uint16_t unit = GroundBossList::SlotOf(boss)->listIndex;
         const uint32_t count = boss->properties.circleCount;
         const uint32_t circle =
-            !boss->Hittable() || mega_ball::Held(w, kMegaBallGroundBoss, unit)
+            !boss->Hittable() || mega_ball::Held(w, type, unit)
                 ? count
                 : mega_ball::FirstCircleInRange(w, *boss, count);
         const int32_t b = circle < count ? mega_ball::FreeBeam(w, now) : -1;
         if (b >= 0)
-            mega_ball::AimBeam(w, b, now, kMegaBallGroundBoss, unit, circle, nullptr, &boss->x, &boss->y);
+            mega_ball::AimBeam(w, b, now, type, unit, circle, nullptr, &boss->x, &boss->y);
     }
 }
 
-void SearchGroundBosses(World& w, double now)
+void SearchGroundBosses(World& w, uint16_t target, double now)
 {
-    TakeGroundBossTargets(w, now);
+    TakeGroundBossTargets(w, target, now);
 }
 
 void StrikeGroundBoss(World& w, uint16_t unit)
@@ -506,15 +506,14 @@ constinit const WorldKind world_kinds::GroundBosses = {
     .bodies = {DrawLayer::Ground, 31, "ground bosses", false, Bodies<kGroundBosses>},
     .areaRank = 60,
     .bombStrike = MegaBombGroundBosses,
-    .ballTarget = kMegaBallGroundBoss,
     .ballSearch = SearchGroundBosses,
     .ballStrike = StrikeGroundBoss,
     .ballGone = GroundBossGone,
     .ballCircle = GroundBossCircle,
     .missileSearch = {50, MissileSearch},
-    .radarFamily = kRadarGroundBosses,
+    .radar = {90, RadarBlipShape::Circle, Radar::kBlipGroundBossSmallest, Radar::kBlipGroundBossLargest},
     .radarVisit = RadarGroundBosses,
-    .tutorialFamily = kTutorialTargetGroundBosses,
+    .prompt = {50, kTutorialGroundBosses, kTutorialBossMargin},
     .tutorialVisit = TutorialGroundBosses,
     .indicatorSource = kGroundBossTargets,
     .indicatorVisit = IndicatorGroundBosses,

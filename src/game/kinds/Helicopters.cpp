@@ -76,9 +76,9 @@ void MegaBombHelicopters(World& w)
                            &StartReplacementEnemyHelicopter);
 }
 
-void SearchHelicopters(World& w, double now)
+void SearchHelicopters(World& w, uint16_t target, double now)
 {
-    mega_ball::TakeCraftTargets(w, now, w.enemyHelicopterList, kMegaBallHelicopter);
+    mega_ball::TakeCraftTargets(w, now, w.enemyHelicopterList, target);
 }
 
 void StrikeHelicopter(World& w, uint16_t unit)
@@ -166,11 +166,10 @@ constinit const WorldKind world_kinds::Helicopters = {
     .bodies = {DrawLayer::Air, 61, "helicopters", false, Bodies<kHelicopters>},
     .areaRank = 20,
     .bombStrike = MegaBombHelicopters,
-    .ballTarget = kMegaBallHelicopter,
     .ballSearch = SearchHelicopters,
     .ballStrike = StrikeHelicopter,
     .missileSearch = {20, MissileSearch},
-    .radarFamily = kRadarHelicopters,
+    .radar = {50, RadarBlipShape::Point, Radar::kBlipHelicopter},
     .radarVisit = RadarHelicopters,
     .indicatorSource = kEnemyHelicopterTargets,
     .indicatorVisit = IndicatorHelicopters,

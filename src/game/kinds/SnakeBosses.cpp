@@ -179,7 +179,7 @@ void MegaBombSnakeBosses(World& w)
     StrikeSnakeBosses(w);
 }
 
-void TakeSnakeBossTargets(World& w, double now)
+void TakeSnakeBossTargets(World& w, uint16_t type, double now)
 {
     SnakeBossList* snakes = &w.snakeBossList;
     for (SnakeBoss* boss = snakes->initialized != 0 ? snakes->GetFirstLinkedObject() : nullptr; boss != nullptr;
@@ -188,17 +188,17 @@ void TakeSnakeBossTargets(World& w, double now)
         const uint16_t unit = SnakeBossList::SlotOf(boss)->listIndex;
         const uint32_t count = boss->GetNumberCollisionCircles();
         const uint32_t circle =
-            mega_ball::Held(w, kMegaBallSnakeBoss, unit) ? count : mega_ball::FirstCircleInRange(w, *boss, count);
+            mega_ball::Held(w, type, unit) ? count : mega_ball::FirstCircleInRange(w, *boss, count);
         const int32_t b = circle < count ? mega_ball::FreeBeam(w, now) : -1;
         if (b >= 0)
-            mega_ball::AimBeam(w, b, now, kMegaBallSnakeBoss, unit, circle, &boss->active, &boss->body.headCentreX,
+            mega_ball::AimBeam(w, b, now, type, unit, circle, &boss->active, &boss->body.headCentreX,
                                &boss->body.headCentreY);
     }
 }
 
-void SearchSnakeBosses(World& w, double now)
+void SearchSnakeBosses(World& w, uint16_t target, double now)
 {
-    TakeSnakeBossTargets(w, now);
+    TakeSnakeBossTargets(w, target, now);
 }
 
 void StrikeSnakeBoss(World& w, uint16_t unit)
@@ -353,14 +353,13 @@ constinit const WorldKind world_kinds::SnakeBosses = {
     .bodies = {DrawLayer::Air, 21, "snake bosses", false, Bodies<kSnakeBosses>},
     .areaRank = 50,
     .bombStrike = MegaBombSnakeBosses,
-    .ballTarget = kMegaBallSnakeBoss,
     .ballSearch = SearchSnakeBosses,
     .ballStrike = StrikeSnakeBoss,
     .ballCircle = SnakeBossCircle,
     .missileSearch = {60, MissileSearch},
-    .radarFamily = kRadarSnakeBosses,
+    .radar = {100, RadarBlipShape::Point, Radar::kBlipSnakeBody, Radar::kBlipSnakeHead},
     .radarVisit = RadarSnakeBosses,
-    .tutorialFamily = kTutorialTargetSnakeBosses,
+    .prompt = {40, kTutorialSnakeBosses, kTutorialBossMargin},
     .tutorialVisit = TutorialSnakeBosses,
     .indicatorSource = kSnakeBossTargets,
     .indicatorVisit = IndicatorSnakeBosses,
