@@ -77,7 +77,7 @@ int32_t FreeBeam(World& w, double now)
 
 // Gives beam `b` its target: the family, the pool index, for a boss the
 // circle that was in range, the words the beam follows.
-void AimBeam(World& w, int32_t b, double now, MegaBallTarget type, uint16_t unit, uint32_t circle,
+void AimBeam(World& w, int32_t b, double now, uint16_t type, uint16_t unit, uint32_t circle,
              const uint32_t* active, const double* x, const double* y)
 {
     w.megaBall.goodyMegaBallPhase[b] = kMegaBallReaching;
@@ -96,7 +96,7 @@ void AimBeam(World& w, int32_t b, double now, MegaBallTarget type, uint16_t unit
 }
 
 // The craft of one pool (aircraft or helicopters) by their positions.
-template <typename List> void TakeCraftTargets(World& w, double now, List& pool, MegaBallTarget type)
+template <typename List> void TakeCraftTargets(World& w, double now, List& pool, uint16_t type)
 {
     if (!pool.initialized)
         return;
@@ -112,7 +112,7 @@ template <typename List> void TakeCraftTargets(World& w, double now, List& pool,
 }
 
 // Air barriers by their anchor points; the beam follows the centre point.
-void TakeAirBarrierTargets(World& w, double now)
+void TakeAirBarrierTargets(World& w, uint16_t type, double now)
 {
     AirBarrierList* pool = &w.airBarrierList;
     if (!pool->initialized)
@@ -121,11 +121,11 @@ void TakeAirBarrierTargets(World& w, double now)
          barrier = pool->GetNextLinkedObject())
     {
         const uint16_t unit = AirBarrierList::SlotOf(barrier)->listIndex;
-        if (Held(w, kMegaBallAirBarrier, unit) || !InRange(w, barrier->anchorX, barrier->anchorY))
+        if (Held(w, type, unit) || !InRange(w, barrier->anchorX, barrier->anchorY))
             continue;
         const int32_t b = FreeBeam(w, now);
         if (b >= 0)
-            AimBeam(w, b, now, kMegaBallAirBarrier, unit, 0, &barrier->active, &barrier->midX, &barrier->midY);
+            AimBeam(w, b, now, type, unit, 0, &barrier->active, &barrier->midX, &barrier->midY);
     }
 }
 
@@ -141,7 +141,7 @@ template <typename AnyBoss> uint32_t FirstCircleInRange(World& w, const AnyBoss&
 
 // Bosses by their collision circles: the first circle in range gives the
 // boss a beam, which follows the boss's own position (a snake boss's head).
-void TakeAirBossTargets(World& w, double now)
+void TakeAirBossTargets(World& w, uint16_t type, double now)
 {
     BossList* bosses = &w.bossList;
     for (Boss* boss = bosses->initialized != 0 ? bosses->GetFirstLinkedObject() : nullptr; boss != nullptr;
@@ -149,14 +149,14 @@ void TakeAirBossTargets(World& w, double now)
     {
         const uint16_t unit = BossList::SlotOf(boss)->listIndex;
         const uint32_t count = boss->properties.circleCount;
-        const uint32_t circle = Held(w, kMegaBallAirBoss, unit) ? count : FirstCircleInRange(w, *boss, count);
+        const uint32_t circle = Held(w, type, unit) ? count : FirstCircleInRange(w, *boss, count);
         const int32_t b = circle < count ? FreeBeam(w, now) : -1;
         if (b >= 0)
-            AimBeam(w, b, now, kMegaBallAirBoss, unit, circle, &boss->present, &boss->x, &boss->y);
+            AimBeam(w, b, now, type, unit, circle, &boss->present, &boss->x, &boss->y);
     }
 }
 
-void TakeSnakeBossTargets(World& w, double now)
+void TakeSnakeBossTargets(World& w, uint16_t type, double now)
 {
     SnakeBossList* snakes = &w.snakeBossList;
     for (SnakeBoss* boss = snakes->initialized != 0 ? snakes->GetFirstLinkedObject() : nullptr; boss != nullptr;
@@ -164,17 +164,17 @@ void TakeSnakeBossTargets(World& w, double now)
     {
         const uint16_t unit = SnakeBossList::SlotOf(boss)->listIndex;
         const uint32_t count = boss->GetNumberCollisionCircles();
-        const uint32_t circle = Held(w, kMegaBallSnakeBoss, unit) ? count : FirstCircleInRange(w, *boss, count);
+        const uint32_t circle = Held(w, type, unit) ? count : FirstCircleInRange(w, *boss, count);
         const int32_t b = circle < count ? FreeBeam(w, now) : -1;
         if (b >= 0)
-            AimBeam(w, b, now, kMegaBallSnakeBoss, unit, circle, &boss->active, &boss->body.headCentreX, &boss->body.headCentreY);
+            AimBeam(w, b, now, type, unit, circle, &boss->active, &boss->body.headCentreX, &boss->body.headCentreY);
     }
 }
 
 // A ground boss stays in its pool as a wreck: only one that can still be
 // hit draws a beam (its kind's `ballGone` tells the beam when it no longer
 // can).
-void TakeGroundBossTargets(World& w, double now)
+void TakeGroundBossTargets(World& w, uint16_t type, double now)
 {
     GroundBossList* grounds = &w.groundBossList;
     for (GroundBoss* boss = grounds->initialized ? grounds->GetFirstLinkedObject() : nullptr; boss != nullptr;
@@ -183,10 +183,10 @@ void TakeGroundBossTargets(World& w, double now)
         const uint16_t unit = GroundBossList::SlotOf(boss)->listIndex;
         const uint32_t count = boss->properties.circleCount;
         const uint32_t circle =
-            !boss->Hittable() || Held(w, kMegaBallGroundBoss, unit) ? count : FirstCircleInRange(w, *boss, count);
+            !boss->Hittable() || Held(w, type, unit) ? count : FirstCircleInRange(w, *boss, count);
         const int32_t b = circle < count ? FreeBeam(w, now) : -1;
         if (b >= 0)
-            AimBeam(w, b, now, kMegaBallGroundBoss, unit, circle, nullptr, &boss->x, &boss->y);
+            AimBeam(w, b, now, type, unit, circle, nullptr, &boss->x, &boss->y);
     }
 }
 
@@ -194,7 +194,7 @@ void TakeGroundBossTargets(World& w, double now)
 // active word is 0.
 bool TargetGone(World& w, uint32_t b)
 {
-    const WorldKind* kind = KindOfBallTarget(static_cast<MegaBallTarget>(w.megaBall.goodyMegaBallEnemyType[b]));
+    const WorldKind* kind = WorldKindOfNumber(w.megaBall.goodyMegaBallEnemyType[b]);
     if (kind != nullptr && kind->ballGone != nullptr)
         return kind->ballGone(w, w.megaBall.goodyMegaBallUnitIndex[b]);
     return w.megaBall.goodyMegaBallTargetActive[b] == nullptr || *w.megaBall.goodyMegaBallTargetActive[b] == 0;
@@ -205,7 +205,7 @@ void RememberTargetPoint(World& w, uint32_t b)
 {
     w.megaBall.goodyMegaBallLastX[b] = *w.megaBall.goodyMegaBallTargetX[b];
     w.megaBall.goodyMegaBallLastY[b] = *w.megaBall.goodyMegaBallTargetY[b];
-    const WorldKind* kind = KindOfBallTarget(static_cast<MegaBallTarget>(w.megaBall.goodyMegaBallEnemyType[b]));
+    const WorldKind* kind = WorldKindOfNumber(w.megaBall.goodyMegaBallEnemyType[b]);
     if (kind != nullptr && kind->ballCircle != nullptr)
         kind->ballCircle(w, w.megaBall.goodyMegaBallUnitIndex[b], w.megaBall.goodyMegaBallTargetIndex[b],
                          &w.megaBall.goodyMegaBallLastX[b], &w.megaBall.goodyMegaBallLastY[b]);
@@ -235,7 +235,7 @@ void StrikeCraft(World& w, List& pool, uint16_t unit, bool (Craft::*damage)(doub
 // The target of beam `b` struck once, as its kind strikes it.
 void Strike(World& w, uint32_t b)
 {
-    const WorldKind* kind = KindOfBallTarget(static_cast<MegaBallTarget>(w.megaBall.goodyMegaBallEnemyType[b]));
+    const WorldKind* kind = WorldKindOfNumber(w.megaBall.goodyMegaBallEnemyType[b]);
     if (kind != nullptr)
         kind->ballStrike(w, w.megaBall.goodyMegaBallUnitIndex[b]);
 }
@@ -360,34 +360,34 @@ void DrawBeams(const World& w, double cx, double cy)
 // game; no boss is pushed.
 namespace mega_ball_kinds {
 
-void SearchEnemyAircraft(World& w, double now)
+void SearchEnemyAircraft(World& w, uint16_t target, double now)
 {
-    TakeCraftTargets(w, now, w.enemyAircraftList, kMegaBallEnemyAircraft);
+    TakeCraftTargets(w, now, w.enemyAircraftList, target);
 }
 
-void SearchHelicopters(World& w, double now)
+void SearchHelicopters(World& w, uint16_t target, double now)
 {
-    TakeCraftTargets(w, now, w.enemyHelicopterList, kMegaBallHelicopter);
+    TakeCraftTargets(w, now, w.enemyHelicopterList, target);
 }
 
-void SearchAirBarriers(World& w, double now)
+void SearchAirBarriers(World& w, uint16_t target, double now)
 {
-    TakeAirBarrierTargets(w, now);
+    TakeAirBarrierTargets(w, target, now);
 }
 
-void SearchAirBosses(World& w, double now)
+void SearchAirBosses(World& w, uint16_t target, double now)
 {
-    TakeAirBossTargets(w, now);
+    TakeAirBossTargets(w, target, now);
 }
 
-void SearchSnakeBosses(World& w, double now)
+void SearchSnakeBosses(World& w, uint16_t target, double now)
 {
-    TakeSnakeBossTargets(w, now);
+    TakeSnakeBossTargets(w, target, now);
 }
 
-void SearchGroundBosses(World& w, double now)
+void SearchGroundBosses(World& w, uint16_t target, double now)
 {
-    TakeGroundBossTargets(w, now);
+    TakeGroundBossTargets(w, target, now);
 }
 
 void StrikeEnemyAircraft(World& w, uint16_t unit)
@@ -543,7 +543,7 @@ void UpdateSpecialMegaBall(World& w)
     }
     w.megaBall.goodyMegaBallOpacity = 1.0 - w.megaBall.goodyMegaBallFadeFraction;
     for (const WorldKind* kind : WorldKindsByAreaRank())
-        kind->ballSearch(w, now);
+        kind->ballSearch(w, WorldKindNumber(*kind), now);
     RunBeams(w, now);
     w.megaBall.goodyMegaBallPulsePhase += FrameTime(w) * 4.0 * kPi;
     if (w.megaBall.goodyMegaBallPulsePhase >= 2.0 * kPi)

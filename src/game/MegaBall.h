@@ -17,17 +17,9 @@ class SpriteImage;
 struct World;
 
 constexpr uint32_t kMegaBallBeams = 4;
-// A beam's target family.
-enum MegaBallTarget : uint16_t
-{
-    kMegaBallNoTarget = 0,
-    kMegaBallEnemyAircraft = 1,
-    kMegaBallHelicopter = 2,
-    kMegaBallAirBarrier = 3,
-    kMegaBallAirBoss = 4,
-    kMegaBallSnakeBoss = 5,
-    kMegaBallGroundBoss = 6,
-};
+// A beam's target: the kind it struck, by its number in the table of kinds
+// (WorldKindNumber); none while the beam has no target.
+constexpr uint16_t kMegaBallNoTarget = 0;
 // A beam's phase.
 enum MegaBallPhase : uint32_t
 {

@@ -32,58 +32,23 @@ constexpr double kSpinRate = kPi / 2.0;
 constexpr double kWallDotSpacing = 8.0;
 constexpr TextRendererFontType kLabelFont = kMiniOrangeFont;
 
-// A family's points on their way to the radar.
-struct FamilyPass
+// A point of a kind, pinged as its kind's blips say.
+void PingObject(void* context, const RadarBlips& blips, const RadarObject& object)
 {
-    Radar* radar;
-    RadarFamily family;
-};
-
-void PingObject(void* context, const RadarObject& object)
-{
-    const FamilyPass& pass = *static_cast<const FamilyPass*>(context);
-    Radar& r = *pass.radar;
-    switch (pass.family)
+    Radar& r = *static_cast<Radar*>(context);
+    switch (blips.shape)
     {
-    case kRadarAirBarriers:
-        r.PingPoint(object.x, object.y, Radar::kBlipAirBarrier);
+    case RadarBlipShape::Point:
+        r.PingPoint(object.x, object.y,
+                    object.variant == 1 && blips.variantFrame != 0 ? blips.variantFrame : blips.frame);
         break;
-    case kRadarMapBarriers:
+    case RadarBlipShape::Circle:
+        r.PingPoint(object.x, object.y, r.CircleFrame(object.radius, blips.frame, blips.variantFrame));
+        break;
+    case RadarBlipShape::Wall:
         r.PingWall(object.x, object.y, object.endX, object.endY);
         break;
-    case kRadarGroundUnits:
-        r.PingPoint(object.x, object.y, Radar::kBlipGroundUnit);
-        break;
-    case kRadarTeleporters:
-        r.PingPoint(object.x, object.y, Radar::kBlipTeleporter);
-        break;
-    case kRadarHelicopters:
-        r.PingPoint(object.x, object.y, Radar::kBlipHelicopter);
-        break;
-    case kRadarEnemyAircraft:
-        r.PingPoint(object.x, object.y, Radar::kBlipEnemyAircraft);
-        break;
-    case kRadarRogues:
-        r.PingPoint(object.x, object.y, Radar::kBlipRogue);
-        break;
-    case kRadarAirBosses:
-        r.PingPoint(object.x, object.y,
-                    r.CircleFrame(object.radius, Radar::kBlipAirBossSmallest, Radar::kBlipAirBossLargest));
-        break;
-    case kRadarGroundBosses:
-        r.PingPoint(object.x, object.y,
-                    r.CircleFrame(object.radius, Radar::kBlipGroundBossSmallest, Radar::kBlipGroundBossLargest));
-        break;
-    case kRadarSnakeBosses:
-        r.PingPoint(object.x, object.y, object.variant == 1 ? Radar::kBlipSnakeHead : Radar::kBlipSnakeBody);
-        break;
-    case kRadarGoodies:
-        r.PingPoint(object.x, object.y, object.variant == 1 ? Radar::kBlipComponent : Radar::kBlipGoody);
-        break;
-    case kRadarCarrier:
-        r.PingPoint(object.x, object.y, Radar::kBlipCarrier);
-        break;
-    case kRadarFamilyCount:
+    case RadarBlipShape::None:
         break;
     }
 }
@@ -236,11 +201,7 @@ void Radar::UpdateNewRadar()
 void Radar::PingFamilies()
 {
     if (sources.visit != nullptr && sources.owner != nullptr)
-        for (uint32_t f = 0; f < kRadarFamilyCount; ++f)
-        {
-            FamilyPass pass{this, static_cast<RadarFamily>(f)};
-            sources.visit(*sources.owner, pass.family, &PingObject, &pass);
-        }
+        sources.visit(*sources.owner, &PingObject, this);
     // The player's blip sits at the world origin while no aircraft is controlled.
     const PlayerAircraft* aircraft = playerAircraftList != nullptr ? playerAircraftList->controlledAircraft : nullptr;
     PingPoint(aircraft != nullptr ? aircraft->x : 0.0, aircraft != nullptr ? aircraft->y : 0.0, kBlipPlayer);

@@ -8,8 +8,9 @@
 // The world builder initialises the radar for each level, the world step
 // updates it once per step, the warp-out places the warp point on it and the
 // information panel draws it. The object families it shows come through
-// `RadarSources`: each family visits the points it puts on the radar, in its
-// pool's order; a family that is not part of the game visits nothing. The
+// `RadarSources`: each kind on the radar visits the points it puts there, in
+// its pool's order, and its row says what blips they make and when in the
+// update they come; a kind that is not part of the game visits nothing. The
 // player's aircraft and the warp point are the radar's own.
 //
 // Nothing is allocated while the game runs: the 500 blips live inside the
@@ -25,25 +26,7 @@ class SpriteManager;
 class TextRenderer;
 class VideoTimer;
 
-// The families that put points on the radar, in the order of an update.
-enum RadarFamily : uint32_t
-{
-    kRadarAirBarriers = 0,  // bodies, posts and beam points of barriers not destroyed
-    kRadarMapBarriers,      // walls in their active state: from (x, y) to (endX, endY)
-    kRadarGroundUnits,      // not hidden from the radar and not destroyed
-    kRadarTeleporters,
-    kRadarHelicopters,      // not hidden from the radar
-    kRadarEnemyAircraft,    // not hidden from the radar
-    kRadarRogues,
-    kRadarAirBosses,        // one point per collision circle, with its radius
-    kRadarGroundBosses,     // circles of bosses not destroyed and of their tentacles, with their radius
-    kRadarSnakeBosses,      // of bosses not destroyed: the head (variant 1), body units and tail (variant 0)
-    kRadarGoodies,          // variant 1 for a time-machine component
-    kRadarCarrier,          // the carrier's collision circles while it is active
-    kRadarFamilyCount
-};
-
-// One point of a family, in world units.
+// One point of a kind, in world units.
 struct RadarObject
 {
     double x = 0.0, y = 0.0;
@@ -53,14 +36,40 @@ struct RadarObject
 };
 using RadarObjectVisitor = void (*)(void* context, const RadarObject& object);
 
+// What the radar makes of a kind's points: a blip of one frame each, a blip
+// sized to the point's circle, or the dots of a wall from (x, y) to
+// (endX, endY).
+enum class RadarBlipShape : uint8_t
+{
+    None,
+    Point,
+    Circle,
+    Wall,
+};
+
+// A kind's part on the radar: its rank in an update (the kinds ping in the
+// order of their ranks; 0: not on the radar) and its blips. A point's frame
+// is `frame`, or `variantFrame` for a point of variant 1 when the kind gives
+// one; a circle's runs from `frame` for the smallest to `variantFrame` for
+// the largest (Radar::CircleFrame).
+struct RadarBlips
+{
+    uint8_t rank = 0;
+    RadarBlipShape shape = RadarBlipShape::None;
+    int16_t frame = 0;
+    int16_t variantFrame = 0;
+};
+using RadarPointVisitor = void (*)(void* context, const RadarBlips& blips, const RadarObject& object);
+
 // The world's answer to the radar: `visit` calls the visitor once for each
-// point of the family. None: no family is there.
+// point of each kind on the radar, the kinds in the order of their ranks,
+// with the kind's blips.
 struct World;
 
 struct RadarSources
 {
-    void (*visit)(const World& w, RadarFamily family, RadarObjectVisitor visitor, void* visitorContext) = nullptr;
-    // The world whose families are visited; none: no family is there.
+    void (*visit)(const World& w, RadarPointVisitor visitor, void* visitorContext) = nullptr;
+    // The world whose kinds are visited; none: no kind is there.
     const World* owner = nullptr;
 };
 
@@ -116,7 +125,7 @@ public:
     bool Initialize(uint32_t blipSpriteID, uint32_t gridSpriteID, double displayWidth, double displayHeight,
                     double panelWidth, double panelHeight, double mapMinX, double mapMaxX, double mapMinY,
                     double mapMaxY, uint32_t pictureID);
-    // The families' points; kept until replaced.
+    // The kinds' points; kept until replaced.
     void SetSources(const RadarSources& sources) { this->sources = sources; }
     // Lets go of the level's sprites (their data is being taken back); the
     // next level build sets the radar up again.
@@ -148,7 +157,7 @@ public:
     // The dots of a wall from (x0, y0) to (x1, y1).
     void PingWall(double x0, double y0, double x1, double y1);
     uint32_t ActivePings() const;
-    // The pings of one update: every family's points, the player, the warp point.
+    // The pings of one update: every kind's points, the player, the warp point.
     void PingFamilies();
 
     SpriteManager* spriteManager = nullptr;
@@ -187,5 +196,5 @@ private:
     double Now() const;
 };
 
-// The families of `w` as the radar sees them (WorldRadarSources.cpp).
+// The kinds of `w` as the radar sees them (WorldRadarSources.cpp).
 RadarSources WorldRadarSources(const World& w);

@@ -252,12 +252,12 @@ void GroundBosses(World& w);
 // The mega ball's beams: the search of a kind's objects in range, the strike
 // of one, whether one is gone and the point of a boss's circle.
 namespace mega_ball_kinds {
-void SearchEnemyAircraft(World& w, double now);
-void SearchHelicopters(World& w, double now);
-void SearchAirBarriers(World& w, double now);
-void SearchAirBosses(World& w, double now);
-void SearchSnakeBosses(World& w, double now);
-void SearchGroundBosses(World& w, double now);
+void SearchEnemyAircraft(World& w, uint16_t target, double now);
+void SearchHelicopters(World& w, uint16_t target, double now);
+void SearchAirBarriers(World& w, uint16_t target, double now);
+void SearchAirBosses(World& w, uint16_t target, double now);
+void SearchSnakeBosses(World& w, uint16_t target, double now);
+void SearchGroundBosses(World& w, uint16_t target, double now);
 void StrikeEnemyAircraft(World& w, uint16_t unit);
 void StrikeHelicopter(World& w, uint16_t unit);
 void StrikeAirBarrier(World& w, uint16_t unit);

@@ -29,7 +29,7 @@ struct KindTable
 {
     std::vector<WorldKind> kinds;
     std::vector<KindDrawing> drawings;
-    std::vector<const WorldKind*> area, prepare, reset, empty, wire, resume, flightClear, start, wake, missile;
+    std::vector<const WorldKind*> area, radar, prepare, reset, empty, wire, resume, flightClear, start, wake, missile;
     std::array<const KindCollision*, kCollisionSlots> collisions{};
 };
 
@@ -57,6 +57,7 @@ void Derive(KindTable& table)
         return a.item->layer != b.item->layer ? a.item->layer < b.item->layer : a.item->rank < b.item->rank;
     });
     SortRanked(table.kinds, table.area, [](const WorldKind& kind) { return kind.areaRank; });
+    SortRanked(table.kinds, table.radar, [](const WorldKind& kind) { return kind.radar.rank; });
     SortRanked(table.kinds, table.prepare, [](const WorldKind& kind) { return kind.prepare.rank; });
     SortRanked(table.kinds, table.reset, [](const WorldKind& kind) { return kind.reset.rank; });
     SortRanked(table.kinds, table.empty, [](const WorldKind& kind) { return kind.empty.rank; });
@@ -110,12 +111,27 @@ std::span<const WorldKind* const> WorldKindsByAreaRank()
     return Table().area;
 }
 
-const WorldKind* KindOfBallTarget(MegaBallTarget target)
+std::span<const WorldKind* const> WorldKindsByRadarRank()
 {
-    for (const WorldKind& kind : Table().kinds)
-        if (kind.ballTarget == target && target != kMegaBallNoTarget)
-            return &kind;
-    return nullptr;
+    return Table().radar;
+}
+
+uint16_t WorldKindNumber(const WorldKind& kind)
+{
+    const std::vector<WorldKind>& kinds = Table().kinds;
+    const WorldKind* first = kinds.data();
+    // Compared as addresses: a row outside the table has no place in it.
+    const auto at = reinterpret_cast<uintptr_t>(&kind), begin = reinterpret_cast<uintptr_t>(first),
+               end = reinterpret_cast<uintptr_t>(first + kinds.size());
+    if (at < begin || at >= end)
+        return 0;
+    return static_cast<uint16_t>(&kind - first + 1);
+}
+
+const WorldKind* WorldKindOfNumber(uint16_t number)
+{
+    const std::vector<WorldKind>& kinds = Table().kinds;
+    return number != 0 && number <= kinds.size() ? &kinds[number - 1u] : nullptr;
 }
 
 std::span<const WorldKind* const> WorldKindsByPrepareRank()

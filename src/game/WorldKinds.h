@@ -29,7 +29,6 @@
 #include <span>
 
 #include "KindPool.h"
-#include "MegaBall.h"
 #include "OverlayServices.h"
 #include "Radar.h"
 #include "TutorialPrompts.h"
@@ -189,13 +188,13 @@ struct WorldKind
     uint8_t areaRank = 0;
     // Strikes the objects between the ring's last radius and its current one.
     void (*bombStrike)(World& w) = nullptr;
-    // The beams' name for the kind, the search that gives free beams its
-    // objects in range (`now`: the world's clock), the strike of the object
-    // in pool slot `unit`, whether that object is gone (none: its active word
-    // says), and the point of its collision circle a beam draws back from
-    // (none: where the object stands).
-    MegaBallTarget ballTarget = kMegaBallNoTarget;
-    void (*ballSearch)(World& w, double now) = nullptr;
+    // The search that gives free beams its objects in range (`target`: the
+    // kind's number, which a beam keeps to find its kind again; `now`: the
+    // world's clock), the strike of the object in pool slot `unit`, whether
+    // that object is gone (none: its active word says), and the point of its
+    // collision circle a beam draws back from (none: where the object
+    // stands).
+    void (*ballSearch)(World& w, uint16_t target, double now) = nullptr;
     void (*ballStrike)(World& w, uint16_t unit) = nullptr;
     bool (*ballGone)(const World& w, uint16_t unit) = nullptr;
     void (*ballCircle)(const World& w, uint16_t unit, uint32_t circle, double* x, double* y) = nullptr;
@@ -205,9 +204,10 @@ struct WorldKind
     // object takes the missile only with a strictly better score).
     KindTurn<void (*)(World& w, const Projectile& missile, MissileTargetChoice* choice)> missileSearch = {};
 
-    // The radar: the blips the kind shows as (kRadarFamilyCount: none) and
-    // the walk that gives the radar each point.
-    RadarFamily radarFamily = kRadarFamilyCount;
+    // The radar: the kind's rank in an update and the blips its points make
+    // (rank 0: not on the radar), and the walk that gives the radar each
+    // point.
+    RadarBlips radar = {};
     void (*radarVisit)(const World& w, RadarObjectVisitor visitor, void* context) = nullptr;
 
     // The tutorial prompts: the family the kind's objects answer as
@@ -252,8 +252,15 @@ std::span<const KindDrawing> WorldKindDrawings();
 // The kinds the mega specials strike, in the order they strike them.
 std::span<const WorldKind* const> WorldKindsByAreaRank();
 
-// The kind the beams call `target`; none for a target no kind has.
-const WorldKind* KindOfBallTarget(MegaBallTarget target);
+// The kinds on the radar, in the order of an update.
+std::span<const WorldKind* const> WorldKindsByRadarRank();
+
+// A kind's number: its place in WorldKinds() counted from 1, which a pass
+// keeps to find the kind again (a beam its target's kind); 0 for a row that
+// is not in the table.
+uint16_t WorldKindNumber(const WorldKind& kind);
+// The kind of number `number`; none for 0 or a number no kind has.
+const WorldKind* WorldKindOfNumber(uint16_t number);
 
 // The kinds the first game makes ready, a new game resets and a new level
 // empties, each in the order of its pass.

@@ -1,7 +1,7 @@
-// The world's families as the radar and the tutorial prompts see them. Each
+// The world's kinds as the radar and the tutorial prompts see them. Each
 // kind's walk of its points (`radar_kinds`) is named by its row
-// (WorldKinds.cpp); the radar's sources hand each family the kinds that
-// show as its blips.
+// (WorldKinds.cpp); the radar's sources walk the kinds on the radar in the
+// order of their ranks and hand each point on with its kind's blips.
 #include "AirBarrierList.h"
 #include "World.h"
 #include "BossList.h"
@@ -303,12 +303,29 @@ bool GroundBosses(const World& w, TutorialTargetVisitor visitor, void* context)
 
 namespace {
 
-// Every kind that shows as the family's blips, in the table's order.
-void VisitFamily(const World& w, RadarFamily family, RadarObjectVisitor visitor, void* context)
+// A kind's points on their way to the radar, with the kind's blips.
+struct KindPoints
 {
-    for (const WorldKind& kind : WorldKinds())
-        if (kind.radarFamily == family && kind.radarVisit != nullptr)
-            kind.radarVisit(w, visitor, context);
+    const RadarBlips* blips;
+    RadarPointVisitor visitor;
+    void* context;
+};
+
+void ForwardPoint(void* context, const RadarObject& object)
+{
+    const KindPoints& points = *static_cast<const KindPoints*>(context);
+    points.visitor(points.context, *points.blips, object);
+}
+
+// Every kind on the radar, in the order of an update.
+void VisitKinds(const World& w, RadarPointVisitor visitor, void* context)
+{
+    for (const WorldKind* kind : WorldKindsByRadarRank())
+        if (kind->radarVisit != nullptr)
+        {
+            KindPoints points{&kind->radar, visitor, context};
+            kind->radarVisit(w, &ForwardPoint, &points);
+        }
 }
 
 // Every kind the prompts look for as `family`, in the table's order, until
@@ -324,6 +341,6 @@ void VisitTutorialTargets(const World& w, TutorialTargetFamily family, TutorialT
 
 RadarSources WorldRadarSources(const World& w)
 {
-    return RadarSources{&VisitFamily, &w};
+    return RadarSources{&VisitKinds, &w};
 }
 const TutorialTargetSources worldTutorialTargetSources{&VisitTutorialTargets};

@@ -16,6 +16,7 @@
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "Radar.h"
+#include "RadarKindPoints.h"
 #include "SavedGlobals.h"
 #include "SharedWorld.h"
 #include "Turret.h"
@@ -55,8 +56,8 @@ TEST_F(AirBarrierWorld, TheMapsBarriersStandWakeTheirTurretsAndFallToTheGun)
 
     // Every barrier's parts are on the radar: hub, two posts and three beam points.
     uint32_t seen = 0;
-    WorldRadarSources(world).visit(world, 
-        kRadarAirBarriers, [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
+    radar_kind_points::Visit(WorldRadarSources(world), world, "air barriers",
+        [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
     EXPECT_EQ(seen, 2u * 6u);
 
     // Its drone source tells the sound loops where it is and that it lives.

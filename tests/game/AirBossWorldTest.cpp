@@ -19,6 +19,7 @@
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "Radar.h"
+#include "RadarKindPoints.h"
 #include "SavedGlobals.h"
 #include "SharedWorld.h"
 #include "VideoTimer.h"
@@ -71,8 +72,8 @@ TEST_F(AirBossWorld, TheLevelsAirBossArrivesIsShotDownAndBreaksUp)
 
     // The radar shows its four circles.
     uint32_t circles = 0;
-    WorldRadarSources(world).visit(world, 
-        kRadarAirBosses, [](void* context, const RadarObject& o) { *static_cast<uint32_t*>(context) += o.radius > 0; },
+    radar_kind_points::Visit(WorldRadarSources(world), world, "air bosses",
+        [](void* context, const RadarObject& o) { *static_cast<uint32_t*>(context) += o.radius > 0; },
         &circles);
     EXPECT_EQ(circles, 4u);
 

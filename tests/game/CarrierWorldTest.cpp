@@ -24,6 +24,7 @@
 #include "MessageList.h"
 #include "PlayerAircraftList.h"
 #include "Radar.h"
+#include "RadarKindPoints.h"
 #include "SavedGlobals.h"
 #include "ScenarioRecords.h"
 #include "SharedWorld.h"
@@ -116,7 +117,7 @@ TEST_F(CarrierWorld, TheThirdLevelsCarrierSailsAheadOfThePlayerAndIsSeen)
     EXPECT_NE(std::find(drawn.begin(), drawn.end(), "carrier"), drawn.end());
     carrierPoints = 0;
     ASSERT_NE(world.radar.sources.visit, nullptr);
-    world.radar.sources.visit(world, kRadarCarrier, &CountPoint, nullptr);
+    radar_kind_points::Visit(world.radar.sources, world, "carrier", &CountPoint, nullptr);
     EXPECT_EQ(carrierPoints, 5);
 
     // An aircraft the level script starts knows where the carrier is.
@@ -163,7 +164,7 @@ TEST_F(CarrierWorld, TheFirstLevelHasNoCarrierAndNoSafeZone)
     EXPECT_FALSE(world.carrier.present);
     EXPECT_FALSE(world.carrier.InSafeZone(x, y)) << "the last level's carrier leaves no zone behind";
     carrierPoints = 0;
-    world.radar.sources.visit(world, kRadarCarrier, &CountPoint, nullptr);
+    radar_kind_points::Visit(world.radar.sources, world, "carrier", &CountPoint, nullptr);
     EXPECT_EQ(carrierPoints, 0);
 }
 

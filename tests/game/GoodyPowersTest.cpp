@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "AllocationCounter.h"
+#include "BeamTargetKind.h"
 #include "BossList.h"
 #include "BossManager.h"
 #include "Collisions.h"
@@ -409,7 +410,7 @@ TEST_F(GoodyPowers, AMegaBallBeamStrikesAnAirBossByACircleInRange)
         UpdateGameObjects(world);
         for (uint32_t b = 0; b < kMegaBallBeams; ++b)
             if (world.megaBall.goodyMegaBallBeamActive[b] == 1 &&
-                world.megaBall.goodyMegaBallEnemyType[b] == kMegaBallAirBoss)
+                BeamTargetKind(world, b) == "air bosses")
             {
                 if (!held)
                 {

@@ -4,6 +4,7 @@
 // releasing the snake boss its record names; the script then leaves the fight. Its wreck stays until the level ends.
 #include <gtest/gtest.h>
 
+#include "BeamTargetKind.h"
 #include "SharedWorld.h"
 #include "World.h"
 
@@ -139,7 +140,7 @@ TEST_F(GroundBossWorld, AMegaBallBeamStrikesTheBossAndPassesItsWreckBy)
         strikes += boss->hitPoints < hitPoints ? 1 : 0;
         for (uint32_t b = 0; b < kMegaBallBeams; ++b)
             if (world.megaBall.goodyMegaBallBeamActive[b] == 1 &&
-                world.megaBall.goodyMegaBallEnemyType[b] == kMegaBallGroundBoss)
+                BeamTargetKind(world, b) == "ground bosses")
             {
                 followed = followed || world.megaBall.goodyMegaBallTargetX[b] == &boss->x;
                 beamsAtTheWreck += stepsDown > 1 && world.megaBall.goodyMegaBallPhase[b] == kMegaBallReaching ? 1 : 0;

@@ -16,6 +16,7 @@
 #include "GroundUnitList.h"
 #include "MessageList.h"
 #include "PlayerAircraftList.h"
+#include "RadarKindPoints.h"
 #include "SavedGlobals.h"
 #include "SharedWorld.h"
 #include "VideoTimer.h"
@@ -28,7 +29,8 @@ uint32_t OnTheRadar()
 {
     static uint32_t seen;
     seen = 0;
-    WorldRadarSources(world).visit(world, kRadarGroundUnits, [](void*, const RadarObject&) { seen++; }, nullptr);
+    radar_kind_points::Visit(WorldRadarSources(world), world, "ground units",
+        [](void*, const RadarObject&) { seen++; }, nullptr);
     return seen;
 }
 

@@ -17,6 +17,7 @@
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "Radar.h"
+#include "RadarKindPoints.h"
 #include "SavedGlobals.h"
 #include "ScenarioRecords.h"
 #include "SharedWorld.h"
@@ -47,8 +48,8 @@ TEST_F(HelicopterWorld, TheLevelsHelicoptersArriveFlyAndAreShotDownByTheGun)
 
     // The radar counts the helicopters among its blips.
     uint32_t seen = 0;
-    WorldRadarSources(world).visit(world, 
-        kRadarHelicopters, [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
+    radar_kind_points::Visit(WorldRadarSources(world), world, "helicopters",
+        [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
     EXPECT_EQ(seen, pool.numberObjects);
 
     // Held in front of the ship's nose, the helicopter takes the gun's fire.

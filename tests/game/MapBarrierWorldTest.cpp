@@ -21,6 +21,7 @@
 #include "ProjectileList.h"
 #include "CollisionDetection.h"
 #include "Radar.h"
+#include "RadarKindPoints.h"
 #include "SavedGlobals.h"
 #include "ScenarioRecords.h"
 #include "SharedWorld.h"
@@ -76,8 +77,7 @@ TEST_F(MapBarrierWorld, TheLevelStartsTheMapsFencesAndTheStepsEnterThemInTheFiel
 
     // The radar sees the three walls end to end.
     std::vector<RadarObject> walls;
-    WorldRadarSources(world).visit(world, 
-        kRadarMapBarriers,
+    radar_kind_points::Visit(WorldRadarSources(world), world, "map barriers",
         [](void* context, const RadarObject& o) { static_cast<std::vector<RadarObject>*>(context)->push_back(o); },
         &walls);
     ASSERT_EQ(walls.size(), 3u);

@@ -5,6 +5,7 @@
 
 #include "AirBarrier.h"
 #include "AirBarrierList.h"
+#include "BeamTargetKind.h"
 #include "Collisions.h"
 #include "EnemyHelicopter.h"
 #include "EnemyHelicopterList.h"
@@ -120,7 +121,7 @@ TEST_F(MegaBombAndBallWorld, TheBallsBeamsStrikeAHelicopterAnAirBarrierAndTheSer
         [&] {
             for (uint32_t b = 0; b < kMegaBallBeams; ++b)
                 followedTheHead = followedTheHead || (world.megaBall.goodyMegaBallBeamActive[b] == 1 &&
-                                                      world.megaBall.goodyMegaBallEnemyType[b] == kMegaBallSnakeBoss &&
+                                                      BeamTargetKind(world, b) == "snake bosses" &&
                                                       world.megaBall.goodyMegaBallTargetX[b] == &snake->body.headCentreX);
             return world.specials.goodyMegaBallActive == 1;
         },

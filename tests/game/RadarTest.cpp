@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -22,6 +23,7 @@
 #include "SpriteManager.h"
 #include "VideoTimer.h"
 #include "World.h"
+#include "WorldKinds.h"
 
 namespace {
 
@@ -29,15 +31,29 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kNoPicture = 59999;  // no sprite has this ID (below the map pictures)
 constexpr uint32_t kDemoPicture = 60000; // the first demo map's picture
 
-// The points each family shows, as a test sets them.
-std::vector<RadarObject> familyPoints[kRadarFamilyCount];
+// The points each kind on the radar shows, by the kind's number, as a test
+// sets them; handed on with the kind's own blips in the order of the kinds'
+// ranks, as the world's sources do.
+constexpr size_t kMostKinds = 64;
+std::vector<RadarObject> kindPoints[kMostKinds];
 
-void VisitTestFamilies(const World&, RadarFamily family, RadarObjectVisitor visitor, void* context)
+void VisitTestKinds(const World&, RadarPointVisitor visitor, void* context)
 {
-    for (const RadarObject& object : familyPoints[family])
-        visitor(context, object);
+    for (const WorldKind* kind : WorldKindsByRadarRank())
+        for (const RadarObject& object : kindPoints[WorldKindNumber(*kind)])
+            visitor(context, kind->radar, object);
 }
-const RadarSources kTestSources{&VisitTestFamilies, &world};
+const RadarSources kTestSources{&VisitTestKinds, &world};
+
+// The points of the kind named `name`.
+std::vector<RadarObject>& PointsOf(const char* name)
+{
+    for (const WorldKind& kind : WorldKinds())
+        if (std::strcmp(kind.name, name) == 0 && WorldKindNumber(kind) < kMostKinds)
+            return kindPoints[WorldKindNumber(kind)];
+    ADD_FAILURE() << "no kind " << name;
+    return kindPoints[0];
+}
 
 RadarObject At(double x, double y, double radius = 0.0, uint32_t variant = 0)
 {
@@ -57,7 +73,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(demo_world::StartLevel(5));
-        for (auto& points : familyPoints)
+        for (auto& points : kindPoints)
             points.clear();
         saved.Save(world.playerAircraftList.controlledAircraft);
     }
@@ -189,9 +205,9 @@ TEST_F(RadarTest, TheSweepCrossesTheMapBothWaysAndMissesNothingWhereItsPhaseTurn
     // Points across the map; every one is passed within one sweep.
     // The line turns at the left edge between two samples of its phase, so
     // the first point sits a little inside it.
-    familyPoints[kRadarEnemyAircraft].push_back(At(5, 1000));
+    PointsOf("enemy aircraft").push_back(At(5, 1000));
     for (double x = 100; x <= 4000; x += 100)
-        familyPoints[kRadarEnemyAircraft].push_back(At(x, 1000));
+        PointsOf("enemy aircraft").push_back(At(x, 1000));
     world.playerAircraftList.controlledAircraft = nullptr;
     std::vector<bool> seen(41, false);
     double previousLine = world.radar.sweepLineX;
@@ -269,16 +285,17 @@ TEST_F(RadarTest, BossCirclesGetABlipThatGrowsWithTheirRadarRadiusUpToTheCap)
 TEST_F(RadarTest, EachFamilyShowsItsOwnBlipThePlayerAtTheOriginWhenNoneIsControlled)
 {
     Start(4000, 4000);
-    familyPoints[kRadarAirBarriers] = {At(100, 100)};
-    familyPoints[kRadarGroundUnits] = {At(200, 100)};
-    familyPoints[kRadarTeleporters] = {At(300, 100)};
-    familyPoints[kRadarHelicopters] = {At(400, 100)};
-    familyPoints[kRadarEnemyAircraft] = {At(500, 100)};
-    familyPoints[kRadarRogues] = {At(600, 100)};
-    familyPoints[kRadarAirBosses] = {At(700, 100, 0)};
-    familyPoints[kRadarGroundBosses] = {At(800, 100, 1000)};
-    familyPoints[kRadarSnakeBosses] = {At(900, 100, 0, 1), At(950, 100)};
-    familyPoints[kRadarGoodies] = {At(1000, 100), At(1050, 100, 0, 1)};
+    // Set in another order than the radar's: the kinds' ranks order the blips.
+    PointsOf("goodies") = {At(1000, 100), At(1050, 100, 0, 1)};
+    PointsOf("snake bosses") = {At(900, 100, 0, 1), At(950, 100)};
+    PointsOf("ground bosses") = {At(800, 100, 1000)};
+    PointsOf("air bosses") = {At(700, 100, 0)};
+    PointsOf("rogues") = {At(600, 100)};
+    PointsOf("enemy aircraft") = {At(500, 100)};
+    PointsOf("helicopters") = {At(400, 100)};
+    PointsOf("teleporters") = {At(300, 100)};
+    PointsOf("ground units") = {At(200, 100)};
+    PointsOf("air barriers") = {At(100, 100)};
     world.radar.warpPointShown = 1;
     world.radar.warpPointX = 1100;
     world.radar.warpPointY = 100;
@@ -338,9 +355,9 @@ TEST_F(RadarTest, TheWorldsRadarShowsTheEnemyAircraftAndAnUpdateAllocatesNothing
     EXPECT_TRUE(enemySeen);
     EXPECT_TRUE(playerSeen);
     // The radar's own updates, with every family pinging, allocate nothing at all.
-    for (auto& points : familyPoints)
+    for (auto& points : kindPoints)
         points = {At(500, 500, 100, 1), At(1500, 900, 100, 0)};
-    familyPoints[kRadarMapBarriers] = {RadarObject{100, 100, 3000, 2000, 0, 0}};
+    PointsOf("map barriers") = {RadarObject{100, 100, 3000, 2000, 0, 0}};
     world.radar.SetSources(kTestSources);
     const size_t radarBefore = AllocationsSoFar();
     for (int i = 0; i < 300; ++i)

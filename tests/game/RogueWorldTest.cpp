@@ -18,6 +18,7 @@
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "Radar.h"
+#include "RadarKindPoints.h"
 #include "SavedGlobals.h"
 #include "SharedWorld.h"
 #include "VideoTimer.h"
@@ -52,8 +53,8 @@ TEST_F(RogueWorld, TheLevelsRogueStartsAtItsPlacementAndIsShotDownByTheGun)
     EXPECT_EQ(rogue->mode, EnemyRogue::kRogueFlying);
 
     uint32_t seen = 0;
-    WorldRadarSources(world).visit(world, 
-        kRadarRogues, [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
+    radar_kind_points::Visit(WorldRadarSources(world), world, "rogues",
+        [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
     EXPECT_EQ(seen, 1u);
 
     // Held in front of the ship's nose, the rogue takes the gun's fire.

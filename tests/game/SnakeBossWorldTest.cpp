@@ -16,6 +16,7 @@
 #include "LevelScript.h"
 #include "PlayerAircraftList.h"
 #include "Radar.h"
+#include "RadarKindPoints.h"
 #include "SavedGlobals.h"
 #include "ScenarioRecords.h"
 #include "SharedWorld.h"
@@ -91,8 +92,8 @@ TEST_F(SnakeBossWorld, TheLevelsSnakeBossArrivesSwimsAndFallsToTheGun)
 
     // The radar shows the head, the six body units and the tail.
     uint32_t seen = 0;
-    WorldRadarSources(world).visit(world, 
-        kRadarSnakeBosses, [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
+    radar_kind_points::Visit(WorldRadarSources(world), world, "snake bosses",
+        [](void* context, const RadarObject&) { ++*static_cast<uint32_t*>(context); }, &seen);
     EXPECT_EQ(seen, 8u);
 
     // Held across the ship's nose, the serpent takes the gun's fire.

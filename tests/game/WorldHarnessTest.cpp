@@ -24,6 +24,7 @@
 #include "GameControl.h"
 #include "GameGlobals.h"
 #include "GameInitialize.h"
+#include "RadarKindPoints.h"
 #include "WorldTables.h"
 #include "GameLevelManager.h"
 #include "GameLoop.h"
@@ -905,14 +906,16 @@ TEST_F(WorldHarness, TheRadarAndTheTutorialSeeTheLevelsGoodies)
 
     static std::vector<RadarObject> seen;
     seen.clear();
-    WorldRadarSources(world).visit(world, kRadarGoodies, [](void*, const RadarObject& o) { seen.push_back(o); }, nullptr);
+    radar_kind_points::Visit(WorldRadarSources(world), world, "goodies",
+        [](void*, const RadarObject& o) { seen.push_back(o); }, nullptr);
     ASSERT_EQ(seen.size(), world.goodies.numberObjects);
     EXPECT_EQ(seen[0].x, static_cast<double>(first->x));
     EXPECT_EQ(seen[0].y, static_cast<double>(first->y));
     EXPECT_EQ(seen[0].variant, 1u);
     EXPECT_TRUE(std::all_of(seen.begin() + 1, seen.end(), [](const RadarObject& o) { return o.variant == 0; }));
     seen.clear();
-    WorldRadarSources(world).visit(world, kRadarHelicopters, [](void*, const RadarObject& o) { seen.push_back(o); }, nullptr);
+    radar_kind_points::Visit(WorldRadarSources(world), world, "helicopters",
+        [](void*, const RadarObject& o) { seen.push_back(o); }, nullptr);
     EXPECT_TRUE(seen.empty()) << "a family that is not in the world visits nothing";
 
     static std::vector<TutorialTarget> targets;
@@ -1416,7 +1419,8 @@ TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
 
     static std::vector<RadarObject> seen;
     seen.clear();
-    WorldRadarSources(world).visit(world, kRadarTeleporters, [](void*, const RadarObject& o) { seen.push_back(o); }, nullptr);
+    radar_kind_points::Visit(WorldRadarSources(world), world, "teleporters",
+        [](void*, const RadarObject& o) { seen.push_back(o); }, nullptr);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].x, static_cast<double>(second->x));
     static std::vector<TutorialTarget> targets;

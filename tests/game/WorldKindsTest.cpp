@@ -111,11 +111,11 @@ TEST(WorldKinds, EveryRowHasTheFunctionsItsPartsCall)
         if (kind.areaRank != 0)
         {
             EXPECT_NE(kind.bombStrike, nullptr);
-            EXPECT_NE(kind.ballTarget, kMegaBallNoTarget);
             EXPECT_NE(kind.ballSearch, nullptr);
             EXPECT_NE(kind.ballStrike, nullptr);
         }
-        EXPECT_EQ(kind.radarFamily == kRadarFamilyCount, kind.radarVisit == nullptr);
+        EXPECT_EQ(kind.radar.rank == 0, kind.radarVisit == nullptr);
+        EXPECT_EQ(kind.radar.rank == 0, kind.radar.shape == RadarBlipShape::None);
         EXPECT_EQ(kind.indicatorSource == kIndicatorTargetSourceCount, kind.indicatorVisit == nullptr);
         EXPECT_EQ(kind.tutorialFamily == kNoTutorialTarget, kind.tutorialVisit == nullptr);
         EXPECT_EQ(kind.droneType == soundSourceNone, kind.droneCount == nullptr);
@@ -448,20 +448,55 @@ TEST(WorldKinds, TheMegaSpecialsStrikeTheirKindsInOneOrderAndEachBeamTargetNames
     std::vector<const WorldKind*> struck(WorldKindsByAreaRank().begin(), WorldKindsByAreaRank().end());
     EXPECT_EQ(Names(struck), (std::vector<std::string>{"enemy aircraft", "helicopters", "air barriers", "air bosses",
                                                        "snake bosses", "ground bosses"}));
+    // A beam keeps the number of the kind it struck and finds that kind again.
+    for (const WorldKind* kind : struck)
+    {
+        const uint16_t number = WorldKindNumber(*kind);
+        EXPECT_NE(number, kMegaBallNoTarget) << kind->name;
+        EXPECT_EQ(WorldKindOfNumber(number), kind) << kind->name;
+    }
+    EXPECT_EQ(WorldKindOfNumber(kMegaBallNoTarget), nullptr);
+    EXPECT_EQ(WorldKindOfNumber(static_cast<uint16_t>(WorldKinds().size() + 1)), nullptr);
+    EXPECT_EQ(WorldKindOfNumber(0xFFFF), nullptr);
+    // The table's first and last rows are numbers 1 and its size.
+    EXPECT_EQ(WorldKindNumber(WorldKinds().front()), 1u);
+    EXPECT_EQ(WorldKindNumber(WorldKinds().back()), WorldKinds().size());
+    // A row outside the table (a copy) has no number, whatever its contents.
+    const WorldKind copy = WorldKinds().front();
+    EXPECT_EQ(WorldKindNumber(copy), 0u);
+}
+
+TEST(WorldKinds, TheRadarPingsTheKindsInItsOrderEachWithItsOwnBlips)
+{
     const struct
     {
-        MegaBallTarget target;
         const char* kind;
-    } targets[] = {{kMegaBallEnemyAircraft, "enemy aircraft"}, {kMegaBallHelicopter, "helicopters"},
-                   {kMegaBallAirBarrier, "air barriers"},      {kMegaBallAirBoss, "air bosses"},
-                   {kMegaBallSnakeBoss, "snake bosses"},       {kMegaBallGroundBoss, "ground bosses"}};
-    for (const auto& t : targets)
+        RadarBlipShape shape;
+        int16_t frame, variantFrame;
+    } expected[] = {
+        {"air barriers", RadarBlipShape::Point, Radar::kBlipAirBarrier, 0},
+        {"map barriers", RadarBlipShape::Wall, 0, 0},
+        {"ground units", RadarBlipShape::Point, Radar::kBlipGroundUnit, 0},
+        {"teleporters", RadarBlipShape::Point, Radar::kBlipTeleporter, 0},
+        {"helicopters", RadarBlipShape::Point, Radar::kBlipHelicopter, 0},
+        {"enemy aircraft", RadarBlipShape::Point, Radar::kBlipEnemyAircraft, 0},
+        {"rogues", RadarBlipShape::Point, Radar::kBlipRogue, 0},
+        {"air bosses", RadarBlipShape::Circle, Radar::kBlipAirBossSmallest, Radar::kBlipAirBossLargest},
+        {"ground bosses", RadarBlipShape::Circle, Radar::kBlipGroundBossSmallest, Radar::kBlipGroundBossLargest},
+        {"snake bosses", RadarBlipShape::Point, Radar::kBlipSnakeBody, Radar::kBlipSnakeHead},
+        {"goodies", RadarBlipShape::Point, Radar::kBlipGoody, Radar::kBlipComponent},
+        {"carrier", RadarBlipShape::Point, Radar::kBlipCarrier, 0},
+    };
+    const std::span<const WorldKind* const> shown = WorldKindsByRadarRank();
+    ASSERT_EQ(shown.size(), std::size(expected));
+    for (size_t i = 0; i < shown.size(); ++i)
     {
-        const WorldKind* kind = KindOfBallTarget(t.target);
-        ASSERT_NE(kind, nullptr) << t.kind;
-        EXPECT_STREQ(kind->name, t.kind);
+        SCOPED_TRACE(expected[i].kind);
+        EXPECT_STREQ(shown[i]->name, expected[i].kind) << "place " << i << " of an update";
+        EXPECT_EQ(shown[i]->radar.shape, expected[i].shape);
+        EXPECT_EQ(shown[i]->radar.frame, expected[i].frame);
+        EXPECT_EQ(shown[i]->radar.variantFrame, expected[i].variantFrame);
     }
-    EXPECT_EQ(KindOfBallTarget(kMegaBallNoTarget), nullptr);
 }
 
 // The names of the kinds whose `field` is `value`, in the table's order.
@@ -475,14 +510,8 @@ std::vector<std::string> KindsWith(Field WorldKind::*field, Field value)
     return names;
 }
 
-TEST(WorldKinds, EachFamilyOfTheRadarThePromptsTheIndicatorAndTheDronesIsOneKinds)
+TEST(WorldKinds, EachFamilyOfThePromptsTheIndicatorAndTheDronesIsOneKinds)
 {
-    const char* const families[kRadarFamilyCount] = {
-        "air barriers", "map barriers", "ground units", "teleporters",   "helicopters", "enemy aircraft",
-        "rogues",       "air bosses",   "ground bosses", "snake bosses", "goodies",     "carrier"};
-    for (uint32_t f = 0; f < kRadarFamilyCount; ++f)
-        EXPECT_EQ(KindsWith(&WorldKind::radarFamily, static_cast<RadarFamily>(f)), Only(families[f]))
-            << "radar family " << f;
     const char* const prompted[] = {"goodies", "teleporters", "air bosses", "snake bosses", "ground bosses"};
     static_assert(kTutorialTargetGroundBosses == 4);
     for (uint32_t f = 0; f <= kTutorialTargetGroundBosses; ++f)

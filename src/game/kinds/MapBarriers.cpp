@@ -35,6 +35,6 @@ constinit const WorldKind world_kinds::MapBarriers = {
     .collisions = kMapBarrierCollisions,
     .shown = HasObjects<kMapBarriers>,
     .bodies = {DrawLayer::Ground, 40, "map barriers", true, Bodies<kMapBarriers>},
-    .radarFamily = kRadarMapBarriers,
+    .radar = {20, RadarBlipShape::Wall},
     .radarVisit = radar_kinds::MapBarriers,
 };
