@@ -2,8 +2,9 @@
 // game's sources (the beacons, Beacons.h): a scenario file built here holds
 // its records, which the scenario load reads in a step of the family's own;
 // the level build starts the beacons of the level from them; the world step
-// moves them; the frame draws them in their layer and rank; and the
-// controlled aircraft meets them through their collision family.
+// moves them; the frame draws them in their layer and rank; the controlled
+// aircraft meets them through their collision family; and the radar shows
+// them with their row's blip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,7 +50,7 @@ struct StoredBeacon
 constexpr StoredBeacon kStored[] = {
     {1000, 1, 0, 0, 0, 0},          // on the controlled aircraft, still
     {1001, 1, 2000, 0, 40, -25},    // far to the east, drifting
-    {1002, 0, -1500, 1200, 0, 30},  // every level, far to the north-west
+    {1002, 0, 1000, 300, 0, 30},    // every level, far to the north-east
     {1003, 2, 500, 500, 0, 0},      // the second level only
 };
 // A record cut short of its layout.
@@ -113,6 +114,9 @@ protected:
         // Before the start-up and before any world that holds beacons.
         AddBeaconKind();
         ASSERT_TRUE(demo_world::ProgramGlobals());
+        // What the start-up sets up for drawing (the radar's blips among it),
+        // then the test's own scenario in the demo's place.
+        ASSERT_TRUE(demo_world::Load(true));
         demo_world::Unload();
         LoadTheScenario();
     }
@@ -316,6 +320,39 @@ TEST_F(AddedKind, TheControlledAircraftMeetsTheBeaconItStandsOn)
     const KindCollision* collision = KindCollisionOf(kCollisionBeacon);
     ASSERT_NE(collision, nullptr);
     EXPECT_TRUE(collision->shipAlways);
+}
+
+TEST_F(AddedKind, TheRadarShowsEveryBeaconWithTheRowsBlip)
+{
+    World& w = W();
+    ASSERT_EQ(w.radar.initialized, 1) << "the level build sets the radar up";
+    ASSERT_EQ(w.radar.warpPointShown, 0) << "the radar's own blip of that frame is not shown yet";
+    const BeaconPool& pool = *Beacons(w);
+    std::vector<uint32_t> pinged;
+    // A whole sweep and more: every beacon lies in the box.
+    for (int i = 0; i < 3000 && pinged.size() < pool.Live(); ++i)
+    {
+        UpdateGameObjects(w);
+        const double now = w.radar.videoTimer->clock;
+        for (const Radar::Ping& ping : w.radar.pings)
+        {
+            if (ping.active == 0 || ping.frame != kBeaconBlip || ping.startTime != now)
+                continue;
+            // A new blip of the beacons' frame stands where a beacon shows.
+            bool onABeacon = false;
+            for (const Beacon& beacon : pool.slots)
+                if (beacon.active && std::abs(ping.x - w.radar.RadarX(beacon.x)) < 1.0 &&
+                    std::abs(ping.y - w.radar.RadarY(beacon.y)) < 1.0)
+                {
+                    onABeacon = true;
+                    if (std::find(pinged.begin(), pinged.end(), beacon.recordID) == pinged.end())
+                        pinged.push_back(beacon.recordID);
+                }
+            EXPECT_TRUE(onABeacon) << "a blip at " << ping.x << ", " << ping.y;
+        }
+    }
+    std::sort(pinged.begin(), pinged.end());
+    EXPECT_EQ(pinged, (std::vector<uint32_t>{1000, 1001, 1002}));
 }
 
 TEST_F(AddedKind, ANewGameEmptiesThePoolAndTheUnloadDeletesTheRecords)

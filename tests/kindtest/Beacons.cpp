@@ -11,6 +11,7 @@
 #include "MResource.h"
 #include "MResourceFile.h"
 #include "PlayerAircraft.h"
+#include "Radar.h"
 #include "RecordFamilies.h"
 #include "ScenarioLoading.h"
 #include "World.h"
@@ -168,6 +169,21 @@ bool Shown(const World& w)
     return pool != nullptr && pool->Live() > 0;
 }
 
+void RadarPoints(const World& w, RadarObjectVisitor visitor, void* context)
+{
+    const BeaconPool* pool = Beacons(w);
+    if (pool == nullptr)
+        return;
+    for (const Beacon& beacon : pool->slots)
+        if (beacon.active)
+        {
+            RadarObject object;
+            object.x = beacon.x;
+            object.y = beacon.y;
+            visitor(context, object);
+        }
+}
+
 void Draw(const World& w)
 {
     if (const BeaconPool* pool = Beacons(w); pool != nullptr)
@@ -208,6 +224,8 @@ constinit const WorldKind beaconKind = {
     .collisions = kBeaconCollisions,
     .shown = Shown,
     .bodies = {DrawLayer::Air, kBeaconDrawRank, "beacons", false, Draw},
+    .radar = {kBeaconRadarRank, RadarBlipShape::Point, kBeaconBlip},
+    .radarVisit = RadarPoints,
 };
 
 constinit const RecordFamily beaconFamily = {

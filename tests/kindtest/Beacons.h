@@ -1,6 +1,6 @@
 // A kind of world object that is not the game's own, written only here: the
-// beacons, which drift at a constant velocity, take the player's shots and
-// mark each meeting with the controlled aircraft. They come with a record
+// beacons, which drift at a constant velocity, take the player's shots, mark
+// each meeting with the controlled aircraft and show on the radar. They come with a record
 // family of their own (the beacon records of a scenario file), read by a load
 // step of their own and placed by the level build. Adding them
 // (AddBeaconKind) proves that a new kind needs no edit of the game's sources.
@@ -13,6 +13,7 @@
 
 #include "KindPool.h"
 #include "PlatformFolders.h"
+#include "Radar.h"
 
 class MResourceFile;
 struct WorldKind;
@@ -101,6 +102,11 @@ constexpr uint32_t kCollisionBeacon = 0x0001;
 // Where the beacons are drawn: in the air layer, between the goodies and the
 // projectiles.
 constexpr uint8_t kBeaconDrawRank = 45;
+// Where the beacons come in a radar update (after the teleporters, before
+// the helicopters), and their blip: the warp point's, which the radar shows
+// of its own only once a level's warp-out is ready.
+constexpr uint8_t kBeaconRadarRank = 45;
+constexpr int16_t kBeaconBlip = Radar::kBlipWarpPoint;
 
 // The pool of `w`; none in a world made before the kind was added.
 BeaconPool* Beacons(World& w);
