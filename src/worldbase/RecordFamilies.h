@@ -10,7 +10,7 @@
 //
 // The game's own families are listed by name in RecordFamilyList.h, in the
 // order the load reads them and the unload deletes them; each row lives in
-// src/shell/families/<Name>.cpp. A family that is not the game's own (a
+// src/shell/families/<Name>Family.cpp. A family that is not the game's own (a
 // tool's, a test's) is added at run time by AddRecordFamily, after the game's
 // own. Walking the table allocates nothing.
 #pragma once

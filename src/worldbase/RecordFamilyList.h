@@ -1,7 +1,7 @@
 // The scenario's record families the game has, by name, in the order the
 // scenario load reads them and the unload deletes them. Each name is a row
-// `record_families::<Name>` written in src/shell/families/<Name>.cpp with
-// everything the start-up, the load, the load screen, the table and the
+// `record_families::<Name>` written in src/shell/families/<Name>Family.cpp
+// with everything the start-up, the load, the load screen, the table and the
 // unload do of the family; adding a family is writing that file and adding
 // its name here. A family that is not the game's own (a tool's, a test's) is
 // added at run time by AddRecordFamily (RecordFamilies.h) instead.
