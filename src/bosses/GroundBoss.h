@@ -74,7 +74,7 @@ public:
         kTestPose = 5
     };
     static constexpr uint32_t kNone = GroundBossLayout::kNone;
-    static constexpr uint16_t kCollisionKind = 0x0400;
+    static constexpr uint32_t kCollisionKind = 0x0400;
     static constexpr uint16_t kFlakKind = 0x0200;
     static constexpr uint32_t kTentacleIdentifierBase = 0x2000;
 

@@ -32,7 +32,7 @@ struct EnemyFlightField
     // The sector grid: a coordinate's cell is trunc((c - origin) x scale + 128) & 0x7f.
     double gridOriginX = 0, gridOriginY = 0, gridScale = 1.0 / 128.0;
     // Registers a unit for this world step in the sectors its square covers.
-    void (*addLargeUnit)(void* owner, double x, double y, double radius, uint16_t unitIndex, uint16_t kindBits) =
+    void (*addLargeUnit)(void* owner, double x, double y, double radius, uint16_t unitIndex, uint32_t kindBits) =
         nullptr;
     void* owner = nullptr;
 };

@@ -197,7 +197,7 @@ void EnemyCraft::SteerReentry(uint32_t inside)
         targetBearing = BearingToward(centringTargetX, centringTargetY);
 }
 
-void EnemyCraft::RegisterInField(uint16_t kindBits) const
+void EnemyCraft::RegisterInField(uint32_t kindBits) const
 {
     if (arrived == 1 && field != nullptr && field->set && field->addLargeUnit != nullptr)
         field->addLargeUnit(field->owner, x, y, collisionRadius, static_cast<uint16_t>(slotIndex), kindBits);

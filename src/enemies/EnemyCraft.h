@@ -237,7 +237,7 @@ protected:
     // `inside`; inside it on one axis only it turns toward the centring point.
     void SteerReentry(uint32_t inside);
     // Registered for this world step in the collision field once arrived.
-    void RegisterInField(uint16_t kindBits) const;
+    void RegisterInField(uint32_t kindBits) const;
     // Two seconds of fading in with a shrinking jitter, then arrived.
     void FadeIn(double now, double& jitterX, double& jitterY);
 };

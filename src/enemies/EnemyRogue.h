@@ -52,7 +52,7 @@ public:
     };
 
     // The collision field's kind bit of a rogue, and of its pilot's parachute.
-    static constexpr uint16_t kCollisionKind = 0x0004;
+    static constexpr uint32_t kCollisionKind = 0x0004;
     static constexpr uint16_t kParachuteKind = 0x8000;
     static constexpr double kEscapeTime = 3.0;
 

@@ -80,10 +80,10 @@ public:
         }
     }
     // True the first time the pair is offered since Begin.
-    bool First(uint16_t family, uint16_t index)
+    bool First(uint32_t family, uint16_t index)
     {
-        const uint32_t key = (static_cast<uint32_t>(family) << 16) | index;
-        uint32_t cell = (key * 2654435761u) >> (32 - kBits);
+        const uint64_t key = (static_cast<uint64_t>(family) << 16) | index;
+        uint32_t cell = static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
         for (uint32_t probe = 0; probe < kCells; ++probe)
         {
             if (stamps[cell] != stamp)
@@ -105,7 +105,7 @@ private:
     static_assert(kCells > Collisions::kMaxEntries);
     uint32_t stamp = 0;
     uint32_t stamps[kCells] = {};
-    uint32_t keys[kCells] = {};
+    uint64_t keys[kCells] = {};
 };
 
 MeetingSet meetings;
@@ -1125,7 +1125,7 @@ bool PlayerAircraftVulnerable(const PlayerAircraft& aircraft)
            aircraft.active != 0 && aircraft.mode == PlayerAircraft::Flying;
 }
 
-void AddUnitToCollisionField(void* field, double x, double y, double radius, uint16_t index, uint16_t family)
+void AddUnitToCollisionField(void* field, double x, double y, double radius, uint16_t index, uint32_t family)
 {
     if (field != nullptr)
         static_cast<Collisions*>(field)->AddLargeUnit(x, y, radius, index, family);

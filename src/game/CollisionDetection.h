@@ -51,4 +51,4 @@ bool PlayerAircraftVulnerable(const PlayerAircraft& aircraft);
 
 // The collision field's registration as the families' services call it:
 // `field` is the Collisions object.
-void AddUnitToCollisionField(void* field, double x, double y, double radius, uint16_t index, uint16_t family);
+void AddUnitToCollisionField(void* field, double x, double y, double radius, uint16_t index, uint32_t family);

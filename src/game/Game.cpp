@@ -445,7 +445,7 @@ void LendFieldToEnemies(World& w, Collisions& field)
     f.gridOriginY = field.fieldMinY;
     f.gridScale = field.inverseSectorSize;
     f.owner = &field;
-    f.addLargeUnit = [](void* owner, double x, double y, double radius, uint16_t unitIndex, uint16_t kindBits) {
+    f.addLargeUnit = [](void* owner, double x, double y, double radius, uint16_t unitIndex, uint32_t kindBits) {
         static_cast<Collisions*>(owner)->AddLargeUnit(x, y, radius, unitIndex, kindBits);
     };
     // Every kind of craft that flies in it, in the table's order.

@@ -75,7 +75,7 @@ int32_t FreeBeam(World& w, double now)
     return -1;
 }
 
-// Gives beam `b` its target: the family, the pool index, for a boss the
+// Gives beam `b` its target: its kind's number, the pool index, for a boss the
 // circle that was in range, the words the beam follows.
 void AimBeam(World& w, int32_t b, double now, uint16_t type, uint16_t unit, uint32_t circle,
              const uint32_t* active, const double* x, const double* y)

@@ -9,13 +9,12 @@
 #include "PlayerAircraftList.h"
 #include "ShellServices.h"
 #include "VideoTimer.h"
+#include "WorldKinds.h"
 
 
 
 namespace {
 
-// The bosses are tested with this margin rather than their own size.
-constexpr double kBossMargin = 64.0;
 constexpr uint32_t kTutorialTypes = 10;
 
 // The time on the clock of the world it happens in.
@@ -65,16 +64,41 @@ bool TakeIfOnScreen(void* context, const TutorialTarget& target)
     return true;
 }
 
-// The prompt of a family: the first of its objects on screen is pointed at,
-// whether the billboard takes the request or not.
-void FamilyPrompt(World& w, TutorialPromptType type, int32_t* shown, TutorialTargetFamily family, double margin)
+// The prompt of a kind: the first of the objects it points at on screen is
+// pointed at, whether the billboard takes the request or not.
+void FamilyPrompt(World& w, TutorialPromptType type, int32_t* shown, double margin)
 {
     if (!PromptDue(w, type, *shown))
         return;
     FirstOnScreen search{&w.viewTransform, margin, false, {}};
-    w.sources.tutorialTargets.visit(w, family, &TakeIfOnScreen, &search);
+    w.sources.tutorialTargets.visit(w, type, &TakeIfOnScreen, &search);
     if (search.found)
         RequestPrompt(w, type, shown, search.target.highlightX, search.target.highlightY);
+}
+
+// The flag that a prompt pointing at objects has shown (or is not used);
+// none for a prompt that points at no objects.
+int32_t* ShownFlag(World& w, TutorialPromptType type)
+{
+    switch (type)
+    {
+    case kTutorialGoodies:
+        return &w.tutorial.billboardTutorialGoodiesShown;
+    case kTutorialTeleporters:
+        return &w.tutorial.billboardTutorialTeleportersShown;
+    case kTutorialAirBosses:
+        return &w.tutorial.billboardTutorialAirBossesShown;
+    case kTutorialSnakeBosses:
+        return &w.tutorial.billboardTutorialSnakeBossesShown;
+    case kTutorialGroundBosses:
+        return &w.tutorial.billboardTutorialGroundBossesShown;
+    case kTutorialShips:
+    case kTutorialWeapons:
+    case kTutorialWarpOut:
+    case kTutorialBarriers:
+        break;
+    }
+    return nullptr;
 }
 
 bool AnyFire(const WorldControls& c)
@@ -136,12 +160,9 @@ void RunTutorialPrompts(World& w)
 {
     if (w.switches.billboardTutorialModeActive != 1)
         return;
-    FamilyPrompt(w, kTutorialGoodies, &w.tutorial.billboardTutorialGoodiesShown, kTutorialTargetGoodies, -1.0);
-    FamilyPrompt(w, kTutorialTeleporters, &w.tutorial.billboardTutorialTeleportersShown, kTutorialTargetTeleporters, -1.0);
-    FamilyPrompt(w, kTutorialAirBosses, &w.tutorial.billboardTutorialAirBossesShown, kTutorialTargetAirBosses, kBossMargin);
-    FamilyPrompt(w, kTutorialSnakeBosses, &w.tutorial.billboardTutorialSnakeBossesShown, kTutorialTargetSnakeBosses, kBossMargin);
-    FamilyPrompt(w, kTutorialGroundBosses, &w.tutorial.billboardTutorialGroundBossesShown, kTutorialTargetGroundBosses,
-                 kBossMargin);
+    for (const WorldKind* kind : WorldKindsByPromptRank())
+        if (int32_t* shown = ShownFlag(w, kind->prompt.type); shown != nullptr)
+            FamilyPrompt(w, kind->prompt.type, shown, kind->prompt.margin);
     if (w.step.gameLevelMode == LevelWarpPointOpen && PromptDue(w, kTutorialWarpOut, w.tutorial.billboardTutorialWarpOutShown))
         RequestPrompt(w, kTutorialWarpOut, &w.tutorial.billboardTutorialWarpOutShown, w.script.warpPointX, w.script.warpPointY);
     if (w.tutorial.billboardTutorialActive[kTutorialBarriers] != 1)

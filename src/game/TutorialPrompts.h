@@ -7,11 +7,11 @@
 // have passed. Each prompt shows at most once per level.
 //
 // The objects the prompts look for come through the world's
-// `sources.tutorialTargets`: a
-// family visits, in its pool's order, its objects that are active and have
-// arrived (teleporters only in their states 1 and 2, bosses not destroyed);
-// the prompts decide what is on screen. A family that is not part of the
-// game visits nothing.
+// `sources.tutorialTargets`: each kind's row names the prompt that points at
+// its objects; the kind visits, in its pool's order, its objects that are
+// active and have arrived (teleporters only in their states 1 and 2, bosses
+// not destroyed); the prompts decide what is on screen. A kind that is not
+// part of the game visits nothing.
 #pragma once
 
 #include <cstdint>
@@ -43,19 +43,32 @@ struct TutorialTarget
     double radius = 0.0;
     double highlightX = 0.0, highlightY = 0.0;
 };
-// Returns true to end the family's visit.
+// Returns true to end the visit.
 using TutorialTargetVisitor = bool (*)(void* context, const TutorialTarget& target);
-enum TutorialTargetFamily : uint32_t
+
+// The margin the bosses' prompts test their objects with rather than their
+// own size, and the margin that means an object's own radius.
+constexpr double kTutorialBossMargin = 64.0;
+constexpr double kTutorialOwnRadius = -1.0;
+
+// A kind's part in the prompts: the prompt that points at its objects (its
+// billboard tutorial entry), the kind's rank among the prompts tried in a
+// step (0: no prompt points at it) and the margin of the on-screen test
+// (below 0: the object's own radius).
+struct KindPrompt
 {
-    kTutorialTargetGoodies = 0,
-    kTutorialTargetTeleporters,
-    kTutorialTargetAirBosses,
-    kTutorialTargetSnakeBosses,
-    kTutorialTargetGroundBosses
+    uint8_t rank = 0;
+    TutorialPromptType type = kTutorialShips;
+    double margin = kTutorialOwnRadius;
 };
+
+// The world's objects a prompt may point at: `visit` offers the objects of
+// every kind the prompt `type` points at, in the table's order, until the
+// visitor has found its own.
 struct TutorialTargetSources
 {
-    void (*visit)(const World& w, TutorialTargetFamily family, TutorialTargetVisitor visitor, void* visitorContext) = nullptr;
+    void (*visit)(const World& w, TutorialPromptType type, TutorialTargetVisitor visitor,
+                  void* visitorContext) = nullptr;
 };
 // The world's pools as the prompts see them; the world build installs them.
 extern const TutorialTargetSources worldTutorialTargetSources;

@@ -29,7 +29,7 @@ struct KindTable
 {
     std::vector<WorldKind> kinds;
     std::vector<KindDrawing> drawings;
-    std::vector<const WorldKind*> area, radar, prepare, reset, empty, wire, resume, flightClear, start, wake, missile;
+    std::vector<const WorldKind*> area, radar, prompt, prepare, reset, empty, wire, resume, flightClear, start, wake, missile;
     std::array<const KindCollision*, kCollisionSlots> collisions{};
 };
 
@@ -58,6 +58,7 @@ void Derive(KindTable& table)
     });
     SortRanked(table.kinds, table.area, [](const WorldKind& kind) { return kind.areaRank; });
     SortRanked(table.kinds, table.radar, [](const WorldKind& kind) { return kind.radar.rank; });
+    SortRanked(table.kinds, table.prompt, [](const WorldKind& kind) { return kind.prompt.rank; });
     SortRanked(table.kinds, table.prepare, [](const WorldKind& kind) { return kind.prepare.rank; });
     SortRanked(table.kinds, table.reset, [](const WorldKind& kind) { return kind.reset.rank; });
     SortRanked(table.kinds, table.empty, [](const WorldKind& kind) { return kind.empty.rank; });
@@ -114,6 +115,11 @@ std::span<const WorldKind* const> WorldKindsByAreaRank()
 std::span<const WorldKind* const> WorldKindsByRadarRank()
 {
     return Table().radar;
+}
+
+std::span<const WorldKind* const> WorldKindsByPromptRank()
+{
+    return Table().prompt;
 }
 
 uint16_t WorldKindNumber(const WorldKind& kind)
@@ -179,7 +185,7 @@ std::span<const WorldKind* const> WorldKindsByMissileRank()
     return Table().missile;
 }
 
-const KindCollision* KindCollisionOf(uint16_t family)
+const KindCollision* KindCollisionOf(uint32_t family)
 {
     const size_t slot = CollisionSlot(family);
     return slot < kCollisionSlots ? Table().collisions[slot] : nullptr;

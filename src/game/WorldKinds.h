@@ -112,7 +112,7 @@ struct BlockedMotion
 // object by its entry's slot.
 struct KindCollision
 {
-    uint16_t family = 0;
+    uint32_t family = 0;
     void (*shotMeets)(World& w, Projectile& shot, uint16_t index) = nullptr;
     void (*bombMeets)(World& w, Projectile& bomb, uint16_t index) = nullptr;
     bool shipAlways = false;
@@ -121,9 +121,6 @@ struct KindCollision
                         uint16_t index) = nullptr;
     void (*craftBlocked)(World& w, EnemyPushedCraft& craft, const BlockedMotion& motion, uint16_t index) = nullptr;
 };
-
-// A kind the tutorial prompts never point at.
-constexpr auto kNoTutorialTarget = static_cast<TutorialTargetFamily>(0xFFFFFFFFu);
 
 struct WorldKind
 {
@@ -210,10 +207,10 @@ struct WorldKind
     RadarBlips radar = {};
     void (*radarVisit)(const World& w, RadarObjectVisitor visitor, void* context) = nullptr;
 
-    // The tutorial prompts: the family the kind's objects answer as
-    // (kNoTutorialTarget: none) and the walk that offers them, true once the
-    // visitor has found its own.
-    TutorialTargetFamily tutorialFamily = kNoTutorialTarget;
+    // The tutorial prompts: the prompt that points at the kind's objects,
+    // with the kind's rank among a step's prompts (0: none), and the walk
+    // that offers them, true once the visitor has found its own.
+    KindPrompt prompt = {};
     bool (*tutorialVisit)(const World& w, TutorialTargetVisitor visitor, void* context) = nullptr;
 
     // The item indicator: the source the kind's objects answer as
@@ -255,6 +252,9 @@ std::span<const WorldKind* const> WorldKindsByAreaRank();
 // The kinds on the radar, in the order of an update.
 std::span<const WorldKind* const> WorldKindsByRadarRank();
 
+// The kinds the tutorial prompts point at, in the order a step tries them.
+std::span<const WorldKind* const> WorldKindsByPromptRank();
+
 // A kind's number: its place in WorldKinds() counted from 1, which a pass
 // keeps to find the kind again (a beam its target's kind); 0 for a row that
 // is not in the table.
@@ -280,4 +280,4 @@ std::span<const WorldKind* const> WorldKindsByMissileRank();
 
 // The collision family `family` of a collision entry; none for a family no
 // kind enters.
-const KindCollision* KindCollisionOf(uint16_t family);
+const KindCollision* KindCollisionOf(uint32_t family);

@@ -328,12 +328,13 @@ void VisitKinds(const World& w, RadarPointVisitor visitor, void* context)
         }
 }
 
-// Every kind the prompts look for as `family`, in the table's order, until
-// the visitor has found its own.
-void VisitTutorialTargets(const World& w, TutorialTargetFamily family, TutorialTargetVisitor visitor, void* context)
+// Every kind the prompt `type` points at, in the table's order, until the
+// visitor has found its own.
+void VisitTutorialTargets(const World& w, TutorialPromptType type, TutorialTargetVisitor visitor, void* context)
 {
     for (const WorldKind& kind : WorldKinds())
-        if (kind.tutorialFamily == family && kind.tutorialVisit != nullptr && kind.tutorialVisit(w, visitor, context))
+        if (kind.prompt.rank != 0 && kind.prompt.type == type && kind.tutorialVisit != nullptr &&
+            kind.tutorialVisit(w, visitor, context))
             return;
 }
 

@@ -60,8 +60,8 @@ public:
 
     static constexpr uint32_t kNone = GroundUnitLayout::kNone;
     // Collision field families.
-    static constexpr uint16_t kCollisionFamily = 0x0010;
-    static constexpr uint16_t kFlakCollisionFamily = 0x0200;
+    static constexpr uint32_t kCollisionFamily = 0x0010;
+    static constexpr uint32_t kFlakCollisionFamily = 0x0200;
 
     // The attacks' records, named from the unit as well.
     using LaunchBay = GroundUnitAttacks::LaunchBay;

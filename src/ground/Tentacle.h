@@ -53,7 +53,7 @@ public:
     static constexpr uint32_t kNone = TentacleLayout::kNone;
     static constexpr uint32_t kMostSegments = TentacleLayout::kMostSegments;
     // The collision grid's family of tentacles.
-    static constexpr uint16_t kCollisionFamily = 0x800;
+    static constexpr uint32_t kCollisionFamily = 0x800;
 
     Tentacle() = default;
 

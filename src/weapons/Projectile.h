@@ -44,7 +44,7 @@ struct ProjectileServices
     double (*convertRate)(const void* settings, double value) = nullptr;
 
     void* field = nullptr;
-    void (*addLargeUnit)(void* field, double x, double y, double radius, uint16_t unitIndex, uint16_t kindBits) = nullptr;
+    void (*addLargeUnit)(void* field, double x, double y, double radius, uint16_t unitIndex, uint32_t kindBits) = nullptr;
     double gridOriginX = 0, gridOriginY = 0, gridScale = 0;
 
     // The world's effects the shots start (their particles, and craters and
@@ -79,7 +79,7 @@ public:
         kProjectileLanded = 2,
         kProjectileEnding = 3,
     };
-    static constexpr uint16_t kEnemyProjectileBits = 8;
+    static constexpr uint32_t kEnemyProjectileBits = 8;
     static constexpr int kTrailPoints = 10;
     // Distance a piercing shot travels through its first target.
     static constexpr double kPassThroughDistance = 64.0;

@@ -139,7 +139,7 @@ uint16_t Collisions::SectorOf(double c, double fieldMin) const
     return static_cast<uint16_t>(static_cast<uint64_t>(whole) & kSectorMask);
 }
 
-void Collisions::AppendEntry(uint32_t sector, uint16_t index, uint16_t family)
+void Collisions::AppendEntry(uint32_t sector, uint16_t index, uint32_t family)
 {
     if (entriesUsed >= kMaxEntries)
         return;
@@ -162,7 +162,7 @@ void Collisions::AppendEntry(uint32_t sector, uint16_t index, uint16_t family)
     target.count++;
 }
 
-void Collisions::AddLargeUnit(double x, double y, double radius, uint16_t index, uint16_t family)
+void Collisions::AddLargeUnit(double x, double y, double radius, uint16_t index, uint32_t family)
 {
     const uint32_t x0 = SectorOf(x - radius, fieldMinX);
     const uint32_t x1 = SectorOf(x + radius, fieldMinX);
@@ -214,7 +214,7 @@ uint32_t Collisions::GetPrecomputedSectorCoordinates(float x1, float y1, float x
 }
 
 void Collisions::AddPrecomputedSectorCoordinates(uint32_t count, const uint16_t* columns, const uint16_t* rows,
-                                                 uint16_t index, uint16_t family)
+                                                 uint16_t index, uint32_t family)
 {
     if (columns == nullptr || rows == nullptr)
         return;
@@ -222,7 +222,7 @@ void Collisions::AddPrecomputedSectorCoordinates(uint32_t count, const uint16_t*
         AddNewObject(columns[k], rows[k], index, family);
 }
 
-void Collisions::AddPointUnit(double x, double y, uint16_t family, uint16_t* column, uint16_t* row) const
+void Collisions::AddPointUnit(double x, double y, uint32_t family, uint16_t* column, uint16_t* row) const
 {
     (void)family;
     if (column != nullptr)
@@ -231,7 +231,7 @@ void Collisions::AddPointUnit(double x, double y, uint16_t family, uint16_t* col
         *row = SectorOf(y, fieldMinY);
 }
 
-void Collisions::AddNewObject(uint16_t column, uint16_t row, uint16_t index, uint16_t family)
+void Collisions::AddNewObject(uint16_t column, uint16_t row, uint16_t index, uint32_t family)
 {
     AppendEntry((column & kSectorMask) * kSectorsPerAxis + (row & kSectorMask), index, family);
 }

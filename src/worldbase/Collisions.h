@@ -20,7 +20,7 @@
 
 #include <cstdint>
 
-enum CollisionFamily : uint16_t
+enum CollisionFamily : uint32_t
 {
     kCollisionCarrier = 0x0000,
     kCollisionEnemyAircraft = 0x0002,
@@ -40,12 +40,16 @@ enum CollisionFamily : uint16_t
     kCollisionParachute = 0x8000,
 };
 
+// A family is one bit of 32 (the carrier's is none); the bits the game's
+// own families leave free are for new kinds.
 struct CollisionEntry
 {
     CollisionEntry* link = nullptr;
-    uint16_t family = 0;
+    uint32_t family = 0;
     uint16_t index = 0;
 };
+// The wider family still fits the entry in the link's alignment.
+static_assert(sizeof(CollisionEntry) <= 2 * sizeof(CollisionEntry*));
 
 struct CollisionSector
 {
@@ -83,11 +87,11 @@ public:
     bool Initialize();
 
     void SetCollisionField(double minX, double maxX, double minY, double maxY);
-    void AddLargeUnit(double x, double y, double radius, uint16_t index, uint16_t family);
+    void AddLargeUnit(double x, double y, double radius, uint16_t index, uint32_t family);
     uint32_t GetPrecomputedSectorCoordinates(float x1, float y1, float x2, float y2, float halfWidth,
                                              uint16_t* columns, uint16_t* rows) const;
     void AddPrecomputedSectorCoordinates(uint32_t count, const uint16_t* columns, const uint16_t* rows,
-                                         uint16_t index, uint16_t family);
+                                         uint16_t index, uint32_t family);
     void GetEdgeMovementParameters(double x, double y, double heading, double* fraction, double* inverse) const;
     double GetEdgeVelocityFraction(double x, double y) const;
     void MovePointInsideTargetFlightBoundary(double x, double y, double* outX, double* outY) const;
@@ -99,9 +103,9 @@ public:
     void AddMegaUnit() {}
     void Update() {}
     // The sector of a point, nothing entered.
-    void AddPointUnit(double x, double y, uint16_t family, uint16_t* column, uint16_t* row) const;
+    void AddPointUnit(double x, double y, uint32_t family, uint16_t* column, uint16_t* row) const;
     // Appends one entry to one sector under the same entry limit.
-    void AddNewObject(uint16_t column, uint16_t row, uint16_t index, uint16_t family);
+    void AddNewObject(uint16_t column, uint16_t row, uint16_t index, uint32_t family);
 
     // The sector number of a coordinate on an axis whose field starts at `fieldMin`.
     uint16_t SectorOf(double c, double fieldMin) const;
@@ -123,7 +127,7 @@ public:
 
 private:
     void Clear();
-    void AppendEntry(uint32_t sector, uint16_t index, uint16_t family);
+    void AppendEntry(uint32_t sector, uint16_t index, uint32_t family);
 
     // Sectors outside the field's block that received an entry in this step,
     // so that emptying reaches them too (at most one per entry).

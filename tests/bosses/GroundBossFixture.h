@@ -163,7 +163,7 @@ protected:
 
     // Whether the last step left an entry of the kind in the collision field
     // (a unit enters every sector its square covers).
-    bool Registered(uint16_t family) const
+    bool Registered(uint32_t family) const
     {
         for (uint16_t i = 0; i < world.field.entriesUsed; i++)
             if (world.field.entries[i].family == family)

@@ -79,7 +79,8 @@ inline std::vector<uint8_t> RecordBytes(const EnemyRoguePropertiesResource& reco
 struct Registration
 {
     double x, y, radius;
-    uint16_t index, kind;
+    uint16_t index;
+    uint32_t kind;
 };
 inline std::vector<Registration> registrations;
 
@@ -165,7 +166,7 @@ protected:
         f.steerBack = {-800, 800, -800, 800};
         f.reentry = {-600, 600, -600, 600};
         f.centring = {-400, 400, -400, 400};
-        f.addLargeUnit = [](void*, double x, double y, double radius, uint16_t index, uint16_t kind) {
+        f.addLargeUnit = [](void*, double x, double y, double radius, uint16_t index, uint32_t kind) {
             registrations.push_back({x, y, radius, index, kind});
         };
         pool->playerAircraftList = players.pool;

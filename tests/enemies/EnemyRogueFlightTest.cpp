@@ -38,7 +38,7 @@ protected:
         }
         return false;
     }
-    size_t Registered(uint16_t kind) const
+    size_t Registered(uint32_t kind) const
     {
         size_t n = 0;
         for (const Registration& r : registrations)

@@ -29,10 +29,10 @@ namespace {
 
 std::vector<TutorialTarget> goodies, teleporters;
 
-void VisitTargets(const World&, TutorialTargetFamily family, TutorialTargetVisitor visitor, void* context)
+void VisitTargets(const World&, TutorialPromptType type, TutorialTargetVisitor visitor, void* context)
 {
     const std::vector<TutorialTarget>* targets =
-        family == kTutorialTargetGoodies ? &goodies : (family == kTutorialTargetTeleporters ? &teleporters : nullptr);
+        type == kTutorialGoodies ? &goodies : (type == kTutorialTeleporters ? &teleporters : nullptr);
     if (targets != nullptr)
         for (const TutorialTarget& target : *targets)
             if (visitor(context, target))

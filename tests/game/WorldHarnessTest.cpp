@@ -928,18 +928,18 @@ TEST_F(WorldHarness, TheRadarAndTheTutorialSeeTheLevelsGoodies)
     for (Goody* g = world.goodies.GetFirstLinkedObject(); g != nullptr; g = world.goodies.GetNextLinkedObject())
         g->arrivalDone = 0;
     targets.clear();
-    worldTutorialTargetSources.visit(world, kTutorialTargetGoodies, collect, nullptr);
+    worldTutorialTargetSources.visit(world, kTutorialGoodies, collect, nullptr);
     EXPECT_TRUE(targets.empty());
     world.goodies.GetFirstLinkedObject();
     Goody* second = world.goodies.GetNextLinkedObject();
     ASSERT_NE(second, nullptr);
     second->arrivalDone = 1;
-    worldTutorialTargetSources.visit(world, kTutorialTargetGoodies, collect, &stop);
+    worldTutorialTargetSources.visit(world, kTutorialGoodies, collect, &stop);
     ASSERT_EQ(targets.size(), 1u);
     EXPECT_EQ(targets[0].highlightX, static_cast<double>(second->x));
     EXPECT_EQ(targets[0].radius, static_cast<double>(second->radius));
     targets.clear();
-    worldTutorialTargetSources.visit(world, kTutorialTargetTeleporters, collect, nullptr);
+    worldTutorialTargetSources.visit(world, kTutorialTeleporters, collect, nullptr);
     EXPECT_TRUE(targets.empty());
 }
 
@@ -1426,7 +1426,7 @@ TEST_F(WorldHarness, TheSecondLevelsPortalsTakeTheShipFromOneToTheOther)
     static std::vector<TutorialTarget> targets;
     targets.clear();
     worldTutorialTargetSources.visit(world, 
-        kTutorialTargetTeleporters,
+        kTutorialTeleporters,
         [](void*, const TutorialTarget& t) {
             targets.push_back(t);
             return true;

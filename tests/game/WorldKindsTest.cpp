@@ -117,7 +117,7 @@ TEST(WorldKinds, EveryRowHasTheFunctionsItsPartsCall)
         EXPECT_EQ(kind.radar.rank == 0, kind.radarVisit == nullptr);
         EXPECT_EQ(kind.radar.rank == 0, kind.radar.shape == RadarBlipShape::None);
         EXPECT_EQ(kind.indicatorSource == kIndicatorTargetSourceCount, kind.indicatorVisit == nullptr);
-        EXPECT_EQ(kind.tutorialFamily == kNoTutorialTarget, kind.tutorialVisit == nullptr);
+        EXPECT_EQ(kind.prompt.rank == 0, kind.tutorialVisit == nullptr);
         EXPECT_EQ(kind.droneType == soundSourceNone, kind.droneCount == nullptr);
         EXPECT_EQ(kind.droneType == soundSourceNone, kind.droneObject == nullptr);
         EXPECT_EQ(kind.prepare.rank == 0, kind.prepare.run == nullptr);
@@ -259,7 +259,7 @@ TEST(WorldKinds, EachCollisionFamilyIsOneKindsAndMeetsWhatTheGameLetsMeetIt)
     };
     const struct
     {
-        uint16_t family;
+        uint32_t family;
         const char* kind;
         int meets;
     } families[] = {
@@ -512,11 +512,25 @@ std::vector<std::string> KindsWith(Field WorldKind::*field, Field value)
 
 TEST(WorldKinds, EachFamilyOfThePromptsTheIndicatorAndTheDronesIsOneKinds)
 {
-    const char* const prompted[] = {"goodies", "teleporters", "air bosses", "snake bosses", "ground bosses"};
-    static_assert(kTutorialTargetGroundBosses == 4);
-    for (uint32_t f = 0; f <= kTutorialTargetGroundBosses; ++f)
-        EXPECT_EQ(KindsWith(&WorldKind::tutorialFamily, static_cast<TutorialTargetFamily>(f)), Only(prompted[f]))
-            << "tutorial family " << f;
+    // The prompts a step tries, in their order, each with the billboard's
+    // tutorial entry number the level's table stores and its margin.
+    const struct
+    {
+        const char* kind;
+        int32_t entry;
+        double margin;
+    } prompted[] = {
+        {"goodies", 2, -1.0}, {"teleporters", 9, -1.0}, {"air bosses", 3, 64.0},
+        {"snake bosses", 4, 64.0}, {"ground bosses", 5, 64.0},
+    };
+    const std::span<const WorldKind* const> prompts = WorldKindsByPromptRank();
+    ASSERT_EQ(prompts.size(), std::size(prompted));
+    for (size_t i = 0; i < prompts.size(); ++i)
+    {
+        EXPECT_STREQ(prompts[i]->name, prompted[i].kind) << "prompt " << i << " of a step";
+        EXPECT_EQ(prompts[i]->prompt.type, prompted[i].entry) << prompted[i].kind;
+        EXPECT_EQ(prompts[i]->prompt.margin, prompted[i].margin) << prompted[i].kind;
+    }
     const char* const indicated[kIndicatorTargetSourceCount] = {
         "enemy aircraft", "helicopters", "carrier",    "rogues", "ground bosses",
         "snake bosses",   "air bosses",  "ground units", "goodies"};

@@ -420,7 +420,7 @@ TEST_F(ProjectileListTest, EnemyBulletsRegisterInTheFieldEveryFlyingStepAndPlaye
         int registered = 0;
     } field;
     services.field = &field;
-    services.addLargeUnit = [](void* f, double, double, double, uint16_t, uint16_t bits) {
+    services.addLargeUnit = [](void* f, double, double, double, uint16_t, uint32_t bits) {
         EXPECT_EQ(bits, Projectile::kEnemyProjectileBits);
         static_cast<Field*>(f)->registered++;
     };
