@@ -97,8 +97,9 @@ public:
     mutable uint32_t framesDrawn = 0;
 };
 
-// The beacons' collision family: a bit no kind of the game's own enters.
-constexpr uint32_t kCollisionBeacon = 0x0001;
+// The beacons' collision family: a bit above the 16 the game's own families
+// use.
+constexpr uint32_t kCollisionBeacon = 1u << 20;
 // Where the beacons are drawn: in the air layer, between the goodies and the
 // projectiles.
 constexpr uint8_t kBeaconDrawRank = 45;
