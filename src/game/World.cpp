@@ -18,6 +18,11 @@
 WorldProgram::WorldProgram(WorldTables& tablesHandedIn)
     : tables(&tablesHandedIn), effectPools(std::make_unique<WorldEffectPools>()), effects(effectPools->Table())
 {
+    // The pools of the kinds added to the game's own, before the world's
+    // making lends them anything.
+    for (const WorldKind& kind : WorldKinds())
+        if (kind.makePool != nullptr)
+            addedPools.push_back({kind.makePool, kind.makePool()});
 }
 
 WorldProgram::~WorldProgram() = default;

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "AirBarrierLayer.h"
 #include "AirBarrierList.h"
@@ -51,6 +52,7 @@
 #include "GroundUnitLayer.h"
 #include "GroundUnitList.h"
 #include "HudItems.h"
+#include "KindPool.h"
 #include "MapBarrierLayer.h"
 #include "LevelScript.h"
 #include "MapBarrierList.h"
@@ -292,6 +294,10 @@ struct WorldProgram
     // The item indicator's targets over this world's pools (its indicator is
     // lent them by the start-up).
     IndicatorTargetSources indicatorTargets;
+    // The pools of the kinds added to the game's own (KindPool.h), one for
+    // each added kind whose row makes one, made with the world in the order
+    // of the kinds and reached by AddedKindPoolOf.
+    std::vector<AddedKindPool> addedPools;
     // The current level's map. Declared last, so that a world takes the
     // layers down before the pools they placed into.
     Layers layers;

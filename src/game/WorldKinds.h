@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <span>
 
+#include "KindPool.h"
 #include "OverlayServices.h"
 #include "Radar.h"
 #include "TutorialPrompts.h"
@@ -128,6 +129,10 @@ struct WorldKind
     // The kind's pool (or its one object, or its layer) in `w`; none when the
     // world has no such pool.
     const void* (*pool)(const World& w) = nullptr;
+    // A kind that is not the game's own makes its pool here, once for each
+    // world made after the kind was added (KindPool.h); the game's own pools
+    // are members of the world and leave it empty.
+    MakeKindPool makePool = nullptr;
 
     // The world's making lends the pool the world's clock and generator.
     void (*lendClock)(World& w) = nullptr;

@@ -16,6 +16,7 @@
 #include "MainScreen.h"
 #include "FramePacer.h"
 #include "PlatformClock.h"
+#include "RecordFamilies.h"
 #include "Music.h"
 #include "Scenario.h"
 #include "ScreenProtocol.h"
@@ -33,7 +34,6 @@ int32_t currentScenarioItem = 0;
 
 namespace {
 
-constexpr int32_t kLoadSteps = 32;
 constexpr uint32_t kTitleImageID = 52006;
 constexpr uint32_t kFirstWingNutID = 52007;
 constexpr int kWingNutFrames = 6;
@@ -66,16 +66,17 @@ World* redrawWorld = nullptr;
 int32_t progressInfoX = 0, progressInfoY = 0, progressInfoWidth = 0, progressInfoHeight = 0;
 OpenState openState = OpenState::opened;
 // The records each finished step reported through LoadScreenCallback.
-uint32_t stepItems[kLoadSteps] = {};
+uint32_t stepItems[kMaxScenarioLoadSteps] = {};
 
-// What each loading step reads, in their order; a count of what it read
-// stands in the lines with one.
+// What each loading step that reads no record family reads, in their order;
+// a count of what it read stands in the lines with one. The families' steps
+// come after, under their rows' summaries (RecordFamilies.h).
 struct StepSummary
 {
     bool counted;  // the count of records read goes in front
     const char* text;
 };
-constexpr StepSummary kStepSummaries[kLoadSteps] = {
+constexpr StepSummary kStepSummaries[kScenarioLoadStepsBeforeFamilies] = {
     {false, "Description read..."},
     {false, "Properties read..."},
     {true, "sprites loaded..."},
@@ -83,32 +84,15 @@ constexpr StepSummary kStepSummaries[kLoadSteps] = {
     {true, "tiles loaded..."},
     {true, "game sounds read..."},
     {true, "music tracks read..."},
-    {true, "particle records read..."},
-    {true, "projectile records read..."},
-    {true, "debris records read..."},
-    {true, "explosion records read..."},
-    {true, "emitter records read..."},
-    {true, "weapon records read..."},
-    {true, "player aircraft records read..."},
-    {true, "enemy aircraft records read..."},
-    {true, "enemy helicopter records read..."},
-    {true, "goody records read..."},
-    {true, "cloud records read..."},
-    {true, "teleporter records read..."},
-    {true, "turret records read..."},
-    {true, "tentacle records read..."},
-    {true, "ground unit records read..."},
-    {true, "air barrier records read..."},
-    {true, "map barrier records read..."},
-    {true, "carrier records read..."},
-    {true, "enemy rogue records read..."},
-    {true, "boss records read..."},
-    {true, "ground boss records read..."},
-    {true, "snake boss records read..."},
-    {true, "background map records read..."},
-    {true, "game level records read..."},
-    {false, "Player aircraft progression read..."},
 };
+
+StepSummary SummaryOf(int32_t step)
+{
+    if (step < kScenarioLoadStepsBeforeFamilies)
+        return kStepSummaries[step];
+    const RecordFamily* family = RecordFamilyOfLoadStep(step);
+    return {family->counted, family->loadText};
+}
 
 void CentreOf(int16_t control, double* x, double* y)
 {
@@ -242,10 +226,10 @@ void LoadScreen(World& w)
         const uint32_t itemsBefore = loadScreenItemCounter;
         if (shellServices.readScenarioItem != nullptr)
             shellServices.readScenarioItem(w, currentScenarioItem);
-        if (currentScenarioItem >= 0 && currentScenarioItem < kLoadSteps)
+        if (currentScenarioItem >= 0 && currentScenarioItem < kMaxScenarioLoadSteps)
             stepItems[currentScenarioItem] = loadScreenItemCounter - itemsBefore;
         currentScenarioItem++;
-        if (currentScenarioItem >= kLoadSteps)
+        if (currentScenarioItem >= ScenarioLoadStepCount())
         {
             performLoad = 0;
             loadEndTime = Clock();
@@ -318,9 +302,10 @@ bool LoadScreenInfoLine(int32_t step, char* text, size_t size)
     if (text == nullptr || size == 0)
         return false;
     text[0] = 0;
-    if (step < 0 || step >= currentScenarioItem || step >= kLoadSteps)
+    if (step < 0 || step >= currentScenarioItem || step >= ScenarioLoadStepCount() ||
+        step >= kMaxScenarioLoadSteps)
         return false;
-    const StepSummary& summary = kStepSummaries[step];
+    const StepSummary summary = SummaryOf(step);
     if (summary.counted)
         std::snprintf(text, size, "%u %s", static_cast<unsigned>(stepItems[step]), summary.text);
     else

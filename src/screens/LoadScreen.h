@@ -6,9 +6,9 @@
 // quit request is seen at once.
 //
 // Phases: waiting for the opening transition (no step run yet), loading (one
-// step per frame, 32 steps), finishing (0.1 s after the last step the
-// scenario container is closed and the screen leaves for level selection or
-// the next game stage). Retrace synchronisation is off while loading.
+// step per frame, every step of the load), finishing (0.1 s after the last
+// step the scenario container is closed and the screen leaves for level
+// selection or the next game stage). Retrace synchronisation is off while loading.
 //
 // When the scenario cannot be opened the screen runs no step: it raises the
 // alert with the reason and, once the alert is dismissed, goes back to the
@@ -24,7 +24,7 @@ struct World;
 extern uint32_t loadScreenItemCounter;
 // Frames of the load screen drawn in this run.
 extern uint32_t loadScreenFramesDrawn;
-// Loading steps are being run; the next step (0 to 32).
+// Loading steps are being run; the next step (0 to ScenarioLoadStepCount()).
 extern int32_t performLoad;
 extern int32_t currentScenarioItem;
 

@@ -95,6 +95,7 @@
 #include "ProjectileManager.h"
 #include "ProgramRandom.h"
 #include "RandomNumber.h"
+#include "RecordFamilies.h"
 #include "SavedGame.h"
 #include "SavedGameManager.h"
 #include "Scenario.h"
@@ -544,49 +545,19 @@ bool InitializeGlobals(World& w)
     // The record managers. The sprite table is always kept in resource-ID
     // order and searched by halving.
     spriteManager.Initialize();
-    particleManager.Initialize();
-    projectileManager.Initialize();
-    debrisManager.Initialize();
-    emitterManager.Initialize();
-    weaponManager.Initialize();
-    goodyManager.Initialize();
-    teleporterManager.Initialize();
-    enemyRogueManager.Initialize();
-    bossManager.Initialize();
-    groundBossManager.Initialize();
+    // Then every record family's manager, in the families' order of readying.
+    for (const RecordFamily* family : RecordFamiliesByInitializeRank())
+        family->initialize();
     // The briefing's strip shows the level's enemy kinds from their records.
     spottedUnitLookup = [](bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record) {
         return LookUpSpottedUnit(&worldTables, isAircraft, resourceIndex, record);
     };
-    snakeBossManager.Initialize();
-    carrierManager.Initialize();
     Carrier::tables = &worldTables;
-    cloudManager.Initialize();
-    playerAircraftManager.Initialize();
-    enemyAircraftManager.Initialize();
     // The formations' shapes are worked out now, while the movie libraries
     // still load beside the start-up, not in the first level's frames.
     FormationDefinitions();
-    enemyHelicopterManager.Initialize();
-    turretManager.Initialize();
     // The enemies' turrets turn at the difficulty's rate.
     Turret::tables = &worldTables;
-    tentacleManager.Initialize();
-    groundUnitManager.Initialize();
-    airBarrierManager.Initialize();
-    mapBarrierManager.Initialize();
-    mapManager.Initialize();
-    backgroundLayerManager.Initialize();
-    tileLayerManager.Initialize();
-    extraLayerManager.Initialize();
-    groundUnitLayerManager.Initialize();
-    airBarrierLayerManager.Initialize();
-    typeLayerManager.Initialize();
-    particleLayerManager.Initialize();
-    bossLayerManager.Initialize();
-    ambientSoundLayerManager.Initialize();
-    mapBarrierLayerManager.Initialize();
-    gameLevelManager.Initialize();
     dialogList.Initialize();
     thumbnailManager.Initialize();
     stringLocalizer.Initialize();

@@ -43,6 +43,8 @@
 #include "ParticleManager.h"
 #include "PlayerAircraftManager.h"
 #include "ProjectileManager.h"
+#include "RecordFamilies.h"
+#include "RecordFamilyList.h"
 #include "ResourceListManager.h"
 #include "Scenario.h"
 #include "ScenarioDiscovery.h"
@@ -66,6 +68,12 @@
 #include "World.h"
 
 MResourceFile scenarioResourceFile;
+
+#define ORVEX_COUNT_RECORD_FAMILY(Name) +1
+static_assert(kNumberScenarioLoadSteps ==
+                  kScenarioLoadStepsBeforeFamilies + (0 ORVEX_RECORD_FAMILIES(ORVEX_COUNT_RECORD_FAMILY)),
+              "the game's own families take one load step each after the seven others");
+#undef ORVEX_COUNT_RECORD_FAMILY
 
 namespace {
 
@@ -514,34 +522,22 @@ template <bool (*Step)()> bool RecordsOnly(World&)
 bool ReadScenarioItem(World& w, int32_t step)
 {
     TRACE_FUNCTION();
-    static bool (*const kSteps[kNumberScenarioLoadSteps])(World&) = {
-        RecordsOnly<ReadScenarioDescription>,      RecordsOnly<ReadScenarioProperties>,
-        RecordsOnly<ReadScenarioSpriteGraphics>,   RecordsOnly<ReadScenarioTextureGraphics>,
-        RecordsOnly<ReadScenarioTileGraphics>,     RecordsOnly<ReadScenarioGameSounds>,
-        RecordsOnly<ReadScenarioMusicTracks>,      RecordsOnly<ReadScenarioParticles>,
-        RecordsOnly<ReadScenarioProjectiles>,      RecordsOnly<ReadScenarioDebris>,
-        RecordsOnly<ReadScenarioExplosions>,       RecordsOnly<ReadScenarioEmitters>,
-        RecordsOnly<ReadScenarioWeapons>,          RecordsOnly<ReadScenarioPlayerAircraft>,
-        RecordsOnly<ReadScenarioEnemyAircraft>,    RecordsOnly<ReadScenarioEnemyHelicopters>,
-        RecordsOnly<ReadScenarioGoodies>,          RecordsOnly<ReadScenarioClouds>,
-        RecordsOnly<ReadScenarioTeleporters>,      RecordsOnly<ReadScenarioTurrets>,
-        RecordsOnly<ReadScenarioTentacles>,        RecordsOnly<ReadScenarioGroundUnits>,
-        RecordsOnly<ReadScenarioAirBarriers>,      RecordsOnly<ReadScenarioMapBarriers>,
-        RecordsOnly<ReadScenarioCarriers>,         RecordsOnly<ReadScenarioEnemyRogues>,
-        RecordsOnly<ReadScenarioBosses>,           RecordsOnly<ReadScenarioGroundBosses>,
-        RecordsOnly<ReadScenarioSnakeBosses>,      ReadScenarioBackgroundMaps,
-        RecordsOnly<ReadScenarioGameLevels>,       RecordsOnly<ReadScenarioAircraftProgression>,
+    // The steps that read no family, then one step per record family.
+    static bool (*const kStepsBeforeFamilies[kScenarioLoadStepsBeforeFamilies])(World&) = {
+        RecordsOnly<ReadScenarioDescription>,    RecordsOnly<ReadScenarioProperties>,
+        RecordsOnly<ReadScenarioSpriteGraphics>, RecordsOnly<ReadScenarioTextureGraphics>,
+        RecordsOnly<ReadScenarioTileGraphics>,   RecordsOnly<ReadScenarioGameSounds>,
+        RecordsOnly<ReadScenarioMusicTracks>,
     };
-    if (step < 0 || step >= kNumberScenarioLoadSteps)
+    if (step < 0 || step >= ScenarioLoadStepCount())
     {
         LOG_FORMAT("There is no scenario loading step %d.", step);
         TRACE_FAILURE();
         return false;
     }
-    const bool result = kSteps[step](w);
-    if (step <= 5 || step == 29)
-        return result;
-    return true;
+    if (step < kScenarioLoadStepsBeforeFamilies)
+        return kStepsBeforeFamilies[step](w);
+    return RecordFamilyOfLoadStep(step)->read(w);
 }
 
 bool EndScenarioLoad()
@@ -582,42 +578,6 @@ bool DestroyScenarioData(World& w)
              soundEffects.categorizedSoundEffects = 0;
              return true;
          }},
-        {"Deleting particle resources.", [] { return particleManager.DeleteResources(1000, 1300); }},
-        {"Deleting projectile resources.", [] { return projectileManager.DeleteResources(1000, 1500); }},
-        {"Deleting debris resources.", [] { return debrisManager.DeleteResources(1000, 1100); }},
-        {"Deleting explosion resources.", [] { return explosionManager.DeleteResources(1000, 1100); }},
-        {"Deleting emitter resources.", [] { return emitterManager.DeleteResources(1000, 1500); }},
-        {"Deleting weapon resources.", [] { return weaponManager.DeleteResources(1000, 1500); }},
-        {"Deleting player aircraft resources.", [] { return playerAircraftManager.DeleteResources(1000, 1100); }},
-        {"Deleting enemy aircraft resources.", [] { return enemyAircraftManager.DeleteResources(1000, 1250); }},
-        {"Deleting enemy helicopter resources.", [] { return enemyHelicopterManager.DeleteResources(1000, 1100); }},
-        {"Deleting goody resources.", [] { return goodyManager.DeleteResources(1000, 1100); }},
-        {"Deleting cloud resources.", [] { return cloudManager.DeleteResources(1000, 1100); }},
-        {"Deleting teleporter resources.", [] { return teleporterManager.DeleteResources(1000, 1100); }},
-        {"Deleting turret resources.", [] { return turretManager.DeleteResources(1000, 1100); }},
-        {"Deleting tentacle resources.", [] { return tentacleManager.DeleteResources(1000, 1100); }},
-        {"Deleting ground unit resources.", [] { return groundUnitManager.DeleteResources(1000, 1100); }},
-        {"Deleting air barrier resources.", [] { return airBarrierManager.DeleteResources(1000, 1100); }},
-        {"Deleting map barrier resources.", [] { return mapBarrierManager.DeleteResources(1000, 1100); }},
-        {"Deleting carrier resources.", [] { return carrierManager.DeleteResources(1000, 1025); }},
-        {"Deleting enemy rogue resources.", [] { return enemyRogueManager.DeleteResources(1000, 1100); }},
-        {"Deleting boss resources.", [] { return bossManager.DeleteResources(1000, 1050); }},
-        {"Deleting ground boss resources.", [] { return groundBossManager.DeleteResources(1000, 1100); }},
-        {"Deleting snake boss resources.", [] { return snakeBossManager.DeleteResources(1000, 1100); }},
-        {"Deleting map resources.", [] { return mapManager.DeleteResources(1000, 1100); }},
-        {"Deleting bottom background layer resources.", [] { return backgroundLayerManager.DeleteResources(10000, 10300); }},
-        {"Deleting middle background layer resources.", [] { return backgroundLayerManager.DeleteResources(20000, 20300); }},
-        {"Deleting top background layer resources.", [] { return backgroundLayerManager.DeleteResources(30000, 30300); }},
-        {"Deleting tile layer resources.", [] { return tileLayerManager.DeleteResources(40000, 40100); }},
-        {"Deleting extra layer resources.", [] { return extraLayerManager.DeleteResources(50000, 50100); }},
-        {"Deleting ground unit layer resources.", [] { return groundUnitLayerManager.DeleteResources(60000, 60100); }},
-        {"Deleting air barrier layer resources.", [] { return airBarrierLayerManager.DeleteResources(70000, 70100); }},
-        {"Deleting type layer resources.", [] { return typeLayerManager.DeleteResources(80000, 80100); }},
-        {"Deleting particle layer resources.", [] { return particleLayerManager.DeleteResources(90000, 90100); }},
-        {"Deleting boss layer resources.", [] { return bossLayerManager.DeleteResources(90000, 90100); }},
-        {"Deleting ambient sound layer resources.", [] { return ambientSoundLayerManager.DeleteResources(100000, 100100); }},
-        {"Deleting map barrier layer resources.", [] { return mapBarrierLayerManager.DeleteResources(110000, 110100); }},
-        {"Deleting game level resources.", [] { return gameLevelManager.DeleteResources(GameLevelLayout::kFirstLevelID, GameLevelLayout::kLastLevelID); }},
     };
     // The running game's level record is one of the game level records
     // deleted below: nothing may read it after the unload.
@@ -635,6 +595,13 @@ bool DestroyScenarioData(World& w)
         LOG_MESSAGE(deletion.message);
         deletion.run();
     }
+    // Then each record family's ranges, in the families' order.
+    for (const RecordFamily& family : RecordFamilies())
+        for (const RecordDeletion& deletion : family.deletions)
+        {
+            LOG_MESSAGE(deletion.message);
+            deletion.deleteRange(deletion.firstID, deletion.lastID);
+        }
     scenarioLoaded = 0;
     LOG_MESSAGE("All scenario resources successfully deleted.");
     return true;
@@ -648,7 +615,7 @@ bool LoadScenarioThroughLoadSteps(World& w, int32_t index)
         TRACE_FAILURE();
         return false;
     }
-    for (int32_t step = 0; step < kNumberScenarioLoadSteps; step++)
+    for (int32_t step = 0; step < ScenarioLoadStepCount(); step++)
         ReadScenarioItem(w, step);
     if (!EndScenarioLoad())
     {
@@ -708,28 +675,8 @@ void UpdateReferencesAfterLevelResources()
     TRACE_FUNCTION();
     soundCategoryManager.UpdateExternalReferences();
     musicTrackManager.UpdateExternalReferences();
-    particleManager.UpdateImageReferences();
-    // Every manager whose records name sprites or sounds, in the order of
+    // Every family whose records name sprites or sounds, in the order of
     // their references: what the newly read resources complete.
-    debrisManager.UpdateExternalReferences();
-    explosionManager.UpdateExternalReferences();
-    goodyManager.UpdateExternalReferences();
-    cloudManager.UpdateExternalReferences();
-    teleporterManager.UpdateExternalReferences();
-    projectileManager.UpdateExternalReferences();
-    emitterManager.UpdateExternalReferences();
-    weaponManager.UpdateExternalReferences();
-    turretManager.UpdateExternalReferences();
-    tentacleManager.UpdateExternalReferences();
-    enemyAircraftManager.UpdateExternalReferences();
-    enemyRogueManager.UpdateExternalReferences();
-    enemyHelicopterManager.UpdateExternalReferences();
-    groundUnitManager.UpdateExternalReferences();
-    airBarrierManager.UpdateExternalReferences();
-    mapBarrierManager.UpdateExternalReferences();
-    carrierManager.UpdateExternalReferences();
-    bossManager.UpdateExternalReferences();
-    groundBossManager.UpdateExternalReferences();
-    snakeBossManager.UpdateExternalReferences();
-    gameLevelManager.UpdateExternalReferences();
+    for (const RecordFamily* family : RecordFamiliesByReferencesRank())
+        family->updateReferences();
 }

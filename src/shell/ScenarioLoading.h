@@ -1,13 +1,16 @@
 // Loading and unloading the scenario in play.
 //
-// A scenario load is split into 32 steps so that the load screen can run one
+// A scenario load is split into steps so that the load screen can run one
 // per frame: StartScenarioLoad opens the chosen scenario file (an entry of
-// availableScenarios) into `scenarioResourceFile`; ReadScenarioItem(0..31)
-// runs one step each, in a fixed order, handing the open container and the
-// load screen's progress callback to the data managers; EndScenarioLoad
-// closes the container, marks the scenario loaded and creates its score
-// tables. DestroyScenarioData deletes what loading filled, so that another
-// scenario can be loaded; it may run when nothing is loaded.
+// availableScenarios) into `scenarioResourceFile`; ReadScenarioItem(step)
+// runs one step each, in a fixed order: seven steps that read no record
+// family (the description, the properties, the graphics, the sounds and the
+// music tracks), then one step per record family (RecordFamilies.h), handing
+// the open container and the load screen's progress callback to the data
+// managers; EndScenarioLoad closes the container, marks the scenario loaded
+// and creates its score tables. DestroyScenarioData deletes what loading
+// filled, so that another scenario can be loaded; it may run when nothing is
+// loaded.
 #pragma once
 
 #include <cstdint>
@@ -17,21 +20,24 @@
 // Open from StartScenarioLoad to EndScenarioLoad.
 extern MResourceFile scenarioResourceFile;
 
+// The steps of a load of the game's own record families; with families added
+// (AddRecordFamily) a load has ScenarioLoadStepCount() steps.
 constexpr int32_t kNumberScenarioLoadSteps = 32;
 
 struct World;
 
 bool StartScenarioLoad(int32_t index);
-// Steps outside 0 to 31 do nothing and return false. Steps 0 to 5 and 29
-// return their step operation's result; every other step returns true
-// whatever its manager reported. Step 29 builds the map layers of `w`.
+// Steps outside 0 to ScenarioLoadStepCount() - 1 do nothing and return
+// false; every other step returns its step operation's result (the steps of
+// the managers return true whatever their manager reported). The maps' step
+// (29 of the game's own) builds the map layers of `w`.
 bool ReadScenarioItem(World& w, int32_t step);
 bool EndScenarioLoad();
 
 // Always true. `w`, the world the data was played in, is made fresh.
 bool DestroyScenarioData(World& w);
 // The whole load of scenario `index` as the load screen makes it, one step
-// after the other: StartScenarioLoad, the 32 steps, EndScenarioLoad; logs
+// after the other: StartScenarioLoad, every step, EndScenarioLoad; logs
 // the scenario's title and level count. False when the file cannot be
 // opened or closed.
 bool LoadScenarioThroughLoadSteps(World& w, int32_t index);

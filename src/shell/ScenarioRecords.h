@@ -89,7 +89,8 @@ extern TurretManager turretManager;
 
 // Points the table's records at the shell's managers and lends the table to
 // every manager that resolves the references of its records through it (before
-// their Initialize). The start-up calls it once, for the world's table, and
+// their Initialize): each record family's row (RecordFamilies.h) installs its
+// own. The start-up calls it once, for the world's table, and
 // lends the table itself to the world's placement layers that read their kinds
 // through it.
 void InstallScenarioRecords(WorldTables& tables);
