@@ -105,7 +105,7 @@ void lend_kinds::GroundUnits(World& w)
 {
     w.layers.groundUnitLayer.groundUnitList = &w.groundUnitList;
     w.groundUnitList.enemyAircraftList = &w.enemyAircraftList;
-    w.groundUnitList.carrier = &w.carrier;
+    w.groundUnitList.carrier = CarrierFactsOf(w.carrier);
     w.groundUnitList.playerAircraftList = &w.playerAircraftList;
     w.groundUnitList.effects = &w.effects;
 }
@@ -114,7 +114,7 @@ void lend_kinds::AirBarriers(World& w)
 {
     w.layers.airBarrierLayer.airBarrierList = &w.airBarrierList;
     w.airBarrierList.enemyAircraftList = &w.enemyAircraftList;
-    w.airBarrierList.carrier = &w.carrier;
+    w.airBarrierList.carrier = CarrierFactsOf(w.carrier);
     w.airBarrierList.playerAircraftList = &w.playerAircraftList;
     w.airBarrierList.effects = &w.effects;
 }
