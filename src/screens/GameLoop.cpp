@@ -42,8 +42,6 @@
 #include "VideoTimer.h"
 #include "World.h"
 
-ShellServices shellServices;
-
 GameMode currentMode = QuitMode;
 GameMode requestedMode = MainScreenMode;
 GameMode comingMode = MainScreenMode;
