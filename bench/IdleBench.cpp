@@ -406,6 +406,7 @@ void SkipFrameGoal(benchmark::State& state, const char* reason)
 
 void BM_PausedGame(benchmark::State& state)
 {
+    ModeLoop loop;
     constexpr int kWidth = kBareWidth, kHeight = kBareHeight;
     if (!GLTestContext::Acquire(kWidth, kHeight, true) || !demo_world::Load(true))
     {
@@ -422,22 +423,22 @@ void BM_PausedGame(benchmark::State& state)
     for (int i = 0; i < 60; ++i)
         UpdateGameObjects(world);
     // The game is running and the player pauses it.
-    currentMode = GameScreenMode;
-    requestedMode = PausedScreenMode;
-    gameLoopFramePacer.Reset();
+    loop.currentMode = GameScreenMode;
+    loop.requestedMode = PausedScreenMode;
+    loop.framePacer.Reset();
     // A pass of the game's loop: the frame the mode loop drew (if the pacer
     // let it) shown, and the next pass due when the pacer says.
     long drawn = 0;
-    const auto paused = [&drawn] {
-        const double drawnBefore = gameLoopFramePacer.NextFrameTime();
-        GameLoop(world);
-        if (gameLoopFramePacer.NextFrameTime() != drawnBefore)
+    const auto paused = [&drawn, &loop] {
+        const double drawnBefore = loop.framePacer.NextFrameTime();
+        GameLoop(loop, world);
+        if (loop.framePacer.NextFrameTime() != drawnBefore)
         {
             GLTestContext::Swap();
             ++drawn;
         }
         // The pacer's clock is the platform's: the wait is taken from it.
-        return SteadySeconds() + std::max(0.0, gameLoopFramePacer.NextFrameTime() - platform::CurrentSeconds());
+        return SteadySeconds() + std::max(0.0, loop.framePacer.NextFrameTime() - platform::CurrentSeconds());
     };
     int frame = 0;
     double nextBare = 0.0;
@@ -453,7 +454,7 @@ void BM_PausedGame(benchmark::State& state)
     const auto settle = std::chrono::steady_clock::now() + std::chrono::duration<double>(kSettleSeconds / 2.0);
     while (std::chrono::steady_clock::now() < settle)
         paused();
-    if (currentMode != PausedScreenMode)
+    if (loop.currentMode != PausedScreenMode)
     {
         SkipFrameGoal(state, "the pause screen did not start");
         return;
@@ -462,11 +463,11 @@ void BM_PausedGame(benchmark::State& state)
     // saved there as paused.png (read before its swap).
     if (const char* folder = std::getenv("IDLE_PICTURES"))
     {
-        const double drawnBefore = gameLoopFramePacer.NextFrameTime();
-        for (int pass = 0; pass < 100 && gameLoopFramePacer.NextFrameTime() == drawnBefore; ++pass)
+        const double drawnBefore = loop.framePacer.NextFrameTime();
+        for (int pass = 0; pass < 100 && loop.framePacer.NextFrameTime() == drawnBefore; ++pass)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            GameLoop(world);
+            GameLoop(loop, world);
         }
         std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
         glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
@@ -507,9 +508,9 @@ void BM_PausedGame(benchmark::State& state)
     }
     // A pass of the mode loop that draws: the pacer forgets the last frame,
     // so the pass draws the screen's next one.
-    const auto pauseFrame = [] {
-        gameLoopFramePacer.Reset();
-        GameLoop(world);
+    const auto pauseFrame = [&loop] {
+        loop.framePacer.Reset();
+        GameLoop(loop, world);
         GLTestContext::Swap();
         glFinish();
     };
@@ -519,12 +520,12 @@ void BM_PausedGame(benchmark::State& state)
     };
     if (!FrameAgainstFloor("Pause screen frame", pauseFrame, swapAndFinish, kWidth, kHeight))
         goalMissed = true;
-    if (currentMode != PausedScreenMode)
+    if (loop.currentMode != PausedScreenMode)
     {
         std::printf("the pause screen left its mode while measured (goal <= %.2f: missed)\n", kFrameGoal);
         goalMissed = true;
     }
-    ResetGameModes();
+    ResetGameModes(loop);
     glBuffer.initialized = 0;
 }
 BENCHMARK(BM_PausedGame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -27,6 +27,7 @@
 
 #include "DemoWorld.h"
 #include "FramePacer.h"
+#include "GameLoop.h"
 #include "GameGlobals.h"
 #include "GLBuffer.h"
 #include "GLTestContext.h"
@@ -58,7 +59,8 @@ struct LoadFigures
 LoadFigures LoadScenario(bool screen)
 {
     LoadFigures figures;
-    LendLoadScreenWorld(screen ? &world : nullptr);
+    ModeLoop loop;
+    LendLoadScreenWorld(screen ? &loop : nullptr, screen ? &world : nullptr);
     platform::SetApplicationFolderOverride(std::filesystem::current_path().string());
     const uint32_t framesBefore = loadScreenFramesDrawn, recordsBefore = loadScreenItemCounter;
     bool ok = FindAllScenarios() && StartScenarioLoad(scenarioDefaultIndex);
@@ -69,7 +71,7 @@ LoadFigures LoadScenario(bool screen)
         figures.recordFrames += loadScreenFramesDrawn - before;
         if (screen)
         {
-            LoadScreenDraw(world);
+            LoadScreenDraw(loop, world);
             ++figures.stepFrames;
         }
     }
@@ -80,7 +82,7 @@ LoadFigures LoadScenario(bool screen)
     figures.records = loadScreenItemCounter - recordsBefore;
     figures.loaded = ok && particleManager.ResourceCount() != 0 &&
                      loadScreenFramesDrawn - framesBefore == figures.recordFrames + figures.stepFrames;
-    LendLoadScreenWorld(&world);
+    LendLoadScreenWorld(&demo_world::ProgramLoop(), &world);
     return figures;
 }
 

@@ -26,10 +26,13 @@ set(ORVEX_LAYERS
   "player"
   "enemies"
   "pickups"
-  "ground bosses"
+  "ground"
+  "bosses"
   "placement"
   "map"
-  "scenario game screens"
+  "scenario"
+  "game"
+  "screens"
   "shell")
 
 if(NOT DEFINED SOURCE_DIR)

@@ -447,3 +447,19 @@ CarrierLaunch CarrierLaunchValues(Carrier* c)
     launch.maxY = c->boxTop;
     return launch;
 }
+
+CarrierFacts CarrierFactsOf(Carrier& c)
+{
+    CarrierFacts facts;
+    facts.present = &c.present;
+    facts.x = &c.x;
+    facts.y = &c.y;
+    facts.heading = &c.heading;
+    facts.safeZoneHalfSize = &c.safeZoneHalfSize;
+    facts.boundingRadius = &c.boundingRadius;
+    facts.boxLeft = &c.boxLeft;
+    facts.boxRight = &c.boxRight;
+    facts.boxBottom = &c.boxBottom;
+    facts.boxTop = &c.boxTop;
+    return facts;
+}

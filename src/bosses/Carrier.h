@@ -23,6 +23,7 @@
 
 #include "BaseSprite.h"
 #include "CarrierDamage.h"
+#include "CarrierFacts.h"
 #include "CarrierPropertiesResource.h"
 #include "CarrierRuns.h"
 #include "CarrierTurretTargets.h"
@@ -294,16 +295,7 @@ private:
     void StartTurrets();
 };
 
-// What every enemy launch hands the new craft of the carrier: references to
-// its presence flag, position and heading, and its safe-zone half size and
-// bounding box (the aim rectangle of bombing runs), of the carrier a family
-// was lent. All empty without a carrier.
-struct CarrierLaunch
-{
-    bool* present = nullptr;
-    double* x = nullptr;
-    double* y = nullptr;
-    double* heading = nullptr;
-    double halfSize = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
-};
+// The launch values of `carrier`, all empty without one.
 CarrierLaunch CarrierLaunchValues(Carrier* carrier);
+// The facts the ground units read of `carrier`.
+CarrierFacts CarrierFactsOf(Carrier& carrier);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Carrier.h"
 #include "Collisions.h"
 #include "DistortionList.h"
 #include "EffectPools.h"
@@ -92,7 +91,7 @@ bool AirBarrier::WithinReach(double x, double y, double r) const
 
 bool AirBarrier::InsideCarrierSafeZone() const
 {
-    return carrier != nullptr && carrier->InSafeZone(bodyX, bodyY);
+    return carrier.InSafeZone(bodyX, bodyY);
 }
 
 bool AirBarrier::StartAirBarrier(const AirBarrierPropertiesResource* source, const AirBarrierImages* loaded,

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 
+#include "CarrierFacts.h"
 #include "AirBarrierLaunchBays.h"
 #include "AirBarrierPropertiesResource.h"
 #include "AirBarrierTopMotion.h"
@@ -34,7 +35,6 @@
 #include "Trigonometry.h"
 
 struct RandomGenerator;
-class Carrier;
 class Collisions;
 class DistortionList;
 struct EffectPools;
@@ -139,7 +139,7 @@ public:
     EnemyAircraftList* enemyAircraftList = nullptr;
     TextRenderer* textRenderer = nullptr;
     GoodyList* goodyList = nullptr;
-    Carrier* carrier = nullptr;
+    CarrierFacts carrier;
     DistortionList* distortionList = nullptr;
     const WorldTables* tables = nullptr;
 

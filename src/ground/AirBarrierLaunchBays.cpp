@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "AirBarrier.h"
-#include "Carrier.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"
 #include "RandomNumber.h"

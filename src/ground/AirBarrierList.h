@@ -9,12 +9,12 @@
 
 #include <cstdint>
 
+#include "CarrierFacts.h"
 #include "AirBarrier.h"
 #include "EffectPools.h"
 #include "LinkedObjectList.h"
 
 struct RandomGenerator;
-class Carrier;
 class PlayerAircraftList;
 class GoodyList;
 class AirBarrierManager;
@@ -78,5 +78,5 @@ public:
     // The world's carrier, lent once by the world (set before Initialize,
     // which hands it to each object): its safe zone and the deck of the
     // craft launched. None: no zone, no deck.
-    Carrier* carrier = nullptr;
+    CarrierFacts carrier;
 };

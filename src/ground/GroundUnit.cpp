@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "Carrier.h"
 #include "Collisions.h"
 #include "DistortionList.h"
 #include "EffectPools.h"
@@ -50,7 +49,7 @@ void GroundUnit::ResetFields()
     enemyAircraftList = nullptr;
     textRenderer = nullptr;
     goodyList = nullptr;
-    carrier = nullptr;
+    carrier = CarrierFacts();
     distortionList = nullptr;
     initialized = active = alive = 0;
     state = kInactive;
@@ -297,7 +296,7 @@ void GroundUnit::DeriveThresholds()
 
 bool GroundUnit::InsideCarrierZone(double px, double py) const
 {
-    return carrier != nullptr && carrier->InSafeZone(px, py);
+    return carrier.InSafeZone(px, py);
 }
 
 void GroundUnit::Update()

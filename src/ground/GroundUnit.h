@@ -20,6 +20,7 @@
 
 #include <cstdint>
 
+#include "CarrierFacts.h"
 #include "BaseSprite.h"
 #include "EffectPools.h"
 #include "GroundUnitAttacks.h"
@@ -30,7 +31,6 @@
 #include "Turret.h"
 
 struct RandomGenerator;
-class Carrier;
 class Collisions;
 class DistortionList;
 struct EffectPools;
@@ -141,7 +141,7 @@ public:
     EnemyAircraftList* enemyAircraftList = nullptr;
     TextRenderer* textRenderer = nullptr;
     GoodyList* goodyList = nullptr;
-    Carrier* carrier = nullptr;
+    CarrierFacts carrier;
     DistortionList* distortionList = nullptr;
     const WorldTables* tables = nullptr;
 

@@ -7,7 +7,6 @@
 
 #include <cmath>
 
-#include "Carrier.h"
 #include "Collisions.h"
 #include "EnemyAircraftList.h"
 #include "EnemyAircraftManager.h"

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "CarrierFacts.h"
 #include "EffectPools.h"
 #include "GroundUnit.h"
 #include "LinkedObjectList.h"
@@ -15,7 +16,6 @@
 #include "Trigonometry.h"
 
 struct RandomGenerator;
-class Carrier;
 class PlayerAircraftList;
 class EnemyAircraftList;
 class GoodyList;
@@ -86,5 +86,5 @@ public:
     // The world's carrier, lent once by the world (set before Initialize,
     // which hands it to each object): its safe zone and the deck of the
     // craft launched. None: no zone, no deck.
-    Carrier* carrier = nullptr;
+    CarrierFacts carrier;
 };

@@ -125,62 +125,62 @@ std::string BreakLongWords(const std::string& text, double width,
     return out;
 }
 
-void DisplayAlert(const char* text)
+void DisplayAlert(ModeLoop& loop, const char* text)
 {
     TRACE_FUNCTION();
-    requestedMode = AlertMode;
+    loop.requestedMode = AlertMode;
     InitializeDialogControls(kAlertDialogID);
-    AlertStart();
+    AlertStart(loop);
     CopyMessage(kAlertMessageSlot, text);
 }
 
-void AlertStart()
+void AlertStart(ModeLoop& loop)
 {
     TRACE_FUNCTION();
     SetDefaultOkayButton(0);
-    modeBeforeAlert = currentMode;
+    loop.modeBeforeAlert = loop.currentMode;
 }
 
-void Alert(World& w)
+void Alert(ModeLoop& loop, World& w)
 {
     // A quit asked for while the alert is up (the window closed, a signal, a
     // smoke test's last pass) is not held up by it: the raising screen ends the run.
     if (OverlayFrame() == 0 || programQuitting != 0)
     {
         numberOverlayControls = 0;
-        requestedMode = modeBeforeAlert;
-        currentMode = modeBeforeAlert;
+        loop.requestedMode = loop.modeBeforeAlert;
+        loop.currentMode = loop.modeBeforeAlert;
     }
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
-void DisplayProgress(const char* text)
+void DisplayProgress(ModeLoop& loop, const char* text)
 {
     TRACE_FUNCTION();
-    requestedMode = ProgressMode;
+    loop.requestedMode = ProgressMode;
     InitializeDialogControls(kProgressDialogID);
-    ProgressStart();
+    ProgressStart(loop);
     CopyMessage(kProgressMessageSlot, text);
 }
 
-void ProgressStart()
+void ProgressStart(ModeLoop& loop)
 {
     TRACE_FUNCTION();
     SetDefaultOkayButton(-1);
     SetDefaultCancelButton(kProgressCancelButton);
     progressCancelRequested = false;
-    previousMode = currentMode;
-    progressWaitPoint = CalendarSeconds() + 1;
+    loop.previousMode = loop.currentMode;
+    loop.progressWaitPoint = CalendarSeconds(loop) + 1;
 }
 
-void Progress(World& w)
+void Progress(ModeLoop& loop, World& w)
 {
     if (OverlayFrame() == kProgressCancelButton && !progressCancelRequested)
     {
         LOG_MESSAGE("The player cancelled the online operation.");
         progressCancelRequested = true;
     }
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 bool ProgressCancelRequested()
@@ -188,13 +188,13 @@ bool ProgressCancelRequested()
     return progressCancelRequested;
 }
 
-void EndProgress()
+void EndProgress(ModeLoop& loop)
 {
     TRACE_FUNCTION();
-    currentMode = previousMode;
+    loop.currentMode = loop.previousMode;
     numberOverlayControls = 0;
     progressCancelRequested = false;
     // Escape must not reach the raising screen's control of the same number.
     SetDefaultCancelButton(-1);
-    requestedMode = previousMode;
+    loop.requestedMode = loop.previousMode;
 }

@@ -17,6 +17,7 @@
 #include <string>
 
 struct World;
+struct ModeLoop;
 
 // A message holds at most this many characters; a longer one is cut.
 constexpr int kOverlayMessageLength = 255;
@@ -32,17 +33,17 @@ void WrapOverlayMessage(char* text, double width, double (*measure)(const char* 
 std::string BreakLongWords(const std::string& text, double width,
                            double (*measure)(const char* text, int32_t count));
 
-void DisplayAlert(const char* text);
-void Alert(World& w);
+void DisplayAlert(ModeLoop& loop, const char* text);
+void Alert(ModeLoop& loop, World& w);
 // What DisplayAlert does besides the dialog and the message; the mode loop
 // never calls it (the alert has no start function).
-void AlertStart();
+void AlertStart(ModeLoop& loop);
 
-void DisplayProgress(const char* text);
-void Progress(World& w);
+void DisplayProgress(ModeLoop& loop, const char* text);
+void Progress(ModeLoop& loop, World& w);
 // What DisplayProgress does besides the dialog and the message; never called by the loop.
-void ProgressStart();
-void EndProgress();
+void ProgressStart(ModeLoop& loop);
+void EndProgress(ModeLoop& loop);
 // Whether the player asked to cancel the operation behind the progress
 // overlay raised last (until the next DisplayProgress or EndProgress).
 bool ProgressCancelRequested();

@@ -68,11 +68,11 @@ const char* AudioVolumeReadout(double level, char* buffer, size_t size)
     return buffer;
 }
 
-void AudioScreenStart(World&)
+void AudioScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
     // The menu background goes on with the themes the previous screen gave it.
-    isFading = 0;
+    loop.isFading = 0;
     SetDefaultOkayButton(kOkay);
     SetDefaultCancelButton(kCancel);
     for (int c = 0; c < kSwitchBarColumns; ++c)
@@ -104,26 +104,26 @@ void AudioUpdateSwitches()
     }
 }
 
-void AudioScreen(World& w)
+void AudioScreen(ModeLoop& loop, World& w)
 {
     ScreenFrameOpening(true);
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
     AudioUpdateSwitches();
     DrawReadouts();
     audioSwitchBars.Draw();
-    if (!ScreenQuitAndFadeCheck(w))
+    if (!ScreenQuitAndFadeCheck(loop, w))
     {
         const int column = ColumnOf(activated);
         if (activated == kOkay)
         {
             AudioScreenEnd();
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
         }
         else if (activated == kCancel)
         {
             if (shellServices.restoreVolumes != nullptr)
                 shellServices.restoreVolumes();
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
         }
         else if (column >= 0)
         {
@@ -135,7 +135,7 @@ void AudioScreen(World& w)
                     SetDialogControlState(static_cast<int16_t>(kAudioColumnFirst[column] + other), 0);
         }
     }
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 bool AudioScreenEnd()

@@ -15,9 +15,10 @@
 #include "SwitchBars.h"
 
 struct World;
+struct ModeLoop;
 
-void AudioScreenStart(World& w);
-void AudioScreen(World& w);
+void AudioScreenStart(ModeLoop& loop, World& w);
+void AudioScreen(ModeLoop& loop, World& w);
 // Reads the four columns and moves their switch bars.
 void AudioUpdateSwitches();
 // OK: the chosen volumes become the settings and are stored; the store's answer.

@@ -562,7 +562,7 @@ void DrawLevelTexts()
                                    1.0, 0.0, 1.0, !scrolls);
 }
 
-void FinishLoading(World& w)
+void FinishLoading(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
     if (shellServices.closeScenarioForLevelResources != nullptr)
@@ -579,17 +579,17 @@ void FinishLoading(World& w)
         fader->objectActive = false;
     faders->Update();
     faders->StartMassFadeOut();
-    BriefingScreenSetUp(w);
+    BriefingScreenSetUp(loop, w);
     incrementalLoadingRequired = 0;
 }
 
 // One listed resource per frame; true when the last one was read.
-void LoadOneResource(World& w)
+void LoadOneResource(ModeLoop& loop, World& w)
 {
     ResourceListManager* lists = ResourceListManager::resourceListManager;
     if (lists == nullptr)
     {
-        FinishLoading(w);
+        FinishLoading(loop, w);
         return;
     }
     while (incrementalCurrentLevelIndex < kLevelFlagCount &&
@@ -612,7 +612,7 @@ void LoadOneResource(World& w)
     if (incrementalCurrentLevelIndex < CurrentLevelIndex(w))
         ++incrementalCurrentLevelIndex;
     else
-        FinishLoading(w);
+        FinishLoading(loop, w);
 }
 
 void DrawLoadingDisplay(World& w)
@@ -677,22 +677,22 @@ bool LevelHasMusicTracks(World& w)
     return false;
 }
 
-void StartLeavingFade(World& w)
+void StartLeavingFade(ModeLoop& loop, World& w)
 {
     w.effects.faders->StartMassFadeIn();
-    isFading = 1;
+    loop.isFading = 1;
 }
 
-void ActOn(World& w, int32_t activated)
+void ActOn(ModeLoop& loop, World& w, int32_t activated)
 {
     switch (activated)
     {
     case kEndGame:
     {
         TRACE_FUNCTION();
-        comingMode = ScoresScreenMode;
+        loop.comingMode = ScoresScreenMode;
         const bool cheat = shellServices.anyCheatUsed != nullptr && shellServices.anyCheatUsed();
-        submitGameScore = cheat ? 0 : 1;
+        loop.submitGameScore = cheat ? 0 : 1;
         MusicTrackPlayer* tracks = MusicTrackPlayer::musicTrackPlayer;
         if (tracks != nullptr && tracks->Active())
             tracks->FadeOutTrack();
@@ -707,28 +707,28 @@ void ActOn(World& w, int32_t activated)
         // As after any other end of a game, the menu opens at its main panel:
         // a click where "Options" stands must not start another game.
         MainScreenBackToMainPanel();
-        StartLeavingFade(w);
+        StartLeavingFade(loop, w);
         break;
     }
     case kContinue:
     {
         TRACE_FUNCTION();
-        shipSelectIsBeforeGame = 0;
+        loop.shipSelectIsBeforeGame = 0;
         const uint32_t type = shellServices.gameType != nullptr ? shellServices.gameType() : 0;
-        comingMode = GameScreenMode;
+        loop.comingMode = GameScreenMode;
         // The game begins on the next fire, without waiting for the fade.
         if (type <= 3)
-            requestedMode = GameScreenMode;
+            loop.requestedMode = GameScreenMode;
         if (LevelHasMusicTracks(w) && Music::music != nullptr)
             Music::music->FadeOutSong();
-        StartLeavingFade(w);
+        StartLeavingFade(loop, w);
         break;
     }
     case kSaveGame:
     {
         TRACE_FUNCTION();
-        comingMode = SaveGameScreenMode;
-        StartLeavingFade(w);
+        loop.comingMode = SaveGameScreenMode;
+        StartLeavingFade(loop, w);
         break;
     }
     default: break;
@@ -738,33 +738,33 @@ void ActOn(World& w, int32_t activated)
 // A save of the player's files that did not land (the auto-save, the
 // pilots' statistics) is told over the briefing at once, each file once,
 // while nothing else is under way.
-void ShowFailedSaveNotice(int32_t activated)
+void ShowFailedSaveNotice(ModeLoop& loop, int32_t activated)
 {
-    if (isFading != 0 || activated >= 0 || requestedMode != currentMode)
+    if (loop.isFading != 0 || activated >= 0 || loop.requestedMode != loop.currentMode)
         return;
     std::string notice;
     if (kept_files::TakeNotice(&notice))
-        DisplayAlert(notice.c_str());
+        DisplayAlert(loop, notice.c_str());
 }
 
-void Leaving(World& w, int32_t activated)
+void Leaving(ModeLoop& loop, World& w, int32_t activated)
 {
-    if (programQuitting != 0 && isFading == 0)
+    if (programQuitting != 0 && loop.isFading == 0)
     {
-        StartLeavingFade(w);
+        StartLeavingFade(loop, w);
         if (Music::music != nullptr)
             Music::music->FadeOutSong();
         if (MusicTrackPlayer::musicTrackPlayer != nullptr)
             MusicTrackPlayer::musicTrackPlayer->StopPlayingTrack();
-        comingMode = ExitRequestMode;
+        loop.comingMode = ExitRequestMode;
     }
     const double now = Now();
-    if (isFading != 0)
+    if (loop.isFading != 0)
     {
         if (w.effects.faders->IsDoneFading())
         {
             DeleteBriefingAudioReadHere(w);
-            requestedMode = comingMode;
+            loop.requestedMode = loop.comingMode;
         }
         else if (briefingAudioFading != 0 && SoundEffects::soundEffects != nullptr)
         {
@@ -779,8 +779,8 @@ void Leaving(World& w, int32_t activated)
         }
         return;
     }
-    ActOn(w, activated);
-    if (isFading != 0 && briefingAudioPlaying != 0 && briefingAudioFading == 0 && briefingAudioChannel != -1)
+    ActOn(loop, w, activated);
+    if (loop.isFading != 0 && briefingAudioPlaying != 0 && briefingAudioFading == 0 && briefingAudioChannel != -1)
     {
         briefingAudioFading = 1;
         briefingAudioFadeStart = now;
@@ -869,10 +869,10 @@ int32_t BriefingScreenLoadingPercent(int32_t loaded, int32_t total)
     return percent > 100 ? 100 : static_cast<int32_t>(percent);
 }
 
-void BriefingScreenStart(World& w)
+void BriefingScreenStart(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
-    isFading = 0;
+    loop.isFading = 0;
     GameControl* control = &w.control;
     const char* location = nullptr;
     if (control->GetLevelInformation(CurrentLevelIndex(w), nullptr, nullptr, nullptr, &location, nullptr) &&
@@ -899,13 +899,13 @@ void BriefingScreenStart(World& w)
     incrementalLoadY2 = incrementalLoadYM + 8;
     incrementalLoadLength = incrementalLoadX2 - incrementalLoadX1;
     if (incrementalLoadingRequired == 0)
-        BriefingScreenSetUp(w);
+        BriefingScreenSetUp(loop, w);
 }
 
-void BriefingScreenSetUp(World& w)
+void BriefingScreenSetUp(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
-    isFading = 0;
+    loop.isFading = 0;
     StartMenuBackground();
     ControlRectangle rectangle;
     GetDialogControlRectangle(kTitlePosition, &rectangle);
@@ -954,18 +954,18 @@ void BriefingScreenSetUp(World& w)
     BriefingLiveBackgroundSetUp(w, level, GameAreaWidth(), GameAreaHeight(), w.timer.clock);
 }
 
-void BriefingScreen(World& w)
+void BriefingScreen(ModeLoop& loop, World& w)
 {
     ScreenFrameOpening();
     if (incrementalLoadingRequired != 0)
     {
-        LoadOneResource(w);
+        LoadOneResource(loop, w);
         DrawLoadingDisplay(w);
         if (ScreenDrawingEnabled())
         {
             const double swapStart = VideoTimer::GetCurrentTime();
             GLBuffer::glBuffer->SwapBuffers();
-            ScreenFrameSwapped(swapStart, VideoTimer::GetCurrentTime());
+            ScreenFrameSwapped(loop, swapStart, VideoTimer::GetCurrentTime());
         }
         return;
     }
@@ -987,9 +987,9 @@ void BriefingScreen(World& w)
     }
     DrawLevelTexts();
     DrawUnits();
-    Leaving(w, activated);
-    ShowFailedSaveNotice(activated);
-    ScreenFrameClosing(w);
+    Leaving(loop, w, activated);
+    ShowFailedSaveNotice(loop, activated);
+    ScreenFrameClosing(loop, w);
 }
 
 void BriefingScreenEnd(World& w)

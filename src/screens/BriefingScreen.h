@@ -17,15 +17,16 @@
 #include "TextRendererFontType.h"
 
 struct World;
+struct ModeLoop;
 
 class SpriteImage;
 struct GameLevelPropertiesResource;
 struct WorldTables;
 
-void BriefingScreenStart(World& w);
+void BriefingScreenStart(ModeLoop& loop, World& w);
 // Prepares the briefing proper (from the start, or once loading finished).
-void BriefingScreenSetUp(World& w);
-void BriefingScreen(World& w);
+void BriefingScreenSetUp(ModeLoop& loop, World& w);
+void BriefingScreen(ModeLoop& loop, World& w);
 void BriefingScreenEnd(World& w);
 
 // One of red, green and blue, each with the same chance.

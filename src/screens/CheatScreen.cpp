@@ -136,7 +136,7 @@ void DrawDescription(int16_t hover)
 
 } // namespace
 
-void CheatScreenStart(World&)
+void CheatScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
     for (CheatInformation& entry : cheatInformation)
@@ -146,7 +146,7 @@ void CheatScreenStart(World&)
             !localizer->CopyLocalizedString(entry.description, entry.localizedDescription, 1024))
             std::snprintf(entry.localizedDescription, sizeof entry.localizedDescription, "%s", entry.description);
     }
-    isFading = 0;
+    loop.isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     ControlRectangle area;
@@ -182,18 +182,18 @@ void CheatScreenSetControls()
     SetDefaultCancelButton(kReset);
 }
 
-void CheatScreen(World& w)
+void CheatScreen(ModeLoop& loop, World& w)
 {
     ScreenFrameOpening();
     int16_t hover = -1;
     const int32_t activated = UpdateDialogControls(&hover, nullptr);
-    if (!ScreenQuitAndFadeCheck(w))
+    if (!ScreenQuitAndFadeCheck(loop, w))
     {
         DrawDescription(hover);
         if (activated == kOk)
         {
             CheatScreenEnd();
-            LeaveScreen(w, nextDesiredMode);
+            LeaveScreen(loop, w, nextDesiredMode);
         }
         else if (activated == kReset)
         {
@@ -209,7 +209,7 @@ void CheatScreen(World& w)
                 ChooseInGroup(kGroups[group], activated - kGroups[group].first);
         }
     }
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 void CheatScreenEnd()

@@ -16,8 +16,8 @@
 
 struct World;
 
-void CheatScreenStart(World& w);
-void CheatScreen(World& w);
+void CheatScreenStart(ModeLoop& loop, World& w);
+void CheatScreen(ModeLoop& loop, World& w);
 // Shows the stored cheat values in the controls.
 void CheatScreenSetControls();
 // Stores the controls into the cheat values and sets the any-cheat word.

@@ -30,9 +30,9 @@ void PutNewSetName(uint32_t count)
     SetEditItemText(kSetsNewName, name);
 }
 
-void SetsScreenStart(ControlSetKind kind)
+void SetsScreenStart(ModeLoop& loop, ControlSetKind kind)
 {
-    isFading = 0;
+    loop.isFading = 0;
     SetDefaultOkayButton(kOkay);
     SetDefaultCancelButton(kCancel);
     PutNewSetName(SetCount(kind));
@@ -96,24 +96,24 @@ void SetsScreenSetInfo(ControlSetKind kind)
     SetDialogControlActive(kSetsDelete, n >= 2);
 }
 
-void SetsScreenFrame(World& w, ControlSetKind kind, GameMode editorMode)
+void SetsScreenFrame(ModeLoop& loop, World& w, ControlSetKind kind, GameMode editorMode)
 {
     ScreenFrameOpening(true);
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
     const bool fading =
-        kind == kDeviceControlSets ? DeviceScreenQuitAndFadeCheck(w) : ScreenQuitAndFadeCheck(w);
+        kind == kDeviceControlSets ? DeviceScreenQuitAndFadeCheck(loop, w) : ScreenQuitAndFadeCheck(loop, w);
     if (!fading)
     {
         if (activated == kOkay)
         {
             if (shellServices.savePilots != nullptr)
                 shellServices.savePilots();
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
         }
         else if (activated == kCancel)
         {
             // What changed stays with the pilots and is stored with them at shutdown.
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
         }
         else if (activated == kSetsCreate)
         {
@@ -145,12 +145,12 @@ void SetsScreenFrame(World& w, ControlSetKind kind, GameMode editorMode)
             if (shellServices.setCurrentControlSet != nullptr)
                 shellServices.setCurrentControlSet(kind, static_cast<uint32_t>(activated - kSetsFirstEdit));
             SetsScreenSetInfo(kind);
-            LeaveScreen(w, editorMode);
+            LeaveScreen(loop, w, editorMode);
         }
     }
     SetDialogControlActive(kSetsCreate,
                            SetCount(kind) < kMaxControlSets && GetEditItemText(kSetsNewName)[0] != '\0');
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 bool SetsScreenEnd()
@@ -163,10 +163,10 @@ bool SetsScreenEnd()
 
 } // namespace
 
-void KeyboardSetsScreenStart(World&)
+void KeyboardSetsScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
-    SetsScreenStart(kKeyboardControlSets);
+    SetsScreenStart(loop, kKeyboardControlSets);
     KeyboardSetsScreenSetInfo();
 }
 
@@ -175,9 +175,9 @@ void KeyboardSetsScreenSetInfo()
     SetsScreenSetInfo(kKeyboardControlSets);
 }
 
-void KeyboardSetsScreen(World& w)
+void KeyboardSetsScreen(ModeLoop& loop, World& w)
 {
-    SetsScreenFrame(w, kKeyboardControlSets, KeyboardEditSetScreenMode);
+    SetsScreenFrame(loop, w, kKeyboardControlSets, KeyboardEditSetScreenMode);
 }
 
 bool KeyboardSetsScreenEnd()
@@ -185,10 +185,10 @@ bool KeyboardSetsScreenEnd()
     return SetsScreenEnd();
 }
 
-void DeviceSetsScreenStart(World&)
+void DeviceSetsScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
-    SetsScreenStart(kDeviceControlSets);
+    SetsScreenStart(loop, kDeviceControlSets);
     DeviceSetsScreenSetInfo();
 }
 
@@ -197,9 +197,9 @@ void DeviceSetsScreenSetInfo()
     SetsScreenSetInfo(kDeviceControlSets);
 }
 
-void DeviceSetsScreen(World& w)
+void DeviceSetsScreen(ModeLoop& loop, World& w)
 {
-    SetsScreenFrame(w, kDeviceControlSets, DeviceEditSetScreenMode);
+    SetsScreenFrame(loop, w, kDeviceControlSets, DeviceEditSetScreenMode);
 }
 
 bool DeviceSetsScreenEnd()

@@ -32,25 +32,26 @@
 #include "ControlSets.h"
 
 struct World;
+struct ModeLoop;
 
-void KeyboardSetsScreenStart(World& w);
+void KeyboardSetsScreenStart(ModeLoop& loop, World& w);
 void KeyboardSetsScreenSetInfo();
-void KeyboardSetsScreen(World& w);
+void KeyboardSetsScreen(ModeLoop& loop, World& w);
 // Writes the pilots into the preferences; false without that service.
 bool KeyboardSetsScreenEnd();
-void KeyboardEditSetScreenStart(World& w);
+void KeyboardEditSetScreenStart(ModeLoop& loop, World& w);
 void KeyboardEditSetScreenSetInfo();
-void KeyboardEditSetScreen(World& w);
+void KeyboardEditSetScreen(ModeLoop& loop, World& w);
 // The editor's OK step without leaving.
 void KeyboardEditSetScreenEnd();
 
-void DeviceSetsScreenStart(World& w);
+void DeviceSetsScreenStart(ModeLoop& loop, World& w);
 void DeviceSetsScreenSetInfo();
-void DeviceSetsScreen(World& w);
+void DeviceSetsScreen(ModeLoop& loop, World& w);
 bool DeviceSetsScreenEnd();
-void DeviceEditSetScreenStart(World& w);
+void DeviceEditSetScreenStart(ModeLoop& loop, World& w);
 void DeviceEditSetScreenSetInfo();
-void DeviceEditSetScreen(World& w);
+void DeviceEditSetScreen(ModeLoop& loop, World& w);
 void DeviceEditSetScreenEnd();
 
 // Controls shared by both kinds.

@@ -198,10 +198,10 @@ void CreditsCursor::Step(double now, double dt)
     linesCurrentDownSize = last ? linesExtraDownSize : linesNormalDownSize;
 }
 
-void CreditsScreenStart(World& w)
+void CreditsScreenStart(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
-    isFading = 0;
+    loop.isFading = 0;
     EmptyFlyingTexts(w);
     CreditsScreenStartText(w);
     if (BackgroundDisplay::backgroundDisplay != nullptr)
@@ -273,17 +273,17 @@ void CreditsScreenStartText(World& w)
     }
 }
 
-void CreditsScreen(World& w)
+void CreditsScreen(ModeLoop& loop, World& w)
 {
     ScreenFrameOpening();
     creditsCursor.Step(ScreenNow(), ScreenFrameTime());
     DrawCursor(creditsCursor);
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
     // The song keeps playing on the way back to the main screen.
-    if (!ScreenQuitAndFadeCheck(w) && activated == kOkay)
-        LeaveScreen(w, MainScreenMode);
+    if (!ScreenQuitAndFadeCheck(loop, w) && activated == kOkay)
+        LeaveScreen(loop, w, MainScreenMode);
     UpdateAndDrawFlyingTexts(w);
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 void CreditsScreenEnd()

@@ -11,11 +11,12 @@
 #include <cstdint>
 
 struct World;
+struct ModeLoop;
 
-void CreditsScreenStart(World& w);
+void CreditsScreenStart(ModeLoop& loop, World& w);
 // Works out the section colours and starts the 36 lines as flying texts.
 void CreditsScreenStartText(World& w);
-void CreditsScreen(World& w);
+void CreditsScreen(ModeLoop& loop, World& w);
 // Nothing to undo: the lines leave with the next screen's pool emptying.
 void CreditsScreenEnd();
 

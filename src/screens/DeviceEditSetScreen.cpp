@@ -171,10 +171,10 @@ bool DeviceEditSetReadout(uint32_t entry, const InputCommands& commands, char* t
     return true;
 }
 
-void DeviceEditSetScreenStart(World&)
+void DeviceEditSetScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
-    isFading = 0;
+    loop.isFading = 0;
     SetDefaultOkayButton(kOkay);
     SetDefaultCancelButton(kCancel);
     TakeCopy();
@@ -216,22 +216,22 @@ void ShowDeviceFields()
 
 } // namespace
 
-void DeviceEditSetScreen(World& w)
+void DeviceEditSetScreen(ModeLoop& loop, World& w)
 {
     ScreenFrameOpening(true);
     CaptureElement();
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!DeviceScreenQuitAndFadeCheck(w))
+    if (!DeviceScreenQuitAndFadeCheck(loop, w))
     {
         if (activated == kOkay)
         {
             DeviceEditSetScreenEnd();
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
         }
         else if (activated == kCancel)
         {
             // The copy stays installed until the sets are installed for the next game.
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
         }
         else if (activated >= kEditorFirstField &&
                  activated < kEditorFirstField + static_cast<int32_t>(kNumberControlCommands))
@@ -260,7 +260,7 @@ void DeviceEditSetScreen(World& w)
         EndWait();
         ReleaseSnapshot();
     }
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 void DeviceEditSetScreenEnd()

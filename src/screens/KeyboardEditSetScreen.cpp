@@ -69,10 +69,10 @@ uint32_t KeyboardEditSetHeldCommands()
     return held;
 }
 
-void KeyboardEditSetScreenStart(World&)
+void KeyboardEditSetScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
-    isFading = 0;
+    loop.isFading = 0;
     SetDefaultOkayButton(kOkay);
     SetDefaultCancelButton(kCancel);
     const UserKeyboardControlSet* current =
@@ -114,21 +114,21 @@ void ShowKeyboardFields()
 
 } // namespace
 
-void KeyboardEditSetScreen(World& w)
+void KeyboardEditSetScreen(ModeLoop& loop, World& w)
 {
     ScreenFrameOpening(true);
     CaptureKey();
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck(w))
+    if (!ScreenQuitAndFadeCheck(loop, w))
     {
         if (activated == kOkay)
         {
             KeyboardEditSetScreenEnd();
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
         }
         else if (activated == kCancel)
         {
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
         }
         else if (activated >= kEditorFirstField &&
                  activated < kEditorFirstField + static_cast<int32_t>(kNumberControlCommands))
@@ -158,7 +158,7 @@ void KeyboardEditSetScreen(World& w)
         // Nothing pressed in time: the field keeps its key.
         EndWait();
     }
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 void KeyboardEditSetScreenEnd()

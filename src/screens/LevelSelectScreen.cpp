@@ -31,23 +31,23 @@ uint32_t LevelCount(World& w)
 
 } // namespace
 
-void LevelSelectScreenStartLevel(World& w, int32_t level)
+void LevelSelectScreenStartLevel(ModeLoop& loop, World& w, int32_t level)
 {
     TRACE_FUNCTION();
-    SetUpNextGameStage(w, level);
+    SetUpNextGameStage(loop, w, level);
     // The new game is the one a restart, an auto-save or a saved game of its
     // level goes back to, cached as every level's game is.
     CacheChosenLevelGame(w);
     if (Music::music != nullptr)
         Music::music->FadeOutSong();
     w.effects.faders->StartMassFadeIn();
-    isFading = 1;
+    loop.isFading = 1;
 }
 
-void LevelSelectScreenStart(World& w)
+void LevelSelectScreenStart(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
-    isFading = 0;
+    loop.isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     SetDefaultCancelButton(kBackControl);
@@ -80,7 +80,7 @@ void LevelSelectScreenStart(World& w)
     }
 }
 
-void LevelSelectScreen(World& w)
+void LevelSelectScreen(ModeLoop& loop, World& w)
 {
     ScreenFrameOpening();
     TextRenderer* text = TextRenderer::textRenderer;
@@ -90,16 +90,16 @@ void LevelSelectScreen(World& w)
             text->DrawTextString(levelNames[i], kLevelNameFont, levelNamesX[i], levelNamesY[i], kScreenCoordinates,
                                  kJustifyCenter, 1.0, 1.0, 1.0, 0.0, 1.0);
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck(w))
+    if (!ScreenQuitAndFadeCheck(loop, w))
     {
         const auto slot = static_cast<int16_t>(activated - kFirstLevelButton);
         // Back (or Escape) returns to the menu panel the game type was chosen on.
         if (activated == kBackControl)
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
         else if (activated >= kFirstLevelButton && slot < kLevelSelectSlots)
-            LevelSelectScreenStartLevel(w, slot);
+            LevelSelectScreenStartLevel(loop, w, slot);
     }
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 void LevelSelectScreenEnd() {}

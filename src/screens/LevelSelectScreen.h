@@ -9,6 +9,7 @@
 #include "TextRendererFontType.h"
 
 struct World;
+struct ModeLoop;
 
 constexpr int32_t kLevelSelectSlots = 50;
 constexpr int16_t kFirstLevelButton = 3;
@@ -20,9 +21,9 @@ extern double levelNamesX[kLevelSelectSlots];
 extern double levelNamesY[kLevelSelectSlots];
 constexpr TextRendererFontType kLevelNameFont = kMediumFont;
 
-void LevelSelectScreenStart(World& w);
-void LevelSelectScreen(World& w);
+void LevelSelectScreenStart(ModeLoop& loop, World& w);
+void LevelSelectScreen(ModeLoop& loop, World& w);
 void LevelSelectScreenEnd();
 // What choosing the level of index `level` does: a new game begins at it and
 // is cached as the game its level restarts from, and the screen leaves.
-void LevelSelectScreenStartLevel(World& w, int32_t level);
+void LevelSelectScreenStartLevel(ModeLoop& loop, World& w, int32_t level);

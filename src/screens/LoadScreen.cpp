@@ -62,6 +62,7 @@ double currentWingNutFrameRate = 18.0;
 double lastWingNutTime = 0.0;
 // When the last load screen frame was drawn (the machine's clock); below 0 before any.
 double lastLoadFrameTime = -1.0;
+ModeLoop* redrawLoop = nullptr;
 World* redrawWorld = nullptr;
 int32_t progressInfoX = 0, progressInfoY = 0, progressInfoWidth = 0, progressInfoHeight = 0;
 OpenState openState = OpenState::opened;
@@ -112,20 +113,20 @@ bool DoneFading(World& w)
     return w.effects.faders->IsDoneFading();
 }
 
-void FinishLoad(World& w)
+void FinishLoad(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
     LoadScreenEnd();
     if (forceLevelSelection == 1)
     {
         forceLevelSelection = 0;
-        comingMode = LevelSelectScreenMode;
+        loop.comingMode = LevelSelectScreenMode;
     }
     else
     {
-        SetUpNextGameStage(w, 0);
+        SetUpNextGameStage(loop, w, 0);
     }
-    LeaveScreen(w, comingMode);
+    LeaveScreen(loop, w, loop.comingMode);
 }
 
 void DrawTexts()
@@ -148,10 +149,10 @@ void DrawTexts()
 
 } // namespace
 
-void LoadScreenStart(World&)
+void LoadScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
-    isFading = 0;
+    loop.isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapePlain, 0);
     ControlRectangle area;
@@ -199,26 +200,26 @@ void LoadScreenStart(World&)
         GLBuffer::glBuffer->DisableVBLSynch();
 }
 
-void LoadScreen(World& w)
+void LoadScreen(ModeLoop& loop, World& w)
 {
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->Update();
     if (openState == OpenState::failed)
     {
-        if (isFading == 0 && DoneFading(w))
+        if (loop.isFading == 0 && DoneFading(w))
         {
             openState = OpenState::alertShown;
             if (GLBuffer::glBuffer != nullptr)
                 GLBuffer::glBuffer->EnableVBLSynch();
-            DisplayAlert(kScenarioOpenFailedText);
+            DisplayAlert(loop, kScenarioOpenFailedText);
         }
     }
     else if (openState == OpenState::alertShown)
     {
-        if (isFading == 0)
+        if (loop.isFading == 0)
         {
             forceLevelSelection = 0;
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
         }
     }
     else if (performLoad == 1)
@@ -240,14 +241,14 @@ void LoadScreen(World& w)
         if (DoneFading(w))
             performLoad = 1;
     }
-    else if (isFading == 0 && Clock() > loadEndTime + 0.1)
+    else if (loop.isFading == 0 && Clock() > loadEndTime + 0.1)
     {
-        FinishLoad(w);
+        FinishLoad(loop, w);
     }
-    LoadScreenDraw(w);
+    LoadScreenDraw(loop, w);
 }
 
-void LoadScreenDraw(World& w)
+void LoadScreenDraw(ModeLoop& loop, World& w)
 {
     const double now = VideoTimer::GetCurrentTime();
     const double advance = (now - lastWingNutTime) * currentWingNutFrameRate;
@@ -264,8 +265,8 @@ void LoadScreenDraw(World& w)
         wingNutImages[frame]->Draw(spinningWingNutX, spinningWingNutY, 0.0);
     }
     UpdateDialogControls(nullptr, nullptr);
-    ScreenQuitAndFadeCheck(w);
-    ScreenFrameClosing(w);
+    ScreenQuitAndFadeCheck(loop, w);
+    ScreenFrameClosing(loop, w);
     ++loadScreenFramesDrawn;
     lastLoadFrameTime = platform::CurrentSeconds();
 }
@@ -276,14 +277,15 @@ void LoadScreenCallback(uint32_t, uint32_t, bool)
     LoadScreenRedraw();
 }
 
-void LendLoadScreenWorld(World* w)
+void LendLoadScreenWorld(ModeLoop* loop, World* w)
 {
+    redrawLoop = loop;
     redrawWorld = w;
 }
 
 void LoadScreenRedraw()
 {
-    if (redrawWorld == nullptr)
+    if (redrawLoop == nullptr || redrawWorld == nullptr)
         return;
     // The screen looks the same from one record or layer to the next (only
     // the wing nut turns, by the clock): a frame the display would not show
@@ -294,7 +296,7 @@ void LoadScreenRedraw()
     const double now = platform::CurrentSeconds();
     if (lastLoadFrameTime >= 0.0 && now >= lastLoadFrameTime && now - lastLoadFrameTime < refreshPeriod)
         return;
-    LoadScreenDraw(*redrawWorld);
+    LoadScreenDraw(*redrawLoop, *redrawWorld);
 }
 
 bool LoadScreenInfoLine(int32_t step, char* text, size_t size)

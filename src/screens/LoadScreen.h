@@ -19,6 +19,7 @@
 #include <cstdint>
 
 struct World;
+struct ModeLoop;
 
 // Items reported through LoadScreenCallback since the counter was last cleared.
 extern uint32_t loadScreenItemCounter;
@@ -28,18 +29,18 @@ extern uint32_t loadScreenFramesDrawn;
 extern int32_t performLoad;
 extern int32_t currentScenarioItem;
 
-void LoadScreenStart(World& w);
-void LoadScreen(World& w);
+void LoadScreenStart(ModeLoop& loop, World& w);
+void LoadScreen(ModeLoop& loop, World& w);
 // Draws one complete frame: wing nut, texts, the dialog, the quit and fade
 // checks and the buffer swap.
-void LoadScreenDraw(World& w);
-// The world whose transition tiles the frames drawn between a load's records
-// show (the readers' progress callback has no room for it): lent once by the
-// start-up; none, those frames are not drawn.
-void LendLoadScreenWorld(World* w);
-// LoadScreenDraw on the lent world when a display refresh has passed since
+void LoadScreenDraw(ModeLoop& loop, World& w);
+// The mode loop and the world whose transition tiles the frames drawn between
+// a load's records show (the readers' progress callback has no room for
+// them): lent once by the start-up; none, those frames are not drawn.
+void LendLoadScreenWorld(ModeLoop* loop, World* w);
+// LoadScreenDraw on the lent loop and world when a display refresh has passed since
 // the last frame (the screen would look the same before it); nothing without
-// a lent world.
+// a lent loop and world.
 void LoadScreenRedraw();
 // The progress callback of every scenario reader: adds 1 to the item counter
 // and redraws the load screen as LoadScreenRedraw does. Its arguments are not

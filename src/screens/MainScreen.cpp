@@ -232,18 +232,18 @@ void FadeOutSong()
 }
 
 // Every start and continue goes through the pilots screen when there is no pilot.
-void PilotCheckAndLeave(World& w)
+void PilotCheckAndLeave(ModeLoop& loop, World& w)
 {
     const uint32_t pilots = shellServices.numberPilots != nullptr ? shellServices.numberPilots() : 0;
     if (pilots == 0)
     {
-        savedMode = comingMode;
-        comingMode = PilotsScreenMode;
+        loop.savedMode = loop.comingMode;
+        loop.comingMode = PilotsScreenMode;
     }
-    LeaveScreen(w, comingMode);
+    LeaveScreen(loop, w, loop.comingMode);
 }
 
-void StartGame(World& w, int16_t control)
+void StartGame(ModeLoop& loop, World& w, int16_t control)
 {
     TRACE_FUNCTION();
     const uint32_t gameType = control == kQuickStart ? 0u : static_cast<uint32_t>(control - kCampaign);
@@ -253,24 +253,24 @@ void StartGame(World& w, int16_t control)
     {
         if (control == kQuickStart)
         {
-            SetUpNextGameStage(w, 0);
+            SetUpNextGameStage(loop, w, 0);
             FadeOutSong();
         }
         else
         {
-            comingMode = LevelSelectScreenMode;
+            loop.comingMode = LevelSelectScreenMode;
         }
     }
     else
     {
         forceLevelSelection = control == kQuickStart ? 0 : 1;
-        comingMode = LoadScreenMode;
+        loop.comingMode = LoadScreenMode;
         FadeOutSong();
     }
-    PilotCheckAndLeave(w);
+    PilotCheckAndLeave(loop, w);
 }
 
-void ContinueGame(World& w)
+void ContinueGame(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
     const int32_t saved = savedGameAccess.count != nullptr ? savedGameAccess.count() : 0;
@@ -284,12 +284,12 @@ void ContinueGame(World& w)
         LOG_MESSAGE("Neither the auto-saved game nor the last saved game could be read; nothing to continue.");
         return;
     }
-    if (!PrepareSavedGameStart(w, startingSavedGame.name.Data()))
+    if (!PrepareSavedGameStart(loop, w, startingSavedGame.name.Data()))
         return;
-    PilotCheckAndLeave(w);
+    PilotCheckAndLeave(loop, w);
 }
 
-void ActOn(World& w, int32_t activated)
+void ActOn(ModeLoop& loop, World& w, int32_t activated)
 {
     switch (activated)
     {
@@ -318,48 +318,48 @@ void ActOn(World& w, int32_t activated)
         MainScreenSetControls();
         break;
     case kQuit:
-        comingMode = ExitRequestMode;
+        loop.comingMode = ExitRequestMode;
         FadeOutSong();
-        LeaveScreen(w, ExitRequestMode);
+        LeaveScreen(loop, w, ExitRequestMode);
         programQuitting = 1;
         break;
     case kHighScores:
     case kHighScoresToo:
-        submitGameScore = 0;
-        LeaveScreen(w, ScoresScreenMode);
+        loop.submitGameScore = 0;
+        LeaveScreen(loop, w, ScoresScreenMode);
         break;
-    case kPilots: LeaveScreen(w, PilotsScreenMode); break;
-    case kLoadGame: LeaveScreen(w, LoadGameScreenMode); break;
-    case kScenarios: LeaveScreen(w, ScenarioSelectScreenMode); break;
-    case kHelp: LeaveScreen(w, HelpScreenMode); break;
-    case kCredits: LeaveScreen(w, CreditsScreenMode); break;
-    case kPreferences: LeaveScreen(w, PreferencesScreenMode); break;
-    case kAudio: LeaveScreen(w, AudioScreenMode); break;
-    case kKeyboard: LeaveScreen(w, KeyboardEditSetScreenMode); break;
-    case kDevices: LeaveScreen(w, DeviceEditSetScreenMode); break;
+    case kPilots: LeaveScreen(loop, w, PilotsScreenMode); break;
+    case kLoadGame: LeaveScreen(loop, w, LoadGameScreenMode); break;
+    case kScenarios: LeaveScreen(loop, w, ScenarioSelectScreenMode); break;
+    case kHelp: LeaveScreen(loop, w, HelpScreenMode); break;
+    case kCredits: LeaveScreen(loop, w, CreditsScreenMode); break;
+    case kPreferences: LeaveScreen(loop, w, PreferencesScreenMode); break;
+    case kAudio: LeaveScreen(loop, w, AudioScreenMode); break;
+    case kKeyboard: LeaveScreen(loop, w, KeyboardEditSetScreenMode); break;
+    case kDevices: LeaveScreen(loop, w, DeviceEditSetScreenMode); break;
     case kCampaign:
     case kSurvival:
     case kTimedScore:
     case kTimedLevel:
-    case kQuickStart: StartGame(w, static_cast<int16_t>(activated)); break;
-    case kContinue: ContinueGame(w); break;
+    case kQuickStart: StartGame(loop, w, static_cast<int16_t>(activated)); break;
+    case kContinue: ContinueGame(loop, w); break;
     default: break;
     }
 }
 
-void WatchTypedKeys(World& w)
+void WatchTypedKeys(ModeLoop& loop, World& w)
 {
     MEventQueue* queue = MEventQueue::eventQueue;
     if (queue == nullptr || !queue->EventPending())
         return;
     const MEventStructure event = queue->PeekNextEvent();
     if (event.eventType == eventKeyDown || event.eventType == eventKeyRepeat)
-        MainScreenTypedKey(w, event.keyCharacter);
+        MainScreenTypedKey(loop, w, event.keyCharacter);
 }
 
 } // namespace
 
-void MainScreenTypedKey(World& w, uint32_t character)
+void MainScreenTypedKey(ModeLoop& loop, World& w, uint32_t character)
 {
     size_t length = strnlen(inputString, sizeof inputString);
     // Once the buffer no longer shortens it holds 255 characters; further keys are dropped.
@@ -370,7 +370,7 @@ void MainScreenTypedKey(World& w, uint32_t character)
     ++length;
     if (std::strstr(inputString, "vormid") != nullptr)
     {
-        LeaveScreen(w, CheatScreenMode);
+        LeaveScreen(loop, w, CheatScreenMode);
         std::memset(inputString, 0, sizeof inputString);
         if (AudioManager::audioManager != nullptr)
             AudioManager::audioManager->PlaySound(kCheatSound, nullptr);
@@ -380,10 +380,10 @@ void MainScreenTypedKey(World& w, uint32_t character)
         std::memmove(inputString, inputString + kShortenBy, length - kShortenBy + 1);
 }
 
-void MainScreenStart(World&)
+void MainScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
-    isFading = 0;
+    loop.isFading = 0;
     if (isFirstTime == 1)
     {
         if (Music::music != nullptr)
@@ -416,7 +416,7 @@ void MainScreenStart(World&)
     if (GLMovie::glMovie != nullptr)
         GLMovie::glMovie->Initialize();
     SetDefaultOkayButton(kNewGamePanel);
-    playerJustWonGame = 0;
+    loop.playerJustWonGame = 0;
     // Back from a game or a settings screen: what changed reaches the disk now.
     if (shellServices.savePilots != nullptr)
         shellServices.savePilots();
@@ -467,19 +467,19 @@ namespace {
 // A damaged file of the player's found at start-up, a save that did not land
 // and a settings folder held by another running game are told to the
 // player, each once, over the main screen when it has nothing else under way.
-void ShowDamagedFileNotice()
+void ShowDamagedFileNotice(ModeLoop& loop)
 {
-    if (requestedMode != currentMode)
+    if (loop.requestedMode != loop.currentMode)
         return;
     std::string notice;
     if (damaged_files::TakeNotice(&notice) || data_file_trouble::TakeNotice(&notice) ||
         kept_files::TakeNotice(&notice))
-        DisplayAlert(notice.c_str());
+        DisplayAlert(loop, notice.c_str());
 }
 
 } // namespace
 
-void MainScreen(World& w)
+void MainScreen(ModeLoop& loop, World& w)
 {
     PrepareKessaShadow();
     ScreenFrameOpening();
@@ -487,21 +487,21 @@ void MainScreen(World& w)
     DrawKessa();
     if (haveLogo == 1)
         logoLargeImage->Draw(logoX, logoY, 0.0);
-    WatchTypedKeys(w);
+    WatchTypedKeys(loop, w);
     MEventStructure event{};
     event.eventType = 0;
     int32_t activated = UpdateDialogControls(nullptr, &event);
-    if (programQuitting != 0 && isFading == 0)
+    if (programQuitting != 0 && loop.isFading == 0)
         activated = kQuit;
-    if (isFading != 0)
+    if (loop.isFading != 0)
     {
         if (w.effects.faders->IsDoneFading())
-            requestedMode = comingMode == QuitMode ? ExitRequestMode : comingMode;
+            loop.requestedMode = loop.comingMode == QuitMode ? ExitRequestMode : loop.comingMode;
     }
     else
     {
-        ActOn(w, activated);
-        ShowDamagedFileNotice();
+        ActOn(loop, w, activated);
+        ShowDamagedFileNotice(loop);
     }
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }

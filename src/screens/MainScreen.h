@@ -11,6 +11,7 @@
 #include <cstdint>
 
 struct World;
+struct ModeLoop;
 
 // Which panel is shown: 0 main panel, 1 options, 2 more options, 4 new game.
 extern int16_t controlVisibilityPhase;
@@ -20,11 +21,11 @@ extern char inputString[256];
 // selection instead of starting at the first level.
 extern int32_t forceLevelSelection;
 
-void MainScreenStart(World& w);
-void MainScreen(World& w);
+void MainScreenStart(ModeLoop& loop, World& w);
+void MainScreen(ModeLoop& loop, World& w);
 // The next visit shows the main panel (a game has ended).
 void MainScreenBackToMainPanel();
 // Shows, hides, enables and disables the controls for controlVisibilityPhase.
 void MainScreenSetControls();
 // Appends a typed character to the buffer and acts on the words it holds.
-void MainScreenTypedKey(World& w, uint32_t character);
+void MainScreenTypedKey(ModeLoop& loop, World& w, uint32_t character);

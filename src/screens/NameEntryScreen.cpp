@@ -135,13 +135,13 @@ const Thumbnail* PictureToStore()
 
 } // namespace
 
-void NameEntryScreenStart(World& w)
+void NameEntryScreenStart(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
     InitializeDialogControls(kDialogID);
     SetDialogControlActive(kTakePicture, false);
     SetDialogControlVisible(kTakePicture, false);
-    isFading = 0;
+    loop.isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
 
@@ -180,7 +180,7 @@ void NameEntryScreenStart(World& w)
     takePictureNow = false;
 }
 
-void NameEntryScreen(World& w)
+void NameEntryScreen(ModeLoop& loop, World& w)
 {
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->Update();
@@ -189,18 +189,18 @@ void NameEntryScreen(World& w)
     SetDialogControlActive(kAccept, !NameIsBlank(GetEditItemText(kNameField)));
     DrawPlace();
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck(w))
+    if (!ScreenQuitAndFadeCheck(loop, w))
     {
         switch (activated)
         {
         case kAccept:
             NameEntryScreenEnd(w);
-            LeaveScreen(w, ScoresScreenMode);
+            LeaveScreen(loop, w, ScoresScreenMode);
             break;
         case kCancel:
             if (Music::music != nullptr)
                 Music::music->FadeOutAndRestart(musicSongInterface);
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
             break;
         case kTakePicture:
             if (pilotPictureAllowed && !takePictureNow && !pictureTakenAlready)
@@ -215,7 +215,7 @@ void NameEntryScreen(World& w)
         }
     }
     DrawFlash();
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 void NameEntryScreenEnd(World& w)

@@ -11,11 +11,12 @@
 #include <cstdint>
 
 struct World;
+struct ModeLoop;
 
 class Thumbnail;
 
-void NameEntryScreenStart(World& w);
-void NameEntryScreen(World& w);
+void NameEntryScreenStart(ModeLoop& loop, World& w);
+void NameEntryScreen(ModeLoop& loop, World& w);
 // Adds the score to the table under the name typed and remembers the name.
 void NameEntryScreenEnd(World& w);
 // Starts the picture flash at once.

@@ -95,9 +95,9 @@ double levelObjectivesBlockTextX = 0.0, levelObjectivesBlockTextY = 0.0, levelOb
 char helpText[4096] = {};
 double helpBlockTextX = 0.0, helpBlockTextY = 0.0, helpBlockTextWidth = 0.0, helpBlockTextHeight = 0.0;
 
-void StartMenuBackground()
+void StartMenuBackground(ModeLoop& loop)
 {
-    isFading = 0;
+    loop.isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
 }
@@ -109,10 +109,10 @@ void FadeOutLevelTracks()
         tracks->FadeOutTrack();
 }
 
-void StartClosingFade(World& w)
+void StartClosingFade(ModeLoop& loop, World& w)
 {
     w.effects.faders->StartMassFadeIn();
-    isFading = 1;
+    loop.isFading = 1;
 }
 
 // Both ways out of a paused game flag it as ended: the level's time is not
@@ -130,28 +130,28 @@ void EndPausedGame(World& w)
     }
 }
 
-void EndGameFromPause(World& w)
+void EndGameFromPause(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
     FadeOutLevelTracks();
-    comingMode = ScoresScreenMode;
+    loop.comingMode = ScoresScreenMode;
     const bool cheat = shellServices.anyCheatUsed != nullptr && shellServices.anyCheatUsed();
-    submitGameScore = cheat ? 0 : 1;
+    loop.submitGameScore = cheat ? 0 : 1;
     if (Music::music != nullptr)
         Music::music->FadeOutAndRestart(musicSongWin);
-    StartClosingFade(w);
+    StartClosingFade(loop, w);
     EndPausedGame(w);
     MainScreenBackToMainPanel();
 }
 
-void RestartLevelFromPause(World& w)
+void RestartLevelFromPause(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
     FadeOutLevelTracks();
-    comingMode = BriefingScreenMode;
+    loop.comingMode = BriefingScreenMode;
     if (Music::music != nullptr)
         Music::music->FadeOutSong();
-    StartClosingFade(w);
+    StartClosingFade(loop, w);
     GameControl* control = &w.control;
     const int32_t level = control->levelIndex;
     EndPausedGame(w);
@@ -159,18 +159,18 @@ void RestartLevelFromPause(World& w)
     // first one simply begins a fresh game.
     if (level > 0)
     {
-        startFromSavedGame = 1;
-        startFromCachedGame = 1;
+        loop.startFromSavedGame = 1;
+        loop.startFromCachedGame = 1;
     }
-    SetUpNextGameStage(w, 0);
+    SetUpNextGameStage(loop, w, 0);
 }
 
 } // namespace
 
-void PausedScreenStart(World& w)
+void PausedScreenStart(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
-    StartMenuBackground();
+    StartMenuBackground(loop);
     SetDefaultOkayButton(kResume);
     SetDefaultCancelButton(kResume);
     levelObjectiveTextPresent = 0;
@@ -188,7 +188,7 @@ void PausedScreenStart(World& w)
     levelObjectivesBlockTextHeight = area.top - area.bottom;
 }
 
-void PausedScreen(World& w)
+void PausedScreen(ModeLoop& loop, World& w)
 {
     ScreenFrameOpening();
     TextRenderer* text = TextRenderer::textRenderer;
@@ -197,25 +197,25 @@ void PausedScreen(World& w)
                                        levelObjectivesBlockTextY - levelObjectivesBlockTextHeight,
                                        kObjectiveLineHeight, 0.0, 2.0, kJustifyLeft, 0.5, 1.0, 1.0, 0.0, 1.0, false);
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck(w))
+    if (!ScreenQuitAndFadeCheck(loop, w))
     {
         switch (activated)
         {
-        case kResume: LeaveScreen(w, GameScreenMode); break;
-        case kEndGame: EndGameFromPause(w); break;
-        case kRestartLevel: RestartLevelFromPause(w); break;
+        case kResume: LeaveScreen(loop, w, GameScreenMode); break;
+        case kEndGame: EndGameFromPause(loop, w); break;
+        case kRestartLevel: RestartLevelFromPause(loop, w); break;
         default: break;
         }
     }
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 void PausedScreenEnd() {}
 
-void HelpScreenStart(World&)
+void HelpScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
-    StartMenuBackground();
+    StartMenuBackground(loop);
     SetDefaultOkayButton(kHelpBack);
     ControlRectangle area;
     GetDialogControlRectangle(kHelpArea, &area);
@@ -228,21 +228,21 @@ void HelpScreenStart(World&)
         TextRenderer::textRenderer->ReadTextBlock(helpText, kMediumFont, helpBlockTextWidth);
 }
 
-void HelpScreen(World& w)
+void HelpScreen(ModeLoop& loop, World& w)
 {
     ScreenFrameOpening();
     if (TextRenderer::textRenderer != nullptr && ScreenDrawingEnabled())
         TextRenderer::textRenderer->RenderTextBlock(helpBlockTextX, helpBlockTextY, kHelpLineSpacing, 0.0,
                                                     kJustifyLeft, 0.5, 1.0, 1.0, 0.0, 1.0);
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck(w) && activated == kHelpBack)
-        LeaveScreen(w, MainScreenMode);
-    ScreenFrameClosing(w);
+    if (!ScreenQuitAndFadeCheck(loop, w) && activated == kHelpBack)
+        LeaveScreen(loop, w, MainScreenMode);
+    ScreenFrameClosing(loop, w);
 }
 
 void HelpScreenEnd() {}
 
-bool MovieScreenSetUp(const char* fileName, GameMode after)
+bool MovieScreenSetUp(ModeLoop& loop, const char* fileName, GameMode after)
 {
     TRACE_FUNCTION();
     GLMovie* movie = GLMovie::glMovie;
@@ -263,21 +263,21 @@ bool MovieScreenSetUp(const char* fileName, GameMode after)
         TRACE_FAILURE();
         return false;
     }
-    afterMovieMode = after;
+    loop.afterMovieMode = after;
     return true;
 }
 
-void MovieScreenStart(World&)
+void MovieScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
-    StartMenuBackground();
+    StartMenuBackground(loop);
     SetDefaultOkayButton(kSkip);
     SetDefaultCancelButton(kSkip);
     if (GLMovie::glMovie != nullptr)
         GLMovie::glMovie->StartCurrentMovie();
 }
 
-void MovieScreen(World& w)
+void MovieScreen(ModeLoop& loop, World& w)
 {
     GLMovie* movie = GLMovie::glMovie;
     if (ScreenDrawingEnabled())
@@ -294,39 +294,39 @@ void MovieScreen(World& w)
     }
     // Only the first queued event of the frame can skip: a press, never a release, a move or a repeat.
     MEventQueue* queue = MEventQueue::eventQueue;
-    if (queue != nullptr && queue->EventPending() && isFading == 0)
+    if (queue != nullptr && queue->EventPending() && loop.isFading == 0)
     {
         const MEventStructure event = queue->PeekNextEvent();
         if (event.eventType == eventKeyDown || event.eventType == eventMouseDown)
         {
-            comingMode = afterMovieMode;
+            loop.comingMode = loop.afterMovieMode;
             if (movie != nullptr)
                 movie->FadeCurrentMovie();
-            StartClosingFade(w);
+            StartClosingFade(loop, w);
         }
     }
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (programQuitting != 0 && isFading == 0)
+    if (programQuitting != 0 && loop.isFading == 0)
     {
-        LeaveScreen(w, ExitRequestMode);
+        LeaveScreen(loop, w, ExitRequestMode);
         if (Music::music != nullptr)
             Music::music->FadeOutSong();
     }
-    if (isFading != 0)
+    if (loop.isFading != 0)
     {
         if (w.effects.faders->IsDoneFading())
         {
             if (movie != nullptr)
                 movie->CloseMovie();
-            requestedMode = comingMode;
+            loop.requestedMode = loop.comingMode;
         }
     }
     else if (activated == kSkip || movie == nullptr || movie->IsCurrentMovieDone())
     {
-        comingMode = afterMovieMode;
-        StartClosingFade(w);
+        loop.comingMode = loop.afterMovieMode;
+        StartClosingFade(loop, w);
     }
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 void MovieScreenEnd()

@@ -16,22 +16,22 @@
 
 struct World;
 
-void PausedScreenStart(World& w);
-void PausedScreen(World& w);
+void PausedScreenStart(ModeLoop& loop, World& w);
+void PausedScreen(ModeLoop& loop, World& w);
 void PausedScreenEnd();
 
 // The tips of the help screen as one text: each tip localized, behind a
 // colour tag ("<c1>", then alternately "<c5>" and "<c1>") and followed by a
 // blank line. Returns the length written; a tip that does not fit is left out.
 size_t BuildHelpText(char* text, size_t size);
-void HelpScreenStart(World& w);
-void HelpScreen(World& w);
+void HelpScreenStart(ModeLoop& loop, World& w);
+void HelpScreen(ModeLoop& loop, World& w);
 void HelpScreenEnd();
 
 // Opens `fileName` of the data folder's "Movies" and records the mode that
 // follows it; false (nothing changed) when it cannot be opened or another
 // movie is open already: the caller then goes on without the movie.
-bool MovieScreenSetUp(const char* fileName, GameMode after);
-void MovieScreenStart(World& w);
-void MovieScreen(World& w);
+bool MovieScreenSetUp(ModeLoop& loop, const char* fileName, GameMode after);
+void MovieScreenStart(ModeLoop& loop, World& w);
+void MovieScreen(ModeLoop& loop, World& w);
 void MovieScreenEnd();

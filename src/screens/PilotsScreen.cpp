@@ -82,12 +82,12 @@ void SwitchSlotsTo(int32_t on)
         SetDialogControlState(static_cast<int16_t>(kFirstSlot + s), static_cast<int32_t>(s) == on ? 1 : 0);
 }
 
-void Leave(World& w)
+void Leave(ModeLoop& loop, World& w)
 {
-    comingMode = savedMode != QuitMode ? savedMode : MainScreenMode;
-    savedMode = QuitMode;
+    loop.comingMode = loop.savedMode != QuitMode ? loop.savedMode : MainScreenMode;
+    loop.savedMode = QuitMode;
     PilotsScreenEnd();
-    LeaveScreen(w, comingMode);
+    LeaveScreen(loop, w, loop.comingMode);
 }
 
 // Reads the score configuration from the application's resources, refusing
@@ -146,7 +146,7 @@ void AddNewPilot(bool online);
 // The score server of the configuration last read, for the player's messages.
 std::string scoreServerHost;
 
-void FinishOffline(const char* reason)
+void FinishOffline(ModeLoop& loop, const char* reason)
 {
     LOG_FORMAT("The online identity failed (%s); the pilot is created without one.", reason);
     DestroyContext();
@@ -158,18 +158,18 @@ void FinishOffline(const char* reason)
     char text[2 * (kOverlayMessageLength + 1)];
     std::snprintf(text, sizeof text, "%s %s", message, note);
     leaveAfterAlert = true;
-    DisplayAlert(text);
+    DisplayAlert(loop, text);
 }
 
 // The player cancelled the identification: no pilot is made, and the screen
 // stays as it was, with the typed texts, for another try or an offline pilot.
-void CancelCreation()
+void CancelCreation(ModeLoop& loop)
 {
     LOG_MESSAGE("The online identity was cancelled; no pilot was created.");
     DestroyContext();
     char text[kOverlayMessageLength + 1];
     Localize("Creating the online profile was cancelled.", text, sizeof text);
-    DisplayAlert(text);
+    DisplayAlert(loop, text);
 }
 
 void ApplyNameFieldRules()
@@ -214,10 +214,10 @@ void PilotsScreenSetConfigurationOverride(const char* configuration)
     configurationOverride = configuration;
 }
 
-void PilotsScreenStart(World&)
+void PilotsScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
-    isFading = 0;
+    loop.isFading = 0;
     leaveAfterAlert = false;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
@@ -257,28 +257,28 @@ void PilotsScreenSetInfo()
     SetEditItemText(kNameField, name);
 }
 
-void PilotsScreen(World& w)
+void PilotsScreen(ModeLoop& loop, World& w)
 {
     ScreenFrameOpening();
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck(w) && leaveAfterAlert)
+    if (!ScreenQuitAndFadeCheck(loop, w) && leaveAfterAlert)
     {
         leaveAfterAlert = false;
-        Leave(w);
+        Leave(loop, w);
     }
-    else if (isFading == 0)
+    else if (loop.isFading == 0)
     {
         switch (activated)
         {
-        case kDone: Leave(w); break;
+        case kDone: Leave(loop, w); break;
         case kCancel:
             if (DigitalCamera::digitalCamera != nullptr)
                 DigitalCamera::digitalCamera->StopSequenceGrabber();
             if (shellServices.reloadPilots != nullptr)
                 shellServices.reloadPilots();
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
             break;
-        case kCreate: PilotsScreenCreatePilot(w); break;
+        case kCreate: PilotsScreenCreatePilot(loop, w); break;
         case kRetire: PilotsScreenRetirePilot(); break;
         default:
             if (activated >= kFirstSlot && activated < kFirstSlot + static_cast<int32_t>(kSlots))
@@ -290,9 +290,9 @@ void PilotsScreen(World& w)
             break;
         }
     }
-    if (isFading == 0)
+    if (loop.isFading == 0)
         ApplyNameFieldRules();
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 void PilotsScreenEnd()
@@ -301,12 +301,12 @@ void PilotsScreenEnd()
         shellServices.savePilots();
 }
 
-void PilotsScreenCreatePilot(World& w)
+void PilotsScreenCreatePilot(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
     if (GetDialogControlState(kOnlineSwitch) == 0)
     {
-        PilotsScreenFinishPilotCreation(w, false);
+        PilotsScreenFinishPilotCreation(loop, w, false);
         return;
     }
     DestroyContext();
@@ -315,29 +315,29 @@ void PilotsScreenCreatePilot(World& w)
     scoreServerHost = configuration != nullptr ? ScoreServerHost(configuration.get()) : std::string();
     if (context == nullptr || configuration == nullptr)
     {
-        FinishOffline(ScoreServerFailureText(TY_NO_CONFIGURATION, scoreServerHost).c_str());
+        FinishOffline(loop, ScoreServerFailureText(TY_NO_CONFIGURATION, scoreServerHost).c_str());
         return;
     }
     if (const int32_t configured = TYConfigureScoring(context, configuration.get()); configured != 0)
     {
-        FinishOffline(ScoreServerFailureText(configured, scoreServerHost).c_str());
+        FinishOffline(loop, ScoreServerFailureText(configured, scoreServerHost).c_str());
         return;
     }
     const int32_t started = TYAIdentifyUser(context, GetEditItemText(kNameField), GetEditItemText(kPasswordField),
                                             GetEditItemText(kEmailField), 1);
     if (started != 0)
     {
-        FinishOffline(ScoreServerFailureText(started, scoreServerHost).c_str());
+        FinishOffline(loop, ScoreServerFailureText(started, scoreServerHost).c_str());
         return;
     }
-    DisplayProgress("Creating profile...");
+    DisplayProgress(loop, "Creating profile...");
 }
 
-void PilotsScreenPollProgress(World& w)
+void PilotsScreenPollProgress(ModeLoop& loop, World& w)
 {
     if (context == nullptr)
     {
-        EndProgress();
+        EndProgress(loop);
         return;
     }
     if (ProgressCancelRequested())
@@ -345,18 +345,18 @@ void PilotsScreenPollProgress(World& w)
     const int32_t outcome = TYACheckOperation(context);
     if (outcome == TY_RUNNING)
         return;
-    EndProgress();
+    EndProgress(loop);
     if (outcome == TY_DONE)
-        PilotsScreenFinishPilotCreation(w, true);
+        PilotsScreenFinishPilotCreation(loop, w, true);
     else if (outcome == TY_IDENTIFY_REFUSED)
-        FinishOffline("Sorry, username taken.");
+        FinishOffline(loop, "Sorry, username taken.");
     else if (outcome == TY_CANCELLED)
-        CancelCreation();
+        CancelCreation(loop);
     else
     {
         char reason[kScoreServerReasonLength + 1];
         TYGetFailureReason(context, reason, sizeof reason);
-        FinishOffline(ScoreServerFailureText(outcome, scoreServerHost, reason).c_str());
+        FinishOffline(loop, ScoreServerFailureText(outcome, scoreServerHost, reason).c_str());
     }
 }
 
@@ -392,12 +392,12 @@ void AddNewPilot(bool online)
 
 } // namespace
 
-void PilotsScreenFinishPilotCreation(World& w, bool online)
+void PilotsScreenFinishPilotCreation(ModeLoop& loop, World& w, bool online)
 {
     TRACE_FUNCTION();
     AddNewPilot(online);
     DestroyContext();
-    Leave(w);
+    Leave(loop, w);
 }
 
 bool PilotsScreenTakePicture()

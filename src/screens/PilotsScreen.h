@@ -24,17 +24,18 @@
 #include <cstdint>
 
 struct World;
+struct ModeLoop;
 
-void PilotsScreenStart(World& w);
-void PilotsScreen(World& w);
+void PilotsScreenStart(ModeLoop& loop, World& w);
+void PilotsScreen(ModeLoop& loop, World& w);
 // Writes the pilots into the preferences.
 void PilotsScreenEnd();
 // Fills the slot controls and the new-name field.
 void PilotsScreenSetInfo();
-void PilotsScreenCreatePilot(World& w);
+void PilotsScreenCreatePilot(ModeLoop& loop, World& w);
 // Called by the mode loop while the progress overlay raised here is up.
-void PilotsScreenPollProgress(World& w);
-void PilotsScreenFinishPilotCreation(World& w, bool online);
+void PilotsScreenPollProgress(ModeLoop& loop, World& w);
+void PilotsScreenFinishPilotCreation(ModeLoop& loop, World& w, bool online);
 void PilotsScreenRetirePilot();
 // Stores the camera's picture as the selected pilot's (the first pilot's when
 // no slot is on) and refreshes the slots. Refused, with nothing stored, when

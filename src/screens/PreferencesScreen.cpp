@@ -127,10 +127,10 @@ const char* PreferencesHelpLine(int32_t control)
     return nullptr;
 }
 
-void PreferencesScreenStart(World&)
+void PreferencesScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
-    isFading = 0;
+    loop.isFading = 0;
     SetDefaultOkayButton(kOkay);
     SetDefaultCancelButton(kCancel);
     DetailSettings settings;
@@ -168,7 +168,7 @@ void PreferencesUpdateSwitches()
     }
 }
 
-void PreferencesScreen(World& w)
+void PreferencesScreen(ModeLoop& loop, World& w)
 {
     ScreenFrameOpening(true);
     int16_t hover = -1;
@@ -177,17 +177,17 @@ void PreferencesScreen(World& w)
     PreferencesUpdateSwitches();
     DrawTitles();
     preferencesSwitchBars.Draw();
-    if (!ScreenQuitAndFadeCheck(w))
+    if (!ScreenQuitAndFadeCheck(loop, w))
     {
         const int column = ColumnOf(activated);
         if (activated == kOkay)
         {
             PreferencesScreenEnd(w);
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
         }
         else if (activated == kCancel)
         {
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
         }
         else if (column >= 0)
         {
@@ -197,7 +197,7 @@ void PreferencesScreen(World& w)
                     SetDialogControlState(control, 0);
         }
     }
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 bool PreferencesScreenEnd(World& w)

@@ -16,9 +16,10 @@
 #include "SwitchBars.h"
 
 struct World;
+struct ModeLoop;
 
-void PreferencesScreenStart(World& w);
-void PreferencesScreen(World& w);
+void PreferencesScreenStart(ModeLoop& loop, World& w);
+void PreferencesScreen(ModeLoop& loop, World& w);
 void PreferencesUpdateSwitches();
 // OK: stores the chosen settings; the answer of the store, or of the
 // scenario's unloading when that follows.

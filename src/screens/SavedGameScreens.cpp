@@ -121,9 +121,9 @@ char lastGameNameUsedSaved[256] = {};
 // The save failed: the screen goes back to the briefing once the alert that says so is dismissed.
 bool leaveAfterAlert = false;
 
-void StartScreen()
+void StartScreen(ModeLoop& loop)
 {
-    isFading = 0;
+    loop.isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
 }
@@ -369,13 +369,13 @@ void LoadGameScreenListSetup()
     SetDialogListItem(kList, &loadGameSavedGamesList);
 }
 
-void LoadGameScreenStart(World&)
+void LoadGameScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
-    isFading = 0;
+    loop.isFading = 0;
     if (shellServices.findAllScenarios != nullptr)
         shellServices.findAllScenarios();
-    StartScreen();
+    StartScreen(loop);
     for (int k = 0; k < kInfoLines; ++k)
     {
         ControlRectangle rectangle;
@@ -394,7 +394,7 @@ void LoadGameScreenStart(World&)
         Localize(kMessageKeys[m], messages[m]);
 }
 
-void LoadGameScreen(World& w)
+void LoadGameScreen(ModeLoop& loop, World& w)
 {
     ScreenFrameOpening();
     const int32_t selection = GetDialogListSelection(kList);
@@ -407,7 +407,7 @@ void LoadGameScreen(World& w)
     // Over the empty list, not under its shading.
     if (currentGameInformationObtained != 1 && loadGameSavedGamesList.itemCount == 0)
         DrawNoSavedGames();
-    const bool fading = ScreenQuitAndFadeCheck(w);
+    const bool fading = ScreenQuitAndFadeCheck(loop, w);
     SetDialogControlVisible(kDeleteNote, hover == kDelete);
     if (!fading)
     {
@@ -415,18 +415,18 @@ void LoadGameScreen(World& w)
         {
         case kLoad:
         case kLoadAnyway:
-            if (!LoadGameScreenEnd(w))
-                LeaveScreen(w, MainScreenMode);
+            if (!LoadGameScreenEnd(loop, w))
+                LeaveScreen(loop, w, MainScreenMode);
             break;
-        case kCancel: LeaveScreen(w, MainScreenMode); break;
+        case kCancel: LeaveScreen(loop, w, MainScreenMode); break;
         case kDelete: DeleteSelectedGame(); break;
         default: break;
         }
     }
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
-bool PrepareSavedGameStart(World& w, const char* name)
+bool PrepareSavedGameStart(ModeLoop& loop, World& w, const char* name)
 {
     TRACE_FUNCTION();
     if (name != nullptr)
@@ -446,20 +446,20 @@ bool PrepareSavedGameStart(World& w, const char* name)
          std::strcmp(loaded->shortDescription.Data(), startingSavedGame.record.scenarioName) != 0) &&
         shellServices.destroyScenarioData != nullptr)
         shellServices.destroyScenarioData(w);
-    startFromCachedGame = 1;
-    startFromSavedGame = 1;
+    loop.startFromCachedGame = 1;
+    loop.startFromSavedGame = 1;
     if (savedGameAccess.cache != nullptr)
         savedGameAccess.cache(startingSavedGame);
     if (scenarioLoaded != 0)
-        SetUpNextGameStage(w, 0);
+        SetUpNextGameStage(loop, w, 0);
     else
-        comingMode = LoadScreenMode;
+        loop.comingMode = LoadScreenMode;
     if (Music::music != nullptr)
         Music::music->FadeOutSong();
     return true;
 }
 
-bool LoadGameScreenEnd(World& w)
+bool LoadGameScreenEnd(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
     const int32_t selection = GetDialogListSelection(kList);
@@ -471,13 +471,13 @@ bool LoadGameScreenEnd(World& w)
     const char* name = selection >= 0 && selection < loadGameSavedGamesListTemp.itemCount
                            ? loadGameSavedGamesListTemp.GetItemText(selection)
                            : nullptr;
-    if (!PrepareSavedGameStart(w, name))
+    if (!PrepareSavedGameStart(loop, w, name))
     {
         TRACE_FAILURE();
         return false;
     }
     w.effects.faders->StartMassFadeIn();
-    isFading = 1;
+    loop.isFading = 1;
     return true;
 }
 
@@ -525,10 +525,10 @@ void SaveGameScreenIncrement()
     CopyName(lastGameNameUsed, proposalLength > limit ? proposal + (proposalLength - limit) : proposal);
 }
 
-void SaveGameScreenStart(World&)
+void SaveGameScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
-    StartScreen();
+    StartScreen(loop);
     leaveAfterAlert = false;
     SetDefaultOkayButton(kSave);
     SetDefaultCancelButton(kCancel);
@@ -566,39 +566,39 @@ bool SaveUnderTypedName()
 
 } // namespace
 
-void SaveGameScreen(World& w)
+void SaveGameScreen(ModeLoop& loop, World& w)
 {
     ScreenFrameOpening();
     SetDialogControlActive(kSave, HasVisibleText(GetEditItemText(kNameField)));
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck(w))
+    if (!ScreenQuitAndFadeCheck(loop, w))
     {
         if (leaveAfterAlert)
         {
             leaveAfterAlert = false;
-            LeaveScreen(w, BriefingScreenMode);
+            LeaveScreen(loop, w, BriefingScreenMode);
         }
         else if (activated == kSave)
         {
             if (SaveUnderTypedName())
             {
-                LeaveScreen(w, BriefingScreenMode);
+                LeaveScreen(loop, w, BriefingScreenMode);
             }
             else
             {
                 char message[256];
                 Localize("The game could not be saved.", message);
                 leaveAfterAlert = true;
-                DisplayAlert(message);
+                DisplayAlert(loop, message);
             }
         }
         else if (activated == kCancel)
         {
             CopyName(lastGameNameUsed, lastGameNameUsedSaved);
-            LeaveScreen(w, BriefingScreenMode);
+            LeaveScreen(loop, w, BriefingScreenMode);
         }
     }
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 void SaveGameScreenEnd()

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 struct World;
+struct ModeLoop;
 
 class SavedGame;
 struct SavedGamePropertiesResource;
@@ -62,16 +63,16 @@ void FillTwoTexts(const char* pattern, const char* first, const char* second, ch
 // not the game's, raises the start flags, caches the game and sets the coming
 // mode (the next game stage, or the load screen when no scenario is loaded).
 // Starts no fade.
-bool PrepareSavedGameStart(World& w, const char* name);
-void LoadGameScreenStart(World& w);
-void LoadGameScreen(World& w);
+bool PrepareSavedGameStart(ModeLoop& loop, World& w, const char* name);
+void LoadGameScreenStart(ModeLoop& loop, World& w);
+void LoadGameScreen(ModeLoop& loop, World& w);
 void LoadGameScreenListSetup();
 // Loads the selected saved game and starts leaving; false (nothing started)
 // when it cannot be read or fails its check.
-bool LoadGameScreenEnd(World& w);
+bool LoadGameScreenEnd(ModeLoop& loop, World& w);
 
-void SaveGameScreenStart(World& w);
-void SaveGameScreen(World& w);
+void SaveGameScreenStart(ModeLoop& loop, World& w);
+void SaveGameScreen(ModeLoop& loop, World& w);
 // Raises the number at the end of lastGameNameUsed ("Run 9" -> "Run 10"),
 // appends " 1" when there is none; the name stays within its 255 characters.
 void SaveGameScreenIncrement();

@@ -75,10 +75,10 @@ void ScenarioSelectSlotText(int32_t slot, char* buffer, unsigned long size)
     }
 }
 
-void ScenarioSelectScreenStart(World&)
+void ScenarioSelectScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
-    isFading = 0;
+    loop.isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     SetDefaultCancelButton(kBackControl);
@@ -106,15 +106,15 @@ void ScenarioSelectScreenStart(World&)
     }
 }
 
-void ScenarioSelectScreen(World& w)
+void ScenarioSelectScreen(ModeLoop& loop, World& w)
 {
     ScreenFrameOpening();
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck(w))
+    if (!ScreenQuitAndFadeCheck(loop, w))
     {
         if (activated == kBackControl)
         {
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
         }
         else if (activated >= kFirstSlotControl && activated < kFirstSlotControl + kSlots)
         {
@@ -129,10 +129,10 @@ void ScenarioSelectScreen(World& w)
                     scenarioLoaded = 0;
                 }
             }
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
         }
     }
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 void ScenarioSelectScreenEnd()

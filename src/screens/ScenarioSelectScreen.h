@@ -7,10 +7,11 @@
 
 #include <cstdint>
 
+struct ModeLoop;
 struct World;
 
-void ScenarioSelectScreenStart(World& w);
-void ScenarioSelectScreen(World& w);
+void ScenarioSelectScreenStart(ModeLoop& loop, World& w);
+void ScenarioSelectScreen(ModeLoop& loop, World& w);
 void ScenarioSelectScreenEnd();
 
 // The text of a scenario's slot: "title    (short name)", "    [default]" for

@@ -104,27 +104,27 @@ void SetBoardControlsActive(bool active)
         SetDialogControlActive(c, active);
 }
 
-void ShowProgress(const char* message)
+void ShowProgress(ModeLoop& loop, const char* message)
 {
     char text[kOverlayMessageLength + 1];
     LocalizeScreenText(message, text, sizeof text);
-    DisplayProgress(text);
+    DisplayProgress(loop, text);
 }
 
-void ShowAlert(const char* message)
+void ShowAlert(ModeLoop& loop, const char* message)
 {
     char text[kOverlayMessageLength + 1];
     LocalizeScreenText(message, text, sizeof text);
-    DisplayAlert(text);
+    DisplayAlert(loop, text);
 }
 
 // The submission failed: the alert says so and why, naming the score server.
-void ShowRecordingError(const std::string& why)
+void ShowRecordingError(ModeLoop& loop, const std::string& why)
 {
     char lead[kOverlayMessageLength + 1];
     LocalizeScreenText("Score recording error.", lead, sizeof lead);
     const std::string text = std::string(lead) + " " + why;
-    DisplayAlert(text.c_str());
+    DisplayAlert(loop, text.c_str());
 }
 
 // What the start put off until the player has read the alert about the high
@@ -147,21 +147,21 @@ std::string UnsavedScoreTrouble()
                              {location});
 }
 
-void StartWhatWasPutOff(World& w)
+void StartWhatWasPutOff(ModeLoop& loop, World& w)
 {
     if (!unsavedScoreAlert.empty())
     {
         const std::string text = unsavedScoreAlert;
         unsavedScoreAlert.clear();
-        DisplayAlert(text.c_str());
+        DisplayAlert(loop, text.c_str());
         return;
     }
     const int32_t operation = operationPutOff;
     operationPutOff = kNoScoreOperation;
     if (operation == kSubmitScoreOperation)
-        ScoresScreenSubmitScore(w);
+        ScoresScreenSubmitScore(loop, w);
     else if (operation == kRetrieveRangeOperation)
-        ScoresScreenGetInfo(w, currentGameType, currentGameDifficulty, 1);
+        ScoresScreenGetInfo(loop, w, currentGameType, currentGameDifficulty, 1);
 }
 
 std::string ServerHost()
@@ -256,10 +256,10 @@ double ScoresRowFade(int32_t k, double now)
     return f > 1.0 ? 1.0 : f;
 }
 
-void ScoresScreenStart(World& w)
+void ScoresScreenStart(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
-    isFading = 0;
+    loop.isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
 
@@ -304,14 +304,14 @@ void ScoresScreenStart(World& w)
     if (scoresContext == nullptr)
         return;
     if (!unsavedScoreAlert.empty())
-        operationPutOff = submitGameScore != 0 ? kSubmitScoreOperation : kRetrieveRangeOperation;
-    else if (submitGameScore != 0)
-        ScoresScreenSubmitScore(w);
+        operationPutOff = loop.submitGameScore != 0 ? kSubmitScoreOperation : kRetrieveRangeOperation;
+    else if (loop.submitGameScore != 0)
+        ScoresScreenSubmitScore(loop, w);
     else
-        ScoresScreenGetInfo(w, currentGameType, currentGameDifficulty, 1);
+        ScoresScreenGetInfo(loop, w, currentGameType, currentGameDifficulty, 1);
 }
 
-void ScoresScreenSubmitScore(World& w)
+void ScoresScreenSubmitScore(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
     _tyscorerecord record{};
@@ -334,16 +334,16 @@ void ScoresScreenSubmitScore(World& w)
         // Nothing was sent: the score settings keep no board for this kind
         // of game, name no server, or an operation still runs.
         if (started == TY_OTHER_FAILURE)
-            ShowRecordingError(FillLocalizedText("The score server %s keeps no board for this kind of game.",
+            ShowRecordingError(loop, FillLocalizedText("The score server %s keeps no board for this kind of game.",
                                                  {ServerHost().empty() ? "?" : ServerHost()}));
         else
-            ShowRecordingError(ScoreServerFailureText(started, ServerHost()));
+            ShowRecordingError(loop, ScoreServerFailureText(started, ServerHost()));
         return;
     }
-    ShowProgress("Recording score...");
+    ShowProgress(loop, "Recording score...");
 }
 
-void ScoresScreenGetInfo(World& w, int32_t gameType, int32_t difficulty, int32_t start)
+void ScoresScreenGetInfo(ModeLoop& loop, World& w, int32_t gameType, int32_t difficulty, int32_t start)
 {
     TRACE_FUNCTION();
     scoreOperation = start <= 0 ? kRetrieveAroundUserOperation : kRetrieveRangeOperation;
@@ -359,7 +359,7 @@ void ScoresScreenGetInfo(World& w, int32_t gameType, int32_t difficulty, int32_t
                                                &tallyholdScoreCount, &tallyholdScoresInTable);
         if (started == 0)
         {
-            ShowProgress("Retrieving scores...");
+            ShowProgress(loop, "Retrieving scores...");
         }
         else
         {
@@ -379,12 +379,12 @@ void ScoresScreenGetInfo(World& w, int32_t gameType, int32_t difficulty, int32_t
         }
 }
 
-void ScoresScreenPollProgress(World& w)
+void ScoresScreenPollProgress(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
     if (scoresContext == nullptr)
     {
-        EndProgress();
+        EndProgress(loop);
         return;
     }
     // Cancelling again while the worker winds down does no harm; an operation
@@ -394,7 +394,7 @@ void ScoresScreenPollProgress(World& w)
     const int32_t outcome = TYACheckOperation(scoresContext);
     if (outcome == TY_RUNNING)
         return;
-    EndProgress();
+    EndProgress(loop);
     const int32_t operation = scoreOperation;
     scoreOperation = kNoScoreOperation;
     if (operation == kSubmitScoreOperation)
@@ -402,11 +402,11 @@ void ScoresScreenPollProgress(World& w)
         if (outcome == TY_CANCELLED)
         {
             LOG_MESSAGE("The score submission was cancelled.");
-            ShowAlert("Score recording cancelled.");
+            ShowAlert(loop, "Score recording cancelled.");
         }
         else if (outcome == TY_DONE)
         {
-            ScoresScreenGetInfo(w, static_cast<int32_t>(SettingsGameType()), static_cast<int32_t>(SettingsDifficulty()),
+            ScoresScreenGetInfo(loop, w, static_cast<int32_t>(SettingsGameType()), static_cast<int32_t>(SettingsDifficulty()),
                                 -1);
         }
         else
@@ -414,7 +414,7 @@ void ScoresScreenPollProgress(World& w)
             char reason[kScoreServerReasonLength + 1];
             TYGetFailureReason(scoresContext, reason, sizeof reason);
             LOG_FORMAT("The score submission ended with %d (%s).", static_cast<int>(outcome), reason);
-            ShowRecordingError(ScoreServerFailureText(outcome, ServerHost(), reason));
+            ShowRecordingError(loop, ScoreServerFailureText(outcome, ServerHost(), reason));
         }
         return;
     }
@@ -423,7 +423,7 @@ void ScoresScreenPollProgress(World& w)
     case TY_DONE: ScoresScreenRetrieveCompleted(); break;
     case TY_BOARD_EMPTY: SetBoardTitle("The %s %s board has no scores yet."); break;
     // The pilot has no score on this board: show it from its first rank.
-    case TY_NO_USER_SCORE: ScoresScreenGetInfo(w, currentGameType, currentGameDifficulty, 1); break;
+    case TY_NO_USER_SCORE: ScoresScreenGetInfo(loop, w, currentGameType, currentGameDifficulty, 1); break;
     case TY_CANCELLED: SetBoardTitle("Retrieving the %s %s scores was cancelled."); break;
     default:
         LOG_FORMAT("The score retrieval ended with %d.", static_cast<int>(outcome));
@@ -472,13 +472,13 @@ void ScoresScreenRetrieveCompleted()
     SetDialogControlActive(kNextPage, tallyholdScoreTable[rows - 1].rank < tallyholdScoresInTable);
 }
 
-void ScoresScreen(World& w)
+void ScoresScreen(ModeLoop& loop, World& w)
 {
-    StartWhatWasPutOff(w);
+    StartWhatWasPutOff(loop, w);
     ScreenFrameOpening();
     DrawRows();
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck(w))
+    if (!ScreenQuitAndFadeCheck(loop, w))
     {
         switch (activated)
         {
@@ -486,17 +486,17 @@ void ScoresScreen(World& w)
             if (Music::music != nullptr && Music::music->currentCategory != musicSongInterface)
                 Music::music->FadeOutAndRestart(musicSongInterface);
             ScoresScreenEnd();
-            LeaveScreen(w, MainScreenMode);
+            LeaveScreen(loop, w, MainScreenMode);
             break;
         case kPreviousType:
         case kNextType:
             currentGameType = Wrap(currentGameType + (activated == kNextType ? 1 : -1), kGameTypes);
-            ScoresScreenGetInfo(w, currentGameType, currentGameDifficulty, 1);
+            ScoresScreenGetInfo(loop, w, currentGameType, currentGameDifficulty, 1);
             break;
         case kPreviousDifficulty:
         case kNextDifficulty:
             currentGameDifficulty = Wrap(currentGameDifficulty + (activated == kNextDifficulty ? 1 : -1), kDifficulties);
-            ScoresScreenGetInfo(w, currentGameType, currentGameDifficulty, 1);
+            ScoresScreenGetInfo(loop, w, currentGameType, currentGameDifficulty, 1);
             break;
         case kNextPage:
             currentDisplayIndex += kScoreRows;
@@ -504,19 +504,19 @@ void ScoresScreen(World& w)
                 currentDisplayIndex = tallyholdScoresInTable - (kScoreRows - 1);
             if (currentDisplayIndex < 1)
                 currentDisplayIndex = 1;
-            ScoresScreenGetInfo(w, currentGameType, currentGameDifficulty, currentDisplayIndex);
+            ScoresScreenGetInfo(loop, w, currentGameType, currentGameDifficulty, currentDisplayIndex);
             break;
         case kPreviousPage:
             currentDisplayIndex -= kScoreRows;
             if (currentDisplayIndex < 1)
                 currentDisplayIndex = 1;
-            ScoresScreenGetInfo(w, currentGameType, currentGameDifficulty, currentDisplayIndex);
+            ScoresScreenGetInfo(loop, w, currentGameType, currentGameDifficulty, currentDisplayIndex);
             break;
         default: break;
         }
     }
     UpdateAndDrawFlyingTexts(w);
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 void ScoresScreenEnd()

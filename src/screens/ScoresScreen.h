@@ -21,18 +21,19 @@
 #include "Tallyhold.h"
 
 struct World;
+struct ModeLoop;
 
-void ScoresScreenStart(World& w);
-void ScoresScreen(World& w);
+void ScoresScreenStart(ModeLoop& loop, World& w);
+void ScoresScreen(ModeLoop& loop, World& w);
 // Destroys this visit's context.
 void ScoresScreenEnd();
 // Starts a retrieve: from rank `start` when it is 1 or more, else the page
 // around the pilot.
-void ScoresScreenGetInfo(World& w, int32_t gameType, int32_t difficulty, int32_t start);
+void ScoresScreenGetInfo(ModeLoop& loop, World& w, int32_t gameType, int32_t difficulty, int32_t start);
 // Starts the submission of the game just played.
-void ScoresScreenSubmitScore(World& w);
+void ScoresScreenSubmitScore(ModeLoop& loop, World& w);
 // Called by the mode loop while the progress overlay raised here is up.
-void ScoresScreenPollProgress(World& w);
+void ScoresScreenPollProgress(ModeLoop& loop, World& w);
 // Fills the rows from the records received.
 void ScoresScreenRetrieveCompleted();
 

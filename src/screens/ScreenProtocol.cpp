@@ -41,31 +41,31 @@ void ScreenFrameOpening(bool updateBackground)
     glEnable(GL_TEXTURE_2D);
 }
 
-bool ScreenQuitAndFadeCheck(World& w)
+bool ScreenQuitAndFadeCheck(ModeLoop& loop, World& w)
 {
-    if (programQuitting != 0 && isFading == 0)
+    if (programQuitting != 0 && loop.isFading == 0)
     {
-        LeaveScreen(w, ExitRequestMode);
+        LeaveScreen(loop, w, ExitRequestMode);
         if (Music::music != nullptr)
             Music::music->FadeOutSong();
     }
-    if (isFading != 0)
+    if (loop.isFading != 0)
     {
         if (w.effects.faders->IsDoneFading())
-            requestedMode = comingMode;
+            loop.requestedMode = loop.comingMode;
         return true;
     }
     return false;
 }
 
-void LeaveScreen(World& w, GameMode mode)
+void LeaveScreen(ModeLoop& loop, World& w, GameMode mode)
 {
-    comingMode = mode;
+    loop.comingMode = mode;
     w.effects.faders->StartMassFadeIn();
-    isFading = 1;
+    loop.isFading = 1;
 }
 
-void ScreenFrameClosing(World& w)
+void ScreenFrameClosing(ModeLoop& loop, World& w)
 {
     // The title of a song just started slides over the screen, under the transition tiles.
     if (Music::music != nullptr && ScreenDrawingEnabled())
@@ -78,7 +78,7 @@ void ScreenFrameClosing(World& w)
     {
         const double swapStart = VideoTimer::GetCurrentTime();
         GLBuffer::glBuffer->SwapBuffers();
-        ScreenFrameSwapped(swapStart, VideoTimer::GetCurrentTime());
+        ScreenFrameSwapped(loop, swapStart, VideoTimer::GetCurrentTime());
     }
 }
 

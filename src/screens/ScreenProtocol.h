@@ -2,10 +2,11 @@
 // menu background), the quit and fade checks, leaving through the closing
 // transition, and the closing of a frame (transition tiles, buffer swap).
 //
-// A screen leaves for a mode M by LeaveScreen(w, M): comingMode = M, the closing
-// transition starts and isFading is set. While isFading is set it acts on no
-// control; once the transition is done ScreenQuitAndFadeCheck copies
-// comingMode into requestedMode and the mode loop switches on its next fire.
+// A screen leaves for a mode M by LeaveScreen(loop, w, M): the loop's
+// comingMode = M, the closing transition starts and isFading is set. While
+// isFading is set it acts on no control; once the transition is done
+// ScreenQuitAndFadeCheck copies comingMode into requestedMode and the mode
+// loop switches on its next fire.
 #pragma once
 
 #include <cstddef>
@@ -22,12 +23,12 @@ void ScreenFrameOpening(bool updateBackground = true);
 // The quit check (a quit request starts the closing transition towards
 // ExitRequestMode, fading the song out) and the fade check; true while the
 // screen is fading, when it must act on nothing.
-bool ScreenQuitAndFadeCheck(World& w);
+bool ScreenQuitAndFadeCheck(ModeLoop& loop, World& w);
 // comingMode = mode, the closing transition, isFading = 1.
-void LeaveScreen(World& w, GameMode mode);
+void LeaveScreen(ModeLoop& loop, World& w, GameMode mode);
 // Draws the title of a song just started, updates and draws the transition
 // tiles and swaps the buffers.
-void ScreenFrameClosing(World& w);
+void ScreenFrameClosing(ModeLoop& loop, World& w);
 
 // Shared by the menu screens.
 // The video timer's time and its last frame's duration (0 without the timer).

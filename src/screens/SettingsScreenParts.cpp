@@ -69,20 +69,20 @@ double ScreenClock()
     return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->clock : 0.0;
 }
 
-bool DeviceScreenQuitAndFadeCheck(World& w)
+bool DeviceScreenQuitAndFadeCheck(ModeLoop& loop, World& w)
 {
-    if (programQuitting != 0 && isFading == 0)
+    if (programQuitting != 0 && loop.isFading == 0)
     {
-        LeaveScreen(w, QuitMode);
+        LeaveScreen(loop, w, QuitMode);
         if (Music::music != nullptr)
             Music::music->FadeOutSong();
     }
-    if (isFading == 0)
+    if (loop.isFading == 0)
         return false;
     if (w.effects.faders->IsDoneFading())
     {
-        requestedMode = comingMode;
-        if (requestedMode == QuitMode)
+        loop.requestedMode = loop.comingMode;
+        if (loop.requestedMode == QuitMode)
         {
             StopGameTimer();
             platform::QuitApplicationEventLoop();

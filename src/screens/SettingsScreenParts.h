@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+struct ModeLoop;
 struct World;
 
 // The localized text of `key` (the key itself without a strings table),
@@ -18,7 +19,7 @@ double ScreenClock();
 // The quit and fade check of the device screens: a quit request fades out
 // towards QuitMode, and once the fade is done they stop the game timer and
 // end the event loop themselves. True while fading.
-bool DeviceScreenQuitAndFadeCheck(World& w);
+bool DeviceScreenQuitAndFadeCheck(ModeLoop& loop, World& w);
 // Fills a command field's rectangle (moved by half a unit) in the fill colour
 // at alpha 0.1 and outlines it in the outline colour.
 void DrawFieldHighlight(int16_t field, double fillRed, double fillGreen, double outlineRed, double outlineGreen);

@@ -59,9 +59,9 @@ double FrameTime()
     return VideoTimer::videoTimer != nullptr ? VideoTimer::videoTimer->FrameDuration() : 0.0;
 }
 
-bool BeforeGame()
+bool BeforeGame(ModeLoop& loop)
 {
-    return shipSelectIsBeforeGame != 0;
+    return loop.shipSelectIsBeforeGame != 0;
 }
 
 PlayerAircraftList* Pool(World& w)
@@ -189,7 +189,7 @@ void ChooseBestAircraft(World& w)
 // the frozen world around the controlled aircraft. The veil is the screen's
 // and fades by `now`, the screen's time; the replacement is the world's
 // aircraft and moves by the world's clock.
-void RunWorldBackdrop(World& w, double now)
+void RunWorldBackdrop(ModeLoop& loop, World& w, double now)
 {
     if (S.darkeningScreen != 0)
     {
@@ -254,7 +254,7 @@ void RunWorldBackdrop(World& w, double now)
         // It waits on the deck unseen; the game sets its image again when it flies.
         aircraft->look.currentImage = nullptr;
     }
-    w.view.shipSelectionShown = currentMode == ShipSelectScreenMode ? 1 : 0;
+    w.view.shipSelectionShown = loop.currentMode == ShipSelectScreenMode ? 1 : 0;
     DrawGameObjects(w);
     w.view.shipSelectionShown = 0;
 }
@@ -312,7 +312,7 @@ FrameEvents ReadFirstEvent()
 
 // The departure: the controlled aircraft turns out of the large view and
 // accelerates along its bearing until it has left the screen.
-void RunDeparture(World& w, double dt)
+void RunDeparture(ModeLoop& loop, World& w, double dt)
 {
     if (S.screenAfterMode == 1)
     {
@@ -321,7 +321,7 @@ void RunDeparture(World& w, double dt)
         S.aircraftVX = S.aircraftVY = 0.0;
         S.aircraftBearing = S.largeAngle;
         S.aircraftYawRate = S.largeYawRate;
-        if (BeforeGame())
+        if (BeforeGame(loop))
         {
             if (PlayerAircraft* controlled = w.playerAircraftList.controlledAircraft; controlled != nullptr)
             {
@@ -375,33 +375,33 @@ void EdgeScroll(double pointerX, double dt)
     ClampOffset();
 }
 
-void QuitCheck(World& w)
+void QuitCheck(ModeLoop& loop, World& w)
 {
-    if (programQuitting == 0 || isFading != 0)
+    if (programQuitting == 0 || loop.isFading != 0)
         return;
     w.effects.faders->StartMassFadeIn();
-    isFading = 1;
+    loop.isFading = 1;
     if (Music::music != nullptr)
         Music::music->FadeOutSong();
     MusicTrackPlayer* tracks = MusicTrackPlayer::musicTrackPlayer;
     if (tracks != nullptr && tracks->Active())
         tracks->FadeOutTrack();
-    comingMode = ExitRequestMode;
+    loop.comingMode = ExitRequestMode;
 }
 
-void Leave(World& w, int32_t activated, bool chosenByDoubleClick)
+void Leave(ModeLoop& loop, World& w, int32_t activated, bool chosenByDoubleClick)
 {
-    if (isFading != 0)
+    if (loop.isFading != 0)
     {
         const bool fadesDone = w.effects.faders->IsDoneFading();
         if (fadesDone && S.lighteningScreen == 0 && S.shipMoving == 0)
-            requestedMode = comingMode;
+            loop.requestedMode = loop.comingMode;
         return;
     }
     if (S.screenAfterMode == 4)
     {
-        comingMode = GameScreenMode;
-        if (BeforeGame())
+        loop.comingMode = GameScreenMode;
+        if (BeforeGame(loop))
         {
             S.lighteningScreen = 0;
             S.lightenStartTime = 0.0;
@@ -412,7 +412,7 @@ void Leave(World& w, int32_t activated, bool chosenByDoubleClick)
             S.lightenStartTime = Now();
             S.lighteningScreen = 1;
         }
-        isFading = 1;
+        loop.isFading = 1;
         return;
     }
     if (S.screenAfterMode >= 1 && S.screenAfterMode <= 3)
@@ -436,7 +436,7 @@ double ShipSelectShieldFraction(const PlayerAircraft& aircraft)
                : 0.0;
 }
 
-void ShipSelectScreenStart(World& w)
+void ShipSelectScreenStart(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
     ExpandDialogControlHorizontally(kAircraftArea);
@@ -449,7 +449,7 @@ void ShipSelectScreenStart(World& w)
     S.shipMoving = 0;
     S.desiredPlayerShipX = S.currentPlayerShipX;
     S.desiredPlayerShipY = S.currentPlayerShipY;
-    if (!BeforeGame() && aircraft != nullptr)
+    if (!BeforeGame(loop) && aircraft != nullptr)
     {
         if (aircraft->destroyed == 0)
         {
@@ -470,7 +470,7 @@ void ShipSelectScreenStart(World& w)
     S.shipMovementDeltaY = S.desiredPlayerShipY - S.currentPlayerShipY;
     S.shipMovementStartTime = w.timer.clock;
     S.shipMovementEndTime = S.shipMovementStartTime + S.shipMovementTotalTime;
-    isFading = 0;
+    loop.isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     if (aircraft != nullptr && aircraft->destroyed != 0 && progression != nullptr)
@@ -495,7 +495,7 @@ void ShipSelectScreenStart(World& w)
     ShipSelectScreenSetPlanes(w);
     SetDefaultOkayButton(kFlyButton);
     S.darkenStartTime = Now();
-    S.darkeningScreen = BeforeGame() ? 0 : 1;
+    S.darkeningScreen = BeforeGame(loop) ? 0 : 1;
     S.fadeTranslucency = 0.0;
     S.lighteningScreen = 0;
     S.lightenStartTime = 0.0;
@@ -564,7 +564,7 @@ void ShipSelectScreenSetPlanes(World& w)
     SetInformationLine();
 }
 
-void ShipSelectScreen(World& w)
+void ShipSelectScreen(ModeLoop& loop, World& w)
 {
     const double now = Now();
     const double dt = FrameTime();
@@ -581,7 +581,7 @@ void ShipSelectScreen(World& w)
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    if (BeforeGame())
+    if (BeforeGame(loop))
     {
         BackgroundDisplay* background = BackgroundDisplay::backgroundDisplay;
         if (background != nullptr)
@@ -597,16 +597,16 @@ void ShipSelectScreen(World& w)
     }
     else
     {
-        RunWorldBackdrop(w, now);
+        RunWorldBackdrop(loop, w, now);
     }
-    ShipSelectScreenDrawVeil();
+    ShipSelectScreenDrawVeil(loop);
 
     const FrameEvents events = ReadFirstEvent();
     int32_t hover = S.keyboardSelection != 0 ? S.currentIndexKeyboard : -1;
     S.largeAngle += dt * S.largeYawRate;
     if (S.largeAngle >= kTwoPi)
         S.largeAngle -= kTwoPi;
-    RunDeparture(w, dt);
+    RunDeparture(loop, w, dt);
 
     bool chosenByDoubleClick = false;
     for (int32_t i = 0; i < S.numberAircraft1; ++i)
@@ -643,16 +643,16 @@ void ShipSelectScreen(World& w)
     int32_t activated = -1;
     bool dialogUpdated = false;
     int16_t dialogHover = -1;
-    if (isFading == 0 && S.screenAfterMode == 0)
+    if (loop.isFading == 0 && S.screenAfterMode == 0)
     {
         activated = UpdateDialogControls(&dialogHover, nullptr);
         dialogUpdated = true;
     }
     if (dialogUpdated && dialogHover == kAircraftArea)
         EdgeScroll(pointerX, dt);
-    QuitCheck(w);
-    Leave(w, activated, chosenByDoubleClick);
-    ScreenFrameClosing(w);
+    QuitCheck(loop, w);
+    Leave(loop, w, activated, chosenByDoubleClick);
+    ScreenFrameClosing(loop, w);
 }
 
 void ShipSelectScreenEnd() {}

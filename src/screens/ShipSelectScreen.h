@@ -23,6 +23,7 @@
 #include <cstdint>
 
 struct World;
+struct ModeLoop;
 
 class PlayerAircraft;
 
@@ -111,8 +112,8 @@ struct ShipSelectScreenState
 
 extern ShipSelectScreenState shipSelectState;
 
-void ShipSelectScreenStart(World& w);
-void ShipSelectScreen(World& w);
+void ShipSelectScreenStart(ModeLoop& loop, World& w);
+void ShipSelectScreen(ModeLoop& loop, World& w);
 // Rebuilds the row, its geometry and the information line; may change the
 // controlled aircraft.
 void ShipSelectScreenSetPlanes(World& w);
@@ -121,7 +122,7 @@ void ShipSelectScreenEnd();
 
 // The drawing (ShipSelectScreenDrawing.cpp).
 // The black veil over the game area and, between levels, the menu background over it.
-void ShipSelectScreenDrawVeil();
+void ShipSelectScreenDrawVeil(ModeLoop& loop);
 // Row entry i, with the large view and the highlight strip for the controlled aircraft.
 void ShipSelectScreenDrawEntry(int32_t index);
 void ShipSelectScreenDrawInformation();

@@ -194,7 +194,7 @@ void ShipSelectScreenDrawHighlightLine(double x1, double y1, double x2, double y
     glEnable(GL_TEXTURE_2D);
 }
 
-void ShipSelectScreenDrawVeil()
+void ShipSelectScreenDrawVeil(ModeLoop& loop)
 {
     const bool drawing = ScreenDrawingEnabled();
     if (drawing)
@@ -212,7 +212,7 @@ void ShipSelectScreenDrawVeil()
         glEnd();
         glEnable(GL_TEXTURE_2D);
     }
-    if (shipSelectIsBeforeGame != 0)
+    if (loop.shipSelectIsBeforeGame != 0)
         return;
     // Between levels the menu background lies over the veiled w.
     BackgroundDisplay* background = BackgroundDisplay::backgroundDisplay;

@@ -19,10 +19,10 @@ constexpr int16_t kInfoArea = 4;
 
 } // namespace
 
-void WinScreenStart(World&)
+void WinScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
-    isFading = 0;
+    loop.isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     ControlRectangle area;
@@ -33,7 +33,7 @@ void WinScreenStart(World&)
     SetDefaultOkayButton(kOkay);
 }
 
-void WinScreen(World& w)
+void WinScreen(ModeLoop& loop, World& w)
 {
     ScreenFrameOpening();
     TextRenderer* text = TextRenderer::textRenderer;
@@ -41,15 +41,15 @@ void WinScreen(World& w)
         text->DrawTextString(winInfoString, kMegaFont, winInfoTextX, winInfoTextY, kScreenCoordinates,
                              kJustifyCenter, 1.0, 1.0, 0.0, 0.0, 1.0);
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck(w) && activated == kOkay)
+    if (!ScreenQuitAndFadeCheck(loop, w) && activated == kOkay)
     {
         const bool cheated = shellServices.anyCheatUsed != nullptr && shellServices.anyCheatUsed();
-        submitGameScore = cheated ? 0 : 1;
+        loop.submitGameScore = cheated ? 0 : 1;
         if (Music::music != nullptr)
             Music::music->FadeOutAndRestart(musicSongWin);
-        LeaveScreen(w, ScoresScreenMode);
+        LeaveScreen(loop, w, ScoresScreenMode);
     }
-    ScreenFrameClosing(w);
+    ScreenFrameClosing(loop, w);
 }
 
 void WinScreenEnd()

@@ -9,9 +9,10 @@
 #include <cstdint>
 
 struct World;
+struct ModeLoop;
 
-void WinScreenStart(World& w);
-void WinScreen(World& w);
+void WinScreenStart(ModeLoop& loop, World& w);
+void WinScreen(ModeLoop& loop, World& w);
 // Nothing to undo: the screen holds nothing of its own.
 void WinScreenEnd();
 

@@ -65,7 +65,7 @@ int32_t HandleCommand(const platform::InputEvent& event)
 // Coming to the front takes the display again and restarts the clock; going
 // to the back gives the display up and stops the clock, unless the program is
 // already on its way out.
-int32_t HandleApplication(const platform::InputEvent& event, World* w)
+int32_t HandleApplication(const platform::InputEvent& event, ModeLoop* loop)
 {
     if (programInitialized != 1)
         return platform::kEventNotHandled;
@@ -75,8 +75,8 @@ int32_t HandleApplication(const platform::InputEvent& event, World* w)
         LOG_MESSAGE("The program has been activated.");
         if (display != nullptr && display->RestartGameDisplayMode())
         {
-            if (w != nullptr)
-                StartGameTimer(*w);
+            if (loop != nullptr && loop->world != nullptr)
+                StartGameTimer(*loop, *loop->world);
             // Outside full screen the keys and clicks come through the
             // window's own handler, which going to the back removed.
             if (!DrawingFullScreen())
@@ -105,10 +105,11 @@ int32_t HandleApplication(const platform::InputEvent& event, World* w)
 
 } // namespace
 
-bool InitializeEventHandlers(World& w)
+bool InitializeEventHandlers(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
-    platform::SetApplicationEventHandler(&MainEventHandler, &w);
+    loop.world = &w;
+    platform::SetApplicationEventHandler(&MainEventHandler, &loop);
     if (InstallAppleEventHandlers() != 0)
     {
         LOG_MESSAGE("The Apple event handlers could not be initialized successfully.");
@@ -139,7 +140,7 @@ int32_t MainEventHandler(void* call, const platform::InputEvent& event, void* us
     case platform::kEventClassApplication:
     {
         TRACE_FUNCTION();
-        return HandleApplication(event, static_cast<World*>(userData));
+        return HandleApplication(event, static_cast<ModeLoop*>(userData));
     }
     case platform::kEventClassCommand:
     {

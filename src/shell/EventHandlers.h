@@ -17,11 +17,12 @@
 
 constexpr int32_t kAppleEventParameterMissed = -1715;
 
+struct ModeLoop;
 struct World;
 
-// Installs MainEventHandler with the program's world `w` as its user data:
-// the world the game timer runs again on activation.
-bool InitializeEventHandlers(World& w);
+// Installs MainEventHandler with the program's mode loop as its user data:
+// the loop the game timer runs again on activation, on the program's world `w`.
+bool InitializeEventHandlers(ModeLoop& loop, World& w);
 int32_t MainEventHandler(void* call, const platform::InputEvent& event, void* userData);
 int32_t InstallAppleEventHandlers();
 void InitializeAppleEvents();

@@ -308,11 +308,11 @@ constexpr FatalStep kFatalSteps[] = {
 
 } // namespace
 
-bool PrimaryInitialization(World& w)
+bool PrimaryInitialization(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
     InitializeModeloom();
-    if (!InitializeEventHandlers(w))
+    if (!InitializeEventHandlers(loop, w))
     {
         DisplayError(kEventHandlersErrorText);
         LOG_MESSAGE("The event handlers could not be initialized successfully.");
@@ -328,7 +328,7 @@ bool PrimaryInitialization(World& w)
         return false;
     }
     LOG_MESSAGE("The menus were initialized successfully.");
-    if (!InitializeGlobals(w))
+    if (!InitializeGlobals(loop, w))
     {
         DisplayError(kGlobalsErrorText);
         LOG_MESSAGE("The globals could not be initialized successfully.");
@@ -517,7 +517,7 @@ void WireWorld(World& w)
     w.viewTransform.SetVisibleArea(displayAreaWidth, displayAreaHeight);
 }
 
-bool InitializeGlobals(World& w)
+bool InitializeGlobals(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
     eventQueue.Initialize();
@@ -540,7 +540,7 @@ bool InitializeGlobals(World& w)
     scenarioDefaultIndex = -1;
     scenario.InitializeNewScenario();
     InstallWorldTables(worldTables, w);
-    LendLoadScreenWorld(&w);
+    LendLoadScreenWorld(&loop, &w);
 
     // The record managers. The sprite table is always kept in resource-ID
     // order and searched by halving.

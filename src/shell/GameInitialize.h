@@ -17,6 +17,7 @@
 #include <cstdint>
 
 struct GameSettingsAccess;
+struct ModeLoop;
 struct World;
 
 // Start-up texts of the fatal error window.
@@ -38,12 +39,13 @@ extern const char* const kEventHandlersErrorText;
 extern const char* const kMenusErrorText;
 extern const char* const kGlobalsErrorText;
 
-// Both hand the program's world `w` to what they set up.
-bool PrimaryInitialization(World& w);
+// Both hand the program's world `w` to what they set up; the primary one
+// hands the event handlers the program's mode loop too.
+bool PrimaryInitialization(ModeLoop& loop, World& w);
 bool SecondaryInitialization(World& w);
 // Display parameters from the chosen game area and mode; always true.
 bool InitializeDisplayParameters(World& w);
-bool InitializeGlobals(World& w);
+bool InitializeGlobals(ModeLoop& loop, World& w);
 // Sets the pools and objects of `w` up on its read-only table (`w.tables`,
 // which must be there) and makes ready those the start-up makes ready, as
 // InitializeGlobals does for the program's world once the record managers

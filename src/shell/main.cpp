@@ -198,7 +198,10 @@ int main(int argc, char* argv[])
         // else names it. It lives to the program's end, as the event handlers
         // and the timer it is lent may still run while the program quits.
         static World programWorld(worldTables);
-        if (!PrimaryInitialization(programWorld))
+        // The program's one mode loop, which runs the screens on that world;
+        // it lives as long, for the same reason.
+        static ModeLoop programLoop;
+        if (!PrimaryInitialization(programLoop, programWorld))
         {
             end = StartUpEnd::primaryFailed;
         }
@@ -230,7 +233,7 @@ int main(int argc, char* argv[])
                 {
                     glBuffer.EnableVBLSynch();
                     InstallShellServices(programWorld);
-                    StartGameTimer(programWorld);
+                    StartGameTimer(programLoop, programWorld);
                     programInitialized = 1;
                     if (smokeTest)
                     {

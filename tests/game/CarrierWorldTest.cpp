@@ -71,7 +71,6 @@ protected:
         InstallLevelScriptWorld(world);
         world.start.worldStartClock = 1000.0;
         world.start.worldRandomSeed = 321;
-        startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
     }
     void TearDown() override

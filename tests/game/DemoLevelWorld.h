@@ -44,7 +44,6 @@ protected:
         InstallLevelScriptWorld(world);
         world.start.worldStartClock = 1000.0;
         world.start.worldRandomSeed = seed;
-        startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
         demo_world::SoundPlayerAtStart();
         ASSERT_TRUE(BeginNewGame(world, level) && InitializeGameMode(world));

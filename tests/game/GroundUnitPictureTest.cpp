@@ -52,7 +52,6 @@ TEST(GroundUnitPicture, TheFlakSiteAndItsBeamShowOnTheGround)
     world.sources.controls = &NoControls;
     world.start.worldStartClock = 1000.0;
     world.start.worldRandomSeed = 31;
-    startFromSavedGame = startFromCachedGame = 0;
     world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(world, 1));
     ASSERT_TRUE(InitializeGameMode(world));

@@ -52,7 +52,6 @@ protected:
         // The second level: its map has the flak site.
         world.start.worldStartClock = 1000.0;
         world.start.worldRandomSeed = 4242;
-        startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
         ASSERT_TRUE(BeginNewGame(world, 1));
         ASSERT_TRUE(InitializeGameMode(world));

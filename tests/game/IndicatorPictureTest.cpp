@@ -64,7 +64,6 @@ protected:
         world.sources.controls = &game_frame::NoControls;
         world.start.worldStartClock = 1000.0;
         world.start.worldRandomSeed = 47;
-        startFromSavedGame = startFromCachedGame = 0;
         world.control.gameActive = 0;
         ASSERT_TRUE(BeginNewGame(world, 1));
         ASSERT_TRUE(InitializeGameMode(world));

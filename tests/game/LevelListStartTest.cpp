@@ -23,18 +23,20 @@ protected:
         DemoLevelWorld::SetUp();
         saved.Save(savedGameManager.informationCached);
         saved.Save(savedGameManager.workingRecord);
-        saved.Save(comingMode, isFading, startFromSavedGame, startFromCachedGame);
     }
     // Begins the game again from the cached game, as Restart Level and a
     // loaded game do; the level it begins at.
-    static int32_t ResumeFromTheCachedGame()
+    int32_t ResumeFromTheCachedGame()
     {
         world.control.gameActive = 0;
-        startFromSavedGame = 1;
-        startFromCachedGame = 1;
-        SetUpNextGameStage(world, 0);
+        loop.startFromSavedGame = 1;
+        loop.startFromCachedGame = 1;
+        SetUpNextGameStage(loop, world, 0);
         return world.control.levelIndex;
     }
+
+    // The loop the level list starts the games on.
+    ModeLoop loop;
 };
 
 TEST_F(LevelListStartTest, AGameBegunAtALevelSavesLoadsAndRestartsAtThatLevel)
@@ -47,11 +49,11 @@ TEST_F(LevelListStartTest, AGameBegunAtALevelSavesLoadsAndRestartsAtThatLevel)
         // No game cached before this one.
         savedGameManager.informationCached = 0;
         world.control.gameActive = 0;
-        LevelSelectScreenStartLevel(world, level);
+        LevelSelectScreenStartLevel(loop, world, level);
         ASSERT_EQ(world.control.gameActive, 1);
         ASSERT_EQ(world.control.levelIndex, level);
-        EXPECT_EQ(isFading, 1);
-        isFading = 0;
+        EXPECT_EQ(loop.isFading, 1);
+        loop.isFading = 0;
 
         // What the briefing's auto-save and Save Game store: the load screen
         // shows the stored level + 2 as the next level, counted from 1.
@@ -78,15 +80,15 @@ TEST_F(LevelListStartTest, TheFirstLevelCachesNothingAndPlayingOnCachesEachLevel
 {
     savedGameManager.informationCached = 0;
     world.control.gameActive = 0;
-    LevelSelectScreenStartLevel(world, 0);
+    LevelSelectScreenStartLevel(loop, world, 0);
     ASSERT_EQ(world.control.gameActive, 1);
     EXPECT_EQ(world.control.levelIndex, 0);
     EXPECT_EQ(savedGameManager.informationCached, 0);
-    isFading = 0;
+    loop.isFading = 0;
 
     world.control.gameActive = 0;
-    LevelSelectScreenStartLevel(world, 1);
-    isFading = 0;
+    LevelSelectScreenStartLevel(loop, world, 1);
+    loop.isFading = 0;
     ASSERT_TRUE(BeginNextLevel(world));
     ASSERT_EQ(world.control.levelIndex, 2);
     EXPECT_EQ(savedGameManager.workingRecord.levelIndex, 1u);

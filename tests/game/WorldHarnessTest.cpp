@@ -616,17 +616,12 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
     EXPECT_DOUBLE_EQ(world.control.totalGameTime, 321.0);
     ASSERT_NE(world.playerAircraftList.controlledAircraft, nullptr);
 
-    // The mode loop's resume flags are the loop's: the world reads none of
-    // them, and a fresh game asked for is one whatever they say.
-    SavedGlobals flags(startFromSavedGame, startFromCachedGame);
-    startFromSavedGame = startFromCachedGame = 1;
+    // The resume flags are the mode loop's, out of the world's reach: a
+    // fresh game asked for is one.
     world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(world, 0));
     EXPECT_EQ(world.control.levelIndex, 0);
     EXPECT_EQ(world.control.score, 0u);
-    EXPECT_EQ(startFromSavedGame, 1);
-    EXPECT_EQ(startFromCachedGame, 1);
-    startFromSavedGame = startFromCachedGame = 0;
 
     // Asking to resume without a cached game starts a fresh game at the level asked for.
     world.sources.cachedGame = [](ResumedGame*) { return false; };
@@ -706,30 +701,14 @@ TEST_F(WorldHarness, APauseCommandEndsTheFreezeAndAsksForThePauseScreen)
     EXPECT_EQ(world.requests.gameOverStarted, 0);
 }
 
-// The mode loop's state as a test leaves it, to see that a step touches none of it.
-struct ModeLoopState
-{
-    GameMode current, requested, coming;
-    int32_t fading;
-    bool operator==(const ModeLoopState&) const = default;
-};
-ModeLoopState ModeLoopNow()
-{
-    return {currentMode, requestedMode, comingMode, isFading};
-}
-
 // The release of Escape reaches the step in its input, not from the event
 // queue: with it the step asks for the pause screen, and a release left in the
-// queue alone asks nothing. Neither touches the mode loop or ends the game.
+// queue alone asks nothing. Neither ends the game.
 TEST_F(WorldHarness, AnEscapeInTheInputAsksForThePauseScreenAndTheModeLoopIsLeftAlone)
 {
     RunWorld(5, 10);
     world.sources.controls = &NoWorldControls;
-    SavedGlobals modes(currentMode, requestedMode, comingMode, isFading, programQuitting, MEventQueue::eventQueue);
-    currentMode = GameScreenMode;
-    requestedMode = GameScreenMode;
-    comingMode = WinScreenMode;
-    isFading = 0;
+    SavedGlobals modes(programQuitting, MEventQueue::eventQueue);
     programQuitting = 0;
     MEventQueue queue;
     queue.numberEvents = 1;
@@ -737,8 +716,6 @@ TEST_F(WorldHarness, AnEscapeInTheInputAsksForThePauseScreenAndTheModeLoopIsLeft
     queue.events[0].eventType = eventKeyUp;
     queue.events[0].keyCharacter = kDialogKeyEscape;
     MEventQueue::eventQueue = &queue;
-    const ModeLoopState before = ModeLoopNow();
-
     world.requests.restartGameWhenPausingGame = 0;
     WorldStep(world, ReadWorldControls(world), VideoTimer::kStandardStep);
     EXPECT_EQ(world.requests.restartGameWhenPausingGame, 0) << "the queue is the screen's to read";
@@ -748,7 +725,6 @@ TEST_F(WorldHarness, AnEscapeInTheInputAsksForThePauseScreenAndTheModeLoopIsLeft
     input.escapeReleased = 1;
     WorldStep(world, input, VideoTimer::kStandardStep);
     EXPECT_EQ(world.requests.restartGameWhenPausingGame, 1);
-    EXPECT_TRUE(ModeLoopNow() == before);
     EXPECT_EQ(world.control.gameActive, 1);
     EXPECT_EQ(world.requests.quitGame, 0);
     EXPECT_EQ(world.requests.abandonGame, 0);
@@ -758,7 +734,7 @@ TEST_F(WorldHarness, AnEscapeInTheInputAsksForThePauseScreenAndTheModeLoopIsLeft
 
 // What the in-game dialog did and the program's quit reach the step in its
 // input and become the requests the in-game screen serves; the step itself
-// ends no game and touches no mode of the loop.
+// ends no game.
 TEST_F(WorldHarness, TheDialogsResultAndTheQuitInTheInputBecomeTheRequestsToLeave)
 {
     struct Case
@@ -778,11 +754,6 @@ TEST_F(WorldHarness, TheDialogsResultAndTheQuitInTheInputBecomeTheRequestsToLeav
     };
     RunWorld(5, 10);
     world.sources.controls = &NoWorldControls;
-    SavedGlobals modes(currentMode, requestedMode, comingMode, isFading);
-    currentMode = requestedMode = GameScreenMode;
-    comingMode = WinScreenMode;
-    isFading = 0;
-    const ModeLoopState before = ModeLoopNow();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -795,7 +766,6 @@ TEST_F(WorldHarness, TheDialogsResultAndTheQuitInTheInputBecomeTheRequestsToLeav
         EXPECT_EQ(world.requests.quitGame, c.quitGame);
         EXPECT_EQ(world.requests.restartGameWhenPausingGame, 0);
         EXPECT_EQ(world.control.gameActive, 1) << "the screen ends the game, not the step";
-        EXPECT_TRUE(ModeLoopNow() == before);
     }
     world.requests.abandonGame = world.requests.quitGame = 0;
 }
@@ -1120,11 +1090,11 @@ TEST_F(WorldHarness, LevelsThatCannotBeSetUpDoNotStart)
     entry.gameLevelIndex = 9999;
     EXPECT_FALSE(BeginNewGame(world, 0));
     EXPECT_EQ(world.control.gameActive, 0);
-    SetUpNextGameStage(world, 0);
-    EXPECT_EQ(comingMode, MainScreenMode);
-    EXPECT_EQ(requestedMode, AlertMode);
+    ModeLoop loop;
+    SetUpNextGameStage(loop, world, 0);
+    EXPECT_EQ(loop.comingMode, MainScreenMode);
+    EXPECT_EQ(loop.requestedMode, AlertMode);
     entry.gameLevelIndex = savedIndex;
-    ResetGameModes();
 }
 
 // The projectiles in flight fired by `owner`'s side.

@@ -10,6 +10,7 @@
 #include "AirBarrierList.h"
 #include "BossList.h"
 #include "Carrier.h"
+#include "DemoWorld.h"
 #include "DistortionList.h"
 #include "EnemyAircraftList.h"
 #include "EnemyHelicopterList.h"
@@ -70,7 +71,7 @@ void StartUpThenTwoGamePreparations()
             ++faults;
         }
     };
-    if (!InitializeGlobals(world))
+    if (!InitializeGlobals(demo_world::ProgramLoop(), world))
     {
         std::fprintf(stderr, "fault: the start-up failed\n");
         std::_Exit(2);

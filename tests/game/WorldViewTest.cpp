@@ -252,8 +252,6 @@ TEST_F(WorldViewOnScreen, InTheMiddleOfALargeMapTheAircraftStaysAtTheCentre)
 // keeps the level state's targets.
 TEST_F(WorldViewOnScreen, TheZoomStopsWhereTheMapStillFillsTheGameArea)
 {
-    saved.Save(currentMode);
-    currentMode = GameScreenMode;
     struct Case
     {
         GameSize size;
@@ -286,8 +284,6 @@ TEST_F(WorldViewOnScreen, TheZoomStopsWhereTheMapStillFillsTheGameArea)
 // zoom: the map's edge does not slide onto the screen while the zoom moves.
 TEST_F(WorldViewOnScreen, AFrameWhoseZoomMovesOutShowsNothingPastTheMap)
 {
-    saved.Save(currentMode);
-    currentMode = GameScreenMode;
     GameArea(1024, 768);
     world.field.SetCollisionField(0, 8000, 0, 8000);
     ship.x = 8000.0 - 32.0;

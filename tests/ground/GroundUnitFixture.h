@@ -130,7 +130,7 @@ protected:
         pool->collisions = &world.field;
         pool->playerAircraftList = players.pool;
         pool->random = &world.random;
-        pool->carrier = &world.carrier;
+        pool->carrier = CarrierFactsOf(world.carrier);
         pool->effects = &effects;
         return pool->Initialize();
     }
@@ -144,7 +144,7 @@ protected:
         unit->collisions = &world.field;
         unit->playerAircraftList = players.pool;
         unit->random = &world.random;
-        unit->carrier = &world.carrier;
+        unit->carrier = CarrierFactsOf(world.carrier);
         unit->tables = &tables;
         unit->effects = &effects;
         unit->goodyList = &world.goodies; // drops go to the world's goodies, as the start-up lends them

@@ -59,13 +59,15 @@ std::vector<std::pair<double, double>> Places(Pool& pool)
 class BriefingLive : public ::testing::Test
 {
 protected:
+    // The mode loop the screens under test run in.
+    ModeLoop loop;
     // The suites after it start without a scenario.
     static void TearDownTestSuite() { demo_world::Unload(); }
     void SetUp() override
     {
         ASSERT_TRUE(demo_world::Load());
         demo_world::SoundPlayerAtStart();
-        startFromSavedGame = startFromCachedGame = 0;
+        loop.startFromSavedGame = loop.startFromCachedGame = 0;
         world.control.gameActive = 0;
         ASSERT_TRUE(BeginNewGame(world, static_cast<int32_t>(kSecondLevel)));
         level = world.control.CurrentLevelRecord();
@@ -167,7 +169,7 @@ TEST_F(BriefingLive, TheSetUpStartsTheLevelsCraftAroundTheOriginAndListsItsKinds
     ASSERT_TRUE(BeginNewGame(world, static_cast<int32_t>(kSecondLevel)));
     level = world.control.CurrentLevelRecord();
 
-    BriefingScreenSetUp(world);
+    BriefingScreenSetUp(loop, world);
 
     const double W = gameAreaWidth, H = gameAreaHeight;
     EXPECT_EQ(demo_world::LiveProjectiles(), 0u);
@@ -230,7 +232,7 @@ TEST_F(BriefingLive, TheSetUpStartsTheLevelsCraftAroundTheOriginAndListsItsKinds
 
 TEST_F(BriefingLive, EveryFrameMovesTheCraftAfterATargetThatJumpsEveryTwoSeconds)
 {
-    BriefingScreenSetUp(world);
+    BriefingScreenSetUp(loop, world);
     ASSERT_GT(world.enemyAircraftList.numberObjects, 0u);
     ASSERT_GT(world.enemyHelicopterList.numberObjects, 0u);
     // How far each craft has flown, step by step (a turning craft may come back).
@@ -291,7 +293,7 @@ double PictureClock()
 
 // What a briefing picture leaves behind is taken away: the faders, the
 // flying craft, the strip, the clock, the modes and the demo scenario.
-void EndBriefingPicture()
+void EndBriefingPicture(ModeLoop& loop)
 {
     if (FaderList* faders = world.effects.faders; faders != nullptr)
     {
@@ -302,7 +304,7 @@ void EndBriefingPicture()
     EmptyFlyingObjects(world);
     numberSpottedEnemies = 0;
     platform::SetClockOverride(nullptr);
-    ResetGameModes();
+    ResetGameModes(loop);
     glBuffer.initialized = 0;
     world.control.gameActive = 0;
     demo_world::Unload();
@@ -310,37 +312,38 @@ void EndBriefingPicture()
 
 // The display of width x height set up (what it changes taken into `saved`)
 // and the second level's briefing asked for, on the picture clock.
-void AskForTheSecondBriefing(SavedGlobals& saved, int width, int height)
+void AskForTheSecondBriefing(ModeLoop& loop, SavedGlobals& saved, int width, int height)
 {
     screen_picture::PrepareDisplay(saved, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
     if (::testing::Test::HasFatalFailure())
         return;
     ASSERT_TRUE(world.effects.flyingTexts->initialized != 0 || InitializeFlyingTextList(world));
     demo_world::SoundPlayerAtStart();
-    startFromSavedGame = startFromCachedGame = 0;
+    loop.startFromSavedGame = loop.startFromCachedGame = 0;
     world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(world, static_cast<int32_t>(kSecondLevel)));
     platform::SetClockOverride(&PictureClock);
     screen_picture::UseDrawingBuffer(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
-    currentMode = LevelSelectScreenMode;
-    requestedMode = BriefingScreenMode;
+    loop.currentMode = LevelSelectScreenMode;
+    loop.requestedMode = BriefingScreenMode;
 }
 
 TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
 {
+    ModeLoop loop;
     if (const std::string problem = screen_picture::ContextProblem(); !problem.empty())
         GTEST_SKIP() << problem;
     SavedGlobals saved(world.viewTransform.visibleAreaLeft, world.viewTransform.visibleAreaRight,
                        world.viewTransform.visibleAreaBottom, world.viewTransform.visibleAreaTop,
                        world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
                        world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY);
-    AskForTheSecondBriefing(saved, kWidth, kHeight);
+    AskForTheSecondBriefing(loop, saved, kWidth, kHeight);
     if (HasFatalFailure())
         return;
     // The map unrolls over its first 5 s; the craft fly meanwhile.
-    const std::vector<uint8_t> frame = screen_picture::RunFrames(420, &pictureClock);
+    const std::vector<uint8_t> frame = screen_picture::RunFrames(loop, 420, &pictureClock);
     EXPECT_TRUE(GLCanvas::WritePNG("briefing-live.png", frame, kWidth, kHeight));
-    EXPECT_EQ(currentMode, BriefingScreenMode);
+    EXPECT_EQ(loop.currentMode, BriefingScreenMode);
     EXPECT_GT(world.enemyAircraftList.numberObjects, 0u);
     EXPECT_GT(world.enemyHelicopterList.numberObjects, 0u);
     EXPECT_EQ(numberSpottedEnemies, 5);
@@ -369,7 +372,7 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
               150)
         << "the objective is drawn at the foot of the column";
 
-    EndBriefingPicture();
+    EndBriefingPicture(loop);
 }
 
 // At every size the display dialog offers the strip's units stand clear of the
@@ -380,9 +383,9 @@ class BriefingStrip : public ::testing::TestWithParam<std::pair<int, int>>
 };
 
 // The strip of the briefing drawn in `frame` (width x height) against the guide's picture.
-void ExpectTheStripClearOfTheGuide(const std::vector<uint8_t>& frame, int width, int height)
+void ExpectTheStripClearOfTheGuide(ModeLoop& loop, const std::vector<uint8_t>& frame, int width, int height)
 {
-    ASSERT_EQ(currentMode, BriefingScreenMode);
+    ASSERT_EQ(loop.currentMode, BriefingScreenMode);
     ASSERT_EQ(numberSpottedEnemies, 5);
     BriefingRectangle guide;
     ASSERT_TRUE(BriefingGuideRectangle(&guide));
@@ -431,6 +434,7 @@ void ExpectTheStripClearOfTheGuide(const std::vector<uint8_t>& frame, int width,
 
 TEST_P(BriefingStrip, TheUnitsStandClearOfTheGuide)
 {
+    ModeLoop loop;
     const auto [width, height] = GetParam();
     if (const std::string problem = screen_picture::ContextProblem(width, height); !problem.empty())
         GTEST_SKIP() << problem;
@@ -439,14 +443,14 @@ TEST_P(BriefingStrip, TheUnitsStandClearOfTheGuide)
                        world.viewTransform.visibleAreaHalfWidth, world.viewTransform.visibleAreaHalfHeight,
                        world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
                        world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY);
-    AskForTheSecondBriefing(saved, width, height);
+    AskForTheSecondBriefing(loop, saved, width, height);
     if (HasFatalFailure())
         return;
-    const std::vector<uint8_t> frame = screen_picture::RunFrames(90, &pictureClock, width, height);
+    const std::vector<uint8_t> frame = screen_picture::RunFrames(loop, 90, &pictureClock, width, height);
     const std::string name = "briefing-strip-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
     EXPECT_TRUE(GLCanvas::WritePNG(name, frame, width, height));
-    ExpectTheStripClearOfTheGuide(frame, width, height);
-    EndBriefingPicture();
+    ExpectTheStripClearOfTheGuide(loop, frame, width, height);
+    EndBriefingPicture(loop);
 }
 
 INSTANTIATE_TEST_SUITE_P(DisplaySizes, BriefingStrip,
@@ -462,6 +466,7 @@ INSTANTIATE_TEST_SUITE_P(DisplaySizes, BriefingStrip,
 // picture goes to the build tree as "help-after-briefing.png".
 TEST(BriefingPicture, TheMenuBackgroundFillsTheScreenAfterTheBriefing)
 {
+    ModeLoop loop;
     constexpr int kWideWidth = 1280, kWideHeight = 1024;
     if (const std::string problem = screen_picture::ContextProblem(kWideWidth, kWideHeight); !problem.empty())
         GTEST_SKIP() << problem;
@@ -479,20 +484,20 @@ TEST(BriefingPicture, TheMenuBackgroundFillsTheScreenAfterTheBriefing)
     BackgroundDisplay::backgroundDisplay = &backgroundDisplay;
     ASSERT_TRUE(world.effects.flyingTexts->initialized != 0 || InitializeFlyingTextList(world));
     demo_world::SoundPlayerAtStart();
-    startFromSavedGame = startFromCachedGame = 0;
+    loop.startFromSavedGame = loop.startFromCachedGame = 0;
     world.control.gameActive = 0;
     ASSERT_TRUE(BeginNewGame(world, static_cast<int32_t>(kSecondLevel)));
     platform::SetClockOverride(&PictureClock);
     screen_picture::UseDrawingBuffer(kWideWidth, kWideHeight);
 
-    currentMode = LevelSelectScreenMode;
-    requestedMode = BriefingScreenMode;
-    screen_picture::RunFrames(30, &pictureClock, kWideWidth, kWideHeight);
-    EXPECT_EQ(currentMode, BriefingScreenMode);
-    requestedMode = HelpScreenMode;
-    const std::vector<uint8_t> frame = screen_picture::RunFrames(60, &pictureClock, kWideWidth, kWideHeight);
+    loop.currentMode = LevelSelectScreenMode;
+    loop.requestedMode = BriefingScreenMode;
+    screen_picture::RunFrames(loop, 30, &pictureClock, kWideWidth, kWideHeight);
+    EXPECT_EQ(loop.currentMode, BriefingScreenMode);
+    loop.requestedMode = HelpScreenMode;
+    const std::vector<uint8_t> frame = screen_picture::RunFrames(loop, 60, &pictureClock, kWideWidth, kWideHeight);
     EXPECT_TRUE(GLCanvas::WritePNG("help-after-briefing.png", frame, kWideWidth, kWideHeight));
-    EXPECT_EQ(currentMode, HelpScreenMode);
+    EXPECT_EQ(loop.currentMode, HelpScreenMode);
     // The backdrop's dark blue (never black) down the rightmost column and
     // along the last rows of the right edge.
     int black = 0;
@@ -504,7 +509,7 @@ TEST(BriefingPicture, TheMenuBackgroundFillsTheScreenAfterTheBriefing)
         }
     EXPECT_EQ(black, 0) << "pixels of the right 128 columns left black";
 
-    EndBriefingPicture();
+    EndBriefingPicture(loop);
 }
 
 } // namespace

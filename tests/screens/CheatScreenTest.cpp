@@ -93,6 +93,8 @@ std::vector<DialogControlProperties> CheatSheet()
 class CheatScreenTest : public DialogTestFixture
 {
 protected:
+    // The mode loop the screens under test run in.
+    ModeLoop loop;
     void SetUp() override
     {
         DialogTestFixture::SetUp();
@@ -105,7 +107,7 @@ protected:
         shellServices.resetCheats = &Reset;
         settings.fill(0);
         resets = 0;
-        ResetGameModes();
+        ResetGameModes(loop);
         ASSERT_TRUE(AddDialogs({{32000, CheatSheet()}}));
     }
     void TearDown() override
@@ -118,25 +120,25 @@ protected:
         videoTimer.ResetTiming(videoTimerRealTime);
         world.timer.ResetTiming(videoTimerRealTime);
         programQuitting = 0;
-        ResetGameModes();
+        ResetGameModes(loop);
         globals.Restore();
         platform::SetClockOverride(nullptr);
         DialogTestFixture::TearDown();
     }
 
-    static void Enter()
+    void Enter()
     {
-        currentMode = MainScreenMode;
-        requestedMode = CheatScreenMode;
-        GameLoop(world);
-        ASSERT_EQ(currentMode, CheatScreenMode);
+        loop.currentMode = MainScreenMode;
+        loop.requestedMode = CheatScreenMode;
+        GameLoop(loop, world);
+        ASSERT_EQ(loop.currentMode, CheatScreenMode);
     }
-    static void Fire()
+    void Fire()
     {
         testClock += 0.02;
-        GameLoop(world);
+        GameLoop(loop, world);
     }
-    static void Press(int16_t control)
+    void Press(int16_t control)
     {
         int x = 0, y = 0;
         Centre(control, &x, &y);
@@ -194,8 +196,8 @@ TEST_F(CheatScreenTest, OkStoresEveryGroupAndMarksCheatsUsed)
         EXPECT_EQ(settings, c.stored) << "nothing is stored before OK";
         Press(0);
         EXPECT_EQ(settings, c.expected);
-        EXPECT_EQ(comingMode, MainScreenMode);
-        EXPECT_EQ(isFading, 1);
+        EXPECT_EQ(loop.comingMode, MainScreenMode);
+        EXPECT_EQ(loop.isFading, 1);
         TearDown();
         SetUp();
     }
@@ -240,8 +242,8 @@ TEST_F(CheatScreenTest, EscapeResetsEveryCheatAndStays)
     Fire();
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(settings, Settings{});
-    EXPECT_EQ(isFading, 0);
-    EXPECT_EQ(requestedMode, CheatScreenMode);
+    EXPECT_EQ(loop.isFading, 0);
+    EXPECT_EQ(loop.requestedMode, CheatScreenMode);
     EXPECT_EQ(GetDialogControlState(6), 1u);
     EXPECT_EQ(GetDialogControlState(8), 0u);
     EXPECT_EQ(GetDialogControlState(24), 1u);
@@ -269,7 +271,7 @@ TEST_F(CheatScreenTest, TheDescriptionFollowsThePointerAndQuitLeaves)
     }
     programQuitting = 1;
     Fire();
-    EXPECT_EQ(comingMode, ExitRequestMode);
+    EXPECT_EQ(loop.comingMode, ExitRequestMode);
     EXPECT_EQ(settings, Settings{});
 }
 

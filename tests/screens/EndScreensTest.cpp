@@ -128,17 +128,19 @@ std::vector<DialogControlProperties> Sheet(int count, std::vector<std::pair<int,
 class EndScreensTest : public DialogTestFixture
 {
 protected:
+    // The mode loop the screens under test run in.
+    ModeLoop loop;
     void SetUp() override
     {
         DialogTestFixture::SetUp();
         platform::SetClockOverride(&TestClock);
-        SetCalendarClockOverride(&TestCalendar);
+        SetCalendarClockOverride(loop, &TestCalendar);
         testClock = 1000.0;
         saved.Save(glBuffer.contextDisabled, shellServices, world.control.gameActive, world.control.levelIndex,
-                   world.control.score, world.control.totalGameTime, world.control.levelClock, submitGameScore,
+                   world.control.score, world.control.totalGameTime, world.control.levelClock, loop.submitGameScore,
                    programQuitting, namePreviouslyEntered);
         glBuffer.contextDisabled = 1;
-        ResetGameModes();
+        ResetGameModes(loop);
         shellServices = ShellServices();
         shellServices.anyCheatUsed = &AnyCheat;
         shellServices.gameType = &GameType;
@@ -196,32 +198,32 @@ protected:
         videoTimer.ResetTiming(videoTimerRealTime);
         world.timer.ResetTiming(videoTimerRealTime);
         platform::SetClockOverride(nullptr);
-        SetCalendarClockOverride(nullptr);
-        ResetGameModes();
+        SetCalendarClockOverride(loop, nullptr);
+        ResetGameModes(loop);
         saved.Restore();
         DialogTestFixture::TearDown();
     }
 
-    static void Enter(GameMode mode)
+    void Enter(GameMode mode)
     {
-        currentMode = MainScreenMode;
-        requestedMode = mode;
-        GameLoop(world);
-        ASSERT_EQ(currentMode, mode);
+        loop.currentMode = MainScreenMode;
+        loop.requestedMode = mode;
+        GameLoop(loop, world);
+        ASSERT_EQ(loop.currentMode, mode);
     }
     // The switch to a screen whose start may raise the progress overlay at once.
-    static void Switch(GameMode mode)
+    void Switch(GameMode mode)
     {
-        currentMode = MainScreenMode;
-        requestedMode = mode;
-        GameLoop(world);
+        loop.currentMode = MainScreenMode;
+        loop.requestedMode = mode;
+        GameLoop(loop, world);
     }
-    static void Fire()
+    void Fire()
     {
         testClock += 0.02;
-        GameLoop(world);
+        GameLoop(loop, world);
     }
-    static void Press(int16_t control)
+    void Press(int16_t control)
     {
         int x = 0, y = 0;
         Centre(control, &x, &y);
@@ -230,28 +232,28 @@ protected:
         MouseUp(x, y);
         Fire();
     }
-    static void TypeKey(uint32_t key)
+    void TypeKey(uint32_t key)
     {
         Key(key);
         Fire();
     }
-    static GameMode Settle(GameMode from)
+    GameMode Settle(GameMode from)
     {
-        for (int i = 0; i < 400 && currentMode == from; ++i)
+        for (int i = 0; i < 400 && loop.currentMode == from; ++i)
             Fire();
-        return currentMode;
+        return loop.currentMode;
     }
     // Fires with the calendar moving on until the progress overlay is gone.
-    static void PollUntilAnswered(LogCapture& log)
+    void PollUntilAnswered(LogCapture& log)
     {
-        for (int i = 0; i < 600 && currentMode == ProgressMode; ++i)
+        for (int i = 0; i < 600 && loop.currentMode == ProgressMode; ++i)
         {
             ++testCalendar;
             Fire();
-            if (currentMode == ProgressMode)
+            if (loop.currentMode == ProgressMode)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        ASSERT_NE(currentMode, ProgressMode) << log.Content();
+        ASSERT_NE(loop.currentMode, ProgressMode) << log.Content();
     }
     // The alert's lines, joined again.
     // The alert's text as one line: a line end the wrap made of a space is a
@@ -325,7 +327,7 @@ TEST_F(EndScreensTest, TheWinScreenLeadsToTheScoresOrQuits)
     {
         SCOPED_TRACE(c.name);
         anyCheat = c.cheat;
-        submitGameScore = 7;
+        loop.submitGameScore = 7;
         Enter(WinScreenMode);
         if (c.quit)
         {
@@ -336,12 +338,12 @@ TEST_F(EndScreensTest, TheWinScreenLeadsToTheScoresOrQuits)
         {
             TypeKey(kDialogKeyReturn);
         }
-        EXPECT_EQ(isFading, 1);
-        EXPECT_EQ(submitGameScore, c.submit);
+        EXPECT_EQ(loop.isFading, 1);
+        EXPECT_EQ(loop.submitGameScore, c.submit);
         // The scores screen starts without a pilot identity: nothing is sent.
         EXPECT_EQ(Settle(WinScreenMode), c.next);
         programQuitting = 0;
-        ResetGameModes();
+        ResetGameModes(loop);
     }
 }
 
@@ -618,13 +620,13 @@ TEST_F(EndScreensTest, ArrowsAndPagesStepThroughTheBoards)
 // screen offers no submission button of its own.
 TEST_F(EndScreensTest, APilotWithoutAnIdentityHasNoBoards)
 {
-    submitGameScore = 1;
+    loop.submitGameScore = 1;
     Enter(ScoresScreenMode);
     EXPECT_STREQ(GetEditItemText(14), "Internet scores disabled for this player");
     for (int16_t c : {4, 5, 6, 7, 8, 9, 10, 16, 17})
         EXPECT_FALSE(GetDialogControlActive(c)) << c;
     EXPECT_EQ(scoresContext, nullptr);
-    EXPECT_EQ(currentMode, ScoresScreenMode) << "nothing was started";
+    EXPECT_EQ(loop.currentMode, ScoresScreenMode) << "nothing was started";
 }
 
 // An identity that points at a port where nothing listens: the retrieval and
@@ -639,24 +641,24 @@ TEST_F(EndScreensTest, AScoreServerThatDoesNotAnswerNeverHoldsTheScreen)
 
     // Only looking: the first page of the current board.
     LogCapture log;
-    submitGameScore = 0;
+    loop.submitGameScore = 0;
     Switch(ScoresScreenMode);
     ASSERT_NE(scoresContext, nullptr);
-    EXPECT_EQ(currentMode, ProgressMode);
-    EXPECT_EQ(previousMode, ScoresScreenMode);
+    EXPECT_EQ(loop.currentMode, ProgressMode);
+    EXPECT_EQ(loop.previousMode, ScoresScreenMode);
     PollUntilAnswered(log);
-    EXPECT_EQ(currentMode, ScoresScreenMode);
+    EXPECT_EQ(loop.currentMode, ScoresScreenMode);
     EXPECT_STREQ(GetEditItemText(14), "An error occurred while retrieving campaign trivial scores.");
     EXPECT_TRUE(GetDialogControlActive(7)) << "the board controls still answer";
 
     // After a game: the submission fails and the alert says so; no page follows.
-    ResetGameModes();
-    submitGameScore = 1;
+    ResetGameModes(loop);
+    loop.submitGameScore = 1;
     world.control.score = 1234;
     Switch(ScoresScreenMode);
     PollUntilAnswered(log);
     Fire(); // the switch to the alert raised by the poll
-    ASSERT_EQ(currentMode, AlertMode) << log.Content();
+    ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
     // The alert says which server could not be reached, and why.
     const std::string said = AlertText();
     const std::string unreachable =
@@ -664,7 +666,7 @@ TEST_F(EndScreensTest, AScoreServerThatDoesNotAnswerNeverHoldsTheScreen)
     EXPECT_EQ(said.rfind(unreachable, 0), 0u) << said;
     EXPECT_GT(said.size(), unreachable.size() + 2) << "the transfer's reason follows: " << said;
     TypeKey(kDialogKeyReturn);
-    EXPECT_EQ(currentMode, ScoresScreenMode);
+    EXPECT_EQ(loop.currentMode, ScoresScreenMode);
     Press(0);
     EXPECT_EQ(Settle(ScoresScreenMode), MainScreenMode);
     EXPECT_EQ(scoresContext, nullptr);
@@ -690,18 +692,18 @@ TEST_F(EndScreensTest, ARefusedScoreIsReportedWithTheServersWords)
     {
         SCOPED_TRACE(c.reply);
         LogCapture log;
-        ResetGameModes();
-        submitGameScore = 1;
+        ResetGameModes(loop);
+        loop.submitGameScore = 1;
         world.control.score = 1234;
         Switch(ScoresScreenMode);
-        ASSERT_EQ(currentMode, ProgressMode);
+        ASSERT_EQ(loop.currentMode, ProgressMode);
         ASSERT_TRUE(server.AnswerClient(5000, c.reply));
         PollUntilAnswered(log);
         Fire(); // the switch to the alert raised by the poll
-        ASSERT_EQ(currentMode, AlertMode) << log.Content();
+        ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
         EXPECT_EQ(AlertText(), c.said);
         TypeKey(kDialogKeyReturn);
-        EXPECT_EQ(currentMode, ScoresScreenMode);
+        EXPECT_EQ(loop.currentMode, ScoresScreenMode);
         Press(0);
         EXPECT_EQ(Settle(ScoresScreenMode), MainScreenMode);
     }
@@ -715,16 +717,16 @@ TEST_F(EndScreensTest, AScoreForABoardTheSettingsLackIsNotSentAndTheAlertSaysWhy
         StoreIdentity("<scores><game name=\"Test\" id=\"1\"><server>https://scores.example.org/orvex/</server>"
                       "<scoreboards/></game></scores>"));
     LogCapture log;
-    submitGameScore = 1;
+    loop.submitGameScore = 1;
     world.control.score = 1234;
     Switch(ScoresScreenMode);
     Fire(); // the switch to the alert
-    ASSERT_EQ(currentMode, AlertMode) << log.Content();
+    ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
     EXPECT_EQ(AlertText(),
               "Your score was not recorded online. The score server scores.example.org keeps no scoreboard for this "
               "kind of game and difficulty.");
     TypeKey(kDialogKeyReturn);
-    EXPECT_EQ(currentMode, ScoresScreenMode);
+    EXPECT_EQ(loop.currentMode, ScoresScreenMode);
 }
 
 // A score server that takes the request and never answers (the library would
@@ -740,25 +742,25 @@ TEST_F(EndScreensTest, CancellingFromTheOverlayEndsASilentServersWaitAtOnce)
     // Fires, without the calendar moving on, until the overlay is gone: a
     // few frames, far below the library's own timeout.
     auto cancelAndWait = [&](bool escape) {
-        ASSERT_EQ(currentMode, ProgressMode);
+        ASSERT_EQ(loop.currentMode, ProgressMode);
         ASSERT_TRUE(server.TakeClient(5000)) << "the request is on its way";
         if (escape)
             TypeKey(kDialogKeyEscape);
         else
             Press(kOverlayControlBase + 1);
-        for (int i = 0; i < 200 && currentMode == ProgressMode; ++i)
+        for (int i = 0; i < 200 && loop.currentMode == ProgressMode; ++i)
         {
             Fire();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        ASSERT_NE(currentMode, ProgressMode) << log.Content();
+        ASSERT_NE(loop.currentMode, ProgressMode) << log.Content();
     };
 
-    submitGameScore = 0;
+    loop.submitGameScore = 0;
     Switch(ScoresScreenMode);
     ASSERT_NE(scoresContext, nullptr);
     ASSERT_NO_FATAL_FAILURE(cancelAndWait(false));
-    EXPECT_EQ(currentMode, ScoresScreenMode);
+    EXPECT_EQ(loop.currentMode, ScoresScreenMode);
     EXPECT_STREQ(GetEditItemText(14), "Retrieving the campaign trivial scores was cancelled.");
     EXPECT_TRUE(log.Contains("The player cancelled the online operation."));
     EXPECT_EQ(defaultCancelButton, -1) << "Escape stays away from the screen's own control 1";
@@ -768,21 +770,21 @@ TEST_F(EndScreensTest, CancellingFromTheOverlayEndsASilentServersWaitAtOnce)
     Press(7);
     Fire(); // the switch to the overlay
     ASSERT_NO_FATAL_FAILURE(cancelAndWait(true));
-    EXPECT_EQ(currentMode, ScoresScreenMode);
+    EXPECT_EQ(loop.currentMode, ScoresScreenMode);
     EXPECT_STREQ(GetEditItemText(14), "Retrieving the survival trivial scores was cancelled.");
 
     // After a game: the submission is cancelled and an alert says so.
-    ResetGameModes();
-    submitGameScore = 1;
+    ResetGameModes(loop);
+    loop.submitGameScore = 1;
     world.control.score = 1234;
     Switch(ScoresScreenMode);
     ASSERT_NO_FATAL_FAILURE(cancelAndWait(true));
     Fire(); // the switch to the alert raised by the poll
-    ASSERT_EQ(currentMode, AlertMode) << log.Content();
+    ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
     EXPECT_NE(std::string(controls[kOverlayControlBase + 1].text).find("cancelled"), std::string::npos)
         << controls[kOverlayControlBase + 1].text;
     TypeKey(kDialogKeyReturn);
-    EXPECT_EQ(currentMode, ScoresScreenMode);
+    EXPECT_EQ(loop.currentMode, ScoresScreenMode);
     Press(0);
     EXPECT_EQ(Settle(ScoresScreenMode), MainScreenMode);
     EXPECT_EQ(scoresContext, nullptr);
@@ -870,8 +872,8 @@ TEST_F(NameEntryTest, AResultWhoseScoreFileCannotBeWrittenIsToldOnTheScoresScree
         else
             identitySize = 0;
         LogCapture log;
-        ResetGameModes();
-        submitGameScore = 1;
+        ResetGameModes(loop);
+        loop.submitGameScore = 1;
         Finish(25000, 0, 60.0);
         Enter(NameEntryScreenMode);
         TypeKey(kDialogKeyReturn);
@@ -881,23 +883,23 @@ TEST_F(NameEntryTest, AResultWhoseScoreFileCannotBeWrittenIsToldOnTheScoresScree
         Fire();
         if (!c.blocked)
         {
-            EXPECT_EQ(currentMode, ScoresScreenMode);
+            EXPECT_EQ(loop.currentMode, ScoresScreenMode);
             continue;
         }
-        ASSERT_EQ(currentMode, AlertMode) << log.Content();
+        ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
         EXPECT_EQ(AlertText(), "Your score is in the high score table, but the score file " + file +
                                    " cannot be written: it will be lost when the game ends.  Make the file writable "
                                    "before you quit.");
         TypeKey(kDialogKeyReturn);
-        ASSERT_EQ(currentMode, ScoresScreenMode);
+        ASSERT_EQ(loop.currentMode, ScoresScreenMode);
         Fire(); // the submission put off until now
         Fire();
-        EXPECT_EQ(currentMode, c.online ? ProgressMode : ScoresScreenMode);
+        EXPECT_EQ(loop.currentMode, c.online ? ProgressMode : ScoresScreenMode);
         if (c.online)
         {
             PollUntilAnswered(log);
             Fire();
-            ASSERT_EQ(currentMode, AlertMode);
+            ASSERT_EQ(loop.currentMode, AlertMode);
             EXPECT_NE(AlertText().find("127.0.0.1 could not be reached"), std::string::npos) << AlertText();
             TypeKey(kDialogKeyReturn);
         }
@@ -929,7 +931,7 @@ TEST_F(NameEntryTest, TheRankDecidesThePictureControl)
         EXPECT_STREQ(GetEditItemText(10), "3");
         EXPECT_STREQ(GetEditItemText(12), "123.5");
         EXPECT_EQ(GetDialogControlState(19), 1u);
-        ResetGameModes();
+        ResetGameModes(loop);
     }
 }
 
@@ -953,7 +955,7 @@ TEST_F(NameEntryTest, AcceptingStoresTheNameAsTypedAndCancelAddsNothing)
     EXPECT_EQ(Entry(1).score, 20000u);
     EXPECT_EQ(Settle(NameEntryScreenMode), ScoresScreenMode);
 
-    ResetGameModes();
+    ResetGameModes(loop);
     Finish(24000, 0, 50.0);
     Enter(NameEntryScreenMode);
     EXPECT_STREQ(GetEditItemText(6), " %s%n Ada ") << "the name accepted last, not the pilot's";

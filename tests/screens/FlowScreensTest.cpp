@@ -258,15 +258,17 @@ bool ScenarioListingOf(int32_t index, ScenarioListing* listing)
 class FlowScreensTest : public DialogTestFixture
 {
 protected:
+    // The mode loop the screens under test run in.
+    ModeLoop loop;
     void SetUp() override
     {
         DialogTestFixture::SetUp();
         platform::SetClockOverride(&TestClock);
-        SetCalendarClockOverride(&TestCalendar);
+        SetCalendarClockOverride(loop, &TestCalendar);
         testClock = 1000.0;
         savedContextDisabled = glBuffer.contextDisabled;
         glBuffer.contextDisabled = 1;
-        ResetGameModes();
+        ResetGameModes(loop);
         world.control.gameActive = 0;
         world.control.levelIndex = 0;
         savedServices = shellServices;
@@ -347,9 +349,9 @@ protected:
         savedGameAccess = savedAccess;
         gameLevelManager.progression.levelCount = savedLevelCount;
         platform::SetClockOverride(nullptr);
-        SetCalendarClockOverride(nullptr);
+        SetCalendarClockOverride(loop, nullptr);
         glBuffer.contextDisabled = savedContextDisabled;
-        ResetGameModes();
+        ResetGameModes(loop);
         world.control.gameActive = 0;
         world.control.levelIndex = 0;
         programQuitting = 0;
@@ -357,20 +359,20 @@ protected:
     }
 
     // Switches to `mode` as the loop does from the main screen.
-    static void Enter(GameMode mode)
+    void Enter(GameMode mode)
     {
-        currentMode = MainScreenMode;
-        requestedMode = mode;
-        GameLoop(world);
-        ASSERT_EQ(currentMode, mode);
+        loop.currentMode = MainScreenMode;
+        loop.requestedMode = mode;
+        GameLoop(loop, world);
+        ASSERT_EQ(loop.currentMode, mode);
     }
-    static void Fire()
+    void Fire()
     {
         testClock += 0.02;
-        GameLoop(world);
+        GameLoop(loop, world);
     }
     // Presses and releases a control in two frames.
-    static void Press(int16_t control)
+    void Press(int16_t control)
     {
         int x = 0, y = 0;
         Centre(control, &x, &y);
@@ -379,17 +381,17 @@ protected:
         MouseUp(x, y);
         Fire();
     }
-    static void TypeKey(uint32_t key)
+    void TypeKey(uint32_t key)
     {
         Key(key);
         Fire();
     }
     // Fires until the screen's closing fade is over and another mode is current.
-    static GameMode Settle(GameMode from)
+    GameMode Settle(GameMode from)
     {
-        for (int i = 0; i < 400 && currentMode == from; ++i)
+        for (int i = 0; i < 400 && loop.currentMode == from; ++i)
             Fire();
-        return currentMode;
+        return loop.currentMode;
     }
     static void TypeInto(int16_t field, const char* text)
     {
@@ -399,11 +401,11 @@ protected:
     // screen as the mode to go on with, with a new pilot "Grace" typed in to
     // be made online against the score server `configuration` names (kept
     // by the caller until the test ends).
-    static void StartOnlinePilot(const char* configuration)
+    void StartOnlinePilot(const char* configuration)
     {
         PilotsScreenSetConfigurationOverride(configuration);
         Enter(PilotsScreenMode);
-        savedMode = LoadScreenMode;
+        loop.savedMode = LoadScreenMode;
         TypeInto(12, "Grace");
         TypeInto(19, "grace@example.org");
         TypeInto(21, "secret");
@@ -453,7 +455,7 @@ TEST_F(FlowScreensTest, CreatingAPilotOfflineAddsItAndGoesOnWithTheSavedMode)
         currentPilot = 0;
         savesOfPilots = 0;
         Enter(PilotsScreenMode);
-        savedMode = c.saved;
+        loop.savedMode = c.saved;
         EXPECT_EQ(GetDialogControlState(22), 1u) << "the online switch starts on";
         Press(22);
         ASSERT_EQ(GetDialogControlState(22), 0u);
@@ -468,7 +470,7 @@ TEST_F(FlowScreensTest, CreatingAPilotOfflineAddsItAndGoesOnWithTheSavedMode)
         EXPECT_EQ(currentPilot, pilots.size() - 1);
         EXPECT_EQ(savesOfPilots, 1);
         EXPECT_EQ(Settle(PilotsScreenMode), c.next);
-        EXPECT_EQ(savedMode, QuitMode);
+        EXPECT_EQ(loop.savedMode, QuitMode);
     }
 }
 
@@ -599,14 +601,14 @@ TEST_F(FlowScreensTest, AFailedOnlineIdentityCreatesThePilotOfflineWithAnAlert)
     LogCapture log;
     Press(13);
     // The progress overlay polls until the library answers.
-    for (int i = 0; i < 600 && currentMode != AlertMode; ++i)
+    for (int i = 0; i < 600 && loop.currentMode != AlertMode; ++i)
     {
         ++testCalendar;
         Fire();
-        if (currentMode == ProgressMode)
+        if (loop.currentMode == ProgressMode)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ASSERT_EQ(currentMode, AlertMode) << log.Content();
+    ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
     ASSERT_EQ(pilots.size(), 1u);
     EXPECT_STREQ(pilots[0].name, "Grace");
     EXPECT_EQ(pilots[0].identitySize, 0u);
@@ -616,7 +618,7 @@ TEST_F(FlowScreensTest, AFailedOnlineIdentityCreatesThePilotOfflineWithAnAlert)
     EXPECT_NE(said.find("without online scores"), std::string::npos) << said;
     EXPECT_NE(said.find("The score server 127.0.0.1 could not be reached"), std::string::npos) << said;
     TypeKey(kDialogKeyReturn); // the alert's OK
-    EXPECT_EQ(currentMode, PilotsScreenMode);
+    EXPECT_EQ(loop.currentMode, PilotsScreenMode);
     EXPECT_EQ(Settle(PilotsScreenMode), LoadScreenMode);
 }
 
@@ -633,20 +635,20 @@ TEST_F(FlowScreensTest, CancellingAnOnlineIdentityLeavesThePilotUnmadeAndTheScre
     LogCapture log;
     Press(13);
     Fire(); // the switch to the overlay
-    ASSERT_EQ(currentMode, ProgressMode);
+    ASSERT_EQ(loop.currentMode, ProgressMode);
     ASSERT_TRUE(server.TakeClient(5000)) << "the request is on its way";
     TypeKey(kDialogKeyEscape);
-    for (int i = 0; i < 200 && currentMode != AlertMode; ++i)
+    for (int i = 0; i < 200 && loop.currentMode != AlertMode; ++i)
     {
         Fire();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_EQ(currentMode, AlertMode) << log.Content();
+    ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
     EXPECT_TRUE(pilots.empty());
     EXPECT_NE(std::string(controls[kOverlayControlBase + 1].text).find("cancelled"), std::string::npos)
         << controls[kOverlayControlBase + 1].text;
     TypeKey(kDialogKeyReturn); // the alert's OK
-    ASSERT_EQ(currentMode, PilotsScreenMode);
+    ASSERT_EQ(loop.currentMode, PilotsScreenMode);
     EXPECT_STREQ(GetEditItemText(12), "Grace");
 
     Press(22); // online scores off
@@ -682,7 +684,7 @@ TEST_F(FlowScreensTest, LevelButtonsStartANewGameAtTheirLevel)
         Press(c.press);
         EXPECT_EQ(world.control.gameActive, 1);
         EXPECT_EQ(world.control.levelIndex, c.level);
-        EXPECT_EQ(comingMode, BriefingScreenMode);
+        EXPECT_EQ(loop.comingMode, BriefingScreenMode);
         EXPECT_EQ(Settle(LevelSelectScreenMode), BriefingScreenMode);
     }
 }
@@ -702,8 +704,8 @@ TEST_F(FlowScreensTest, BackAndEscapeLeaveTheLevelListWithoutAGame)
             TypeKey(kDialogKeyEscape);
         else
             Press(1);
-        EXPECT_EQ(isFading, 1);
-        EXPECT_EQ(comingMode, MainScreenMode);
+        EXPECT_EQ(loop.isFading, 1);
+        EXPECT_EQ(loop.comingMode, MainScreenMode);
         EXPECT_EQ(world.control.gameActive, 0) << "no game begins";
         EXPECT_EQ(Settle(LevelSelectScreenMode), MainScreenMode);
     }
@@ -798,19 +800,19 @@ TEST_F(FlowScreensTest, LoadingChecksTheGameAgainAndStartsFromIt)
     Enter(LoadGameScreenMode);
     Fire();
     Press(0);
-    EXPECT_EQ(startFromSavedGame, 1);
-    EXPECT_EQ(startFromCachedGame, 1);
+    EXPECT_EQ(loop.startFromSavedGame, 1);
+    EXPECT_EQ(loop.startFromCachedGame, 1);
     EXPECT_STREQ(lastGameNameUsed, "Good");
     EXPECT_EQ(lastGameNameSaved, 1);
     EXPECT_EQ(Settle(LoadGameScreenMode), LoadScreenMode) << "no scenario is loaded: it loads first";
 
-    startFromSavedGame = startFromCachedGame = 0;
+    loop.startFromSavedGame = loop.startFromCachedGame = 0;
     games = {{"Corrupt", true, false, "Demo.orvx", "Demo", 42}};
     Enter(LoadGameScreenMode);
     Fire();
-    EXPECT_FALSE(LoadGameScreenEnd(world));
-    EXPECT_EQ(startFromSavedGame, 0);
-    EXPECT_EQ(isFading, 0);
+    EXPECT_FALSE(LoadGameScreenEnd(loop, world));
+    EXPECT_EQ(loop.startFromSavedGame, 0);
+    EXPECT_EQ(loop.isFading, 0);
 }
 
 // Deleting removes the selected game, rewrites the file in any case and
@@ -955,7 +957,7 @@ TEST_F(FlowScreensTest, SavingStoresTheTypedNameAndReturnsToTheBriefing)
     Enter(SaveGameScreenMode);
     Press(0);
     Fire(); // the alert's switch
-    EXPECT_EQ(currentMode, AlertMode);
+    EXPECT_EQ(loop.currentMode, AlertMode);
     TypeKey(kDialogKeyReturn); // the alert's OK
     EXPECT_EQ(Settle(SaveGameScreenMode), BriefingScreenMode);
 }
@@ -995,18 +997,18 @@ TEST_F(FlowScreensTest, PauseResumesEndsOrRestarts)
     {
         SCOPED_TRACE(c.name);
         anyCheat = c.cheat;
-        submitGameScore = 0;
-        startFromCachedGame = 0;
+        loop.submitGameScore = 0;
+        loop.startFromCachedGame = 0;
         MarkGameRunningAt(c.level);
         Enter(PausedScreenMode);
         if (c.press < 0)
             TypeKey(c.key);
         else
             Press(c.press);
-        EXPECT_EQ(comingMode, c.coming);
-        EXPECT_EQ(submitGameScore, c.submit);
+        EXPECT_EQ(loop.comingMode, c.coming);
+        EXPECT_EQ(loop.submitGameScore, c.submit);
         // A restart of a later level resumes the cached game, which consumes the request.
-        EXPECT_EQ(startFromCachedGame, 0);
+        EXPECT_EQ(loop.startFromCachedGame, 0);
         // A restart ends the paused game and begins the level anew.
         EXPECT_EQ(world.control.gameActive, c.active);
         EXPECT_EQ(world.control.gameEnded, c.ended);
@@ -1092,7 +1094,7 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
         SCOPED_TRACE(c.name);
         gameType = c.type;
         anyCheat = c.cheat;
-        submitGameScore = 0;
+        loop.submitGameScore = 0;
         // The game was started from the new-game panel.
         controlVisibilityPhase = kNewGamePanel;
         MarkGameRunningAt(0);
@@ -1105,12 +1107,12 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
             TypeKey(kDialogKeyEscape);
         else
             Press(c.press);
-        EXPECT_EQ(requestedMode, c.requestedAtOnce);
-        EXPECT_EQ(comingMode, c.coming);
-        EXPECT_EQ(submitGameScore, c.submit);
+        EXPECT_EQ(loop.requestedMode, c.requestedAtOnce);
+        EXPECT_EQ(loop.comingMode, c.coming);
+        EXPECT_EQ(loop.submitGameScore, c.submit);
         EXPECT_EQ(world.control.gameActive, c.active);
         EXPECT_EQ(controlVisibilityPhase, c.panel);
-        EXPECT_EQ(isFading, 1);
+        EXPECT_EQ(loop.isFading, 1);
     }
     controlVisibilityPhase = kMainPanel;
 }
@@ -1295,8 +1297,8 @@ TEST(BriefingMap, ThePlaneFollowsTheMapsProportions)
 // the first queued event; the mode recorded with the movie follows.
 TEST_F(FlowScreensTest, OnlyAPressSkipsTheMovie)
 {
-    EXPECT_FALSE(MovieScreenSetUp("NoSuchMovie.mov", BriefingScreenMode));
-    EXPECT_EQ(afterMovieMode, MainScreenMode) << "a movie that does not open changes nothing";
+    EXPECT_FALSE(MovieScreenSetUp(loop, "NoSuchMovie.mov", BriefingScreenMode));
+    EXPECT_EQ(loop.afterMovieMode, MainScreenMode) << "a movie that does not open changes nothing";
     struct Case
     {
         const char* name;
@@ -1314,7 +1316,7 @@ TEST_F(FlowScreensTest, OnlyAPressSkipsTheMovie)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        afterMovieMode = BriefingScreenMode;
+        loop.afterMovieMode = BriefingScreenMode;
         Enter(MovieScreenMode);
         for (uint32_t type : c.events)
         {
@@ -1326,7 +1328,7 @@ TEST_F(FlowScreensTest, OnlyAPressSkipsTheMovie)
         }
         LogCapture log;
         Fire();
-        EXPECT_EQ(isFading == 1, c.skips);
+        EXPECT_EQ(loop.isFading == 1, c.skips);
         EXPECT_EQ(log.Contains("Function Entry: FadeCurrentMovie()"), c.skips);
         if (c.skips)
         {

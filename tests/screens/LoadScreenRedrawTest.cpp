@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "PlatformClock.h"
+#include "DemoWorld.h"
+#include "GameLoop.h"
 #include "World.h"
 
 namespace {
@@ -20,17 +22,20 @@ double TestClock()
 class LoadScreenRedrawTest : public ::testing::Test
 {
 protected:
-    // The frames between records are drawn on the world the start-up lends;
-    // the program's, which is also what the start-up lends, stays lent.
+    // The mode loop the screens under test run in.
+    ModeLoop loop;
+    // The frames between records are drawn on the loop and world the
+    // start-up lends: here the test's loop on the program's world; the
+    // start-up's are lent again at the end.
     void SetUp() override
     {
         platform::SetClockOverride(&TestClock);
-        LendLoadScreenWorld(&world);
+        LendLoadScreenWorld(&loop, &world);
     }
     void TearDown() override
     {
         platform::SetClockOverride(nullptr);
-        LendLoadScreenWorld(&world);
+        LendLoadScreenWorld(&demo_world::ProgramLoop(), &world);
     }
 };
 
@@ -39,7 +44,7 @@ TEST_F(LoadScreenRedrawTest, RecordsRedrawAtMostOncePerRefresh)
     // Without a display the refresh is taken as 60 Hz.
     constexpr double kPeriod = 1.0 / 60.0;
     clockNow = 100.0;
-    LoadScreenDraw(world); // the step's own frame
+    LoadScreenDraw(loop, world); // the step's own frame
     const uint32_t framesBefore = loadScreenFramesDrawn;
     const uint32_t itemsBefore = loadScreenItemCounter;
 
@@ -70,7 +75,7 @@ TEST_F(LoadScreenRedrawTest, RecordsRedrawAtMostOncePerRefresh)
 TEST_F(LoadScreenRedrawTest, AClockThatWentBackDoesNotStopTheRedraws)
 {
     clockNow = 500.0;
-    LoadScreenDraw(world);
+    LoadScreenDraw(loop, world);
     const uint32_t before = loadScreenFramesDrawn;
     clockNow = 50.0;
     LoadScreenCallback(0, 1000, true);
@@ -80,8 +85,8 @@ TEST_F(LoadScreenRedrawTest, AClockThatWentBackDoesNotStopTheRedraws)
 TEST_F(LoadScreenRedrawTest, WithoutALentWorldRecordsAreCountedButNotDrawn)
 {
     clockNow = 800.0;
-    LoadScreenDraw(world);
-    LendLoadScreenWorld(nullptr);
+    LoadScreenDraw(loop, world);
+    LendLoadScreenWorld(nullptr, nullptr);
     const uint32_t frames = loadScreenFramesDrawn;
     const uint32_t items = loadScreenItemCounter;
     clockNow += 1.0;
@@ -89,7 +94,7 @@ TEST_F(LoadScreenRedrawTest, WithoutALentWorldRecordsAreCountedButNotDrawn)
     LoadScreenRedraw();
     EXPECT_EQ(loadScreenFramesDrawn, frames);
     EXPECT_EQ(loadScreenItemCounter, items + 1);
-    LendLoadScreenWorld(&world);
+    LendLoadScreenWorld(&loop, &world);
     clockNow += 1.0;
     LoadScreenCallback(1, 1001, true);
     EXPECT_EQ(loadScreenFramesDrawn, frames + 1);
@@ -103,7 +108,7 @@ TEST_F(LoadScreenRedrawTest, RedrawsBetweenStepsComeAtMostOncePerRefresh)
     // Without a display the refresh is taken as 60 Hz.
     constexpr double kPeriod = 1.0 / 60.0;
     clockNow = 2000.0;
-    LoadScreenDraw(world); // the step's own frame
+    LoadScreenDraw(loop, world); // the step's own frame
     const uint32_t itemsBefore = loadScreenItemCounter;
 
     struct Case { const char* name; double advance; int redraws; uint32_t frames; };
@@ -132,7 +137,7 @@ TEST_F(LoadScreenRedrawTest, RecordsAndLayersShareOneRefresh)
     // A little over a 60 Hz refresh, so no rounding of the clock's sum makes it one short.
     constexpr double kPeriod = 1.01 / 60.0;
     clockNow = 3000.0;
-    LoadScreenDraw(world);
+    LoadScreenDraw(loop, world);
     const uint32_t before = loadScreenFramesDrawn;
     // A refresh passed: the record's callback draws, and the layer right after it does not.
     clockNow += kPeriod;

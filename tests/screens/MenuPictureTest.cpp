@@ -134,6 +134,8 @@ std::vector<std::pair<int, int>> ListTextBands(const std::vector<uint8_t>& pixel
 class MenuPicture : public ::testing::Test
 {
 protected:
+    // The mode loop the screens under test run in.
+    ModeLoop loop;
     void SetUp() override
     {
         if (const std::string problem = screen_picture::ContextProblem(); !problem.empty())
@@ -156,17 +158,17 @@ protected:
             faders->Update();
         }
         platform::SetClockOverride(nullptr);
-        ResetGameModes();
+        ResetGameModes(loop);
         glBuffer.initialized = 0;
         demo_world::Unload();
     }
     std::vector<uint8_t> Show(GameMode mode, const char* picture)
     {
-        currentMode = MainScreenMode;
-        requestedMode = mode;
-        std::vector<uint8_t> frame = screen_picture::RunFrames(120, &menuClock);
+        loop.currentMode = MainScreenMode;
+        loop.requestedMode = mode;
+        std::vector<uint8_t> frame = screen_picture::RunFrames(loop, 120, &menuClock);
         EXPECT_TRUE(GLCanvas::WritePNG(picture, frame, screen_picture::kWidth, screen_picture::kHeight));
-        EXPECT_EQ(currentMode, mode);
+        EXPECT_EQ(loop.currentMode, mode);
         return frame;
     }
 
@@ -286,11 +288,11 @@ TEST_F(MenuPicture, TheScoresScreensAlertAboutTheScoreFileShows)
     std::filesystem::create_directories(preferences.File(tables->fileName) + "/in the way");
     saved.Save(tables->unsavedResult);
     tables->unsavedResult = true;
-    currentMode = MainScreenMode;
-    requestedMode = ScoresScreenMode;
-    const std::vector<uint8_t> frame = screen_picture::RunFrames(120, &menuClock);
+    loop.currentMode = MainScreenMode;
+    loop.requestedMode = ScoresScreenMode;
+    const std::vector<uint8_t> frame = screen_picture::RunFrames(loop, 120, &menuClock);
     EXPECT_TRUE(GLCanvas::WritePNG("score-file-alert.png", frame, screen_picture::kWidth, screen_picture::kHeight));
-    ASSERT_EQ(currentMode, AlertMode);
+    ASSERT_EQ(loop.currentMode, AlertMode);
     // The path, wider than the box, is broken into lines inside it.
     std::string said(controls[kOverlayControlBase + 1].text);
     said.erase(std::remove(said.begin(), said.end(), '\n'), said.end());

@@ -71,11 +71,13 @@ std::string Entry(const std::string& function)
 class ModeLoopTest : public DialogTestFixture
 {
 protected:
+    // The mode loop the screens under test run in.
+    ModeLoop loop;
     void SetUp() override
     {
         DialogTestFixture::SetUp();
         platform::SetClockOverride(&TestClock);
-        SetCalendarClockOverride(&TestCalendar);
+        SetCalendarClockOverride(loop, &TestCalendar);
         testClock = 1000.0;
         // Frames are not drawn here: nothing is swapped and the loop's
         // pacing, which follows the swaps, never holds a fire back.
@@ -88,13 +90,13 @@ protected:
         // Frames an earlier test swapped were paced on another clock (the
         // real one, or its own test clock): forget them, so that the first
         // fire here is not held back for a frame due at some other time.
-        faders.Save(gameLoopFramePacer);
-        gameLoopFramePacer.Reset();
+        faders.Save(loop.framePacer);
+        loop.framePacer.Reset();
         // No game here has ended: a game over an earlier test left would end
         // the game screen's first frame.
         faders.Set(world.control.gameOver, 0);
         faders.Set(world.control.gameEnded, 0);
-        ResetGameModes();
+        ResetGameModes(loop);
         world.control.gameActive = 0;
         world.requests.startNextLevel = 0;
         world.requests.restartGameWhenPausingGame = 0;
@@ -116,9 +118,9 @@ protected:
     void TearDown() override
     {
         platform::SetClockOverride(nullptr);
-        SetCalendarClockOverride(nullptr);
+        SetCalendarClockOverride(loop, nullptr);
         glBuffer.contextDisabled = savedContextDisabled;
-        ResetGameModes();
+        ResetGameModes(loop);
         world.control.gameActive = 0;
         world.requests.startNextLevel = 0;
         DialogTestFixture::TearDown();
@@ -128,10 +130,10 @@ protected:
     // A scenario of two levels, so that a new game has a level to set up.
     TestLevels levels{2};
     // Makes `mode` current as a finished switch leaves it.
-    static void Current(GameMode mode)
+    void Current(GameMode mode)
     {
-        currentMode = mode;
-        requestedMode = mode;
+        loop.currentMode = mode;
+        loop.requestedMode = mode;
     }
 };
 
@@ -169,20 +171,20 @@ TEST_F(ModeLoopTest, ASwitchRunsTheStartFunctionThenTheOpeningTransition)
     {
         SCOPED_TRACE(c.name);
         Current(c.from);
-        requestedMode = c.to;
-        shipSelectIsBeforeGame = c.shipSelectBeforeGame;
+        loop.requestedMode = c.to;
+        loop.shipSelectIsBeforeGame = c.shipSelectBeforeGame;
         LogCapture log;
-        GameLoop(world);
-        EXPECT_EQ(currentMode, c.to);
+        GameLoop(loop, world);
+        EXPECT_EQ(loop.currentMode, c.to);
         EXPECT_TRUE(InOrder(log.Content(), c.inOrder));
         EXPECT_EQ(log.Contains(Entry("StartMassFadeOut")), c.fades);
         if (c.to == GameScreenMode)
         {
-            EXPECT_EQ(shipSelectIsBeforeGame, 0);
+            EXPECT_EQ(loop.shipSelectIsBeforeGame, 0);
         }
         // The next fire runs the screen's frame, not its start.
         LogCapture next;
-        GameLoop(world);
+        GameLoop(loop, world);
         EXPECT_FALSE(next.Contains("Start()"));
     }
 }
@@ -195,8 +197,8 @@ TEST_F(ModeLoopTest, LeavingTheGameResetsTheViewToTheDisplay)
     world.viewTransform.visibleAreaLeft = 500.0;
     world.viewTransform.visibleAreaRight = 900.0;
     world.viewTransform.visibleAreaHalfWidth = 200.0;
-    requestedMode = CreditsScreenMode;
-    GameLoop(world);
+    loop.requestedMode = CreditsScreenMode;
+    GameLoop(loop, world);
     EXPECT_EQ(world.viewTransform.visibleAreaLeft, 0.0);
     EXPECT_EQ(world.viewTransform.visibleAreaRight, static_cast<double>(displayAreaWidth));
     EXPECT_EQ(world.viewTransform.visibleAreaTop, static_cast<double>(displayAreaHeight));
@@ -213,12 +215,12 @@ TEST_F(ModeLoopTest, NextStageModesSetUpTheStageAndStartTheBriefingInTheSameFire
     {
         SCOPED_TRACE(stage);
         Current(GameScreenMode);
-        requestedMode = stage;
+        loop.requestedMode = stage;
         const bool wasActive = world.control.gameActive != 0;
         LogCapture log;
-        GameLoop(world);
-        EXPECT_EQ(currentMode, BriefingScreenMode);
-        EXPECT_EQ(requestedMode, BriefingScreenMode);
+        GameLoop(loop, world);
+        EXPECT_EQ(loop.currentMode, BriefingScreenMode);
+        EXPECT_EQ(loop.requestedMode, BriefingScreenMode);
         EXPECT_TRUE(InOrder(log.Content(), {Entry("SetUpNextGameStage"),
                                             Entry(wasActive ? "BeginNextLevel" : "BeginNewGame"),
                                             Entry("BriefingScreenStart"), Entry("StartMassFadeOut")}));
@@ -233,23 +235,23 @@ TEST_F(ModeLoopTest, ANewGameClearsTheRequestsOfTheGameBefore)
     world.requests.startNextLevel = 1;
     world.requests.restartGameWhenPausingGame = 1;
     world.requests.restartGameWhenStartingLevel = 1;
-    startFromSavedGame = 1;
-    SetUpNextGameStage(world, 0);
+    loop.startFromSavedGame = 1;
+    SetUpNextGameStage(loop, world, 0);
     EXPECT_EQ(world.requests.startNextLevel, 0);
     EXPECT_EQ(world.requests.restartGameWhenPausingGame, 0);
     EXPECT_EQ(world.requests.restartGameWhenStartingLevel, 0);
-    EXPECT_EQ(startFromSavedGame, 0);
-    EXPECT_EQ(comingMode, BriefingScreenMode);
+    EXPECT_EQ(loop.startFromSavedGame, 0);
+    EXPECT_EQ(loop.comingMode, BriefingScreenMode);
 }
 
 TEST_F(ModeLoopTest, AModeOutsideTheTableBecomesCurrentAndDoesNothing)
 {
     Current(MainScreenMode);
-    requestedMode = static_cast<GameMode>(25);
+    loop.requestedMode = static_cast<GameMode>(25);
     LogCapture log;
-    GameLoop(world);
-    GameLoop(world);
-    EXPECT_EQ(currentMode, 25);
+    GameLoop(loop, world);
+    GameLoop(loop, world);
+    EXPECT_EQ(loop.currentMode, 25);
     EXPECT_FALSE(log.Contains("Start()"));
     EXPECT_FALSE(log.Contains(Entry("StartMassFadeOut")));
 }
@@ -260,25 +262,25 @@ TEST_F(ModeLoopTest, TheAlertReturnsToTheRaisingScreenWithoutItsStartFunction)
 {
     Current(CreditsScreenMode);
     std::string message(300, 'm');
-    DisplayAlert(message.c_str());
-    EXPECT_EQ(requestedMode, AlertMode);
-    EXPECT_EQ(modeBeforeAlert, CreditsScreenMode);
+    DisplayAlert(loop, message.c_str());
+    EXPECT_EQ(loop.requestedMode, AlertMode);
+    EXPECT_EQ(loop.modeBeforeAlert, CreditsScreenMode);
     EXPECT_EQ(strlen(controls[kOverlayControlBase + 1].text), static_cast<size_t>(kOverlayMessageLength));
     LogCapture log;
-    GameLoop(world); // the switch: the overlay only becomes current
-    EXPECT_EQ(currentMode, AlertMode);
-    GameLoop(world); // nothing pressed: the alert stays
-    EXPECT_EQ(currentMode, AlertMode);
+    GameLoop(loop, world); // the switch: the overlay only becomes current
+    EXPECT_EQ(loop.currentMode, AlertMode);
+    GameLoop(loop, world); // nothing pressed: the alert stays
+    EXPECT_EQ(loop.currentMode, AlertMode);
     Key(kDialogKeyEscape);
-    GameLoop(world);
-    EXPECT_EQ(currentMode, AlertMode);
+    GameLoop(loop, world);
+    EXPECT_EQ(loop.currentMode, AlertMode);
     Key(kDialogKeyReturn);
-    GameLoop(world);
-    EXPECT_EQ(currentMode, CreditsScreenMode);
-    EXPECT_EQ(requestedMode, CreditsScreenMode);
+    GameLoop(loop, world);
+    EXPECT_EQ(loop.currentMode, CreditsScreenMode);
+    EXPECT_EQ(loop.requestedMode, CreditsScreenMode);
     EXPECT_EQ(numberOverlayControls, 0);
-    GameLoop(world); // the credits screen's frame runs again
-    EXPECT_EQ(currentMode, CreditsScreenMode);
+    GameLoop(loop, world); // the credits screen's frame runs again
+    EXPECT_EQ(loop.currentMode, CreditsScreenMode);
     EXPECT_FALSE(log.Contains("Start()"));
     EXPECT_FALSE(log.Contains(Entry("StartMassFadeOut")));
 }
@@ -317,31 +319,31 @@ TEST_F(ModeLoopTest, TheProgressOverlayIsPolledAfterItsWaitAndReturnsToItsOpener
         SCOPED_TRACE(opener);
         Current(opener);
         testCalendar = 5000;
-        DisplayProgress("Sending the score");
-        EXPECT_EQ(progressWaitPoint, 5001);
-        EXPECT_EQ(previousMode, opener);
+        DisplayProgress(loop, "Sending the score");
+        EXPECT_EQ(loop.progressWaitPoint, 5001);
+        EXPECT_EQ(loop.previousMode, opener);
         LogCapture log;
-        GameLoop(world);
-        EXPECT_EQ(currentMode, ProgressMode);
+        GameLoop(loop, world);
+        EXPECT_EQ(loop.currentMode, ProgressMode);
         testCalendar = 5001; // not above the wait point yet
-        GameLoop(world);
+        GameLoop(loop, world);
         EXPECT_FALSE(log.Contains("PollProgress"));
         testCalendar = 5002;
-        GameLoop(world);
+        GameLoop(loop, world);
         if (opener == ScoresScreenMode)
         {
             EXPECT_TRUE(log.Contains(Entry("ScoresScreenPollProgress")));
-            EXPECT_EQ(currentMode, ScoresScreenMode);
-            EXPECT_EQ(requestedMode, ScoresScreenMode);
+            EXPECT_EQ(loop.currentMode, ScoresScreenMode);
+            EXPECT_EQ(loop.requestedMode, ScoresScreenMode);
         }
         else
         {
             EXPECT_FALSE(log.Contains("PollProgress"));
-            EXPECT_EQ(currentMode, ProgressMode);
-            EndProgress();
-            EXPECT_EQ(currentMode, opener);
+            EXPECT_EQ(loop.currentMode, ProgressMode);
+            EndProgress(loop);
+            EXPECT_EQ(loop.currentMode, opener);
         }
-        GameLoop(world);
+        GameLoop(loop, world);
         EXPECT_FALSE(log.Contains("Start()"));
     }
 }
@@ -375,7 +377,7 @@ TEST_F(ModeLoopTest, TheGameScreenRunsTheDueStepsAndDropsABacklog)
         world.pace.lastUpdateTime = testClock - c.behind;
         const uint64_t stepsBefore = world.counters.stepsRun;
         const uint64_t drawsBefore = world.counters.framesDrawn;
-        GameLoop(world);
+        GameLoop(loop, world);
         EXPECT_EQ(world.counters.stepsRun - stepsBefore, c.steps);
         EXPECT_EQ(world.counters.framesDrawn - drawsBefore, 1u);
         EXPECT_NEAR(world.pace.lastUpdateTime - testClock, c.dueAfter, 1e-9);
@@ -383,17 +385,17 @@ TEST_F(ModeLoopTest, TheGameScreenRunsTheDueStepsAndDropsABacklog)
     // After a stall the following fires step normally.
     testClock = 3000.0;
     world.pace.lastUpdateTime = testClock - 0.5;
-    GameLoop(world);
+    GameLoop(loop, world);
     const uint64_t before = world.counters.stepsRun;
     testClock += 0.01;
-    GameLoop(world);
+    GameLoop(loop, world);
     testClock += 0.02;
-    GameLoop(world);
+    GameLoop(loop, world);
     EXPECT_EQ(world.counters.stepsRun - before, 3u);
     // A due time that is not a number never compares as reached.
     world.pace.lastUpdateTime = std::numeric_limits<double>::quiet_NaN();
     const uint64_t nanBefore = world.counters.stepsRun;
-    GameLoop(world);
+    GameLoop(loop, world);
     EXPECT_EQ(world.counters.stepsRun, nanBefore);
 }
 
@@ -405,19 +407,19 @@ TEST_F(ModeLoopTest, EachWorldStepAdvancesTheGameClockByOneFixedStep)
     const double clockBefore = world.timer.clock;
     testClock = 4000.0;
     world.pace.lastUpdateTime = testClock - 0.0505;
-    GameLoop(world);
+    GameLoop(loop, world);
     EXPECT_NEAR(world.timer.clock - clockBefore, 0.06, 1e-9);
 }
 
 // The game screen of a new game, its first frame run.
-void EnterTheGame(double* clock)
+void EnterTheGame(ModeLoop& loop, double* clock)
 {
-    SetUpNextGameStage(world, 0);
-    currentMode = BriefingScreenMode;
-    requestedMode = GameScreenMode;
-    GameLoop(world);
+    SetUpNextGameStage(loop, world, 0);
+    loop.currentMode = BriefingScreenMode;
+    loop.requestedMode = GameScreenMode;
+    GameLoop(loop, world);
     *clock += 0.02;
-    GameLoop(world);
+    GameLoop(loop, world);
 }
 
 // The in-game dialog's abandon button (its control 0) ends the game from the
@@ -425,28 +427,28 @@ void EnterTheGame(double* clock)
 // world step takes the clicks, so the queued events must reach the dialog.
 TEST_F(ModeLoopTest, TheInGameAbandonButtonEndsTheGameAndReturnsToTheMainMenu)
 {
-    EnterTheGame(&testClock);
-    ASSERT_EQ(currentMode, GameScreenMode);
+    EnterTheGame(loop, &testClock);
+    ASSERT_EQ(loop.currentMode, GameScreenMode);
     ASSERT_EQ(world.control.gameActive, 1);
     int x = 0, y = 0;
     Centre(0, &x, &y);
     MouseDown(x, y);
     testClock += 0.02;
-    GameLoop(world);
+    GameLoop(loop, world);
     EXPECT_EQ(world.control.gameActive, 1) << "a press alone does nothing";
-    EXPECT_EQ(isFading, 0);
+    EXPECT_EQ(loop.isFading, 0);
     MouseUp(x, y);
     testClock += 0.02;
-    GameLoop(world);
+    GameLoop(loop, world);
     EXPECT_EQ(world.control.gameActive, 0) << "the game ended";
-    EXPECT_EQ(comingMode, MainScreenMode);
-    EXPECT_EQ(isFading, 1);
-    for (int fire = 0; fire < 5 && currentMode != MainScreenMode; ++fire)
+    EXPECT_EQ(loop.comingMode, MainScreenMode);
+    EXPECT_EQ(loop.isFading, 1);
+    for (int fire = 0; fire < 5 && loop.currentMode != MainScreenMode; ++fire)
     {
         testClock += 0.02;
-        GameLoop(world);
+        GameLoop(loop, world);
     }
-    EXPECT_EQ(currentMode, MainScreenMode);
+    EXPECT_EQ(loop.currentMode, MainScreenMode);
     EXPECT_EQ(world.requests.restartGameWhenPausingGame, 0);
 }
 
@@ -454,16 +456,16 @@ TEST_F(ModeLoopTest, TheInGameAbandonButtonEndsTheGameAndReturnsToTheMainMenu)
 // game from the game screen and, behind the closing fade, asks for the exit.
 TEST_F(ModeLoopTest, QuittingDuringTheGameEndsTheGameAndFadesOutToTheExit)
 {
-    EnterTheGame(&testClock);
-    ASSERT_EQ(currentMode, GameScreenMode);
+    EnterTheGame(loop, &testClock);
+    ASSERT_EQ(loop.currentMode, GameScreenMode);
     ASSERT_EQ(world.control.gameActive, 1);
     faders.Set(programQuitting, 1);
     testClock += 0.02;
-    GameLoop(world);
+    GameLoop(loop, world);
     EXPECT_EQ(world.control.gameActive, 0) << "the game ended";
-    EXPECT_EQ(comingMode, ExitRequestMode);
-    EXPECT_EQ(isFading, 1);
-    EXPECT_EQ(requestedMode, ExitRequestMode) << "no fader is set up: the fade is done at once";
+    EXPECT_EQ(loop.comingMode, ExitRequestMode);
+    EXPECT_EQ(loop.isFading, 1);
+    EXPECT_EQ(loop.requestedMode, ExitRequestMode) << "no fader is set up: the fade is done at once";
     EXPECT_EQ(world.requests.quitGame, 0) << "the screen served the request";
 }
 
@@ -484,8 +486,8 @@ TEST_F(ModeLoopTest, OtherInputDuringTheGameLeavesTheAbandonButtonAlone)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EnterTheGame(&testClock);
-        ASSERT_EQ(currentMode, GameScreenMode);
+        EnterTheGame(loop, &testClock);
+        ASSERT_EQ(loop.currentMode, GameScreenMode);
         int x = 0, y = 0;
         Centre(0, &x, &y);
         x += 300;
@@ -500,22 +502,22 @@ TEST_F(ModeLoopTest, OtherInputDuringTheGameLeavesTheAbandonButtonAlone)
         {
             MouseDown(x, y);
             testClock += 0.02;
-            GameLoop(world);
+            GameLoop(loop, world);
             MouseUp(x, y);
         }
         testClock += 0.02;
-        GameLoop(world);
+        GameLoop(loop, world);
         EXPECT_EQ(world.control.gameActive, 1);
-        EXPECT_NE(comingMode, MainScreenMode);
-        for (int fire = 0; fire < 5 && currentMode == GameScreenMode; ++fire)
+        EXPECT_NE(loop.comingMode, MainScreenMode);
+        for (int fire = 0; fire < 5 && loop.currentMode == GameScreenMode; ++fire)
         {
             testClock += 0.02;
-            GameLoop(world);
+            GameLoop(loop, world);
         }
-        EXPECT_EQ(currentMode, c.leavesFor);
+        EXPECT_EQ(loop.currentMode, c.leavesFor);
         world.control.gameActive = 0;
         world.requests.restartGameWhenPausingGame = 0;
-        isFading = 0;
+        loop.isFading = 0;
     }
 }
 
@@ -565,7 +567,7 @@ protected:
         scenarioLoaded = 0;
         forceLevelSelection = 0;
         Current(MainScreenMode);
-        requestedMode = LoadScreenMode;
+        loop.requestedMode = LoadScreenMode;
     }
     void TearDown() override
     {
@@ -575,12 +577,12 @@ protected:
         ModeLoopTest::TearDown();
     }
     // Fires with the clock moving a frame's worth each time.
-    static void Fire(int count = 1)
+    void Fire(int count = 1)
     {
         for (int i = 0; i < count; ++i)
         {
             testClock += 0.02;
-            GameLoop(world);
+            GameLoop(loop, world);
         }
     }
     ShellServices saved;
@@ -596,14 +598,14 @@ TEST_F(LoadScreenTest, RunsOneStepPerFrameThenLeavesForTheNextStage)
     {
         SCOPED_TRACE(force);
         Current(MainScreenMode);
-        requestedMode = LoadScreenMode;
+        loop.requestedMode = LoadScreenMode;
         stepsRead.clear();
         stepWorld = nullptr;
         endLoads = 0;
         forceLevelSelection = force;
         world.control.gameActive = 0;
         Fire(); // the switch
-        ASSERT_EQ(currentMode, LoadScreenMode);
+        ASSERT_EQ(loop.currentMode, LoadScreenMode);
         Fire(); // the opening transition is done: loading begins with the next frame
         EXPECT_TRUE(stepsRead.empty());
         for (int32_t frame = 0; frame < 32; ++frame)
@@ -620,10 +622,10 @@ TEST_F(LoadScreenTest, RunsOneStepPerFrameThenLeavesForTheNextStage)
         EXPECT_EQ(endLoads, 1);
         EXPECT_EQ(forceLevelSelection, 0);
         const GameMode next = force == 1 ? LevelSelectScreenMode : BriefingScreenMode;
-        EXPECT_EQ(comingMode, next);
+        EXPECT_EQ(loop.comingMode, next);
         EXPECT_EQ(world.control.gameActive, force == 1 ? 0 : 1);
         Fire();
-        EXPECT_EQ(currentMode, next);
+        EXPECT_EQ(loop.currentMode, next);
         EXPECT_EQ(stepsRead.size(), 32u);
     }
 }
@@ -689,18 +691,18 @@ TEST_F(LoadScreenTest, AFailedOpenShowsTheAlertAndGoesBackToTheMainScreen)
     LogCapture log;
     Fire(); // the switch
     Fire(); // the transition is done: the alert is raised
-    EXPECT_EQ(requestedMode, AlertMode);
+    EXPECT_EQ(loop.requestedMode, AlertMode);
     // The message as given, broken into the lines of the alert's box.
     std::string shown(controls[kOverlayControlBase + 1].text);
     std::replace(shown.begin(), shown.end(), '\n', ' ');
     EXPECT_EQ(shown, kScenarioOpenFailedText);
     Fire();
-    EXPECT_EQ(currentMode, AlertMode);
+    EXPECT_EQ(loop.currentMode, AlertMode);
     Key(kDialogKeyReturn);
     Fire(); // OK: back to the load screen without its start function
-    EXPECT_EQ(currentMode, LoadScreenMode);
+    EXPECT_EQ(loop.currentMode, LoadScreenMode);
     Fire(3);
-    EXPECT_EQ(currentMode, MainScreenMode);
+    EXPECT_EQ(loop.currentMode, MainScreenMode);
     EXPECT_TRUE(stepsRead.empty());
     EXPECT_EQ(endLoads, 0);
     EXPECT_EQ(world.control.gameActive, 0);
@@ -740,8 +742,8 @@ protected:
         scenarioAvailable = 1;
         scenarioLoaded = 0;
         controlVisibilityPhase = 0;
-        GameLoop(world); // the first fire starts the main screen
-        ASSERT_EQ(currentMode, MainScreenMode);
+        GameLoop(loop, world); // the first fire starts the main screen
+        ASSERT_EQ(loop.currentMode, MainScreenMode);
     }
     void TearDown() override
     {
@@ -759,9 +761,9 @@ protected:
         int x = 0, y = 0;
         Centre(control, &x, &y);
         MouseDown(x, y);
-        GameLoop(world);
+        GameLoop(loop, world);
         MouseUp(x, y);
-        GameLoop(world);
+        GameLoop(loop, world);
     }
     static std::vector<int> Shown()
     {
@@ -804,7 +806,7 @@ TEST_F(MainScreenTest, ThePanelButtonsMoveBetweenThePanelsAndEachShowsItsControl
     scenarioAvailable = 0;
     MainScreenSetControls();
     EXPECT_FALSE(GetDialogControlActive(0));
-    EXPECT_EQ(isFading, 0);
+    EXPECT_EQ(loop.isFading, 0);
 }
 
 // A game that ends comes back to the menu as it opens at start-up: the main
@@ -816,16 +818,16 @@ TEST_F(MainScreenTest, AfterAGameOverTheMenuComesBackAtItsMainPanel)
     ASSERT_EQ(controlVisibilityPhase, 4) << "the new-game panel started the game";
     Current(GameScreenMode);
     world.control.gameOver = 1;
-    GameLoop(world); // the game screen's frame ends the game
-    EXPECT_EQ(comingMode, ScoresScreenMode);
-    requestedMode = MainScreenMode; // the scores screen left for the menu
-    GameLoop(world);
-    ASSERT_EQ(currentMode, MainScreenMode);
+    GameLoop(loop, world); // the game screen's frame ends the game
+    EXPECT_EQ(loop.comingMode, ScoresScreenMode);
+    loop.requestedMode = MainScreenMode; // the scores screen left for the menu
+    GameLoop(loop, world);
+    ASSERT_EQ(loop.currentMode, MainScreenMode);
     EXPECT_EQ(controlVisibilityPhase, 0);
     EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3}));
     Press(1);
     EXPECT_EQ(controlVisibilityPhase, 1) << "the options open";
-    EXPECT_EQ(isFading, 0) << "no game starts";
+    EXPECT_EQ(loop.isFading, 0) << "no game starts";
 }
 
 // Starting a game: the game type of the control, the load screen first when
@@ -851,19 +853,19 @@ TEST_F(MainScreenTest, StartingAGameGoesThroughTheLoadScreenAndThePilotsScreen)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.control);
-        ResetGameModes();
-        GameLoop(world);
+        ResetGameModes(loop);
+        GameLoop(loop, world);
         pilotCount = c.pilots;
         controlVisibilityPhase = 4;
         MainScreenSetControls();
         Press(c.control);
         EXPECT_EQ(gameTypeSet, c.gameType);
-        EXPECT_EQ(comingMode, c.coming);
-        EXPECT_EQ(savedMode, c.saved);
+        EXPECT_EQ(loop.comingMode, c.coming);
+        EXPECT_EQ(loop.savedMode, c.saved);
         EXPECT_EQ(forceLevelSelection, c.force);
-        EXPECT_EQ(isFading, 1);
-        GameLoop(world); // the closing transition is done at once here
-        EXPECT_EQ(requestedMode, c.coming);
+        EXPECT_EQ(loop.isFading, 1);
+        GameLoop(loop, world); // the closing transition is done at once here
+        EXPECT_EQ(loop.requestedMode, c.coming);
     }
 }
 
@@ -938,34 +940,34 @@ TEST_F(MainScreenTest, ContinueStartsTheAutoSavedOrElseTheNewestSavedGame)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        ResetGameModes();
-        GameLoop(world);
+        ResetGameModes(loop);
+        GameLoop(loop, world);
         continueGames = c.games;
         pilotCount = c.pilots;
-        startFromSavedGame = startFromCachedGame = 0;
+        loop.startFromSavedGame = loop.startFromCachedGame = 0;
         lastGameNameUsed[0] = '\0';
         controlVisibilityPhase = 0;
         MainScreenSetControls();
         ASSERT_NE(controls[33].visible, 0);
         Press(33);
-        EXPECT_EQ(comingMode, c.coming);
+        EXPECT_EQ(loop.comingMode, c.coming);
         if (c.started == nullptr)
         {
-            EXPECT_EQ(startFromSavedGame, 0);
-            EXPECT_EQ(isFading, 0);
+            EXPECT_EQ(loop.startFromSavedGame, 0);
+            EXPECT_EQ(loop.isFading, 0);
             continue;
         }
         EXPECT_STREQ(lastGameNameUsed, c.started);
-        EXPECT_EQ(startFromSavedGame, 1);
-        EXPECT_EQ(startFromCachedGame, 1);
-        EXPECT_EQ(isFading, 1);
+        EXPECT_EQ(loop.startFromSavedGame, 1);
+        EXPECT_EQ(loop.startFromCachedGame, 1);
+        EXPECT_EQ(loop.isFading, 1);
         if (c.pilots == 0)
         {
-            EXPECT_EQ(savedMode, LoadScreenMode);
+            EXPECT_EQ(loop.savedMode, LoadScreenMode);
         }
     }
     savedGameAccess = savedAccess;
-    startFromSavedGame = startFromCachedGame = 0;
+    loop.startFromSavedGame = loop.startFromCachedGame = 0;
 }
 
 // The typed-key buffer: shortened by 8 once longer than 16 characters, the
@@ -974,27 +976,27 @@ TEST_F(MainScreenTest, ContinueStartsTheAutoSavedOrElseTheNewestSavedGame)
 TEST_F(MainScreenTest, TypedKeysFindTheCheatWordAndKeepTheBufferInBounds)
 {
     for (char c : std::string("abcdefghijklmnopq"))
-        MainScreenTypedKey(world, static_cast<uint8_t>(c));
+        MainScreenTypedKey(loop, world, static_cast<uint8_t>(c));
     EXPECT_STREQ(inputString, "ijklmnopq");
     for (char c : std::string("xxvormi"))
-        MainScreenTypedKey(world, static_cast<uint8_t>(c));
-    EXPECT_EQ(isFading, 0);
-    MainScreenTypedKey(world, 'd');
-    EXPECT_EQ(comingMode, CheatScreenMode);
-    EXPECT_EQ(isFading, 1);
+        MainScreenTypedKey(loop, world, static_cast<uint8_t>(c));
+    EXPECT_EQ(loop.isFading, 0);
+    MainScreenTypedKey(loop, world, 'd');
+    EXPECT_EQ(loop.comingMode, CheatScreenMode);
+    EXPECT_EQ(loop.isFading, 1);
     EXPECT_STREQ(inputString, "");
 
     for (char c : std::string("plunk"))
-        MainScreenTypedKey(world, static_cast<uint8_t>(c));
+        MainScreenTypedKey(loop, world, static_cast<uint8_t>(c));
     for (int i = 0; i < 400; ++i)
-        MainScreenTypedKey(world, 'z');
+        MainScreenTypedKey(loop, world, 'z');
     EXPECT_EQ(strnlen(inputString, sizeof inputString), sizeof inputString - 1);
     EXPECT_EQ(std::string(inputString, 5), "plunk");
 
     // A key pressed in the window reaches the buffer through the screen's frame.
     std::memset(inputString, 0, sizeof inputString);
     Key('q');
-    GameLoop(world);
+    GameLoop(loop, world);
     EXPECT_STREQ(inputString, "q");
 }
 
@@ -1003,11 +1005,11 @@ TEST_F(MainScreenTest, QuitFadesOutAndEndsTheLoop)
 {
     Press(3);
     EXPECT_EQ(programQuitting, 1);
-    EXPECT_EQ(comingMode, ExitRequestMode);
+    EXPECT_EQ(loop.comingMode, ExitRequestMode);
     LogCapture log;
-    GameLoop(world);
-    GameLoop(world);
-    EXPECT_EQ(currentMode, ExitRequestMode);
+    GameLoop(loop, world);
+    GameLoop(loop, world);
+    EXPECT_EQ(loop.currentMode, ExitRequestMode);
     EXPECT_TRUE(log.Contains("Leaving the event loop for the quit mode."));
 }
 

@@ -74,12 +74,12 @@ inline void UseDrawingBuffer(uint32_t width = kWidth, uint32_t height = kHeight)
 
 // Runs `frames` fires of the mode loop, `clock` (the platform clock the test
 // installed) moving on by 1/60 s each, and reads the frame back.
-inline std::vector<uint8_t> RunFrames(int frames, double* clock, int width = kWidth, int height = kHeight)
+inline std::vector<uint8_t> RunFrames(ModeLoop& loop, int frames, double* clock, int width = kWidth, int height = kHeight)
 {
     for (int i = 0; i < frames; ++i)
     {
         *clock += 1.0 / 60.0;
-        GameLoop(world);
+        GameLoop(loop, world);
     }
     glFinish();
     std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);

@@ -78,6 +78,8 @@ std::vector<uint32_t> FirstWords(uint32_t id, size_t count)
 class SettingsScreensTest : public DialogTestFixture
 {
 protected:
+    // The mode loop the screens under test run in.
+    ModeLoop loop;
     void SetUp() override
     {
         DialogTestFixture::SetUp();
@@ -91,7 +93,7 @@ protected:
         world.effects.faders->initialized = 0;
         // The screens run without drawing; what they would draw is read through their seams.
         glBuffer.contextDisabled = 1;
-        ResetGameModes();
+        ResetGameModes(loop);
         store = std::make_unique<MPreferences>();
         ASSERT_TRUE(store->Initialize("settings-screens.prefs"));
         settings = std::make_unique<General>();
@@ -143,7 +145,7 @@ protected:
                 fader->objectActive = false;
             faders->Update();
         }
-        ResetGameModes();
+        ResetGameModes(loop);
         eventQueue.StartEventQueue();
         pilots.reset();
         settings.reset();
@@ -153,25 +155,25 @@ protected:
         DialogTestFixture::TearDown();
     }
 
-    static void Enter(GameMode mode)
+    void Enter(GameMode mode)
     {
-        currentMode = MainScreenMode;
-        requestedMode = mode;
-        GameLoop(world);
-        ASSERT_EQ(currentMode, mode);
+        loop.currentMode = MainScreenMode;
+        loop.requestedMode = mode;
+        GameLoop(loop, world);
+        ASSERT_EQ(loop.currentMode, mode);
     }
-    static void Fire()
+    void Fire()
     {
         testClock += 0.02;
-        GameLoop(world);
+        GameLoop(loop, world);
     }
     // Frames of 0.02 s for `seconds` (one long frame would count as a stall).
-    static void Wait(double seconds)
+    void Wait(double seconds)
     {
         for (double waited = 0.0; waited < seconds - 1e-9; waited += 0.02)
             Fire();
     }
-    static void Press(int16_t control)
+    void Press(int16_t control)
     {
         int x = 0, y = 0;
         Centre(control, &x, &y);
@@ -180,7 +182,7 @@ protected:
         MouseUp(x, y);
         Fire();
     }
-    static void KeyEvent(uint32_t type, uint32_t character, uint32_t keyCode, uint32_t modifiers = 0)
+    void KeyEvent(uint32_t type, uint32_t character, uint32_t keyCode, uint32_t modifiers = 0)
     {
         MEventStructure event{};
         event.eventType = type;
@@ -191,12 +193,12 @@ protected:
     }
     // Fires until the screen has faded out and asked for another mode (the
     // loop does not switch to it).
-    static GameMode Leaving()
+    GameMode Leaving()
     {
-        const GameMode from = currentMode;
-        for (int i = 0; i < 400 && requestedMode == from; ++i)
+        const GameMode from = loop.currentMode;
+        for (int i = 0; i < 400 && loop.requestedMode == from; ++i)
             Fire();
-        return requestedMode;
+        return loop.requestedMode;
     }
     static std::vector<int16_t> OnIn(int16_t first, int16_t last)
     {
@@ -322,7 +324,7 @@ TEST_F(SettingsScreensTest, AudioCancelPutsBackTheStoredVolumesOrTheDefaults)
         EXPECT_EQ(Volumes(), c.after);
         EXPECT_DOUBLE_EQ(settings->musicEffectsVolume, c.after[3] / 10.0);
         EXPECT_EQ(FirstWords(General::kAudioPreferencesID, 4), c.after);
-        ResetGameModes();
+        ResetGameModes(loop);
     }
 }
 
@@ -404,7 +406,7 @@ TEST_F(SettingsScreensTest, PreferencesShowTheSettingsAndNameTheirLevels)
                 value = 0;
             EXPECT_STREQ(shellServices.detailName(column, value), c.titles[column].c_str()) << column;
         }
-        ResetGameModes();
+        ResetGameModes(loop);
     }
 }
 
@@ -447,7 +449,7 @@ TEST_F(SettingsScreensTest, PreferencesOkStoresAndUnloadsTheScenarioOnlyForANewT
                                          static_cast<uint32_t>(settings->distortionsOff)}),
                   c.stored);
         EXPECT_EQ(scenarioUnloads, c.unloads);
-        ResetGameModes();
+        ResetGameModes(loop);
     }
 }
 
@@ -486,25 +488,25 @@ TEST_F(SettingsScreensTest, AQuitRequestFadesOutOnceTowardsTheScreensQuitMode)
         programQuitting = 1;
         // Frames of the screen alone: the loop would switch as soon as the
         // (instant, in tests) fade is done.
-        void (*frame)(World&) = FindGameModeScreen(c.mode)->frame;
-        frame(world);
-        EXPECT_EQ(isFading, 1);
-        EXPECT_EQ(comingMode, c.leaves);
-        EXPECT_EQ(requestedMode, c.leaves);
+        void (*frame)(ModeLoop&, World&) = FindGameModeScreen(c.mode)->frame;
+        frame(loop, world);
+        EXPECT_EQ(loop.isFading, 1);
+        EXPECT_EQ(loop.comingMode, c.leaves);
+        EXPECT_EQ(loop.requestedMode, c.leaves);
         // Activations during the fade change nothing.
         int x = 0, y = 0;
         Centre(c.mode == AudioScreenMode ? kAudioColumnFirst[0] : 0, &x, &y);
         MouseDown(x, y);
-        frame(world);
+        frame(loop, world);
         MouseUp(x, y);
-        frame(world);
+        frame(loop, world);
         EXPECT_EQ(settings->soundEffectsVolumeSetting, 4u);
-        EXPECT_EQ(requestedMode, c.leaves);
+        EXPECT_EQ(loop.requestedMode, c.leaves);
         // The device screens stop the game timer (and its event queue) and end
         // the event loop themselves; the others leave that to the mode loop.
         EXPECT_EQ(eventQueue.queueStarted, c.leaves == QuitMode ? 0 : 1);
         programQuitting = 0;
-        ResetGameModes();
+        ResetGameModes(loop);
     }
 }
 
@@ -565,7 +567,7 @@ TEST_F(SettingsScreensTest, SetListsFollowThePilotsSets)
         EXPECT_EQ(Leaving(), MainScreenMode);
         EXPECT_EQ(pilotSaves, 1);
         ASSERT_TRUE(pilots->SetCurrentUserIndex(0));
-        ResetGameModes();
+        ResetGameModes(loop);
     }
 }
 
@@ -585,7 +587,7 @@ TEST_F(SettingsScreensTest, SetListEditButtonsOpenTheirEditorOnThatSet)
         EXPECT_EQ(shellServices.currentControlSet(c.kind), 0u);
         EXPECT_EQ(Leaving(), c.editor);
         // Cancel keeps what was changed, and writes nothing now.
-        ResetGameModes();
+        ResetGameModes(loop);
         Enter(c.list);
         pilotSaves = 0;
         Press(kSetsFirstSet + 1);
@@ -593,7 +595,7 @@ TEST_F(SettingsScreensTest, SetListEditButtonsOpenTheirEditorOnThatSet)
         EXPECT_EQ(Leaving(), MainScreenMode);
         EXPECT_EQ(shellServices.currentControlSet(c.kind), 1u);
         EXPECT_EQ(pilotSaves, 0);
-        ResetGameModes();
+        ResetGameModes(loop);
     }
 }
 
@@ -632,8 +634,8 @@ TEST_F(SettingsScreensTest, KeyboardEditorBindsThePressedKeyWhateverItIs)
         KeyEvent(c.type, c.character, c.keyCode, c.modifiers);
         Fire();
         EXPECT_EQ(currentControlFocus, -1);
-        EXPECT_EQ(currentMode, KeyboardEditSetScreenMode);
-        EXPECT_EQ(isFading, 0);
+        EXPECT_EQ(loop.currentMode, KeyboardEditSetScreenMode);
+        EXPECT_EQ(loop.isFading, 0);
         const UserKeyboardControlDefinition& entry = tempKeyboardControlSet.definitions[c.field - kEditorFirstField];
         EXPECT_EQ(entry.defined, 1u);
         EXPECT_EQ(entry.keyCode, c.keyCode);
@@ -747,7 +749,7 @@ TEST_F(SettingsScreensTest, KeyboardEditorOkReplacesThePilotsSetCancelDropsTheCo
         EXPECT_STREQ(set->name, c.leave == 1 ? "Default control set" : c.setName);
         // The editor writes nothing into the preferences itself.
         EXPECT_EQ(pilotSaves, 0);
-        ResetGameModes();
+        ResetGameModes(loop);
     }
 }
 

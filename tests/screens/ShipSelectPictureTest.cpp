@@ -44,9 +44,9 @@ double PictureClock()
     return pictureClock;
 }
 
-std::vector<uint8_t> RunFrames(int frames)
+std::vector<uint8_t> RunFrames(ModeLoop& loop, int frames)
 {
-    return screen_picture::RunFrames(frames, &pictureClock);
+    return screen_picture::RunFrames(loop, frames, &pictureClock);
 }
 
 // Yellow pixels (the information line and the values).
@@ -64,11 +64,12 @@ int YellowPixels(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int
 
 TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
 {
+    ModeLoop loop;
     if (const std::string problem = screen_picture::ContextProblem(); !problem.empty())
         GTEST_SKIP() << problem;
     // The display, the drawing buffer and the hangar's mode are the program's
     // as this picture sets them: the tests after it find them as they were.
-    SavedGlobals saved(shipSelectIsBeforeGame);
+    SavedGlobals saved(loop.shipSelectIsBeforeGame);
     screen_picture::PrepareDisplay(saved);
     if (HasFatalFailure())
         return;
@@ -89,10 +90,10 @@ TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
     platform::SetClockOverride(&PictureClock);
     screen_picture::UseDrawingBuffer();
 
-    shipSelectIsBeforeGame = 1;
-    currentMode = BriefingScreenMode;
-    requestedMode = ShipSelectScreenMode;
-    const std::vector<uint8_t> before = RunFrames(90);
+    loop.shipSelectIsBeforeGame = 1;
+    loop.currentMode = BriefingScreenMode;
+    loop.requestedMode = ShipSelectScreenMode;
+    const std::vector<uint8_t> before = RunFrames(loop, 90);
     EXPECT_TRUE(GLCanvas::WritePNG("hangar-before-game.png", before, kWidth, kHeight));
     ASSERT_NE(world.playerAircraftList.controlledAircraft, nullptr);
     EXPECT_STREQ(world.playerAircraftList.controlledAircraft->properties.name1, "Bison");
@@ -107,11 +108,11 @@ TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
     EXPECT_GT(YellowPixels(before, largeX + 100, largeY - 60, largeX + 300, largeY + 60), 50) << "the values";
 
     // Between levels: the level drawn close behind the veil, the menu background over it.
-    ResetGameModes();
-    shipSelectIsBeforeGame = 0;
-    currentMode = GameScreenMode;
-    requestedMode = ShipSelectScreenMode;
-    const std::vector<uint8_t> between = RunFrames(80);
+    ResetGameModes(loop);
+    loop.shipSelectIsBeforeGame = 0;
+    loop.currentMode = GameScreenMode;
+    loop.requestedMode = ShipSelectScreenMode;
+    const std::vector<uint8_t> between = RunFrames(loop, 80);
     EXPECT_TRUE(GLCanvas::WritePNG("hangar-between-levels.png", between, kWidth, kHeight));
     EXPECT_DOUBLE_EQ(shipSelectState.fadeTranslucency, 0.75);
     EXPECT_GT(YellowPixels(between, 200, 20, 824, 56), 100) << "the information line";
@@ -123,7 +124,7 @@ TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
         faders->Update();
     }
     platform::SetClockOverride(nullptr);
-    ResetGameModes();
+    ResetGameModes(loop);
     glBuffer.initialized = 0;
     world.start.worldStartClock = -1.0;
     world.start.worldRandomSeed = -1;

@@ -81,6 +81,8 @@ PlayerAircraftPropertiesResource Record(uint32_t price, int number)
 class ShipSelectScreenTest : public DialogTestFixture
 {
 protected:
+    // The mode loop the screens under test run in.
+    ModeLoop loop;
     void SetUp() override
     {
         DialogTestFixture::SetUp();
@@ -97,7 +99,7 @@ protected:
                      world.viewTransform.shipTargetX, world.viewTransform.shipTargetY,
                      world.viewTransform.shipTargetDisplayX, world.viewTransform.shipTargetDisplayY,
                      world.tables->records.aircraftProgression);
-        ResetGameModes();
+        ResetGameModes(loop);
         world.control.money = 0;
         world.control.levelIndex = 0;
         world.control.score = 0;
@@ -121,7 +123,7 @@ protected:
         videoTimer.ResetTiming(videoTimerRealTime);
         world.timer.ResetTiming(videoTimerRealTime);
         programQuitting = 0;
-        ResetGameModes();
+        ResetGameModes(loop);
         progression.reset();
         if (pool != nullptr)
             pool->Clear();
@@ -201,40 +203,40 @@ protected:
     }
 
     // Switches to the hangar as the mode loop does.
-    static void Enter(bool beforeGame)
+    void Enter(bool beforeGame)
     {
-        currentMode = beforeGame ? BriefingScreenMode : GameScreenMode;
-        requestedMode = ShipSelectScreenMode;
-        shipSelectIsBeforeGame = beforeGame ? 1 : 0;
-        GameLoop(world);
-        ASSERT_EQ(currentMode, ShipSelectScreenMode);
+        loop.currentMode = beforeGame ? BriefingScreenMode : GameScreenMode;
+        loop.requestedMode = ShipSelectScreenMode;
+        loop.shipSelectIsBeforeGame = beforeGame ? 1 : 0;
+        GameLoop(loop, world);
+        ASSERT_EQ(loop.currentMode, ShipSelectScreenMode);
     }
     // One frame of the screen, as the loop runs it while it stays current.
-    static void Fire()
+    void Fire()
     {
         testClock += 0.02;
         videoTimer.TimeFrame();
         world.timer.TimeFrame();
-        ShipSelectScreen(world);
+        ShipSelectScreen(loop, world);
     }
     // Fires until the screen asks for another mode (at most `limit` frames).
-    static int FireUntilLeaving(int limit = 1000)
+    int FireUntilLeaving(int limit = 1000)
     {
         int frames = 0;
-        while (requestedMode == ShipSelectScreenMode && frames < limit)
+        while (loop.requestedMode == ShipSelectScreenMode && frames < limit)
         {
             Fire();
             ++frames;
         }
         return frames;
     }
-    static void MouseAt(double x, double y)
+    void MouseAt(double x, double y)
     {
         MouseMove(static_cast<int>(x), static_cast<int>(kHeight - y));
         Fire();
     }
     // A press and release at the pointer's place, stamped with the clock.
-    static void Click(double x, double y)
+    void Click(double x, double y)
     {
         MEventStructure press{};
         press.eventType = eventMouseDown;
@@ -402,7 +404,7 @@ TEST_F(ShipSelectScreenTest, AFirstAircraftIsBoughtOnlyWhenTheMoneyPaysForIt)
             MouseUp(x, y);
             Fire();
             FireUntilLeaving();
-            EXPECT_EQ(requestedMode, GameScreenMode);
+            EXPECT_EQ(loop.requestedMode, GameScreenMode);
         }
         TearDown();
         SetUp();
@@ -555,13 +557,13 @@ TEST_F(ShipSelectScreenTest, TheFlyButtonReturnOrADoubleClickDepart)
         {
             EXPECT_GE(s.screenAfterMode, 1);
             FireUntilLeaving();
-            EXPECT_EQ(requestedMode, GameScreenMode);
+            EXPECT_EQ(loop.requestedMode, GameScreenMode);
         }
         else
         {
             EXPECT_EQ(s.screenAfterMode, 0);
             Fire();
-            EXPECT_EQ(requestedMode, ShipSelectScreenMode);
+            EXPECT_EQ(loop.requestedMode, ShipSelectScreenMode);
         }
         EXPECT_EQ(world.playerAircraftList.controlledAircraft, aircraft[0]);
         TearDown();
@@ -620,7 +622,7 @@ TEST_F(ShipSelectScreenTest, LeavingForTheGameInBothSettingsOrForTheQuit)
         Key(kReturnKey);
         Fire();
         FireUntilLeaving();
-        EXPECT_EQ(requestedMode, GameScreenMode);
+        EXPECT_EQ(loop.requestedMode, GameScreenMode);
         EXPECT_EQ(world.playerAircraftList.controlledAircraft->x, 0.0);
         EXPECT_EQ(world.playerAircraftList.controlledAircraft->y, 0.0);
         EXPECT_EQ(world.viewTransform.shipTargetDisplayX, kWidth / 2.0);
@@ -648,13 +650,13 @@ TEST_F(ShipSelectScreenTest, LeavingForTheGameInBothSettingsOrForTheQuit)
         Key(kReturnKey);
         Fire();
         double leaveStart = 0.0;
-        while (requestedMode == ShipSelectScreenMode && videoTimer.clock < 1100.0)
+        while (loop.requestedMode == ShipSelectScreenMode && videoTimer.clock < 1100.0)
         {
             Fire();
             if (leaveStart == 0.0 && s.lighteningScreen != 0)
                 leaveStart = videoTimer.clock;
         }
-        EXPECT_EQ(requestedMode, GameScreenMode);
+        EXPECT_EQ(loop.requestedMode, GameScreenMode);
         EXPECT_GT(leaveStart, 0.0);
         EXPECT_GE(videoTimer.clock - leaveStart, s.fadeTime - 0.03);
         EXPECT_DOUBLE_EQ(s.fadeTranslucency, 0.0);
@@ -672,7 +674,7 @@ TEST_F(ShipSelectScreenTest, LeavingForTheGameInBothSettingsOrForTheQuit)
         Enter(true);
         programQuitting = 1;
         FireUntilLeaving();
-        EXPECT_EQ(requestedMode, ExitRequestMode);
+        EXPECT_EQ(loop.requestedMode, ExitRequestMode);
     }
 }
 

@@ -30,6 +30,8 @@ namespace {
 class ActivationTest : public ::testing::TestWithParam<bool>
 {
 protected:
+    // The program's mode loop as the event handlers are given it.
+    ModeLoop loop;
     void SetUp() override
     {
         // The driver stays loaded, so the leak check can name its own allocations.
@@ -48,12 +50,13 @@ protected:
         control->runInWindow = GetParam() ? 1 : 0;
         ASSERT_TRUE(control->FinalizeSettings());
         ASSERT_TRUE(control->EnterGameDisplayMode());
-        platform::SetApplicationEventHandler(&MainEventHandler, &world);
+        loop.world = &world;
+        platform::SetApplicationEventHandler(&MainEventHandler, &loop);
         // What the platform said while the window came up is not under test.
         platform::DispatchPendingEvents();
         programQuitting = 0;
         programInitialized = 1;
-        ASSERT_TRUE(StartGameTimer(world));
+        ASSERT_TRUE(StartGameTimer(loop, world));
     }
     void TearDown() override
     {
@@ -134,7 +137,7 @@ TEST_P(ActivationTest, CtrlQAndClosingTheWindowEndThroughTheQuitPath)
         programQuitting = 0;
         if (!platform::IsEventLoopTimerInstalled())
         {
-            ASSERT_TRUE(StartGameTimer(world));
+            ASSERT_TRUE(StartGameTimer(loop, world));
         }
         LogCapture log;
         if (ctrlQ)

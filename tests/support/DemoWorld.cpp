@@ -36,6 +36,7 @@
 #include "ScenarioRecords.h"
 #include "SoundEffects.h"
 #include "SoundLoops.h"
+#include "GameLoop.h"
 #include "World.h"
 
 namespace demo_world {
@@ -48,9 +49,15 @@ bool interfaceReady = false;
 
 } // namespace
 
+ModeLoop& ProgramLoop()
+{
+    static ModeLoop loop;
+    return loop;
+}
+
 bool ProgramGlobals()
 {
-    static const bool globals = InitializeGlobals(world);
+    static const bool globals = InitializeGlobals(ProgramLoop(), world);
     return globals;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 class Projectile;
+struct ModeLoop;
 
 namespace demo_world {
 
@@ -16,6 +17,9 @@ namespace demo_world {
 // them once (a second start-up of them is refused): every test program's
 // suites share this one.
 bool ProgramGlobals();
+// The mode loop the start-up's global objects were given (the load screen
+// draws the frames between a load's records in it), as the program's one.
+ModeLoop& ProgramLoop();
 // Loads the demo scenario from "Orvex Saltra Data" (once, and again when
 // another suite unloaded it or when it was loaded without the drawing context
 // now current); false when it cannot. With `interface`, first what the

@@ -30,7 +30,7 @@ void Lend(World& w)
 {
     w.layers.airBarrierLayer.airBarrierList = &w.airBarrierList;
     w.airBarrierList.enemyAircraftList = &w.enemyAircraftList;
-    w.airBarrierList.carrier = &w.carrier;
+    w.airBarrierList.carrier = CarrierFactsOf(w.carrier);
     w.airBarrierList.playerAircraftList = &w.playerAircraftList;
     w.airBarrierList.effects = &w.effects;
 }

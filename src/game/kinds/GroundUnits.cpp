@@ -28,7 +28,7 @@ void Lend(World& w)
 {
     w.layers.groundUnitLayer.groundUnitList = &w.groundUnitList;
     w.groundUnitList.enemyAircraftList = &w.enemyAircraftList;
-    w.groundUnitList.carrier = &w.carrier;
+    w.groundUnitList.carrier = CarrierFactsOf(w.carrier);
     w.groundUnitList.playerAircraftList = &w.playerAircraftList;
     w.groundUnitList.effects = &w.effects;
 }

@@ -1,5 +1,4 @@
 #include "GameControl.h"
-#include "World.h"
 
 #include <cstring>
 

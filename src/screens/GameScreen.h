@@ -14,13 +14,14 @@
 #pragma once
 
 struct World;
+struct ModeLoop;
 
 #include <cstdint>
 
 struct World;
 
-void GameScreenStart(World& w);
-void GameScreen(World& w);
+void GameScreenStart(ModeLoop& loop, World& w);
+void GameScreen(ModeLoop& loop, World& w);
 // Ends the running game: game control, aircraft progression, real-time video timer, EndGame.
 void GameScreenEnd(World& w);
 // End-of-game hook; does nothing.
@@ -31,4 +32,4 @@ void EndGame();
 // program's quit and what the in-game dialog (run here, once a step) did;
 // after it the screen serves the step's requests to quit or abandon the game
 // (the closing fade, the end of the game, the mode asked of the loop).
-int32_t RunDueWorldSteps(World& w);
+int32_t RunDueWorldSteps(ModeLoop& loop, World& w);

@@ -42,23 +42,6 @@
 #include "VideoTimer.h"
 #include "World.h"
 
-ShellServices shellServices;
-
-GameMode currentMode = QuitMode;
-GameMode requestedMode = MainScreenMode;
-GameMode comingMode = MainScreenMode;
-GameMode savedMode = MainScreenMode;
-GameMode previousMode = QuitMode;
-GameMode modeBeforeAlert = QuitMode;
-GameMode afterMovieMode = MainScreenMode;
-int32_t progressWaitPoint = 0;
-
-int32_t isFading = 0;
-int32_t shipSelectIsBeforeGame = 0;
-int32_t startFromCachedGame = 0;
-int32_t startFromSavedGame = 0;
-int32_t submitGameScore = 0;
-int32_t playerJustWonGame = 0;
 const char* const kLevelStartFailedText = "The level could not be set up. The game cannot start.";
 
 namespace {
@@ -103,10 +86,6 @@ const GameModeScreen kModeScreens[] = {
     {ProgressMode, kProgressDialogID, nullptr, &Progress, "ProgressMode"},
 };
 
-bool startUpMovieChecked = false;
-// When the frame being run began (the pacer counts from it).
-double frameStart = 0.0;
-
 // The program's clock always measures the frames; the world's moves by the
 // world step's time in a game and by the frames outside one.
 void ResetVideoTimerFor(World& w, GameMode mode)
@@ -125,20 +104,20 @@ void UpdateMusic()
         Music::music->Update();
 }
 
-void RunModeFrame(World& w)
+void RunModeFrame(ModeLoop& loop, World& w)
 {
-    const GameModeScreen* screen = FindGameModeScreen(currentMode);
+    const GameModeScreen* screen = FindGameModeScreen(loop.currentMode);
     if (screen == nullptr || screen->frame == nullptr)
         return;
-    screen->frame(w);
+    screen->frame(loop, w);
     // A cancel is answered at once, not after the overlay's first second.
-    if (currentMode == ProgressMode && requestedMode == ProgressMode &&
-        (ProgressCancelRequested() || CalendarSeconds() > progressWaitPoint))
+    if (loop.currentMode == ProgressMode && loop.requestedMode == ProgressMode &&
+        (ProgressCancelRequested() || CalendarSeconds(loop) > loop.progressWaitPoint))
     {
-        if (previousMode == PilotsScreenMode)
-            PilotsScreenPollProgress(w);
-        else if (previousMode == ScoresScreenMode)
-            ScoresScreenPollProgress(w);
+        if (loop.previousMode == PilotsScreenMode)
+            PilotsScreenPollProgress(loop, w);
+        else if (loop.previousMode == ScoresScreenMode)
+            ScoresScreenPollProgress(loop, w);
     }
 }
 
@@ -155,98 +134,92 @@ void StartOpeningTransition(World& w)
     w.effects.faders->StartMassFadeOut();
 }
 
-void SwitchMode(World& w)
+void SwitchMode(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
-    const GameMode leaving = currentMode;
-    ResetVideoTimerFor(w, requestedMode);
+    const GameMode leaving = loop.currentMode;
+    ResetVideoTimerFor(w, loop.requestedMode);
     if (leaving == GameScreenMode || leaving == BriefingScreenMode)
         ResetViewToWholeDisplay(w);
 
-    if (requestedMode == NextStageWithMovieMode)
+    if (loop.requestedMode == NextStageWithMovieMode)
     {
         GameControl* control = &w.control;
         if (control->endMovieName[0] != '\0' &&
-            MovieScreenSetUp(control->endMovieName, NextStageMode))
+            MovieScreenSetUp(loop, control->endMovieName, NextStageMode))
         {
-            requestedMode = MovieScreenMode;
+            loop.requestedMode = MovieScreenMode;
         }
         else
         {
-            SetUpNextGameStage(w, 0);
-            requestedMode = comingMode;
+            SetUpNextGameStage(loop, w, 0);
+            loop.requestedMode = loop.comingMode;
         }
     }
-    else if (requestedMode == NextStageMode)
+    else if (loop.requestedMode == NextStageMode)
     {
-        SetUpNextGameStage(w, 0);
-        requestedMode = comingMode;
+        SetUpNextGameStage(loop, w, 0);
+        loop.requestedMode = loop.comingMode;
     }
 
-    const GameModeScreen* screen = FindGameModeScreen(requestedMode);
-    LOG_FORMAT("Switching from mode %d to mode %d (%s).", static_cast<int>(leaving), static_cast<int>(requestedMode),
+    const GameModeScreen* screen = FindGameModeScreen(loop.requestedMode);
+    LOG_FORMAT("Switching from mode %d to mode %d (%s).", static_cast<int>(leaving), static_cast<int>(loop.requestedMode),
                screen != nullptr ? screen->name : "not a mode");
-    if (requestedMode == QuitMode || requestedMode == ExitRequestMode)
+    if (loop.requestedMode == QuitMode || loop.requestedMode == ExitRequestMode)
     {
         StopGameTimer();
         LOG_MESSAGE("Leaving the event loop for the quit mode.");
         platform::QuitApplicationEventLoop();
-        currentMode = requestedMode;
+        loop.currentMode = loop.requestedMode;
         return;
     }
-    if (screen == nullptr || requestedMode == AlertMode || requestedMode == ProgressMode)
+    if (screen == nullptr || loop.requestedMode == AlertMode || loop.requestedMode == ProgressMode)
     {
         // The overlays were set up by the call that raised them; a number
         // outside the table only becomes current and then does nothing.
-        currentMode = requestedMode;
+        loop.currentMode = loop.requestedMode;
         return;
     }
 
     InitializeDialogControls(screen->dialogID);
-    if (requestedMode == ScoresScreenMode)
+    if (loop.requestedMode == ScoresScreenMode)
     {
         // An overlay its start function raises records the scores screen as its opener.
-        currentMode = ScoresScreenMode;
+        loop.currentMode = ScoresScreenMode;
     }
     if (screen->start != nullptr)
-        screen->start(w);
-    if (requestedMode == GameScreenMode)
+        screen->start(loop, w);
+    if (loop.requestedMode == GameScreenMode)
     {
-        if (!(leaving == ShipSelectScreenMode && shipSelectIsBeforeGame != 1))
+        if (!(leaving == ShipSelectScreenMode && loop.shipSelectIsBeforeGame != 1))
             StartOpeningTransition(w);
-        shipSelectIsBeforeGame = 0;
+        loop.shipSelectIsBeforeGame = 0;
     }
-    else if (requestedMode == ShipSelectScreenMode)
+    else if (loop.requestedMode == ShipSelectScreenMode)
     {
-        if (shipSelectIsBeforeGame == 1)
+        if (loop.shipSelectIsBeforeGame == 1)
             StartOpeningTransition(w);
     }
     else
     {
         StartOpeningTransition(w);
     }
-    currentMode = requestedMode;
+    loop.currentMode = loop.requestedMode;
 }
 
 } // namespace
 
-FramePacer gameLoopFramePacer;
-
-namespace {
-CalendarClock calendarClockOverride = nullptr;
-} // namespace
-
-int32_t CalendarSeconds()
+int32_t CalendarSeconds(const ModeLoop& loop)
 {
-    if (calendarClockOverride != nullptr)
-        return calendarClockOverride();
+    if (loop.calendarClock != nullptr)
+        return loop.calendarClock();
     using namespace std::chrono;
     return static_cast<int32_t>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
 
-void SetCalendarClockOverride(CalendarClock clock)
+void SetCalendarClockOverride(ModeLoop& loop, CalendarClock clock)
 {
-    calendarClockOverride = clock;
+    loop.calendarClock = clock;
 }
 
 const GameModeScreen* FindGameModeScreen(GameMode mode)
@@ -257,7 +230,7 @@ const GameModeScreen* FindGameModeScreen(GameMode mode)
     return nullptr;
 }
 
-bool StartGameTimer(World& w)
+bool StartGameTimer(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
     if (platform::IsEventLoopTimerInstalled())
@@ -266,13 +239,14 @@ bool StartGameTimer(World& w)
         TRACE_FAILURE();
         return false;
     }
-    ResetVideoTimerFor(w, currentMode);
+    loop.world = &w;
+    ResetVideoTimerFor(w, loop.currentMode);
     if (MEventQueue::eventQueue != nullptr)
         MEventQueue::eventQueue->StartEventQueue();
-    gameLoopFramePacer.Reset();
+    loop.framePacer.Reset();
     if (GLBuffer::glBuffer != nullptr)
-        gameLoopFramePacer.SetRefreshRate(GLBuffer::glBuffer->displayRefreshRate);
-    if (!platform::InstallEventLoopTimer(kTimerInterval, &GameLoopTimer, &w))
+        loop.framePacer.SetRefreshRate(GLBuffer::glBuffer->displayRefreshRate);
+    if (!platform::InstallEventLoopTimer(kTimerInterval, &GameLoopTimer, &loop))
     {
         LOG_FORMAT("Got error %d installing the game window timer.", -1);
         TRACE_FAILURE();
@@ -280,11 +254,11 @@ bool StartGameTimer(World& w)
     }
     if (Music::music != nullptr)
         Music::music->RestartSong();
-    if (!startUpMovieChecked && currentMode == QuitMode && requestedMode == MainScreenMode)
+    if (!loop.startUpMovieChecked && loop.currentMode == QuitMode && loop.requestedMode == MainScreenMode)
     {
-        startUpMovieChecked = true;
-        if (MovieScreenSetUp("Startup.mov", MainScreenMode))
-            requestedMode = MovieScreenMode;
+        loop.startUpMovieChecked = true;
+        if (MovieScreenSetUp(loop, "Startup.mov", MainScreenMode))
+            loop.requestedMode = MovieScreenMode;
     }
     return true;
 }
@@ -301,10 +275,11 @@ bool StopGameTimer()
 
 void GameLoopTimer(void* userData)
 {
-    GameLoop(*static_cast<World*>(userData));
+    ModeLoop& loop = *static_cast<ModeLoop*>(userData);
+    GameLoop(loop, *loop.world);
 }
 
-void GameLoop(World& w)
+void GameLoop(ModeLoop& loop, World& w)
 {
     // Every screen moves (the menu background is animated), so a frame is
     // drawn on every fire the pacer allows: a driver that does not wait in
@@ -312,27 +287,27 @@ void GameLoop(World& w)
     // is held back does nothing at all, so that the frame time the video
     // timer measures is the time between the frames the screens run.
     const double now = platform::CurrentSeconds();
-    const bool switching = requestedMode != currentMode;
-    if (!switching && !gameLoopFramePacer.ShouldDraw(now, true, platform::PlatformEventsReceived()))
+    const bool switching = loop.requestedMode != loop.currentMode;
+    if (!switching && !loop.framePacer.ShouldDraw(now, true, platform::PlatformEventsReceived()))
     {
         // Nothing is due before the next frame: sleep until then (or an event).
-        platform::PostponeEventLoopTimer(gameLoopFramePacer.NextFrameTime());
+        platform::PostponeEventLoopTimer(loop.framePacer.NextFrameTime());
         return;
     }
     // Runs every frame: traced only when it switches.
     if (VideoTimer::videoTimer != nullptr)
         VideoTimer::videoTimer->TimeFrame();
-    if (currentMode != GameScreenMode)
+    if (loop.currentMode != GameScreenMode)
     {
         w.timer.TimeFrame();
         UpdateMusic();
     }
     if (switching)
     {
-        SwitchMode(w);
+        SwitchMode(loop, w);
         return;
     }
-    if (currentMode == QuitMode || currentMode == ExitRequestMode)
+    if (loop.currentMode == QuitMode || loop.currentMode == ExitRequestMode)
     {
         // The quit modes have no screen: an event loop run again after the
         // quit (its timer started anew) ends at once, as the switch did.
@@ -342,45 +317,45 @@ void GameLoop(World& w)
         platform::QuitApplicationEventLoop();
         return;
     }
-    frameStart = now;
-    RunModeFrame(w);
+    loop.frameStart = now;
+    RunModeFrame(loop, w);
     // A frame was run: the next pass is due with the next frame, not with the
     // loop's interval (unless the frame asked for a switch, done at once). A
     // hidden or minimised window was drawn nothing: the world and the music
     // still move, once a display refresh.
-    if (requestedMode == currentMode)
+    if (loop.requestedMode == loop.currentMode)
     {
         const GLBuffer* buffer = GLBuffer::glBuffer;
         if (buffer != nullptr && buffer->initialized != 0 && buffer->context.IsObscured())
-            platform::PostponeEventLoopTimer(now + gameLoopFramePacer.RefreshPeriod());
+            platform::PostponeEventLoopTimer(now + loop.framePacer.RefreshPeriod());
         else
-            platform::PostponeEventLoopTimer(gameLoopFramePacer.NextFrameTime());
+            platform::PostponeEventLoopTimer(loop.framePacer.NextFrameTime());
     }
 }
 
-void ScreenFrameSwapped(double swapStart, double swapEnd)
+void ScreenFrameSwapped(ModeLoop& loop, double swapStart, double swapEnd)
 {
-    gameLoopFramePacer.FrameDrawn(true, platform::PlatformEventsReceived(), frameStart, swapStart, swapEnd);
+    loop.framePacer.FrameDrawn(true, platform::PlatformEventsReceived(), loop.frameStart, swapStart, swapEnd);
 }
 
-void SetUpNextGameStage(World& w, int32_t levelIndex)
+void SetUpNextGameStage(ModeLoop& loop, World& w, int32_t levelIndex)
 {
     TRACE_FUNCTION();
     GameControl* control = &w.control;
     if (control->gameActive == 0)
     {
         NewGameRequest request;
-        request.levelIndex = startFromCachedGame == 1 ? CachedGameLevelIndex(w) : levelIndex;
-        request.resume = startFromSavedGame != 0;
+        request.levelIndex = loop.startFromCachedGame == 1 ? CachedGameLevelIndex(w) : levelIndex;
+        request.resume = loop.startFromSavedGame != 0;
         const bool begun = BeginNewGame(w, request);
         // The request is served, whether or not the game could begin.
-        startFromCachedGame = 0;
-        startFromSavedGame = 0;
+        loop.startFromCachedGame = 0;
+        loop.startFromSavedGame = 0;
         if (!begun)
         {
             // A game whose first level cannot be set up is not played.
-            comingMode = MainScreenMode;
-            DisplayAlert(kLevelStartFailedText);
+            loop.comingMode = MainScreenMode;
+            DisplayAlert(loop, kLevelStartFailedText);
             return;
         }
     }
@@ -389,29 +364,29 @@ void SetUpNextGameStage(World& w, int32_t levelIndex)
         BeginNextLevel(w);
     }
     if (control->introMovieName[0] != '\0' &&
-        MovieScreenSetUp(control->introMovieName, BriefingScreenMode))
-        comingMode = MovieScreenMode;
+        MovieScreenSetUp(loop, control->introMovieName, BriefingScreenMode))
+        loop.comingMode = MovieScreenMode;
     else
-        comingMode = BriefingScreenMode;
-    startFromSavedGame = 0;
+        loop.comingMode = BriefingScreenMode;
+    loop.startFromSavedGame = 0;
 }
 
-void ResetGameModes()
+void ResetGameModes(ModeLoop& loop)
 {
-    currentMode = QuitMode;
-    requestedMode = MainScreenMode;
-    comingMode = MainScreenMode;
-    savedMode = MainScreenMode;
-    previousMode = QuitMode;
-    modeBeforeAlert = QuitMode;
-    afterMovieMode = MainScreenMode;
-    progressWaitPoint = 0;
-    isFading = 0;
-    shipSelectIsBeforeGame = 0;
-    startFromCachedGame = 0;
-    startFromSavedGame = 0;
-    submitGameScore = 0;
-    playerJustWonGame = 0;
-    startUpMovieChecked = false;
-    gameLoopFramePacer.Reset();
+    loop.currentMode = QuitMode;
+    loop.requestedMode = MainScreenMode;
+    loop.comingMode = MainScreenMode;
+    loop.savedMode = MainScreenMode;
+    loop.previousMode = QuitMode;
+    loop.modeBeforeAlert = QuitMode;
+    loop.afterMovieMode = MainScreenMode;
+    loop.progressWaitPoint = 0;
+    loop.isFading = 0;
+    loop.shipSelectIsBeforeGame = 0;
+    loop.startFromCachedGame = 0;
+    loop.startFromSavedGame = 0;
+    loop.submitGameScore = 0;
+    loop.playerJustWonGame = 0;
+    loop.startUpMovieChecked = false;
+    loop.framePacer.Reset();
 }

@@ -72,11 +72,11 @@ double GameClock(const World& w)
 }
 
 // Case 1 of leaving: the closing fade is done; hand over to comingMode.
-void FinishLeaving(World& w)
+void FinishLeaving(ModeLoop& loop, World& w)
 {
     w.viewTransform.SetVisibleArea(static_cast<double>(displayAreaWidth), static_cast<double>(displayAreaHeight));
-    requestedMode = comingMode;
-    if (TrackPlaying() && comingMode != ShipSelectScreenMode)
+    loop.requestedMode = loop.comingMode;
+    if (TrackPlaying() && loop.comingMode != ShipSelectScreenMode)
         MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
     if (SoundLoops::soundLoops != nullptr)
     {
@@ -86,7 +86,7 @@ void FinishLeaving(World& w)
     if (SoundEffects::soundEffects != nullptr)
         SoundEffects::soundEffects->Silence();
     w.carried.gamePauseTime = GameClock(w);
-    if (requestedMode == ExitRequestMode)
+    if (loop.requestedMode == ExitRequestMode)
         ShowMouseInFullScreen();
 }
 
@@ -96,13 +96,13 @@ void SwitchSongToWinCategory()
         Music::music->FadeOutAndRestart(musicSongWin);
 }
 
-void LeaveOrStay(World& w)
+void LeaveOrStay(ModeLoop& loop, World& w)
 {
     GameControl* control = &w.control;
-    if (isFading == 1)
+    if (loop.isFading == 1)
     {
         if (DoneFading(w))
-            FinishLeaving(w);
+            FinishLeaving(loop, w);
         return;
     }
     if (control->gameOver != 0)
@@ -114,27 +114,27 @@ void LeaveOrStay(World& w)
         }
         ShowMouseInFullScreen();
         GameScreenEnd(w);
-        comingMode = ScoresScreenMode;
-        submitGameScore = shellServices.anyCheatUsed != nullptr && shellServices.anyCheatUsed() ? 0 : 1;
+        loop.comingMode = ScoresScreenMode;
+        loop.submitGameScore = shellServices.anyCheatUsed != nullptr && shellServices.anyCheatUsed() ? 0 : 1;
         SwitchSongToWinCategory();
         FadeOutTrack();
         StartClosingFade(w);
-        isFading = 1;
+        loop.isFading = 1;
     }
     else if (w.requests.restartGameWhenStartingLevel == 1)
     {
         ShowMouseInFullScreen();
-        comingMode = ShipSelectScreenMode;
+        loop.comingMode = ShipSelectScreenMode;
         FadeDrones();
-        isFading = 1;
+        loop.isFading = 1;
     }
     else if (w.requests.restartGameWhenPausingGame == 1)
     {
         ShowMouseInFullScreen();
-        comingMode = PausedScreenMode;
+        loop.comingMode = PausedScreenMode;
         FadeDrones();
         StartClosingFade(w);
-        isFading = 1;
+        loop.isFading = 1;
     }
     else if (w.requests.startNextLevel == 1)
     {
@@ -147,21 +147,21 @@ void LeaveOrStay(World& w)
         {
             GameScreenEnd(w);
             if (control->endMovieName[0] != '\0' &&
-                MovieScreenSetUp(control->endMovieName, WinScreenMode))
-                requestedMode = MovieScreenMode;
+                MovieScreenSetUp(loop, control->endMovieName, WinScreenMode))
+                loop.requestedMode = MovieScreenMode;
             else
-                comingMode = WinScreenMode;
+                loop.comingMode = WinScreenMode;
             SwitchSongToWinCategory();
-            playerJustWonGame = 1;
+            loop.playerJustWonGame = 1;
         }
         else
         {
-            comingMode = NextStageWithMovieMode;
+            loop.comingMode = NextStageWithMovieMode;
             if (Music::music != nullptr)
                 Music::music->FadeOutSong();
         }
         StartClosingFade(w);
-        isFading = 1;
+        loop.isFading = 1;
     }
 }
 
@@ -195,37 +195,37 @@ bool LevelUsesMusicTracks(const World& w)
 // menu; once the closing fade of any leaving is done, the loop is asked for
 // the mode. The screen clears both requests: a quit is asked again on every
 // step while the program quits.
-void ServeLeaveRequests(World& w)
+void ServeLeaveRequests(ModeLoop& loop, World& w)
 {
-    if (w.requests.quitGame == 1 && isFading == 0)
+    if (w.requests.quitGame == 1 && loop.isFading == 0)
     {
         StartClosingFade(w);
-        isFading = 1;
+        loop.isFading = 1;
         GameScreenEnd(w);
         if (LevelUsesMusicTracks(w) && MusicTrackPlayer::musicTrackPlayer != nullptr)
             MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
         else if (Music::music != nullptr)
             Music::music->FadeOutSong();
-        comingMode = ExitRequestMode;
+        loop.comingMode = ExitRequestMode;
     }
-    if (isFading == 1)
+    if (loop.isFading == 1)
     {
         if (DoneFading(w))
         {
             ResetViewToDisplay(w);
-            requestedMode = comingMode;
+            loop.requestedMode = loop.comingMode;
         }
     }
     else if (w.requests.abandonGame == 1)
     {
-        comingMode = MainScreenMode;
+        loop.comingMode = MainScreenMode;
         GameScreenEnd(w);
         if (LevelUsesMusicTracks(w) && MusicTrackPlayer::musicTrackPlayer != nullptr)
             MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
         if (Music::music != nullptr)
             Music::music->FadeOutAndRestart(0);
         StartClosingFade(w);
-        isFading = 1;
+        loop.isFading = 1;
     }
     w.requests.quitGame = 0;
     w.requests.abandonGame = 0;
@@ -233,14 +233,14 @@ void ServeLeaveRequests(World& w)
 
 } // namespace
 
-int32_t RunDueWorldSteps(World& w)
+int32_t RunDueWorldSteps(ModeLoop& loop, World& w)
 {
     int32_t steps = 0;
     // A comparison with a value that is not a number counts as "less": no step.
     while (VideoTimer::GetCurrentTime() >= w.pace.lastUpdateTime)
     {
         WorldStep(w, InGameInput(w), kWorldStep);
-        ServeLeaveRequests(w);
+        ServeLeaveRequests(loop, w);
         DriveWorldSounds(w);
         steps++;
         w.pace.lastUpdateTime += kWorldStep;
@@ -254,12 +254,12 @@ int32_t RunDueWorldSteps(World& w)
     return steps;
 }
 
-void GameScreenStart(World& w)
+void GameScreenStart(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
     // In the game the sounds keep the game's time.
     const WorldSoundClock soundClock(w);
-    isFading = 0;
+    loop.isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->active = 0;
     if (FullScreen() && shellServices.hideMouse != nullptr)
@@ -277,15 +277,15 @@ void GameScreenStart(World& w)
     else
         TakeOffAfterLanding(w.carrier);
     w.requests.restartGameWhenPausingGame = 0;
-    playerJustWonGame = 0;
+    loop.playerJustWonGame = 0;
     w.requests.restartGameWhenStartingLevel = 0;
     w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
 }
 
-void GameScreen(World& w)
+void GameScreen(ModeLoop& loop, World& w)
 {
     const WorldSoundClock soundClock(w);
-    RunDueWorldSteps(w);
+    RunDueWorldSteps(loop, w);
     GLBuffer* buffer = GLBuffer::glBuffer;
     const bool drawing = buffer != nullptr && buffer->CanDraw();
     if (drawing)
@@ -295,9 +295,9 @@ void GameScreen(World& w)
     {
         const double swapStart = VideoTimer::GetCurrentTime();
         buffer->SwapBuffers();
-        ScreenFrameSwapped(swapStart, VideoTimer::GetCurrentTime());
+        ScreenFrameSwapped(loop, swapStart, VideoTimer::GetCurrentTime());
     }
-    LeaveOrStay(w);
+    LeaveOrStay(loop, w);
 }
 
 void GameScreenEnd(World& w)

@@ -15,7 +15,7 @@
 // the mode that raised them by writing both requestedMode and currentMode, so
 // the raising screen resumes without its start function.
 //
-// Everything here is main-thread state.
+// Everything here is main-thread state, held by one ModeLoop.
 #pragma once
 
 #include <cstdint>
@@ -58,34 +58,53 @@ enum GameMode : int32_t
     ProgressMode = 30,
 };
 
-// The mode whose per-frame function runs, the mode asked for, and the mode a
-// screen goes to after an intermediate step (its closing fade, a next-stage
-// request, the pilots screen).
-extern GameMode currentMode;   // initial QuitMode
-extern GameMode requestedMode; // initial MainScreenMode
-extern GameMode comingMode;    // initial MainScreenMode
-// The mode to continue with after the pilots screen.
-extern GameMode savedMode;
-// The mode that raised the progress overlay, and the one that raised the alert.
-extern GameMode previousMode;
-extern GameMode modeBeforeAlert;
-// The mode the movie screen asks for when its movie ends.
-extern GameMode afterMovieMode;
-// Whole seconds of the calendar clock; the progress overlay is polled once the
-// clock's seconds are above it.
-extern int32_t progressWaitPoint;
+// Whole seconds of the calendar clock, as a test may stand in for it.
+using CalendarClock = int32_t (*)();
 
-// The current screen has started its closing transition.
-extern int32_t isFading;
-// Set by the briefing when the ship selection comes between it and the game.
-extern int32_t shipSelectIsBeforeGame;
-// Set together by the screens that resume a game; read by SetUpNextGameStage.
-extern int32_t startFromCachedGame;
-extern int32_t startFromSavedGame;
-// Whether the scores screen may submit the finished game's score.
-extern int32_t submitGameScore;
-// Set when a campaign is won; cleared when the game screen or the main screen starts.
-extern int32_t playerJustWonGame;
+// The state of the loop of screens, made once by the program and handed to
+// every screen with the world the loop runs.
+struct ModeLoop
+{
+    // The mode whose per-frame function runs, the mode asked for, and the mode
+    // a screen goes to after an intermediate step (its closing fade, a
+    // next-stage request, the pilots screen).
+    GameMode currentMode = QuitMode;
+    GameMode requestedMode = MainScreenMode;
+    GameMode comingMode = MainScreenMode;
+    // The mode to continue with after the pilots screen.
+    GameMode savedMode = MainScreenMode;
+    // The mode that raised the progress overlay, and the one that raised the alert.
+    GameMode previousMode = QuitMode;
+    GameMode modeBeforeAlert = QuitMode;
+    // The mode the movie screen asks for when its movie ends.
+    GameMode afterMovieMode = MainScreenMode;
+    // Whole seconds of the calendar clock; the progress overlay is polled once
+    // the clock's seconds are above it.
+    int32_t progressWaitPoint = 0;
+
+    // The current screen has started its closing transition.
+    int32_t isFading = 0;
+    // Set by the briefing when the ship selection comes between it and the game.
+    int32_t shipSelectIsBeforeGame = 0;
+    // Set together by the screens that resume a game; read by SetUpNextGameStage.
+    int32_t startFromCachedGame = 0;
+    int32_t startFromSavedGame = 0;
+    // Whether the scores screen may submit the finished game's score.
+    int32_t submitGameScore = 0;
+    // Set when a campaign is won; cleared when the game screen or the main screen starts.
+    int32_t playerJustWonGame = 0;
+
+    // Paces the loop's fires by the frames the screens swapped.
+    FramePacer framePacer;
+    // When the frame being run began (the pacer counts from it).
+    double frameStart = 0.0;
+    // The start-up movie has been looked for.
+    bool startUpMovieChecked = false;
+    // Stands in for the calendar clock when set (a test's).
+    CalendarClock calendarClock = nullptr;
+    // The world the running timer hands to every screen (StartGameTimer's).
+    World* world = nullptr;
+};
 
 // One screen of the loop: its dialog (0: none), its start and per-frame
 // functions (none where the mode has no screen), both handed the world the
@@ -94,41 +113,39 @@ struct GameModeScreen
 {
     GameMode mode;
     int16_t dialogID;
-    void (*start)(World& w);
-    void (*frame)(World& w);
+    void (*start)(ModeLoop& loop, World& w);
+    void (*frame)(ModeLoop& loop, World& w);
     const char* name;
 };
 // The table entry of a mode, or none for a number outside the table.
 const GameModeScreen* FindGameModeScreen(GameMode mode);
 
-// The timer runs the loop on `w`, the program's world, which it hands to
+// The timer runs `loop` on `w`, the program's world, which it hands to
 // every screen.
-bool StartGameTimer(World& w);
+bool StartGameTimer(ModeLoop& loop, World& w);
 bool StopGameTimer();
-// The timer's callback; `userData` is the world StartGameTimer was given.
+// The timer's callback; `userData` is the loop StartGameTimer was given.
 void GameLoopTimer(void* userData);
-void GameLoop(World& w);
+void GameLoop(ModeLoop& loop, World& w);
 
 // Screens call this around their buffer swap, so that the loop can pace
 // frames of a driver that does not wait for the retrace in the swap.
-void ScreenFrameSwapped(double swapStart, double swapEnd);
-// Paces the loop's fires by the frames the screens swapped.
-extern FramePacer gameLoopFramePacer;
+void ScreenFrameSwapped(ModeLoop& loop, double swapStart, double swapEnd);
 
 // Starts a new game (at `levelIndex`, or from the cached or saved game the
 // start flags name) when none is active, else the next level; then sets
 // comingMode to the level's intro movie or to the briefing. A new game whose
 // level cannot be set up raises the alert with kLevelStartFailedText and sets
 // comingMode to the main screen.
-void SetUpNextGameStage(World& w, int32_t levelIndex);
+void SetUpNextGameStage(ModeLoop& loop, World& w, int32_t levelIndex);
 extern const char* const kLevelStartFailedText;
 
 // Whole seconds of the calendar clock (the progress overlay's poll timing).
-int32_t CalendarSeconds();
+int32_t CalendarSeconds(const ModeLoop& loop);
 // Test seam: makes CalendarSeconds answer `clock`; nullptr restores the real one.
-using CalendarClock = int32_t (*)();
-void SetCalendarClockOverride(CalendarClock clock);
+void SetCalendarClockOverride(ModeLoop& loop, CalendarClock clock);
 
-// Puts every mode global back to its value before the first fire and forgets
-// the start-up movie check (tests run the loop more than once per process).
-void ResetGameModes();
+// Puts every mode of `loop` back to its value before the first fire and
+// forgets the start-up movie check and the frames paced (tests run the loop
+// more than once per process).
+void ResetGameModes(ModeLoop& loop);
