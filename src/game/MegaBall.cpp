@@ -92,7 +92,7 @@ void AimBeam(World& w, int32_t b, double now, MegaBallTarget type, uint16_t unit
     w.megaBall.goodyMegaBallLastX[b] = w.megaBall.goodyMegaBallX;
     w.megaBall.goodyMegaBallLastY[b] = w.megaBall.goodyMegaBallY;
     w.megaBall.goodyMegaBallFraction[b] = 0.0;
-    PlaySpecialSound(w.megaBall.goodyMegaBallHasBeamSound, w.megaBall.goodyMegaBallBeamSoundIndex);
+    PlaySpecialSound(w, w.megaBall.goodyMegaBallHasBeamSound, w.megaBall.goodyMegaBallBeamSoundIndex);
 }
 
 // The craft of one pool (aircraft or helicopters) by their positions.
@@ -518,7 +518,7 @@ void UpdateSpecialMegaBall(World& w)
         // The beams simply vanish.
         w.megaBall.goodyMegaBallTimeRemaining = 0.0;
         w.specials.goodyMegaBallActive = 0;
-        PlaySpecialSound(w.megaBall.goodyMegaBallHasEndSound, w.megaBall.goodyMegaBallEndSoundIndex);
+        PlaySpecialSound(w, w.megaBall.goodyMegaBallHasEndSound, w.megaBall.goodyMegaBallEndSoundIndex);
         return;
     }
     const double now = Now(w);

@@ -254,6 +254,7 @@ void wire_kinds::GroundBosses(World& w)
 
 void wire_kinds::Carrier(World& w)
 {
+    w.carrier.tables = w.tables;
     w.carrier.collisions = &w.field;
     w.carrier.hud = &w.hud;
     w.carrier.Initialize();

@@ -560,7 +560,6 @@ bool InitializeGlobals(World& w)
     };
     snakeBossManager.Initialize();
     carrierManager.Initialize();
-    Carrier::tables = &worldTables;
     cloudManager.Initialize();
     playerAircraftManager.Initialize();
     enemyAircraftManager.Initialize();
@@ -569,8 +568,6 @@ bool InitializeGlobals(World& w)
     FormationDefinitions();
     enemyHelicopterManager.Initialize();
     turretManager.Initialize();
-    // The enemies' turrets turn at the difficulty's rate.
-    Turret::tables = &worldTables;
     tentacleManager.Initialize();
     groundUnitManager.Initialize();
     airBarrierManager.Initialize();
@@ -592,19 +589,13 @@ bool InitializeGlobals(World& w)
     stringLocalizer.Initialize();
     SetDisplayParameterDefaults();
 
-    // The program's world, then the managers that act on it: the explosions
-    // go off in its effects, the aircraft plan hands out its fleet, the saved
-    // games and score tables read its game (another world is lent them while
-    // it runs, WorldManagersLent).
+    // The program's world, then the managers that act on it: the saved games
+    // and score tables read its game. The explosions and the aircraft plan
+    // belong to no world: whoever calls them hands them the world's parts.
     WireWorld(w);
-    explosionManager.effects = &w.effects;
     explosionManager.Initialize(&worldTables.conversions);
     aircraftProgressionManager.allAircraftCheat = &general.allAircraftCheat;
-    aircraftProgressionManager.collisions = &w.field;
-    aircraftProgressionManager.gameControl = &w.control;
-    aircraftProgressionManager.playerAircraftList = &w.playerAircraftList;
-    aircraftProgressionManager.fleet = &w.fleet;
-    aircraftProgressionManager.Initialize();
+    aircraftProgressionManager.Initialize(WorldFleet(w));
 
     savedGameManager.settingsAccess = &PersistenceSettingsAccess(w);
     savedGameManager.goodyInventory = &w.inventory;
