@@ -53,8 +53,8 @@ bool SetUpWorld()
                                            .FrameRate(12)
                                            .Fill({200, 200, 200, 255})
                                            .Build();
-    // The explosions and the pieces start their particles and pieces in the world's pools.
-    explosionManager.effects = &world.effects;
+    // The explosions (handed the world's effects) and the pieces start their
+    // particles and pieces in the world's pools.
     world.effects.debris->effects = &world.effects;
     // The records they start from, through a table of the benchmark's own.
     static WorldTables tables;
@@ -153,7 +153,7 @@ void ExplosionStart(benchmark::State& state)
         EmptyPools();
         const uint64_t before = allocationCount.load(std::memory_order_relaxed);
         const auto start = std::chrono::steady_clock::now();
-        explosionManager.StartExplosion(0, nullptr, 512, 384, 20, 0, 0, 0);
+        explosionManager.StartExplosion(&world.effects, 0, nullptr, 512, 384, 20, 0, 0, 0);
         const auto end = std::chrono::steady_clock::now();
         allocations += allocationCount.load(std::memory_order_relaxed) - before;
         startUs.push_back(std::chrono::duration<double, std::micro>(end - start).count());

@@ -353,7 +353,8 @@ void AudioManager::PlaySound(uint32_t category, double* duration)
     // Type 1 plays at the voice setting; 0, 2 and any other type at the sound effects setting.
     const double volume = categories[category].type == 1 ? *volumes.voice : *volumes.soundEffects;
     if (soundEffects != nullptr)
-        soundEffects->PlayAudioResource(audio, soundEffectsPriorityHigh, volume, nullptr, 0.0, nullptr);
+        soundEffects->PlayAudioResource(soundEffects->program, audio, soundEffectsPriorityHigh, volume, nullptr, 0.0,
+                                        nullptr);
 }
 
 void AudioManager::SetCategoryActive(uint32_t category, bool on)
@@ -505,7 +506,7 @@ bool AudioManager::DeleteAudioResource(uint32_t resourceID, bool free)
         return false;
     // The channels play straight from the sound's buffer.
     if (free && soundEffects != nullptr)
-        soundEffects->Silence();
+        soundEffects->Silence(soundEffects->program);
     if (free)
         delete resources[index];
     std::move(resources + index + 1, resources + numberResources, resources + index);

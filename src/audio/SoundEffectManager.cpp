@@ -142,7 +142,7 @@ bool SoundEffectManager::DeleteResources(uint32_t firstID, uint32_t lastID)
     TRACE_FUNCTION();
     // The channels play straight from the records' samples.
     if (SoundEffects::soundEffects != nullptr)
-        SoundEffects::soundEffects->Silence();
+        SoundEffects::soundEffects->Silence(SoundEffects::soundEffects->program);
     ForgetHeaders();
     return ResourceManager::DeleteResources(firstID, lastID);
 }

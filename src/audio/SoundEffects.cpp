@@ -102,6 +102,7 @@ bool SoundEffects::Initialize(const SoundVolumeFactors& factors, platform::Mixer
     initialized = 1;
     valid = 1;
     localizationMode = 0;
+    program.clock = videoTimer;
     LOG_MESSAGE("SoundEffects object initialization was successful.");
     return true;
 }
@@ -129,9 +130,9 @@ bool SoundEffects::Playable() const
     return enabled != 0 && initialized != 0 && valid != 0 && newSoundManagerAvailable && mixer != nullptr;
 }
 
-double SoundEffects::Now() const
+double SoundEffects::Now(const SoundEffectsFor& as)
 {
-    return videoTimer != nullptr ? videoTimer->clock : 0.0;
+    return as.clock != nullptr ? as.clock->clock : 0.0;
 }
 
 double SoundEffects::ClassFactor(uint32_t volumeClass) const
@@ -158,17 +159,17 @@ uint32_t SoundEffects::NextToken()
     return tokenSerial;
 }
 
-void SoundEffects::PollChannels()
+void SoundEffects::PollChannels(const SoundEffectsFor& as)
 {
-    for (SoundEffectsChannel& channel : memory->channels)
+    for (SoundEffectsChannel& channel : as.memory->channels)
         if (channel.free == 0 && channel.voice < kChannels &&
             finishedTokens[channel.voice].load(std::memory_order_acquire) == channel.startedToken)
             channel.free = 1;
 }
 
-bool SoundEffects::SoundCategoryCanBePlayed(uint32_t category, double time)
+bool SoundEffects::SoundCategoryCanBePlayed(const SoundEffectsFor& as, uint32_t category, double time)
 {
-    SoundEffectsHistoryEntry* const history = memory->history;
+    SoundEffectsHistoryEntry* const history = as.memory->history;
     for (uint32_t k = 0; k < kHistory; k++)
     {
         const SoundEffectsHistoryEntry& entry = history[k];
@@ -248,8 +249,8 @@ uint32_t SoundEffects::NumberSoundsInCategory(uint32_t category)
     return categories[category].memberCount;
 }
 
-const SoundHeader* SoundEffects::PickRandomSound(uint32_t category, uint32_t* soundIndex, double* duration,
-                                                 double* volume)
+const SoundHeader* SoundEffects::PickRandomSound(const SoundEffectsFor& as, uint32_t category, uint32_t* soundIndex,
+                                                 double* duration, double* volume)
 {
     if (category >= kCategories)
         return nullptr;
@@ -257,12 +258,12 @@ const SoundHeader* SoundEffects::PickRandomSound(uint32_t category, uint32_t* so
     if (slot.usable == 0 || slot.memberCount == 0 || slot.members.size() != slot.memberCount || slot.level == 0.0)
         return nullptr;
     const uint32_t n = slot.memberCount;
-    SoundEffectsPicks& picks = memory->picks[category];
+    SoundEffectsPicks& picks = as.memory->picks[category];
     const int32_t last = picks.lastPick;
     uint32_t m = 0;
     if (picks.pickedBefore == 0)
     {
-        m = slot.orderMode == SoundCategoryPropertiesResource::kSequentialOrder ? 0 : RandomMember(*random, n);
+        m = slot.orderMode == SoundCategoryPropertiesResource::kSequentialOrder ? 0 : RandomMember(*as.random, n);
         picks.pickedBefore = 1;
     }
     else if (slot.orderMode == SoundCategoryPropertiesResource::kSequentialOrder)
@@ -273,7 +274,7 @@ const SoundHeader* SoundEffects::PickRandomSound(uint32_t category, uint32_t* so
         m = last == 0 ? 1 : 0;
     else if (n == 3)
     {
-        const bool bit = (random->Crank() & 0x10000u) != 0;
+        const bool bit = (as.random->Crank() & 0x10000u) != 0;
         if (last == 0)
             m = bit ? 2 : 1;
         else if (last == 1)
@@ -286,7 +287,7 @@ const SoundHeader* SoundEffects::PickRandomSound(uint32_t category, uint32_t* so
         uint32_t tried = 0;
         for (int attempt = 1; attempt <= 21; attempt++)
         {
-            tried = attempt <= 11 ? RandomMember(*random, n) : (tried + 1 >= n ? 0 : tried + 1);
+            tried = attempt <= 11 ? RandomMember(*as.random, n) : (tried + 1 >= n ? 0 : tried + 1);
             if (static_cast<int32_t>(tried) != last && static_cast<int32_t>(tried) != picks.pickBeforeLast)
                 break;
         }
@@ -310,17 +311,17 @@ const SoundHeader* SoundEffects::PickRandomSound(uint32_t category, uint32_t* so
     return header;
 }
 
-int32_t SoundEffects::GetNextChannel(SoundEffectsPriority priority)
+int32_t SoundEffects::GetNextChannel(const SoundEffectsFor& as, SoundEffectsPriority priority)
 {
-    PollChannels();
+    PollChannels(as);
     if (channelLimit == 0)
         return -1;
-    const double now = Now();
+    const double now = Now(as);
     int32_t candidate[2] = {-1, -1};
     double bound[2] = {std::trunc(now), std::trunc(now)};
     for (uint32_t i = 0; i < channelLimit && i < kChannels; i++)
     {
-        const SoundEffectsChannel& channel = memory->channels[i];
+        const SoundEffectsChannel& channel = as.memory->channels[i];
         if (channel.free != 0)
             return static_cast<int32_t>(i);
         const int32_t p = channel.priority;
@@ -340,14 +341,15 @@ int32_t SoundEffects::GetNextChannel(SoundEffectsPriority priority)
     return -1;
 }
 
-bool SoundEffects::StartOnChannel(int32_t index, const SoundHeader* header, SoundEffectsPriority priority,
-                                  double duration, int32_t left, int32_t right, double delay)
+bool SoundEffects::StartOnChannel(const SoundEffectsFor& as, int32_t index, const SoundHeader* header,
+                                  SoundEffectsPriority priority, double duration, int32_t left, int32_t right,
+                                  double delay)
 {
     if (header == nullptr || !header->Playable() || index < 0 || index >= static_cast<int32_t>(kChannels))
         return false;
-    SoundEffectsChannel& channel = memory->channels[index];
+    SoundEffectsChannel& channel = as.memory->channels[index];
     channel.free = 0;
-    channel.endTime = Now() + duration;
+    channel.endTime = Now(as) + duration;
     channel.priority = priority;
     channel.leftVolume = Volume16(left);
     channel.rightVolume = Volume16(right);
@@ -371,8 +373,8 @@ bool SoundEffects::StartOnChannel(int32_t index, const SoundHeader* header, Soun
     return true;
 }
 
-bool SoundEffects::PlaySound(uint32_t category, SoundEffectsPriority priority, double* duration, double delay,
-                             int16_t* channelOut, bool skipRepeatGuard)
+bool SoundEffects::PlaySound(const SoundEffectsFor& as, uint32_t category, SoundEffectsPriority priority,
+                             double* duration, double delay, int16_t* channelOut, bool skipRepeatGuard)
 {
     if (enabled == 0 || initialized == 0)
     {
@@ -389,24 +391,24 @@ bool SoundEffects::PlaySound(uint32_t category, SoundEffectsPriority priority, d
         std::puts("SoundEffects::PlaySound() - Not valid");
         return false;
     }
-    if (!skipRepeatGuard && !SoundCategoryCanBePlayed(category, Now()))
+    if (!skipRepeatGuard && !SoundCategoryCanBePlayed(as, category, Now(as)))
         return false;
     double length = 0.0;
     double volume = 0.0;
-    const SoundHeader* header = PickRandomSound(category, nullptr, &length, &volume);
+    const SoundHeader* header = PickRandomSound(as, category, nullptr, &length, &volume);
     if (header == nullptr)
     {
         std::puts("SoundEffects::PlaySound() - Could not pick random sound");
         return false;
     }
-    const int32_t channel = GetNextChannel(priority);
+    const int32_t channel = GetNextChannel(as, priority);
     if (channel < 0)
     {
         std::puts("SoundEffects::PlaySound() - Could not get channel");
         return false;
     }
     const int32_t gain = static_cast<int32_t>(volume * 256.0);
-    if (!StartOnChannel(channel, header, priority, length, gain, gain, delay))
+    if (!StartOnChannel(as, channel, header, priority, length, gain, gain, delay))
         return false;
     if (channelOut != nullptr)
         *channelOut = static_cast<int16_t>(channel);
@@ -415,27 +417,28 @@ bool SoundEffects::PlaySound(uint32_t category, SoundEffectsPriority priority, d
     return true;
 }
 
-bool SoundEffects::PlayLocalizedSound(uint32_t category, double x, double y, SoundEffectsPriority priority,
-                                      double* duration, double delay, int16_t* channel, bool skipRepeatGuard)
+bool SoundEffects::PlayLocalizedSound(const SoundEffectsFor& as, uint32_t category, double x, double y,
+                                      SoundEffectsPriority priority, double* duration, double delay,
+                                      int16_t* channel, bool skipRepeatGuard)
 {
     if (!Playable())
         return false;
-    if (!skipRepeatGuard && !SoundCategoryCanBePlayed(category, Now()))
+    if (!skipRepeatGuard && !SoundCategoryCanBePlayed(as, category, Now(as)))
         return false;
-    const double dx = x - memory->listenerX;
-    const double dy = y - memory->listenerY;
+    const double dx = x - as.memory->listenerX;
+    const double dy = y - as.memory->listenerY;
     if (localizationMode == 0)
-        return PlaySimpleLocalizedSound(category, dx, dy, priority, duration, delay, channel);
+        return PlaySimpleLocalizedSound(as, category, dx, dy, priority, duration, delay, channel);
     if (localizationMode == 1)
-        return PlayComplexLocalizedSound(category, dx, dy, priority, duration, delay, channel);
+        return PlayComplexLocalizedSound(as, category, dx, dy, priority, duration, delay, channel);
     return false;
 }
 
-bool SoundEffects::PlayDirectedSound(uint32_t category, double x, double y, SoundEffectsPriority priority,
-                                     double* duration, double delay, int16_t* channel)
+bool SoundEffects::PlayDirectedSound(const SoundEffectsFor& as, uint32_t category, double x, double y,
+                                     SoundEffectsPriority priority, double* duration, double delay, int16_t* channel)
 {
-    double dx = x - memory->listenerX;
-    double dy = y - memory->listenerY;
+    double dx = x - as.memory->listenerX;
+    double dy = y - as.memory->listenerY;
     const double squared = dx * dx + dy * dy;
     if (squared > 160000.0)
     {
@@ -443,20 +446,22 @@ bool SoundEffects::PlayDirectedSound(uint32_t category, double x, double y, Soun
         dx *= scale;
         dy *= scale;
     }
-    return PlayLocalizedSound(category, memory->listenerX + dx, memory->listenerY + dy, priority, duration, delay, channel, false);
+    return PlayLocalizedSound(as, category, as.memory->listenerX + dx, as.memory->listenerY + dy, priority, duration,
+                              delay, channel, false);
 }
 
-bool SoundEffects::PlaySimpleLocalizedSound(uint32_t category, double dx, double dy, SoundEffectsPriority priority,
-                                            double* duration, double delay, int16_t* channelOut)
+bool SoundEffects::PlaySimpleLocalizedSound(const SoundEffectsFor& as, uint32_t category, double dx, double dy,
+                                            SoundEffectsPriority priority, double* duration, double delay,
+                                            int16_t* channelOut)
 {
     double length = 0.0;
     double volume = 0.0;
-    const SoundHeader* header = PickRandomSound(category, nullptr, &length, &volume);
+    const SoundHeader* header = PickRandomSound(as, category, nullptr, &length, &volume);
     if (header == nullptr)
         return false;
     if (duration != nullptr)
         *duration = length;
-    const int32_t channel = GetNextChannel(priority);
+    const int32_t channel = GetNextChannel(as, priority);
     if (channel < 0)
         return false;
     // Two ears 100 units either side of the listener (further apart for a
@@ -478,31 +483,32 @@ bool SoundEffects::PlaySimpleLocalizedSound(uint32_t category, double dx, double
     const double n = std::sqrt(1.0 / std::max(gL, gR));
     const int32_t left = static_cast<int32_t>(aL * n * volume * 256.0);
     const int32_t right = static_cast<int32_t>(aR * n * volume * 256.0);
-    if (!StartOnChannel(channel, header, priority, length, left, right, delay))
+    if (!StartOnChannel(as, channel, header, priority, length, left, right, delay))
         return false;
     if (channelOut != nullptr)
         *channelOut = static_cast<int16_t>(channel);
     return true;
 }
 
-bool SoundEffects::PlayComplexLocalizedSound(uint32_t category, double dx, double dy, SoundEffectsPriority priority,
-                                             double* duration, double delay, int16_t* channelOut)
+bool SoundEffects::PlayComplexLocalizedSound(const SoundEffectsFor& as, uint32_t category, double dx, double dy,
+                                             SoundEffectsPriority priority, double* duration, double delay,
+                                             int16_t* channelOut)
 {
     double length = 0.0;
     double volume = 0.0;
-    const SoundHeader* header = PickRandomSound(category, nullptr, &length, &volume);
+    const SoundHeader* header = PickRandomSound(as, category, nullptr, &length, &volume);
     if (header == nullptr)
         return false;
     if (duration != nullptr)
         *duration = length;
-    const int32_t first = GetNextChannel(priority);
+    const int32_t first = GetNextChannel(as, priority);
     if (first < 0)
         return false;
     // The first is counted as busy while the second is sought.
-    const int32_t savedFree = memory->channels[first].free;
-    memory->channels[first].free = 0;
-    const int32_t second = GetNextChannel(priority);
-    memory->channels[first].free = savedFree;
+    const int32_t savedFree = as.memory->channels[first].free;
+    as.memory->channels[first].free = 0;
+    const int32_t second = GetNextChannel(as, priority);
+    as.memory->channels[first].free = savedFree;
     if (second < 0 || second == first)
         return false;
     double gainLeft = 1.0;
@@ -521,8 +527,10 @@ bool SoundEffects::PlayComplexLocalizedSound(uint32_t category, double dx, doubl
     // Both voices are queued before the output's next pass, so the two halves
     // start together; the far ear's delay is below one output frame.
     const bool started =
-        StartOnChannel(first, header, priority, length, static_cast<int32_t>(gainLeft * volume * 256.0), 0, delay) &&
-        StartOnChannel(second, header, priority, length, 0, static_cast<int32_t>(gainRight * volume * 256.0), delay);
+        StartOnChannel(as, first, header, priority, length, static_cast<int32_t>(gainLeft * volume * 256.0), 0,
+                       delay) &&
+        StartOnChannel(as, second, header, priority, length, 0, static_cast<int32_t>(gainRight * volume * 256.0),
+                       delay);
     if (!started)
         return false;
     syncIdentifier++;
@@ -531,8 +539,8 @@ bool SoundEffects::PlayComplexLocalizedSound(uint32_t category, double dx, doubl
     return true;
 }
 
-bool SoundEffects::PlaySoundEffectResource(uint32_t index, SoundEffectsPriority priority, double* duration,
-                                           double delay, bool voice, int16_t* channelOut)
+bool SoundEffects::PlaySoundEffectResource(const SoundEffectsFor& as, uint32_t index, SoundEffectsPriority priority,
+                                           double* duration, double delay, bool voice, int16_t* channelOut)
 {
     if (!Playable() || soundEffectManager == nullptr)
         return false;
@@ -540,13 +548,13 @@ bool SoundEffects::PlaySoundEffectResource(uint32_t index, SoundEffectsPriority 
     const SoundHeader* header = soundEffectManager->GetSoundHeader(index);
     if (record == nullptr || header == nullptr)
         return false;
-    const int32_t channel = GetNextChannel(priority);
+    const int32_t channel = GetNextChannel(as, priority);
     if (channel < 0)
         return false;
     const double factor = ClassFactor(voice ? SoundCategoryPropertiesResource::kVoiceVolume
                                             : SoundCategoryPropertiesResource::kEffectsVolume);
     const int32_t gain = static_cast<int32_t>(record->volume * factor * 256.0);
-    if (!StartOnChannel(channel, header, priority, record->duration, gain, gain, delay))
+    if (!StartOnChannel(as, channel, header, priority, record->duration, gain, gain, delay))
         return false;
     if (duration != nullptr)
         *duration = record->duration;
@@ -555,18 +563,19 @@ bool SoundEffects::PlaySoundEffectResource(uint32_t index, SoundEffectsPriority 
     return true;
 }
 
-bool SoundEffects::PlayAudioResource(const MAudioResource* audio, SoundEffectsPriority priority, double volume,
-                                     double* duration, double delay, int16_t* channelOut)
+bool SoundEffects::PlayAudioResource(const SoundEffectsFor& as, const MAudioResource* audio,
+                                     SoundEffectsPriority priority, double volume, double* duration, double delay,
+                                     int16_t* channelOut)
 {
     if (!Playable() || audio == nullptr || audio->GetSoundHeaderPointer() == nullptr)
         return false;
-    const int32_t channel = GetNextChannel(priority);
+    const int32_t channel = GetNextChannel(as, priority);
     if (channel < 0)
         return false;
     const double factor = ClassFactor(SoundCategoryPropertiesResource::kEffectsVolume);
     const int32_t gain = static_cast<int32_t>(volume * 256.0 * factor);
     const double length = audio->GetSoundDuration();
-    if (!StartOnChannel(channel, audio->GetSoundHeaderPointer(), priority, length, gain, gain, delay))
+    if (!StartOnChannel(as, channel, audio->GetSoundHeaderPointer(), priority, length, gain, gain, delay))
         return false;
     if (duration != nullptr)
         *duration = length;
@@ -602,31 +611,31 @@ const SoundHeader* SoundEffects::GetSoundEffectProperties(uint32_t index, double
     return header;
 }
 
-void SoundEffects::SilenceChannel(int16_t channel)
+void SoundEffects::SilenceChannel(const SoundEffectsFor& as, int16_t channel)
 {
     if (channel < 0 || channel >= static_cast<int16_t>(kChannels))
         return;
     if (mixer != nullptr)
-        mixer->Stop(memory->channels[channel].voice);
-    memory->channels[channel].free = 1;
+        mixer->Stop(as.memory->channels[channel].voice);
+    as.memory->channels[channel].free = 1;
 }
 
-void SoundEffects::Silence()
+void SoundEffects::Silence(const SoundEffectsFor& as)
 {
     TRACE_FUNCTION();
     for (int16_t i = 0; i < static_cast<int16_t>(kChannels); i++)
-        SilenceChannel(i);
+        SilenceChannel(as, i);
     // Once this returns, no stopped sound's samples are touched again.
     if (mixer != nullptr)
         mixer->Synchronize();
 }
 
-void SoundEffects::FadeChannel(int16_t channel, double factor)
+void SoundEffects::FadeChannel(const SoundEffectsFor& as, int16_t channel, double factor)
 {
     if (channel < 0 || channel >= static_cast<int16_t>(kChannels) || mixer == nullptr)
         return;
-    PollChannels();
-    const SoundEffectsChannel& record = memory->channels[channel];
+    PollChannels(as);
+    const SoundEffectsChannel& record = as.memory->channels[channel];
     if (record.free != 0)
         return;
     mixer->SetGain(record.voice, GainWord(static_cast<int32_t>(record.leftVolume * factor),
@@ -636,7 +645,7 @@ void SoundEffects::FadeChannel(int16_t channel, double factor)
 void SoundEffects::ShutDown()
 {
     TRACE_FUNCTION();
-    Silence();
+    Silence(program);
     newSoundManagerAvailable = false;
 }
 
@@ -644,4 +653,72 @@ void SoundEffects::SetChannelLimit(int16_t limit)
 {
     if (limit >= 0 && limit < static_cast<int16_t>(kChannels))
         channelLimit = static_cast<uint32_t>(limit);
+}
+
+bool SoundEffectsFor::PlaySound(uint32_t category, SoundEffectsPriority priority, double* duration, double delay,
+                                int16_t* channel, bool skipRepeatGuard) const
+{
+    SoundEffects* const player = SoundEffects::soundEffects;
+    return player != nullptr && player->PlaySound(*this, category, priority, duration, delay, channel, skipRepeatGuard);
+}
+
+bool SoundEffectsFor::PlayLocalizedSound(uint32_t category, double x, double y, SoundEffectsPriority priority,
+                                         double* duration, double delay, int16_t* channel, bool skipRepeatGuard) const
+{
+    SoundEffects* const player = SoundEffects::soundEffects;
+    return player != nullptr &&
+           player->PlayLocalizedSound(*this, category, x, y, priority, duration, delay, channel, skipRepeatGuard);
+}
+
+bool SoundEffectsFor::PlayDirectedSound(uint32_t category, double x, double y, SoundEffectsPriority priority,
+                                        double* duration, double delay, int16_t* channel) const
+{
+    SoundEffects* const player = SoundEffects::soundEffects;
+    return player != nullptr && player->PlayDirectedSound(*this, category, x, y, priority, duration, delay, channel);
+}
+
+bool SoundEffectsFor::PlaySoundEffectResource(uint32_t index, SoundEffectsPriority priority, double* duration,
+                                              double delay, bool voice, int16_t* channel) const
+{
+    SoundEffects* const player = SoundEffects::soundEffects;
+    return player != nullptr &&
+           player->PlaySoundEffectResource(*this, index, priority, duration, delay, voice, channel);
+}
+
+bool SoundEffectsFor::PlayAudioResource(const MAudioResource* audio, SoundEffectsPriority priority, double volume,
+                                        double* duration, double delay, int16_t* channel) const
+{
+    SoundEffects* const player = SoundEffects::soundEffects;
+    return player != nullptr && player->PlayAudioResource(*this, audio, priority, volume, duration, delay, channel);
+}
+
+const SoundHeader* SoundEffectsFor::PickRandomSound(uint32_t category, uint32_t* soundIndex, double* duration,
+                                                    double* volume) const
+{
+    SoundEffects* const player = SoundEffects::soundEffects;
+    return player != nullptr ? player->PickRandomSound(*this, category, soundIndex, duration, volume) : nullptr;
+}
+
+bool SoundEffectsFor::GetSoundEffectDuration(uint32_t index, double* duration) const
+{
+    SoundEffects* const player = SoundEffects::soundEffects;
+    return player != nullptr && player->GetSoundEffectDuration(index, duration);
+}
+
+void SoundEffectsFor::Silence() const
+{
+    if (SoundEffects* const player = SoundEffects::soundEffects; player != nullptr)
+        player->Silence(*this);
+}
+
+void SoundEffectsFor::SilenceChannel(int16_t channel) const
+{
+    if (SoundEffects* const player = SoundEffects::soundEffects; player != nullptr)
+        player->SilenceChannel(*this, channel);
+}
+
+void SoundEffectsFor::FadeChannel(int16_t channel, double factor) const
+{
+    if (SoundEffects* const player = SoundEffects::soundEffects; player != nullptr)
+        player->FadeChannel(*this, channel, factor);
 }

@@ -109,8 +109,8 @@ struct SoundEffectsPicks
 // listener point the positional sounds are panned around. Whether a sound
 // plays, where, and which member of its category, follows from it. The
 // player keeps one of its own for the sounds outside a world (the menus'); a
-// world keeps one with its game and lends it while its sounds play
-// (WorldSoundClock), so that two worlds, or two games one after the other,
+// world keeps one with its game and hands it with every sound it plays
+// (SoundEffectsFor), so that two worlds, or two games one after the other,
 // pick their sounds from what they played themselves.
 struct SoundEffectsMemory
 {
@@ -134,6 +134,42 @@ struct SoundEffectsMemory
     bool operator==(const SoundEffectsMemory&) const = default;
 };
 
+class SoundEffects;
+
+// Whom the player plays a sound for: what the sound is remembered by (the
+// channels' use, the repeat guard, the picks, the listener), the clock it is
+// timed by and the generator its picks draw from. A world holds one over its
+// own parts and hands it to whatever plays its sounds; the player holds one
+// over its own memory, the program's clock and the program's generator for
+// the sounds outside a world (`SoundEffects::program`). Nothing is ever lent:
+// each call names whom it plays for.
+//
+// Its operations are the player's, played for it: each goes to the program's
+// player (`SoundEffects::soundEffects`) and fails (false, or none) without one.
+struct SoundEffectsFor
+{
+    SoundEffectsMemory* memory = nullptr;
+    const VideoTimer* clock = nullptr;
+    RandomGenerator* random = nullptr;
+
+    bool PlaySound(uint32_t category, SoundEffectsPriority priority, double* duration, double delay,
+                   int16_t* channel, bool skipRepeatGuard) const;
+    bool PlayLocalizedSound(uint32_t category, double x, double y, SoundEffectsPriority priority, double* duration,
+                            double delay, int16_t* channel, bool skipRepeatGuard) const;
+    bool PlayDirectedSound(uint32_t category, double x, double y, SoundEffectsPriority priority, double* duration,
+                           double delay, int16_t* channel) const;
+    bool PlaySoundEffectResource(uint32_t index, SoundEffectsPriority priority, double* duration, double delay,
+                                 bool voice, int16_t* channel) const;
+    bool PlayAudioResource(const MAudioResource* audio, SoundEffectsPriority priority, double volume,
+                           double* duration, double delay, int16_t* channel) const;
+    const SoundHeader* PickRandomSound(uint32_t category, uint32_t* soundIndex, double* duration,
+                                       double* volume) const;
+    bool GetSoundEffectDuration(uint32_t index, double* duration) const;
+    void Silence() const;
+    void SilenceChannel(int16_t channel) const;
+    void FadeChannel(int16_t channel, double factor) const;
+};
+
 class SoundEffects
 {
 public:
@@ -148,10 +184,6 @@ public:
 
     static SoundEffects* soundEffects;
 
-    // The generator its random picks draw from: the program's, or the
-    // world's while a world step lends it its own.
-    RandomGenerator* random = &programRandom;
-
     SoundEffects();
     ~SoundEffects();
     SoundEffects(const SoundEffects&) = delete;
@@ -162,33 +194,37 @@ public:
     // null), opened when it is not yet.
     bool Initialize(const SoundVolumeFactors& factors, platform::Mixer* output = nullptr);
 
-    bool PlaySound(uint32_t category, SoundEffectsPriority priority, double* duration, double delay,
-                   int16_t* channel, bool skipRepeatGuard);
-    bool PlayLocalizedSound(uint32_t category, double x, double y, SoundEffectsPriority priority, double* duration,
-                            double delay, int16_t* channel, bool skipRepeatGuard);
-    bool PlayDirectedSound(uint32_t category, double x, double y, SoundEffectsPriority priority, double* duration,
-                           double delay, int16_t* channel);
-    bool PlaySimpleLocalizedSound(uint32_t category, double dx, double dy, SoundEffectsPriority priority,
-                                  double* duration, double delay, int16_t* channel);
-    bool PlayComplexLocalizedSound(uint32_t category, double dx, double dy, SoundEffectsPriority priority,
-                                   double* duration, double delay, int16_t* channel);
-    bool PlaySoundEffectResource(uint32_t index, SoundEffectsPriority priority, double* duration, double delay,
-                                 bool voice, int16_t* channel);
-    bool PlayAudioResource(const MAudioResource* audio, SoundEffectsPriority priority, double volume,
-                           double* duration, double delay, int16_t* channel);
+    bool PlaySound(const SoundEffectsFor& as, uint32_t category, SoundEffectsPriority priority, double* duration,
+                   double delay, int16_t* channel, bool skipRepeatGuard);
+    bool PlayLocalizedSound(const SoundEffectsFor& as, uint32_t category, double x, double y,
+                            SoundEffectsPriority priority, double* duration, double delay, int16_t* channel,
+                            bool skipRepeatGuard);
+    bool PlayDirectedSound(const SoundEffectsFor& as, uint32_t category, double x, double y,
+                           SoundEffectsPriority priority, double* duration, double delay, int16_t* channel);
+    bool PlaySimpleLocalizedSound(const SoundEffectsFor& as, uint32_t category, double dx, double dy,
+                                  SoundEffectsPriority priority, double* duration, double delay, int16_t* channel);
+    bool PlayComplexLocalizedSound(const SoundEffectsFor& as, uint32_t category, double dx, double dy,
+                                   SoundEffectsPriority priority, double* duration, double delay,
+                                   int16_t* channel);
+    bool PlaySoundEffectResource(const SoundEffectsFor& as, uint32_t index, SoundEffectsPriority priority,
+                                 double* duration, double delay, bool voice, int16_t* channel);
+    bool PlayAudioResource(const SoundEffectsFor& as, const MAudioResource* audio, SoundEffectsPriority priority,
+                           double volume, double* duration, double delay, int16_t* channel);
 
-    const SoundHeader* PickRandomSound(uint32_t category, uint32_t* soundIndex, double* duration, double* volume);
-    int32_t GetNextChannel(SoundEffectsPriority priority);
-    bool SoundCategoryCanBePlayed(uint32_t category, double time);
+    const SoundHeader* PickRandomSound(const SoundEffectsFor& as, uint32_t category, uint32_t* soundIndex,
+                                       double* duration, double* volume);
+    int32_t GetNextChannel(const SoundEffectsFor& as, SoundEffectsPriority priority);
+    bool SoundCategoryCanBePlayed(const SoundEffectsFor& as, uint32_t category, double time);
     bool CategorizeSoundEffects(uint32_t firstID, uint32_t lastID);
     bool CategorizationRequired() const;
     uint32_t NumberSoundsInCategory(uint32_t category);
     bool GetSoundEffectDuration(uint32_t index, double* duration);
     const SoundHeader* GetSoundEffectProperties(uint32_t index, double* duration, double* volume);
 
-    void Silence();
-    void SilenceChannel(int16_t channel);
-    void FadeChannel(int16_t channel, double factor);
+    // Stops every channel of `as`'s memory.
+    void Silence(const SoundEffectsFor& as);
+    void SilenceChannel(const SoundEffectsFor& as, int16_t channel);
+    void FadeChannel(const SoundEffectsFor& as, int16_t channel, double factor);
     void ShutDown();
     int16_t GetChannelLimit() const { return static_cast<int16_t>(channelLimit); }
     void SetChannelLimit(int16_t limit);
@@ -200,8 +236,8 @@ public:
     static bool CheckVersionNumber(const platform::NumVersion& version, uint8_t major, uint8_t minor,
                                    uint8_t revision);
 
-    // Picks up the end-of-sound notices of the output.
-    void PollChannels();
+    // Picks up the end-of-sound notices of the output for `as`'s channels.
+    void PollChannels(const SoundEffectsFor& as);
 
     int32_t initialized = 0;
     int32_t valid = 0;
@@ -224,19 +260,28 @@ public:
     uint32_t categorizedCategories = 0;
     uint32_t categorizedSoundEffects = 0;
     SoundEffectsCategory categories[kCategories];
-    // What the sounds played so far are remembered by: the player's own
-    // (`own`), or a world's while it lends it (WorldSoundClock).
+    // What the sounds outside a world are remembered by.
     SoundEffectsMemory own;
-    SoundEffectsMemory* memory = &own;
+    // The sounds outside a world (the menus', the shell's): its own memory,
+    // the program's clock (from Initialize) and the program's generator.
+    SoundEffectsFor program{&own, nullptr, &programRandom};
+    // Whom a sound is for: `lent` when there is a player and one is lent,
+    // the sounds outside a world when none is; none without a player.
+    static const SoundEffectsFor* For(const SoundEffectsFor* lent)
+    {
+        if (soundEffects == nullptr)
+            return nullptr;
+        return lent != nullptr ? lent : &soundEffects->program;
+    }
 
 private:
     // Every check the play operations share: enabled, valid, an output.
     bool Playable() const;
-    double Now() const;
+    static double Now(const SoundEffectsFor& as);
     double ClassFactor(uint32_t volumeClass) const;
     // Queues one sound on a channel: stop, gains, optional wait, play, end notice.
-    bool StartOnChannel(int32_t channel, const SoundHeader* header, SoundEffectsPriority priority, double duration,
-                        int32_t left, int32_t right, double delay);
+    bool StartOnChannel(const SoundEffectsFor& as, int32_t channel, const SoundHeader* header,
+                        SoundEffectsPriority priority, double duration, int32_t left, int32_t right, double delay);
     uint32_t NextToken();
 
     uint32_t tokenSerial = 0;

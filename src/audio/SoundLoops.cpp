@@ -81,6 +81,11 @@ SoundLoops::~SoundLoops()
         soundLoops = nullptr;
 }
 
+const SoundEffectsFor* SoundLoops::Picks() const
+{
+    return soundPicks != nullptr ? soundPicks : &soundEffects->program;
+}
+
 double SoundLoops::Now() const
 {
     return videoTimer != nullptr ? videoTimer->clock : 0.0;
@@ -342,7 +347,7 @@ void SoundLoops::StartLocalizedDrone(uint32_t c, SoundLoopsSource* source)
     double base = 0.0;
     const SoundHeader* header =
         ambient ? soundEffects->GetSoundEffectProperties(object.soundIndex, nullptr, &base)
-                : soundEffects->PickRandomSound(object.droneCategory, nullptr, nullptr, &base);
+                : soundEffects->PickRandomSound(*Picks(), object.droneCategory, nullptr, nullptr, &base);
     channel.rangeFactor = 1.0;
     if (header == nullptr)
         return;
@@ -375,7 +380,8 @@ void SoundLoops::StartLocalizedPlayerDrone()
     playerChannel.fadeFactor = 0.0;
     playerChannel.fadeStart = Now();
     double base = 0.0;
-    const SoundHeader* header = soundEffects->PickRandomSound(listener.droneCategory, nullptr, nullptr, &base);
+    const SoundHeader* header =
+        soundEffects->PickRandomSound(*Picks(), listener.droneCategory, nullptr, nullptr, &base);
     if (header == nullptr)
         return;
     playerChannel.soundHeader = header;

@@ -31,6 +31,7 @@
 #include "PlatformAudioVersion.h"
 
 class SoundEffects;
+struct SoundEffectsFor;
 class VideoTimer;
 struct SoundHeader;
 
@@ -279,10 +280,14 @@ public:
     // (`own`), or a world's while it lends it (WorldSoundClock).
     DroneMemory own;
     DroneMemory* memory = &own;
+    // Whom the drones' sounds are picked for: the sounds outside a world
+    // (none), or a world's while it lends it (WorldSoundClock).
+    const SoundEffectsFor* soundPicks = nullptr;
 
 private:
     bool Usable() const { return initialized != 0 && valid != 0 && enabled != 0; }
     double Now() const;
+    const SoundEffectsFor* Picks() const;
     void RefreshListener();
     // The object of a source; false when it is gone (no pool, empty pool, no object).
     bool LookUp(uint32_t type, uint32_t index, DroneSourceObject* out) const;

@@ -54,7 +54,7 @@ bool Boss::Initialize()
     turretManager = WorldTables::Records(tables, &WorldRecords::turrets);
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
-    soundEffects = SoundEffects::soundEffects;
+    soundEffects = EffectSounds(effects);
     distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr ||
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr || random == nullptr)
@@ -434,7 +434,7 @@ void Boss::UpdateEmitters(double dt)
 void Boss::Explode(uint32_t explosion, double atX, double atY)
 {
     if (explosionManager != nullptr)
-        explosionManager->StartExplosion(explosion, images.base, atX, atY, startAltitude, heading, velocityX,
+        explosionManager->StartExplosion(effects, explosion, images.base, atX, atY, startAltitude, heading, velocityX,
                                          velocityY);
 }
 

@@ -38,7 +38,7 @@ class GoodyList;
 class HudItems;
 class ParticleList;
 class PlayerAircraftList;
-class SoundEffects;
+struct SoundEffectsFor;
 class TurretManager;
 class VideoTimer;
 struct WorldTables;
@@ -142,7 +142,7 @@ public:
     // The generator of the world it plays in, lent before Initialize, which
     // refuses to make the object ready without one; every draw steps it.
     RandomGenerator* random = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
     GoodyList* goodyList = nullptr;

@@ -127,6 +127,7 @@ bool BossTurretMounts::InitializeTurrets(Boss& boss)
     {
         turrets[slot].effects = boss.effects;
         turrets[slot].random = boss.random;
+        turrets[slot].tables = boss.tables;
         if (!turrets[slot].Initialize())
             return false;
         turretStarted[slot] = 0;

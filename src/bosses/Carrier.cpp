@@ -11,7 +11,6 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 
-const WorldTables* Carrier::tables = nullptr;
 
 namespace {
 
@@ -55,6 +54,7 @@ bool Carrier::Initialize()
     {
         turrets[i].effects = effects;
         turrets[i].random = random;
+        turrets[i].tables = tables;
         turrets[i].Initialize();
         turretStarted[i] = 0;
     }

@@ -61,11 +61,12 @@ public:
     static constexpr uint32_t kOverlays = CarrierLayout::kOverlays;
     static constexpr uint32_t kGlows = CarrierLayout::kMostGlows;
 
-    // The world's read-only table, handed in by the start-up: the turret
-    // kinds (unset, or without them, the carrier is not made ready) and the
+    // The read-only table of the world it sails in, handed by the world
+    // before Initialize: the turret kinds (unset, or without them, the
+    // carrier is not made ready), which its turrets are handed too, and the
     // explosions it bursts into; the smoke rate passes through its
     // graphical-complexity conversion.
-    static const WorldTables* tables;
+    const WorldTables* tables = nullptr;
     // The world's collision field, lent by whoever makes the carrier ready:
     // the hull enters its sectors and the edges turn it back. None: it enters
     // nothing and sails past the edges.

@@ -105,14 +105,14 @@ void CarrierDamage::StartImpactExplosion(Carrier& carrier, double atX, double at
     // The sound goes with the explosion: no explosion, no sound.
     if (p.impactExplosion.enabled == 0)
         return;
-    if (ExplosionManager* explosions = WorldTables::Records(Carrier::tables, &WorldRecords::explosions);
+    if (ExplosionManager* explosions = WorldTables::Records(carrier.tables, &WorldRecords::explosions);
         explosions != nullptr)
-        explosions->StartExplosion(p.impactExplosion.index, carrier.images.hull, atX, atY, carrier.height,
-                                   carrier.heading, carrier.speed * carrier.sinHeading,
+        explosions->StartExplosion(carrier.effects, p.impactExplosion.index, carrier.images.hull, atX, atY,
+                                   carrier.height, carrier.heading, carrier.speed * carrier.sinHeading,
                                    carrier.speed * carrier.cosHeading);
-    if (p.impactSound.enabled != 0 && SoundEffects::soundEffects != nullptr)
-        SoundEffects::soundEffects->PlayLocalizedSound(p.impactSound.index, atX, atY, soundEffectsPriorityHigh, nullptr,
-                                                       0.0, nullptr, false);
+    if (const SoundEffectsFor* sounds = EffectSounds(carrier.effects); p.impactSound.enabled != 0 && sounds != nullptr)
+        sounds->PlayLocalizedSound(p.impactSound.index, atX, atY, soundEffectsPriorityHigh, nullptr, 0.0, nullptr,
+                                   false);
 }
 
 void CarrierDamage::StartImpactExplosion(Carrier& carrier)
@@ -125,11 +125,12 @@ void CarrierDamage::StartDeathExplosion(Carrier& carrier)
     const CarrierPropertiesResource& p = carrier.properties;
     if (p.deathExplosion.enabled == 0)
         return;
-    ExplosionManager* explosions = WorldTables::Records(Carrier::tables, &WorldRecords::explosions);
-    auto explodeAt = [&](double atX, double atY) {
+    ExplosionManager* explosions = WorldTables::Records(carrier.tables, &WorldRecords::explosions);
+    auto explodeAt = [&](double atX, double atY)
+    {
         if (explosions != nullptr)
-            explosions->StartExplosion(p.deathExplosion.index, carrier.images.hull, atX, atY, carrier.height,
-                                       carrier.heading, carrier.speed * carrier.sinHeading,
+            explosions->StartExplosion(carrier.effects, p.deathExplosion.index, carrier.images.hull, atX, atY,
+                                       carrier.height, carrier.heading, carrier.speed * carrier.sinHeading,
                                        carrier.speed * carrier.cosHeading);
     };
     if (carrier.explodeAtCentre == 1)
@@ -143,9 +144,9 @@ void CarrierDamage::StartDeathExplosion(Carrier& carrier)
                 carrier.ToWorld(p.collisionCircleX[i], p.collisionCircleY[i], &cx, &cy);
                 explodeAt(cx, cy);
             }
-    if (p.deathSound.enabled != 0 && SoundEffects::soundEffects != nullptr)
-        SoundEffects::soundEffects->PlayDirectedSound(p.deathSound.index, carrier.x, carrier.y,
-                                                      soundEffectsPriorityHigh, nullptr, 0.0, nullptr);
+    if (const SoundEffectsFor* sounds = EffectSounds(carrier.effects); p.deathSound.enabled != 0 && sounds != nullptr)
+        sounds->PlayDirectedSound(p.deathSound.index, carrier.x, carrier.y, soundEffectsPriorityHigh, nullptr, 0.0,
+                                  nullptr);
 }
 
 void CarrierDamage::Destroy(Carrier& carrier)

@@ -80,7 +80,7 @@ void GroundBoss::PlayAt(uint32_t flag, uint32_t sound, double atX, double atY) c
 void GroundBoss::Explode(uint32_t explosionIndex, double atX, double atY) const
 {
     if (explosionManager != nullptr)
-        explosionManager->StartExplosion(explosionIndex, images.hull, atX, atY, explosionHeight, hullHeading,
+        explosionManager->StartExplosion(effects, explosionIndex, images.hull, atX, atY, explosionHeight, hullHeading,
                                          velocityX, velocityY);
 }
 
@@ -93,7 +93,7 @@ bool GroundBoss::Initialize()
     videoTimer = effects != nullptr ? effects->timer : nullptr;
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
-    soundEffects = SoundEffects::soundEffects;
+    soundEffects = EffectSounds(effects);
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || explosionManager == nullptr || soundEffects == nullptr ||

@@ -9,6 +9,7 @@ void GroundBossMounts::Initialize(Collisions* field, const WorldTables* tables)
     {
         turret.effects = effects;
         turret.random = random;
+        turret.tables = tables;
         turret.Initialize();
     }
     for (Tentacle& tentacle : tentacles)

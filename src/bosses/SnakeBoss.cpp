@@ -103,7 +103,8 @@ void SnakeBoss::Explode(const SnakeBossReference& explosion, SpriteImage* image,
                         double velocityX, double velocityY) const
 {
     if (explosion.used == 1 && explosion.index != kNone && explosionManager != nullptr)
-        explosionManager->StartExplosion(explosion.index, image, x, y, startHeight, bearing, velocityX, velocityY);
+        explosionManager->StartExplosion(effects, explosion.index, image, x, y, startHeight, bearing, velocityX,
+                                         velocityY);
 }
 
 bool SnakeBoss::Initialize()
@@ -113,7 +114,7 @@ bool SnakeBoss::Initialize()
     videoTimer = effects != nullptr ? effects->timer : nullptr;
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
-    soundEffects = SoundEffects::soundEffects;
+    soundEffects = EffectSounds(effects);
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     textRenderer = TextRenderer::textRenderer;
     distortionList = effects != nullptr ? effects->distortions : nullptr;

@@ -52,7 +52,7 @@ class GoodyList;
 class HudItems;
 class ParticleList;
 class PlayerAircraftList;
-class SoundEffects;
+struct SoundEffectsFor;
 class SpriteImage;
 class TextRenderer;
 class VideoTimer;
@@ -166,7 +166,7 @@ public:
     // The generator of the world it plays in, lent before Initialize, which
     // refuses to make the object ready without one; every draw steps it.
     RandomGenerator* random = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
     // The world's collision field, lent by the pool before Initialize; every
     // pool is lent one.
     Collisions* collisions = nullptr;

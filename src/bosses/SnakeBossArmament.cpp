@@ -45,6 +45,7 @@ void SnakeBossArmament::Initialize(const EffectPools* effects, RandomGenerator* 
         {
             group[i].effects = effects;
             group[i].random = random;
+            group[i].tables = tables;
             group[i].Initialize();
         }
     for (Turret(&turrets)[kSlots] : unitTurrets)
@@ -52,6 +53,7 @@ void SnakeBossArmament::Initialize(const EffectPools* effects, RandomGenerator* 
         {
             turret.effects = effects;
             turret.random = random;
+            turret.tables = tables;
             turret.Initialize();
         }
     for (Tentacle* group : {headTentacles, tailTentacles})

@@ -60,7 +60,7 @@ bool Billboard::Initialize(const ControlledAircraftOperations* aircraftOperation
         return false;
     }
     if (!ObtainSingletons(NamedSingleton{displayControl, DisplayControl::displayControl, "DisplayControl"},
-                          NamedSingleton{soundEffects, SoundEffects::soundEffects, "SoundEffects"},
+                          NamedSingleton{soundEffects, SoundEffects::For(soundsFor), "SoundEffects"},
                           NamedSingleton{textRenderer, TextRenderer::textRenderer, "TextRenderer"}))
     {
         TRACE_FAILURE();

@@ -19,7 +19,7 @@
 #include "ViewTransform.h"
 
 class DisplayControl;
-class SoundEffects;
+struct SoundEffectsFor;
 class SpriteImage;
 class SpriteManager;
 class TextRenderer;
@@ -143,7 +143,10 @@ public:
     CurrentBillboardTables currentTables = nullptr;
     const void* tablesOwner = nullptr;
     DisplayControl* displayControl = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    // Whom its sounds are for, lent when the world that holds it is made
+    // (none: the sounds outside a world); Initialize takes it.
+    const SoundEffectsFor* soundsFor = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
     TextRenderer* textRenderer = nullptr;
     const ControlledAircraftOperations* aircraft = nullptr;
     int32_t initialized = 0;

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "RandomNumber.h"
+#include "SoundEffects.h"
 
 class Billboard;
 class DebrisList;
@@ -81,6 +82,10 @@ struct EffectPools
     // The enemies' flags of the world the effects run in. None: nothing
     // stands still and every craft may hunt.
     EnemyWorldFlags* enemies = nullptr;
+    // Whom the sounds a family lent the table plays are for: the world the
+    // effects run in (its sound memory, clock and generator). None: the
+    // program's (EffectSounds).
+    const SoundEffectsFor* sounds = nullptr;
 };
 
 // Whether the enemies of the world a family is lent `effects` stand still.
@@ -101,4 +106,11 @@ inline bool MayHuntPlayer(const EffectPools* effects, uint32_t EnemyWorldFlags::
 inline RandomGenerator& EffectDraws(const EffectPools* effects, RandomGenerator& own)
 {
     return effects != nullptr && effects->random != nullptr ? *effects->random : own;
+}
+
+// The sounds a family lent `effects` plays: the table's, or the program's
+// when it is lent no table or the table none; none without a sound player.
+inline const SoundEffectsFor* EffectSounds(const EffectPools* effects)
+{
+    return SoundEffects::For(effects != nullptr ? effects->sounds : nullptr);
 }

@@ -68,7 +68,7 @@ bool FaderList::FaderInitialize(uint32_t auxiliaryID, uint32_t tileID, uint32_t 
                          "The SpriteManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(audioManager, AudioManager::audioManager,
                          "The AudioManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundEffects, SoundEffects::soundEffects,
+        !ObtainSingleton(soundEffects, SoundEffects::For(nullptr),
                          "The SoundEffects singleton pointer could not be obtained.") ||
         !ObtainSingleton(displayControl, DisplayControl::displayControl,
                          "The DisplayControl singleton pointer could not be obtained."))

@@ -27,7 +27,7 @@
 
 class AudioManager;
 class DisplayControl;
-class SoundEffects;
+struct SoundEffectsFor;
 class SpriteImage;
 class SpriteManager;
 class VideoTimer;
@@ -86,7 +86,7 @@ public:
     LentGenerator random;
     SpriteManager* spriteManager = nullptr;
     AudioManager* audioManager = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
     DisplayControl* displayControl = nullptr;
     SpriteImage* auxiliaryImage = nullptr;
     SpriteImage* tileImage = nullptr;

@@ -41,7 +41,7 @@ bool FloaterList::Initialize(const ParticleOperations* particleOperations)
         TRACE_FAILURE();
         return false;
     }
-    if (!ObtainSingleton(soundEffects, SoundEffects::soundEffects,
+    if (!ObtainSingleton(soundEffects, SoundEffects::For(nullptr),
                          "The SoundEffects singleton pointer could not be obtained."))
     {
         TRACE_FAILURE();

@@ -12,7 +12,7 @@
 #include "OverlayServices.h"
 #include "RandomNumber.h"
 
-class SoundEffects;
+struct SoundEffectsFor;
 class SpriteImage;
 class SpriteManager;
 class VideoTimer;
@@ -55,5 +55,5 @@ public:
     LentGenerator random;
     SpriteManager* spriteManager = nullptr;
     const ParticleOperations* particles = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
 };

@@ -63,7 +63,7 @@ bool FlyingText::Initialize(const ParticleOperations* particleOperations, const 
         LOG_MESSAGE("The ParticleList singleton pointer could not be obtained.");
         return false;
     }
-    soundEffects = SoundEffects::soundEffects;
+    soundEffects = SoundEffects::For(nullptr);
     if (soundEffects == nullptr)
     {
         LOG_MESSAGE("The SoundEffects singleton pointer could not be obtained.");

@@ -15,7 +15,7 @@
 #include "ViewTransform.h"
 #include "Trigonometry.h"
 
-class SoundEffects;
+struct SoundEffectsFor;
 class VideoTimer;
 
 enum FlyingTextType : int32_t
@@ -76,7 +76,7 @@ public:
     LentGenerator random;
     TextRenderer* textRenderer = nullptr;
     const ParticleOperations* particles = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
     int32_t initialized = 0;
     bool objectActive = false;
     int32_t type = kFlyingTextSpring;

@@ -62,7 +62,7 @@ bool HudItems::Initialize(uint32_t placardSpriteID)
     }
     if (!ObtainSingletons(NamedSingleton{spriteManager, SpriteManager::spriteManager, "SpriteManager"},
                           NamedSingleton{displayControl, DisplayControl::displayControl, "DisplayControl"},
-                          NamedSingleton{soundEffects, SoundEffects::soundEffects, "SoundEffects"},
+                          NamedSingleton{soundEffects, SoundEffects::For(soundsFor), "SoundEffects"},
                           NamedSingleton{textRenderer, TextRenderer::textRenderer, "TextRenderer"}))
     {
         TRACE_FAILURE();
@@ -100,7 +100,7 @@ bool HudItems::StartSpeech(uint32_t kind, uint32_t soundIndex, double* length, d
         return false;
     speechRequests++;
     lastSpeechSound = soundIndex;
-    SoundEffects* sounds = soundEffects != nullptr ? soundEffects : SoundEffects::soundEffects;
+    const SoundEffectsFor* sounds = soundEffects != nullptr ? soundEffects : SoundEffects::For(soundsFor);
     double played = 0.0;
     if (sounds == nullptr || !sounds->PlaySound(soundIndex, soundEffectsPriorityHigh, &played, delay, nullptr, false))
         return false;

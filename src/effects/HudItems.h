@@ -20,7 +20,7 @@
 #include <cstdint>
 
 class DisplayControl;
-class SoundEffects;
+struct SoundEffectsFor;
 class SpriteImage;
 class SpriteManager;
 class TextRenderer;
@@ -96,7 +96,10 @@ public:
     // The world's clock, lent by the world that holds the HUD.
     const VideoTimer* videoTimer = nullptr;
     DisplayControl* displayControl = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    // Whom its sounds are for, lent when the world that holds it is made
+    // (none: the sounds outside a world); Initialize takes it.
+    const SoundEffectsFor* soundsFor = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
     TextRenderer* textRenderer = nullptr;
     int32_t initialized = 0;
 

@@ -99,7 +99,7 @@ bool EnemyCraft::BindWorld()
     weaponManager = WorldTables::Records(tables, &WorldRecords::weapons);
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
-    soundEffects = SoundEffects::soundEffects;
+    soundEffects = EffectSounds(effects);
     distortionList = effects != nullptr ? effects->distortions : nullptr;
     return videoTimer != nullptr && weaponManager != nullptr && explosionManager != nullptr &&
            soundEffects != nullptr && playerAircraftList != nullptr && random != nullptr;

@@ -26,7 +26,7 @@ class DistortionList;
 class ExplosionManager;
 class ParticleList;
 class PlayerAircraftList;
-class SoundEffects;
+struct SoundEffectsFor;
 class SpriteImage;
 class TextRenderer;
 class VideoTimer;
@@ -152,7 +152,7 @@ public:
     // The generator of the world it plays in, lent before Initialize, which
     // refuses to make the object ready without one; every draw steps it.
     RandomGenerator* random = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
     DistortionList* distortionList = nullptr;
     const WorldTables* tables = nullptr;

@@ -79,15 +79,15 @@ void StartDeathExplosion(C& c, const R& p, uint32_t circles, bool on)
     {
         const double vx = c.speed * c.bearingSin, vy = c.speed * c.bearingCos;
         if (c.centreDeathExplosion == 1)
-            c.explosionManager->StartExplosion(p.deathExplosionIndex, c.currentImage, c.x, c.y, c.startAltitude,
-                                               c.bearing, vx, vy);
+            c.explosionManager->StartExplosion(c.effects, p.deathExplosionIndex, c.currentImage, c.x, c.y,
+                                               c.startAltitude, c.bearing, vx, vy);
         else
             for (uint32_t i = 0; i < circles; i++)
             {
                 if (p.collisionCircleExplodes[i] != 1)
                     continue;
                 const double cx = p.collisionCircleX[i], cy = p.collisionCircleY[i];
-                c.explosionManager->StartExplosion(p.deathExplosionIndex, c.currentImage,
+                c.explosionManager->StartExplosion(c.effects, p.deathExplosionIndex, c.currentImage,
                                                    c.x + cx * c.bearingCos + cy * c.bearingSin,
                                                    c.y - cx * c.bearingSin + cy * c.bearingCos, c.startAltitude,
                                                    c.bearing, vx, vy);
@@ -104,7 +104,7 @@ void StartImpactExplosion(C& c, const R& p, double atX, double atY, bool on, boo
     if (!on)
         return;
     if (c.explosionManager != nullptr && p.impactExplosionIndex != kNone)
-        c.explosionManager->StartExplosion(p.impactExplosionIndex, c.currentImage, atX, atY, c.startAltitude,
+        c.explosionManager->StartExplosion(c.effects, p.impactExplosionIndex, c.currentImage, atX, atY, c.startAltitude,
                                            c.bearing, c.speed * c.bearingSin, c.speed * c.bearingCos);
     if (soundOn && c.soundEffects != nullptr && p.impactSoundIndex != kNone)
         c.soundEffects->PlayLocalizedSound(p.impactSoundIndex, atX, atY, soundEffectsPriorityHigh, nullptr, 0.0,

@@ -125,8 +125,8 @@ void EnemyRogue::DamageParachute(double hitX, double hitY)
 {
     const EnemyRoguePropertiesResource& p = properties;
     if (escapeUnitExplosionEnabled == 1 && explosionManager != nullptr)
-        explosionManager->StartExplosion(p.escapeUnitExplosionIndex, images.parachuteImage, hitX, hitY, startAltitude,
-                                         bearing, 0.0, 0.0);
+        explosionManager->StartExplosion(effects, p.escapeUnitExplosionIndex, images.parachuteImage, hitX, hitY,
+                                         startAltitude, bearing, 0.0, 0.0);
     if (escapeUnitHitSoundEnabled == 1 && soundEffects != nullptr)
         soundEffects->PlayLocalizedSound(p.escapeUnitHitSoundIndex, hitX, hitY, soundEffectsPriorityHigh, nullptr,
                                          0.0, nullptr, false);

@@ -71,52 +71,7 @@ namespace {
 
 using Kind = ProjectilePropertiesResource;
 
-// The (family, slot) pairs met by one tested object in one pass: a craft
-// whose range shares several sectors with a target meets it once. A stamp
-// per table cell makes starting anew free; the table holds more cells than
-// the field has entries, so it never fills.
-class MeetingSet
-{
-public:
-    void Begin()
-    {
-        if (++stamp == 0)
-        {
-            for (uint32_t& s : stamps)
-                s = 0;
-            stamp = 1;
-        }
-    }
-    // True the first time the pair is offered since Begin.
-    bool First(uint32_t family, uint16_t index)
-    {
-        const uint64_t key = (static_cast<uint64_t>(family) << 16) | index;
-        uint32_t cell = static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
-        for (uint32_t probe = 0; probe < kCells; ++probe)
-        {
-            if (stamps[cell] != stamp)
-            {
-                stamps[cell] = stamp;
-                keys[cell] = key;
-                return true;
-            }
-            if (keys[cell] == key)
-                return false;
-            cell = (cell + 1) & (kCells - 1);
-        }
-        return true;
-    }
 
-private:
-    static constexpr uint32_t kBits = 13;
-    static constexpr uint32_t kCells = 1u << kBits;
-    static_assert(kCells > Collisions::kMaxEntries);
-    uint32_t stamp = 0;
-    uint32_t stamps[kCells] = {};
-    uint64_t keys[kCells] = {};
-};
-
-MeetingSet meetings;
 
 // The sector range a craft's bounding square covers; empty (first > last)
 // where the square wraps around the grid's edge.
@@ -251,7 +206,7 @@ void CollisionDetectionShip(World& w)
     // The position at the start of the pass serves every contact of it.
     const double x = ship->x, y = ship->y;
     const SectorRange range = RangeOf(*field, x, y, ship->collisionRadius);
-    meetings.Begin();
+    w.meetings.Begin();
     for (uint32_t column = range.firstColumn; column <= range.lastColumn; ++column)
         for (uint32_t row = range.firstRow; row <= range.lastRow; ++row)
         {
@@ -260,7 +215,7 @@ void CollisionDetectionShip(World& w)
                 continue;
             for (const CollisionEntry* entry = sector.firstEntry; entry != nullptr; entry = entry->link)
             {
-                if (!meetings.First(entry->family, entry->index))
+                if (!w.meetings.First(entry->family, entry->index))
                     continue;
                 // Some families take the ship whatever its state (the
                 // goodies, teleporters and air barriers); the rest only
@@ -287,7 +242,7 @@ void CollisionDetectionBarriers(World& w)
     // The position, velocity and radius at the start of the pass serve every barrier met in it.
     const BlockedMotion motion{ship->x, ship->y, ship->GetVelocityX(), ship->GetVelocityY(), ship->collisionRadius};
     const SectorRange range = RangeOf(*field, motion.x, motion.y, motion.r);
-    meetings.Begin();
+    w.meetings.Begin();
     for (uint32_t column = range.firstColumn; column <= range.lastColumn; ++column)
         for (uint32_t row = range.firstRow; row <= range.lastRow; ++row)
         {
@@ -297,7 +252,7 @@ void CollisionDetectionBarriers(World& w)
             {
                 const KindCollision* collision = KindCollisionOf(entry->family);
                 if (collision == nullptr || collision->shipBlocked == nullptr ||
-                    !meetings.First(entry->family, entry->index))
+                    !w.meetings.First(entry->family, entry->index))
                     continue;
                 collision->shipBlocked(w, *ship, motion, canTouch, entry->index);
             }
@@ -322,7 +277,7 @@ void BlockCraftOfPool(World& w, CraftPool& pool)
         const BlockedMotion motion{craft->x, craft->y, craft->speed * craft->bearingSin,
                                    craft->speed * craft->bearingCos, craft->collisionRadius};
         const SectorRange range = RangeOf(*field, motion.x, motion.y, motion.r);
-        meetings.Begin();
+        w.meetings.Begin();
         for (uint32_t column = range.firstColumn; column <= range.lastColumn; ++column)
             for (uint32_t row = range.firstRow; row <= range.lastRow; ++row)
             {
@@ -332,7 +287,7 @@ void BlockCraftOfPool(World& w, CraftPool& pool)
                 {
                     const KindCollision* collision = KindCollisionOf(entry->family);
                     if (collision == nullptr || collision->craftBlocked == nullptr ||
-                        !meetings.First(entry->family, entry->index))
+                        !w.meetings.First(entry->family, entry->index))
                         continue;
                     collision->craftBlocked(w, *craft, motion, entry->index);
                 }

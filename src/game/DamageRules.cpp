@@ -148,12 +148,12 @@ bool DamageGoody(World& w, Goody* goody, double, double x, double y)
 {
     if (goody == nullptr)
         return false;
-    const bool destroyed = goody->DamageGoody(x, y, w.carried.skipShootGoodyWarning != 0);
+    const bool destroyed = goody->DamageGoody(x, y, w.hits.skipShootGoodyWarning != 0);
     if (destroyed)
         w.statistics.Count(goody->properties.componentFlag == 1 ? kCombatComponentGoodyShotDown
                                                                    : kCombatGoodyShotDown);
     // The warning is for the first goody shot in a game.
-    w.carried.skipShootGoodyWarning = 1;
+    w.hits.skipShootGoodyWarning = 1;
     return destroyed;
 }
 

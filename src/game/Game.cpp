@@ -512,7 +512,6 @@ bool InitializeGameMode(World& w)
     // The level build is the world's: what its sounds pick comes from the
     // world's numbers, as in the steps after it.
     const WorldSoundDraws draws(w);
-    const WorldManagersLent managers(w);
     // The clock starts again with every level: a hit limit left from the last
     // level's clock would spare the ship (or hide the flak's impacts) for as
     // long, and a special or warp-out of the last level must not run on.
@@ -521,7 +520,6 @@ bool InitializeGameMode(World& w)
     if (w.start.worldStartClock >= 0.0)
         w.timer.clock = w.start.worldStartClock;
     w.step.gameLevelEventTime = GameClock(w);
-    w.step.gameLevelMode = 0;
     ResetLevelScript(w);
     GameControl* control = &w.control;
     EmptyPools(w);
@@ -597,8 +595,10 @@ bool InitializeGameMode(World& w)
     // longer be its seed's and start clock's alone.
     WorldStep(w, WorldInput{}, VideoTimer::kStandardStep);
     DriveWorldSounds(w);
-    w.requests.gameOverStart = 0.0;
-    w.requests.gameOverStarted = 0;
+    // A game over the build's own step started (the level lost before it
+    // began) is forgotten with it.
+    w.step.gameOverStart = 0.0;
+    w.step.gameOverStarted = 0;
 
     const double messageAngle = w.random.Angle();
     w.step.lastIdleTimeUpdate = GameClock(w);
@@ -608,8 +608,8 @@ bool InitializeGameMode(World& w)
     w.effects.billboard->StartBillboardEntry(0, 5.0, nullptr);
     w.effects.messages->StartMessage(w.texts.goOrvexWarriorString, kMessageCyan, 0.0, 0.0, messageAngle, true,
                                          false);
-    w.tutorial.billboardAircraftDestroyedShown = 0;
-    w.tutorial.billboardGroundUnitsDestroyedShown =
+    w.script.billboardAircraftDestroyedShown = 0;
+    w.script.billboardGroundUnitsDestroyedShown =
         w.groundUnitList.ActiveCount() == 0 ? 1 : 0;
     SetUpTutorialPrompts(w, control->level);
     if (w.carried.goodyMegaBallSwooshImage == nullptr && SpriteManager::spriteManager != nullptr)
@@ -668,37 +668,31 @@ template <typename Player> void GiveBackSoundClock(Player* lentTo, VideoTimer* k
 
 WorldSoundClock::WorldSoundClock(World& w)
 {
-    LendSoundClock(SoundEffects::soundEffects, &w.timer, &soundEffects, &soundEffectsClock);
     LendSoundClock(SoundLoops::soundLoops, &w.timer, &soundLoops, &soundLoopsClock);
     LendSoundClock(Music::music, &w.timer, &music, &musicClock);
-    // The effects' channels, repeat guard, picks and listener, and the drones:
-    // the world's game's.
-    if (soundEffects != nullptr)
-    {
-        soundEffectsMemory = soundEffects->memory;
-        soundEffects->memory = &w.sounds;
-    }
+    // The drones: the world's game's, picked by the world's sounds.
     if (soundLoops != nullptr)
     {
         droneMemory = soundLoops->memory;
         soundLoops->memory = &w.drones;
+        dronePicks = soundLoops->soundPicks;
+        soundLoops->soundPicks = &w.soundsFor;
     }
 }
 
 WorldSoundClock::~WorldSoundClock()
 {
-    GiveBackSoundClock(soundEffects, soundEffectsClock);
     GiveBackSoundClock(soundLoops, soundLoopsClock);
     GiveBackSoundClock(music, musicClock);
-    if (soundEffects != nullptr)
-        soundEffects->memory = soundEffectsMemory;
     if (soundLoops != nullptr)
+    {
         soundLoops->memory = droneMemory;
+        soundLoops->soundPicks = dronePicks;
+    }
 }
 
 WorldSoundDraws::WorldSoundDraws(World& w, SongDraws songs) : clock(w)
 {
-    LendSoundDraws(SoundEffects::soundEffects, &w.random, &soundEffects);
     LendSoundDraws(AudioManager::audioManager, &w.random, &audioManager);
     // The interface sounds pick by the world's game's picks while they draw its numbers.
     if (AudioManager::audioManager != nullptr)
@@ -714,7 +708,6 @@ WorldSoundDraws::WorldSoundDraws(World& w, SongDraws songs) : clock(w)
 
 WorldSoundDraws::~WorldSoundDraws()
 {
-    GiveBackSoundDraws(SoundEffects::soundEffects, soundEffects);
     GiveBackSoundDraws(AudioManager::audioManager, audioManager);
     if (audioManagerLentTo != nullptr)
         audioManagerLentTo->memory = audioPicks;
@@ -771,7 +764,6 @@ void UpdateGameObjects(World& w)
 void WorldStep(World& w, const WorldInput& input, double dt)
 {
     const WorldSoundDraws draws(w);
-    const WorldManagersLent managers(w);
     // A fixed-step clock moves by the step's time; a real-time one measures
     // its own.
     if (w.timer.mode == videoTimerFixedStep)
@@ -894,7 +886,6 @@ void DrawWorldFrame(const World& w)
 bool BeginNewGame(World& w, const NewGameRequest& request)
 {
     TRACE_FUNCTION();
-    const WorldManagersLent managers(w);
     // What only a game needs is made when the first one begins, not at start-up.
     PrepareWorldPools(w);
     // A new game starts as fresh as the first of the run: no object, request,
@@ -949,9 +940,9 @@ bool BeginNewGame(World& w, const NewGameRequest& request)
         progression != nullptr)
     {
         if (resumedGame != nullptr)
-            progression->InitializeStartingAircraft(resumedGame);
+            progression->InitializeStartingAircraft(WorldFleet(w), resumedGame);
         else
-            progression->InitializeStartingAircraft();
+            progression->InitializeStartingAircraft(WorldFleet(w));
     }
     w.inventory.Empty();
     if (resumedGame != nullptr && saved != nullptr)
@@ -982,7 +973,6 @@ bool BeginNextLevel(World& w)
 {
     TRACE_FUNCTION();
     ClearFrozenFamilies(w);
-    w.carried.skipShootGoodyWarning = 0;
     w.statistics.Count(kCombatLevelBegun);
     if (SavedGameManager::savedGameManager != nullptr)
         SavedGameManager::savedGameManager->CacheGameInformation();
@@ -1006,8 +996,8 @@ bool RestartPausedGame(World& w)
         SoundLoops::soundLoops->StartDroneSounds();
     if (PlayerAircraft* aircraft = ControlledAircraft(w); aircraft != nullptr)
         aircraft->RestartWeapons();
-    w.requests.gameOverStarted = 0;
-    w.requests.gameOverStart = 0.0;
+    w.step.gameOverStarted = 0;
+    w.step.gameOverStart = 0.0;
     return true;
 }
 
@@ -1027,8 +1017,8 @@ void RestartGameMode(World& w)
     w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
     if (SoundLoops::soundLoops != nullptr)
         SoundLoops::soundLoops->StartDroneSounds();
-    w.requests.gameOverStarted = 0;
-    w.requests.gameOverStart = 0.0;
+    w.step.gameOverStarted = 0;
+    w.step.gameOverStart = 0.0;
     w.effects.billboard->StartBillboardEntry(kBillboardGameResumed, 5.0, nullptr);
     SetUpTutorialPrompts(w, w.control.level);
     UpdateGameObjects(w);

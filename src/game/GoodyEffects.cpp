@@ -315,8 +315,8 @@ void ApplyEffects(World& w, const GoodyPropertiesResource& g, uint32_t goodyInde
         StartSpecialMegaEscort(w, &g), special = true;
     if (special)
     {
-        PlaySpecialSound(g.activationSoundFlag == 1 ? 1 : 0, g.activationSoundIndex);
-        PlaySpecialSound(g.activationVocalFlag == 1 ? 1 : 0, g.activationVocalIndex);
+        PlaySpecialSound(w, g.activationSoundFlag == 1 ? 1 : 0, g.activationSoundIndex);
+        PlaySpecialSound(w, g.activationVocalFlag == 1 ? 1 : 0, g.activationVocalIndex);
     }
 }
 

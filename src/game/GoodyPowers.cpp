@@ -65,16 +65,16 @@ bool CountDown(const World& w, int32_t* active, double* remaining, int32_t hasEn
         return true;
     *remaining = 0.0;
     *active = 0;
-    PlaySpecialSound(hasEndSound, endSoundIndex);
+    PlaySpecialSound(w, hasEndSound, endSoundIndex);
     return false;
 }
 
 } // namespace
 
-void PlaySpecialSound(int32_t has, uint32_t index)
+void PlaySpecialSound(const World& w, int32_t has, uint32_t index)
 {
     if (has == 1 && index != kNoSpecialSound && SoundEffects::soundEffects != nullptr)
-        SoundEffects::soundEffects->PlaySound(index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
+        w.soundsFor.PlaySound(index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
 }
 
 void CountSpecialKill(World& w, uint32_t baseScore, uint32_t scorePerLevel, CombatEvent event)

@@ -81,5 +81,5 @@ enum GoodySpecialImage
 };
 SpriteImage* GoodySpecialImageOf(const GoodyPropertiesResource* goody, GoodySpecialImage which);
 
-// Plays a special's end sound when it has one.
-void PlaySpecialSound(int32_t has, uint32_t index);
+// Plays a special's end sound when it has one, for the world `w`.
+void PlaySpecialSound(const World& w, int32_t has, uint32_t index);

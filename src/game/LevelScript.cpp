@@ -466,10 +466,10 @@ void RunComponentsCheck(World& w, const GameControl& control)
     w.step.gameLevelMode = LevelComponentsEnd;
 }
 
-void PlaySoundOf(int32_t on, uint32_t index)
+void PlaySoundOf(const World& w, int32_t on, uint32_t index)
 {
     if (on != 0 && index != kNone && SoundEffects::soundEffects != nullptr)
-        SoundEffects::soundEffects->PlaySound(index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
+        w.soundsFor.PlaySound(index, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
 }
 
 void PlaceWarpPoint(World& w, const GameLevel& level)
@@ -491,7 +491,7 @@ void PlaceWarpPoint(World& w, const GameLevel& level)
     w.specials.warpIsReady = 1;
     SetUpParticles(w);
     SetUpWarpSquares(w);
-    PlaySoundOf(level.warpSpawnAudioOn, level.warpSpawnAudioIndex);
+    PlaySoundOf(w, level.warpSpawnAudioOn, level.warpSpawnAudioIndex);
     w.effects.indicator->warpPointSet = 1;
     w.effects.indicator->warpPointX = w.script.warpPointX;
     w.effects.indicator->warpPointY = w.script.warpPointY;
@@ -535,7 +535,7 @@ void RunWarpApproach(World& w, GameControl& control)
         aircraft->warpSpin = 1;
     // The spin into the warp starts afresh from where the aircraft is.
     SetUpPlayerSpin(w);
-    PlaySoundOf(control.level.warpOutAudioOn, control.level.warpOutAudioIndex);
+    PlaySoundOf(w, control.level.warpOutAudioOn, control.level.warpOutAudioIndex);
     if (aircraft->warpSpin != 0)
     {
         RequestBillboard(w, kBillboardTakenIntoWarp);
@@ -575,8 +575,8 @@ void RaiseGameOver(GameControl* control)
 
 void EndLevel(World& w, GameControl* control)
 {
-    w.requests.gameOverStart = Now(w);
-    w.requests.gameOverStarted = 1;
+    w.step.gameOverStart = Now(w);
+    w.step.gameOverStarted = 1;
     if (GameType() != 0)
     {
         RaiseGameOver(control);
@@ -623,7 +623,7 @@ void RunState(World& w, GameControl& control)
                 StartEnemyHelicopter(w, level.enemyHelicopters.groups[g].resourceIndex, x, y);
             }
         if (LiveEnemies(w) == 0)
-            w.tutorial.billboardAircraftDestroyedShown = 1;
+            w.script.billboardAircraftDestroyedShown = 1;
         w.step.gameLevelMode = LevelObjectives;
         break;
     case LevelObjectives: RunObjectives(w, control); break;
@@ -885,12 +885,12 @@ void RunAircraftLoss(World& w)
         {
             if (pool->availableAircraft == 0 || gameType != 1)
             {
-                if (w.requests.gameOverStarted == 0)
+                if (w.step.gameOverStarted == 0)
                 {
-                    w.requests.gameOverStarted = 1;
-                    w.requests.gameOverStart = now;
+                    w.step.gameOverStarted = 1;
+                    w.step.gameOverStart = now;
                 }
-                else if (now > w.requests.gameOverStart + kGameOverDelay)
+                else if (now > w.step.gameOverStart + kGameOverDelay)
                     RaiseGameOver(control);
             }
         }
@@ -927,17 +927,17 @@ void RunLevelScriptStep(World& w)
     RunReinforcementWaves(w);
     if (w.step.gameLevelMode <= LevelArrivalSpawn)
         return;
-    if (w.tutorial.billboardAircraftDestroyedShown == 0 && LiveEnemies(w) == 0)
+    if (w.script.billboardAircraftDestroyedShown == 0 && LiveEnemies(w) == 0)
     {
         RequestBillboard(w, kBillboardAllAircraftDestroyed);
-        w.tutorial.billboardAircraftDestroyedShown = 1;
+        w.script.billboardAircraftDestroyedShown = 1;
     }
     // Without a ground unit family there is nothing to have destroyed.
-    if (w.tutorial.billboardGroundUnitsDestroyedShown == 0 && w.sources.levelScript.liveGroundTargets != nullptr &&
+    if (w.script.billboardGroundUnitsDestroyedShown == 0 && w.sources.levelScript.liveGroundTargets != nullptr &&
         w.sources.levelScript.liveGroundTargets(w) == 0)
     {
         RequestBillboard(w, kBillboardAllGroundUnitsDestroyed);
-        w.tutorial.billboardGroundUnitsDestroyedShown = 1;
+        w.script.billboardGroundUnitsDestroyedShown = 1;
     }
 }
 

@@ -30,19 +30,19 @@ AircraftProgressionManager* Progression(const World& w)
 void UpdateCurrentAircraft(World& w)
 {
     if (AircraftProgressionManager* progression = Progression(w); progression != nullptr)
-        progression->UpdateCurrentAircraft();
+        progression->UpdateCurrentAircraft(WorldFleet(w));
 }
 
 bool CanBuyAuthorizedPlane(World& w)
 {
     AircraftProgressionManager* progression = Progression(w);
-    return progression != nullptr && progression->CanBuyAuthorizedPlane();
+    return progression != nullptr && progression->CanBuyAuthorizedPlane(WorldFleet(w));
 }
 
 bool AutomaticallyBuyBestPlane(World& w)
 {
     AircraftProgressionManager* progression = Progression(w);
-    return progression != nullptr && progression->AutomaticallyBuyBestPlane();
+    return progression != nullptr && progression->AutomaticallyBuyBestPlane(WorldFleet(w));
 }
 
 // A replacement aircraft starts protected for a while.

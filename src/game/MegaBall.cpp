@@ -57,7 +57,7 @@ void AimBeam(World& w, int32_t b, double now, uint16_t type, uint16_t unit, uint
     w.megaBall.goodyMegaBallLastX[b] = w.megaBall.goodyMegaBallX;
     w.megaBall.goodyMegaBallLastY[b] = w.megaBall.goodyMegaBallY;
     w.megaBall.goodyMegaBallFraction[b] = 0.0;
-    PlaySpecialSound(w.megaBall.goodyMegaBallHasBeamSound, w.megaBall.goodyMegaBallBeamSoundIndex);
+    PlaySpecialSound(w, w.megaBall.goodyMegaBallHasBeamSound, w.megaBall.goodyMegaBallBeamSoundIndex);
 }
 
 } // namespace mega_ball
@@ -301,7 +301,7 @@ void UpdateSpecialMegaBall(World& w)
         // The beams simply vanish.
         w.megaBall.goodyMegaBallTimeRemaining = 0.0;
         w.specials.goodyMegaBallActive = 0;
-        PlaySpecialSound(w.megaBall.goodyMegaBallHasEndSound, w.megaBall.goodyMegaBallEndSoundIndex);
+        PlaySpecialSound(w, w.megaBall.goodyMegaBallHasEndSound, w.megaBall.goodyMegaBallEndSoundIndex);
         return;
     }
     const double now = Now(w);

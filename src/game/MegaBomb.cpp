@@ -93,7 +93,7 @@ void UpdateSpecialMegaBomb(World& w)
     if (now >= w.megaBomb.goodyMegaBombEndTime)
     {
         w.specials.goodyMegaBombActive = 0;
-        PlaySpecialSound(w.megaBomb.goodyMegaBombHasEndSound, w.megaBomb.goodyMegaBombEndSoundIndex);
+        PlaySpecialSound(w, w.megaBomb.goodyMegaBombHasEndSound, w.megaBomb.goodyMegaBombEndSoundIndex);
         return;
     }
     // The validation keeps the lifetime at 1 s or more.

@@ -82,8 +82,8 @@ struct ShellServices
     uint32_t (*numberPilots)() = nullptr;
     // The number of saved games held.
     int32_t (*numberSavedGames)() = nullptr;
-    // Recounts the player's aircraft after a game.
-    void (*updateCurrentAircraft)() = nullptr;
+    // Recounts the player's aircraft of the world after a game.
+    void (*updateCurrentAircraft)(World& w) = nullptr;
     // Scenario loading, step by step (the load screen runs one step per frame);
     // a step that builds the map's layers builds those of the world given.
     bool (*startScenarioLoad)(int32_t index) = nullptr;

@@ -10,10 +10,6 @@
 #include "WorldKinds.h"
 #include "WorldTables.h"
 
-#include <utility>
-
-#include "AircraftProgressionManager.h"
-#include "ExplosionManager.h"
 
 WorldProgram::WorldProgram(WorldTables& tablesHandedIn)
     : tables(&tablesHandedIn), effectPools(std::make_unique<WorldEffectPools>()), effects(effectPools->Table())
@@ -48,6 +44,11 @@ World::World(WorldTables& tablesHandedIn) : WorldProgram(tablesHandedIn)
     // from the program's.
     effects.random = &random;
     effects.timer = &timer;
+    // What the world's sounds are played for.
+    soundsFor = SoundEffectsFor{&sounds, &timer, &random};
+    effects.sounds = &soundsFor;
+    hud.soundsFor = &soundsFor;
+    effectPools->billboard.soundsFor = &soundsFor;
     // The world's own objects that keep time read its clock.
     control.videoTimer = &timer;
     hud.videoTimer = &timer;
@@ -70,35 +71,9 @@ World::World(WorldTables& tablesHandedIn) : WorldProgram(tablesHandedIn)
 
 World::~World() = default;
 
-WorldManagersLent::WorldManagersLent(World& w)
-    : explosions(w.tables->records.explosions),
-      plan(w.tables->records.aircraftProgression)
+FleetWorld WorldFleet(World& w)
 {
-    if (explosions != nullptr)
-    {
-        explosionEffects = explosions->effects;
-        explosions->LendEffects(&w.effects);
-    }
-    if (plan != nullptr)
-    {
-        planControl = std::exchange(plan->gameControl, &w.control);
-        planPool = std::exchange(plan->playerAircraftList, &w.playerAircraftList);
-        planField = std::exchange(plan->collisions, &w.field);
-        planFleet = std::exchange(plan->fleet, &w.fleet);
-    }
-}
-
-WorldManagersLent::~WorldManagersLent()
-{
-    if (explosions != nullptr)
-        explosions->LendEffects(explosionEffects);
-    if (plan != nullptr)
-    {
-        plan->gameControl = planControl;
-        plan->playerAircraftList = planPool;
-        plan->collisions = planField;
-        plan->fleet = planFleet;
-    }
+    return {&w.control, &w.playerAircraftList, &w.field, &w.fleet};
 }
 
 MapLayers World::Layers::Map()

@@ -33,10 +33,12 @@
 #include "BackgroundLayer.h"
 #include "BossLayer.h"
 #include "AircraftFleet.h"
+#include "AircraftProgressionManager.h"
 #include "BossList.h"
 #include "Carrier.h"
 #include "CloudList.h"
 #include "CollisionDetection.h"
+#include "MeetingSet.h"
 #include "Collisions.h"
 #include "DamageRules.h"
 #include "EffectPools.h"
@@ -74,8 +76,6 @@
 #include "WarpEffects.h"
 #include "Weapon.h"
 
-class AircraftProgressionManager;
-class ExplosionManager;
 struct GoodyPropertiesResource;
 struct MapLayers;
 struct WorldEffectPools;
@@ -254,10 +254,21 @@ struct WorldProgram
     // world (ResetWorldFamilies) and wired once: no other world reaches them.
     GameControl control;          // the game and its current level
     Collisions field;             // the collision field
+    // The collision passes' scratch of the pairs one tested object met:
+    // begun anew for every object a pass tests, so nothing of it outlives
+    // one test and a fresh world leaves it be.
+    MeetingSet meetings;
     GoodyInventory inventory;     // the goodies the player holds
     HudItems hud;                 // the HUD's speech and placards
     Radar radar;                  // the radar
     Weapon goodyMegaWeapon;       // the mega weapon special's gun
+    // Whom the world's sounds are for: its game's sound memory (`sounds`),
+    // its clock and its generator. Set once by the constructor and handed to
+    // everything that plays the world's sounds (`effects.sounds`, the HUD,
+    // the billboard, the game's own calls), so a sound started for this
+    // world is remembered, timed and picked by it whichever world stepped
+    // last.
+    SoundEffectsFor soundsFor;
     // The effects' pools and overlays (WorldEffects.h), made once with the
     // world; `effects` is the table of them the families are lent, pointing
     // into `effectPools` (and at the level's enemy flags, the view, the
@@ -314,14 +325,12 @@ struct WorldProgram
 struct WorldGame
 {
     // The requests between the world step and the screens (raised by one
-    // side, cleared by the side that serves them) and the game-over delay.
+    // side, cleared by the side that serves them).
     struct Requests
     {
         int32_t restartGameWhenPausingGame = 0;
         int32_t restartGameWhenStartingLevel = 0;
         int32_t startNextLevel = 0;
-        int32_t gameOverStarted = 0;
-        double gameOverStart = 0.0;
         // The program quits, or the in-game dialog's abandon button was used:
         // the in-game screen ends the game and fades out (GameScreen.h).
         int32_t quitGame = 0;
@@ -389,7 +398,6 @@ struct WorldGame
         double billboardTutorialNextShowTime = 0.0;
         int32_t billboardTutorialBarriersShowNow = 0;
         double billboardTutorialBarriersDisplayX = 0.0, billboardTutorialBarriersDisplayY = 0.0;
-        int32_t billboardAircraftDestroyedShown = 0, billboardGroundUnitsDestroyedShown = 0;
 
         bool operator==(const Tutorial&) const = default;
     };
@@ -416,12 +424,10 @@ struct WorldGame
     };
 
     // What the step keeps from level to level: the game clock at which the
-    // game was paused, the goody warning shown once (until the next level
-    // begins), and the mega ball's beam texture, looked up once.
+    // game was paused, and the mega ball's beam texture, looked up once.
     struct Carried
     {
         double gamePauseTime = 0.0;
-        int32_t skipShootGoodyWarning = 0;
         SpriteImage* goodyMegaBallSwooshImage = nullptr;
 
         bool operator==(const Carried&) const = default;
@@ -435,7 +441,7 @@ struct WorldGame
     Carried carried;
     // What the sound effects' player remembers of this game's sounds (its
     // channels' use, the repeat guard, the categories' picks, the listener):
-    // lent to it while the world's sounds play (WorldSoundClock).
+    // handed to it with every sound the world plays (`soundsFor`).
     SoundEffectsMemory sounds;
     // What the drone player remembers of this game's drones (the world's
     // sources, which the level build installs, the channels, the sort, the
@@ -474,6 +480,10 @@ struct WorldLevel
         int32_t secondaryAircraftNeeded = 0, secondaryAircraftDeployed = 0;
         int32_t shipSelected = 0;
         double shipSelectStartTime = 0.0;
+        // The game-over delay: started (the level lost, or a paused game
+        // ended) and when, on the level's clock.
+        int32_t gameOverStarted = 0;
+        double gameOverStart = 0.0;
 
         bool operator==(const Step&) const = default;
     };
@@ -604,6 +614,8 @@ struct WorldLevel
         double nextTentacleHitTime = 0.0;
         double nextUngrabbableGoodyTime = 0.0;
         double nextEnemyRogueOuchTime = 0.0;
+        // The goody's own warning at a shot: shown once a level.
+        int32_t skipShootGoodyWarning = 0;
         int32_t incomingMissile = 0;
         uint32_t controlledAircraftTargetable = 0;
 
@@ -615,6 +627,7 @@ struct WorldLevel
     {
         int32_t billboardNoComponmentsShown = 0;
         int32_t billboardLandOnCarrierShown = 0;
+        int32_t billboardAircraftDestroyedShown = 0, billboardGroundUnitsDestroyedShown = 0;
         double warpPointX = 0.0, warpPointY = 0.0;
         double nextAircraftUpdateTime = 0.0;
 
@@ -655,11 +668,12 @@ enum class WorldStart
     // start itself (BeginNewGame).
     NewGame,
     // A new level of the running game: what belongs to one level only (the
-    // step's state, the hit limits on the level's clock, the specials, the
-    // mega ball and bomb, the warp-out, the level script's flags); the score,
-    // money, ships, goodies, texts, panel layout, view and tutorial prompts
-    // already shown carry over, and so do the pause time, the once-per-game
-    // goody warning and the beams' texture.
+    // step's state with the game-over delay, the hit limits on the level's
+    // clock with the goody warning shown once a level, the specials, the
+    // mega ball and bomb, the warp-out, the level script's flags and its
+    // "destroyed" prompts); the score, money, ships, goodies, texts, panel
+    // layout, view and tutorial prompts already shown carry over, and so do
+    // the pause time and the beams' texture.
     NewLevel,
     // The scenario's data is taken back: as a new game, and the radar and
     // inventory let go of what they hold of the data.
@@ -690,15 +704,15 @@ void WorldStep(World& w, const WorldInput& input, double dt);
 // What the mode loop drives around the world's steps: the songs, the music
 // track player, the drones and the faders.
 void DriveWorldSounds(World& w);
-// While it lives, the sound effects, the drones and the songs keep time by the
-// world's clock, and the sound effects and the drones remember the world's
-// game's sounds, as the families whose sounds they play do: whether a sound
-// may play again (the repeat guard), which channel it takes and when a fade
-// ends are on the game's time, so a seeded game draws the same numbers however
+// While it lives, the drones and the songs keep time by the world's clock, and
+// the drones remember the world's game's drones and pick their sounds for the
+// world (`soundsFor`), as the families whose sounds they play do: when a fade
+// ends is on the game's time, so a seeded game draws the same numbers however
 // fast the frames come. The in-game screen opens one for its frames and its
 // start, and every WorldSoundDraws holds one. Outside them (menus, between
 // games) they keep the program's clock. Nested scopes give back what they
-// found.
+// found. (The sound effects are lent nothing: the world hands them
+// `soundsFor` with every sound.)
 class WorldSoundClock
 {
 public:
@@ -708,17 +722,15 @@ public:
     WorldSoundClock& operator=(const WorldSoundClock&) = delete;
 
 private:
-    SoundEffects* soundEffects = nullptr;
     SoundLoops* soundLoops = nullptr;
     Music* music = nullptr;
-    VideoTimer* soundEffectsClock = nullptr;
     VideoTimer* soundLoopsClock = nullptr;
     VideoTimer* musicClock = nullptr;
-    SoundEffectsMemory* soundEffectsMemory = nullptr;
     DroneMemory* droneMemory = nullptr;
+    const SoundEffectsFor* dronePicks = nullptr;
 };
-// While it lives, the random picks of the sounds and the music (members of a
-// category, songs, chunks of a music track) draw from the world's generator,
+// While it lives, the random picks of the music (songs, chunks of a music
+// track) and the interface sounds draw from the world's generator,
 // as the game's other numbers do: the step, the level build and the sounds'
 // drive after a step open one. The interface sounds then pick by the world's
 // game's picks (`WorldGame::interfacePicks`). Outside it (menus, between games) they draw
@@ -745,36 +757,16 @@ public:
 private:
     // The sounds keep the world's time while they draw its numbers.
     WorldSoundClock clock;
-    RandomGenerator* soundEffects = nullptr;
     RandomGenerator* audioManager = nullptr;
     RandomGenerator* music = nullptr;
     RandomGenerator* musicTrackPlayer = nullptr;
     AudioManager* audioManagerLentTo = nullptr;
     AudioPickMemory* audioPicks = nullptr;
 };
-// While it lives, the record managers that act on a world act on `w`: the
-// explosions go off in its effects, and the aircraft plan hands out its fleet
-// (into its pool, on its field, by its game). The start-up points them at the
-// program's world; the world step, the level build and a new game's start
-// open one, so that another world (a test's) runs on its own. Nested scopes
-// give back what they found.
-class WorldManagersLent
-{
-public:
-    explicit WorldManagersLent(World& w);
-    ~WorldManagersLent();
-    WorldManagersLent(const WorldManagersLent&) = delete;
-    WorldManagersLent& operator=(const WorldManagersLent&) = delete;
-
-private:
-    ExplosionManager* explosions = nullptr;
-    const EffectPools* explosionEffects = nullptr;
-    AircraftProgressionManager* plan = nullptr;
-    GameControl* planControl = nullptr;
-    PlayerAircraftList* planPool = nullptr;
-    Collisions* planField = nullptr;
-    AircraftFleet* planFleet = nullptr;
-};
+// The parts of `w` the aircraft plan hands its fleet out in (its game, its
+// pool of the player's aircraft, its field, its fleet), handed to the plan at
+// each call: the plan is the program's and belongs to no world.
+FleetWorld WorldFleet(World& w);
 // What moves once per frame shown, before it is drawn (drawn or not, so the
 // world looks the same whichever way it is run): the view and the zoom's move
 // towards its target, the panel's flash phase and the damage flash's fade.

@@ -62,7 +62,7 @@ bool AirBarrier::Initialize()
     turretManager = WorldTables::Records(tables, &WorldRecords::turrets);
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
-    soundEffects = SoundEffects::soundEffects;
+    soundEffects = EffectSounds(effects);
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     textRenderer = TextRenderer::textRenderer;
     distortionList = effects != nullptr ? effects->distortions : nullptr;
@@ -77,6 +77,7 @@ bool AirBarrier::Initialize()
             return false;
     turrets.effects = effects;
     turrets.random = random;
+    turrets.tables = tables;
     turrets.Initialize();
     turretsAwake = 0;
     initialized = 1;
@@ -484,8 +485,8 @@ void AirBarrier::StartImpactExplosion(double x, double y)
     if (record.impactExplosion.flag == 0)
         return;
     if (explosionManager != nullptr && record.impactExplosion.index != kNone)
-        explosionManager->StartExplosion(record.impactExplosion.index, images.body, x, y, altitude, heading, driftVX,
-                                         driftVY);
+        explosionManager->StartExplosion(effects, record.impactExplosion.index, images.body, x, y, altitude, heading,
+                                         driftVX, driftVY);
     if (record.impactSound.flag != 0 && soundEffects != nullptr && record.impactSound.index != kNone)
         soundEffects->PlayLocalizedSound(record.impactSound.index, x, y, soundEffectsPriorityHigh, nullptr, 0.0,
                                          nullptr, true);
@@ -503,7 +504,7 @@ void AirBarrier::StartDeathExplosion()
     const uint32_t kind = record.deathExplosion.index;
     auto explode = [&](SpriteImage* image, double x, double y) {
         if (explosionManager != nullptr && kind != kNone)
-            explosionManager->StartExplosion(kind, image, x, y, altitude, heading, driftVX, driftVY);
+            explosionManager->StartExplosion(effects, kind, image, x, y, altitude, heading, driftVX, driftVY);
     };
     if (deathAtBody == 1)
         explode(images.body, bodyX, bodyY);

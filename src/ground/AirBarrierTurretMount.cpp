@@ -8,6 +8,7 @@ void AirBarrierTurretMount::Initialize()
         // A turret that cannot bind its services simply never starts.
         turrets[i].effects = effects;
         turrets[i].random = random;
+        turrets[i].tables = tables;
         turrets[i].Initialize();
     }
 }

@@ -56,4 +56,6 @@ public:
     const EffectPools* effects = nullptr;
     // The world's generator, lent before Initialize to the same.
     RandomGenerator* random = nullptr;
+    // The world's read-only table, handed before Initialize to the same.
+    const WorldTables* tables = nullptr;
 };

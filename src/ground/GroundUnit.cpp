@@ -78,7 +78,7 @@ bool GroundUnit::Initialize()
     turretManager = WorldTables::Records(tables, &WorldRecords::turrets);
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
-    soundEffects = SoundEffects::soundEffects;
+    soundEffects = EffectSounds(effects);
     enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft);
     textRenderer = TextRenderer::textRenderer;
     distortionList = effects != nullptr ? effects->distortions : nullptr;
@@ -423,8 +423,8 @@ void GroundUnit::StartImpactExplosion(double px, double py)
 {
     if (record.impactExplosionFlag == 0 || explosionManager == nullptr)
         return;
-    explosionManager->StartExplosion(record.impactExplosionIndex, images.body, px, py, height, heading, velocityX,
-                                     velocityY);
+    explosionManager->StartExplosion(effects, record.impactExplosionIndex, images.body, px, py, height, heading,
+                                     velocityX, velocityY);
     if (record.impactSoundFlag != 0 && soundEffects != nullptr)
         soundEffects->PlayLocalizedSound(record.impactSoundIndex, px, py, static_cast<SoundEffectsPriority>(1),
                                          nullptr, 0.0, nullptr, true);
@@ -495,17 +495,16 @@ void GroundUnit::StartDeathExplosion()
     if (record.deathExplosionFlag != 0 && explosionManager != nullptr)
     {
         if (singleDeathExplosion != 0)
-            explosionManager->StartExplosion(record.deathExplosionIndex, images.body, x, y, height, heading,
+            explosionManager->StartExplosion(effects, record.deathExplosionIndex, images.body, x, y, height, heading,
                                              velocityX, velocityY);
         else
             for (uint32_t i = 0; i < kCircles; i++)
                 if (record.circleDeathExplosionFlag[i] == 1)
                 {
                     const double cx = record.circleX[i], cy = record.circleY[i];
-                    explosionManager->StartExplosion(record.deathExplosionIndex, images.body,
-                                                     x + cx * headingCos + cy * headingSin,
-                                                     y - cx * headingSin + cy * headingCos, height, heading,
-                                                     velocityX, velocityY);
+                    explosionManager->StartExplosion(
+                        effects, record.deathExplosionIndex, images.body, x + cx * headingCos + cy * headingSin,
+                        y - cx * headingSin + cy * headingCos, height, heading, velocityX, velocityY);
                 }
     }
     if (record.deathSoundFlag != 0 && soundEffects != nullptr)

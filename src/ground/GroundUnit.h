@@ -40,7 +40,7 @@ class ExplosionManager;
 class GoodyList;
 class ParticleList;
 class PlayerAircraftList;
-class SoundEffects;
+struct SoundEffectsFor;
 class TextRenderer;
 class TurretManager;
 class VideoTimer;
@@ -134,7 +134,7 @@ public:
     // The generator of the world it plays in, lent before Initialize, which
     // refuses to make the object ready without one; every draw steps it.
     RandomGenerator* random = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
     EnemyAircraftManager* enemyAircraftManager = nullptr;

@@ -17,6 +17,7 @@ void GroundUnit::InitializeTurrets()
     {
         turret.effects = effects;
         turret.random = random;
+        turret.tables = tables;
         turret.Initialize();
     }
 }

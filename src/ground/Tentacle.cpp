@@ -97,7 +97,8 @@ bool Tentacle::Initialize()
     particleList = effects != nullptr ? effects->particles : nullptr;
     turret.effects = effects;
     turret.random = random;
-    soundEffects = SoundEffects::soundEffects;
+    turret.tables = tables;
+    soundEffects = EffectSounds(effects);
     if (videoTimer == nullptr || tentacleManager == nullptr || explosionManager == nullptr ||
         soundEffects == nullptr || collisions == nullptr || random == nullptr || !turret.Initialize())
         return false;
@@ -430,7 +431,7 @@ void Tentacle::StartImpactExplosion(double atX, double atY)
     if (properties.impactExplosionFlag == 0)
         return;
     if (explosionManager != nullptr)
-        explosionManager->StartExplosion(properties.impactExplosionIndex, images.segment, atX, atY, height,
+        explosionManager->StartExplosion(effects, properties.impactExplosionIndex, images.segment, atX, atY, height,
                                          chainHeading, velocityX, velocityY);
     // The impact sound goes with the explosion, past the repeat guard.
     if (properties.impactSoundFlag != 0 && soundEffects != nullptr)
@@ -511,12 +512,12 @@ void Tentacle::Destroy()
         turret.state = Turret::kInactive;
     if (properties.deathExplosionFlag == 1 && explosionManager != nullptr)
     {
-        explosionManager->StartExplosion(properties.deathExplosionIndex, images.root, x, y, height, chainHeading,
-                                         velocityX, velocityY);
+        explosionManager->StartExplosion(effects, properties.deathExplosionIndex, images.root, x, y, height,
+                                         chainHeading, velocityX, velocityY);
         for (uint32_t i = 0; i < segmentCount; i++)
-            explosionManager->StartExplosion(properties.deathExplosionIndex, images.segment, segments[i].centreX,
-                                             segments[i].centreY, segments[i].height, segments[i].heading,
-                                             velocityX, velocityY);
+            explosionManager->StartExplosion(effects, properties.deathExplosionIndex, images.segment,
+                                             segments[i].centreX, segments[i].centreY, segments[i].height,
+                                             segments[i].heading, velocityX, velocityY);
     }
     if (properties.deathSoundFlag == 1 && soundEffects != nullptr)
         soundEffects->PlayLocalizedSound(properties.deathSoundIndex, x, y, soundEffectsPriorityHigh, nullptr, 0.0,
@@ -527,9 +528,9 @@ void Tentacle::StartDeathExplosion()
 {
     if (properties.deathExplosionFlag != 0 && explosionManager != nullptr)
         for (uint32_t i = 0; i < segmentCount; i++)
-            explosionManager->StartExplosion(properties.deathExplosionIndex, images.segment, segments[i].centreX,
-                                             segments[i].centreY, height, segments[i].heading, velocityX,
-                                             velocityY);
+            explosionManager->StartExplosion(effects, properties.deathExplosionIndex, images.segment,
+                                             segments[i].centreX, segments[i].centreY, height, segments[i].heading,
+                                             velocityX, velocityY);
     if (properties.deathSoundFlag != 0 && soundEffects != nullptr)
         soundEffects->PlayLocalizedSound(properties.deathSoundIndex, x, y, soundEffectsPriorityHigh, nullptr, 0.0,
                                          nullptr, false);

@@ -33,7 +33,7 @@ struct RandomGenerator;
 class Collisions;
 class ExplosionManager;
 class ParticleList;
-class SoundEffects;
+struct SoundEffectsFor;
 class SpriteImage;
 class TentacleManager;
 class VideoTimer;
@@ -125,7 +125,7 @@ public:
     // The generator of the world it plays in, lent before Initialize, which
     // refuses to make the object ready without one; every draw steps it.
     RandomGenerator* random = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     // Lent by the boss before Initialize: where the tentacle kinds are read.
     const WorldTables* tables = nullptr;

@@ -13,7 +13,6 @@
 #include "VideoTimer.h"
 #include "WorldTables.h"
 
-const WorldTables* Turret::tables = nullptr;
 
 namespace {
 
@@ -68,7 +67,7 @@ bool Turret::Initialize()
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
     weapon.effects = effects;
-    soundEffects = SoundEffects::soundEffects;
+    soundEffects = EffectSounds(effects);
     if (videoTimer == nullptr || turretManager == nullptr || explosionManager == nullptr ||
         soundEffects == nullptr || random == nullptr || !weapon.Initialize(tables))
         return false;
@@ -428,8 +427,8 @@ void Turret::Destroy()
     if (hasWeapon == 1)
         weapon.Deactivate();
     if (hasDeathExplosion == 1 && explosionManager != nullptr)
-        explosionManager->StartExplosion(deathExplosionIndex, baseImage, x, y, height, carrierHeading, velocityX,
-                                         velocityY);
+        explosionManager->StartExplosion(effects, deathExplosionIndex, baseImage, x, y, height, carrierHeading,
+                                         velocityX, velocityY);
     if (hasDeathSound == 1 && soundEffects != nullptr)
         soundEffects->PlayLocalizedSound(deathSoundIndex, x, y, soundEffectsPriorityHigh, nullptr, 0.0, nullptr,
                                          false);

@@ -34,7 +34,7 @@
 struct RandomGenerator;
 class ExplosionManager;
 class ParticleList;
-class SoundEffects;
+struct SoundEffectsFor;
 class SpriteImage;
 class TurretManager;
 class VideoTimer;
@@ -54,11 +54,12 @@ public:
     static constexpr uint32_t kNone = TurretLayout::kNone;
     static constexpr uint32_t kBarrels = Weapon::kSlots;
 
-    // The world's read-only table, handed in by the start-up: the turret,
-    // explosion and weapon kinds (unset, or without them, no turret is made
-    // ready), and the enemies' turrets pass their turning rates (degrees per
-    // second) through its difficulty conversion.
-    static const WorldTables* tables;
+    // The read-only table of the world it plays in, handed by its owner
+    // before Initialize: the turret, explosion and weapon kinds (unset, or
+    // without them, the turret is not made ready), and the enemies' turrets
+    // pass their turning rates (degrees per second) through its difficulty
+    // conversion.
+    const WorldTables* tables = nullptr;
 
     Turret() = default;
 
@@ -112,7 +113,7 @@ public:
     // The generator of the world it plays in, lent before Initialize, which
     // refuses to make the object ready without one; every draw steps it.
     RandomGenerator* random = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
     int32_t initialized = 0;
     int32_t active = 0;
 

@@ -130,7 +130,7 @@ bool Goody::Initialize()
     videoTimer = effects != nullptr ? effects->timer : nullptr;
     particleList = effects != nullptr ? effects->particles : nullptr;
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
-    soundEffects = SoundEffects::soundEffects;
+    soundEffects = EffectSounds(effects);
     messageList = effects != nullptr ? effects->messages : nullptr;
     if (videoTimer == nullptr || explosionManager == nullptr || soundEffects == nullptr ||
         collisions == nullptr || playerAircraftList == nullptr)
@@ -700,7 +700,8 @@ void Goody::StartGoodyDamage(double hitX, double hitY, bool skipWarning)
     const GoodyPropertiesResource& p = properties;
     const double vx = speed * headingSin, vy = speed * headingCos;
     if (p.damageExplosionFlag == 1 && explosionManager != nullptr)
-        explosionManager->StartExplosion(p.damageExplosionIndex, images.sprite, hitX, hitY, height, heading, vx, vy);
+        explosionManager->StartExplosion(effects, p.damageExplosionIndex, images.sprite, hitX, hitY, height, heading,
+                                         vx, vy);
     if (p.primaryDamageSoundFlag == 1 && soundEffects != nullptr)
         soundEffects->PlayLocalizedSound(p.primaryDamageSoundIndex, x, y, soundEffectsPriorityHigh, nullptr, 0.0,
                                          nullptr, false);
@@ -715,7 +716,8 @@ void Goody::StartGoodyDestruction()
     const GoodyPropertiesResource& p = properties;
     const double vx = speed * headingSin, vy = speed * headingCos;
     if (p.destructionExplosionFlag == 1 && explosionManager != nullptr)
-        explosionManager->StartExplosion(p.destructionExplosionIndex, images.sprite, x, y, height, heading, vx, vy);
+        explosionManager->StartExplosion(effects, p.destructionExplosionIndex, images.sprite, x, y, height, heading, vx,
+                                         vy);
     if (p.primaryDestructionSoundFlag == 1 && soundEffects != nullptr)
         soundEffects->PlayLocalizedSound(p.primaryDestructionSoundIndex, x, y, soundEffectsPriorityHigh, nullptr, 0.0,
                                          nullptr, false);

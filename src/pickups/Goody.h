@@ -30,7 +30,7 @@ class HudItems;
 class MessageList;
 class ParticleList;
 class PlayerAircraftList;
-class SoundEffects;
+struct SoundEffectsFor;
 class VideoTimer;
 struct WorldTables;
 
@@ -114,7 +114,7 @@ public:
     // manager from it (without it the goody is not made ready).
     const WorldTables* tables = nullptr;
     ExplosionManager* explosionManager = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     MessageList* messageList = nullptr;
     HudItems* hudItems = nullptr;

@@ -68,7 +68,7 @@ bool MapBarrier::Initialize()
     particleList = effects != nullptr ? effects->particles : nullptr;
     if ((videoTimer = effects != nullptr ? effects->timer : nullptr) == nullptr ||
         (explosionManager = WorldTables::Records(tables, &WorldRecords::explosions)) == nullptr ||
-        (soundEffects = SoundEffects::soundEffects) == nullptr ||
+        (soundEffects = EffectSounds(effects)) == nullptr ||
         collisions == nullptr ||
         playerAircraftList == nullptr ||
         (enemyAircraftManager = WorldTables::Records(tables, &WorldRecords::enemyAircraft)) == nullptr ||
@@ -401,7 +401,7 @@ void MapBarrier::StartImpact(uint32_t explosionFlag, uint32_t explosionIndex, ui
 {
     if (explosionFlag != 1 || explosionManager == nullptr)
         return;
-    explosionManager->StartExplosion(explosionIndex, images.baseMiddle, x, y, 0.0, bearing, 0.0, 0.0);
+    explosionManager->StartExplosion(effects, explosionIndex, images.baseMiddle, x, y, 0.0, bearing, 0.0, 0.0);
     if (soundFlag == 1 && soundEffects != nullptr)
         soundEffects->PlayLocalizedSound(soundIndex, x, y, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
 }

@@ -25,7 +25,7 @@ class EnemyAircraftManager;
 class ExplosionManager;
 class ParticleList;
 class PlayerAircraftList;
-class SoundEffects;
+struct SoundEffectsFor;
 class TextRenderer;
 class VideoTimer;
 struct WorldTables;
@@ -88,7 +88,7 @@ public:
     ParticleList* particleList = nullptr;
     // The world's effects, lent before Initialize (none: no particles are started).
     const EffectPools* effects = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     EnemyAircraftManager* enemyAircraftManager = nullptr;
     EnemyAircraftList* enemyAircraftList = nullptr;

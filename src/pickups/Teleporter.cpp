@@ -72,7 +72,7 @@ bool Teleporter::Initialize()
     videoTimer = effects != nullptr ? effects->timer : nullptr;
     explosionManager = WorldTables::Records(tables, &WorldRecords::explosions);
     particleList = effects != nullptr ? effects->particles : nullptr;
-    soundEffects = SoundEffects::soundEffects;
+    soundEffects = EffectSounds(effects);
     distortionList = effects != nullptr ? effects->distortions : nullptr;
     if (videoTimer == nullptr || explosionManager == nullptr ||
         soundEffects == nullptr || collisions == nullptr || playerAircraftList == nullptr)
@@ -394,7 +394,7 @@ void Teleporter::Explode(uint32_t flag, uint32_t explosion, uint32_t soundFlag, 
     if (flag == 0)
         return;
     if (explosionManager != nullptr)
-        explosionManager->StartExplosion(explosion, images.body, atX, atY, 0.0, heading, speed * headingSin,
+        explosionManager->StartExplosion(effects, explosion, images.body, atX, atY, 0.0, heading, speed * headingSin,
                                          speed * headingCos);
     PlayAt(soundFlag, sound, atX, atY);
 }

@@ -26,7 +26,7 @@ class ExplosionManager;
 struct WorldConversions;
 class ParticleList;
 class PlayerAircraftList;
-class SoundEffects;
+struct SoundEffectsFor;
 class VideoTimer;
 struct WorldTables;
 
@@ -98,7 +98,7 @@ public:
     // own when it is lent none.
     RandomGenerator& Draws() { return EffectDraws(effects, ownDraws); }
     RandomGenerator ownDraws;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
     Collisions* collisions = nullptr;
     PlayerAircraftList* playerAircraftList = nullptr;
     DistortionList* distortionList = nullptr;

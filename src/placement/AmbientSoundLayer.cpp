@@ -32,7 +32,7 @@ bool AmbientSoundLayer::InitializeLayer()
             return false;
         }
     soundEffectManager = SoundEffectManager::soundEffectManager;
-    soundEffects = SoundEffects::soundEffects;
+    soundEffects = SoundEffects::For(nullptr);
     textRenderer = TextRenderer::textRenderer;
     DeleteAllEmitters();
     PointLayerRecord::ReseedGenerator(random.Draws(), *videoTimer);

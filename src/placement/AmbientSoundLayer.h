@@ -17,7 +17,7 @@
 #include "PointLayerRecord.h"
 
 class SoundEffectManager;
-class SoundEffects;
+struct SoundEffectsFor;
 class TextRenderer;
 class VideoTimer;
 
@@ -123,7 +123,7 @@ public:
 
     uint32_t initialized = 0;
     SoundEffectManager* soundEffectManager = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
     // The world's generator (none: the layer's own): setting the layer up
     // reseeds it from the clock.
     LentGenerator random;

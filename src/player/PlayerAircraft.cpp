@@ -62,7 +62,7 @@ bool PlayerAircraft::Initialize()
                          "The WeaponManager singleton pointer could not be obtained.") ||
         !ObtainSingleton(explosionManager, WorldTables::Records(tables, &WorldRecords::explosions),
                          "The ExplosionManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(soundEffects, SoundEffects::soundEffects,
+        !ObtainSingleton(soundEffects, EffectSounds(effects),
                          "The SoundEffects singleton pointer could not be obtained.") ||
         !ObtainSingleton(textRenderer, TextRenderer::textRenderer,
                          "The TextRenderer singleton pointer could not be obtained."))

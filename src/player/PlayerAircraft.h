@@ -42,7 +42,7 @@ class ExplosionManager;
 class HudItems;
 class MessageList;
 class ParticleList;
-class SoundEffects;
+struct SoundEffectsFor;
 class SpriteManager;
 class TextRenderer;
 class VideoTimer;
@@ -152,7 +152,7 @@ public:
     // The generator of the world it plays in, lent before Initialize, which
     // refuses to make the object ready without one; every draw steps it.
     RandomGenerator* random = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
     TextRenderer* textRenderer = nullptr;
     MessageList* messageList = nullptr;
     HudItems* hudItems = nullptr;

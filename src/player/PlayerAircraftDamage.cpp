@@ -132,9 +132,10 @@ void AircraftDamage::StartImpactExplosion(const PlayerAircraft& aircraft, double
     if (aircraft.properties.impactExplosionEnabled != 1 || now < nextImpactTime)
         return;
     if (aircraft.explosionManager != nullptr)
-        aircraft.explosionManager->StartExplosion(
-            aircraft.properties.impactExplosionIndex, aircraft.look.currentImage, hitX, hitY, aircraft.height,
-            aircraft.heading, aircraft.speed * aircraft.headingSin, aircraft.speed * aircraft.headingCos);
+        aircraft.explosionManager->StartExplosion(aircraft.effects, aircraft.properties.impactExplosionIndex,
+                                                  aircraft.look.currentImage, hitX, hitY, aircraft.height,
+                                                  aircraft.heading, aircraft.speed * aircraft.headingSin,
+                                                  aircraft.speed * aircraft.headingCos);
     double length = 0.25;
     if (aircraft.properties.soundEnabled[kImpactSound] == 1 && aircraft.soundEffects != nullptr)
     {
@@ -151,9 +152,9 @@ void AircraftDamage::StartDeathExplosion(const PlayerAircraft& aircraft) const
     if (aircraft.properties.deathExplosionEnabled != 1)
         return;
     if (aircraft.explosionManager != nullptr)
-        aircraft.explosionManager->StartExplosion(aircraft.properties.deathExplosionIndex, aircraft.look.currentImage,
-                                                  aircraft.x, aircraft.y, aircraft.height, aircraft.heading,
-                                                  aircraft.speed * aircraft.headingSin,
+        aircraft.explosionManager->StartExplosion(aircraft.effects, aircraft.properties.deathExplosionIndex,
+                                                  aircraft.look.currentImage, aircraft.x, aircraft.y, aircraft.height,
+                                                  aircraft.heading, aircraft.speed * aircraft.headingSin,
                                                   aircraft.speed * aircraft.headingCos);
     if (aircraft.properties.soundEnabled[kDeathSound] == 1 && aircraft.soundEffects != nullptr)
         aircraft.soundEffects->PlayLocalizedSound(aircraft.properties.soundIndex[kDeathSound], aircraft.x, aircraft.y,

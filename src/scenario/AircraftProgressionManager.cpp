@@ -55,7 +55,7 @@ AircraftProgressionManager::AircraftProgressionManager() = default;
 
 AircraftProgressionManager::~AircraftProgressionManager() = default;
 
-bool AircraftProgressionManager::Initialize()
+bool AircraftProgressionManager::Initialize(const FleetWorld& w)
 {
     TRACE_FUNCTION();
     if (initialized != 0)
@@ -65,15 +65,18 @@ bool AircraftProgressionManager::Initialize()
         return false;
     }
     const int32_t* cheat = nullptr;
+    GameControl* control = nullptr;
+    PlayerAircraftList* pool = nullptr;
+    Collisions* field = nullptr;
+    AircraftFleet* fleet = nullptr;
     if (!ObtainSingleton(cheat, allAircraftCheat, "The General singleton pointer could not be obtained.") ||
-        !ObtainSingleton(gameControl, gameControl, "The game control was not lent to the fleet.") ||
-        !ObtainSingleton(playerAircraftList, playerAircraftList,
-                         "The player's aircraft were not lent to the fleet.") ||
+        !ObtainSingleton(control, w.control, "The game control was not lent to the fleet.") ||
+        !ObtainSingleton(pool, w.pool, "The player's aircraft were not lent to the fleet.") ||
         // The fleet names its aircraft by the records of the pool it starts them in.
-        !ObtainSingleton(playerAircraftManager, playerAircraftList->playerAircraftManager,
+        !ObtainSingleton(playerAircraftManager, pool->playerAircraftManager,
                          "The PlayerAircraftManager singleton pointer could not be obtained.") ||
-        !ObtainSingleton(collisions, collisions, "The world's collision field was not lent to the fleet.") ||
-        !ObtainSingleton(fleet, fleet, "The world's fleet was not lent to the aircraft plan."))
+        !ObtainSingleton(field, w.field, "The world's collision field was not lent to the fleet.") ||
+        !ObtainSingleton(fleet, w.fleet, "The world's fleet was not lent to the aircraft plan."))
     {
         TRACE_FAILURE();
         return false;
@@ -242,20 +245,21 @@ bool AircraftProgressionManager::SaveAircraftProgressionPropertiesResource(MReso
 
 // ---- The fleet -------------------------------------------------------------------
 
-void AircraftProgressionManager::CountUsableAircraft()
+void AircraftProgressionManager::CountUsableAircraft(const FleetWorld& w)
 {
-    fleet->usableAircraft = 0;
-    for (PlayerAircraft* a = playerAircraftList->GetFirstLinkedObject(); a != nullptr;
-         a = playerAircraftList->GetNextLinkedObject())
-        fleet->usableAircraft += Usable(a) ? 1 : 0;
+    w.fleet->usableAircraft = 0;
+    for (PlayerAircraft* a = w.pool->GetFirstLinkedObject(); a != nullptr;
+         a = w.pool->GetNextLinkedObject())
+        w.fleet->usableAircraft += Usable(a) ? 1 : 0;
 }
 
-bool AircraftProgressionManager::StartAircraft(uint32_t number, uint32_t recordIndex, PlayerAircraft** started)
+bool AircraftProgressionManager::StartAircraft(const FleetWorld& w, uint32_t number, uint32_t recordIndex,
+                                               PlayerAircraft** started)
 {
-    const double x = collisions->fieldCenterX;
-    const double y = collisions->fieldCenterY;
+    const double x = w.field->fieldCenterX;
+    const double y = w.field->fieldCenterY;
     *started = nullptr;
-    return playerAircraftList->StartPlayerAircraft(number, recordIndex, x, y, kStartHeading, kStartHeight, started) &&
+    return w.pool->StartPlayerAircraft(number, recordIndex, x, y, kStartHeading, kStartHeight, started) &&
            *started != nullptr;
 }
 
@@ -276,53 +280,53 @@ void EmptyPool(PlayerAircraftList* pool)
 
 } // namespace
 
-bool AircraftProgressionManager::InitializeStartingAircraft()
+bool AircraftProgressionManager::InitializeStartingAircraft(const FleetWorld& w)
 {
     TRACE_FUNCTION();
-    if (initialized == 0)
+    if (initialized == 0 || !w.Complete())
         return false;
-    EmptyPool(playerAircraftList);
-    fleet->givenAircraft = 0;
-    fleet->usableAircraft = 0;
-    fleet->ClearEntries();
-    TakePlanFlags();
-    UpdateCurrentAircraft();
-    return playerAircraftList->SetControlledAircraft(0);
+    EmptyPool(w.pool);
+    w.fleet->givenAircraft = 0;
+    w.fleet->usableAircraft = 0;
+    w.fleet->ClearEntries();
+    TakePlanFlags(w);
+    UpdateCurrentAircraft(w);
+    return w.pool->SetControlledAircraft(0);
 }
 
-void AircraftProgressionManager::TakePlanFlags()
+void AircraftProgressionManager::TakePlanFlags(const FleetWorld& w)
 {
     for (uint32_t k = 0; k < kMaxEntries; k++)
     {
-        fleet->entryFromStart[k] = progression.availableFromStart[k] != 0;
-        fleet->entryReserve[k] = progression.reserveOnly[k] != 0;
+        w.fleet->entryFromStart[k] = progression.availableFromStart[k] != 0;
+        w.fleet->entryReserve[k] = progression.reserveOnly[k] != 0;
     }
 }
 
-uint32_t AircraftProgressionManager::SavedAircraftEntry(uint32_t shipID) const
+uint32_t AircraftProgressionManager::SavedAircraftEntry(const FleetWorld& w, uint32_t shipID) const
 {
     const uint32_t count = std::min(progression.entryCount, kMaxEntries);
     for (uint32_t k = 0; k < count; k++)
-        if (fleet->entryGiven[k] == 0 && (k == 0 || progression.entryUsed[k] == 1) &&
+        if (w.fleet->entryGiven[k] == 0 && (k == 0 || progression.entryUsed[k] == 1) &&
             progression.entryShipID[k] == shipID)
             return k;
     for (uint32_t k = count; k < kMaxEntries; k++)
-        if (fleet->entryGiven[k] == 0)
+        if (w.fleet->entryGiven[k] == 0)
             return k;
     return kMaxEntries;
 }
 
-bool AircraftProgressionManager::InitializeStartingAircraft(const SavedGame* saved)
+bool AircraftProgressionManager::InitializeStartingAircraft(const FleetWorld& w, const SavedGame* saved)
 {
     TRACE_FUNCTION();
-    if (initialized == 0 || saved == nullptr)
+    if (initialized == 0 || !w.Complete() || saved == nullptr)
         return false;
-    EmptyPool(playerAircraftList);
-    fleet->usableAircraft = 0;
-    fleet->ClearEntries();
+    EmptyPool(w.pool);
+    w.fleet->usableAircraft = 0;
+    w.fleet->ClearEntries();
     // The entries the save does not name stand as at the game's start: a
     // reserve not yet handed out is still in reserve.
-    TakePlanFlags();
+    TakePlanFlags(w);
     const SavedGamePropertiesResource& r = saved->record;
     const uint32_t count = std::min(r.aircraftCount, kMaxEntries);
     uint32_t firstSurvivor = PlayerAircraftList::kNone;
@@ -335,17 +339,17 @@ bool AircraftProgressionManager::InitializeStartingAircraft(const SavedGame* sav
         const SavedGameAircraftEntry& entry = r.aircraft[e];
         uint32_t index = 0;
         PlayerAircraft* a = nullptr;
-        const uint32_t k = SavedAircraftEntry(entry.aircraftID);
+        const uint32_t k = SavedAircraftEntry(w, entry.aircraftID);
         if (k >= kMaxEntries || !playerAircraftManager->GetResourceIndex(entry.aircraftID, &index) ||
-            !StartAircraft(e, index, &a))
+            !StartAircraft(w, e, index, &a))
             continue;
         bySaved[e] = a;
-        fleet->entryAircraft[k] = a;
-        fleet->entryGiven[k] = 1;
-        fleet->entryReserve[k] = 0;
+        w.fleet->entryAircraft[k] = a;
+        w.fleet->entryGiven[k] = 1;
+        w.fleet->entryReserve[k] = 0;
         if (entry.destroyed == 1)
         {
-            fleet->entryLost[k] = 1;
+            w.fleet->entryLost[k] = 1;
             a->destroyed = 1;
         }
         else if (firstSurvivor == PlayerAircraftList::kNone)
@@ -375,105 +379,105 @@ bool AircraftProgressionManager::InitializeStartingAircraft(const SavedGame* sav
         a->weapons.secondaryTriggerMode = entry.secondaryTriggerMode;
         a->weapons.tertiaryTriggerMode = entry.tertiaryTriggerMode;
         if (entry.owned == 1)
-            fleet->usableAircraft++;
+            w.fleet->usableAircraft++;
     }
-    UpdateCurrentAircraft();
+    UpdateCurrentAircraft(w);
     // With no survivor the number names no aircraft and the pool takes its first usable one.
-    bool controlled = playerAircraftList->SetControlledAircraft(
+    bool controlled = w.pool->SetControlledAircraft(
         firstSurvivor != PlayerAircraftList::kNone ? firstSurvivor : kMaxEntries);
     const uint32_t wanted = r.controlledAircraftIndex;
     const PlayerAircraft* chosen = wanted < kMaxEntries ? bySaved[wanted] : nullptr;
     if (chosen != nullptr && chosen->active != 0 && chosen->destroyed == 0)
-        controlled = playerAircraftList->SetControlledAircraft(wanted);
+        controlled = w.pool->SetControlledAircraft(wanted);
     return controlled;
 }
 
-bool AircraftProgressionManager::Qualifies(uint32_t k, bool rescue, uint32_t levelIndex, uint32_t score, bool cheat,
-                                           uint32_t attempt) const
+bool AircraftProgressionManager::Qualifies(const FleetWorld& w, uint32_t k, bool rescue, uint32_t levelIndex,
+                                           uint32_t score, bool cheat, uint32_t attempt) const
 {
     const AircraftProgressionPropertiesResource& p = progression;
     if (k != 0 && p.entryUsed[k] != 1)
         return false;
-    if (fleet->entryReserve[k] != 0 && !rescue)
+    if (w.fleet->entryReserve[k] != 0 && !rescue)
         return false;
     if (levelIndex != 0 && p.firstLevelOnly[k] == 1 && attempt != 2)
         return false;
-    return cheat || fleet->entryFromStart[k] == 1 || (p.fromScoreEnabled[k] == 1 && score >= p.fromScore[k]) ||
+    return cheat || w.fleet->entryFromStart[k] == 1 || (p.fromScoreEnabled[k] == 1 && score >= p.fromScore[k]) ||
            (p.fromLevelEnabled[k] == 1 && p.fromLevel[k] != 0 && levelIndex >= p.fromLevel[k] - 1);
 }
 
-void AircraftProgressionManager::UpdateCurrentAircraft()
+void AircraftProgressionManager::UpdateCurrentAircraft(const FleetWorld& w)
 {
-    if (initialized == 0)
+    if (initialized == 0 || !w.Complete())
         return;
-    CountUsableAircraft();
-    bool rescue = fleet->usableAircraft == 0 && fleet->givenAircraft >= 1;
-    const auto levelIndex = static_cast<uint32_t>(gameControl->levelIndex);
-    const uint32_t score = gameControl->score;
+    CountUsableAircraft(w);
+    bool rescue = w.fleet->usableAircraft == 0 && w.fleet->givenAircraft >= 1;
+    const auto levelIndex = static_cast<uint32_t>(w.control->levelIndex);
+    const uint32_t score = w.control->score;
     const bool cheat = allAircraftCheat != nullptr && *allAircraftCheat != 0;
     const uint32_t count = std::min(progression.entryCount, kMaxEntries);
     for (uint32_t attempt = 0; attempt < 3; attempt++)
     {
-        fleet->givenAircraft = 0;
+        w.fleet->givenAircraft = 0;
         for (uint32_t k = 0; k < count; k++)
         {
-            if (fleet->entryGiven[k] == 1 && fleet->entryLost[k] == 0)
-                fleet->givenAircraft++;
-            if (fleet->entryGiven[k] == 0 && Qualifies(k, rescue, levelIndex, score, cheat, attempt))
+            if (w.fleet->entryGiven[k] == 1 && w.fleet->entryLost[k] == 0)
+                w.fleet->givenAircraft++;
+            if (w.fleet->entryGiven[k] == 0 && Qualifies(w, k, rescue, levelIndex, score, cheat, attempt))
             {
                 PlayerAircraft* a = nullptr;
-                if (StartAircraft(playerAircraftList->numberObjects, progression.entryShipIndex[k], &a))
+                if (StartAircraft(w, w.pool->numberObjects, progression.entryShipIndex[k], &a))
                 {
-                    fleet->entryAircraft[k] = a;
-                    fleet->entryGiven[k] = 1;
-                    fleet->entryLost[k] = 0;
+                    w.fleet->entryAircraft[k] = a;
+                    w.fleet->entryGiven[k] = 1;
+                    w.fleet->entryLost[k] = 0;
                     a->owned = 1;
-                    fleet->entryReserve[k] = 0;
-                    fleet->givenAircraft++;
+                    w.fleet->entryReserve[k] = 0;
+                    w.fleet->givenAircraft++;
                 }
             }
-            if (fleet->entryGiven[k] == 1 && fleet->entryLost[k] == 0 && fleet->entryAircraft[k] != nullptr &&
-                fleet->entryAircraft[k]->destroyed != 0)
-                fleet->entryLost[k] = 1;
+            if (w.fleet->entryGiven[k] == 1 && w.fleet->entryLost[k] == 0 && w.fleet->entryAircraft[k] != nullptr &&
+                w.fleet->entryAircraft[k]->destroyed != 0)
+                w.fleet->entryLost[k] = 1;
         }
-        CountUsableAircraft();
-        if (fleet->usableAircraft != 0)
+        CountUsableAircraft(w);
+        if (w.fleet->usableAircraft != 0)
             break;
         rescue = true;
     }
     // The reserves still to come: each qualifies at some later loss (the
     // last attempt of a rescue takes even a first-level-only one).
-    fleet->reserveAircraft = 0;
+    w.fleet->reserveAircraft = 0;
     for (uint32_t k = 0; k < count; k++)
-        if (fleet->entryGiven[k] == 0 && fleet->entryReserve[k] != 0 &&
-            Qualifies(k, true, levelIndex, score, cheat, 2))
-            fleet->reserveAircraft++;
+        if (w.fleet->entryGiven[k] == 0 && w.fleet->entryReserve[k] != 0 &&
+            Qualifies(w, k, true, levelIndex, score, cheat, 2))
+            w.fleet->reserveAircraft++;
     // What the plan handed out counts at once, not at the next choice of aircraft.
-    playerAircraftList->CountAircraft();
+    w.pool->CountAircraft();
 }
 
-void AircraftProgressionManager::StartNextAvailableAircraft()
+void AircraftProgressionManager::StartNextAvailableAircraft(const FleetWorld& w)
 {
-    if (initialized == 0 || fleet->usableAircraft < 1)
+    if (initialized == 0 || !w.Complete() || w.fleet->usableAircraft < 1)
         return;
     uint32_t position = 0;
-    for (PlayerAircraft* a = playerAircraftList->GetFirstLinkedObject(); a != nullptr;
-         a = playerAircraftList->GetNextLinkedObject(), position++)
+    for (PlayerAircraft* a = w.pool->GetFirstLinkedObject(); a != nullptr;
+         a = w.pool->GetNextLinkedObject(), position++)
         if (Usable(a) && a->mode == PlayerAircraft::Parked)
         {
-            playerAircraftList->SetControlledAircraft(position);
+            w.pool->SetControlledAircraft(position);
             return;
         }
 }
 
-bool AircraftProgressionManager::AutomaticallyBuyBestPlane()
+bool AircraftProgressionManager::AutomaticallyBuyBestPlane(const FleetWorld& w)
 {
-    if (initialized == 0 || playerAircraftList->availableAircraft != 0)
+    if (initialized == 0 || !w.Complete() || w.pool->availableAircraft != 0)
         return false;
-    const int64_t money = gameControl->money;
+    const int64_t money = w.control->money;
     PlayerAircraft* best = nullptr;
-    for (PlayerAircraft* a = playerAircraftList->GetFirstLinkedObject(); a != nullptr;
-         a = playerAircraftList->GetNextLinkedObject())
+    for (PlayerAircraft* a = w.pool->GetFirstLinkedObject(); a != nullptr;
+         a = w.pool->GetNextLinkedObject())
     {
         if (a->destroyed != 0 || a->owned != 0 || a->sold != 0 || int64_t(a->properties.price) > money)
             continue;
@@ -483,24 +487,24 @@ bool AircraftProgressionManager::AutomaticallyBuyBestPlane()
     if (best == nullptr)
         return false;
     best->owned = 1;
-    gameControl->money = static_cast<int32_t>(money - best->properties.price);
-    playerAircraftList->CountAircraft();
+    w.control->money = static_cast<int32_t>(money - best->properties.price);
+    w.pool->CountAircraft();
     return true;
 }
 
-bool AircraftProgressionManager::CanBuyAuthorizedPlane()
+bool AircraftProgressionManager::CanBuyAuthorizedPlane(const FleetWorld& w)
 {
-    if (initialized == 0)
+    if (initialized == 0 || !w.Complete())
         return false;
     bool any = false;
     uint32_t lowest = 0;
-    for (PlayerAircraft* a = playerAircraftList->GetFirstLinkedObject(); a != nullptr;
-         a = playerAircraftList->GetNextLinkedObject())
+    for (PlayerAircraft* a = w.pool->GetFirstLinkedObject(); a != nullptr;
+         a = w.pool->GetNextLinkedObject())
     {
         if (a->active == 0 || a->destroyed != 0 || a->owned != 0 || a->sold != 0)
             continue;
         lowest = any ? std::min(lowest, a->properties.price) : a->properties.price;
         any = true;
     }
-    return any && int64_t(lowest) <= int64_t(gameControl->money);
+    return any && int64_t(lowest) <= int64_t(w.control->money);
 }

@@ -8,8 +8,9 @@
 // The manager keeps exactly one plan, in host order: the default one until a
 // scenario brings its own. The shell owns the one instance
 // (ScenarioRecords.h); the game and the screens reach it through the world's
-// table (`WorldRecords::aircraftProgression`). What it has handed out is the
-// world's (`World::fleet`), lent before Initialize.
+// table (`WorldRecords::aircraftProgression`). It belongs to no world: what
+// it hands out goes into the world it is handed at each call (FleetWorld),
+// and what it has handed out is that world's (`World::fleet`).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,20 @@ class PlayerAircraftList;
 class PlayerAircraftManager;
 class SavedGame;
 
+// The parts of a world the plan hands its fleet out in: its game (the level
+// and score the rules read, the money a purchase takes), the pool of the
+// player's aircraft the fleet starts in, the collision field at whose centre
+// they start, and the record of what was handed out.
+struct FleetWorld
+{
+    GameControl* control = nullptr;
+    PlayerAircraftList* pool = nullptr;
+    Collisions* field = nullptr;
+    AircraftFleet* fleet = nullptr;
+
+    bool Complete() const { return control != nullptr && pool != nullptr && field != nullptr && fleet != nullptr; }
+};
+
 class AircraftProgressionManager
 {
 public:
@@ -41,17 +56,21 @@ public:
     // Set by the shell before Initialize: the settings' "every aircraft" cheat.
     const int32_t* allAircraftCheat = nullptr;
 
-    bool Initialize();
+    // Takes the aircraft records from `w`'s pool and starts `w`'s fleet
+    // afresh; false (logged) when a part of `w` is missing.
+    bool Initialize(const FleetWorld& w);
     bool ReadAircraftProgressionPropertiesResources(MResourceFile* file);
     // Reads a plan from bytes in the given byte order (the reader's own step).
     void TakeProgressionRecord(const uint8_t* data, uint32_t length, bool swap);
 
-    bool InitializeStartingAircraft();
-    bool InitializeStartingAircraft(const SavedGame* saved);
-    void UpdateCurrentAircraft();
-    void StartNextAvailableAircraft();
-    bool AutomaticallyBuyBestPlane();
-    bool CanBuyAuthorizedPlane();
+    // The fleet's rules, played in the world `w` (nothing when the manager is
+    // not ready or a part of `w` is missing).
+    bool InitializeStartingAircraft(const FleetWorld& w);
+    bool InitializeStartingAircraft(const FleetWorld& w, const SavedGame* saved);
+    void UpdateCurrentAircraft(const FleetWorld& w);
+    void StartNextAvailableAircraft(const FleetWorld& w);
+    bool AutomaticallyBuyBestPlane(const FleetWorld& w);
+    bool CanBuyAuthorizedPlane(const FleetWorld& w);
 
     // Converts the plan held from the byte order of the container being read
     // to the host's: every number but the index array (filled at load);
@@ -74,33 +93,21 @@ public:
     bool StatusProgressionHasOtherAircraft(uint32_t* count) const;
 
     int32_t initialized = 0;
-    // The world's game control, lent by whoever makes this ready before Initialize.
-    GameControl* gameControl = nullptr;
-    // The records of the lent pool, taken from it by Initialize.
+    // The records of the pool Initialize was handed, taken from it.
     PlayerAircraftManager* playerAircraftManager = nullptr;
-    // The world's pool of the player's aircraft the fleet is started into,
-    // lent by whoever makes this ready before Initialize.
-    PlayerAircraftList* playerAircraftList = nullptr;
-    // The world's collision field (its centre is where the fleet's aircraft
-    // start), lent by whoever makes the manager ready before Initialize.
-    Collisions* collisions = nullptr;
     AircraftProgressionPropertiesResource progression{};
-
-    // The world's fleet the plan hands out into (given, lost and reserve
-    // entries, the counts), lent by whoever makes the manager ready before
-    // Initialize.
-    AircraftFleet* fleet = nullptr;
 
 private:
     // The plan as a stored resource, in the byte order being written.
     bool MakeProgressionResource(MResource* resource) const;
-    void CountUsableAircraft();
-    bool Qualifies(uint32_t k, bool rescue, uint32_t levelIndex, uint32_t score, bool cheat, uint32_t attempt) const;
+    void CountUsableAircraft(const FleetWorld& w);
+    bool Qualifies(const FleetWorld& w, uint32_t k, bool rescue, uint32_t levelIndex, uint32_t score, bool cheat,
+                   uint32_t attempt) const;
     // Every entry from the start or in reserve as the plan says, as a game begins.
-    void TakePlanFlags();
+    void TakePlanFlags(const FleetWorld& w);
     // The fleet entry a saved aircraft of `shipID` comes back as: the first
     // plan entry of that aircraft not yet given, else the first free entry
     // past the plan's; kMaxEntries when none is free.
-    uint32_t SavedAircraftEntry(uint32_t shipID) const;
-    bool StartAircraft(uint32_t number, uint32_t recordIndex, PlayerAircraft** started);
+    uint32_t SavedAircraftEntry(const FleetWorld& w, uint32_t shipID) const;
+    bool StartAircraft(const FleetWorld& w, uint32_t number, uint32_t recordIndex, PlayerAircraft** started);
 };

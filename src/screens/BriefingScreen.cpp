@@ -227,8 +227,9 @@ void StartBriefingAudio(const GameLevelPropertiesResource* level)
         return;
     briefingAudioPlaying = 1;
     if (SoundEffects::soundEffects != nullptr)
-        SoundEffects::soundEffects->PlaySoundEffectResource(briefingAudioResourceIndex, soundEffectsPriorityHigh,
-                                                            nullptr, 2.0, true, &briefingAudioChannel);
+        SoundEffects::soundEffects->program.PlaySoundEffectResource(briefingAudioResourceIndex,
+                                                                    soundEffectsPriorityHigh, nullptr, 2.0, true,
+                                                                    &briefingAudioChannel);
 }
 
 void DeleteBriefingAudioReadHere(World& w)
@@ -769,11 +770,11 @@ void Leaving(ModeLoop& loop, World& w, int32_t activated)
         else if (briefingAudioFading != 0 && SoundEffects::soundEffects != nullptr)
         {
             if (now <= briefingAudioFadeStart + kBriefingAudioFadeTime)
-                SoundEffects::soundEffects->FadeChannel(briefingAudioChannel,
-                                                        1.0 - (now - briefingAudioFadeStart) / kBriefingAudioFadeTime);
+                SoundEffects::soundEffects->program.FadeChannel(
+                    briefingAudioChannel, 1.0 - (now - briefingAudioFadeStart) / kBriefingAudioFadeTime);
             else
             {
-                SoundEffects::soundEffects->SilenceChannel(briefingAudioChannel);
+                SoundEffects::soundEffects->program.SilenceChannel(briefingAudioChannel);
                 briefingAudioFading = 0;
             }
         }

@@ -83,8 +83,7 @@ void FinishLeaving(ModeLoop& loop, World& w)
         SoundLoops::soundLoops->Silence();
         SoundLoops::soundLoops->SilencePlayerChannel();
     }
-    if (SoundEffects::soundEffects != nullptr)
-        SoundEffects::soundEffects->Silence();
+    w.soundsFor.Silence();
     w.carried.gamePauseTime = GameClock(w);
     if (loop.requestedMode == ExitRequestMode)
         ShowMouseInFullScreen();
@@ -307,7 +306,7 @@ void GameScreenEnd(World& w)
     // Whatever panel started the game, the menu comes back as it opens at start-up.
     MainScreenBackToMainPanel();
     if (shellServices.updateCurrentAircraft != nullptr)
-        shellServices.updateCurrentAircraft();
+        shellServices.updateCurrentAircraft(w);
     // Out of the game the world's clock runs with the frames again.
     w.timer.ResetTiming(videoTimerRealTime);
     EndGame();

@@ -119,9 +119,9 @@ void StartClosingFade(ModeLoop& loop, World& w)
 // added to the total playing time.
 void EndPausedGame(World& w)
 {
-    w.requests.gameOverStarted = 1;
+    w.step.gameOverStarted = 1;
     // The game's end is the world's: on its clock, as the level script's.
-    w.requests.gameOverStart = w.timer.clock;
+    w.step.gameOverStart = w.timer.clock;
     GameControl* control = &w.control;
     if (control->gameActive != 0)
     {

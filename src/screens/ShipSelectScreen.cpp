@@ -442,7 +442,7 @@ void ShipSelectScreenStart(ModeLoop& loop, World& w)
     ExpandDialogControlHorizontally(kAircraftArea);
     AircraftProgressionManager* progression = Progression(w);
     if (progression != nullptr)
-        progression->AutomaticallyBuyBestPlane();
+        progression->AutomaticallyBuyBestPlane(WorldFleet(w));
     PlayerAircraft* aircraft = w.playerAircraftList.controlledAircraft;
     S.currentPlayerShipX = aircraft != nullptr ? aircraft->x : 0.0;
     S.currentPlayerShipY = aircraft != nullptr ? aircraft->y : 0.0;
@@ -475,8 +475,8 @@ void ShipSelectScreenStart(ModeLoop& loop, World& w)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     if (aircraft != nullptr && aircraft->destroyed != 0 && progression != nullptr)
     {
-        progression->StartNextAvailableAircraft();
-        progression->UpdateCurrentAircraft();
+        progression->StartNextAvailableAircraft(WorldFleet(w));
+        progression->UpdateCurrentAircraft(WorldFleet(w));
     }
     S.afterburnerMultiplier = 1.0;
     const struct

@@ -169,7 +169,7 @@ void SilenceAllSound()
 {
     TRACE_FUNCTION();
     if (SoundEffects::soundEffects != nullptr)
-        SoundEffects::soundEffects->Silence();
+        SoundEffects::soundEffects->program.Silence();
     if (SoundLoops::soundLoops != nullptr)
     {
         SoundLoops::soundLoops->Silence();

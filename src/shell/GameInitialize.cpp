@@ -552,30 +552,21 @@ bool InitializeGlobals(ModeLoop& loop, World& w)
     spottedUnitLookup = [](bool isAircraft, uint32_t resourceIndex, SpottedUnitRecord* record) {
         return LookUpSpottedUnit(&worldTables, isAircraft, resourceIndex, record);
     };
-    Carrier::tables = &worldTables;
     // The formations' shapes are worked out now, while the movie libraries
     // still load beside the start-up, not in the first level's frames.
     FormationDefinitions();
-    // The enemies' turrets turn at the difficulty's rate.
-    Turret::tables = &worldTables;
     dialogList.Initialize();
     thumbnailManager.Initialize();
     stringLocalizer.Initialize();
     SetDisplayParameterDefaults();
 
-    // The program's world, then the managers that act on it: the explosions
-    // go off in its effects, the aircraft plan hands out its fleet, the saved
-    // games and score tables read its game (another world is lent them while
-    // it runs, WorldManagersLent).
+    // The program's world, then the managers that act on it: the saved games
+    // and score tables read its game. The explosions and the aircraft plan
+    // belong to no world: whoever calls them hands them the world's parts.
     WireWorld(w);
-    explosionManager.effects = &w.effects;
     explosionManager.Initialize(&worldTables.conversions);
     aircraftProgressionManager.allAircraftCheat = &general.allAircraftCheat;
-    aircraftProgressionManager.collisions = &w.field;
-    aircraftProgressionManager.gameControl = &w.control;
-    aircraftProgressionManager.playerAircraftList = &w.playerAircraftList;
-    aircraftProgressionManager.fleet = &w.fleet;
-    aircraftProgressionManager.Initialize();
+    aircraftProgressionManager.Initialize(WorldFleet(w));
 
     savedGameManager.settingsAccess = &PersistenceSettingsAccess(w);
     savedGameManager.goodyInventory = &w.inventory;

@@ -472,7 +472,9 @@ void InstallShellServices(World& w)
     shellServices.setGameType = &SetGameType;
     shellServices.numberPilots = &NumberPilots;
     shellServices.numberSavedGames = &NumberSavedGames;
-    shellServices.updateCurrentAircraft = [] { aircraftProgressionManager.UpdateCurrentAircraft(); };
+    shellServices.updateCurrentAircraft = [](World& world) {
+        aircraftProgressionManager.UpdateCurrentAircraft(WorldFleet(world));
+    };
     shellServices.startScenarioLoad = &StartScenarioLoad;
     shellServices.readScenarioItem = &ReadScenarioItem;
     shellServices.endScenarioLoad = &EndScenarioLoad;

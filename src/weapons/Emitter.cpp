@@ -54,7 +54,7 @@ bool Emitter::Initialize(const WorldTables* given)
         return false;
     projectileList = effects != nullptr ? effects->projectiles : nullptr;
     particleList = effects != nullptr ? effects->particles : nullptr;
-    soundEffects = SoundEffects::soundEffects;
+    soundEffects = EffectSounds(effects);
     initialized = 1;
     return true;
 }

@@ -22,7 +22,7 @@
 class EmitterManager;
 class ParticleList;
 class ProjectileList;
-class SoundEffects;
+struct SoundEffectsFor;
 class VideoTimer;
 struct EmitterPropertiesResource;
 struct WorldTables;
@@ -77,7 +77,7 @@ public:
     const EffectPools* effects = nullptr;
     // What the emitter draws from when the effects lend no generator.
     RandomGenerator ownDraws;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
 
     uint32_t initialized = 0;
     uint32_t started = 0;

@@ -66,10 +66,7 @@ const FamilyDescription<ExplosionPropertiesResource> ExplosionManager::kFamily{
 bool ExplosionManager::BindManagers()
 {
     using enum FamilyService;
-    if (!BindServices({sprites, particles, debris, soundCategories, soundEffects}))
-        return false;
-    LendEffects(effects);
-    return true;
+    return BindServices({sprites, particles, debris, soundCategories, soundEffects});
 }
 
 void ExplosionManager::References(ReferenceWalk& walk, ExplosionPropertiesResource& r, NoFamilyImages&) const
@@ -103,8 +100,9 @@ void ExplosionManager::SetExplosionProperties(ExplosionProperties* out, const Ex
     out->soundIndex = out->soundUsed != 0 ? record->soundIndex : Record::kNone;
 }
 
-bool ExplosionManager::StartExplosion(uint32_t explosionIndex, SpriteImage* sourceImage, double x, double y,
-                                      double height, double bearing, double velocityX, double velocityY)
+bool ExplosionManager::StartExplosion(const EffectPools* effects, uint32_t explosionIndex, SpriteImage* sourceImage,
+                                      double x, double y, double height, double bearing, double velocityX,
+                                      double velocityY)
 {
     TRACE_FUNCTION();
     if (explosionIndex >= table.Count() || table[explosionIndex] == nullptr)
@@ -122,21 +120,23 @@ bool ExplosionManager::StartExplosion(uint32_t explosionIndex, SpriteImage* sour
     }
     ExplosionProperties properties;
     SetExplosionProperties(&properties, record);
+    ParticleList* const particleList = effects != nullptr ? effects->particles : nullptr;
+    DebrisList* const debrisList = effects != nullptr ? effects->debris : nullptr;
+    const SoundEffectsFor* const sounds = soundEffects != nullptr ? EffectSounds(effects) : nullptr;
     for (const ExplosionProperties::Entry& entry : properties.particles)
         if (entry.used == 1 && particleList != nullptr)
             particleList->StartParticleCluster(entry.index, entry.count, x, y, bearing, velocityX, velocityY);
     for (const ExplosionProperties::Entry& entry : properties.debris)
         if (entry.used == 1 && debrisList != nullptr)
             debrisList->StartDebrisCluster(entry.index, sourceImage, entry.count, x, y, height, velocityX, velocityY);
-    if (properties.soundUsed == 1 && soundEffects != nullptr)
-        soundEffects->PlayLocalizedSound(properties.soundIndex, x, y, soundEffectsPriorityHigh, nullptr, 0.0, nullptr,
-                                         false);
+    if (properties.soundUsed == 1 && sounds != nullptr)
+        sounds->PlayLocalizedSound(properties.soundIndex, x, y, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false);
     return true;
 }
 
-bool ExplosionManager::StartExplosionWithResourceID(uint32_t explosionID, SpriteImage* sourceImage, double x,
-                                                    double y, double height, double bearing, double velocityX,
-                                                    double velocityY)
+bool ExplosionManager::StartExplosionWithResourceID(const EffectPools* effects, uint32_t explosionID,
+                                                    SpriteImage* sourceImage, double x, double y, double height,
+                                                    double bearing, double velocityX, double velocityY)
 {
     uint32_t index = 0;
     if (!GetResourceIndex(explosionID, &index))
@@ -144,7 +144,7 @@ bool ExplosionManager::StartExplosionWithResourceID(uint32_t explosionID, Sprite
         LOG_FORMAT("Could not get explosion resource index from resource %d.", static_cast<int>(explosionID));
         return false;
     }
-    return StartExplosion(index, sourceImage, x, y, height, bearing, velocityX, velocityY);
+    return StartExplosion(effects, index, sourceImage, x, y, height, bearing, velocityX, velocityY);
 }
 
 bool ExplosionManager::StatusExplosionsHaveItems(uint32_t* count) const
@@ -153,11 +153,4 @@ bool ExplosionManager::StatusExplosionsHaveItems(uint32_t* count) const
         return HasItems(r.particleUsed, r.particleIndex, r.particleCount) ||
                HasItems(r.debrisUsed, r.debrisIndex, r.debrisCount);
     });
-}
-
-void ExplosionManager::LendEffects(const EffectPools* lent)
-{
-    effects = lent;
-    particleList = effects != nullptr ? effects->particles : nullptr;
-    debrisList = effects != nullptr ? effects->debris : nullptr;
 }

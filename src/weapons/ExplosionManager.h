@@ -10,7 +10,8 @@
 //
 // The shell owns the one the game reads (ScenarioRecords); whatever blows up,
 // and the managers whose records name explosions, reach it through the
-// world's table.
+// world's table. The manager belongs to no world: whatever starts an
+// explosion hands it the effects of the world it goes off in.
 #pragma once
 
 #include <cstdint>
@@ -48,10 +49,14 @@ public:
     bool UpdateResource(uint32_t index) { return UpdateExplosionResource(index); }
     bool ValidateExplosionProperties(uint32_t index) { return ValidateProperties(index); }
 
-    bool StartExplosion(uint32_t explosionIndex, SpriteImage* sourceImage, double x, double y, double height,
-                        double bearing, double velocityX, double velocityY);
-    bool StartExplosionWithResourceID(uint32_t explosionID, SpriteImage* sourceImage, double x, double y,
-                                      double height, double bearing, double velocityX, double velocityY);
+    // Starts the record's clusters and sound at one point in the world whose
+    // effects are `effects`: its particles, its debris and its sounds (none,
+    // or an entry missing: no particles, no debris, the program's sounds).
+    bool StartExplosion(const EffectPools* effects, uint32_t explosionIndex, SpriteImage* sourceImage, double x,
+                        double y, double height, double bearing, double velocityX, double velocityY);
+    bool StartExplosionWithResourceID(const EffectPools* effects, uint32_t explosionID, SpriteImage* sourceImage,
+                                      double x, double y, double height, double bearing, double velocityX,
+                                      double velocityY);
     void SetExplosionProperties(ExplosionProperties* out, const ExplosionPropertiesResource* record) const;
 
     // Editing operations.
@@ -61,15 +66,7 @@ public:
     // The record at `index` (null when there is none of the full size).
     ExplosionPropertiesResource* GetExplosion(uint32_t index) const { return RecordAt(index); }
 
-    // The effects of the world the explosions go off in, lent before
-    // Initialize; without it an explosion starts no particles and throws no
-    // debris (nor without the table's entry for either).
-    const EffectPools* effects = nullptr;
-    // The explosions go off in `lent` (and its particles and debris) from now on.
-    void LendEffects(const EffectPools* lent);
     const WorldConversions* complexity = nullptr;
-    ParticleList* particleList = nullptr;
-    DebrisList* debrisList = nullptr;
 
 private:
     friend Base;

@@ -80,7 +80,7 @@ bool Projectile::Initialize(const ProjectileServices* given)
     particleList = given != nullptr && given->effects != nullptr ? given->effects->particles : nullptr;
     doodadList = given != nullptr && given->effects != nullptr ? given->effects->doodads : nullptr;
     // Sounds are optional: a game without an audio device still shoots.
-    soundEffects = SoundEffects::soundEffects;
+    soundEffects = EffectSounds(given != nullptr ? given->effects : nullptr);
     if (services == nullptr || videoTimer == nullptr)
         return false;
     initialized = 1;

@@ -27,7 +27,7 @@
 class CommutingQuadBatch;
 class DoodadList;
 class ParticleList;
-class SoundEffects;
+struct SoundEffectsFor;
 class SpriteImage;
 class TypeLayer;
 class VideoTimer;
@@ -140,7 +140,7 @@ public:
     RandomGenerator& Draws() { return EffectDraws(services != nullptr ? services->effects : nullptr, ownDraws); }
     RandomGenerator ownDraws;
     ParticleList* particleList = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
     DoodadList* doodadList = nullptr;
     TypeLayer* typeLayer = nullptr;
 

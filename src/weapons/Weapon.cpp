@@ -29,7 +29,7 @@ bool Weapon::Initialize(const WorldTables* given)
     videoTimer = effects != nullptr ? effects->timer : nullptr;
     if (weaponManager == nullptr || videoTimer == nullptr || SoundEffects::soundEffects == nullptr)
         return false;
-    soundEffects = SoundEffects::soundEffects;
+    soundEffects = EffectSounds(effects);
     for (Emitter& emitter : emitters)
     {
         emitter.effects = effects;

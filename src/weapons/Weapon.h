@@ -27,7 +27,7 @@
 #include "Emitter.h"
 #include "Projectile.h"
 
-class SoundEffects;
+struct SoundEffectsFor;
 class VideoTimer;
 class WeaponManager;
 
@@ -86,7 +86,7 @@ public:
     const WorldTables* tables = nullptr;
     // The world's clock, from the effects it is lent (none: not made ready).
     const VideoTimer* videoTimer = nullptr;
-    SoundEffects* soundEffects = nullptr;
+    const SoundEffectsFor* soundEffects = nullptr;
 
     uint32_t initialized = 0, started = 0, active = 0;
     uint32_t aim = Emitter::kEmitterAimStraight;

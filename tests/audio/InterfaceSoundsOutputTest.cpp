@@ -37,25 +37,25 @@ TEST(InterfaceSoundsOutput, EveryInterfaceCategoryPlaysThroughTheSdlOutput)
     for (uint32_t category = 0; category < 4; ++category)
     {
         SCOPED_TRACE(category);
-        soundEffects.Silence();
+        soundEffects.Silence(soundEffects.program);
         const uint64_t before = platform::SystemMixer().FramesRendered();
         double duration = 0.0;
         audioManager.PlaySound(category, &duration);
         EXPECT_GT(duration, 0.0);
-        ASSERT_EQ(soundEffects.memory->channels[0].free, 0) << "the sound was not started";
+        ASSERT_EQ(soundEffects.program.memory->channels[0].free, 0) << "the sound was not started";
         // The registry passes the setting's factor and the player applies it
         // again: 0.8 x 0.8 x unity.
-        EXPECT_EQ(soundEffects.memory->channels[0].leftVolume, 163);
+        EXPECT_EQ(soundEffects.program.memory->channels[0].leftVolume, 163);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (soundEffects.GetNextChannel(soundEffectsPriorityOrdinary) != 0 &&
+        while (soundEffects.GetNextChannel(soundEffects.program, soundEffectsPriorityOrdinary) != 0 &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_EQ(soundEffects.memory->channels[0].free, 1) << "the output never reached the sound's end";
+        EXPECT_EQ(soundEffects.program.memory->channels[0].free, 1) << "the output never reached the sound's end";
         const double rendered =
             static_cast<double>(platform::SystemMixer().FramesRendered() - before) / platform::SystemMixer().DeviceRate();
         EXPECT_GE(rendered, duration * 0.99);
     }
-    soundEffects.Silence();
+    soundEffects.Silence(soundEffects.program);
 }
 
 } // namespace

@@ -52,11 +52,12 @@ protected:
         ASSERT_EQ(effects.ResourceCount(), 15u);
     }
 
-    // The member number of the next pick of category `c`.
-    int32_t Pick(uint32_t c)
+    // The member number of the next pick of category `c`, for `as` (the
+    // sounds outside a world when none).
+    int32_t Pick(uint32_t c, const SoundEffectsFor* as = nullptr)
     {
         uint32_t index = 0;
-        if (player.PickRandomSound(c, &index, nullptr, nullptr) == nullptr)
+        if (player.PickRandomSound(as != nullptr ? *as : player.program, c, &index, nullptr, nullptr) == nullptr)
             return -1;
         return static_cast<int32_t>(index - firstMember[c]);
     }
@@ -87,7 +88,7 @@ TEST_F(SoundEffectsPlayer, PicksFollowTheRuleOfTheMemberCount)
     last = Pick(2);
     for (int i = 0; i < 200; ++i)
     {
-        const bool bit = ((player.random->currentSeed * RandomNumber::kMultiplier + RandomNumber::kIncrement) &
+        const bool bit = ((player.program.random->currentSeed * RandomNumber::kMultiplier + RandomNumber::kIncrement) &
                           0x10000u) != 0;
         const int32_t expected = last == 0 ? (bit ? 2 : 1) : last == 1 ? (bit ? 2 : 0) : (bit ? 1 : 0);
         const int32_t m = Pick(2);
@@ -117,12 +118,12 @@ TEST_F(SoundEffectsPlayer, PicksFollowTheRuleOfTheMemberCount)
     EXPECT_EQ(Pick(0), -1);
 }
 
-// The picks draw from the generator the player is lent, the program's unless
-// a world step lends the world's: whatever a menu's sounds pick, the game's
-// numbers stay where they were, and the other way round.
-TEST_F(SoundEffectsPlayer, PicksDrawOnlyFromTheGeneratorThePlayerIsLent)
+// The picks draw from the generator of whom they are for, the program's for
+// the sounds outside a world, a world's for its own: whatever a menu's sounds
+// pick, the game's numbers stay where they were, and the other way round.
+TEST_F(SoundEffectsPlayer, PicksDrawOnlyFromTheGeneratorOfWhomTheyAreFor)
 {
-    EXPECT_EQ(player.random, &programRandom);
+    EXPECT_EQ(player.program.random, &programRandom);
     SavedGlobals savedRandom{world.random.currentSeed, world.random.numberCranks, programRandom.currentSeed,
                              programRandom.numberCranks};
     world.random.Seed(99);
@@ -131,18 +132,19 @@ TEST_F(SoundEffectsPlayer, PicksDrawOnlyFromTheGeneratorThePlayerIsLent)
         RandomGenerator own;
         own.Seed(7);
         programRandom.Seed(7);
-        player.random = lent != nullptr ? lent : &own;
-        RandomGenerator& drawn = *player.random;
+        SoundEffectsMemory memory;
+        const SoundEffectsFor as{&memory, VideoTimer::videoTimer, lent != nullptr ? lent : &own};
+        RandomGenerator& drawn = *as.random;
         RandomGenerator& untouched = lent != nullptr ? own : programRandom;
-        Pick(3);
+        Pick(3, &as);
         for (int i = 0; i < 20; ++i)
-            Pick(3);
+            Pick(3, &as);
         EXPECT_GE(drawn.numberCranks, 21u) << "the first pick and every later one of five members draw";
         EXPECT_EQ(untouched.numberCranks, 0u);
         EXPECT_EQ(world.random.currentSeed, 99u);
         EXPECT_EQ(world.random.numberCranks, 0u);
     }
-    player.random = &programRandom;
+    EXPECT_EQ(player.program.random, &programRandom);
 }
 
 TEST_F(SoundEffectsPlayer, ACategoryStartedLessThanAQuarterSecondAgoIsRefused)
@@ -158,24 +160,24 @@ TEST_F(SoundEffectsPlayer, ACategoryStartedLessThanAQuarterSecondAgoIsRefused)
     {
         SCOPED_TRACE(c.gap);
         VideoTimer::videoTimer->clock += 10.0;
-        ASSERT_TRUE(player.PlaySound(0, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, c.skip));
+        ASSERT_TRUE(player.PlaySound(player.program, 0, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, c.skip));
         VideoTimer::videoTimer->clock += c.gap;
         double duration = -1.0;
-        EXPECT_EQ(player.PlaySound(0, soundEffectsPriorityHigh, &duration, 0.0, nullptr, c.skip), c.second);
+        EXPECT_EQ(player.PlaySound(player.program, 0, soundEffectsPriorityHigh, &duration, 0.0, nullptr, c.skip), c.second);
         EXPECT_EQ(duration, c.second ? 0.1f : -1.0) << "the duration is written only when a sound starts";
-        EXPECT_EQ(player.PlayLocalizedSound(1, 0, 0, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false), true);
+        EXPECT_EQ(player.PlayLocalizedSound(player.program, 1, 0, 0, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, false), true);
     }
     // The guard looks at the most recent start of the category only.
-    EXPECT_TRUE(player.SoundCategoryCanBePlayed(7, 500.0));
-    EXPECT_FALSE(player.SoundCategoryCanBePlayed(7, 500.1));
-    EXPECT_TRUE(player.SoundCategoryCanBePlayed(7, 500.3));
+    EXPECT_TRUE(player.SoundCategoryCanBePlayed(player.program, 7, 500.0));
+    EXPECT_FALSE(player.SoundCategoryCanBePlayed(player.program, 7, 500.1));
+    EXPECT_TRUE(player.SoundCategoryCanBePlayed(player.program, 7, 500.3));
 }
 
 TEST_F(SoundEffectsPlayer, BusyChannelsAreTakenByPriorityAndRemainingTime)
 {
     const double now = VideoTimer::videoTimer->clock;
     const auto fill = [&](SoundEffectsPriority priority, double remaining) {
-        for (SoundEffectsChannel& channel : player.memory->channels)
+        for (SoundEffectsChannel& channel : player.program.memory->channels)
         {
             channel.free = 0;
             channel.priority = priority;
@@ -214,22 +216,22 @@ TEST_F(SoundEffectsPlayer, BusyChannelsAreTakenByPriorityAndRemainingTime)
     {
         SCOPED_TRACE(c.name);
         fill(soundEffectsPriorityHigh, 5.0);
-        c.arrange(player.memory->channels, now);
-        EXPECT_EQ(player.GetNextChannel(soundEffectsPriorityOrdinary), c.ordinary);
-        EXPECT_EQ(player.GetNextChannel(soundEffectsPriorityHigh), c.high);
+        c.arrange(player.program.memory->channels, now);
+        EXPECT_EQ(player.GetNextChannel(player.program, soundEffectsPriorityOrdinary), c.ordinary);
+        EXPECT_EQ(player.GetNextChannel(player.program, soundEffectsPriorityHigh), c.high);
     }
     // A request that finds no channel plays nothing; one that does takes it over.
     fill(soundEffectsPriorityHigh, 5.0);
     int16_t channel = -1;
-    EXPECT_FALSE(player.PlaySound(0, soundEffectsPriorityOrdinary, nullptr, 0.0, &channel, true));
+    EXPECT_FALSE(player.PlaySound(player.program, 0, soundEffectsPriorityOrdinary, nullptr, 0.0, &channel, true));
     EXPECT_EQ(channel, -1);
-    EXPECT_TRUE(player.PlaySound(0, soundEffectsPriorityHigh, nullptr, 0.0, &channel, true));
+    EXPECT_TRUE(player.PlaySound(player.program, 0, soundEffectsPriorityHigh, nullptr, 0.0, &channel, true));
     EXPECT_EQ(channel, 0);
-    EXPECT_DOUBLE_EQ(player.memory->channels[0].endTime, now + 0.1f);
+    EXPECT_DOUBLE_EQ(player.program.memory->channels[0].endTime, now + 0.1f);
     player.SetChannelLimit(64);  // ignored
     EXPECT_EQ(player.GetChannelLimit(), 64);
     player.SetChannelLimit(0);
-    EXPECT_EQ(player.GetNextChannel(soundEffectsPriorityHigh), -1);
+    EXPECT_EQ(player.GetNextChannel(player.program, soundEffectsPriorityHigh), -1);
 }
 
 TEST_F(SoundEffectsPlayer, PositionalSoundsArePannedAroundTheListener)
@@ -246,32 +248,32 @@ TEST_F(SoundEffectsPlayer, PositionalSoundsArePannedAroundTheListener)
         {0, 1000, 75, 75},      // far ahead: quieter on both
         {1000, -1000, 15, 61},
     };
-    player.memory->listenerX = 1000.0;
-    player.memory->listenerY = -500.0;
+    player.program.memory->listenerX = 1000.0;
+    player.program.memory->listenerY = -500.0;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
-        player.Silence();
+        player.Silence(player.program);
         int16_t channel = -1;
         double duration = 0.0;
-        ASSERT_TRUE(player.PlayLocalizedSound(0, 1000.0 + c.x, -500.0 + c.y, soundEffectsPriorityHigh, &duration, 0.0,
+        ASSERT_TRUE(player.PlayLocalizedSound(player.program, 0, 1000.0 + c.x, -500.0 + c.y, soundEffectsPriorityHigh, &duration, 0.0,
                                               &channel, true));
         ASSERT_GE(channel, 0);
         EXPECT_FLOAT_EQ(duration, 0.1f);
-        EXPECT_EQ(player.memory->channels[channel].leftVolume, c.left);
-        EXPECT_EQ(player.memory->channels[channel].rightVolume, c.right);
-        EXPECT_EQ(mixer.Gain(player.memory->channels[channel].voice),
+        EXPECT_EQ(player.program.memory->channels[channel].leftVolume, c.left);
+        EXPECT_EQ(player.program.memory->channels[channel].rightVolume, c.right);
+        EXPECT_EQ(mixer.Gain(player.program.memory->channels[channel].voice),
                   (static_cast<uint32_t>(c.right) << 16) | static_cast<uint32_t>(c.left));
     }
     // A directed sound 1000 units away sounds like one 400 units away in the same direction.
-    player.Silence();
+    player.Silence(player.program);
     int16_t far = -1;
     int16_t near = -1;
-    ASSERT_TRUE(player.PlayDirectedSound(0, 1000.0 + 1000.0, -500.0, soundEffectsPriorityHigh, nullptr, 0.0, &far));
+    ASSERT_TRUE(player.PlayDirectedSound(player.program, 0, 1000.0 + 1000.0, -500.0, soundEffectsPriorityHigh, nullptr, 0.0, &far));
     VideoTimer::videoTimer->clock += 1.0;
-    ASSERT_TRUE(player.PlayLocalizedSound(0, 1000.0 + 400.0, -500.0, soundEffectsPriorityHigh, nullptr, 0.0, &near, true));
-    EXPECT_EQ(player.memory->channels[far].leftVolume, player.memory->channels[near].leftVolume);
-    EXPECT_EQ(player.memory->channels[far].rightVolume, player.memory->channels[near].rightVolume);
+    ASSERT_TRUE(player.PlayLocalizedSound(player.program, 0, 1000.0 + 400.0, -500.0, soundEffectsPriorityHigh, nullptr, 0.0, &near, true));
+    EXPECT_EQ(player.program.memory->channels[far].leftVolume, player.program.memory->channels[near].leftVolume);
+    EXPECT_EQ(player.program.memory->channels[far].rightVolume, player.program.memory->channels[near].rightVolume);
 }
 
 TEST_F(SoundEffectsPlayer, StartDelaysAreHeardAndHeldAtTheLongestQueuedWait)
@@ -288,9 +290,9 @@ TEST_F(SoundEffectsPlayer, StartDelaysAreHeardAndHeldAtTheLongestQueuedWait)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.delay);
-        player.Silence();
+        player.Silence(player.program);
         int16_t channel = -1;
-        ASSERT_TRUE(player.PlaySound(0, soundEffectsPriorityHigh, nullptr, c.delay, &channel, true));
+        ASSERT_TRUE(player.PlaySound(player.program, 0, soundEffectsPriorityHigh, nullptr, c.delay, &channel, true));
         const uint32_t frames = static_cast<uint32_t>(c.firstFrame) + 1000;
         const auto left = AudioProbe::Side(AudioProbe::Render(mixer, frames), 0);
         const int64_t heard = AudioProbe::FirstHeard(left, 16);
@@ -302,20 +304,20 @@ TEST_F(SoundEffectsPlayer, StartDelaysAreHeardAndHeldAtTheLongestQueuedWait)
 TEST_F(SoundEffectsPlayer, ChannelsComeFreeWhenTheOutputReachesTheirEnd)
 {
     int16_t channel = -1;
-    ASSERT_TRUE(player.PlaySoundEffectResource(3, soundEffectsPriorityHigh, nullptr, 0.0, true, &channel));
+    ASSERT_TRUE(player.PlaySoundEffectResource(player.program, 3, soundEffectsPriorityHigh, nullptr, 0.0, true, &channel));
     EXPECT_EQ(channel, 0);
     // The voice setting (0.5) scales a voice sound.
-    EXPECT_EQ(player.memory->channels[0].leftVolume, 128);
-    EXPECT_EQ(player.GetNextChannel(soundEffectsPriorityOrdinary), 1);
+    EXPECT_EQ(player.program.memory->channels[0].leftVolume, 128);
+    EXPECT_EQ(player.GetNextChannel(player.program, soundEffectsPriorityOrdinary), 1);
     AudioProbe::Render(mixer, 4400);  // 0.1 s is 4410 frames of output
-    EXPECT_EQ(player.GetNextChannel(soundEffectsPriorityOrdinary), 1);  // still playing
+    EXPECT_EQ(player.GetNextChannel(player.program, soundEffectsPriorityOrdinary), 1);  // still playing
     AudioProbe::Render(mixer, 20);
-    EXPECT_EQ(player.GetNextChannel(soundEffectsPriorityOrdinary), 0);
-    EXPECT_EQ(player.memory->channels[0].free, 1);
+    EXPECT_EQ(player.GetNextChannel(player.program, soundEffectsPriorityOrdinary), 0);
+    EXPECT_EQ(player.program.memory->channels[0].free, 1);
     // Taken out of service, the player plays nothing.
     player.initialized = 0;
-    EXPECT_FALSE(player.PlaySound(0, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, true));
-    EXPECT_FALSE(player.PlaySoundEffectResource(3, soundEffectsPriorityHigh, nullptr, 0.0, false, nullptr));
+    EXPECT_FALSE(player.PlaySound(player.program, 0, soundEffectsPriorityHigh, nullptr, 0.0, nullptr, true));
+    EXPECT_FALSE(player.PlaySoundEffectResource(player.program, 3, soundEffectsPriorityHigh, nullptr, 0.0, false, nullptr));
 }
 
 // Interface sounds 1000-1002, 1010-1011 and 1500: three categories.
@@ -465,17 +467,17 @@ TEST_F(InterfaceSounds, CategorySettingsDecideWhetherAndHowLoudASoundPlays)
         manager.SetAudioCategoryType(0, 0);
         manager.SetCategoryAudioLevel(0, 1.0);
         manager.SetCategoryActive(0, true);
-        player.Silence();
+        player.Silence(player.program);
         c.arrange(manager);
         LogCapture log;
         double duration = 0.0;
         manager.PlaySound(0, &duration);
         if (c.volume < 0)
-            EXPECT_EQ(player.memory->channels[0].free, 1);
+            EXPECT_EQ(player.program.memory->channels[0].free, 1);
         else
         {
-            EXPECT_EQ(player.memory->channels[0].free, 0);
-            EXPECT_EQ(player.memory->channels[0].leftVolume, c.volume);
+            EXPECT_EQ(player.program.memory->channels[0].free, 0);
+            EXPECT_EQ(player.program.memory->channels[0].leftVolume, c.volume);
             EXPECT_NEAR(duration, 0.1, 1e-3);
         }
         if (c.message != nullptr)

@@ -333,10 +333,10 @@ TEST_F(SoundRecordFixture, TheDemoScenarioSoundsLoadAndEveryCategoryPlays)
     {
         SCOPED_TRACE(c);
         EXPECT_EQ(player.NumberSoundsInCategory(c), members[c]);
-        player.Silence();
+        player.Silence(player.program);
         int16_t channel = -1;
         double duration = 0.0;
-        EXPECT_TRUE(player.PlaySound(c, soundEffectsPriorityHigh, &duration, 0.0, &channel, true));
+        EXPECT_TRUE(player.PlaySound(player.program, c, soundEffectsPriorityHigh, &duration, 0.0, &channel, true));
         EXPECT_EQ(channel, 0);
         heard.push_back(AudioProbe::Render(mixer, static_cast<uint32_t>(duration * 44100) + 100));
         EXPECT_GT(AudioProbe::Peak(AudioProbe::Side(heard.back(), 0)), 2000);

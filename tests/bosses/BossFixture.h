@@ -72,9 +72,10 @@ protected:
         // turrets' weapons find their (empty) emitter kinds there too.
         kinds = *EmptyRecordTables();
         kinds.records.turrets = turretKinds.get();
-        turretKinds->tables = manager->tables = Turret::tables = &kinds;
-        tables.records.turrets = turretKinds.get();
-        tables.records.explosions = kinds.records.explosions;
+        turretKinds->tables = manager->tables = &kinds;
+        // The pool's table holds the same kinds: its bosses hand it to their
+        // turrets, which find their kinds and their weapons' there.
+        tables = kinds;
         ASSERT_TRUE(turretKinds->Initialize());
         ASSERT_TRUE(manager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
@@ -187,7 +188,6 @@ protected:
 
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       Turret::tables,
                        VideoTimer::videoTimer,
                        world.random};
     // The view the bosses see the screen through and the clock they time by,

@@ -35,7 +35,7 @@ protected:
         field->SetCollisionField(0, 8192, 0, 8192);
         world.random.Seed(11);
         // The carrier carries no turrets here: their kinds are empty.
-        saved.Set(Carrier::tables, EmptyRecordTables());
+        deck->tables = EmptyRecordTables();
         deck->collisions = field.get();
         deck->statistics = &statistics;
         deck->playerAircraftList = pool.get();

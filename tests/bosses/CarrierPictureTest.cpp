@@ -58,14 +58,12 @@ protected:
         tables.records.weapons = weapons.get();
         tables.records.turrets = turrets.get();
         carriers->tables = projectiles->tables = debris->tables = turrets->tables = &tables;
-        Carrier::tables = &tables;
         tables.records.emitters = emitters.get();
         tables.records.projectiles = projectiles.get();
         emitters->tables = &tables;
         tables.records.debris = debris.get();
         explosions->tables = &tables;
         weapons->tables = &tables;
-        Turret::tables = &tables;
         for (bool ready : {particles->Initialize(), explosions->Initialize(), projectiles->Initialize(),
                            emitters->Initialize(), weapons->Initialize(), turrets->Initialize(),
                            carriers->Initialize()})
@@ -88,6 +86,7 @@ protected:
         ASSERT_EQ(carriers->ResourceCount(), 1u);
         deck->collisions = &world.field;
         deck->random = &world.random;
+        deck->tables = &tables;
         deckEffects.timer = &state.timer;
         deck->effects = &deckEffects;
         ASSERT_TRUE(deck->Initialize());
@@ -113,7 +112,7 @@ protected:
         return GLCanvas::Read();
     }
 
-    SavedGlobals saved{Turret::tables, Carrier::tables, world.random, MFile::currentEndianness};
+    SavedGlobals saved{world.random, MFile::currentEndianness};
     EffectsTestState state{256, 256};
     std::unique_ptr<ParticleManager> particles = std::make_unique<ParticleManager>();
     std::unique_ptr<DebrisManager> debris = std::make_unique<DebrisManager>();

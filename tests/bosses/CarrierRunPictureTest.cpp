@@ -38,8 +38,6 @@ protected:
         PlayerAircraftFixture::SetUp();
         field->SetCollisionField(-4096, 4096, -4096, 4096);
         world.random.Seed(5);
-        // The demo carrier's turrets find no kinds: they are not loaded here.
-        saved.Set(Carrier::tables, EmptyRecordTables());
     }
 
     bool LoadData()
@@ -97,6 +95,8 @@ TEST_F(CarrierRunPictureTest, TheKestrelTakesOffFromTheDemoCarrierAndLandsOnIt)
     ASSERT_TRUE(pool->SetControlledAircraft(0));
     deck->playerAircraftList = pool.get();
     deck->random = &world.random;
+    // The demo carrier's turrets find no kinds: they are not loaded here.
+    deck->tables = EmptyRecordTables();
     deckEffects.timer = &timer;
     deck->effects = &deckEffects;
     ASSERT_TRUE(deck->Initialize());

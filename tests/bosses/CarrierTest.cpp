@@ -23,17 +23,14 @@ constexpr double kPi = 3.14159265358979323846;
 class CarrierTest : public TurretFixture
 {
 protected:
-    CarrierTest()
-        : savedCarrier(Carrier::tables)
-    {
-    }
+    CarrierTest() = default;
 
     void SetUp() override
     {
         TurretFixture::SetUp();
         ASSERT_TRUE(LoadRecords({TrackingRecord()}));
         // The fixture's table: its turret kinds, values as stored.
-        Carrier::tables = &tables;
+        deck->tables = &tables;
         deck->collisions = &world.field;
         deck->random = &world.random;
         deckEffects.timer = &state.timer;
@@ -52,7 +49,6 @@ protected:
         ASSERT_TRUE(deck->StartCarrier(&record, &images, atX, atY, bearing, difficulty));
     }
 
-    SavedGlobals savedCarrier;
     // The effects' table the deck is lent: the test's clock, and no effect.
     EffectPools deckEffects;
     std::unique_ptr<Carrier> deck = std::make_unique<Carrier>();
@@ -67,6 +63,7 @@ protected:
 TEST_F(CarrierTest, ACarrierLentNoGeneratorIsNotMadeReady)
 {
     Carrier bare;
+    bare.tables = &tables;
     bare.collisions = &world.field;
     bare.effects = &deckEffects;
     EXPECT_FALSE(bare.Initialize());

@@ -71,7 +71,6 @@ protected:
         manager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         // The turrets' weapons find their (empty) emitter kinds in a table.
-        Turret::tables = &tables;
         timer.ResetTiming(videoTimerFixedStep);
         effects.timer = &timer;
         effects.enemies = &enemies;
@@ -178,7 +177,6 @@ protected:
     StandInPlayers players;
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
-                       Turret::tables,
                        VideoTimer::videoTimer,
                        world.random};
     LogCapture log;

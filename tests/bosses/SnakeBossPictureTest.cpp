@@ -46,7 +46,7 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
 {
     if (!GLCanvas::Begin())
         GTEST_SKIP() << "No OpenGL context: " << GLTestContext::FailureText();
-    SavedGlobals saved(world.random, MFile::currentEndianness, Turret::tables);
+    SavedGlobals saved(world.random, MFile::currentEndianness);
     // The view of one tile, the world's origin at its middle: the poses are
     // drawn through it, and the pool is lent it.
     ViewTransform view;
@@ -79,12 +79,11 @@ TEST(SnakeBossPicture, TheDemoSerpentInItsPoses)
     ASSERT_TRUE(debrisPool->Initialize());
     auto explosions = std::make_unique<ExplosionManager>();
     effectTables.records.explosions = explosions.get();
-    explosions->effects = &pools;
     explosions->tables = &effectTables;
     ASSERT_TRUE(explosions->Initialize());
     auto turrets = std::make_unique<TurretManager>();
     effectTables.records.turrets = turrets.get();
-    turrets->tables = Turret::tables = &effectTables;
+    turrets->tables = &effectTables;
     ASSERT_TRUE(turrets->Initialize());
     auto manager = std::make_unique<SnakeBossManager>();
     manager->tables = &effectTables;

@@ -66,7 +66,6 @@ public:
         tables.records.debris = debris.get();
         debrisPool->tables = &tables;
         ASSERT_TRUE(debrisPool->Initialize());
-        explosions->effects = &pools;
         explosions->tables = &tables;
         ASSERT_TRUE(explosions->Initialize());
         MPath folder;

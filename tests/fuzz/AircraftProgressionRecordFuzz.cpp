@@ -32,7 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The shell's managers through the program's table, as the start-up
         // installs them; the turrets read their kinds through it too.
         InstallScenarioRecords(worldTables);
-        Turret::tables = &worldTables;
         worldTables.records.playerAircraft = &playerAircraftManager;
         world.playerAircraftList.tables = &worldTables;
         // The pool times by the world's clock, and starts no effect.
@@ -56,11 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MFile::currentEndianness = MFile::hostEndianness;
         FUZZ_REQUIRE(playerAircraftManager.ResourceCount() == 1);
         aircraftProgressionManager.allAircraftCheat = &allAircraftCheat;
-        aircraftProgressionManager.collisions = &world.field;
-        aircraftProgressionManager.playerAircraftList = &world.playerAircraftList;
-        aircraftProgressionManager.gameControl = &world.control;
-        aircraftProgressionManager.fleet = &world.fleet;
-        FUZZ_REQUIRE(aircraftProgressionManager.Initialize());
+        FUZZ_REQUIRE(aircraftProgressionManager.Initialize(WorldFleet(world)));
         return true;
     }();
     if (size == 0)
@@ -80,11 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
 
     world.playerAircraftList.Initialize(); // every slot free again
-    aircraftProgressionManager.InitializeStartingAircraft();
-    aircraftProgressionManager.UpdateCurrentAircraft();
-    aircraftProgressionManager.CanBuyAuthorizedPlane();
-    aircraftProgressionManager.AutomaticallyBuyBestPlane();
-    aircraftProgressionManager.StartNextAvailableAircraft();
+    aircraftProgressionManager.InitializeStartingAircraft(WorldFleet(world));
+    aircraftProgressionManager.UpdateCurrentAircraft(WorldFleet(world));
+    aircraftProgressionManager.CanBuyAuthorizedPlane(WorldFleet(world));
+    aircraftProgressionManager.AutomaticallyBuyBestPlane(WorldFleet(world));
+    aircraftProgressionManager.StartNextAvailableAircraft(WorldFleet(world));
     world.playerAircraftList.Initialize();
     return 0;
 }

@@ -71,7 +71,6 @@ struct World
         debris.effects = &effects;
         debris.tables = &tables;
         FUZZ_REQUIRE(debris.Initialize());
-        explosionManager.effects = &effects;
         explosionManager.tables = &tables;
         FUZZ_REQUIRE(explosionManager.Initialize());
     }
@@ -129,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     MFile::currentEndianness = MFile::hostEndianness;
     SpriteImage* source = spriteManager.GetSpriteFromResourceID(1001);
     for (uint32_t i = 0; i < explosionManager.ResourceCount(); i++)
-        explosionManager.StartExplosion(i, source, 100, 100, 30, 0.5, 3, -4);
+        explosionManager.StartExplosion(&world.effects, i, source, 100, 100, 30, 0.5, 3, -4);
     for (uint32_t i = 0; i < debrisManager.ResourceCount(); i++)
         world.debris.StartDebrisCluster(i, source, 5, 100, 100, 20, 0, 0);
     for (int step = 0; step < 60; step++)

@@ -38,7 +38,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The shell's managers through the program's table, as the start-up
         // installs them; the turrets read their kinds through it too.
         InstallScenarioRecords(worldTables);
-        Turret::tables = &worldTables;
         world.enemyHelicopterList.tables = &worldTables;
         FUZZ_REQUIRE(trigonometry.Initialize());
         EnemyFlightField& f = world.enemyHelicopterList.field;

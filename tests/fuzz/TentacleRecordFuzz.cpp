@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tables.records.emitters = &emitterManager;
         tables.records.explosions = &explosionManager;
         tables.records.particles = &particleManager;
-        tentacle.tables = turretManager.tables = tentacleManager.tables = Turret::tables = &tables;
+        tentacle.tables = turretManager.tables = tentacleManager.tables = &tables;
         world.field.SetCollisionField(-2000, 2000, -2000, 2000);
         FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
         FUZZ_REQUIRE(turretManager.managerInitialized != 0 || turretManager.Initialize());

@@ -95,7 +95,7 @@ TEST_F(AircraftLossTest, ASecondAircraftTakesOverOnceTheSpeechEndsInvincibleForT
     for (int n = 0; n < 50; ++n)
         Step();
     EXPECT_EQ(pool->controlledAircraft, first) << "nothing is decided while a speech runs";
-    EXPECT_EQ(world.requests.gameOverStarted, 0);
+    EXPECT_EQ(world.step.gameOverStarted, 0);
 
     fake.speechFree = true;
     Step();
@@ -124,7 +124,7 @@ TEST_F(AircraftLossTest, TheLastAircraftLostWithMoneyBuysTheBestAndFliesIt)
     EXPECT_EQ(fake.purchases, 1u);
     ASSERT_EQ(fake.invincible.size(), 1u);
     EXPECT_EQ(fake.invincible[0].first, pool->controlledAircraft);
-    EXPECT_EQ(world.requests.gameOverStarted, 0);
+    EXPECT_EQ(world.step.gameOverStarted, 0);
 }
 
 // The progression hands out a reserve when the last aircraft is lost: that
@@ -143,7 +143,7 @@ TEST_F(AircraftLossTest, AReserveHandedOutAtTheLastLossFliesOn)
     ASSERT_NE(pool->controlledAircraft, nullptr);
     EXPECT_NE(pool->controlledAircraft, first);
     EXPECT_EQ(pool->controlledAircraft->destroyed, 0u);
-    EXPECT_EQ(world.requests.gameOverStarted, 0);
+    EXPECT_EQ(world.step.gameOverStarted, 0);
     EXPECT_EQ(world.control.gameOver, 0);
     ASSERT_EQ(fake.invincible.size(), 1u);
     EXPECT_EQ(fake.invincible[0].first, pool->controlledAircraft);
@@ -154,8 +154,8 @@ TEST_F(AircraftLossTest, WithoutAircraftOrMoneyTheGameEndsFourSecondsLater)
     Own(1);
     LoseControlledAircraft();
     Step();
-    EXPECT_EQ(world.requests.gameOverStarted, 1);
-    const double start = world.requests.gameOverStart;
+    EXPECT_EQ(world.step.gameOverStarted, 1);
+    const double start = world.step.gameOverStart;
     while (world.timer.clock <= start + 4.0)
     {
         EXPECT_EQ(world.control.gameOver, 0);
@@ -175,8 +175,8 @@ TEST_F(AircraftLossTest, NoAircraftLeftToControlEndsTheGameLikeALoss)
     EXPECT_FALSE(pool->SetControlledAircraft(PlayerAircraftList::kNone));
     ASSERT_EQ(pool->controlledAircraft, nullptr);
     Step();
-    ASSERT_EQ(world.requests.gameOverStarted, 1);
-    const double start = world.requests.gameOverStart;
+    ASSERT_EQ(world.step.gameOverStarted, 1);
+    const double start = world.step.gameOverStart;
     while (world.timer.clock <= start + 4.0)
     {
         EXPECT_EQ(world.control.gameOver, 0);
@@ -214,7 +214,7 @@ TEST_F(AircraftLossTest, ALossAfterTheGameIsOverOrWithTheShipSelectionPendingCha
         PlayerAircraft* first = pool->controlledAircraft;
         world.control.gameOver = c.gameOver;
         world.requests.restartGameWhenStartingLevel = c.shipSelection;
-        world.requests.gameOverStarted = 0;
+        world.step.gameOverStarted = 0;
         LoseControlledAircraft();
         const uint32_t updates = fake.updates;
         Step();

@@ -84,7 +84,7 @@ TEST_F(GroundUnitWorld, TheSecondLevelsUnitsLiveMoveAndFallToThePlayersGuns)
     EXPECT_EQ(world.groundUnitList.LiveCount(), 4u);
     for (GroundUnit* u = world.groundUnitList.GetFirstLinkedObject(); u != nullptr; u = world.groundUnitList.GetNextLinkedObject())
         EXPECT_EQ(u->awarenessOverride, 0);
-    EXPECT_EQ(world.tutorial.billboardGroundUnitsDestroyedShown, 0);
+    EXPECT_EQ(world.script.billboardGroundUnitsDestroyedShown, 0);
     EXPECT_EQ(OnTheRadar(), 4u);
     ASSERT_NE(world.sources.levelScript.liveGroundTargets, nullptr);
     EXPECT_EQ(world.sources.levelScript.liveGroundTargets(world), 4u);

@@ -44,15 +44,16 @@ protected:
         // The effect player remembers what the tests before played, at their
         // own clocks (another suite's may be ahead of this one's): its repeat
         // guard and its channels' ends. Each test here starts with a fresh
-        // memory, and the player's is given back afterwards. A null output a
+        // memory of the world's sounds, and the world's is given back
+        // afterwards. A null output a
         // suite opened to be timed by Render() moves only when rendered: the
         // voices are stopped and one frame rendered, so no queue the suites
         // before filled refuses a sound.
         sounds = SoundEffects::soundEffects;
         ASSERT_NE(sounds, nullptr);
         ASSERT_NE(sounds->mixer, nullptr);
-        keptMemory = sounds->memory;
-        sounds->memory = &freshMemory;
+        keptMemory = world.sounds;
+        world.sounds = SoundEffectsMemory{};
         if (sounds->mixer->RendersByHand())
         {
             for (uint32_t voice = 0; voice < platform::Mixer::kVoiceCount; ++voice)
@@ -69,8 +70,8 @@ protected:
 
     void TearDown() override
     {
-        if (sounds != nullptr && keptMemory != nullptr)
-            sounds->memory = keptMemory;
+        if (sounds != nullptr)
+            world.sounds = keptMemory;
     }
 
     // Steps the game clock by `seconds` in world steps, updating the HUD each step.
@@ -85,8 +86,7 @@ protected:
 
     SavedGlobals saved;
     SoundEffects* sounds = nullptr;
-    SoundEffectsMemory* keptMemory = nullptr;
-    SoundEffectsMemory freshMemory;
+    SoundEffectsMemory keptMemory;
     uint32_t speech = 0, otherSpeech = 0;
 };
 

@@ -128,8 +128,8 @@ public:
         saved.Save(world.sources.levelScript, world.step.gameLevelMode, world.step.gameLevelEventTime, world.step.reinforcementsAllowed,
                    world.step.numberRemainingReinforcementWaves, world.step.numberExecutedReinforcementWaves, world.step.nextReinforcementWaveTime,
                    world.step.nextMinimumReinforcementWaveTime, world.step.hasEarlyReinforcementTrigger, world.step.secondaryAircraftNeeded,
-                   world.step.secondaryAircraftDeployed, world.tutorial.billboardAircraftDestroyedShown, world.specials.warpIsReady, world.specials.warpIsActive,
-                   world.specials.playerSpinActive, world.requests.gameOverStarted, world.requests.gameOverStart, world.requests.startNextLevel, world.requests.restartGameWhenStartingLevel,
+                   world.step.secondaryAircraftDeployed, world.script.billboardAircraftDestroyedShown, world.specials.warpIsReady, world.specials.warpIsActive,
+                   world.specials.playerSpinActive, world.step.gameOverStarted, world.step.gameOverStart, world.requests.startNextLevel, world.requests.restartGameWhenStartingLevel,
                    world.carried.gamePauseTime, world.script.nextAircraftUpdateTime, shellServices.gameType, world.effects.billboard->currentTables,
                    world.effects.billboard->state, world.effects.billboard->eventType, world.effects.billboard->tutorial, world.effects.indicator->highlight,
                    world.control.level, world.control.levelStageSetting, world.control.componentsCollected,
@@ -149,12 +149,12 @@ public:
         world.random.Seed(4321);
         world.step.gameLevelMode = 0;
         // As a level's start leaves it, whatever an earlier test's level showed.
-        world.tutorial.billboardAircraftDestroyedShown = 0;
+        world.script.billboardAircraftDestroyedShown = 0;
         world.step.gameLevelEventTime = world.timer.clock;
         world.step.reinforcementsAllowed = 0;
         world.step.numberRemainingReinforcementWaves = world.step.numberExecutedReinforcementWaves = 0;
         world.step.secondaryAircraftNeeded = world.step.secondaryAircraftDeployed = 0;
-        world.requests.gameOverStarted = 0;
+        world.step.gameOverStarted = 0;
         world.requests.startNextLevel = world.requests.restartGameWhenStartingLevel = 0;
         world.script.nextAircraftUpdateTime = 0.0;
         ResetLevelScript(world);

@@ -39,14 +39,14 @@ TEST_F(LevelScriptTest, ArrivalWaitsThreeSecondsThenStartsUnderTheAtOnceLimit)
     EXPECT_EQ(world.step.gameLevelMode, LevelObjectives);
     EXPECT_EQ(fake.aircraftStarted, (std::vector<uint32_t>{7, 7, 7, 7, 8}));
     EXPECT_EQ(fake.helicoptersStarted.size(), 5u);
-    EXPECT_EQ(world.tutorial.billboardAircraftDestroyedShown, 0);
+    EXPECT_EQ(world.script.billboardAircraftDestroyedShown, 0);
 }
 
 TEST_F(LevelScriptTest, AnArrivalWithNothingAliveMarksTheDestroyedBillboardShown)
 {
     world.step.gameLevelMode = LevelArrivalSpawn;
     Step();
-    EXPECT_EQ(world.tutorial.billboardAircraftDestroyedShown, 1);
+    EXPECT_EQ(world.script.billboardAircraftDestroyedShown, 1);
     EXPECT_EQ(world.step.gameLevelMode, LevelObjectives);
 }
 
@@ -561,12 +561,12 @@ TEST_F(WarpOutTest, TheLevelEndGoesOnInACampaignAndEndsOtherGames)
         world.control.gameActive = 1;
         world.control.gameOver = 0;
         world.requests.startNextLevel = type == 0 ? 0 : 1;
-        world.requests.gameOverStarted = 0;
+        world.step.gameOverStarted = 0;
         world.step.gameLevelMode = LevelEnd;
         Step();
         EXPECT_EQ(world.step.gameLevelMode, LevelEnd);
-        EXPECT_EQ(world.requests.gameOverStarted, 1);
-        EXPECT_EQ(world.requests.gameOverStart, timer.clock) << "renewed on every step";
+        EXPECT_EQ(world.step.gameOverStarted, 1);
+        EXPECT_EQ(world.step.gameOverStart, timer.clock) << "renewed on every step";
         EXPECT_EQ(world.requests.startNextLevel, type == 0 ? 1 : 0) << type;
         EXPECT_EQ(world.control.gameOver, type == 0 ? 0 : 1) << type;
         EXPECT_EQ(world.control.gameActive, type == 0 ? 1 : 0) << type;

@@ -193,8 +193,8 @@ TEST_F(WarpOutWorld, RestartGameModeResumesTheLevelWithoutRebuildingIt)
         world.step.shipSelected = c.selected;
         world.step.shipSelectStartTime = before - 40.0;
         world.timer.clockOffset = 3.0;
-        world.requests.gameOverStarted = 1;
-        world.requests.gameOverStart = before;
+        world.step.gameOverStarted = 1;
+        world.step.gameOverStart = before;
         world.step.weapon1KeyPressed = world.step.useGoodyPressed = 1;
         piece->startTime = static_cast<float>(before - 100.0);
         const uint64_t steps = world.counters.stepsRun;
@@ -210,8 +210,8 @@ TEST_F(WarpOutWorld, RestartGameModeResumesTheLevelWithoutRebuildingIt)
         {
             EXPECT_NEAR(piece->startTime, resumedFrom, 0.01);
         }
-        EXPECT_EQ(world.requests.gameOverStarted, 0);
-        EXPECT_EQ(world.requests.gameOverStart, 0.0);
+        EXPECT_EQ(world.step.gameOverStarted, 0);
+        EXPECT_EQ(world.step.gameOverStart, 0.0);
         EXPECT_EQ(world.step.weapon1KeyPressed, 0);
         EXPECT_EQ(world.step.useGoodyPressed, 0);
     }

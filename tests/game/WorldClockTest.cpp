@@ -132,7 +132,9 @@ TEST_F(WorldClockTest, WhatIsLentNoClockIsNotMadeReady)
 }
 
 // Whether a sound may play again, the channel it takes and a drone's fade are
-// on the time of the world it plays for; between games the program's.
+// on the time of the world it plays for; between games the program's. A
+// world's sound effects are timed by its clock whichever world is in play:
+// the world hands its clock with every sound, and the player keeps its own.
 TEST_F(WorldClockTest, TheSoundsKeepAWorldsTimeOnlyWhileTheyPlayForIt)
 {
     SavedGlobals players{SoundEffects::soundEffects, SoundLoops::soundLoops,   Music::music,
@@ -141,16 +143,19 @@ TEST_F(WorldClockTest, TheSoundsKeepAWorldsTimeOnlyWhileTheyPlayForIt)
     SoundLoops::soundLoops = &soundLoops;
     Music::music = &music;
     soundEffects.videoTimer = soundLoops.videoTimer = music.videoTimer = &program;
+    EXPECT_EQ(own.soundsFor.clock, &own.timer);
+    EXPECT_EQ(own.effects.sounds, &own.soundsFor);
+    EXPECT_EQ(world.soundsFor.clock, &world.timer);
     {
         const WorldSoundDraws draws(own);
-        EXPECT_EQ(soundEffects.videoTimer, &own.timer);
         EXPECT_EQ(soundLoops.videoTimer, &own.timer);
         EXPECT_EQ(music.videoTimer, &own.timer);
         {
             const WorldSoundClock inner(world);
-            EXPECT_EQ(soundEffects.videoTimer, &world.timer);
+            EXPECT_EQ(soundLoops.videoTimer, &world.timer);
         }
-        EXPECT_EQ(soundEffects.videoTimer, &own.timer) << "a nested scope gives back what it found";
+        EXPECT_EQ(soundLoops.videoTimer, &own.timer) << "a nested scope gives back what it found";
+        EXPECT_EQ(soundEffects.videoTimer, &program) << "the effect player is handed a clock, never lent one";
     }
     EXPECT_EQ(soundEffects.videoTimer, &program);
     EXPECT_EQ(soundLoops.videoTimer, &program);

@@ -250,8 +250,6 @@ TEST_F(WorldFamilies, EveryFamilyStartsItsParticlesAndDebrisInTheWorldsPools)
     EXPECT_EQ(firstGun(player.weapons.primaryWeapon), particles);
     EXPECT_EQ(world.effects.debris->GetObject(0)->particleList, particles);
     EXPECT_EQ(world.layers.particleLayer.particleList, particles);
-    EXPECT_EQ(explosionManager.particleList, particles);
-    EXPECT_EQ(explosionManager.debrisList, world.effects.debris);
 }
 
 // The particles', explosions', weapons' and turrets' kinds are the shell's

@@ -30,6 +30,8 @@
 #include "GameLoop.h"
 #include "GameScreen.h"
 #include "GoodyList.h"
+#include "GoodyPowers.h"
+#include "SoundCategoryRecord.h"
 #include "MEventQueue.h"
 #include "MessageList.h"
 #include "DebrisList.h"
@@ -423,45 +425,42 @@ TEST_F(WorldHarness, SoundsBetweenGamesLeaveTheWorldsNumbersAlone)
     ASSERT_NE(MusicTrackPlayer::musicTrackPlayer, nullptr);
     RunWorld(41, 60);
     const World::Random afterGame = world.random;
-    const auto pickEvery = [] {
-        for (SoundEffectsPicks& picks : soundEffects.memory->picks)
+    const auto pickEvery = [](const SoundEffectsFor& as) {
+        for (SoundEffectsPicks& picks : as.memory->picks)
             picks.pickedBefore = 0;
         for (uint32_t c = 0; c < SoundEffects::kCategories; ++c)
             for (int i = 0; i < 4; ++i)
             {
                 uint32_t index = 0;
-                soundEffects.PickRandomSound(c, &index, nullptr, nullptr);
+                as.PickRandomSound(c, &index, nullptr, nullptr);
             }
     };
     const uint32_t programBefore = programRandom.numberCranks;
-    pickEvery();
+    pickEvery(soundEffects.program);
     EXPECT_EQ(world.random, afterGame) << "a menu's sounds moved the world's numbers";
     const uint32_t menuDraws = programRandom.numberCranks - programBefore;
     ASSERT_GT(menuDraws, 0u) << "the demo's random categories drew";
 
-    RandomGenerator* const players[] = {soundEffects.random, Music::music->random,
-                                        MusicTrackPlayer::musicTrackPlayer->random};
+    RandomGenerator* const players[] = {Music::music->random, MusicTrackPlayer::musicTrackPlayer->random};
     for (RandomGenerator* given : players)
         EXPECT_EQ(given, &programRandom);
     {
         const WorldSoundDraws draws(world);
-        EXPECT_EQ(soundEffects.random, &world.random);
+        EXPECT_EQ(soundEffects.program.random, &programRandom) << "the world's numbers are handed, never lent";
         EXPECT_EQ(audioManager.memory, &world.interfacePicks) << "the interface sounds pick by the game's picks";
         EXPECT_EQ(Music::music->random, &world.random);
         EXPECT_EQ(MusicTrackPlayer::musicTrackPlayer->random, &world.random);
         {
             const WorldSoundDraws drive(world, WorldSoundDraws::SongDraws::Program);
-            EXPECT_EQ(soundEffects.random, &world.random);
             EXPECT_EQ(Music::music->random, &programRandom);
             EXPECT_EQ(MusicTrackPlayer::musicTrackPlayer->random, &programRandom);
         }
         EXPECT_EQ(Music::music->random, &world.random) << "the drive gave back what it found";
         const uint32_t programAtStep = programRandom.numberCranks;
-        pickEvery();
+        pickEvery(world.soundsFor);
         EXPECT_EQ(world.random.numberCranks - afterGame.numberCranks, menuDraws) << "the same picks, the same draws";
         EXPECT_EQ(programRandom.numberCranks, programAtStep);
     }
-    EXPECT_EQ(soundEffects.random, &programRandom);
     EXPECT_EQ(audioManager.memory, &audioManager.own);
     EXPECT_EQ(Music::music->random, &programRandom);
     EXPECT_EQ(MusicTrackPlayer::musicTrackPlayer->random, &programRandom);
@@ -495,6 +494,64 @@ TEST_F(WorldHarness, TheWorldsEffectsDrawOnItsNumbersOnly)
         EXPECT_GT(world.random.numberCranks, worldBefore) << s.what;
         EXPECT_EQ(programRandom.numberCranks, programBefore) << s.what;
     }
+}
+
+// A sound and an explosion started for a world, after another world stepped
+// last, go off in that world: the sound is remembered by its sound memory at
+// its clock and picked with its generator, the explosion's particles start in
+// its pool on its numbers, and nothing of the other world or of the program
+// moves.
+TEST_F(WorldHarness, ASoundAndAnExplosionForAWorldUseItsClockAndNumbers)
+{
+    const auto LiveParticles = [](World& w) {
+        uint32_t live = 0;
+        ParticleList& particles = *w.effects.particles;
+        for (Particle* p = particles.GetFirstLinkedObject(); p != nullptr; p = particles.GetNextLinkedObject())
+            live++;
+        return live;
+    };
+    OwnWorld a, b;
+    StartWorld(*a.w, 51);
+    StartWorld(*b.w, 52);
+    a.w->timer.clock = 2000.0;
+    b.w->timer.clock = 5000.0;
+    StepScripted(*b.w);
+    RenderSoundOfOneStep();
+
+    // A category whose members are picked at random, so a pick draws.
+    uint32_t category = SoundEffects::kNoCategory;
+    for (uint32_t c = 0; c < SoundEffects::kCategories && category == SoundEffects::kNoCategory; ++c)
+        if (soundEffects.NumberSoundsInCategory(c) >= 2 &&
+            soundEffects.categories[c].orderMode != SoundCategoryPropertiesResource::kSequentialOrder)
+            category = c;
+    ASSERT_NE(category, SoundEffects::kNoCategory) << "the demo has a category of random picks";
+    const PlayerAircraft* ship = a.w->playerAircraftList.controlledAircraft;
+    ASSERT_NE(ship, nullptr);
+    ASSERT_EQ(ship->properties.deathExplosionEnabled, 1u) << "the demo's aircraft explodes";
+
+    const World::Random bRandom = b.w->random, programBefore = programRandom;
+    const SoundEffectsMemory bSounds = b.w->sounds, programSounds = soundEffects.own;
+    const uint32_t bParticles = LiveParticles(*b.w);
+    const uint32_t worldParticles = LiveParticles(world);
+
+    uint32_t aDraws = a.w->random.numberCranks;
+    PlaySpecialSound(*a.w, 1, category);
+    EXPECT_EQ(a.w->sounds.history[0].category, category);
+    EXPECT_DOUBLE_EQ(a.w->sounds.history[0].startTime, 2000.0) << "stamped on the world's own clock";
+    EXPECT_GT(a.w->random.numberCranks, aDraws) << "the pick drew from the world's generator";
+
+    aDraws = a.w->random.numberCranks;
+    const uint32_t aParticles = LiveParticles(*a.w);
+    ship->damage.StartDeathExplosion(*ship);
+    EXPECT_GT(LiveParticles(*a.w), aParticles) << "the explosion's particles start in its pool";
+    EXPECT_GT(a.w->random.numberCranks, aDraws) << "the explosion drew from the world's generator";
+
+    EXPECT_EQ(b.w->random, bRandom) << "the world stepped last drew nothing";
+    EXPECT_EQ(b.w->sounds, bSounds) << "the world stepped last heard nothing";
+    EXPECT_EQ(LiveParticles(*b.w), bParticles);
+    EXPECT_EQ(LiveParticles(world), worldParticles);
+    EXPECT_EQ(programRandom, programBefore);
+    EXPECT_EQ(soundEffects.own, programSounds) << "the sounds outside a world heard nothing";
 }
 
 // A fade between screens draws on the program's numbers and leaves every
@@ -698,7 +755,7 @@ TEST_F(WorldHarness, APauseCommandEndsTheFreezeAndAsksForThePauseScreen)
     world.timer.clock += 50.0;
     EXPECT_TRUE(RestartPausedGame(world));
     EXPECT_DOUBLE_EQ(world.timer.clock, world.carried.gamePauseTime);
-    EXPECT_EQ(world.requests.gameOverStarted, 0);
+    EXPECT_EQ(world.step.gameOverStarted, 0);
 }
 
 // The release of Escape reaches the step in its input, not from the event

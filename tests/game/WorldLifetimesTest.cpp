@@ -32,6 +32,9 @@ void MarkLevel(World& w)
     w.warp.playerSpinAngle = 1.25;
     w.hits.nextFlakHitTime = 1.0e9;
     w.script.warpPointX = 812.0;
+    w.script.billboardAircraftDestroyedShown = 1;
+    w.step.gameOverStarted = 1;
+    w.hits.skipShootGoodyWarning = 1;
     w.enemyFlags = {1, 0, 0};
 }
 
@@ -44,7 +47,6 @@ void MarkGame(World& w)
     w.tutorial.billboardTutorialShipsShown = 1;
     w.texts.goOrvexWarriorString[0] = 'G';
     w.carried.gamePauseTime = 321.0;
-    w.carried.skipShootGoodyWarning = 1;
     w.sounds.history[0] = {12, 99.0};
     w.sounds.picks[5].lastPick = 2;
     w.sounds.channels[9].free = 0;

@@ -68,7 +68,7 @@ protected:
         ASSERT_TRUE(sprites->Initialize());
         // The turret kinds are the test's own, through the fixture's table.
         tables.records.turrets = turretManager.get();
-        manager->tables = turretManager->tables = Turret::tables = &tables;
+        manager->tables = turretManager->tables = &tables;
         ASSERT_TRUE(manager->Initialize());
         ASSERT_TRUE(turretManager->Initialize());
         timer.ResetTiming(videoTimerFixedStep);
@@ -165,8 +165,7 @@ protected:
     SavedGlobals saved{MFile::currentEndianness,
                        SpriteManager::spriteManager,
                        VideoTimer::videoTimer,
-                       world.random,
-                       Turret::tables};
+                       world.random};
     // The pool of the player's craft the test's objects are lent (none controlled).
     StandInPlayers players;
     LogCapture log;

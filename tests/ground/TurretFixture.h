@@ -60,7 +60,7 @@ class TurretFixture : public WeaponFixture
 {
 protected:
     TurretFixture()
-        : savedTurrets(MFile::currentEndianness, world.random, Turret::tables)
+        : savedTurrets(MFile::currentEndianness, world.random)
     {
     }
 
@@ -84,7 +84,6 @@ protected:
         ASSERT_TRUE(NewManager());
         world.random.Seed(777);
         effects.enemies = &enemies;
-        Turret::tables = &tables;
     }
     void TearDown() override
     {
@@ -136,6 +135,7 @@ protected:
         ASSERT_TRUE(LoadRecords({record})) << log.Content();
         turret.effects = &effects;
         turret.random = &world.random;
+        turret.tables = &tables;
         ASSERT_TRUE(turret.Initialize());
         ASSERT_TRUE(turret.StartTurret(1000, 0, 0, 0, 0, heading, heading, 0, owner)) << log.Content();
         turret.Activate();

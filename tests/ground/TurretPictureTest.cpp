@@ -57,7 +57,7 @@ class DemoGroundWorld : public ::testing::Test
 {
 protected:
     DemoGroundWorld()
-        : saved(Turret::tables, world.random, MFile::currentEndianness)
+        : saved(world.random, MFile::currentEndianness)
     {
         // The view of one tile, centred on the origin: every pose is drawn through it.
         view.SetVisibleArea(kTile, kTile);
@@ -77,14 +77,12 @@ protected:
         debrisPool->effects = &pools;
         pools.debris = debrisPool.get();
         pools.projectiles = shots.get();
-        explosions->effects = &pools;
         tables.records.debris = debris.get();
         debrisPool->tables = explosions->tables = &tables;
         tables.records.emitters = emitters.get();
         tables.records.projectiles = projectiles.get();
         shots->tables = emitters->tables = &tables;
         weapons->tables = &tables;
-        Turret::tables = &tables;
         tables.records.particles = particles.get();
         tables.records.explosions = explosions.get();
         tables.records.weapons = weapons.get();
@@ -230,6 +228,7 @@ TEST_F(TurretPicture, TheDemoKindsTrackFireSmokeAndBreak)
     Turret light, flak;
     light.effects = flak.effects = &pools;
     light.random = flak.random = &world.random;
+    light.tables = flak.tables = &tables;
     ASSERT_TRUE(light.Initialize());
     ASSERT_TRUE(flak.Initialize());
     // The light turret on a carrier facing down the screen, turning to its target and firing.

@@ -62,9 +62,11 @@ TEST_F(TurretTest, ATurretLentNoGeneratorIsNotMadeReady)
     ASSERT_TRUE(LoadRecords({TrackingRecord()}));
     Turret turret;
     turret.effects = &effects;
+    turret.tables = &tables;
     EXPECT_FALSE(turret.Initialize());
     EXPECT_EQ(turret.initialized, 0);
     turret.random = &world.random;
+    turret.tables = &tables;
     EXPECT_TRUE(turret.Initialize());
     EXPECT_EQ(turret.initialized, 1);
 }
@@ -164,6 +166,7 @@ TEST_F(TurretTest, NoAccelerationAndARunawaySmokeRateAreHarmless)
     {
         t->effects = &effects;
         t->random = &world.random;
+        t->tables = &tables;
         ASSERT_TRUE(t->Initialize());
         ASSERT_TRUE(t->StartTurret(id, 0, 0, 0, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));
         t->Activate();
@@ -249,6 +252,7 @@ TEST_F(TurretTest, WhileFrozenNothingTurnsFiresRecoilsOrSmokes)
     {
         turret->effects = &effects;
         turret->random = &world.random;
+        turret->tables = &tables;
         ASSERT_TRUE(turret->Initialize());
         ASSERT_TRUE(turret->StartTurret(id, 0, 0, 0, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));
         turret->Activate();
@@ -349,6 +353,7 @@ TEST_F(TurretTest, AHitTurretSmokesAtItsRate)
         Turret turret;
         turret.effects = &effects;
         turret.random = &world.random;
+        turret.tables = &tables;
         ASSERT_TRUE(turret.Initialize());
         ASSERT_TRUE(turret.StartTurret(1000, 0, 0, 0, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));
         turret.Activate();
@@ -375,6 +380,7 @@ TEST_F(TurretTest, DestructionLeavesTheWreckAndPlaysItsSound)
         Turret turret;
         turret.effects = &effects;
         turret.random = &world.random;
+        turret.tables = &tables;
         ASSERT_TRUE(turret.Initialize());
         ASSERT_TRUE(turret.StartTurret(id, 10, 20, 0, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));
         turret.Activate();
@@ -408,6 +414,7 @@ TEST_F(TurretTest, EnemyTurretsTurnAtTheDifficultysRate)
         Turret turret;
         turret.effects = &effects;
         turret.random = &world.random;
+        turret.tables = &tables;
         ASSERT_TRUE(turret.Initialize());
         ASSERT_TRUE(turret.StartTurret(1000, 0, 0, 0, 0, 0, 0, 0, c.owner));
         EXPECT_NEAR(turret.turningSpeed, 90 * kDegree * c.factor, 1e-6);
@@ -421,6 +428,7 @@ TEST_F(TurretTest, AFailedStartLeavesAnIdleTurret)
     Turret turret;
     turret.effects = &effects;
     turret.random = &world.random;
+    turret.tables = &tables;
     ASSERT_TRUE(turret.Initialize());
     EXPECT_FALSE(turret.StartTurret(1050, 0, 0, 0, 0, 0, 0, 0, Projectile::kProjectileOwnerGroundEnemy));
     EXPECT_TRUE(log.Contains("Could not get turret resource index from resource 1050."));

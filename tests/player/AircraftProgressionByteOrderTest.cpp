@@ -70,11 +70,7 @@ protected:
         ASSERT_TRUE(Load(ships, ResourceLayout::kBigEndian));
         ASSERT_TRUE(MakePool());
         progression->allAircraftCheat = &cheat;
-        progression->collisions = &world.field;
-        progression->gameControl = &world.control;
-        progression->playerAircraftList = pool.get();
-        progression->fleet = &fleet;
-        ASSERT_TRUE(progression->Initialize());
+        ASSERT_TRUE(progression->Initialize({&world.control, pool.get(), &world.field, &fleet}));
     }
     void TearDown() override
     {

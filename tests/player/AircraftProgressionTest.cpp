@@ -54,11 +54,8 @@ protected:
         world.field.fieldCenterY = 1536;
         progression = std::make_unique<AircraftProgressionManager>();
         progression->allAircraftCheat = &cheat;
-        progression->collisions = &world.field;
-        progression->gameControl = &world.control;
-        progression->playerAircraftList = pool.get();
-        progression->fleet = &fleet;
-        ASSERT_TRUE(progression->Initialize());
+        fleetWorld = {&world.control, pool.get(), &world.field, &fleet};
+        ASSERT_TRUE(progression->Initialize(fleetWorld));
     }
     void TearDown() override
     {
@@ -112,6 +109,8 @@ protected:
     int32_t cheat = 0;
     // The test's own fleet, lent to the plan as the start-up lends the world's.
     AircraftFleet fleet;
+    // The parts of the world the plan hands its fleet out in.
+    FleetWorld fleetWorld;
     std::unique_ptr<AircraftProgressionManager> progression;
 };
 
@@ -204,7 +203,7 @@ TEST_F(AircraftProgressionTest, HandOutRules)
         world.control.levelIndex = static_cast<int32_t>(c.levelIndex);
         world.control.score = c.score;
         cheat = c.cheat;
-        EXPECT_TRUE(progression->InitializeStartingAircraft()) << c.what;
+        EXPECT_TRUE(progression->InitializeStartingAircraft(fleetWorld)) << c.what;
         EXPECT_EQ(Given(), c.atStart) << c.what;
         ASSERT_NE(pool->controlledAircraft, nullptr) << c.what;
         EXPECT_EQ(pool->controlledAircraft->aircraftNumber, 0u) << c.what;
@@ -214,7 +213,7 @@ TEST_F(AircraftProgressionTest, HandOutRules)
             for (uint32_t k = 0; k < AircraftProgressionManager::kMaxEntries; k++)
                 if (fleet.entryAircraft[k] != nullptr)
                     fleet.entryAircraft[k]->destroyed = 1;
-        progression->UpdateCurrentAircraft();
+        progression->UpdateCurrentAircraft(fleetWorld);
         EXPECT_EQ(Given(), c.later) << c.what;
         if (c.loseAll)
         {
@@ -250,7 +249,7 @@ TEST_F(AircraftProgressionTest, ASavedFleetIsRestored)
     r.controlledAircraftIndex = 3;
     SavedGame game;
     game.record = r;
-    EXPECT_TRUE(progression->InitializeStartingAircraft(&game));
+    EXPECT_TRUE(progression->InitializeStartingAircraft(fleetWorld, &game));
     EXPECT_EQ(pool->numberObjects, 3);
     for (uint32_t e = 0; e < 3; e++)
     {
@@ -274,7 +273,7 @@ TEST_F(AircraftProgressionTest, ASavedFleetIsRestored)
 
     // With the saved index naming a surviving aircraft, that one flies.
     game.record.controlledAircraftIndex = 2;
-    EXPECT_TRUE(progression->InitializeStartingAircraft(&game));
+    EXPECT_TRUE(progression->InitializeStartingAircraft(fleetWorld, &game));
     EXPECT_EQ(pool->controlledAircraft->aircraftNumber, 2u);
 }
 
@@ -303,19 +302,19 @@ TEST_F(AircraftProgressionTest, BuyingRules)
     for (const Case& c : cases)
     {
         world.control.money = c.money;
-        EXPECT_EQ(progression->CanBuyAuthorizedPlane(), c.canBuy) << c.money;
-        EXPECT_EQ(progression->AutomaticallyBuyBestPlane(), c.bought) << c.money;
+        EXPECT_EQ(progression->CanBuyAuthorizedPlane(fleetWorld), c.canBuy) << c.money;
+        EXPECT_EQ(progression->AutomaticallyBuyBestPlane(fleetWorld), c.bought) << c.money;
         EXPECT_EQ(world.control.money, c.moneyAfter);
         for (uint16_t slot = 0; slot < 4; slot++)
             EXPECT_EQ(pool->GetObject(slot)->owned, slot == c.ownedSlot ? 1u : 0u) << c.money << " slot " << slot;
     }
     // With an aircraft available nothing is bought.
     world.control.money = 5000;
-    EXPECT_FALSE(progression->AutomaticallyBuyBestPlane());
+    EXPECT_FALSE(progression->AutomaticallyBuyBestPlane(fleetWorld));
     // Nothing for sale: nothing can be bought.
     for (uint16_t slot = 0; slot < 4; slot++)
         pool->GetObject(slot)->owned = 1;
-    EXPECT_FALSE(progression->CanBuyAuthorizedPlane());
+    EXPECT_FALSE(progression->CanBuyAuthorizedPlane(fleetWorld));
 }
 
 TEST_F(AircraftProgressionTest, TheNextParkedAircraftFliesAfterALoss)
@@ -323,35 +322,37 @@ TEST_F(AircraftProgressionTest, TheNextParkedAircraftFliesAfterALoss)
     AircraftProgressionPropertiesResource plan = Plan(3);
     plan.availableFromStart[1] = plan.availableFromStart[2] = 1;
     ReadPlan(plan, ResourceLayout::kBigEndian);
-    ASSERT_TRUE(progression->InitializeStartingAircraft());
+    ASSERT_TRUE(progression->InitializeStartingAircraft(fleetWorld));
     ASSERT_EQ(pool->controlledAircraft->aircraftNumber, 0u);
     pool->controlledAircraft->destroyed = 1;
-    progression->UpdateCurrentAircraft();
+    progression->UpdateCurrentAircraft(fleetWorld);
     EXPECT_EQ(fleet.usableAircraft, 2u);
-    progression->StartNextAvailableAircraft();
+    progression->StartNextAvailableAircraft(fleetWorld);
     ASSERT_NE(pool->controlledAircraft, nullptr);
     EXPECT_EQ(pool->controlledAircraft->aircraftNumber, 1u);
 }
 
-// The plan keeps no fleet of its own: without the world's lent it is not made
-// ready, and what it hands out is found in the fleet it was lent.
-TEST_F(AircraftProgressionTest, ThePlanHandsOutIntoTheFleetItIsLent)
+// The plan keeps no fleet of its own: handed a world without one it is not
+// made ready, and what it hands out is found in the fleet it is handed; a
+// world handed without a part gets nothing.
+TEST_F(AircraftProgressionTest, ThePlanHandsOutIntoTheFleetItIsHanded)
 {
     // Starting aircraft draws from the program's generator: what follows finds it as it was.
     SavedGlobals generator(world.random);
     AircraftProgressionManager unlent;
     unlent.allAircraftCheat = &cheat;
-    unlent.collisions = &world.field;
-    unlent.gameControl = &world.control;
-    unlent.playerAircraftList = pool.get();
-    EXPECT_FALSE(unlent.Initialize());
+    EXPECT_FALSE(unlent.Initialize({&world.control, pool.get(), &world.field, nullptr}));
     EXPECT_TRUE(log.Contains("The world's fleet was not lent to the aircraft plan."));
+    const FleetWorld noField{&world.control, pool.get(), nullptr, &fleet};
+    EXPECT_FALSE(progression->InitializeStartingAircraft(noField));
+    progression->UpdateCurrentAircraft(noField);
+    EXPECT_EQ(fleet.givenAircraft, 0u) << "a world handed without its field is given nothing";
 
     AircraftProgressionPropertiesResource plan = Plan(3);
     plan.availableFromStart[2] = 1;
     plan.reserveOnly[1] = 1;
     ReadPlan(plan, ResourceLayout::kBigEndian);
-    ASSERT_TRUE(progression->InitializeStartingAircraft());
+    ASSERT_TRUE(progression->InitializeStartingAircraft(fleetWorld));
     EXPECT_EQ(Given(), "G-G");
     EXPECT_EQ(fleet.entryReserve[1], 1u);
     EXPECT_NE(fleet.entryAircraft[2], nullptr);
@@ -363,7 +364,7 @@ TEST_F(AircraftProgressionTest, ThePlanHandsOutIntoTheFleetItIsLent)
     EXPECT_EQ(Given(), "---");
     EXPECT_EQ(fleet.entryAircraft[2], nullptr);
     EXPECT_EQ(fleet.usableAircraft, 0u);
-    ASSERT_TRUE(progression->InitializeStartingAircraft());
+    ASSERT_TRUE(progression->InitializeStartingAircraft(fleetWorld));
     EXPECT_EQ(Given(), "G-G");
 }
 
@@ -383,14 +384,14 @@ TEST_F(AircraftProgressionTest, TheDemoScenarioPlan)
     demo.CloseResourceFile();
     MFile::currentEndianness = MFile::hostEndianness;
     ASSERT_EQ(progression->progression.entryCount, 3u);
-    ASSERT_TRUE(progression->InitializeStartingAircraft());
+    ASSERT_TRUE(progression->InitializeStartingAircraft(fleetWorld));
     EXPECT_EQ(Given(), "G--");
     world.control.score = 15000;
-    progression->UpdateCurrentAircraft();
+    progression->UpdateCurrentAircraft(fleetWorld);
     EXPECT_EQ(Given(), "GG-");
     for (uint32_t k = 0; k < 2; k++)
         fleet.entryAircraft[k]->destroyed = 1;
-    progression->UpdateCurrentAircraft();
+    progression->UpdateCurrentAircraft(fleetWorld);
     EXPECT_EQ(Given(), "GGG");
     EXPECT_EQ(fleet.usableAircraft, 1u);
 }

@@ -337,7 +337,7 @@ protected:
         faders->Update();
         videoTimer.ResetTiming(videoTimerRealTime);
         world.timer.ResetTiming(videoTimerRealTime);
-        world.requests.gameOverStarted = 0;
+        world.step.gameOverStarted = 0;
         world.requests.startNextLevel = 0;
         world.requests.restartGameWhenPausingGame = 0;
         world.requests.restartGameWhenStartingLevel = 0;

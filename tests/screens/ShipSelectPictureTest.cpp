@@ -79,7 +79,7 @@ TEST(ShipSelectPicture, TheDemoFleetInTheHangar)
 
     // The demo plan: the Kestrel from the start, the Bison from 15000 points.
     world.control.score = 15000;
-    aircraftProgressionManager.UpdateCurrentAircraft();
+    aircraftProgressionManager.UpdateCurrentAircraft(WorldFleet(world));
     world.playerAircraftList.CountAircraft();
     ASSERT_EQ(world.playerAircraftList.availableAircraft, 2u);
     PlayerAircraft* kestrel = world.playerAircraftList.controlledAircraft;

@@ -174,11 +174,7 @@ protected:
         ASSERT_TRUE(pool->Initialize());
         progression = std::make_unique<AircraftProgressionManager>();
         progression->allAircraftCheat = &allAircraft;
-        progression->collisions = &world.field;
-        progression->gameControl = &world.control;
-        progression->playerAircraftList = pool;
-        progression->fleet = &world.fleet;
-        ASSERT_TRUE(progression->Initialize());
+        ASSERT_TRUE(progression->Initialize({&world.control, pool, &world.field, &world.fleet}));
         // The screen finds the fleet's plan through the program's table.
         world.tables->records.aircraftProgression = progression.get();
         for (size_t i = 0; i < fleet.size(); ++i)

@@ -119,7 +119,7 @@ void Unload()
     if (!loaded && scenarioLoaded == 0)
         return;
     musicTrackPlayer.StopPlayingTrack();
-    soundEffects.Silence();
+    soundEffects.Silence(soundEffects.program);
     soundLoops.Silence();
     // The null device a suite opened to be timed by Render() moves only when
     // rendered: without that, the commands the stopped voices queued in
@@ -145,9 +145,9 @@ void Unload()
 
 void SoundPlayerAtStart()
 {
-    soundEffects.Silence();
+    soundEffects.Silence(soundEffects.program);
     soundLoops.Silence();
-    soundEffects.PollChannels();
+    soundEffects.PollChannels(soundEffects.program);
     world.hud.speechPhase = HudItems::kPhaseFree;
     world.hud.placardState = HudItems::kPlacardHidden;
     // What the players remember of the sounds outside a world (a game's

@@ -82,7 +82,6 @@ TEST_F(DebrisRecordTest, RecordsLoadAlikeFromEitherByteOrderWithExplosionFlagsWo
         tables.records.debris = debris.get();
         explosions = std::make_unique<ExplosionManager>();
         tables.records.explosions = explosions.get();
-        explosions->effects = &pools;
         explosions->tables = &tables;
         ASSERT_TRUE(explosions->Initialize(&complexity));
         ContainerBuilder builder(order);
@@ -219,10 +218,10 @@ TEST_F(DebrisRecordTest, NewDefaultRecordsAreFoundAgainAndAnExplosionOfThemStart
     EXPECT_TRUE(explosions->DoesResourceAlreadyExist(explosions->GetResource(blast), &found));
     EXPECT_EQ(found, 1000u);
     explosions->UpdateExternalReferences();
-    EXPECT_TRUE(explosions->StartExplosion(blast, nullptr, 100, 100, 0, 0, 0, 0));
+    EXPECT_TRUE(explosions->StartExplosion(&pools, blast, nullptr, 100, 100, 0, 0, 0, 0));
     EXPECT_TRUE(LiveParticles().empty());
     EXPECT_TRUE(LivePieces().empty());
-    for (const SoundEffectsHistoryEntry& entry : player.memory->history)
+    for (const SoundEffectsHistoryEntry& entry : player.program.memory->history)
         EXPECT_EQ(entry.category, SoundEffects::kNoCategory);
 }
 

@@ -77,7 +77,6 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
     ASSERT_TRUE(debrisPool->Initialize());
     auto explosions = std::make_unique<ExplosionManager>();
     tables.records.explosions = explosions.get();
-    explosions->effects = &pools;
     explosions->tables = &tables;
     ASSERT_TRUE(explosions->Initialize());
 
@@ -110,7 +109,7 @@ TEST(ExplosionDrawing, TheDemoExplosionBurstsScattersAndFades)
     // popular colours tint the shards.
     state.random.Seed(2026);
     SpriteImage* source = debris->GetDebrisImage(0);
-    ASSERT_TRUE(explosions->StartExplosion(0, source, 128, 128, 20, 0, 30, 40));
+    ASSERT_TRUE(explosions->StartExplosion(&pools, 0, source, 128, 128, 20, 0, 30, 40));
     EXPECT_EQ(debrisPool->numberObjects, 14);
 
     const double moments[] = {0.06, 0.35, 0.9, 2.2};

@@ -72,7 +72,6 @@ public:
         ASSERT_TRUE(debrisPool->Initialize(&complexity));
         explosions = std::make_unique<ExplosionManager>();
         tables.records.explosions = explosions.get();
-        explosions->effects = &pools;
         explosions->tables = &tables;
         ASSERT_TRUE(explosions->Initialize(&complexity));
     }

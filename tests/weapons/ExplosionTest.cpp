@@ -29,7 +29,7 @@ protected:
     }
     bool SoundPlayed(uint32_t category) const
     {
-        for (const SoundEffectsHistoryEntry& entry : player.memory->history)
+        for (const SoundEffectsHistoryEntry& entry : player.program.memory->history)
             if (entry.category == category)
                 return true;
         return false;
@@ -44,7 +44,7 @@ TEST_F(ExplosionTest, AnExplosionStartsItsParticleClustersDebrisClustersAndSound
         r.debrisID[2] = 1000, r.debrisCount[2] = 5;
         r.soundID = kSoundCategory;
     }));
-    ASSERT_TRUE(explosions->StartExplosion(blast, nullptr, 300, 400, 25, 0.5, 10, -10));
+    ASSERT_TRUE(explosions->StartExplosion(&pools, blast, nullptr, 300, 400, 25, 0.5, 10, -10));
     EXPECT_EQ(LiveParticles().size(), 10u);
     const auto pieces = LivePieces();
     ASSERT_EQ(pieces.size(), 5u);
@@ -84,7 +84,7 @@ TEST_F(ExplosionTest, CountsAreScaledForTheGraphicalComplexity)
             r.debrisID[0] = 1000, r.debrisCount[0] = c.debrisCount;
         }));
         ClearPools();
-        ASSERT_TRUE(explosions->StartExplosion(blast, nullptr, 0, 0, 10, 0, 0, 0));
+        ASSERT_TRUE(explosions->StartExplosion(&pools, blast, nullptr, 0, 0, 10, 0, 0, 0));
         EXPECT_EQ(LiveParticles().size(), c.particles);
         EXPECT_EQ(LivePieces().size(), c.pieces);
     }
@@ -106,7 +106,7 @@ TEST_F(ExplosionTest, BearingReachesOnlyTheParticlesAndHeightOnlyTheDebris)
     {
         ClearPools();
         state.random.Seed(7);
-        ASSERT_TRUE(explosions->StartExplosion(blast, nullptr, 0, 0, start.height, start.bearing, 0, 0));
+        ASSERT_TRUE(explosions->StartExplosion(&pools, blast, nullptr, 0, 0, start.height, start.bearing, 0, 0));
         std::vector<float> rotations, heights;
         for (const Particle* p : LiveParticles())
             rotations.push_back(p->rotation);
@@ -124,9 +124,9 @@ TEST_F(ExplosionTest, BearingReachesOnlyTheParticlesAndHeightOnlyTheDebris)
 TEST_F(ExplosionTest, AMissingRecordStartsNothingAndSaysSo)
 {
     LogCapture log;
-    EXPECT_FALSE(explosions->StartExplosion(3, nullptr, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(explosions->StartExplosion(&pools, 3, nullptr, 0, 0, 0, 0, 0, 0));
     EXPECT_TRUE(log.Contains("The resource pointer was NULL."));
-    EXPECT_FALSE(explosions->StartExplosionWithResourceID(1099, nullptr, 0, 0, 0, 0, 0, 0));
+    EXPECT_FALSE(explosions->StartExplosionWithResourceID(&pools, 1099, nullptr, 0, 0, 0, 0, 0, 0));
     EXPECT_TRUE(log.Contains("Could not get explosion resource index from resource 1099."));
     EXPECT_TRUE(LiveParticles().empty());
     EXPECT_TRUE(LivePieces().empty());
@@ -142,7 +142,7 @@ TEST_F(ExplosionTest, ACountFarBeyondThePoolFillsItAndReturns)
         r.particleID[0] = 1000, r.particleCount[0] = 0x7FFFFFFF;
         r.debrisID[0] = 1000, r.debrisCount[0] = 0x7FFFFFFF;
     }));
-    EXPECT_TRUE(explosions->StartExplosion(blast, nullptr, 0, 0, 10, 0, 0, 0));
+    EXPECT_TRUE(explosions->StartExplosion(&pools, blast, nullptr, 0, 0, 10, 0, 0, 0));
     EXPECT_EQ(LiveParticles().size(), ParticleList::kCapacity - 1u);
     EXPECT_EQ(LivePieces().size(), DebrisList::kCapacity - 1u);
 }

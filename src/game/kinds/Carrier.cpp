@@ -51,6 +51,7 @@ void Lend(World& w)
 
 void Wire(World& w)
 {
+    w.carrier.tables = w.tables;
     w.carrier.collisions = &w.field;
     w.carrier.hud = &w.hud;
     w.carrier.Initialize();
@@ -76,7 +77,7 @@ constexpr double kCarrierLead = 512.0;
 
 void Start(World& w, const GameLevel& level)
 {
-    const CarrierManager* records = WorldTables::Records(::Carrier::tables, &WorldRecords::carriers);
+    const CarrierManager* records = WorldTables::Records(w.carrier.tables, &WorldRecords::carriers);
     ::Carrier* deck = &w.carrier;
     const PlayerAircraft* aircraft = Controlled(w);
     if (level.carrierPresent != 1 || records == nullptr || aircraft == nullptr || deck->initialized == 0)
