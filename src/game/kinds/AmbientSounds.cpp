@@ -9,10 +9,6 @@ namespace {
 
 constexpr auto kAmbientSounds = [](auto& w) { return &w.layers.ambientSoundLayer; };
 
-// Its making ready, clearing and starting.
-
-// What meets it, and the mega specials.
-
 // What the radar, the prompts, the indicator, the drones and the level
 // script see of it.
 

@@ -35,11 +35,6 @@ void Start(World& w, const GameLevel& level)
     });
 }
 
-// What meets it, and the mega specials.
-
-// What the radar, the prompts, the indicator, the drones and the level
-// script see of it.
-
 } // namespace
 
 // Clouds drift over everything that flies.

@@ -13,11 +13,6 @@ void Reset(World& w)
     w.layers.extraLayer.DeleteAllSprites();
 }
 
-// What meets it, and the mega specials.
-
-// What the radar, the prompts, the indicator, the drones and the level
-// script see of it.
-
 } // namespace
 
 // The map's decorations and particle emitters; the ground's drawing

@@ -23,11 +23,6 @@ void Reset(World& w)
     w.layers.particleLayer.DeleteAllEmitters();
 }
 
-// What meets it, and the mega specials.
-
-// What the radar, the prompts, the indicator, the drones and the level
-// script see of it.
-
 } // namespace
 
 constinit const WorldKind world_kinds::ParticleLayer = {

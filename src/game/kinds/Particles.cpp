@@ -28,11 +28,6 @@ void Empty(World& w)
     EmptyPool(*w.effects.particles);
 }
 
-// What meets it, and the mega specials.
-
-// What the radar, the prompts, the indicator, the drones and the level
-// script see of it.
-
 } // namespace
 
 constinit const WorldKind world_kinds::Particles = {

@@ -51,11 +51,6 @@ void Reset(World& w)
     }
 }
 
-// What meets it, and the mega specials.
-
-// What the radar, the prompts, the indicator, the drones and the level
-// script see of it.
-
 } // namespace
 
 // Moved by the step itself before the pools (the edge turn and the

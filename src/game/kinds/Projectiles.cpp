@@ -110,9 +110,6 @@ void ShipEnemyProjectile(World& w, PlayerAircraft& ship, double x, double y, uin
 constexpr KindCollision kProjectileCollisions[] = {
     {.family = kCollisionEnemyProjectile, .shipMeets = ShipEnemyProjectile}};
 
-// What the radar, the prompts, the indicator, the drones and the level
-// script see of it.
-
 } // namespace
 
 constinit const WorldKind world_kinds::Projectiles = {
