@@ -1,13 +1,12 @@
 #include "AirBarrierList.h"
+#include "CollisionMeetings.h"
 #include "KindRow.h"
+#include "MegaBallBeams.h"
+#include "MegaBomb.h"
 #include "PoolWalk.h"
 #include "ProjectileTargeting.h"
 #include "RadarPoints.h"
 #include "WorldPools.h"
-
-#include "CollisionMeetings.h"
-#include "MegaBallBeams.h"
-#include "MegaBomb.h"
 
 using namespace kind_row;
 

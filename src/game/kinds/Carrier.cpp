@@ -1,16 +1,14 @@
+#include <cmath>
+
 #include "Carrier.h"
 #include "CarrierManager.h"
+#include "CollisionMeetings.h"
 #include "IndicatorTargets.h"
 #include "KindRow.h"
 #include "RadarPoints.h"
 #include "ShellServices.h"
 #include "WorldFamilies.h"
 #include "WorldTables.h"
-#include <cmath>
-
-#include <cmath>
-
-#include "CollisionMeetings.h"
 
 using namespace kind_row;
 

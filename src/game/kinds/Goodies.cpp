@@ -1,5 +1,7 @@
+#include <cmath>
 #include <cstring>
 
+#include "CollisionMeetings.h"
 #include "GoodyList.h"
 #include "IndicatorTargets.h"
 #include "KindRow.h"
@@ -7,10 +9,6 @@
 #include "PoolWalk.h"
 #include "RadarPoints.h"
 #include "WorldDroneSources.h"
-
-#include <cmath>
-
-#include "CollisionMeetings.h"
 
 using namespace kind_row;
 

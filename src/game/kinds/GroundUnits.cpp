@@ -1,11 +1,10 @@
+#include "CollisionMeetings.h"
 #include "GroundUnitList.h"
 #include "IndicatorTargets.h"
 #include "KindRow.h"
 #include "PoolWalk.h"
 #include "RadarPoints.h"
 #include "WorldPools.h"
-
-#include "CollisionMeetings.h"
 
 using namespace kind_row;
 

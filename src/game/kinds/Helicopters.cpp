@@ -1,15 +1,14 @@
+#include "CollisionMeetings.h"
 #include "EnemyHelicopterList.h"
 #include "IndicatorTargets.h"
 #include "KindRow.h"
 #include "LevelObjects.h"
+#include "MegaBallBeams.h"
+#include "MegaBombStrikes.h"
 #include "PoolWalk.h"
 #include "ProjectileTargeting.h"
 #include "RadarPoints.h"
 #include "WorldDroneSources.h"
-
-#include "CollisionMeetings.h"
-#include "MegaBallBeams.h"
-#include "MegaBombStrikes.h"
 
 using namespace kind_row;
 

@@ -1,8 +1,7 @@
+#include "CollisionMeetings.h"
 #include "KindRow.h"
 #include "MapBarrierList.h"
 #include "PoolWalk.h"
-
-#include "CollisionMeetings.h"
 
 using namespace kind_row;
 

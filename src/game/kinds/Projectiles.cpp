@@ -1,8 +1,7 @@
+#include "CollisionMeetings.h"
 #include "KindRow.h"
 #include "WorldFamilies.h"
 #include "WorldTables.h"
-
-#include "CollisionMeetings.h"
 
 using namespace kind_row;
 

@@ -1,3 +1,4 @@
+#include "CollisionMeetings.h"
 #include "EnemyRogueList.h"
 #include "IndicatorTargets.h"
 #include "KindRow.h"
@@ -6,8 +7,6 @@
 #include "ProjectileTargeting.h"
 #include "RadarPoints.h"
 #include "WorldDroneSources.h"
-
-#include "CollisionMeetings.h"
 
 using namespace kind_row;
 

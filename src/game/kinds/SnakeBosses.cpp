@@ -1,15 +1,14 @@
+#include "CollisionMeetings.h"
 #include "IndicatorTargets.h"
 #include "KindRow.h"
+#include "MegaBallBeams.h"
+#include "MegaBomb.h"
+#include "MegaBombStrikes.h"
 #include "PoolWalk.h"
 #include "ProjectileTargeting.h"
 #include "RadarPoints.h"
 #include "SnakeBossList.h"
 #include "WorldPools.h"
-
-#include "CollisionMeetings.h"
-#include "MegaBallBeams.h"
-#include "MegaBomb.h"
-#include "MegaBombStrikes.h"
 
 using namespace kind_row;
 

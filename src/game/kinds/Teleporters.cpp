@@ -1,12 +1,11 @@
+#include <cmath>
+
+#include "CollisionMeetings.h"
 #include "KindRow.h"
 #include "PoolWalk.h"
 #include "RadarPoints.h"
 #include "TeleporterList.h"
 #include "WorldDroneSources.h"
-
-#include <cmath>
-
-#include "CollisionMeetings.h"
 
 using namespace kind_row;
 
