@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         tables.records.emitters = &emitterManager;
         tables.records.explosions = &explosionManager;
         tables.records.particles = &particleManager;
-        turretManager.tables = &tables;
+        turretManager.tables = turret.tables = &tables;
         FUZZ_REQUIRE(spriteManager.initialized != 0 || spriteManager.Initialize());
         FUZZ_REQUIRE(turretManager.Initialize());
         FUZZ_REQUIRE(turret.Initialize());
