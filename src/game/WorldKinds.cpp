@@ -5,6 +5,7 @@
 #include <bit>
 #include <vector>
 
+#include "RankedRows.h"
 #include "WorldKindList.h"
 
 namespace {
@@ -32,19 +33,6 @@ struct KindTable
     std::vector<const WorldKind*> area, radar, prompt, prepare, reset, empty, wire, resume, flightClear, start, wake, missile;
     std::array<const KindCollision*, kCollisionSlots> collisions{};
 };
-
-// The kinds a pass gives a rank (`RankOf` of the row; 0: none), in the order
-// of that rank, kinds of one rank in the step's order.
-template <class RankOf>
-void SortRanked(const std::vector<WorldKind>& kinds, std::vector<const WorldKind*>& out, RankOf rankOf)
-{
-    out.clear();
-    for (const WorldKind& kind : kinds)
-        if (rankOf(kind) != 0)
-            out.push_back(&kind);
-    std::stable_sort(out.begin(), out.end(),
-                     [&](const WorldKind* a, const WorldKind* b) { return rankOf(*a) < rankOf(*b); });
-}
 
 void Derive(KindTable& table)
 {

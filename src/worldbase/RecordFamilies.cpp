@@ -1,9 +1,9 @@
 #include "RecordFamilies.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "Logger.h"
+#include "RankedRows.h"
 #include "RecordFamilyList.h"
 
 namespace {
@@ -16,19 +16,6 @@ struct FamilyTable
     std::vector<RecordFamily> families;
     std::vector<const RecordFamily*> initialize, references;
 };
-
-// The families a pass gives a rank (`RankOf` of the row; 0: none), in the
-// order of that rank, families of one rank in the load's order.
-template <class RankOf>
-void SortRanked(const std::vector<RecordFamily>& families, std::vector<const RecordFamily*>& out, RankOf rankOf)
-{
-    out.clear();
-    for (const RecordFamily& family : families)
-        if (rankOf(family) != 0)
-            out.push_back(&family);
-    std::stable_sort(out.begin(), out.end(),
-                     [&](const RecordFamily* a, const RecordFamily* b) { return rankOf(*a) < rankOf(*b); });
-}
 
 void Derive(FamilyTable& table)
 {
