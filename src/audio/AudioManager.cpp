@@ -7,6 +7,7 @@
 #include "MAudioResource.h"
 #include "MResource.h"
 #include "MResourceFile.h"
+#include "ProgramRandom.h"
 #include "ResourceManager.h"
 #include "SingletonLookup.h"
 #include "SoundEffects.h"
@@ -244,7 +245,7 @@ bool AudioManager::IndentifyAudioCategories()
     categories = new (std::nothrow) AudioCategory[count];
     numberCategories = 0;
     // New categories have picked nothing yet.
-    own = AudioPickMemory{};
+    remembered = AudioPickMemory{};
     if (categories == nullptr)
     {
         LOG_FORMAT("Could not allocate memory for an array of %d categories.", static_cast<int>(count));
@@ -297,7 +298,7 @@ bool AudioManager::PickMember(uint32_t c, uint32_t* index)
     }
     const uint32_t n = category.numberSounds;
     AudioPicks unremembered;
-    AudioPicks& picks = c < AudioPickMemory::kCategories ? memory->picks[c] : unremembered;
+    AudioPicks& picks = c < AudioPickMemory::kCategories ? remembered.picks[c] : unremembered;
     const int32_t last = picks.lastPick;
     uint32_t m = 0;
     if (n == 2)
@@ -309,7 +310,7 @@ bool AudioManager::PickMember(uint32_t c, uint32_t* index)
         uint32_t tried = 0;
         for (int attempt = 1; attempt <= 21; attempt++)
         {
-            tried = attempt <= 11 ? static_cast<uint32_t>((static_cast<uint64_t>(random->Crank()) * n) >> 32)
+            tried = attempt <= 11 ? static_cast<uint32_t>((static_cast<uint64_t>(programRandom.Crank()) * n) >> 32)
                                   : (tried + 1 >= n ? 0 : tried + 1);
             if (static_cast<int32_t>(tried) != last && static_cast<int32_t>(tried) != picks.pickBeforeLast)
                 break;

@@ -6,10 +6,10 @@
 // is played through the sound effect player at the volume setting the
 // category's type selects.
 //
-// What a category's picks are remembered by is an `AudioPickMemory`: the
-// manager keeps one of its own for the menus' sounds and plays from a world's
-// while the world lends it with its numbers (WorldSoundDraws), so the sounds
-// a game picks follow from what that game picked.
+// The interface sounds are the program's: the menus, the dialogs and the
+// screen transitions play them, never a world's step. What a category's
+// picks are remembered by is the manager's own `AudioPickMemory`, and its
+// picks draw from the program's generator.
 //
 // One instance, the global `audioManager`, reached through `AudioManager::audioManager`.
 #pragma once
@@ -17,7 +17,6 @@
 #include <cstdint>
 
 #include "InstanceSlot.h"
-#include "ProgramRandom.h"
 #include "SoundEffects.h"
 #include "SoundHeader.h"
 
@@ -66,10 +65,6 @@ public:
     static constexpr uint32_t kResourceType = 0x53444658;  // 'SDFX'
 
     static AudioManager* audioManager;
-
-    // The generator its random picks draw from: the program's, or the
-    // world's while a world step lends it its own.
-    RandomGenerator* random = &programRandom;
 
     // `tableSize`: how many sounds the table holds (tests use small tables).
     explicit AudioManager(uint32_t tableSize = kCapacity);
@@ -120,10 +115,8 @@ public:
     int32_t initialized = 0;
     // Cleared when sound is taken out of service: nothing plays then.
     int32_t active = 0;
-    // What the picks so far are remembered by: the manager's own (`own`), or
-    // a world's while it lends it (WorldSoundDraws).
-    AudioPickMemory own;
-    AudioPickMemory* memory = &own;
+    // What the picks so far are remembered by.
+    AudioPickMemory remembered;
 
 private:
     // The checks shared by the category operations; `category` is tested

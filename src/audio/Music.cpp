@@ -73,9 +73,9 @@ Music::~Music()
         music = nullptr;
 }
 
-double Music::Now() const
+double Music::Now(const SongsFor& as)
 {
-    return videoTimer != nullptr ? videoTimer->clock : 0.0;
+    return as.clock != nullptr ? as.clock->clock : 0.0;
 }
 
 const MusicSongEntry* Music::Song(int16_t category, int16_t index) const
@@ -91,6 +91,7 @@ bool Music::Initialize(const char* dataFolderName, platform::Mixer* output)
     initialized = 0;
     LOG_MESSAGE("Initializing music system.");
     videoTimer = VideoTimer::videoTimer;
+    program.clock = videoTimer;
     if (videoTimer == nullptr)
     {
         LOG_MESSAGE("Could not get VideoTimer singleton pointer successfully.");
@@ -185,9 +186,9 @@ void Music::PreFlightSongs(const char* dataFolderName)
     LOG_MESSAGE("Preflighting songs completed.");
 }
 
-int16_t Music::DrawSong(int16_t count) const
+int16_t Music::DrawSong(const SongsFor& as, int16_t count)
 {
-    const uint32_t seed = random->Crank();
+    const uint32_t seed = as.random->Crank();
     return static_cast<int16_t>(((static_cast<uint64_t>(static_cast<uint32_t>(count)) * seed) >> 32) %
                                 static_cast<uint32_t>(count));
 }
@@ -232,7 +233,7 @@ bool Music::OpenSong(int16_t index)
     return true;
 }
 
-void Music::StartPlayingSong(int16_t category)
+void Music::StartPlayingSong(const SongsFor& as, int16_t category)
 {
     TRACE_FUNCTION();
     if (volumeLevel == 0.0)
@@ -283,7 +284,7 @@ void Music::StartPlayingSong(int16_t category)
         mode = modeOff;
         return;
     }
-    int16_t index = DrawSong(n);
+    int16_t index = DrawSong(as, n);
     LOG_FORMAT("Chose song with index %d.", static_cast<int>(index));
     int redraws = 0;
     for (int16_t attempt = 0; attempt < n; ++attempt)
@@ -293,7 +294,7 @@ void Music::StartPlayingSong(int16_t category)
         };
         while (repeats(index) && redraws < 100)
         {
-            index = DrawSong(n);
+            index = DrawSong(as, n);
             ++redraws;
             LOG_FORMAT("Chose a different song with index %d.", static_cast<int>(index));
         }
@@ -303,7 +304,7 @@ void Music::StartPlayingSong(int16_t category)
         {
             currentSong = index;
             mode = modePlaying;
-            StartNewSong();
+            StartNewSong(as);
             return;
         }
         index = static_cast<int16_t>((index + 1) % n);
@@ -313,7 +314,7 @@ void Music::StartPlayingSong(int16_t category)
     mode = modeOff;
 }
 
-void Music::StartNewSong()
+void Music::StartNewSong(const SongsFor& as)
 {
     if (initialized == 0 || available == 0)
     {
@@ -336,15 +337,15 @@ void Music::StartNewSong()
         mixer->SetSongRate(platform::Mixer::kUnitSongRate);
     }
     paused = false;
-    FinishStartingMovie();
+    FinishStartingMovie(as);
     FeedSong();
 }
 
-void Music::FinishStartingMovie()
+void Music::FinishStartingMovie(const SongsFor& as)
 {
     movieStarted = 1;
     titleFade = 0.0;
-    titleStartTime = Now();
+    titleStartTime = Now(as);
     slideStartTime = titleStartTime + 8.0;
     titleShowing = hasTitle;
 }
@@ -417,15 +418,15 @@ bool Music::SongDone() const
     return mixer == nullptr || mixer->SongFramesQueued() == 0;
 }
 
-void Music::Update()
+void Music::Update(const SongsFor& as)
 {
     if (initialized == 0 || available == 0 || mode == modeOff || volumeLevel == 0.0)
         return;
-    const double now = Now();
+    const double now = Now(as);
     if (temporaryFadeActive != 0 && now >= temporaryFadeEnd)
     {
         temporaryFadeActive = 0;
-        SetVolumeLevel(temporaryFadeLevel);
+        SetVolumeLevel(as, temporaryFadeLevel);
     }
     switch (mode)
     {
@@ -488,7 +489,7 @@ void Music::Update()
         else
         {
             mode = modePlaying;
-            StartPlayingSong(cuedCategory);
+            StartPlayingSong(as, cuedCategory);
         }
         break;
     default:
@@ -496,7 +497,7 @@ void Music::Update()
     }
 }
 
-void Music::FadeOutAndRestart(int16_t category)
+void Music::FadeOutAndRestart(const SongsFor& as, int16_t category)
 {
     TRACE_FUNCTION();
     if (initialized == 0 || available == 0)
@@ -511,23 +512,23 @@ void Music::FadeOutAndRestart(int16_t category)
     }
     if (currentSong < 0 || !decoder.IsOpen())
     {
-        StartPlayingSong(category);
+        StartPlayingSong(as, category);
         LOG_MESSAGE("The current song is invalid.");
         return;
     }
     cuedCategory = category;
     mode = modeFadeThenRestart;
-    fadeStartTime = Now();
+    fadeStartTime = Now(as);
     LOG_FORMAT("The current song category is   %d.", static_cast<int>(currentCategory));
     LOG_FORMAT("The cued song category will be %d.", static_cast<int>(cuedCategory));
 }
 
-void Music::FadeOutSong()
+void Music::FadeOutSong(const SongsFor& as)
 {
     if (initialized == 0 || available == 0 || active == 0 || mode != modePlaying || !decoder.IsOpen())
         return;
     mode = modeFadingOut;
-    fadeStartTime = Now();
+    fadeStartTime = Now(as);
 }
 
 void Music::PauseSong()
@@ -605,7 +606,7 @@ void Music::SetPlaybackRate(double rate)
     mixer->SetSongRate(static_cast<uint32_t>(fixed));
 }
 
-void Music::SetVolumeLevel(double level)
+void Music::SetVolumeLevel(const SongsFor& as, double level)
 {
     TRACE_FUNCTION();
     if (std::isnan(level))
@@ -613,7 +614,7 @@ void Music::SetVolumeLevel(double level)
     if (volumeLevel == 0.0 && level > 0.0)
     {
         volumeLevel = std::min(level, 1.0);
-        StartPlayingSong(musicSongInterface);
+        StartPlayingSong(as, musicSongInterface);
     }
     volumeLevel = std::clamp(level, 0.0, 1.0);
     targetVolume = movieVolume * volumeLevel;
@@ -629,7 +630,7 @@ void Music::Draw()
     if (hasTitle == 0 || titleShowing == 0 || textRenderer == nullptr || videoTimer == nullptr)
         return;
     const double dt = videoTimer->FrameDuration();
-    if (Now() > slideStartTime)
+    if (Now(program) > slideStartTime)
     {
         nameSpeed += dt * 4.0;
         artistSpeed += dt * 4.5;
@@ -667,7 +668,7 @@ void Music::StartTemporaryFade(double duration)
     if (volumeLevel > 0.0)
     {
         temporaryFadeActive = 1;
-        temporaryFadeEnd = Now() + duration;
+        temporaryFadeEnd = Now(program) + duration;
         volumeLevel = 0.1;
         targetVolume = movieVolume * volumeLevel;
         currentVolume = targetVolume;
@@ -679,7 +680,7 @@ void Music::StartTemporaryFade(double duration)
 void Music::ResetTemporaryFade(double duration)
 {
     if (temporaryFadeActive != 0)
-        temporaryFadeEnd = Now() + duration;
+        temporaryFadeEnd = Now(program) + duration;
 }
 
 void Music::ShutDown()

@@ -19,6 +19,15 @@
 class TextRenderer;
 class VideoTimer;
 
+// Whom the songs play for: the clock their fades and title are timed by and
+// the generator their picks draw from. A world hands its own with the calls
+// it makes; the program's (`Music::program`) serve the rest. Nothing is lent.
+struct SongsFor
+{
+    const VideoTimer* clock = nullptr;
+    RandomGenerator* random = nullptr;
+};
+
 namespace platform {
 class Mixer;
 }
@@ -58,9 +67,9 @@ public:
 
     static Music* music;
 
-    // The generator its random picks draw from: the program's, or the
-    // world's while a world step lends it its own.
-    RandomGenerator* random = &programRandom;
+    // The program's clock (from Initialize) and generator: what the songs
+    // play for when a call names no one else.
+    SongsFor program{nullptr, &programRandom};
 
     Music();
     ~Music();
@@ -70,17 +79,22 @@ public:
     // Takes the inventory of the song files; `output` is the mixer to play on
     // (the process's own when null).
     bool Initialize(const char* dataFolderName, platform::Mixer* output = nullptr);
-    void StartPlayingSong(int16_t category);
-    void FadeOutAndRestart(int16_t category);
-    void FadeOutSong();
+    void StartPlayingSong(int16_t category) { StartPlayingSong(program, category); }
+    void StartPlayingSong(const SongsFor& as, int16_t category);
+    void FadeOutAndRestart(int16_t category) { FadeOutAndRestart(program, category); }
+    void FadeOutAndRestart(const SongsFor& as, int16_t category);
+    void FadeOutSong() { FadeOutSong(program); }
+    void FadeOutSong(const SongsFor& as);
     void PauseSong();
     void RestartSong();
-    void SetVolumeLevel(double level);
+    void SetVolumeLevel(double level) { SetVolumeLevel(program, level); }
+    void SetVolumeLevel(const SongsFor& as, double level);
     // The loaded song's rate (1.0 as recorded, 2.0 twice as fast and an
     // octave higher, 0 held); a song starts or restarts at 1.0. Nothing
     // without a song.
     void SetPlaybackRate(double rate);
-    void Update();
+    void Update() { Update(program); }
+    void Update(const SongsFor& as);
     void Draw();
     void StartTemporaryFade(double duration);
     void ResetTemporaryFade(double duration);
@@ -142,19 +156,19 @@ public:
     double temporaryFadeLevel = 0.0;
 
 private:
-    double Now() const;
+    static double Now(const SongsFor& as);
     void PreFlightSongs(const char* dataFolderName);
     // Opens the song of `index` in the current category; false (logged) when it does not play.
     bool OpenSong(int16_t index);
-    void StartNewSong();
-    void FinishStartingMovie();
+    void StartNewSong(const SongsFor& as);
+    void FinishStartingMovie(const SongsFor& as);
     void GetMovieData();
     void DisposeSong();
     void SendVolume();
     // Keeps the mixer's song stream filled from the decoder.
     void FeedSong();
     bool SongDone() const;
-    int16_t DrawSong(int16_t count) const;
+    static int16_t DrawSong(const SongsFor& as, int16_t count);
 
     MusicSongEntry songs[kCategories][kMaxSongs];
     int16_t numberSongs[kCategories] = {};

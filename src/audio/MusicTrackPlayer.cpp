@@ -173,7 +173,7 @@ void MusicTrackPlayer::SetUpSound(uint32_t s, uint32_t, double now, const SoundH
     mixer->Callback(slot.voice, &slot.finished, slot.serial);
 }
 
-void MusicTrackPlayer::StartPlayingTrack()
+void MusicTrackPlayer::StartPlayingTrack(RandomGenerator& random)
 {
     TRACE_FUNCTION();
     if (!Ready() || playState == 0)
@@ -189,12 +189,12 @@ void MusicTrackPlayer::StartPlayingTrack()
     currentType = MusicTrack::chunkIntro;
     const SoundHeader* introHeader = nullptr;
     double introDuration = 0.0, introCue = 0.0, introVolume = 0.0;
-    if (!track.PickNextChunk(currentType, &introHeader, &introDuration, &introCue, &introVolume, *random))
+    if (!track.PickNextChunk(currentType, &introHeader, &introDuration, &introCue, &introVolume, random))
         return;
     currentType = MusicTrack::chunkNormal;
     const SoundHeader* nextHeader = nullptr;
     double nextDuration = 0.0, nextCue = 0.0, nextVolume = 0.0;
-    if (!track.PickNextChunk(currentType, &nextHeader, &nextDuration, &nextCue, &nextVolume, *random))
+    if (!track.PickNextChunk(currentType, &nextHeader, &nextDuration, &nextCue, &nextVolume, random))
         return;
     const double now = VideoTimer::GetCurrentTime();
     SetUpSound(0, MusicTrack::chunkIntro, now, introHeader, introDuration, introCue, 0.0, introVolume, false);
@@ -238,7 +238,7 @@ void MusicTrackPlayer::SendVolume(MusicTrackSlot& slot, double level)
     mixer->SetGain(slot.voice, (side << 16) | side);
 }
 
-void MusicTrackPlayer::Update()
+void MusicTrackPlayer::Update(RandomGenerator& random)
 {
     if (!Ready() || playState == 0)
         return;
@@ -263,7 +263,7 @@ void MusicTrackPlayer::Update()
                 continue;
             const SoundHeader* header = nullptr;
             double duration = 0.0, cue = 0.0, volume = 0.0;
-            if (track.PickNextChunk(currentType, &header, &duration, &cue, &volume, *random))
+            if (track.PickNextChunk(currentType, &header, &duration, &cue, &volume, random))
                 SetUpSound(s, currentType, now, header, duration, cue, std::max(expectedEnd - now, 0.0), volume,
                            false);
             break;
@@ -316,14 +316,14 @@ void MusicTrackPlayer::Update()
     }
 }
 
-void MusicTrackPlayer::SetChunkType(uint32_t type)
+void MusicTrackPlayer::SetChunkType(RandomGenerator& random, uint32_t type)
 {
     if (!Ready() || type == currentType)
         return;
     currentType = type;
     const SoundHeader* header = nullptr;
     double duration = 0.0, cue = 0.0, volume = 0.0;
-    if (!track.PickNextChunk(type, &header, &duration, &cue, &volume, *random))
+    if (!track.PickNextChunk(type, &header, &duration, &cue, &volume, random))
         return;
     const double now = VideoTimer::GetCurrentTime();
     DrainNotices(now);
@@ -356,7 +356,7 @@ void MusicTrackPlayer::SetChunkType(uint32_t type)
     SetUpSound(static_cast<uint32_t>(firstFree), type, now, header, duration, cue, startDelay, volume, true);
     const SoundHeader* nextHeader = nullptr;
     double nextDuration = 0.0, nextCue = 0.0, nextVolume = 0.0;
-    if (!track.PickNextChunk(type, &nextHeader, &nextDuration, &nextCue, &nextVolume, *random))
+    if (!track.PickNextChunk(type, &nextHeader, &nextDuration, &nextCue, &nextVolume, random))
         return;
     uint32_t target = static_cast<uint32_t>(firstFree);
     for (uint32_t s = 0; s < kSlots; ++s)

@@ -72,10 +72,6 @@ public:
 
     static MusicTrackPlayer* musicTrackPlayer;
 
-    // The generator its random picks draw from: the program's, or the
-    // world's while a world step lends it its own.
-    RandomGenerator* random = &programRandom;
-
     MusicTrackPlayer();
     ~MusicTrackPlayer();
     MusicTrackPlayer(const MusicTrackPlayer&) = delete;
@@ -85,9 +81,15 @@ public:
     // when a track is given; `output`: the mixer (the process's own when null).
     bool Initialize(const double* musicFactor = nullptr, platform::Mixer* output = nullptr);
     bool StartMusicTrackPlayer(uint32_t trackIndex);
-    void StartPlayingTrack();
-    void Update();
-    void SetChunkType(uint32_t type);
+    // The chunks are picked with `random`: a world's as its level starts and
+    // its script changes the chunk kind, the program's (no argument) as the
+    // loop keeps the track going.
+    void StartPlayingTrack(RandomGenerator& random);
+    void StartPlayingTrack() { StartPlayingTrack(programRandom); }
+    void Update(RandomGenerator& random);
+    void Update() { Update(programRandom); }
+    void SetChunkType(RandomGenerator& random, uint32_t type);
+    void SetChunkType(uint32_t type) { SetChunkType(programRandom, type); }
     void FadeOutTrack();
     void StopPlayingTrack();
     void SetUpSound(uint32_t slot, uint32_t type, double now, const SoundHeader* header, double duration, double cue,

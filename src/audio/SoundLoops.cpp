@@ -81,14 +81,14 @@ SoundLoops::~SoundLoops()
         soundLoops = nullptr;
 }
 
-const SoundEffectsFor* SoundLoops::Picks() const
+const SoundEffectsFor* SoundLoops::Picks(const DronesFor& as) const
 {
-    return soundPicks != nullptr ? soundPicks : &soundEffects->program;
+    return as.picks != nullptr ? as.picks : &soundEffects->program;
 }
 
-double SoundLoops::Now() const
+double SoundLoops::Now(const DronesFor& as) const
 {
-    return videoTimer != nullptr ? videoTimer->clock : 0.0;
+    return as.clock != nullptr ? as.clock->clock : 0.0;
 }
 
 uint32_t SoundLoops::Voice(uint32_t channel)
@@ -96,15 +96,15 @@ uint32_t SoundLoops::Voice(uint32_t channel)
     return platform::Mixer::kFirstDroneVoice + std::min(channel, kChannels);
 }
 
-uint32_t SoundLoops::VoiceNumberOf(const SoundLoopsChannel& channel) const
+uint32_t SoundLoops::VoiceNumberOf(const DronesFor& as, const SoundLoopsChannel& channel) const
 {
-    const DroneMemory& m = *memory;
+    const DroneMemory& m = *as.memory;
     return &channel == &m.playerChannel ? kChannels : static_cast<uint32_t>(&channel - m.channels);
 }
 
-DroneVoice& SoundLoops::VoiceOf(const SoundLoopsChannel& channel)
+DroneVoice& SoundLoops::VoiceOf(const DronesFor& as, const SoundLoopsChannel& channel)
 {
-    return voices[VoiceNumberOf(channel)];
+    return voices[VoiceNumberOf(as, channel)];
 }
 
 bool SoundLoops::Initialize(const DroneSources& given, platform::Mixer* output)
@@ -120,7 +120,8 @@ bool SoundLoops::Initialize(const DroneSources& given, platform::Mixer* output)
         TRACE_FAILURE();
         return false;
     }
-    DroneMemory& m = *memory;
+    program.clock = videoTimer;
+    DroneMemory& m = own;
     m.sources = given;
     mixer = output != nullptr ? output : &platform::SystemMixer();
     m.started = 0;
@@ -148,7 +149,7 @@ bool SoundLoops::Initialize(const DroneSources& given, platform::Mixer* output)
     middleDistance = 1000000.0;
     farDistance = 4000000.0;
     cutDistance = kAxisCut;
-    RefreshListener();
+    RefreshListener(program);
     for (SoundLoopsSource& source : m.sourceEntries)
         source = SoundLoopsSource{};
     m.sourceCount = 0;
@@ -156,9 +157,9 @@ bool SoundLoops::Initialize(const DroneSources& given, platform::Mixer* output)
     return true;
 }
 
-void SoundLoops::RefreshListener()
+void SoundLoops::RefreshListener(const DronesFor& as)
 {
-    DroneMemory& m = *memory;
+    DroneMemory& m = *as.memory;
     m.listener = DroneListener{};
     if (m.sources.listener != nullptr && !m.sources.listener(m.sources.context, &m.listener))
         m.listener = DroneListener{};
@@ -167,9 +168,9 @@ void SoundLoops::RefreshListener()
     m.listenerHeading = m.listener.present ? m.listener.heading : 0.0;
 }
 
-bool SoundLoops::LookUp(uint32_t type, uint32_t index, DroneSourceObject* out) const
+bool SoundLoops::LookUp(const DronesFor& as, uint32_t type, uint32_t index, DroneSourceObject* out) const
 {
-    const DroneSources& sources = memory->sources;
+    const DroneSources& sources = as.memory->sources;
     if (!sources.Complete() || type < soundSourceEnemyAircraft || type > soundSourceAmbient)
         return false;
     const uint32_t count = sources.count(sources.context, type);
@@ -179,9 +180,9 @@ bool SoundLoops::LookUp(uint32_t type, uint32_t index, DroneSourceObject* out) c
     return sources.object(sources.context, type, std::min(index, count - 1), out);
 }
 
-void SoundLoops::SortSoundSources()
+void SoundLoops::SortSoundSources(const DronesFor& as)
 {
-    DroneMemory& m = *memory;
+    DroneMemory& m = *as.memory;
     const DroneSources& sources = m.sources;
     m.sourceCount = 0;
     if (sources.Complete())
@@ -219,9 +220,9 @@ void SoundLoops::SortSoundSources()
     {
         const double distance = m.sourceEntries[n].distanceSquared;
         uint32_t at = n;
-        if (n > 0 && distance <= Sorted(n - 1)->distanceSquared)
+        if (n > 0 && distance <= Sorted(as, n - 1)->distanceSquared)
             for (uint32_t k = 0; k < n; ++k)
-                if (Sorted(k)->distanceSquared >= distance)
+                if (Sorted(as, k)->distanceSquared >= distance)
                 {
                     at = k;
                     break;
@@ -232,24 +233,24 @@ void SoundLoops::SortSoundSources()
     }
     for (uint32_t c = 0; c < channelLimit && c < kChannels; ++c)
         if (m.channels[c].state != soundLoopsIdle)
-            if (SoundLoopsSource* source = FindSource(m.channels[c].sourceType, m.channels[c].sourceIndex))
+            if (SoundLoopsSource* source = FindSource(as, m.channels[c].sourceType, m.channels[c].sourceIndex))
                 source->channel = c;
 }
 
-SoundLoopsSource* SoundLoops::FindSource(uint32_t type, uint32_t index)
+SoundLoopsSource* SoundLoops::FindSource(const DronesFor& as, uint32_t type, uint32_t index)
 {
-    for (uint32_t n = 0; n < memory->sourceCount; ++n)
-        if (Sorted(n)->type == type && Sorted(n)->index == index)
-            return Sorted(n);
+    for (uint32_t n = 0; n < as.memory->sourceCount; ++n)
+        if (Sorted(as, n)->type == type && Sorted(as, n)->index == index)
+            return Sorted(as, n);
     return nullptr;
 }
 
-uint32_t SoundLoops::GetSimpleLocalizationVolume(double x, double y, double volume, double range) const
+uint32_t SoundLoops::GetSimpleLocalizationVolume(const DronesFor& as, double x, double y, double volume, double range) const
 {
-    const double dy = y - memory->listenerY;
+    const double dy = y - as.memory->listenerY;
     const double q = (dy > -8.0 && dy < 8.0) ? 256.0 : dy * dy;
-    const double a = memory->listenerX - x + 8.0;
-    const double b = x - memory->listenerX + 8.0;
+    const double a = as.memory->listenerX - x + 8.0;
+    const double b = x - as.memory->listenerX + 8.0;
     const double dA = std::sqrt(a * a + q);
     const double dB = std::sqrt(b * b + q);
     const double reach = range * 128.0;
@@ -262,11 +263,11 @@ uint32_t SoundLoops::GetSimpleLocalizationVolume(double x, double y, double volu
     return Word(gA * volume * 256.0, gB * volume * 256.0);
 }
 
-uint32_t SoundLoops::GetPlayerLocalizationVolume(double volume) const
+uint32_t SoundLoops::GetPlayerLocalizationVolume(const DronesFor& as, double volume) const
 {
-    const DroneListener& listener = memory->listener;
+    const DroneListener& listener = as.memory->listener;
     const double k = listener.present ? 3.0 - listener.speedFactor : 3.0;
-    const double s = std::sin(memory->listenerHeading);
+    const double s = std::sin(as.memory->listenerHeading);
     double bank = 0.0;
     if (listener.present)
         bank = (listener.maneuver == 3 || listener.maneuver == 4) ? listener.maneuverBankAngle : listener.bankAngle;
@@ -287,49 +288,49 @@ uint32_t SoundLoops::GetPlayerLocalizationVolume(double volume) const
     return Word(gL * volume * 256.0, gR * volume * 256.0);
 }
 
-void SoundLoops::QueueCopy(SoundLoopsChannel& channel)
+void SoundLoops::QueueCopy(const DronesFor& as, SoundLoopsChannel& channel)
 {
     if (channel.soundHeader == nullptr)
         return;
-    DroneVoice& voice = VoiceOf(channel);
-    const uint32_t number = Voice(VoiceNumberOf(channel));
+    DroneVoice& voice = VoiceOf(as, channel);
+    const uint32_t number = Voice(VoiceNumberOf(as, channel));
     mixer->Play(number, channel.soundHeader->sound);
     mixer->Callback(number, &voice.finished, ++voice.tokenQueued);
 }
 
-void SoundLoops::StopChannel(SoundLoopsChannel& channel)
+void SoundLoops::StopChannel(const DronesFor& as, SoundLoopsChannel& channel)
 {
-    DroneVoice& voice = VoiceOf(channel);
+    DroneVoice& voice = VoiceOf(as, channel);
     if (mixer != nullptr)
-        mixer->Stop(Voice(VoiceNumberOf(channel)));
+        mixer->Stop(Voice(VoiceNumberOf(as, channel)));
     channel.state = soundLoopsIdle;
     channel.sourceType = soundSourceNone;
     // Copies dropped by the stop never report.
     voice.tokenSeen = voice.tokenQueued;
 }
 
-void SoundLoops::StartSequence(SoundLoopsChannel& channel)
+void SoundLoops::StartSequence(const DronesFor& as, SoundLoopsChannel& channel)
 {
-    DroneVoice& voice = VoiceOf(channel);
-    const uint32_t number = Voice(VoiceNumberOf(channel));
+    DroneVoice& voice = VoiceOf(as, channel);
+    const uint32_t number = Voice(VoiceNumberOf(as, channel));
     mixer->Stop(number);
     channel.fadeFactor = 0.0;
     channel.volumeWord = 0;
     mixer->SetGain(number, 0);
     voice.tokenSeen = voice.tokenQueued;
-    QueueCopy(channel);
-    QueueCopy(channel);
+    QueueCopy(as, channel);
+    QueueCopy(as, channel);
     channel.state = soundLoopsFadingIn;
 }
 
-void SoundLoops::StartLocalizedDrone(uint32_t c, SoundLoopsSource* source)
+void SoundLoops::StartLocalizedDrone(const DronesFor& as, uint32_t c, SoundLoopsSource* source)
 {
     if (!Usable() || newSoundManagerAvailable == 0 || source == nullptr || c >= kChannels ||
         source->type < soundSourceEnemyAircraft || source->type > soundSourceAmbient ||
         source->channel != kNoChannel)
         return;
     DroneSourceObject object;
-    if (!LookUp(source->type, source->index, &object) || !object.alive)
+    if (!LookUp(as, source->type, source->index, &object) || !object.alive)
         return;
     const bool ambient = source->type == soundSourceAmbient;
     if (!ambient)
@@ -339,94 +340,94 @@ void SoundLoops::StartLocalizedDrone(uint32_t c, SoundLoopsSource* source)
             (rule.startMode != 0 && object.mode != rule.startMode))
             return;
     }
-    SoundLoopsChannel& channel = memory->channels[c];
+    SoundLoopsChannel& channel = as.memory->channels[c];
     channel.sourceType = source->type;
     channel.sourceIndex = source->index;
     channel.fadeFactor = 0.0;
-    channel.fadeStart = Now();
+    channel.fadeStart = Now(as);
     double base = 0.0;
     const SoundHeader* header =
         ambient ? soundEffects->GetSoundEffectProperties(object.soundIndex, nullptr, &base)
-                : soundEffects->PickRandomSound(*Picks(), object.droneCategory, nullptr, nullptr, &base);
+                : soundEffects->PickRandomSound(*Picks(as), object.droneCategory, nullptr, nullptr, &base);
     channel.rangeFactor = 1.0;
     if (header == nullptr)
         return;
     channel.soundHeader = header;
     channel.baseVolume = base;
-    StartSimpleLocalizedDrone(c, object);
+    StartSimpleLocalizedDrone(as, c, object);
     source->channel = c;
 }
 
-void SoundLoops::StartSimpleLocalizedDrone(uint32_t c, const DroneSourceObject& object)
+void SoundLoops::StartSimpleLocalizedDrone(const DronesFor& as, uint32_t c, const DroneSourceObject& object)
 {
     if (c >= kChannels || mixer == nullptr)
         return;
-    SoundLoopsChannel& channel = memory->channels[c];
+    SoundLoopsChannel& channel = as.memory->channels[c];
     const bool ambient = channel.sourceType == soundSourceAmbient;
     channel.sourceX = object.x;
     channel.sourceY = object.y;
     channel.rangeFactor = ambient ? object.rangePercent / 100.0 : 1.0;
     channel.level = ambient ? object.volumePercent / 100.0 : 1.0;
-    StartSequence(channel);
+    StartSequence(as, channel);
 }
 
-void SoundLoops::StartLocalizedPlayerDrone()
+void SoundLoops::StartLocalizedPlayerDrone(const DronesFor& as)
 {
-    const DroneListener& listener = memory->listener;
+    const DroneListener& listener = as.memory->listener;
     if (!Usable() || !listener.present || !listener.hasDrone || listener.droneCategory == kNoCategory)
         return;
-    SoundLoopsChannel& playerChannel = memory->playerChannel;
+    SoundLoopsChannel& playerChannel = as.memory->playerChannel;
     playerChannel.sourceType = soundSourcePlayer;
     playerChannel.fadeFactor = 0.0;
-    playerChannel.fadeStart = Now();
+    playerChannel.fadeStart = Now(as);
     double base = 0.0;
     const SoundHeader* header =
-        soundEffects->PickRandomSound(*Picks(), listener.droneCategory, nullptr, nullptr, &base);
+        soundEffects->PickRandomSound(*Picks(as), listener.droneCategory, nullptr, nullptr, &base);
     if (header == nullptr)
         return;
     playerChannel.soundHeader = header;
     playerChannel.baseVolume = base;
-    StartSimpleLocalizedPlayerDrone();
+    StartSimpleLocalizedPlayerDrone(as);
 }
 
-void SoundLoops::StartSimpleLocalizedPlayerDrone()
+void SoundLoops::StartSimpleLocalizedPlayerDrone(const DronesFor& as)
 {
     if (mixer != nullptr)
-        StartSequence(memory->playerChannel);
+        StartSequence(as, as.memory->playerChannel);
 }
 
-void SoundLoops::StartDroneSounds()
+void SoundLoops::StartDroneSounds(const DronesFor& as)
 {
     if (!Usable())
         return;
-    DroneMemory& m = *memory;
-    SortSoundSources();
-    RefreshListener();
+    DroneMemory& m = *as.memory;
+    SortSoundSources(as);
+    RefreshListener(as);
     uint32_t next = 0;
     for (uint32_t n = 0; n < m.sourceCount && next < channelLimit && next < kChannels; ++n)
     {
-        SoundLoopsSource* source = Sorted(n);
+        SoundLoopsSource* source = Sorted(as, n);
         if (source->status == 3)
             continue;
-        StartLocalizedDrone(next, source);
+        StartLocalizedDrone(as, next, source);
         source->channel = next++;
     }
-    StartLocalizedPlayerDrone();
+    StartLocalizedPlayerDrone(as);
     m.started = 1;
     m.dronesFaded = 0;
 }
 
-void SoundLoops::StepChannel(uint32_t c, double now)
+void SoundLoops::StepChannel(const DronesFor& as, uint32_t c, double now)
 {
     const bool player = c == kChannels;
-    SoundLoopsChannel& channel = player ? memory->playerChannel : memory->channels[c];
+    SoundLoopsChannel& channel = player ? as.memory->playerChannel : as.memory->channels[c];
     if (channel.state == soundLoopsFadingOut)
     {
         if (now <= channel.fadeStart + kFadeOutTime)
             channel.fadeFactor = (channel.fadeStart + kFadeOutTime - now) / kFadeOutTime;
         else
         {
-            StopChannel(channel);
+            StopChannel(as, channel);
             return;
         }
     }
@@ -443,55 +444,55 @@ void SoundLoops::StepChannel(uint32_t c, double now)
     if (channel.state == soundLoopsIdle)
         return;
     channel.volumeWord =
-        player ? GetPlayerLocalizationVolume(channel.baseVolume * channel.fadeFactor)
-               : GetSimpleLocalizationVolume(channel.sourceX, channel.sourceY,
+        player ? GetPlayerLocalizationVolume(as, channel.baseVolume * channel.fadeFactor)
+               : GetSimpleLocalizationVolume(as, channel.sourceX, channel.sourceY,
                                              channel.level * channel.baseVolume * channel.fadeFactor,
                                              channel.rangeFactor);
-    mixer->SetGain(Voice(VoiceNumberOf(channel)), channel.volumeWord);
+    mixer->SetGain(Voice(VoiceNumberOf(as, channel)), channel.volumeWord);
     if (player)
-        ContinueLocalizedPlayerDrone();
+        ContinueLocalizedPlayerDrone(as);
     else
-        ContinueLocalizedDrone(c);
+        ContinueLocalizedDrone(as, c);
 }
 
-void SoundLoops::ContinueLocalizedDrone(uint32_t c)
+void SoundLoops::ContinueLocalizedDrone(const DronesFor& as, uint32_t c)
 {
-    if (c < kChannels && memory->channels[c].state != soundLoopsIdle)
-        QueueEndedCopies(memory->channels[c]);
+    if (c < kChannels && as.memory->channels[c].state != soundLoopsIdle)
+        QueueEndedCopies(as, as.memory->channels[c]);
 }
 
-void SoundLoops::ContinueLocalizedPlayerDrone()
+void SoundLoops::ContinueLocalizedPlayerDrone(const DronesFor& as)
 {
-    if (memory->playerChannel.state != soundLoopsIdle)
-        QueueEndedCopies(memory->playerChannel);
+    if (as.memory->playerChannel.state != soundLoopsIdle)
+        QueueEndedCopies(as, as.memory->playerChannel);
 }
 
-void SoundLoops::QueueEndedCopies(SoundLoopsChannel& channel)
+void SoundLoops::QueueEndedCopies(const DronesFor& as, SoundLoopsChannel& channel)
 {
     // One more copy for every copy that ended: two are always queued.
-    DroneVoice& voice = VoiceOf(channel);
+    DroneVoice& voice = VoiceOf(as, channel);
     const uint32_t finished = voice.finished.load(std::memory_order_acquire);
     const auto ended = static_cast<int32_t>(finished - voice.tokenSeen);
     if (ended > 0)
     {
         voice.tokenSeen = finished;
         for (int32_t i = 0; i < std::min(ended, 2); ++i)
-            QueueCopy(channel);
+            QueueCopy(as, channel);
     }
 }
 
-void SoundLoops::Update()
+void SoundLoops::Update(const DronesFor& as)
 {
     if (!Usable())
         return;
-    DroneMemory& m = *memory;
+    DroneMemory& m = *as.memory;
     if (m.started == 0)
     {
-        StartDroneSounds();
+        StartDroneSounds(as);
         return;
     }
-    RefreshListener();
-    const double now = Now();
+    RefreshListener(as);
+    const double now = Now(as);
     int32_t idle = -1;
     for (uint32_t c = 0; c < channelLimit && c < kChannels; ++c)
     {
@@ -503,7 +504,7 @@ void SoundLoops::Update()
             continue;
         }
         DroneSourceObject object;
-        const bool found = LookUp(channel.sourceType, channel.sourceIndex, &object);
+        const bool found = LookUp(as, channel.sourceType, channel.sourceIndex, &object);
         bool ends = !found || !object.alive;
         if (found && channel.sourceType != soundSourceAmbient && channel.state == soundLoopsPlaying &&
             InMode(kRules[channel.sourceType].endModes, object.mode))
@@ -521,50 +522,50 @@ void SoundLoops::Update()
             channel.sourceX = object.x;
             channel.sourceY = object.y;
         }
-        StepChannel(c, now);
+        StepChannel(as, c, now);
     }
     if (m.dronesFaded == 0)
     {
         if (idle >= 0)
         {
-            StopChannel(m.channels[idle]);
-            SortSoundSources();
-            AssignNextSoundSource(static_cast<uint32_t>(idle));
+            StopChannel(as, m.channels[idle]);
+            SortSoundSources(as);
+            AssignNextSoundSource(as, static_cast<uint32_t>(idle));
         }
         else if (now - m.lastSortTime > kResortInterval)
         {
             m.lastSortTime = now;
-            SortSoundSources();
-            while (ReassignSoundChannels())
+            SortSoundSources(as);
+            while (ReassignSoundChannels(as))
             {
             }
         }
     }
     if (m.playerChannel.state != soundLoopsIdle)
-        StepChannel(kChannels, now);
+        StepChannel(as, kChannels, now);
 }
 
-void SoundLoops::AssignNextSoundSource(uint32_t c)
+void SoundLoops::AssignNextSoundSource(const DronesFor& as, uint32_t c)
 {
-    DroneMemory& m = *memory;
+    DroneMemory& m = *as.memory;
     for (uint32_t n = 0; n < m.sourceCount; ++n)
-        if (Sorted(n)->channel == kNoChannel && Sorted(n)->status != 3)
+        if (Sorted(as, n)->channel == kNoChannel && Sorted(as, n)->status != 3)
         {
-            StartLocalizedDrone(c, Sorted(n));
+            StartLocalizedDrone(as, c, Sorted(as, n));
             break;
         }
 }
 
-bool SoundLoops::ReassignSoundChannels()
+bool SoundLoops::ReassignSoundChannels(const DronesFor& as)
 {
     if (!Usable())
         return false;
-    DroneMemory& m = *memory;
+    DroneMemory& m = *as.memory;
     SoundLoopsSource* far = nullptr;
     SoundLoopsSource* near = nullptr;
     for (uint32_t n = 0; n < m.sourceCount && (far == nullptr || near == nullptr); ++n)
     {
-        SoundLoopsSource* source = Sorted(n);
+        SoundLoopsSource* source = Sorted(as, n);
         if (far == nullptr && source->status == 2 && source->channel != kNoChannel)
             far = source;
         if (near == nullptr && source->status == 0 && source->channel == kNoChannel)
@@ -573,91 +574,91 @@ bool SoundLoops::ReassignSoundChannels()
     if (far == nullptr || near == nullptr)
         return false;
     const uint32_t c = far->channel;
-    StopChannel(m.channels[c]);
+    StopChannel(as, m.channels[c]);
     far->channel = kNoChannel;
-    StartLocalizedDrone(c, near);
+    StartLocalizedDrone(as, c, near);
     // A near source whose drone cannot start would be paired again and again.
     return near->channel != kNoChannel;
 }
 
-void SoundLoops::FadeDroneSounds()
+void SoundLoops::FadeDroneSounds(const DronesFor& as)
 {
     if (!Usable())
         return;
-    const double now = Now();
-    for (SoundLoopsChannel& channel : memory->channels)
+    const double now = Now(as);
+    for (SoundLoopsChannel& channel : as.memory->channels)
         if (channel.state == soundLoopsPlaying || channel.state == soundLoopsFadingIn)
         {
             channel.state = soundLoopsFadingOut;
             channel.fadeStart = now;
         }
-    FadeOutPlayerChannel();
-    memory->dronesFaded = 1;
+    FadeOutPlayerChannel(as);
+    as.memory->dronesFaded = 1;
 }
 
-void SoundLoops::FadeOutPlayerChannel()
+void SoundLoops::FadeOutPlayerChannel(const DronesFor& as)
 {
     if (!Usable())
         return;
-    SoundLoopsChannel& playerChannel = memory->playerChannel;
+    SoundLoopsChannel& playerChannel = as.memory->playerChannel;
     if (playerChannel.state == soundLoopsPlaying || playerChannel.state == soundLoopsFadingIn)
     {
         playerChannel.state = soundLoopsFadingOut;
-        playerChannel.fadeStart = Now();
+        playerChannel.fadeStart = Now(as);
     }
 }
 
-void SoundLoops::Silence()
+void SoundLoops::Silence(const DronesFor& as)
 {
     TRACE_FUNCTION();
     if (mixer == nullptr)
         return;
     // Every voice falls silent, whichever game's drone it played.
-    for (SoundLoopsChannel& channel : memory->channels)
-        StopChannel(channel);
-    StopChannel(memory->playerChannel);
-    memory->dronesFaded = 0;
-    memory->started = 0;
+    for (SoundLoopsChannel& channel : as.memory->channels)
+        StopChannel(as, channel);
+    StopChannel(as, as.memory->playerChannel);
+    as.memory->dronesFaded = 0;
+    as.memory->started = 0;
 }
 
-void SoundLoops::SilencePlayerChannel()
+void SoundLoops::SilencePlayerChannel(const DronesFor& as)
 {
     TRACE_FUNCTION();
     if (mixer != nullptr)
-        StopChannel(memory->playerChannel);
+        StopChannel(as, as.memory->playerChannel);
 }
 
-void SoundLoops::StartNewLevel()
+void SoundLoops::StartNewLevel(const DronesFor& as)
 {
     if (initialized != 0 && valid != 0)
     {
-        memory->started = 0;
-        memory->lastSortTime = 0.0;
+        as.memory->started = 0;
+        as.memory->lastSortTime = 0.0;
     }
 }
 
-void SoundLoops::SilenceChannel(uint32_t channel)
+void SoundLoops::SilenceChannel(const DronesFor& as, uint32_t channel)
 {
     if (channel < kChannels && mixer != nullptr)
-        StopChannel(memory->channels[channel]);
+        StopChannel(as, as.memory->channels[channel]);
 }
 
-void SoundLoops::FadeOutChannel(uint32_t channel)
+void SoundLoops::FadeOutChannel(const DronesFor& as, uint32_t channel)
 {
     if (channel >= kChannels)
         return;
-    SoundLoopsChannel& fading = memory->channels[channel];
+    SoundLoopsChannel& fading = as.memory->channels[channel];
     if (fading.state == soundLoopsPlaying || fading.state == soundLoopsFadingIn)
     {
         fading.state = soundLoopsFadingOut;
-        fading.fadeStart = Now();
+        fading.fadeStart = Now(as);
     }
 }
 
-uint32_t SoundLoops::GetNextChannel() const
+uint32_t SoundLoops::GetNextChannel(const DronesFor& as) const
 {
     for (uint32_t c = 0; c < channelLimit && c < kChannels; ++c)
-        if (memory->channels[c].state == soundLoopsIdle)
+        if (as.memory->channels[c].state == soundLoopsIdle)
             return c;
     return kNoChannel & 0xFFFFu;
 }
@@ -676,13 +677,13 @@ void SoundLoops::SuspendAllChannels()
         mixer->SetGain(Voice(voice), 0);
 }
 
-void SoundLoops::ResumeAllChannels()
+void SoundLoops::ResumeAllChannels(const DronesFor& as)
 {
     if (mixer == nullptr)
         return;
     for (uint32_t c = 0; c < kChannels; ++c)
-        mixer->SetGain(Voice(c), memory->channels[c].volumeWord);
-    mixer->SetGain(Voice(kChannels), memory->playerChannel.volumeWord);
+        mixer->SetGain(Voice(c), as.memory->channels[c].volumeWord);
+    mixer->SetGain(Voice(kChannels), as.memory->playerChannel.volumeWord);
 }
 
 bool SoundLoops::CheckVersionNumber(const platform::NumVersion& version, uint8_t major, uint8_t minor,
@@ -698,5 +699,46 @@ void SoundLoops::CheckNewSoundManagerAvailability()
 
 void SoundLoops::ShutDown()
 {
-    Silence();
+    Silence(program);
+}
+
+namespace {
+
+// Plays `op` for `as` on the program's player; nothing without one.
+void PlayFor(void (SoundLoops::*op)(const DronesFor&), const DronesFor& as)
+{
+    if (SoundLoops* const player = SoundLoops::soundLoops; player != nullptr)
+        (player->*op)(as);
+}
+
+} // namespace
+
+void DronesFor::StartDroneSounds() const
+{
+    PlayFor(&SoundLoops::StartDroneSounds, *this);
+}
+
+void DronesFor::Update() const
+{
+    PlayFor(&SoundLoops::Update, *this);
+}
+
+void DronesFor::FadeDroneSounds() const
+{
+    PlayFor(&SoundLoops::FadeDroneSounds, *this);
+}
+
+void DronesFor::FadeOutPlayerChannel() const
+{
+    PlayFor(&SoundLoops::FadeOutPlayerChannel, *this);
+}
+
+void DronesFor::Silence() const
+{
+    PlayFor(&SoundLoops::Silence, *this);
+}
+
+void DronesFor::SilencePlayerChannel() const
+{
+    PlayFor(&SoundLoops::SilencePlayerChannel, *this);
 }

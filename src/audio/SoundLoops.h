@@ -7,7 +7,7 @@
 //
 // The world's families sit above the audio layer: they are reached through
 // `DroneSources`, a table of operations the game hands to Initialize (or
-// later with SetSources).
+// puts in the drones' memory it hands with each call).
 //
 // Threads: the mixer's output stores the token of a copy that ended into the
 // channel's atomic; Update compares it with the tokens it queued and queues
@@ -16,11 +16,13 @@
 // Times are seconds of the game clock (the video timer's clock).
 //
 // What a game's drones are (the sources, the channels' sources, fades and
-// gains, the sort and the listener) is a `DroneMemory`: the player keeps one
-// of its own and plays a world's while the world lends it (WorldSoundClock),
-// so two worlds, or two games one after the other, start and hand over their
-// drones from what they played themselves. The mixer's voices and the end
-// notices of the copies queued on them are the program's.
+// gains, the sort and the listener) is a `DroneMemory`. Each call names
+// whose drones it plays (`DronesFor`: the memory, the clock, whom the sounds
+// are picked for): a world hands its own, and the player keeps one of its
+// own for the program (`program`), so two worlds, or two games one after
+// the other, start and hand over their drones from what they played
+// themselves. The mixer's voices and the end notices of the copies queued on
+// them are the program's.
 //
 // One instance, the global `soundLoops`, reached through `SoundLoops::soundLoops`.
 #pragma once
@@ -175,6 +177,28 @@ struct DroneMemory
     bool operator==(const DroneMemory&) const = default;
 };
 
+// Whose drones the player plays: what they are remembered by, the clock
+// their fades are timed by and whom their sounds are picked for (none: the
+// sound effects' own for the program). A world holds one over its own parts
+// and hands it with every call; the player holds one over its own memory and
+// the program's clock (`SoundLoops::program`). Nothing is ever lent.
+//
+// Its operations are the player's, played for it: each goes to the program's
+// player (`SoundLoops::soundLoops`) and does nothing without one.
+struct DronesFor
+{
+    DroneMemory* memory = nullptr;
+    const SoundEffectsFor* picks = nullptr;
+    const VideoTimer* clock = nullptr;
+
+    void StartDroneSounds() const;
+    void Update() const;
+    void FadeDroneSounds() const;
+    void FadeOutPlayerChannel() const;
+    void Silence() const;
+    void SilencePlayerChannel() const;
+};
+
 // One of the mixer's drone voices: the copies queued on it (each ends with
 // its own token) and the token of the copy that ended last, which the
 // output stores. The program's, whichever game's drone plays on it.
@@ -204,25 +228,24 @@ public:
     SoundLoops(const SoundLoops&) = delete;
     SoundLoops& operator=(const SoundLoops&) = delete;
 
-    // `sources` may be handed in later (SetSources); `output` is the mixer
+    // `sources` are the program's drones' (`own`); `output` is the mixer
     // (the process's own when null). True at once when already initialized.
     bool Initialize(const DroneSources& sources = {}, platform::Mixer* output = nullptr);
-    void SetSources(const DroneSources& sources) { memory->sources = sources; }
-    void StartDroneSounds();
-    void Update();
-    void FadeDroneSounds();
-    void FadeOutPlayerChannel();
-    void Silence();
-    void SilencePlayerChannel();
+    void StartDroneSounds(const DronesFor& as);
+    void Update(const DronesFor& as);
+    void FadeDroneSounds(const DronesFor& as);
+    void FadeOutPlayerChannel(const DronesFor& as);
+    void Silence(const DronesFor& as);
+    void SilencePlayerChannel(const DronesFor& as);
     void Draw() {}
-    void StartNewLevel();
-    void SilenceChannel(uint32_t channel);
-    void FadeOutChannel(uint32_t channel);
-    uint32_t GetNextChannel() const;
+    void StartNewLevel(const DronesFor& as);
+    void SilenceChannel(const DronesFor& as, uint32_t channel);
+    void FadeOutChannel(const DronesFor& as, uint32_t channel);
+    uint32_t GetNextChannel(const DronesFor& as) const;
     uint32_t GetChannelLimit() const { return channelLimit; }
     void SetChannelLimit(uint32_t limit);
     void SuspendAllChannels();
-    void ResumeAllChannels();
+    void ResumeAllChannels(const DronesFor& as);
     void ShutDown();
     // The sound output is of major version 3 or later.
     void CheckNewSoundManagerAvailability();
@@ -230,34 +253,34 @@ public:
     static bool CheckVersionNumber(const platform::NumVersion& version, uint8_t major, uint8_t minor,
                                    uint8_t revision);
 
-    void SortSoundSources();
-    void StartLocalizedDrone(uint32_t channel, SoundLoopsSource* source);
+    void SortSoundSources(const DronesFor& as);
+    void StartLocalizedDrone(const DronesFor& as, uint32_t channel, SoundLoopsSource* source);
     // The start sequence of drone channel `channel`, its sound already chosen:
     // the source's place (an emitter's range and level too), silence, then
     // two copies with their end notices; the channel fades in.
-    void StartSimpleLocalizedDrone(uint32_t channel, const DroneSourceObject& object);
+    void StartSimpleLocalizedDrone(const DronesFor& as, uint32_t channel, const DroneSourceObject& object);
     // The player's drone: its sound picked from the aircraft's drone category,
     // then the start sequence on the player's channel.
-    void StartLocalizedPlayerDrone();
+    void StartLocalizedPlayerDrone(const DronesFor& as);
     // The start sequence on the player's channel, its sound already chosen.
-    void StartSimpleLocalizedPlayerDrone();
+    void StartSimpleLocalizedPlayerDrone(const DronesFor& as);
     // One more copy queued on a busy channel for every copy that ended.
-    void ContinueLocalizedDrone(uint32_t channel);
-    void ContinueLocalizedPlayerDrone();
+    void ContinueLocalizedDrone(const DronesFor& as, uint32_t channel);
+    void ContinueLocalizedPlayerDrone(const DronesFor& as);
     // Starts, on drone channel `channel`, the first source in sorted order
     // that has no channel and is in range.
-    void AssignNextSoundSource(uint32_t channel);
+    void AssignNextSoundSource(const DronesFor& as, uint32_t channel);
     // One hand-over: the channel of the first far source holding one goes to
     // the first near source without one. True when a drone started on it (so
     // another hand-over may follow).
-    bool ReassignSoundChannels();
-    uint32_t GetSimpleLocalizationVolume(double x, double y, double volume, double range) const;
-    uint32_t GetPlayerLocalizationVolume(double volume) const;
+    bool ReassignSoundChannels(const DronesFor& as);
+    uint32_t GetSimpleLocalizationVolume(const DronesFor& as, double x, double y, double volume, double range) const;
+    uint32_t GetPlayerLocalizationVolume(const DronesFor& as, double volume) const;
 
-    uint32_t NumberSources() const { return memory->sourceCount; }
-    const SoundLoopsSource* SortedSource(uint32_t n) const
+    uint32_t NumberSources(const DronesFor& as) const { return as.memory->sourceCount; }
+    const SoundLoopsSource* SortedSource(const DronesFor& as, uint32_t n) const
     {
-        return n < memory->sourceCount ? &memory->sourceEntries[memory->sorted[n]] : nullptr;
+        return n < as.memory->sourceCount ? &as.memory->sourceEntries[as.memory->sorted[n]] : nullptr;
     }
     // The mixer voice of channel `channel` (kChannels: the player's channel).
     static uint32_t Voice(uint32_t channel);
@@ -276,33 +299,30 @@ public:
     int32_t newSoundManagerAvailable = 0;
     // The voices of the sixteen channels, then the player's channel's.
     DroneVoice voices[kChannels + 1];
-    // What the drones played so far are remembered by: the player's own
-    // (`own`), or a world's while it lends it (WorldSoundClock).
+    // The program's drones, which its start-up, its shut-down and the quit's
+    // silence play for, timed by the program's clock from Initialize.
     DroneMemory own;
-    DroneMemory* memory = &own;
-    // Whom the drones' sounds are picked for: the sounds outside a world
-    // (none), or a world's while it lends it (WorldSoundClock).
-    const SoundEffectsFor* soundPicks = nullptr;
+    DronesFor program{&own, nullptr, nullptr};
 
 private:
     bool Usable() const { return initialized != 0 && valid != 0 && enabled != 0; }
-    double Now() const;
-    const SoundEffectsFor* Picks() const;
-    void RefreshListener();
+    double Now(const DronesFor& as) const;
+    const SoundEffectsFor* Picks(const DronesFor& as) const;
+    void RefreshListener(const DronesFor& as);
     // The object of a source; false when it is gone (no pool, empty pool, no object).
-    bool LookUp(uint32_t type, uint32_t index, DroneSourceObject* out) const;
+    bool LookUp(const DronesFor& as, uint32_t type, uint32_t index, DroneSourceObject* out) const;
     // The channel start sequence: silence, then two copies with their end notices.
-    void StartSequence(SoundLoopsChannel& channel);
-    void QueueCopy(SoundLoopsChannel& channel);
-    void StopChannel(SoundLoopsChannel& channel);
+    void StartSequence(const DronesFor& as, SoundLoopsChannel& channel);
+    void QueueCopy(const DronesFor& as, SoundLoopsChannel& channel);
+    void StopChannel(const DronesFor& as, SoundLoopsChannel& channel);
     // Fades, volume and re-queueing of one busy channel (kChannels: the player's).
-    void StepChannel(uint32_t channel, double now);
-    void QueueEndedCopies(SoundLoopsChannel& channel);
-    SoundLoopsSource* FindSource(uint32_t type, uint32_t index);
-    SoundLoopsSource* Sorted(uint32_t n) { return &memory->sourceEntries[memory->sorted[n]]; }
+    void StepChannel(const DronesFor& as, uint32_t channel, double now);
+    void QueueEndedCopies(const DronesFor& as, SoundLoopsChannel& channel);
+    SoundLoopsSource* FindSource(const DronesFor& as, uint32_t type, uint32_t index);
+    SoundLoopsSource* Sorted(const DronesFor& as, uint32_t n) { return &as.memory->sourceEntries[as.memory->sorted[n]]; }
     // The voice of a channel of the memory in play.
-    DroneVoice& VoiceOf(const SoundLoopsChannel& channel);
-    uint32_t VoiceNumberOf(const SoundLoopsChannel& channel) const;
+    DroneVoice& VoiceOf(const DronesFor& as, const SoundLoopsChannel& channel);
+    uint32_t VoiceNumberOf(const DronesFor& as, const SoundLoopsChannel& channel) const;
 };
 
 extern SoundLoops soundLoops;

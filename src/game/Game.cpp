@@ -6,7 +6,6 @@
 
 #include "AircraftProgressionManager.h"
 #include "AmbientSoundLayer.h"
-#include "AudioManager.h"
 #include "BackgroundLayer.h"
 #include "Billboard.h"
 #include "BossLayer.h"
@@ -324,8 +323,9 @@ void BuildMapAndField(World& w, const GameLevel& level)
     bounds.highY = maxY;
 }
 
-void StartLevelMusic(RandomGenerator& random, const GameLevel& level)
+void StartLevelMusic(const SongsFor& songs, const GameLevel& level)
 {
+    RandomGenerator& random = *songs.random;
     if (level.usesMusicTracks == 0)
         return;
     bool started = false;
@@ -337,12 +337,12 @@ void StartLevelMusic(RandomGenerator& random, const GameLevel& level)
         if (player != nullptr && level.musicTrackIndex[slot] != kNone &&
             player->StartMusicTrackPlayer(level.musicTrackIndex[slot]))
         {
-            player->StartPlayingTrack();
+            player->StartPlayingTrack(random);
             started = true;
         }
     }
     if (!started && Music::music != nullptr)
-        Music::music->StartPlayingSong(1);
+        Music::music->StartPlayingSong(songs, 1);
 }
 
 void PlacePlayer(World& w, const Collisions& field)
@@ -509,9 +509,6 @@ void ResetViewToDisplay(World& w)
 bool InitializeGameMode(World& w)
 {
     TRACE_FUNCTION();
-    // The level build is the world's: what its sounds pick comes from the
-    // world's numbers, as in the steps after it.
-    const WorldSoundDraws draws(w);
     // The clock starts again with every level: a hit limit left from the last
     // level's clock would spare the ship (or hide the flak's impacts) for as
     // long, and a special or warp-out of the last level must not run on.
@@ -544,7 +541,8 @@ bool InitializeGameMode(World& w)
     ControlledAircraftInsets(w, &insetX, &insetY);
     ComputeEdgeCurves(w, insetX, insetY, 1.0);
 
-    StartLevelMusic(w.random, control->level);
+    // The level's music is picked from the world's numbers, as the level is.
+    StartLevelMusic(WorldSongs(w), control->level);
     w.view.backgroundAreaWidth = static_cast<double>(displayAreaWidth);
     w.view.backgroundAreaHeight = static_cast<double>(displayAreaHeight);
     w.view.backgroundXOffset = w.view.backgroundYOffset = 0.0;
@@ -574,8 +572,7 @@ bool InitializeGameMode(World& w)
         w.effects.warpNexus->StartStandyMode(SpriteManager::spriteManager->GetSpriteFromResourceID(53002),
                                               SpriteManager::spriteManager->GetSpriteFromResourceID(53003));
     InstallWorldDroneSources(w);
-    if (SoundLoops::soundLoops != nullptr)
-        SoundLoops::soundLoops->StartDroneSounds();
+    w.dronesFor.StartDroneSounds();
 
     // The radar of the level's map, without the warp point until the warp-out places it.
     w.radar.warpPointShown = 0;
@@ -630,89 +627,14 @@ WorldInput ReadWorldControls(const World& w)
     return input;
 }
 
-namespace
+SongsFor WorldSongs(World& w)
 {
-
-// Lends `given` to the player's generator pointer and keeps what it held.
-template <typename Player> void LendSoundDraws(Player* player, RandomGenerator* given, RandomGenerator** kept)
-{
-    if (player == nullptr)
-        return;
-    *kept = player->random;
-    player->random = given;
+    return SongsFor{&w.timer, &w.random};
 }
 
-template <typename Player> void GiveBackSoundDraws(Player* player, RandomGenerator* kept)
+SongsFor WorldSongsTimed(World& w)
 {
-    if (player != nullptr && kept != nullptr)
-        player->random = kept;
-}
-
-// Lends the world's clock to the player's clock pointer and keeps what it held.
-template <typename Player> void LendSoundClock(Player* player, VideoTimer* given, Player** lentTo, VideoTimer** kept)
-{
-    if (player == nullptr)
-        return;
-    *lentTo = player;
-    *kept = player->videoTimer;
-    player->videoTimer = given;
-}
-
-template <typename Player> void GiveBackSoundClock(Player* lentTo, VideoTimer* kept)
-{
-    if (lentTo != nullptr)
-        lentTo->videoTimer = kept;
-}
-
-} // namespace
-
-WorldSoundClock::WorldSoundClock(World& w)
-{
-    LendSoundClock(SoundLoops::soundLoops, &w.timer, &soundLoops, &soundLoopsClock);
-    LendSoundClock(Music::music, &w.timer, &music, &musicClock);
-    // The drones: the world's game's, picked by the world's sounds.
-    if (soundLoops != nullptr)
-    {
-        droneMemory = soundLoops->memory;
-        soundLoops->memory = &w.drones;
-        dronePicks = soundLoops->soundPicks;
-        soundLoops->soundPicks = &w.soundsFor;
-    }
-}
-
-WorldSoundClock::~WorldSoundClock()
-{
-    GiveBackSoundClock(soundLoops, soundLoopsClock);
-    GiveBackSoundClock(music, musicClock);
-    if (soundLoops != nullptr)
-    {
-        soundLoops->memory = droneMemory;
-        soundLoops->soundPicks = dronePicks;
-    }
-}
-
-WorldSoundDraws::WorldSoundDraws(World& w, SongDraws songs) : clock(w)
-{
-    LendSoundDraws(AudioManager::audioManager, &w.random, &audioManager);
-    // The interface sounds pick by the world's game's picks while they draw its numbers.
-    if (AudioManager::audioManager != nullptr)
-    {
-        audioManagerLentTo = AudioManager::audioManager;
-        audioPicks = audioManagerLentTo->memory;
-        audioManagerLentTo->memory = &w.interfacePicks;
-    }
-    RandomGenerator* const songDraws = songs == SongDraws::World ? &w.random : &programRandom;
-    LendSoundDraws(Music::music, songDraws, &music);
-    LendSoundDraws(MusicTrackPlayer::musicTrackPlayer, songDraws, &musicTrackPlayer);
-}
-
-WorldSoundDraws::~WorldSoundDraws()
-{
-    GiveBackSoundDraws(AudioManager::audioManager, audioManager);
-    if (audioManagerLentTo != nullptr)
-        audioManagerLentTo->memory = audioPicks;
-    GiveBackSoundDraws(Music::music, music);
-    GiveBackSoundDraws(MusicTrackPlayer::musicTrackPlayer, musicTrackPlayer);
+    return SongsFor{&w.timer, &programRandom};
 }
 
 void DriveWorldSounds(World& w)
@@ -720,14 +642,12 @@ void DriveWorldSounds(World& w)
     // The songs and the music track move on here when the one playing has
     // finished, which the sound device's real time decides: what they pick
     // then comes from the program's numbers.
-    const WorldSoundDraws draws(w, WorldSoundDraws::SongDraws::Program);
     if (Music::music != nullptr)
-        Music::music->Update();
+        Music::music->Update(WorldSongsTimed(w));
     w.effects.faders->Update();
-    if (SoundLoops::soundLoops != nullptr)
-        SoundLoops::soundLoops->Update();
+    w.dronesFor.Update();
     if (MusicTrackPlayer::musicTrackPlayer != nullptr && MusicTrackPlayer::musicTrackPlayer->Active())
-        MusicTrackPlayer::musicTrackPlayer->Update();
+        MusicTrackPlayer::musicTrackPlayer->Update(programRandom);
 }
 
 namespace
@@ -763,7 +683,6 @@ void UpdateGameObjects(World& w)
 
 void WorldStep(World& w, const WorldInput& input, double dt)
 {
-    const WorldSoundDraws draws(w);
     // A fixed-step clock moves by the step's time; a real-time one measures
     // its own.
     if (w.timer.mode == videoTimerFixedStep)
@@ -992,8 +911,7 @@ bool RestartPausedGame(World& w)
     w.timer.clock = w.carried.gamePauseTime;
     ClearHeldButtons(w);
     w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
-    if (SoundLoops::soundLoops != nullptr)
-        SoundLoops::soundLoops->StartDroneSounds();
+    w.dronesFor.StartDroneSounds();
     if (PlayerAircraft* aircraft = ControlledAircraft(w); aircraft != nullptr)
         aircraft->RestartWeapons();
     w.step.gameOverStarted = 0;
@@ -1015,8 +933,7 @@ void RestartGameMode(World& w)
     RunKinds(w, WorldKindsByResumeRank(), &WorldKind::resume);
     ClearHeldButtons(w);
     w.pace.lastUpdateTime = VideoTimer::GetCurrentTime();
-    if (SoundLoops::soundLoops != nullptr)
-        SoundLoops::soundLoops->StartDroneSounds();
+    w.dronesFor.StartDroneSounds();
     w.step.gameOverStarted = 0;
     w.step.gameOverStart = 0.0;
     w.effects.billboard->StartBillboardEntry(kBillboardGameResumed, 5.0, nullptr);

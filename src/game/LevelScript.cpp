@@ -119,11 +119,12 @@ void SetLevelStage(World& w, int32_t stage)
         *Control(w)->levelStageSetting = stage;
 }
 
-void SetMusicChunk(uint32_t chunk)
+// The next chunks are picked from the world's numbers.
+void SetMusicChunk(World& w, uint32_t chunk)
 {
     MusicTrackPlayer* player = MusicTrackPlayer::musicTrackPlayer;
     if (player != nullptr && player->Active())
-        player->SetChunkType(chunk);
+        player->SetChunkType(w.random, chunk);
 }
 
 void PulseIndicator(World& w, int32_t highlight)
@@ -320,7 +321,7 @@ bool StartBossPhase(World& w, const GameLevel& level, BossKind kind)
     Announce(w, AnnouncementText(*phase.announcement, phase.standardText), kMessageCyan, true);
     StartBosses(w, phase, kind);
     PulseIndicator(w, phase.highlight);
-    SetMusicChunk(kBossChunk);
+    SetMusicChunk(w, kBossChunk);
     return true;
 }
 
@@ -359,7 +360,7 @@ void StartRogues(World& w, const GameLevel& level)
     RequestBillboard(w, kBillboardRoguesAppear);
     Announce(w, text, kMessageCyan, true);
     PulseIndicator(w, kHighlightRogue);
-    SetMusicChunk(kBossChunk);
+    SetMusicChunk(w, kBossChunk);
 }
 
 void Pause(World& w, int32_t next)
@@ -460,7 +461,7 @@ void RunComponentsCheck(World& w, const GameControl& control)
         return;
     }
     w.step.gameLevelEventTime = Now(w);
-    SetMusicChunk(kEscortChunk);
+    SetMusicChunk(w, kEscortChunk);
     if (level.numberComponents != 0)
         RequestBillboard(w, kBillboardComponentsComplete);
     w.step.gameLevelMode = LevelComponentsEnd;
@@ -558,8 +559,7 @@ void ActivateWarp(World& w)
     SetUpRings(w);
     SetUpWarp(w);
     w.step.gameLevelEventTime = Now(w);
-    if (SoundLoops::soundLoops != nullptr)
-        SoundLoops::soundLoops->FadeDroneSounds();
+    w.dronesFor.FadeDroneSounds();
     w.effects.distortions->StartDistortion(kWarpDistortionPreset, w.script.warpPointX, w.script.warpPointY, false);
     w.view.key7Down = 0;
 }
@@ -584,8 +584,7 @@ void EndLevel(World& w, GameControl* control)
     }
     else
         w.requests.startNextLevel = 1;
-    if (SoundLoops::soundLoops != nullptr)
-        SoundLoops::soundLoops->Silence();
+    w.dronesFor.Silence();
     ResetViewToDisplay(w);
     if (PlayerAircraft* aircraft = ControlledAircraft(w); aircraft != nullptr && CanBeTakenIntoWarp(*aircraft))
         aircraft->warpSpin = 0;

@@ -49,6 +49,7 @@ World::World(WorldTables& tablesHandedIn) : WorldProgram(tablesHandedIn)
     effects.sounds = &soundsFor;
     hud.soundsFor = &soundsFor;
     effectPools->billboard.soundsFor = &soundsFor;
+    dronesFor = DronesFor{&drones, &soundsFor, &timer};
     // The world's own objects that keep time read its clock.
     control.videoTimer = &timer;
     hud.videoTimer = &timer;

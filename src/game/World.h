@@ -10,8 +10,8 @@
 //   them in their own storage (ResetWorldFamilies).
 // - The game part (WorldGame): the requests, view, panel, prompts shown,
 //   texts and what the step carries from level to level, and what the sound
-//   effects, the drones and the interface sounds remember of the game's
-//   sounds. Reset by every new game.
+//   effects and the drones remember of the game's sounds. Reset by every new
+//   game.
 // - The level part (WorldLevel): the step's state, the specials, the mega
 //   ball and bomb, the warp-out, the hit limits, the level script's flags and
 //   the enemies' flags. Reset by every level's start and every new game.
@@ -63,7 +63,6 @@
 #include "ParticleLayer.h"
 #include "Radar.h"
 #include "RandomNumber.h"
-#include "AudioManager.h"
 #include "SoundEffects.h"
 #include "SoundLoops.h"
 #include "SnakeBossList.h"
@@ -81,9 +80,7 @@ struct MapLayers;
 struct WorldEffectPools;
 struct WorldTables;
 class SpriteImage;
-class SoundEffects;
-class SoundLoops;
-class Music;
+struct SongsFor;
 
 // Hears the name of each item of a frame in the order it is drawn: a
 // family's glows and bodies, a layer, an overlay. A diagnostic; none in the
@@ -269,6 +266,10 @@ struct WorldProgram
     // world is remembered, timed and picked by it whichever world stepped
     // last.
     SoundEffectsFor soundsFor;
+    // Whose drones the world's calls play: its game's drones (`drones`),
+    // picked for `soundsFor`, timed by its clock. Set once by the
+    // constructor, handed with every call the game makes to the drones.
+    DronesFor dronesFor;
     // The effects' pools and overlays (WorldEffects.h), made once with the
     // world; `effects` is the table of them the families are lent, pointing
     // into `effectPools` (and at the level's enemy flags, the view, the
@@ -445,11 +446,8 @@ struct WorldGame
     SoundEffectsMemory sounds;
     // What the drone player remembers of this game's drones (the world's
     // sources, which the level build installs, the channels, the sort, the
-    // listener): lent to it while the world's sounds play (WorldSoundClock).
+    // listener): handed to it with every call the world makes (`dronesFor`).
     DroneMemory drones;
-    // The interface sounds' picks this game made (the faders' sounds in its
-    // steps): lent to the manager with the world's numbers (WorldSoundDraws).
-    AudioPickMemory interfacePicks;
 
     bool operator==(const WorldGame&) const = default;
 };
@@ -704,65 +702,15 @@ void WorldStep(World& w, const WorldInput& input, double dt);
 // What the mode loop drives around the world's steps: the songs, the music
 // track player, the drones and the faders.
 void DriveWorldSounds(World& w);
-// While it lives, the drones and the songs keep time by the world's clock, and
-// the drones remember the world's game's drones and pick their sounds for the
-// world (`soundsFor`), as the families whose sounds they play do: when a fade
-// ends is on the game's time, so a seeded game draws the same numbers however
-// fast the frames come. The in-game screen opens one for its frames and its
-// start, and every WorldSoundDraws holds one. Outside them (menus, between
-// games) they keep the program's clock. Nested scopes give back what they
-// found. (The sound effects are lent nothing: the world hands them
-// `soundsFor` with every sound.)
-class WorldSoundClock
-{
-public:
-    explicit WorldSoundClock(World& w);
-    ~WorldSoundClock();
-    WorldSoundClock(const WorldSoundClock&) = delete;
-    WorldSoundClock& operator=(const WorldSoundClock&) = delete;
-
-private:
-    SoundLoops* soundLoops = nullptr;
-    Music* music = nullptr;
-    VideoTimer* soundLoopsClock = nullptr;
-    VideoTimer* musicClock = nullptr;
-    DroneMemory* droneMemory = nullptr;
-    const SoundEffectsFor* dronePicks = nullptr;
-};
-// While it lives, the random picks of the music (songs, chunks of a music
-// track) and the interface sounds draw from the world's generator,
-// as the game's other numbers do: the step, the level build and the sounds'
-// drive after a step open one. The interface sounds then pick by the world's
-// game's picks (`WorldGame::interfacePicks`). Outside it (menus, between games) they draw
-// from the program's generator, so what plays there never moves a game's
-// numbers. The drive after a step leaves the songs and the music track on
-// the program's (`SongDraws::Program`): there they move on when the one
-// playing has finished, at a moment the sound device's real time decides, so
-// a world lent them would draw a different count of numbers from the same
-// seed and controls on a busier machine. Nested scopes give back what they
-// found.
-class WorldSoundDraws
-{
-public:
-    enum class SongDraws
-    {
-        World,
-        Program,
-    };
-    explicit WorldSoundDraws(World& w, SongDraws songs = SongDraws::World);
-    ~WorldSoundDraws();
-    WorldSoundDraws(const WorldSoundDraws&) = delete;
-    WorldSoundDraws& operator=(const WorldSoundDraws&) = delete;
-
-private:
-    // The sounds keep the world's time while they draw its numbers.
-    WorldSoundClock clock;
-    RandomGenerator* audioManager = nullptr;
-    RandomGenerator* music = nullptr;
-    RandomGenerator* musicTrackPlayer = nullptr;
-    AudioManager* audioManagerLentTo = nullptr;
-    AudioPickMemory* audioPicks = nullptr;
-};
+// Whom the songs play for in the world's own calls: its clock and its
+// generator, as the level build picks the level's music. The songs' other
+// calls in a game (the drive after a step, the in-game screen's) keep the
+// world's clock but draw the program's numbers (`WorldSongsTimed`): there
+// they move on when the one playing has finished, at a moment the sound
+// device's real time decides, so a seeded game drawing them would draw a
+// different count of numbers on a busier machine.
+SongsFor WorldSongs(World& w);
+SongsFor WorldSongsTimed(World& w);
 // The parts of `w` the aircraft plan hands its fleet out in (its game, its
 // pool of the player's aircraft, its field, its fleet), handed to the plan at
 // each call: the plan is the program's and belongs to no world.

@@ -18,7 +18,6 @@
 #include "MusicTrackPlayer.h"
 #include "ShellServices.h"
 #include "SoundEffects.h"
-#include "SoundLoops.h"
 #include "PauseHelpMovieScreens.h"
 #include "VideoTimer.h"
 #include "WorldView.h"
@@ -50,10 +49,9 @@ void FadeOutTrack()
         MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
 }
 
-void FadeDrones()
+void FadeDrones(World& w)
 {
-    if (SoundLoops::soundLoops != nullptr)
-        SoundLoops::soundLoops->FadeDroneSounds();
+    w.dronesFor.FadeDroneSounds();
 }
 
 void StartClosingFade(World& w)
@@ -78,21 +76,18 @@ void FinishLeaving(ModeLoop& loop, World& w)
     loop.requestedMode = loop.comingMode;
     if (TrackPlaying() && loop.comingMode != ShipSelectScreenMode)
         MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
-    if (SoundLoops::soundLoops != nullptr)
-    {
-        SoundLoops::soundLoops->Silence();
-        SoundLoops::soundLoops->SilencePlayerChannel();
-    }
+    w.dronesFor.Silence();
+    w.dronesFor.SilencePlayerChannel();
     w.soundsFor.Silence();
     w.carried.gamePauseTime = GameClock(w);
     if (loop.requestedMode == ExitRequestMode)
         ShowMouseInFullScreen();
 }
 
-void SwitchSongToWinCategory()
+void SwitchSongToWinCategory(World& w)
 {
     if (Music::music != nullptr)
-        Music::music->FadeOutAndRestart(musicSongWin);
+        Music::music->FadeOutAndRestart(WorldSongsTimed(w), musicSongWin);
 }
 
 void LeaveOrStay(ModeLoop& loop, World& w)
@@ -106,16 +101,13 @@ void LeaveOrStay(ModeLoop& loop, World& w)
     }
     if (control->gameOver != 0)
     {
-        if (SoundLoops::soundLoops != nullptr)
-        {
-            SoundLoops::soundLoops->FadeDroneSounds();
-            SoundLoops::soundLoops->FadeOutPlayerChannel();
-        }
+        w.dronesFor.FadeDroneSounds();
+        w.dronesFor.FadeOutPlayerChannel();
         ShowMouseInFullScreen();
         GameScreenEnd(w);
         loop.comingMode = ScoresScreenMode;
         loop.submitGameScore = shellServices.anyCheatUsed != nullptr && shellServices.anyCheatUsed() ? 0 : 1;
-        SwitchSongToWinCategory();
+        SwitchSongToWinCategory(w);
         FadeOutTrack();
         StartClosingFade(w);
         loop.isFading = 1;
@@ -124,21 +116,21 @@ void LeaveOrStay(ModeLoop& loop, World& w)
     {
         ShowMouseInFullScreen();
         loop.comingMode = ShipSelectScreenMode;
-        FadeDrones();
+        FadeDrones(w);
         loop.isFading = 1;
     }
     else if (w.requests.restartGameWhenPausingGame == 1)
     {
         ShowMouseInFullScreen();
         loop.comingMode = PausedScreenMode;
-        FadeDrones();
+        FadeDrones(w);
         StartClosingFade(w);
         loop.isFading = 1;
     }
     else if (w.requests.startNextLevel == 1)
     {
         ShowMouseInFullScreen();
-        FadeDrones();
+        FadeDrones(w);
         FadeOutTrack();
         const bool lastLevel = control->numberLevels == 0 ||
                                static_cast<uint32_t>(control->levelIndex) >= control->numberLevels - 1;
@@ -150,14 +142,14 @@ void LeaveOrStay(ModeLoop& loop, World& w)
                 loop.requestedMode = MovieScreenMode;
             else
                 loop.comingMode = WinScreenMode;
-            SwitchSongToWinCategory();
+            SwitchSongToWinCategory(w);
             loop.playerJustWonGame = 1;
         }
         else
         {
             loop.comingMode = NextStageWithMovieMode;
             if (Music::music != nullptr)
-                Music::music->FadeOutSong();
+                Music::music->FadeOutSong(WorldSongsTimed(w));
         }
         StartClosingFade(w);
         loop.isFading = 1;
@@ -204,7 +196,7 @@ void ServeLeaveRequests(ModeLoop& loop, World& w)
         if (LevelUsesMusicTracks(w) && MusicTrackPlayer::musicTrackPlayer != nullptr)
             MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
         else if (Music::music != nullptr)
-            Music::music->FadeOutSong();
+            Music::music->FadeOutSong(WorldSongsTimed(w));
         loop.comingMode = ExitRequestMode;
     }
     if (loop.isFading == 1)
@@ -222,7 +214,7 @@ void ServeLeaveRequests(ModeLoop& loop, World& w)
         if (LevelUsesMusicTracks(w) && MusicTrackPlayer::musicTrackPlayer != nullptr)
             MusicTrackPlayer::musicTrackPlayer->FadeOutTrack();
         if (Music::music != nullptr)
-            Music::music->FadeOutAndRestart(0);
+            Music::music->FadeOutAndRestart(WorldSongsTimed(w), 0);
         StartClosingFade(w);
         loop.isFading = 1;
     }
@@ -256,8 +248,6 @@ int32_t RunDueWorldSteps(ModeLoop& loop, World& w)
 void GameScreenStart(ModeLoop& loop, World& w)
 {
     TRACE_FUNCTION();
-    // In the game the sounds keep the game's time.
-    const WorldSoundClock soundClock(w);
     loop.isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->active = 0;
@@ -266,8 +256,7 @@ void GameScreenStart(ModeLoop& loop, World& w)
     if (w.requests.restartGameWhenPausingGame == 1)
     {
         RestartPausedGame(w);
-        if (SoundLoops::soundLoops != nullptr)
-            SoundLoops::soundLoops->StartDroneSounds();
+        w.dronesFor.StartDroneSounds();
     }
     else if (w.requests.restartGameWhenStartingLevel != 1)
     {
@@ -283,7 +272,6 @@ void GameScreenStart(ModeLoop& loop, World& w)
 
 void GameScreen(ModeLoop& loop, World& w)
 {
-    const WorldSoundClock soundClock(w);
     RunDueWorldSteps(loop, w);
     GLBuffer* buffer = GLBuffer::glBuffer;
     const bool drawing = buffer != nullptr && buffer->CanDraw();

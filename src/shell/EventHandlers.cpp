@@ -170,10 +170,10 @@ void SilenceAllSound()
     TRACE_FUNCTION();
     if (SoundEffects::soundEffects != nullptr)
         SoundEffects::soundEffects->program.Silence();
-    if (SoundLoops::soundLoops != nullptr)
+    if (SoundLoops* const loops = SoundLoops::soundLoops; loops != nullptr)
     {
-        SoundLoops::soundLoops->Silence();
-        SoundLoops::soundLoops->SilencePlayerChannel();
+        loops->Silence(loops->program);
+        loops->SilencePlayerChannel(loops->program);
     }
 }
 

@@ -45,7 +45,7 @@ protected:
         // The songs' picks draw from a generator of the test's own, so they
         // follow its seed whatever earlier tests drew from the program's.
         picks.Seed(777);
-        music.random = &picks;
+        music.program.random = &picks;
         ASSERT_TRUE(mixer.OpenNull(44100));
         music.gameAreaWidth = 640.0;
         music.gameAreaHeight = 480.0;

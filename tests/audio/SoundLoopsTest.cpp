@@ -92,7 +92,7 @@ protected:
             const auto part = AudioProbe::Render(mixer, 441);
             rendered.insert(rendered.end(), part.begin(), part.end());
             VideoTimer::videoTimer->clock += 0.01;
-            loops.Update();
+            loops.Update(loops.program);
         }
     }
 
@@ -100,8 +100,8 @@ protected:
     int32_t ChannelOf(uint32_t type, uint32_t index) const
     {
         for (uint32_t c = 0; c < SoundLoops::kChannels; ++c)
-            if (loops.memory->channels[c].state != soundLoopsIdle && loops.memory->channels[c].sourceType == type &&
-                loops.memory->channels[c].sourceIndex == index)
+            if (loops.own.channels[c].state != soundLoopsIdle && loops.own.channels[c].sourceType == type &&
+                loops.own.channels[c].sourceIndex == index)
                 return static_cast<int32_t>(c);
         return -1;
     }
@@ -119,10 +119,10 @@ TEST_F(Drones, VoicesGoFromFarSourcesToNearOnesInOrderOfDistance)
     for (int i = 0; i < 16; ++i)
         aircraft.push_back(Aircraft(1500.0, static_cast<double>(i)));  // far: 1000 to 2000
     aircraft.push_back(Aircraft(700.0, 0.0));                          // 16: middle
-    loops.StartDroneSounds();
-    ASSERT_EQ(loops.NumberSources(), 17u);
-    for (uint32_t n = 1; n < loops.NumberSources(); ++n)
-        EXPECT_LE(loops.SortedSource(n - 1)->distanceSquared, loops.SortedSource(n)->distanceSquared);
+    loops.StartDroneSounds(loops.program);
+    ASSERT_EQ(loops.NumberSources(loops.program), 17u);
+    for (uint32_t n = 1; n < loops.NumberSources(loops.program); ++n)
+        EXPECT_LE(loops.SortedSource(loops.program, n - 1)->distanceSquared, loops.SortedSource(loops.program, n)->distanceSquared);
     EXPECT_EQ(ChannelOf(soundSourceEnemyAircraft, 16), 0) << "the nearest source takes the first voice";
     EXPECT_EQ(ChannelOf(soundSourceEnemyAircraft, 15), -1) << "sixteen voices for seventeen sources";
 
@@ -156,12 +156,12 @@ TEST_F(Drones, DronesFadeInAndOutAndEndBeyond2000UnitsAlongAnAxis)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        loops.Silence();
+        loops.Silence(loops.program);
         world.families[soundSourceEnemyAircraft] = {Aircraft(300.0, 0.0)};
-        loops.StartDroneSounds();
+        loops.StartDroneSounds(loops.program);
         const int32_t channel = ChannelOf(soundSourceEnemyAircraft, 0);
         ASSERT_EQ(channel, 0);
-        const SoundLoopsChannel& record = loops.memory->channels[channel];
+        const SoundLoopsChannel& record = loops.own.channels[channel];
         const uint32_t voice = SoundLoops::Voice(static_cast<uint32_t>(channel));
         EXPECT_EQ(record.state, soundLoopsFadingIn);
         EXPECT_EQ(mixer.Gain(voice), 0u) << "a fresh drone is silent";
@@ -169,7 +169,7 @@ TEST_F(Drones, DronesFadeInAndOutAndEndBeyond2000UnitsAlongAnAxis)
         EXPECT_NEAR(record.fadeFactor, 0.5, 0.02);
         Step(0.5);
         EXPECT_EQ(record.state, soundLoopsPlaying);
-        EXPECT_EQ(mixer.Gain(voice), loops.GetSimpleLocalizationVolume(300.0, 0.0, record.baseVolume, 1.0));
+        EXPECT_EQ(mixer.Gain(voice), loops.GetSimpleLocalizationVolume(loops.program, 300.0, 0.0, record.baseVolume, 1.0));
 
         world.families[soundSourceEnemyAircraft][0] = c.moved;
         Step(0.01);
@@ -187,7 +187,7 @@ TEST_F(Drones, DronesFadeInAndOutAndEndBeyond2000UnitsAlongAnAxis)
 TEST_F(Drones, AnEmitterOnTheListenerIsHeardAlikeOnBothSides)
 {
     world.families[soundSourceAmbient] = {Emitter(0.0, 0.0)};
-    loops.StartDroneSounds();
+    loops.StartDroneSounds(loops.program);
     Step(1.0);
     const double gain = 0.5 + 0.5 * 8.0 / std::sqrt(320.0);
     const auto side = static_cast<uint32_t>(gain * 0.25 * 256.0);  // record volume 1 x drone setting 0.25
@@ -209,15 +209,15 @@ TEST_F(Drones, OnlyTheFirst99SourcesTakePartAmbientEmittersFirst)
         world.families[soundSourceAmbient].push_back(Emitter(100.0 + i, 0.0));
         world.families[soundSourceEnemyAircraft].push_back(Aircraft(10.0, 0.0));
     }
-    loops.SortSoundSources();
-    ASSERT_EQ(loops.NumberSources(), 99u);
+    loops.SortSoundSources(loops.program);
+    ASSERT_EQ(loops.NumberSources(loops.program), 99u);
     uint32_t ambient = 0;
     for (uint32_t n = 0; n < 99; ++n)
-        ambient += loops.SortedSource(n)->type == soundSourceAmbient ? 1 : 0;
+        ambient += loops.SortedSource(loops.program, n)->type == soundSourceAmbient ? 1 : 0;
     EXPECT_EQ(ambient, 60u);
-    EXPECT_EQ(loops.SortedSource(0)->type, static_cast<uint32_t>(soundSourceEnemyAircraft))
+    EXPECT_EQ(loops.SortedSource(loops.program, 0)->type, static_cast<uint32_t>(soundSourceEnemyAircraft))
         << "the nearest first; among equals the later gathered";
-    EXPECT_EQ(loops.SortedSource(0)->index, 38u);
+    EXPECT_EQ(loops.SortedSource(loops.program, 0)->index, 38u);
 }
 
 TEST_F(Drones, ThePlayersDroneIsPannedByHeadingAndBank)
@@ -241,14 +241,14 @@ TEST_F(Drones, ThePlayersDroneIsPannedByHeadingAndBank)
         world.listener.bankAngle = 45.0;
         world.listener.maneuverBankAngle = c.bank;
         world.listener.maneuver = c.maneuver;
-        loops.Silence();
-        loops.StartDroneSounds();
-        ASSERT_EQ(loops.memory->playerChannel.state, soundLoopsFadingIn);
+        loops.Silence(loops.program);
+        loops.StartDroneSounds(loops.program);
+        ASSERT_EQ(loops.own.playerChannel.state, soundLoopsFadingIn);
         if (c.maneuver == 0)
             world.listener.bankAngle = 0.0;
         rendered.clear();
         Step(1.2);
-        ASSERT_EQ(loops.memory->playerChannel.state, soundLoopsPlaying);
+        ASSERT_EQ(loops.own.playerChannel.state, soundLoopsPlaying);
         const uint32_t word = mixer.Gain(SoundLoops::Voice(SoundLoops::kChannels));
         const int left = static_cast<int>(word & 0xFFFF);
         const int right = static_cast<int>(word >> 16);
@@ -261,13 +261,13 @@ TEST_F(Drones, ThePlayersDroneIsPannedByHeadingAndBank)
     }
     // Straight ahead at speed factor 1: 256 units in front, gains (8 / d + 1) / 2 x 128 / d.
     world.listener.heading = 0.0;
-    loops.StartDroneSounds();
+    loops.StartDroneSounds(loops.program);
     const double d = std::sqrt(64.0 + 256.0 * 256.0);
     const auto expected = static_cast<uint32_t>((8.0 / d + 1.0) * 0.5 * (128.0 / d) * 256.0);
-    EXPECT_EQ(loops.GetPlayerLocalizationVolume(1.0), (expected << 16) | expected);
-    loops.FadeDroneSounds();
+    EXPECT_EQ(loops.GetPlayerLocalizationVolume(loops.program, 1.0), (expected << 16) | expected);
+    loops.FadeDroneSounds(loops.program);
     Step(0.61);
-    EXPECT_EQ(loops.memory->playerChannel.state, soundLoopsIdle);
+    EXPECT_EQ(loops.own.playerChannel.state, soundLoopsIdle);
 }
 
 TEST_F(Drones, EachStepOfTheChannelsCanBePlayedOnItsOwn)
@@ -278,66 +278,66 @@ TEST_F(Drones, EachStepOfTheChannelsCanBePlayedOnItsOwn)
     emitter.volumePercent = 80.0;
     world.families[soundSourceAmbient] = {emitter};
     aircraft = {Aircraft(100.0, 0.0), Aircraft(3000.0, 0.0)};  // near; out of range
-    loops.SortSoundSources();
+    loops.SortSoundSources(loops.program);
 
     // The first source in sorted order without a channel, then the next; none out of range.
-    loops.AssignNextSoundSource(5);
+    loops.AssignNextSoundSource(loops.program, 5);
     EXPECT_EQ(ChannelOf(soundSourceAmbient, 0), 5);
-    const SoundLoopsChannel& ambient = loops.memory->channels[5];
+    const SoundLoopsChannel& ambient = loops.own.channels[5];
     EXPECT_EQ(ambient.state, soundLoopsFadingIn);
     EXPECT_EQ(ambient.sourceX, 40.0);
     EXPECT_EQ(ambient.rangeFactor, 0.5);
     EXPECT_EQ(ambient.level, 0.8);
     EXPECT_EQ(mixer.Gain(SoundLoops::Voice(5)), 0u) << "a fresh drone is silent";
-    loops.AssignNextSoundSource(9);
+    loops.AssignNextSoundSource(loops.program, 9);
     EXPECT_EQ(ChannelOf(soundSourceEnemyAircraft, 0), 9);
-    EXPECT_EQ(loops.memory->channels[9].level, 1.0);
-    EXPECT_EQ(loops.memory->channels[9].rangeFactor, 1.0);
-    loops.AssignNextSoundSource(10);
+    EXPECT_EQ(loops.own.channels[9].level, 1.0);
+    EXPECT_EQ(loops.own.channels[9].rangeFactor, 1.0);
+    loops.AssignNextSoundSource(loops.program, 10);
     EXPECT_EQ(ChannelOf(soundSourceEnemyAircraft, 1), -1);
-    EXPECT_EQ(loops.memory->channels[10].state, soundLoopsIdle);
+    EXPECT_EQ(loops.own.channels[10].state, soundLoopsIdle);
 
     // Two copies of 0.1 s queued at the start; one more for each that ended.
     const DroneVoice& voice = loops.voices[9];
     EXPECT_EQ(voice.tokenQueued - voice.tokenSeen, 2u);
     AudioProbe::Render(mixer, 6615);  // 0.15 s: the first copy ended
     const uint32_t queued = voice.tokenQueued;
-    loops.ContinueLocalizedDrone(9);
+    loops.ContinueLocalizedDrone(loops.program, 9);
     EXPECT_EQ(voice.tokenQueued, queued + 1);
-    loops.ContinueLocalizedDrone(9);
+    loops.ContinueLocalizedDrone(loops.program, 9);
     EXPECT_EQ(voice.tokenQueued, queued + 1) << "no copy ended since";
-    loops.ContinueLocalizedDrone(10);
+    loops.ContinueLocalizedDrone(loops.program, 10);
     EXPECT_EQ(loops.voices[10].tokenQueued, 0u) << "an idle channel queues nothing";
 
     // The start sequence again on a channel whose sound is chosen: silent, fading in.
-    loops.memory->channels[9].fadeFactor = 1.0;
-    loops.memory->channels[9].state = soundLoopsPlaying;
-    loops.StartSimpleLocalizedDrone(9, Aircraft(250.0, -60.0));
-    EXPECT_EQ(loops.memory->channels[9].state, soundLoopsFadingIn);
-    EXPECT_EQ(loops.memory->channels[9].fadeFactor, 0.0);
-    EXPECT_EQ(loops.memory->channels[9].sourceX, 250.0);
-    EXPECT_EQ(loops.memory->channels[9].sourceY, -60.0);
+    loops.own.channels[9].fadeFactor = 1.0;
+    loops.own.channels[9].state = soundLoopsPlaying;
+    loops.StartSimpleLocalizedDrone(loops.program, 9, Aircraft(250.0, -60.0));
+    EXPECT_EQ(loops.own.channels[9].state, soundLoopsFadingIn);
+    EXPECT_EQ(loops.own.channels[9].fadeFactor, 0.0);
+    EXPECT_EQ(loops.own.channels[9].sourceX, 250.0);
+    EXPECT_EQ(loops.own.channels[9].sourceY, -60.0);
 
     // The player's drone: picked, then started; started again with its sound kept.
     world.listener.hasDrone = true;
     world.listener.droneCategory = 0;
-    loops.StartDroneSounds();  // refreshes the listener and starts the player's drone
-    loops.SilencePlayerChannel();
-    ASSERT_EQ(loops.memory->playerChannel.state, soundLoopsIdle);
-    loops.StartLocalizedPlayerDrone();
-    EXPECT_EQ(loops.memory->playerChannel.state, soundLoopsFadingIn);
-    EXPECT_EQ(loops.memory->playerChannel.sourceType, static_cast<uint32_t>(soundSourcePlayer));
-    const SoundHeader* picked = loops.memory->playerChannel.soundHeader;
+    loops.StartDroneSounds(loops.program);  // refreshes the listener and starts the player's drone
+    loops.SilencePlayerChannel(loops.program);
+    ASSERT_EQ(loops.own.playerChannel.state, soundLoopsIdle);
+    loops.StartLocalizedPlayerDrone(loops.program);
+    EXPECT_EQ(loops.own.playerChannel.state, soundLoopsFadingIn);
+    EXPECT_EQ(loops.own.playerChannel.sourceType, static_cast<uint32_t>(soundSourcePlayer));
+    const SoundHeader* picked = loops.own.playerChannel.soundHeader;
     ASSERT_NE(picked, nullptr);
-    loops.SilencePlayerChannel();
-    loops.StartSimpleLocalizedPlayerDrone();
-    EXPECT_EQ(loops.memory->playerChannel.state, soundLoopsFadingIn);
-    EXPECT_EQ(loops.memory->playerChannel.soundHeader, picked);
+    loops.SilencePlayerChannel(loops.program);
+    loops.StartSimpleLocalizedPlayerDrone(loops.program);
+    EXPECT_EQ(loops.own.playerChannel.state, soundLoopsFadingIn);
+    EXPECT_EQ(loops.own.playerChannel.soundHeader, picked);
     const DroneVoice& playerVoice = loops.voices[SoundLoops::kChannels];
     EXPECT_EQ(playerVoice.tokenQueued - playerVoice.tokenSeen, 2u);
     AudioProbe::Render(mixer, 6615);
     const uint32_t playerQueued = playerVoice.tokenQueued;
-    loops.ContinueLocalizedPlayerDrone();
+    loops.ContinueLocalizedPlayerDrone(loops.program);
     EXPECT_EQ(playerVoice.tokenQueued, playerQueued + 1);
 }
 
@@ -346,24 +346,24 @@ TEST_F(Drones, AHandOverTakesAFarSourcesChannelForANearSourceOnce)
     auto& aircraft = world.families[soundSourceEnemyAircraft];
     for (int i = 0; i < 16; ++i)
         aircraft.push_back(Aircraft(1500.0, static_cast<double>(i)));  // far
-    loops.StartDroneSounds();
-    EXPECT_FALSE(loops.ReassignSoundChannels()) << "no near source without a channel";
+    loops.StartDroneSounds(loops.program);
+    EXPECT_FALSE(loops.ReassignSoundChannels(loops.program)) << "no near source without a channel";
 
     aircraft.push_back(Aircraft(100.0, 0.0));  // 16: near
     DroneSourceObject mute = Aircraft(0.0, 120.0);
     mute.droneCategory = SoundLoops::kNoCategory;
     aircraft.push_back(mute);  // 17: near, but no drone to start
-    loops.SortSoundSources();
+    loops.SortSoundSources(loops.program);
     uint32_t held = 0;
     for (uint32_t i = 0; i < 16; ++i)
         held += ChannelOf(soundSourceEnemyAircraft, i) >= 0 ? 1 : 0;
     ASSERT_EQ(held, 16u);
 
     // Sorted, the mute source (gathered later, farther) follows the other near one.
-    EXPECT_TRUE(loops.ReassignSoundChannels());
+    EXPECT_TRUE(loops.ReassignSoundChannels(loops.program));
     EXPECT_GE(ChannelOf(soundSourceEnemyAircraft, 16), 0);
     // The next hand-over frees a far channel, but the mute source starts nothing on it.
-    EXPECT_FALSE(loops.ReassignSoundChannels());
+    EXPECT_FALSE(loops.ReassignSoundChannels(loops.program));
     EXPECT_EQ(ChannelOf(soundSourceEnemyAircraft, 17), -1);
     held = 0;
     for (uint32_t i = 0; i < 16; ++i)

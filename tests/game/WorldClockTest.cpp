@@ -2,8 +2,7 @@
 // program's clock, the shared world's and a world of the test's own each
 // standing at another time and moving by another step, what one world does
 // is stamped, moved and set on its own clock alone; what is lent no clock is
-// not made ready; and the sounds keep a world's time only while they play
-// for it.
+// not made ready; and the sounds keep the time of the world they play for.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -132,34 +131,35 @@ TEST_F(WorldClockTest, WhatIsLentNoClockIsNotMadeReady)
 }
 
 // Whether a sound may play again, the channel it takes and a drone's fade are
-// on the time of the world it plays for; between games the program's. A
-// world's sound effects are timed by its clock whichever world is in play:
-// the world hands its clock with every sound, and the player keeps its own.
-TEST_F(WorldClockTest, TheSoundsKeepAWorldsTimeOnlyWhileTheyPlayForIt)
+// on the time of the world they play for; between games the program's. Each
+// world hands its own clock with every call, and the players keep the
+// program's.
+TEST_F(WorldClockTest, TheSoundsKeepTheTimeOfTheWorldTheyPlayFor)
 {
-    SavedGlobals players{SoundEffects::soundEffects, SoundLoops::soundLoops,   Music::music,
-                         soundEffects.videoTimer,    soundLoops.videoTimer,    music.videoTimer};
-    SoundEffects::soundEffects = &soundEffects;
+    SavedGlobals players{SoundLoops::soundLoops, soundLoops.initialized, soundLoops.valid,
+                         soundLoops.enabled,     soundLoops.program,     soundLoops.own};
     SoundLoops::soundLoops = &soundLoops;
-    Music::music = &music;
-    soundEffects.videoTimer = soundLoops.videoTimer = music.videoTimer = &program;
+    soundLoops.initialized = soundLoops.valid = soundLoops.enabled = 1;
+    soundLoops.program.clock = &program;
     EXPECT_EQ(own.soundsFor.clock, &own.timer);
     EXPECT_EQ(own.effects.sounds, &own.soundsFor);
     EXPECT_EQ(world.soundsFor.clock, &world.timer);
-    {
-        const WorldSoundDraws draws(own);
-        EXPECT_EQ(soundLoops.videoTimer, &own.timer);
-        EXPECT_EQ(music.videoTimer, &own.timer);
-        {
-            const WorldSoundClock inner(world);
-            EXPECT_EQ(soundLoops.videoTimer, &world.timer);
-        }
-        EXPECT_EQ(soundLoops.videoTimer, &own.timer) << "a nested scope gives back what it found";
-        EXPECT_EQ(soundEffects.videoTimer, &program) << "the effect player is handed a clock, never lent one";
-    }
-    EXPECT_EQ(soundEffects.videoTimer, &program);
-    EXPECT_EQ(soundLoops.videoTimer, &program);
-    EXPECT_EQ(music.videoTimer, &program);
+    EXPECT_EQ(WorldSongs(own).clock, &own.timer);
+    EXPECT_EQ(WorldSongsTimed(own).clock, &own.timer);
+
+    // A playing drone of each world and of the program, faded out for one world at a time.
+    own.drones.channels[2].state = world.drones.channels[2].state = soundLoops.own.channels[2].state =
+        soundLoopsPlaying;
+    own.dronesFor.FadeDroneSounds();
+    EXPECT_EQ(own.drones.channels[2].state, soundLoopsFadingOut);
+    EXPECT_DOUBLE_EQ(own.drones.channels[2].fadeStart, kOwnTime);
+    EXPECT_EQ(world.drones.channels[2].state, soundLoopsPlaying) << "another world's drones play on";
+    EXPECT_EQ(soundLoops.own.channels[2].state, soundLoopsPlaying) << "the program's drones play on";
+    world.dronesFor.FadeDroneSounds();
+    EXPECT_DOUBLE_EQ(world.drones.channels[2].fadeStart, kSharedTime);
+    soundLoops.FadeDroneSounds(soundLoops.program);
+    EXPECT_DOUBLE_EQ(soundLoops.own.channels[2].fadeStart, kProgramTime);
+    EXPECT_DOUBLE_EQ(own.drones.channels[2].fadeStart, kOwnTime) << "a fade is stamped once";
 }
 
 } // namespace

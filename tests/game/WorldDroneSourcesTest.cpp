@@ -261,13 +261,10 @@ TEST_F(WorldDroneSourcesTest, WithoutAControlledAircraftNoListenerIsReadAndNoPla
     listener.present = true;
     EXPECT_FALSE(WorldDroneSources(world).listener(&world, &listener));
 
-    {
-        const WorldSoundClock lent(world);
-        soundLoops.Silence();
-        soundLoops.SilencePlayerChannel();
-        soundLoops.StartDroneSounds();
-        soundLoops.Update();
-    }
+    world.dronesFor.Silence();
+    world.dronesFor.SilencePlayerChannel();
+    world.dronesFor.StartDroneSounds();
+    world.dronesFor.Update();
     EXPECT_EQ(world.drones.playerChannel.state, soundLoopsIdle);
     EXPECT_DOUBLE_EQ(world.drones.listenerX, 0.0);
     EXPECT_DOUBLE_EQ(world.drones.listenerY, 0.0);

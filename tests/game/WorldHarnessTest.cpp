@@ -414,11 +414,10 @@ TEST_F(WorldHarness, InvincibilityLeftByTheGameBeforeDoesNotReachTheNext)
 
 // A sound picked between two games (a menu's) draws from the program's
 // generator and leaves the world's seed and draws where the game left them;
-// within a world step the same picks draw from the world's, as every other
-// number of the game does, and the players get the program's back after it.
-// In the sounds' drive after a step the songs and the music track's chunks
-// stay on the program's: when they move on follows the sound device's real
-// time.
+// the same picks made for the world draw from the world's, as every other
+// number of the game does. In the sounds' drive after a step the songs and
+// the music track's chunks stay on the program's: when they move on follows
+// the sound device's real time.
 TEST_F(WorldHarness, SoundsBetweenGamesLeaveTheWorldsNumbersAlone)
 {
     ASSERT_NE(Music::music, nullptr);
@@ -441,29 +440,17 @@ TEST_F(WorldHarness, SoundsBetweenGamesLeaveTheWorldsNumbersAlone)
     const uint32_t menuDraws = programRandom.numberCranks - programBefore;
     ASSERT_GT(menuDraws, 0u) << "the demo's random categories drew";
 
-    RandomGenerator* const players[] = {Music::music->random, MusicTrackPlayer::musicTrackPlayer->random};
-    for (RandomGenerator* given : players)
-        EXPECT_EQ(given, &programRandom);
-    {
-        const WorldSoundDraws draws(world);
-        EXPECT_EQ(soundEffects.program.random, &programRandom) << "the world's numbers are handed, never lent";
-        EXPECT_EQ(audioManager.memory, &world.interfacePicks) << "the interface sounds pick by the game's picks";
-        EXPECT_EQ(Music::music->random, &world.random);
-        EXPECT_EQ(MusicTrackPlayer::musicTrackPlayer->random, &world.random);
-        {
-            const WorldSoundDraws drive(world, WorldSoundDraws::SongDraws::Program);
-            EXPECT_EQ(Music::music->random, &programRandom);
-            EXPECT_EQ(MusicTrackPlayer::musicTrackPlayer->random, &programRandom);
-        }
-        EXPECT_EQ(Music::music->random, &world.random) << "the drive gave back what it found";
-        const uint32_t programAtStep = programRandom.numberCranks;
-        pickEvery(world.soundsFor);
-        EXPECT_EQ(world.random.numberCranks - afterGame.numberCranks, menuDraws) << "the same picks, the same draws";
-        EXPECT_EQ(programRandom.numberCranks, programAtStep);
-    }
-    EXPECT_EQ(audioManager.memory, &audioManager.own);
-    EXPECT_EQ(Music::music->random, &programRandom);
-    EXPECT_EQ(MusicTrackPlayer::musicTrackPlayer->random, &programRandom);
+    // The songs draw from whatever the call hands them: the level build's
+    // music from the world's numbers, the drive after a step from the program's.
+    EXPECT_EQ(WorldSongs(world).random, &world.random);
+    EXPECT_EQ(WorldSongsTimed(world).random, &programRandom);
+    EXPECT_EQ(WorldSongsTimed(world).clock, &world.timer);
+    EXPECT_EQ(Music::music->program.random, &programRandom);
+    EXPECT_EQ(soundEffects.program.random, &programRandom);
+    const uint32_t programAtStep = programRandom.numberCranks;
+    pickEvery(world.soundsFor);
+    EXPECT_EQ(world.random.numberCranks - afterGame.numberCranks, menuDraws) << "the same picks, the same draws";
+    EXPECT_EQ(programRandom.numberCranks, programAtStep);
 }
 
 // What a game step starts in the world's effects draws on the world's
@@ -496,11 +483,12 @@ TEST_F(WorldHarness, TheWorldsEffectsDrawOnItsNumbersOnly)
     }
 }
 
-// A sound and an explosion started for a world, after another world stepped
-// last, go off in that world: the sound is remembered by its sound memory at
-// its clock and picked with its generator, the explosion's particles start in
-// its pool on its numbers, and nothing of the other world or of the program
-// moves.
+// A sound, an explosion and the drones started for a world, after another
+// world stepped last, go off in that world: the sound is remembered by its
+// sound memory at its clock and picked with its generator, the explosion's
+// particles start in its pool on its numbers, the drones start in its drone
+// memory and fade on its clock, and nothing of the other world or of the
+// program moves.
 TEST_F(WorldHarness, ASoundAndAnExplosionForAWorldUseItsClockAndNumbers)
 {
     const auto LiveParticles = [](World& w) {
@@ -531,6 +519,8 @@ TEST_F(WorldHarness, ASoundAndAnExplosionForAWorldUseItsClockAndNumbers)
 
     const World::Random bRandom = b.w->random, programBefore = programRandom;
     const SoundEffectsMemory bSounds = b.w->sounds, programSounds = soundEffects.own;
+    const DroneMemory bDrones = b.w->drones, programDrones = soundLoops.own;
+    ASSERT_EQ(b.w->drones.started, 1) << "the world stepped last plays its drones";
     const uint32_t bParticles = LiveParticles(*b.w);
     const uint32_t worldParticles = LiveParticles(world);
 
@@ -546,8 +536,20 @@ TEST_F(WorldHarness, ASoundAndAnExplosionForAWorldUseItsClockAndNumbers)
     EXPECT_GT(LiveParticles(*a.w), aParticles) << "the explosion's particles start in its pool";
     EXPECT_GT(a.w->random.numberCranks, aDraws) << "the explosion drew from the world's generator";
 
+    a.w->dronesFor.StartDroneSounds();
+    EXPECT_EQ(a.w->drones.started, 1);
+    EXPECT_DOUBLE_EQ(a.w->drones.listenerX, ship->x) << "the drones are heard from the world's own aircraft";
+    SoundLoopsChannel& last = a.w->drones.channels[SoundLoops::kChannels - 1];
+    last.state = soundLoopsPlaying;
+    a.w->dronesFor.FadeDroneSounds();
+    EXPECT_EQ(last.state, soundLoopsFadingOut);
+    EXPECT_DOUBLE_EQ(last.fadeStart, 2000.0) << "the drone fades on the world's own clock";
+    a.w->dronesFor.Silence();
+
     EXPECT_EQ(b.w->random, bRandom) << "the world stepped last drew nothing";
     EXPECT_EQ(b.w->sounds, bSounds) << "the world stepped last heard nothing";
+    EXPECT_EQ(b.w->drones, bDrones) << "the world stepped last started no drone";
+    EXPECT_EQ(soundLoops.own, programDrones) << "the drones outside a world started nothing";
     EXPECT_EQ(LiveParticles(*b.w), bParticles);
     EXPECT_EQ(LiveParticles(world), worldParticles);
     EXPECT_EQ(programRandom, programBefore);

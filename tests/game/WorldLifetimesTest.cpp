@@ -57,7 +57,6 @@ void MarkGame(World& w)
     w.drones.sourceCount = 12;
     w.drones.listenerY = 900.0;
     w.drones.started = 1;
-    w.interfacePicks.picks[1] = {3, 2};
 }
 
 class WorldLifetimes : public ::testing::Test
@@ -127,7 +126,6 @@ TEST_F(WorldLifetimes, ANewGamePutsBackTheGameAndLevelParts)
     EXPECT_EQ(world.drones.channels[3].state, soundLoopsIdle) << "no drone of the game before plays on";
     EXPECT_EQ(world.drones.started, 0) << "the next level build starts the drones afresh";
     EXPECT_EQ(world.drones.sourceCount, 0u);
-    EXPECT_EQ(world.interfacePicks.picks[1].lastPick, -1);
     ExpectProgramPartKept();
 }
 

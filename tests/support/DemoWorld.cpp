@@ -120,7 +120,7 @@ void Unload()
         return;
     musicTrackPlayer.StopPlayingTrack();
     soundEffects.Silence(soundEffects.program);
-    soundLoops.Silence();
+    soundLoops.Silence(soundLoops.program);
     // The null device a suite opened to be timed by Render() moves only when
     // rendered: without that, the commands the stopped voices queued in
     // earlier tests stay queued, and once a voice's queue is full no sound
@@ -130,7 +130,7 @@ void Unload()
         int16_t frame[2] = {};
         mixer.Render(frame, 1);
     }
-    soundLoops.SilencePlayerChannel();
+    soundLoops.SilencePlayerChannel(soundLoops.program);
     DestroyScenarioData(world);
     // The radar keeps the level's sprites until the next level build.
     world.radar.initialized = 0;
@@ -146,7 +146,7 @@ void Unload()
 void SoundPlayerAtStart()
 {
     soundEffects.Silence(soundEffects.program);
-    soundLoops.Silence();
+    soundLoops.Silence(soundLoops.program);
     soundEffects.PollChannels(soundEffects.program);
     world.hud.speechPhase = HudItems::kPhaseFree;
     world.hud.placardState = HudItems::kPlacardHidden;
