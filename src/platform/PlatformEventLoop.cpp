@@ -1,5 +1,6 @@
 #include "PlatformEventLoop.h"
 
+#include "PlatformAppleEvents.h"
 #include "PlatformClock.h"
 #include "PlatformWindow.h"
 
@@ -50,6 +51,8 @@ void RunApplicationEventLoop()
     running = true;
     int passes = 0;
     bool quitPosted = false;
+    // The program's start reaches it as its launch events, before any other.
+    SendLaunchAppleEvents();
     while (true)
     {
         DispatchPendingEvents();

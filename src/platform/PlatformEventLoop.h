@@ -2,7 +2,8 @@
 //
 // RunApplicationEventLoop() runs until QuitApplicationEventLoop() is called
 // (from a timer or a handler, or before the loop runs: then it returns after
-// its first pass). Each pass dispatches every pending platform event through
+// its first pass). Before its first pass it sends the launch events that
+// PostLaunchAppleEvents asked for (PlatformAppleEvents.h). Each pass dispatches every pending platform event through
 // the window and application handlers (PlatformWindow.h) and then calls the
 // installed timer, if any. Between passes the loop waits for the next event or
 // for the timer to fall due, whichever comes first; a timer with interval 0

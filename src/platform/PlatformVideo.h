@@ -15,8 +15,8 @@
 // SDL_VIDEODRIVER: SDL fell back to it because no display could be reached.
 //
 // InstallTerminationHandling() makes SIGTERM, SIGINT and SIGHUP always end the
-// program: the first request is handed to the event loop as a quit
-// (TakeTerminationRequest) and a watchdog ends the process with
+// program: the first request is handed to the event loop, which sends it as
+// the quit application event (TakeTerminationRequest, PlatformAppleEvents.h), and a watchdog ends the process with
 // kTerminatedStatus if the ordinary quit path has not finished within
 // kTerminationGraceSeconds (ORVEX_QUIT_GRACE_SECONDS, 1 to 600, lengthens it); a second request, or one that arrives while a
 // modal message window waits for its OK, ends it at once. The settings file is

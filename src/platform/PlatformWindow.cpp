@@ -1,5 +1,6 @@
 #include "PlatformWindow.h"
 
+#include "PlatformAppleEvents.h"
 #include "PlatformKeyboard.h"
 #include "PlatformMenus.h"
 #include "PlatformText.h"
@@ -202,6 +203,36 @@ int TranslateWindowEvent(const SDL_WindowEvent& window, InputEvent& event)
         return 1;
     default: return 0;
     }
+}
+
+// A window of the program restored after it was minimised is the reopen
+// application event; un-maximising a window that was never minimised is not.
+void SendReopenOnRestore(const SDL_Event& sdl)
+{
+    static bool minimised = false;
+    if (sdl.type != SDL_WINDOWEVENT)
+        return;
+    if (sdl.window.event == SDL_WINDOWEVENT_MINIMIZED)
+    {
+        minimised = true;
+        return;
+    }
+    const bool back = sdl.window.event == SDL_WINDOWEVENT_RESTORED || sdl.window.event == SDL_WINDOWEVENT_SHOWN ||
+                      sdl.window.event == SDL_WINDOWEVENT_MAXIMIZED;
+    if (!back || !minimised)
+        return;
+    minimised = false;
+    SendAppleEvent(MakeAppleEvent(kCoreEventClass, kAEReopenApplication));
+}
+
+// A request from outside to end the program is the quit application event.
+// A modal window (the display choice) answers the Quit command instead, and
+// so does the program when it handles no quit event.
+void SendTerminationRequest()
+{
+    if (modalWindow == nullptr && SendQuitApplicationEvent() != kAEEventNotHandled)
+        return;
+    PostQuitEvent();
 }
 
 // A key equivalent of the menu bar (Ctrl or the system key with a letter or
@@ -501,15 +532,16 @@ int DispatchPendingEvents()
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
         return 0;
-    // A termination signal arrives as the Quit command, as in every loop that dispatches.
+    // A termination signal is taken by every loop that dispatches.
     if (TakeTerminationRequest())
-        PostQuitEvent();
+        SendTerminationRequest();
     int dispatched = 0;
     SDL_Event sdl;
     InputEvent translated[kMaxTranslated];
     while (SDL_PollEvent(&sdl) != 0)
     {
         ++eventsReceived;
+        SendReopenOnRestore(sdl);
         const int count = Translate(sdl, translated);
         for (int i = 0; i < count; ++i)
             Dispatch(translated[i]);

@@ -7,9 +7,11 @@
 // pending event and hands it to the handler installed on its window for that class
 // and kind; an event that no window handler takes (or that it answers with
 // kEventNotHandled) goes to the application handler, when one is set.
-// The platform's quit event (closing the last window, a termination signal)
-// and the menu bar's key equivalents (PlatformMenus.h) arrive at the
-// application handler as process-command events ('quit' for the former).
+// The platform's quit event (closing the last window) and the menu bar's key
+// equivalents (PlatformMenus.h) arrive at the application handler as
+// process-command events ('quit' for the former). A termination signal is
+// the quit application event (PlatformAppleEvents.h), and a window restored
+// after it was minimised the reopen application event.
 // A window gaining the keyboard focus arrives at the application handler as
 // "application activated", losing it as "application deactivated" (window 0).
 // While a window is modal (BeginModalWindow), events of no window (commands,

@@ -10,6 +10,7 @@
 #include "Logger.h"
 #include "MEventQueue.h"
 #include "MWindow.h"
+#include "Music.h"
 #include "MusicTrackPlayer.h"
 #include "SoundEffects.h"
 #include "SoundLoops.h"
@@ -122,8 +123,29 @@ bool InitializeEventHandlers(ModeLoop& loop, World& w)
 int32_t InstallAppleEventHandlers()
 {
     TRACE_FUNCTION();
-    LOG_MESSAGE("Apple events are not available on this platform; nothing is installed.");
-    return 0;
+    struct Installed
+    {
+        uint32_t eventID;
+        platform::AppleEventHandler handler;
+    };
+    static const Installed kHandlers[] = {
+        {platform::kAEOpenApplication, &HandleOpenApplicationEvent},
+        {platform::kAEReopenApplication, &HandleReopenApplicationEvent},
+        {platform::kAEOpenDocuments, &HandleOpenDocumentsEvent},
+        {platform::kAEPrintDocuments, &HandlePrintDocumentsEvent},
+        {platform::kAEQuitApplication, &HandleQuitApplicationEvent},
+    };
+    for (const Installed& entry : kHandlers)
+    {
+        const int32_t error =
+            platform::InstallAppleEventHandler(platform::kCoreEventClass, entry.eventID, entry.handler, 0, false);
+        if (error != platform::kNoError)
+        {
+            TRACE_FAILURE();
+            return error;
+        }
+    }
+    return platform::kNoError;
 }
 
 void InitializeAppleEvents()
@@ -191,4 +213,107 @@ void TakeSoundOutOfService()
         SoundLoops::soundLoops->initialized = 0;
     if (AudioManager::audioManager != nullptr)
         AudioManager::audioManager->active = 0;
+}
+
+int32_t HasGotRequiredParameters(const platform::AppleEvent& event)
+{
+    TRACE_FUNCTION();
+    uint32_t missed = 0;
+    const int32_t error =
+        platform::GetAttribute(event, platform::keyMissedKeywordAttr, platform::typeWildCard, missed);
+    if (error == platform::kAEDescriptorNotFound)
+        return platform::kNoError;
+    if (error == platform::kNoError)
+        return kAppleEventParameterMissed;
+    return platform::kNoError;
+}
+
+int32_t HandleOpenApplicationEvent(const platform::AppleEvent& event, platform::AppleEvent& reply,
+                                   intptr_t referenceConstant)
+{
+    TRACE_FUNCTION();
+    (void)reply;
+    (void)referenceConstant;
+    return HasGotRequiredParameters(event);
+}
+
+int32_t HandleReopenApplicationEvent(const platform::AppleEvent& event, platform::AppleEvent& reply,
+                                     intptr_t referenceConstant)
+{
+    TRACE_FUNCTION();
+    (void)reply;
+    (void)referenceConstant;
+    return HasGotRequiredParameters(event);
+}
+
+// The game opens no documents: the files are counted and the first one looked
+// up, and that is all.
+int32_t HandleOpenDocumentsEvent(const platform::AppleEvent& event, platform::AppleEvent& reply,
+                                 intptr_t referenceConstant)
+{
+    TRACE_FUNCTION();
+    (void)reply;
+    (void)referenceConstant;
+    platform::AppleEventList documents;
+    int32_t result = platform::GetParameterList(event, platform::keyDirectObject, documents);
+    if (result != platform::kNoError)
+    {
+        TRACE_FAILURE();
+        return result;
+    }
+    result = HasGotRequiredParameters(event);
+    if (result == platform::kNoError)
+    {
+        int32_t count = 0;
+        platform::CountListItems(documents, count);
+        LOG_FORMAT("Number of files submitted: %d", static_cast<int>(count));
+        platform::FileReference file;
+        result = platform::GetNthFileReference(documents, 1, file);
+        if (result == platform::kNoError)
+            LOG_MESSAGE("Got a bizarre request to open a file.");
+        else
+            LOG_FORMAT("Got error %d trying to get the FSRef from the file.", static_cast<int>(result));
+    }
+    platform::DisposeList(documents);
+    return result;
+}
+
+// Nothing is ever printed.
+int32_t HandlePrintDocumentsEvent(const platform::AppleEvent& event, platform::AppleEvent& reply,
+                                  intptr_t referenceConstant)
+{
+    TRACE_FUNCTION();
+    (void)reply;
+    (void)referenceConstant;
+    platform::AppleEventList documents;
+    int32_t result = platform::GetParameterList(event, platform::keyDirectObject, documents);
+    if (result != platform::kNoError)
+    {
+        TRACE_FAILURE();
+        return result;
+    }
+    result = HasGotRequiredParameters(event);
+    if (result == platform::kNoError)
+    {
+        int32_t count = 0;
+        platform::CountListItems(documents, count);
+    }
+    platform::DisposeList(documents);
+    return result;
+}
+
+// Asked from outside to end: the running screen fades out and leads to the
+// end of the event loop. Only the song stops now; the effects play on.
+int32_t HandleQuitApplicationEvent(const platform::AppleEvent& event, platform::AppleEvent& reply,
+                                   intptr_t referenceConstant)
+{
+    TRACE_FUNCTION();
+    (void)reply;
+    (void)referenceConstant;
+    if (HasGotRequiredParameters(event) != platform::kNoError)
+        return kAppleEventParameterMissed;
+    programQuitting = 1;
+    if (Music::music != nullptr)
+        Music::music->PauseSong();
+    return platform::kNoError;
 }

@@ -21,6 +21,7 @@
 #include "KeptFiles.h"
 #include "Logger.h"
 #include "MWindow.h"
+#include "PlatformAppleEvents.h"
 #include "PlatformClock.h"
 #include "PlatformEventLoop.h"
 #include "PlatformFFmpeg.h"
@@ -43,7 +44,7 @@ constexpr uint32_t kWantedGameHeight = 768;
 constexpr int kSmokeTestPasses = 5;
 
 const char kUsage[] =
-    "Usage: orvex-saltra [--smoke-test]\n"
+    "Usage: orvex-saltra [--smoke-test] [--] [FILE...]\n"
     "\n"
     "  --smoke-test  start up as usual, run a few passes of the event loop, then\n"
     "                quit through the ordinary quit path and shut down; prints\n"
@@ -56,6 +57,14 @@ const char kUsage[] =
     "                With ORVEX_SMOKE_SCREENSHOT=<file.png> in the environment\n"
     "                the frame on screen at the first pass is saved there.\n"
     "  --help        show this text.\n"
+    "  --            the arguments after it are files, also those that begin\n"
+    "                with -.\n"
+    "  FILE...       files handed to the game to open. The game opens no\n"
+    "                documents: it notes in its trace log how many were named\n"
+    "                and whether the first one exists, and starts as usual.\n"
+    "\n"
+    "SIGTERM, SIGINT and SIGHUP ask the game to end: the song pauses, the\n"
+    "screen fades out and the game quits as from its Quit command.\n"
     "\n"
     "Exit status: 0 after a normal quit, 1 when start-up failed, no display\n"
     "could be reached, or the settings and pilots, the saved games or the score\n"
@@ -136,9 +145,16 @@ int main(int argc, char* argv[])
 {
     processStart = platform::CurrentSeconds();
     bool smokeTest = false;
+    // The files named on the command line, for the open documents event.
+    std::vector<const char*> documents;
+    bool optionsEnded = false;
     for (int i = 1; i < argc; ++i)
     {
-        if (std::strcmp(argv[i], "--smoke-test") == 0)
+        if (optionsEnded || argv[i][0] != '-' || argv[i][1] == '\0')
+            documents.push_back(argv[i]);
+        else if (std::strcmp(argv[i], "--") == 0)
+            optionsEnded = true;
+        else if (std::strcmp(argv[i], "--smoke-test") == 0)
         {
             smokeTest = true;
             // Nobody is there to answer the display choice dialog, nor to
@@ -235,6 +251,7 @@ int main(int argc, char* argv[])
                     InstallShellServices(programWorld);
                     StartGameTimer(programLoop, programWorld);
                     programInitialized = 1;
+                    platform::PostLaunchAppleEvents(documents.data(), static_cast<int>(documents.size()));
                     if (smokeTest)
                     {
                         platform::SetFirstPassObserver(&ReportFirstPass);

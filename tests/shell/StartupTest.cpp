@@ -271,8 +271,8 @@ protected:
     }
 
     // Starts the program; when `quitWhenReady`, asks it to quit (a termination
-    // signal, which the platform turns into the Quit command) once start-up
-    // is through. Waits for it to end.
+    // signal, which the platform turns into the quit application event) once
+    // start-up is through. Waits for it to end.
     RunResult Run(const std::vector<std::string>& arguments, const char* videoDriver, bool quitWhenReady)
     {
         RunOptions options;
@@ -584,8 +584,8 @@ TEST_F(ProgramRun, StartsRunsAndShutsDownInOrderWhenAskedToQuit)
     BuildData(DataOptions());
     const RunResult run = Run({}, "offscreen", true);
     EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-    EXPECT_TRUE(InOrder(run.log, Joined(kStartUpOrder, {"Got a Quit command.", "Leaving the event loop"})));
-    EXPECT_TRUE(InOrder(run.log, Joined({"Got a Quit command."}, kShutdownOrder)));
+    EXPECT_TRUE(InOrder(run.log, Joined(kStartUpOrder, {Entry("HandleQuitApplicationEvent"), "Leaving the event loop"})));
+    EXPECT_TRUE(InOrder(run.log, Joined({Entry("HandleQuitApplicationEvent")}, kShutdownOrder)));
     EXPECT_EQ(run.standardError.find("There was"), std::string::npos) << run.standardError;
     // Every dialog is read, in the preload order.
     std::vector<std::string> added;
@@ -1437,7 +1437,7 @@ TEST_F(ProgramRun, AFirstStartGoesThroughThePilotsMovieAndBriefingIntoTheGameAnd
          {Entry("EndScenarioLoad"), Entry("SetUpNextGameStage"), Entry("BeginNewGame"), Entry("MovieScreenSetUp"),
           Entry("MovieScreenStart"), Entry("BriefingScreenStart"), Entry("BriefingScreenSetUp"),
           Entry("GameScreenStart"), Entry("PausedScreenStart"), Entry("GameScreenStart"),
-          Entry("RestartPausedGame"), Entry("PausedScreenStart"), std::string("Got a Quit command."),
+          Entry("RestartPausedGame"), Entry("PausedScreenStart"), Entry("HandleQuitApplicationEvent"),
           std::string("Leaving the event loop for the quit mode."), std::string("Program terminated normally.")})
         expected.push_back(text);
     EXPECT_TRUE(InOrder(run.log, expected));
@@ -1962,4 +1962,66 @@ TEST_F(ProgramRun, TheCreditsAndTheScoresOpenFromTheMainMenuAndReturn)
                                   Entry("ScoresScreenStart"), Entry("MainScreenStart"),
                                   std::string("Program terminated normally.")}));
     EXPECT_EQ(run.log.find("is not built yet; a stand-in"), std::string::npos);
+}
+
+// A request from outside to end the game (SIGTERM; SIGHUP, the session's
+// end) is the quit application event: the song pauses, the effects are not
+// silenced, the main screen fades out and the game ends through its quit path
+// with status 0. Files named on the command line are the open documents event
+// after the open application event: counted and logged, never opened (the
+// first is a pipe, whose opening would wait for a writer).
+TEST_F(ProgramRun, ASignalEndsTheGameThroughTheQuitEvent)
+{
+    std::error_code error;
+    fs::copy(BuiltDataFolder(), data, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    ASSERT_FALSE(error) << error.message();
+    fs::copy(fs::path(ORVEX_PROGRAM_PATH).parent_path() / "Resources", app + "/Resources",
+             fs::copy_options::recursive, error);
+    ASSERT_FALSE(error) << error.message();
+    const std::string pipe = root.Join("Second Front.orvx");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (int signalNumber : {SIGTERM, SIGHUP})
+    {
+        SCOPED_TRACE(strsignal(signalNumber));
+        RunOptions options;
+        options.videoDriver = "offscreen";
+        options.arguments = {pipe, "--", "-Not There.orvx"};
+        options.readyText = Entry("MainScreenStart");
+        options.whenReady = [signalNumber](pid_t child) { kill(child, signalNumber); };
+        const RunResult run = Run(options);
+        EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+        EXPECT_TRUE(InOrder(run.log, {Entry("StartGameTimer"), Entry("HandleOpenApplicationEvent"),
+                                      Entry("HandleOpenDocumentsEvent"), "Number of files submitted: 2",
+                                      "Got a bizarre request to open a file.", Entry("MainScreenStart"),
+                                      "Asked from outside to end: the quit application event is sent.",
+                                      Entry("HandleQuitApplicationEvent"), "Song paused.",
+                                      "Leaving the event loop for the quit mode."}))
+            << run.log.substr(run.log.size() > 4000 ? run.log.size() - 4000 : 0);
+        EXPECT_TRUE(InOrder(run.log, Joined({"Leaving the event loop for the quit mode."}, kShutdownOrder)));
+        EXPECT_EQ(run.log.find("Got a Quit command."), std::string::npos);
+        // Nothing silenced the sound before the event loop ended.
+        const size_t quitAt = run.log.find(Entry("HandleQuitApplicationEvent"));
+        const size_t leftAt = run.log.find("Leaving the event loop for the quit mode.", quitAt);
+        ASSERT_NE(leftAt, std::string::npos);
+        EXPECT_EQ(run.log.substr(quitAt, leftAt - quitAt).find(Entry("SilenceAllSound")), std::string::npos);
+        EXPECT_EQ(run.log.substr(quitAt, leftAt - quitAt).find(Entry("TakeSoundOutOfService")), std::string::npos);
+    }
+}
+
+// The help names the files the game takes; an option it does not know is
+// refused before anything starts.
+TEST_F(ProgramRun, TheHelpNamesTheFilesAndAnUnknownOptionIsRefused)
+{
+    const RunResult help = Run({"--help"}, "offscreen", false);
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_NE(help.standardOutput.find("[--] [FILE...]"), std::string::npos) << help.standardOutput;
+    EXPECT_NE(help.standardOutput.find("SIGTERM"), std::string::npos) << help.standardOutput;
+    for (const char* option : {"--files", "-x"})
+    {
+        const RunResult refused = Run({"game.orvx", option}, "offscreen", false);
+        EXPECT_EQ(refused.exitStatus, 2) << option;
+        EXPECT_NE(refused.standardError.find(std::string("unknown option ") + option), std::string::npos)
+            << refused.standardError;
+        EXPECT_TRUE(refused.log.empty()) << "nothing started";
+    }
 }
