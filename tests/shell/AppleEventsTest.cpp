@@ -222,7 +222,8 @@ TEST_F(AppleEventHandlers, InstallationStopsAtTheFirstFailure)
 class QuitRequests : public AppleEventHandlers
 {
 protected:
-    QuitRequests() : clock(VideoTimer::videoTimer->clock) {}
+    // The program's song player is put back after the test's own has gone.
+    QuitRequests() : clock(VideoTimer::videoTimer->clock, Music::music) {}
     void SetUp() override
     {
         AppleEventHandlers::SetUp();
@@ -246,7 +247,7 @@ protected:
 
     SavedGlobals clock;
     platform::Mixer mixer;
-    Music music; // registers itself; the program's own is put back when it goes
+    Music music; // registers itself
 };
 
 TEST_F(QuitRequests, TheQuitEventPausesTheSongAndLeavesTheEffectsPlaying)
