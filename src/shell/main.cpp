@@ -69,8 +69,9 @@ const char kUsage[] =
     "Exit status: 0 after a normal quit, 1 when start-up failed, no display\n"
     "could be reached, or the settings and pilots, the saved games or the score\n"
     "tables could not be saved at quit (the final save failed; stderr says\n"
-    "which), 3 when the connection to the display was lost, 4 when a\n"
-    "termination signal had to end the program before its quit path finished.\n";
+    "which), 2 for an unknown option, 3 when the connection to the display was\n"
+    "lost, 4 when a termination signal had to end the program before its quit\n"
+    "path finished.\n";
 
 double processStart = 0.0;
 

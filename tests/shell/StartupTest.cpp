@@ -2016,6 +2016,7 @@ TEST_F(ProgramRun, TheHelpNamesTheFilesAndAnUnknownOptionIsRefused)
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_NE(help.standardOutput.find("[--] [FILE...]"), std::string::npos) << help.standardOutput;
     EXPECT_NE(help.standardOutput.find("SIGTERM"), std::string::npos) << help.standardOutput;
+    EXPECT_NE(help.standardOutput.find("2 for an unknown option"), std::string::npos) << help.standardOutput;
     for (const char* option : {"--files", "-x"})
     {
         const RunResult refused = Run({"game.orvx", option}, "offscreen", false);
