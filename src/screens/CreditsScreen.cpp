@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <numbers>
 
 #include "BackgroundDisplay.h"
@@ -258,10 +257,8 @@ void CreditsScreenStartText(World& w)
     for (const CreditLine& line : kCreditLines)
     {
         const int k = line.colourIndex;
-        // The texts come to rest on whole pixels: a glyph drawn half a pixel
-        // off samples the edge of the glyph beside it in the font sheet.
-        const double x = std::round(geometry.columnX[line.column]);
-        const double y = std::round(geometry.RowY(line.row, line.heading));
+        const double x = geometry.columnX[line.column];
+        const double y = geometry.RowY(line.row, line.heading);
         if (line.heading)
             texts->StartFlyingText(kFlyingTextSpring, line.text, x, y, kOrvxGreenFont, kJustifyLeft, headRedColor[k],
                                    headGreenColor[k], headBlueColor[k], 0.0,

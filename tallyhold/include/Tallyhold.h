@@ -95,8 +95,8 @@ typedef struct _typrivatecontext** TYContextHandle;
 /* A new context; with a store, the identity and configuration it holds.
    NULL when the store cannot be decoded. */
 TY_EXPORT TYContextHandle TYInitializeContext(const void* store);
-/* Ends a running operation (it is cancelled at once), stops the worker and frees
-   everything. Returns 0. */
+/* Waits until a running operation has ended (its transfer's own time limits
+   bound the wait), stops the worker and frees everything. Returns 0. */
 TY_EXPORT int32_t TYDestroyContext(TYContextHandle handle);
 
 /* Replaces the configuration with a zero-terminated XML text; the identity is

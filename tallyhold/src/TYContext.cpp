@@ -17,11 +17,8 @@ _typrivatecontext::_typrivatecontext() : threadHandler(std::make_unique<tallyhol
 
 _typrivatecontext::~_typrivatecontext()
 {
-    // A running transfer is ended at once rather than waited for; the handler
-    // then waits for the worker to notice and stops it.
-    if (transfer) {
-        transfer->Cancel();
-    }
+    // The handler waits until a running operation has ended, then stops its
+    // worker; the transfer the worker uses goes only after that.
     threadHandler.reset();
 }
 

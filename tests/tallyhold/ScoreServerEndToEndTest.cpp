@@ -441,26 +441,30 @@ TEST_P(ScoreServerTest, NoAddressBodyPasswordOrTokenIsEverPrinted)
     }
 }
 
-TEST_P(ScoreServerTest, DestroyingAContextEndsItsRunningOperation)
+// Destroying a context waits for the operation it runs: the server's reply
+// is taken in (the account it makes exists once the call returns), and the
+// transfer is not cancelled.
+TEST_P(ScoreServerTest, DestroyingAContextWaitsForItsRunningOperation)
 {
-    server->SetSlowDelayMilliseconds(20000);
+    server->SetSlowDelayMilliseconds(500);
     server->Misbehave(Misbehaviour::Slow);
-    const double timeoutSeconds = 10.0;
-    TYContextHandle handle = TYInitializeContext(nullptr);
-    ASSERT_NE(handle, nullptr);
-    TYConfigureScoring(handle, TestConfiguration(server->BaseURL(), timeoutSeconds).c_str());
-    Trust(handle);
-    ASSERT_EQ(TYAIdentifyUser(handle, "Heron", "pw", "h@example.org", 1), 0);
-    // Wait until the server holds the request, so the transfer is truly running.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server->Requests().empty() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_EQ(TYACheckOperation(handle), TY_RUNNING);
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(TYDestroyContext(handle), TY_SUCCESS);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, timeoutSeconds);
+    std::string output = LibraryOutput([&] {
+        TYContextHandle handle = TYInitializeContext(nullptr);
+        ASSERT_NE(handle, nullptr);
+        TYConfigureScoring(handle, TestConfiguration(server->BaseURL(), 10.0).c_str());
+        Trust(handle);
+        ASSERT_EQ(TYAIdentifyUser(handle, "Heron", "pw", "h@example.org", 1), 0);
+        // Wait until the server holds the request, so the transfer is truly running.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server->Requests().empty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_EQ(TYACheckOperation(handle), TY_RUNNING);
+        ASSERT_EQ(server->AccountID("Heron"), 0);
+        EXPECT_EQ(TYDestroyContext(handle), TY_SUCCESS);
+        EXPECT_NE(server->AccountID("Heron"), 0);
+    });
+    EXPECT_EQ(output.find("cancelled"), std::string::npos) << output;
 }
 
 // Why an operation failed stays readable after its outcome, for the player:
