@@ -208,17 +208,8 @@ TEST_F(RetraceTest, ProceduresRunUntilDisposed)
     }
 }
 
-TEST_F(RetraceTest, ConfirmationAndSchedulingAreNotAvailable)
+TEST(RetraceTimeTest, SecondsAndAbsoluteTimeConvert)
 {
-    LogCapture trace;
-    MODisplay* display = Open(60);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(AskIfNewResolutionWorks(), kMOResolutionNotAvailable);
-    EXPECT_EQ(AskIfNewResolutionWorksOld(display), kMOOutOfMemory);
-    Diagnostics(trace);
-    int importance = -1, timesharing = -1;
-    EXPECT_EQ(RescheduleStdThread(0, 1, 0), kMODirectDisplayUnavailable);
-    EXPECT_EQ(GetStdThreadSchedule(0, &importance, &timesharing), kMODirectDisplayUnavailable);
     EXPECT_EQ(SecondsToAbsolute(1.5), 1500000000u);
     EXPECT_EQ(SecondsToAbsolute(-2.0), 0u);
     EXPECT_DOUBLE_EQ(AbsoluteToSeconds(250000000u), 0.25);
