@@ -26,6 +26,7 @@ constexpr int kWindowControls = 3;
 
 const platform::EventType kWindowEvents[] = {
     {platform::kEventClassWindow, platform::kEventWindowShown},
+    {platform::kEventClassWindow, platform::kEventWindowBoundsChanging},
     {platform::kEventClassWindow, platform::kEventWindowClose},
     {platform::kEventClassControl, platform::kEventControlClick},
     {platform::kEventClassCommand, platform::kEventCommandProcess},
@@ -188,8 +189,8 @@ int32_t DialogEventHandler(void*, const platform::InputEvent& event, void* userD
             HitItem(dialog, dialog.cancelItem);
             return platform::kNoError;
         }
-        if (event.eventKind == platform::kEventWindowShown)
-            dialog.Draw();
+        // Shown, moved or resized: the window's pixels are new.
+        dialog.Draw();
         return platform::kEventNotHandled;
     case platform::kEventClassMouse:
     {
@@ -312,8 +313,8 @@ int32_t AskIfNewResolutionWorksWindowEventHandler(void*, const platform::InputEv
         // Closing the window is the Revert button.
         if (event.eventKind == platform::kEventWindowClose)
             return AskIfNewResolutionWorksWindowEventHandler(nullptr, CommandEvent(kCommandResolutionFails), shown);
-        if (event.eventKind == platform::kEventWindowShown)
-            shown->Draw();
+        // Shown, moved or resized: the window's pixels are new.
+        shown->Draw();
         return platform::kEventNotHandled;
     case platform::kEventClassMouse:
     {
@@ -439,6 +440,7 @@ int32_t AskIfNewResolutionWorksOld(MODisplay* display)
     dialog.tracking = ButtonTracking();
     static const platform::EventType kDialogEvents[] = {
         {platform::kEventClassWindow, platform::kEventWindowShown},
+        {platform::kEventClassWindow, platform::kEventWindowBoundsChanging},
         {platform::kEventClassWindow, platform::kEventWindowClose},
         {platform::kEventClassMouse, platform::kEventMouseDown},
         {platform::kEventClassMouse, platform::kEventMouseUp},
