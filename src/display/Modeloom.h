@@ -8,9 +8,11 @@
 // catches them: no exception leaves these functions. The library uses no other
 // subsystem of the game and prints its diagnostics to standard output.
 //
-// The platform is reached through one DisplayBackend (DisplayBackend.h): the
-// SDL one by default, a scripted one in tests (SetModeloomBackend before
-// InitializeModeloom).
+// The platform's displays are reached through one DisplayBackend
+// (DisplayBackend.h): the SDL one by default, a scripted one in tests
+// (SetModeloomBackend before InitializeModeloom). The confirmation window and
+// dialog are windows of the platform layer (ModeloomConfirmation.h), the
+// thread scheduling the system's (PlatformThreads.h).
 //
 // Calling order: InitializeModeloom; GetDisplayList; NewScreenRef for a
 // display's rectangle; queries, switches and fades; DisposeResolutionList,
