@@ -87,6 +87,13 @@ bool CocoaRetraceProc::DelayUntil(double deadline)
     return taskStatus.load() == 0;
 }
 
+// The task's own thread leaves time-sharing for the fixed-priority policy at
+// importance 0, where the system allows it; otherwise it stays as it was.
+void CocoaRetraceProc::RaiseScheduling()
+{
+    RescheduleStdThread(0, 0, 0);
+}
+
 void CocoaRetraceProc::MPTaskProcedure()
 {
     DisplayBackendMode mode;
@@ -98,6 +105,7 @@ void CocoaRetraceProc::MPTaskProcedure()
     double period = 65536.0 / rate;
     double linesPerSecond = height * rate / 65536.0;
     ModeloomPrint("VBL task initated at %ld seconds.", static_cast<long>(Now()));
+    RaiseScheduling();
     if (!DelayUntil(Now() + 0.010))
     {
         ModeloomPrint("VBL task terminated at %ld seconds. Returning error # %ld.", static_cast<long>(Now()),
@@ -132,6 +140,7 @@ void CocoaRetraceProc::MPFixedTimeTaskProcedure()
 {
     double interval = std::floor(65536.0 / emulatedRate * 1e9) * 1e-9;
     ModeloomPrint("Emulated VBL task initated at %ld seconds.", static_cast<long>(Now()));
+    RaiseScheduling();
     double next = Now() + interval;
     while (taskStatus.load() == 0)
     {

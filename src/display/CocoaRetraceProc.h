@@ -3,8 +3,9 @@
 // form takes its period from the display's refresh rate and re-aims each
 // deadline from the beam position where the platform reports one; the
 // fixed-rate form runs at a given 16.16 Hz rate. Deadlines grow from the
-// previous deadline, so lateness does not add up. Thread priorities are the
-// system's: there is no thread policy to raise here.
+// previous deadline, so lateness does not add up. Each thread first raises its
+// own scheduling (RescheduleStdThread: round-robin at importance 0), where the
+// system allows it.
 //
 // The destructor stops the thread and joins it before the procedure can go
 // away, so a call in progress always finishes first.
@@ -39,6 +40,7 @@ public:
     uint32_t emulatedRate = 0;
 
 private:
+    static void RaiseScheduling();
     void MPTaskProcedure();
     void MPFixedTimeTaskProcedure();
     // Waits until `deadline` (steady-clock seconds); false when stopped meanwhile.

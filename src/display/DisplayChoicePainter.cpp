@@ -235,7 +235,8 @@ void PaintMiniature(const DisplayControl& control, platform::DialogWindow& windo
     }
 }
 
-void PaintControl(const ChoiceControl& control, bool focused, platform::DialogWindow& window)
+void PaintControl(const ChoiceControl& control, bool focused, bool isDefault, bool pressed,
+                  platform::DialogWindow& window)
 {
     const Colour& ink = control.active ? kText : kInactive;
     const int middle = (control.top + control.bottom - kBitmapFontCellHeight) / 2;
@@ -282,12 +283,11 @@ void PaintControl(const ChoiceControl& control, bool focused, platform::DialogWi
     }
     case ChoiceControlKind::button:
     {
-        Use(window, kWhite);
+        Use(window, pressed ? kHighlight : kWhite);
         FillRoundRect(window, control.left, control.top, control.right, control.bottom, 8, 8);
         Use(window, kFrame);
-        FrameRoundRect(window, control.left, control.top, control.right, control.bottom, 8,
-                       control.id == DisplayChoiceDialog::kOKButton ? 2 : 1);
-        Use(window, ink);
+        FrameRoundRect(window, control.left, control.top, control.right, control.bottom, 8, isDefault ? 2 : 1);
+        Use(window, pressed ? kWhite : ink);
         const int width = Width(window, control.label, std::strlen(control.label));
         DrawText(window, (control.left + control.right - width) / 2, middle, control.label,
                  std::strlen(control.label));
@@ -328,12 +328,27 @@ void DisplayChoicePainter::Paint(const DisplayControl& control, const DisplayCho
     {
         const ChoiceControl& item = dialog.ControlAt(i);
         if (item.id != 0)
-            PaintControl(item, item.id == dialog.focusedControl, window);
+            PaintControl(item, item.id == dialog.focusedControl, item.id == DisplayChoiceDialog::kOKButton, false,
+                         window);
     }
     Use(window, kInactive);
     static const char kHintMove[] = "Tab moves, Space toggles, arrows choose,";
     static const char kHintEnd[] = "Return confirms, Esc quits.";
     DrawText(window, 16, 441, kHintMove, sizeof kHintMove - 1);
     DrawText(window, 16, 454, kHintEnd, sizeof kHintEnd - 1);
+    window.Present();
+}
+
+void DisplayChoicePainter::PaintControls(const ChoiceControl* controls, int count, int width, int height,
+                                         int32_t defaultButton, int32_t pressedButton, platform::DialogWindow& window)
+{
+    Use(window, kFace);
+    window.FillRect(0, 0, width, height);
+    for (int i = 0; i < count; ++i)
+    {
+        const ChoiceControl& item = controls[i];
+        if (item.id != 0)
+            PaintControl(item, false, item.id == defaultButton, item.id == pressedButton, window);
+    }
     window.Present();
 }

@@ -12,6 +12,7 @@
 
 class DisplayControl;
 class DisplayChoiceDialog;
+struct ChoiceControl;
 namespace platform {
 class DialogWindow;
 }
@@ -21,6 +22,13 @@ class DisplayChoicePainter
 public:
     static void Paint(const DisplayControl& control, const DisplayChoiceDialog& dialog,
                       platform::DialogWindow& window);
+
+    // Draws a small dialog of static texts and buttons in the same look (the
+    // resolution confirmation's): the face over width x height, then each
+    // control; button `defaultButton` has the thick frame, `pressedButton` is
+    // drawn held down (0 for none).
+    static void PaintControls(const ChoiceControl* controls, int count, int width, int height, int32_t defaultButton,
+                              int32_t pressedButton, platform::DialogWindow& window);
 
     // Opens the dialog's face in `window`; false (logged) when the font file
     // is missing, and the built-in face is used.

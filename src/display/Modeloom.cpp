@@ -9,6 +9,7 @@
 #include "CocoaDisplay.h"
 #include "DisplayBackend.h"
 #include "ModeloomPrint.h"
+#include "PlatformThreads.h"
 #include "RetraceProc.h"
 #include "SDLDisplayBackend.h"
 
@@ -435,32 +436,26 @@ void DisposeVerticalRetraceProcedure(RetraceProc* retraceProc)
     retraceProc->display->DisposeVerticalRetraceProcedure(retraceProc);
 }
 
-int32_t AskIfNewResolutionWorks()
+// The calling thread (0) needs no look-up here: the thread calls are always there.
+int32_t RescheduleStdThread(uint64_t thread, int timesharing, int importance)
 {
-    ModeloomPrint("There is no resolution confirmation window here; the new resolution is taken as not confirmed.");
-    return kMOResolutionNotAvailable;
+    int32_t result = platform::SetThreadTimesharing(thread, timesharing);
+    if (result == kMONoError)
+        result = platform::SetThreadImportance(thread, importance);
+    return result;
 }
 
-int32_t AskIfNewResolutionWorksOld(MODisplay* display)
+int32_t GetStdThreadSchedule(uint64_t thread, int* importance, int* timesharing)
 {
-    if (display == nullptr)
-        return kMONoError;
-    MODrawInfo info;
-    int32_t error = display->GetCurrentDrawingInfo(&info);
-    if (error != kMONoError)
-        return error;
-    ModeloomPrint("There is no resolution verification dialog here; it cannot be created.");
-    return kMOOutOfMemory;
-}
-
-int32_t RescheduleStdThread(uint64_t, int, int)
-{
-    return kMODirectDisplayUnavailable;
-}
-
-int32_t GetStdThreadSchedule(uint64_t, int*, int*)
-{
-    return kMODirectDisplayUnavailable;
+    if (timesharing != nullptr)
+    {
+        const int32_t result = platform::GetThreadTimesharing(thread, *timesharing);
+        if (result != kMONoError)
+            return result;
+    }
+    if (importance != nullptr)
+        return platform::GetThreadImportance(thread, *importance);
+    return kMONoError;
 }
 
 uint64_t SecondsToAbsolute(double seconds)

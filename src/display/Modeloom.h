@@ -8,9 +8,11 @@
 // catches them: no exception leaves these functions. The library uses no other
 // subsystem of the game and prints its diagnostics to standard output.
 //
-// The platform is reached through one DisplayBackend (DisplayBackend.h): the
-// SDL one by default, a scripted one in tests (SetModeloomBackend before
-// InitializeModeloom).
+// The platform's displays are reached through one DisplayBackend
+// (DisplayBackend.h): the SDL one by default, a scripted one in tests
+// (SetModeloomBackend before InitializeModeloom). The confirmation window and
+// dialog are windows of the platform layer (ModeloomConfirmation.h), the
+// thread scheduling the system's (PlatformThreads.h).
 //
 // Calling order: InitializeModeloom; GetDisplayList; NewScreenRef for a
 // display's rectangle; queries, switches and fades; DisposeResolutionList,
@@ -164,12 +166,19 @@ RetraceProc* EmulateVerticalRetraceProcedure(MODisplay* display, uint32_t rate, 
                                              int32_t refCon);
 void DisposeVerticalRetraceProcedure(RetraceProc* retraceProc);
 
-// Resolution confirmation: 0 when the user confirmed, 7 otherwise. There is no
-// confirmation window here, so the answer is 7 (the caller keeps or reverts).
+// Resolution confirmation (ModeloomConfirmation.h): 0 when the user kept
+// the new resolution, 7 when they reverted it, did not answer within 5
+// seconds, or the window cannot be made (no video device). The old dialog
+// answers 0 for a null display and 8 when it cannot be made. Both block the
+// caller while they are up; the caller reverts on 7.
 int32_t AskIfNewResolutionWorks();
 int32_t AskIfNewResolutionWorksOld(MODisplay* display);
 
-// Thread scheduling: no thread policies here, so both answer 2.
+// Thread scheduling (PlatformThreads.h): `thread` is a kernel thread ID, 0 the
+// calling thread. Reschedule sets the time-sharing word, then, when that
+// worked, the importance; Get reads either (a null pointer skips it). The
+// result is 0 or the system's errno value (EPERM: no privilege for a thread
+// that stops time-sharing or rises above its limit).
 int32_t RescheduleStdThread(uint64_t thread, int timesharing, int importance);
 int32_t GetStdThreadSchedule(uint64_t thread, int* importance, int* timesharing);
 // The platform's absolute time is a count of nanoseconds.

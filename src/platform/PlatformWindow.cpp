@@ -572,6 +572,21 @@ void EndModalWindow()
     modalWindow = nullptr;
 }
 
+Window* ModalWindow()
+{
+    return modalWindow;
+}
+
+bool KeepWindowInFront(Window* window)
+{
+    SDL_Window* sdlWindow = Live(window);
+    if (sdlWindow == nullptr)
+        return false;
+    SDL_SetWindowAlwaysOnTop(sdlWindow, SDL_TRUE);
+    SDL_RaiseWindow(sdlWindow);
+    return true;
+}
+
 void GetKeys(uint8_t keyMap[16])
 {
     std::memcpy(keyMap, keyboardMap, sizeof(keyboardMap));

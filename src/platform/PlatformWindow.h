@@ -139,6 +139,10 @@ bool WaitForEvent(int milliseconds);
 // Makes `window` the modal window (null ends the modal state).
 void BeginModalWindow(Window* window);
 void EndModalWindow();
+// The modal window, or null (also once the modal window has been disposed of).
+Window* ModalWindow();
+// Keeps `window` above every other window of the desktop; false for no window.
+bool KeepWindowInFront(Window* window);
 
 // The keyboard map as input events have left it: bit (k & 7) of byte k >> 3 is set
 // while the key with virtual key code k is down.

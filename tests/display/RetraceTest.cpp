@@ -208,17 +208,58 @@ TEST_F(RetraceTest, ProceduresRunUntilDisposed)
     }
 }
 
-TEST_F(RetraceTest, ConfirmationAndSchedulingAreNotAvailable)
+// What the retrace thread's scheduling read inside its call.
+std::atomic<int> taskTimesharing{-1};
+std::atomic<int> taskImportance{-1};
+std::atomic<int> taskCalls{0};
+
+void NoteScheduling(int32_t)
 {
-    LogCapture trace;
-    MODisplay* display = Open(60);
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(AskIfNewResolutionWorks(), kMOResolutionNotAvailable);
-    EXPECT_EQ(AskIfNewResolutionWorksOld(display), kMOOutOfMemory);
-    Diagnostics(trace);
     int importance = -1, timesharing = -1;
-    EXPECT_EQ(RescheduleStdThread(0, 1, 0), kMODirectDisplayUnavailable);
-    EXPECT_EQ(GetStdThreadSchedule(0, &importance, &timesharing), kMODirectDisplayUnavailable);
+    if (GetStdThreadSchedule(0, &importance, &timesharing) == kMONoError)
+    {
+        taskTimesharing = timesharing;
+        taskImportance = importance;
+    }
+    ++taskCalls;
+}
+
+TEST_F(RetraceTest, TheTasksLeaveTimeSharingWhereTheSystemAllowsIt)
+{
+    // Whether this process may use the round-robin policy, tried on a thread of its own.
+    int32_t allowed = -1;
+    int callerTimesharing = -1;
+    ASSERT_EQ(GetStdThreadSchedule(0, nullptr, &callerTimesharing), kMONoError);
+    std::thread probe([&] { allowed = RescheduleStdThread(0, 0, 0); });
+    probe.join();
+    MODisplay* display = Open(60);
+    for (bool emulated : {false, true})
+    {
+        SCOPED_TRACE(emulated);
+        taskCalls = 0;
+        taskTimesharing = -1;
+        RetraceProc* task = emulated ? EmulateVerticalRetraceProcedure(display, 200u << 16, &NoteScheduling, 0)
+                                     : InstallVerticalRetraceProcedure(display, &NoteScheduling, 0);
+        ASSERT_NE(task, nullptr);
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (taskCalls.load() == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        DisposeVerticalRetraceProcedure(task);
+        ASSERT_GT(taskCalls.load(), 0);
+        EXPECT_EQ(taskTimesharing.load(), allowed == kMONoError ? 0 : 1) << "probe answered " << allowed;
+        if (allowed == kMONoError)
+        {
+            EXPECT_EQ(taskImportance.load(), 0);
+        }
+    }
+    // The caller's own thread keeps its scheduling.
+    int timesharing = -1;
+    ASSERT_EQ(GetStdThreadSchedule(0, nullptr, &timesharing), kMONoError);
+    EXPECT_EQ(timesharing, callerTimesharing);
+}
+
+TEST(RetraceTimeTest, SecondsAndAbsoluteTimeConvert)
+{
     EXPECT_EQ(SecondsToAbsolute(1.5), 1500000000u);
     EXPECT_EQ(SecondsToAbsolute(-2.0), 0u);
     EXPECT_DOUBLE_EQ(AbsoluteToSeconds(250000000u), 0.25);
