@@ -574,10 +574,14 @@ bool PlatformGLContext::DrawKeptPicture()
     glPushMatrix();
     glLoadIdentity();
     for (GLenum capability : {GLenum(GL_SCISSOR_TEST), GLenum(GL_BLEND), GLenum(GL_TEXTURE_1D), GLenum(GL_TEXTURE_2D),
-                              GLenum(GL_TEXTURE_RECTANGLE_ARB), GLenum(GL_DEPTH_TEST), GLenum(GL_ALPHA_TEST),
-                              GLenum(GL_STENCIL_TEST), GLenum(GL_FOG), GLenum(GL_LIGHTING), GLenum(GL_COLOR_LOGIC_OP),
-                              GLenum(GL_DITHER)})
+                              GLenum(GL_DEPTH_TEST), GLenum(GL_ALPHA_TEST), GLenum(GL_STENCIL_TEST), GLenum(GL_FOG),
+                              GLenum(GL_LIGHTING), GLenum(GL_COLOR_LOGIC_OP), GLenum(GL_DITHER)})
         glDisable(capability);
+    // Named only where the renderer has rectangle textures: elsewhere the
+    // name is an error the caller's next error check would find.
+    if (ExtensionListed("GL_ARB_texture_rectangle") || ExtensionListed("GL_EXT_texture_rectangle") ||
+        ExtensionListed("GL_NV_texture_rectangle"))
+        glDisable(GL_TEXTURE_RECTANGLE_ARB);
     glViewport(0, 0, drawableWidth, drawableHeight);
     glDrawBuffer(GL_BACK);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

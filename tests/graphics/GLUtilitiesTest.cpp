@@ -179,14 +179,11 @@ TEST(GLUtilitiesLogTest, WindowCopyWithoutADrawingContextReadsNothingAndPlacehol
 {
     LogCapture log;
     MWindow window;
-    {
-        SavedGlobals saved(GLBuffer::glBuffer);
-        GLBuffer::glBuffer = nullptr;
-        CopyContentsToWindow(window);
-    }
-    GLBuffer unmade;
     SavedGlobals saved(GLBuffer::glBuffer);
-    GLBuffer::glBuffer = &unmade;
+    GLBuffer::glBuffer = nullptr;
+    CopyContentsToWindow(window);
+    // A buffer names itself the program's when made.
+    GLBuffer unmade;
     CopyContentsToWindow(window);
     EXPECT_EQ(log.Count("There is no drawn frame to copy into the window."), 2u);
     EXPECT_FALSE(DrawOpenGLBackground(3));
