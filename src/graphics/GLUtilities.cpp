@@ -288,6 +288,9 @@ std::vector<uint8_t> offscreenWorld;
 
 // The old platform's error for a lack of memory.
 constexpr int kOutOfMemoryError = -108;
+// The largest side of a game area the window copy takes: far above any
+// display, low enough that the copy's size cannot overflow.
+constexpr uint32_t kMaxCopySide = 16384;
 
 // One pixel from OpenGL's order (red, green, blue, alpha) into the window's
 // (alpha, red, green, blue).
@@ -311,6 +314,13 @@ void CopyContentsToWindow(const MWindow& window)
         buffer->gameAreaHeight == 0 || !platform::PlatformGLContext::HasCurrentContext())
     {
         LOG_MESSAGE("There is no drawn frame to copy into the window.");
+        TRACE_FAILURE();
+        return;
+    }
+    if (buffer->gameAreaWidth > kMaxCopySide || buffer->gameAreaHeight > kMaxCopySide)
+    {
+        LOG_FORMAT("The game area of %u x %u pixels is too large to copy into the window.",
+                   static_cast<unsigned>(buffer->gameAreaWidth), static_cast<unsigned>(buffer->gameAreaHeight));
         TRACE_FAILURE();
         return;
     }

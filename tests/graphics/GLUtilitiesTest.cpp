@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -328,6 +329,20 @@ TEST_F(WindowCopyTest, TheWindowShowsTheCopiedFrameUntilTheContextIsEnabledAgain
         EXPECT_EQ(PixelsOffThePattern(), kWidth * kHeight) << "the game's own drawing stays";
         EXPECT_FALSE(buffer->context.ShowsKeptPicture());
     }
+}
+
+// A game area whose copy would overflow its size is refused before anything is made.
+TEST_F(WindowCopyTest, AGameAreaTooLargeToCopyIsRefused)
+{
+    LogCapture log;
+    for (const auto& [gameWidth, gameHeight] : {std::pair{100000u, 33u}, std::pair{48u, 4000000000u}})
+    {
+        buffer->gameAreaWidth = gameWidth;
+        buffer->gameAreaHeight = gameHeight;
+        CopyContentsToWindow(window);
+        EXPECT_FALSE(buffer->context.ShowsKeptPicture());
+    }
+    EXPECT_EQ(log.Count("too large to copy into the window."), 2u);
 }
 
 } // namespace
