@@ -4,7 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
 
+#include "GLBuffer.h"
 #include "Logger.h"
 #include "MWindow.h"
 #include "SpriteQuadBatch.h"
@@ -276,12 +280,117 @@ const unsigned char* BitmapFontGlyph(unsigned char code)
     return kGlyphs[code - kFirstGlyph];
 }
 
+namespace {
+
+// The off-screen copy of the game area the window copy reads the frame into:
+// made by the first copy and kept for the next ones.
+std::vector<uint8_t> offscreenWorld;
+
+// The old platform's error for a lack of memory.
+constexpr int kOutOfMemoryError = -108;
+// The largest side of a game area the window copy takes: far above any
+// display, low enough that the copy's size cannot overflow.
+constexpr uint32_t kMaxCopySide = 16384;
+
+// One pixel from OpenGL's order (red, green, blue, alpha) into the window's
+// (alpha, red, green, blue).
+inline void ToWindowOrder(uint8_t* pixel)
+{
+    const uint8_t alpha = pixel[3];
+    pixel[3] = pixel[2];
+    pixel[2] = pixel[1];
+    pixel[1] = pixel[0];
+    pixel[0] = alpha;
+}
+
+} // namespace
+
 void CopyContentsToWindow(const MWindow& window)
 {
     TRACE_FUNCTION();
-    (void)window;
-    LOG_MESSAGE("Copying the rendered frame into the window is not needed here: the window keeps showing its "
-                "last frame by itself.");
+    const GLBuffer* buffer = GLBuffer::glBuffer;
+    // Without a context to read from there is no frame (and no GL call may be made).
+    if (buffer == nullptr || buffer->initialized == 0 || buffer->contextDisabled != 0 || buffer->gameAreaWidth == 0 ||
+        buffer->gameAreaHeight == 0 || !platform::PlatformGLContext::HasCurrentContext())
+    {
+        LOG_MESSAGE("There is no drawn frame to copy into the window.");
+        TRACE_FAILURE();
+        return;
+    }
+    if (buffer->gameAreaWidth > kMaxCopySide || buffer->gameAreaHeight > kMaxCopySide)
+    {
+        LOG_FORMAT("The game area of %u x %u pixels is too large to copy into the window.",
+                   static_cast<unsigned>(buffer->gameAreaWidth), static_cast<unsigned>(buffer->gameAreaHeight));
+        TRACE_FAILURE();
+        return;
+    }
+    // The window's port. A window not bound to its platform window yet (the
+    // game in a window of its own, before it first came to the front) stands
+    // for the one the drawing context draws into, which it is bound to then.
+    void* port = platform::WindowPort(window.window);
+    if (port == nullptr)
+        port = buffer->context.WindowPort();
+
+    const int width = static_cast<int>(buffer->gameAreaWidth);
+    const int height = static_cast<int>(buffer->gameAreaHeight);
+    const int rowBytes = width * 4;
+    const size_t size = static_cast<size_t>(rowBytes) * static_cast<size_t>(height);
+    if (offscreenWorld.size() < size)
+    {
+        try
+        {
+            offscreenWorld.resize(size);
+        }
+        catch (const std::bad_alloc&)
+        {
+            LOG_FORMAT("Got error %d trying to create graphics world.", kOutOfMemoryError);
+            TRACE_FAILURE();
+            return;
+        }
+    }
+    uint8_t* const pixels = offscreenWorld.data();
+
+    // The last frame is in the back buffer, rows from the bottom up.
+    GLint readBuffer = GL_BACK;
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowBytes / 4);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_SWAP_BYTES, GL_FALSE);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glReadBuffer(static_cast<GLenum>(readBuffer));
+    glPopClientAttrib();
+
+    // Into the window's order: rows from the top down, each pixel alpha,
+    // red, green, blue. Rows i and height - 1 - i trade places; an odd
+    // height's middle row stays where it is.
+    for (int i = 0; i < height / 2; ++i)
+    {
+        uint8_t* top = pixels + static_cast<size_t>(i) * rowBytes;
+        uint8_t* bottom = pixels + static_cast<size_t>(height - 1 - i) * rowBytes;
+        for (int x = 0; x < width; ++x, top += 4, bottom += 4)
+        {
+            for (int byte = 0; byte < 4; ++byte)
+                std::swap(top[byte], bottom[byte]);
+            ToWindowOrder(top);
+            ToWindowOrder(bottom);
+        }
+    }
+    if (height % 2 != 0)
+    {
+        uint8_t* middle = pixels + static_cast<size_t>(height / 2) * rowBytes;
+        for (int x = 0; x < width; ++x, middle += 4)
+            ToWindowOrder(middle);
+    }
+
+    if (!platform::PlatformGLContext::CopyPictureToWindow(port, pixels, width, height, rowBytes))
+    {
+        LOG_FORMAT("The frame could not be copied into the window: %s", platform::PlatformGLContext::LastError());
+        TRACE_FAILURE();
+    }
 }
 
 void ReportError(const char* text)

@@ -60,7 +60,11 @@ constexpr int kBitmapFontCellHeight = 8;
 // the leftmost pixel in the high bit; null for a code without a glyph.
 const unsigned char* BitmapFontGlyph(unsigned char code);
 
-// Keeps the last frame in the window while the game is in the background.
+// Reads the last drawn frame of the game area from the drawing context (its
+// back buffer) and copies it into the window's port, which keeps showing it,
+// also when it is uncovered, until the context is enabled again. A window not
+// bound to a platform window yet stands for the drawing context's own. Needs
+// the context current; without it nothing is read and a line is logged.
 void CopyContentsToWindow(const MWindow& window);
 
 // Logs "Error: <text>"; the text is cut to the work buffer's size.

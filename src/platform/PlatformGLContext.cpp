@@ -5,8 +5,11 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <new>
 
 namespace platform {
 
@@ -87,6 +90,38 @@ SDL_GLContext TakeSpareContext(int colorBits, int depthBits)
     StopVideo();
     return taken;
 }
+
+// The contexts alive now, so that a window's kept picture can be found by
+// its window (CopyPictureToWindow, RedrawKeptPicture).
+constexpr int kMaxLiveContexts = 8;
+PlatformGLContext* liveContexts[kMaxLiveContexts] = {};
+
+void Register(PlatformGLContext* glContext)
+{
+    for (PlatformGLContext*& slot : liveContexts)
+        if (slot == nullptr || slot == glContext)
+        {
+            slot = glContext;
+            return;
+        }
+}
+
+void Unregister(PlatformGLContext* glContext)
+{
+    for (PlatformGLContext*& slot : liveContexts)
+        if (slot == glContext)
+            slot = nullptr;
+}
+
+// The largest side of a kept picture: well above any drawable of this game,
+// low enough that a wrong size cannot ask for gigabytes.
+constexpr int kMaxPictureSide = 16384;
+
+// Pixels in memory as alpha, red, green, blue: a 32-bit word of blue, green,
+// red, alpha from the high byte down on a little-endian host, from the low
+// byte up on a big-endian one.
+constexpr GLenum kPictureType =
+    std::endian::native == std::endian::little ? GL_UNSIGNED_INT_8_8_8_8 : GL_UNSIGNED_INT_8_8_8_8_REV;
 
 } // namespace
 
@@ -214,11 +249,17 @@ bool PlatformGLContext::Create(const GLContextRequest& request)
     window = sdlWindow;
     context = sdlContext;
     fullScreen = request.fullScreen;
+    Register(this);
     return true;
 }
 
 void PlatformGLContext::Destroy()
 {
+    Unregister(this);
+    picture.clear();
+    picture.shrink_to_fit();
+    pictureWidth = pictureHeight = 0;
+    pictureShown = false;
     if (context == nullptr)
         return;
     if (SDL_GL_GetCurrentContext() == context)
@@ -240,6 +281,8 @@ bool PlatformGLContext::Attach()
         RememberError("The OpenGL context could not be made current");
         return false;
     }
+    // The caller draws the window again from now on.
+    pictureShown = false;
     return true;
 }
 
@@ -452,6 +495,124 @@ void PlatformGLContext::DropSpareContext()
     SDL_GL_DeleteContext(spare.context);
     spare = KeptContext{};
     StopVideo();
+}
+
+bool PlatformGLContext::CopyPictureToWindow(void* port, const uint8_t* pixels, int width, int height, int rowBytes)
+{
+    if (port == nullptr || pixels == nullptr || width <= 0 || height <= 0 || width > kMaxPictureSide ||
+        height > kMaxPictureSide || rowBytes / 4 < width)
+    {
+        std::snprintf(lastError, sizeof lastError, "The picture of %dx%d pixels, %d bytes a row, cannot be shown",
+                      width, height, rowBytes);
+        return false;
+    }
+    PlatformGLContext* owner = nullptr;
+    for (PlatformGLContext* live : liveContexts)
+        if (live != nullptr && live->window == port)
+            owner = live;
+    if (owner == nullptr)
+    {
+        std::snprintf(lastError, sizeof lastError, "No drawing context draws into the window");
+        return false;
+    }
+    owner->pictureShown = false;
+    const size_t rowSize = static_cast<size_t>(width) * 4;
+    const size_t size = rowSize * static_cast<size_t>(height);
+    if (owner->picture.size() < size)
+    {
+        try
+        {
+            owner->picture.resize(size);
+        }
+        catch (const std::bad_alloc&)
+        {
+            std::snprintf(lastError, sizeof lastError, "No memory for a picture of %dx%d pixels", width, height);
+            return false;
+        }
+    }
+    // Kept in OpenGL's order: the bottom row first.
+    for (int row = 0; row < height; ++row)
+        std::memcpy(owner->picture.data() + static_cast<size_t>(height - 1 - row) * rowSize,
+                    pixels + static_cast<size_t>(row) * static_cast<size_t>(rowBytes), rowSize);
+    owner->pictureWidth = width;
+    owner->pictureHeight = height;
+    owner->pictureShown = owner->DrawKeptPicture();
+    return owner->pictureShown;
+}
+
+bool PlatformGLContext::RedrawKeptPicture(uint32_t windowNumber)
+{
+    if (windowNumber == 0 || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return false;
+    for (PlatformGLContext* live : liveContexts)
+        if (live != nullptr && live->pictureShown && live->window != nullptr &&
+            SDL_GetWindowID(static_cast<SDL_Window*>(live->window)) == windowNumber)
+            return live->DrawKeptPicture();
+    return false;
+}
+
+bool PlatformGLContext::DrawKeptPicture()
+{
+    SDL_Window* sdlWindow = static_cast<SDL_Window*>(window);
+    SDL_GLContext const previousContext = SDL_GL_GetCurrentContext();
+    SDL_Window* const previousWindow = SDL_GL_GetCurrentWindow();
+    if (SDL_GL_MakeCurrent(sdlWindow, static_cast<SDL_GLContext>(context)) != 0)
+    {
+        RememberError("The OpenGL context could not be made current");
+        return false;
+    }
+    int drawableWidth = 0, drawableHeight = 0;
+    SDL_GL_GetDrawableSize(sdlWindow, &drawableWidth, &drawableHeight);
+
+    // Whatever state the caller's drawing left is put back afterwards.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    for (GLenum capability : {GLenum(GL_SCISSOR_TEST), GLenum(GL_BLEND), GLenum(GL_TEXTURE_1D), GLenum(GL_TEXTURE_2D),
+                              GLenum(GL_DEPTH_TEST), GLenum(GL_ALPHA_TEST), GLenum(GL_STENCIL_TEST), GLenum(GL_FOG),
+                              GLenum(GL_LIGHTING), GLenum(GL_COLOR_LOGIC_OP), GLenum(GL_DITHER)})
+        glDisable(capability);
+    // Named only where the renderer has rectangle textures: elsewhere the
+    // name is an error the caller's next error check would find.
+    if (ExtensionListed("GL_ARB_texture_rectangle") || ExtensionListed("GL_EXT_texture_rectangle") ||
+        ExtensionListed("GL_NV_texture_rectangle"))
+        glDisable(GL_TEXTURE_RECTANGLE_ARB);
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glDrawBuffer(GL_BACK);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_SWAP_BYTES, GL_FALSE);
+    glPixelZoom(1.0f, 1.0f);
+    glPixelTransferi(GL_MAP_COLOR, GL_FALSE);
+    // The lower-left corner of the drawable, then up to where the picture's
+    // bottom row goes so that its top row meets the drawable's top edge (a
+    // bitmap moves the raster position without testing where it lands).
+    glRasterPos2f(-1.0f, -1.0f);
+    glBitmap(0, 0, 0.0f, 0.0f, 0.0f, static_cast<GLfloat>(drawableHeight - pictureHeight), nullptr);
+    glDrawPixels(pictureWidth, pictureHeight, GL_BGRA, kPictureType, picture.data());
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glPopClientAttrib();
+    glPopAttrib();
+    SDL_GL_SwapWindow(sdlWindow);
+
+    if (previousContext == nullptr)
+        SDL_GL_MakeCurrent(sdlWindow, nullptr);
+    else if (previousContext != context || previousWindow != sdlWindow)
+        SDL_GL_MakeCurrent(previousWindow, previousContext);
+    return true;
 }
 
 int PlatformGLContext::DisplayCount()

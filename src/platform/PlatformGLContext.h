@@ -35,10 +35,19 @@
 //   valid until it is taken or dropped.
 // - HasCurrentContext() tells whether any context of this layer is current on
 //   the calling thread; without one, sprite sheets keep their metadata only.
+// - A window here keeps nothing of what was drawn into it: uncovered, it
+//   shows garbage until it is drawn again. CopyPictureToWindow() shows a
+//   picture in a context's window and keeps it there: each time the window
+//   system asks for the window to be drawn again (the platform's "exposed"
+//   event, which DispatchPendingEvents hands to RedrawKeptPicture), the
+//   context draws it again, current or not, and swaps. Attach() gives the
+//   window back to the caller's drawing (the picture is no longer shown on
+//   its own; its memory is kept for the next picture), Destroy() frees it.
 // Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -133,13 +142,37 @@ public:
     static void DropSpareContext();
     static int DisplayCount();
 
+    // Shows `pixels` in the window `port` (what WindowPort() gives) from the
+    // drawable's top-left corner, and keeps showing them until Attach():
+    // `height` rows from the top edge down, `rowBytes` apart, `width` pixels
+    // of 4 bytes each in the order alpha, red, green, blue. The rest of the
+    // drawable turns black. The memory for the picture is made once and
+    // reused by later pictures of no larger size. False, with nothing kept,
+    // when no context of this layer draws into `port`, for an empty picture,
+    // rows shorter than `width` pixels, or when the memory cannot be had.
+    static bool CopyPictureToWindow(void* port, const uint8_t* pixels, int width, int height, int rowBytes);
+    // Draws the kept picture of the window with the platform's number
+    // `windowNumber` again; false when that window shows none.
+    static bool RedrawKeptPicture(uint32_t windowNumber);
+    // Whether this context's window shows a kept picture now.
+    bool ShowsKeptPicture() const { return pictureShown; }
+
 
 private:
     static bool EnsureVideo();
 
+    // Makes the context current on its window, draws the kept picture, swaps
+    // and makes current again what was current before.
+    bool DrawKeptPicture();
+
     void* window = nullptr;   // SDL_Window*
     void* context = nullptr;  // SDL_GLContext
     bool fullScreen = false;
+    // The picture CopyPictureToWindow keeps: rows from the bottom edge up
+    // (OpenGL's order), alpha, red, green, blue.
+    std::vector<uint8_t> picture;
+    int pictureWidth = 0, pictureHeight = 0;
+    bool pictureShown = false;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "PlatformWindow.h"
 
 #include "PlatformAppleEvents.h"
+#include "PlatformGLContext.h"
 #include "PlatformKeyboard.h"
 #include "PlatformMenus.h"
 #include "PlatformText.h"
@@ -542,6 +543,10 @@ int DispatchPendingEvents()
     {
         ++eventsReceived;
         SendReopenOnRestore(sdl);
+        // A window uncovered has lost what it showed: one that keeps a
+        // picture shows it again; the others are drawn by their owners.
+        if (sdl.type == SDL_WINDOWEVENT && sdl.window.event == SDL_WINDOWEVENT_EXPOSED)
+            PlatformGLContext::RedrawKeptPicture(sdl.window.windowID);
         const int count = Translate(sdl, translated);
         for (int i = 0; i < count; ++i)
             Dispatch(translated[i]);

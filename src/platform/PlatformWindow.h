@@ -21,6 +21,9 @@
 // through AdoptWindow, so that handlers can be installed on it; disposing of an
 // adopted Window leaves the window itself to its maker, and an adopted Window
 // whose window has gone answers as for no window.
+// A window uncovered whose drawing context keeps a picture
+// (PlatformGLContext::CopyPictureToWindow) is drawn again from it as its
+// events are dispatched; no input event comes of that.
 // Without a video device, CreateDocumentWindow fails with an error code and
 // DispatchPendingEvents dispatches nothing. Main thread only.
 #pragma once

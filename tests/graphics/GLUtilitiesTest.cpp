@@ -1,16 +1,24 @@
 // The free drawing helpers read back from a real context: filled shapes and
-// their blending, erasing, the built-in bitmap font in display lists, and the
-// log lines of the error helpers and the window copy.
+// their blending, erasing, the built-in bitmap font in display lists, the log
+// lines of the error helpers, and the window copy that the window keeps showing.
 #include "GLUtilities.h"
 
+#include "GLBuffer.h"
 #include "GLDrawingFixture.h"
+#include "GLTestContext.h"
 #include "LogCapture.h"
 #include "MWindow.h"
+#include "PlatformWindow.h"
+#include "SavedGlobals.h"
 
 #include <GL/gl.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -168,16 +176,173 @@ TEST(GLUtilitiesLogTest, ContextErrorWithoutAPendingOne)
     EXPECT_TRUE(log.Contains("No AGL error found."));
 }
 
-TEST(GLUtilitiesLogTest, WindowCopyIsNotNeededAndPlaceholdersDoNothing)
+TEST(GLUtilitiesLogTest, WindowCopyWithoutADrawingContextReadsNothingAndPlaceholdersDoNothing)
 {
     LogCapture log;
     MWindow window;
+    SavedGlobals saved(GLBuffer::glBuffer);
+    GLBuffer::glBuffer = nullptr;
     CopyContentsToWindow(window);
-    EXPECT_TRUE(log.Contains("Copying the rendered frame into the window is not needed here"));
+    // A buffer names itself the program's when made.
+    GLBuffer unmade;
+    CopyContentsToWindow(window);
+    EXPECT_EQ(log.Count("There is no drawn frame to copy into the window."), 2u);
     EXPECT_FALSE(DrawOpenGLBackground(3));
     AddProgressIcon();
     BuildOverlayTable();
     BuildOverlayVector();
+}
+
+// The window copy on SDL's offscreen driver, whose drawable keeps what was
+// drawn last (a swap changes nothing): a game area of odd height, so that
+// the middle row stays in place while the others trade.
+class WindowCopyTest : public ::testing::Test
+{
+protected:
+    static constexpr int kWidth = 48, kHeight = 33;
+
+    void SetUp() override
+    {
+        platform::PlatformGLContext::KeepDriverLoaded();
+        GLTestContext::Release();
+        ASSERT_TRUE(window.Initialize());
+        buffer = std::make_unique<GLBuffer>();
+        if (!buffer->Initialize(&display, &window, kWidth, kHeight, kWidth, kHeight, 0, false, true, true, false, true,
+                                false))
+            GTEST_SKIP() << "No OpenGL context: " << platform::PlatformGLContext::LastError();
+        windowNumber = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    }
+    void TearDown() override
+    {
+        if (window.handlerRef != nullptr)
+            window.DisableWindow();
+        if (buffer != nullptr && buffer->initialized)
+            buffer->DestroyContext();
+        buffer.reset();
+    }
+
+    // A colour of its own for each pixel, rows from the bottom.
+    static uint8_t Channel(int x, int y, int channel)
+    {
+        const int values[4] = {x * 5, y * 7, 255 - x * 3 - y, 255};
+        return static_cast<uint8_t>(values[channel]);
+    }
+    static void DrawPattern()
+    {
+        std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (int c = 0; c < 4; ++c)
+                    pixels[(static_cast<size_t>(y) * kWidth + x) * 4 + c] = Channel(x, y, c);
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        glDisable(GL_SCISSOR_TEST);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glRasterPos2f(-1.0f, -1.0f);
+        glDrawPixels(kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glPopAttrib();
+    }
+    static void Scribble()
+    {
+        glPushAttrib(GL_COLOR_BUFFER_BIT | GL_SCISSOR_BIT);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glPopAttrib();
+    }
+    // The pixels that differ from the pattern (red, green, blue).
+    static int PixelsOffThePattern()
+    {
+        std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        int off = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                for (int c = 0; c < 3; ++c)
+                    if (pixels[(static_cast<size_t>(y) * kWidth + x) * 4 + c] != Channel(x, y, c))
+                    {
+                        ++off;
+                        break;
+                    }
+        return off;
+    }
+    // The window system asks for the window to be drawn again.
+    void Expose() const
+    {
+        SDL_Event exposed{};
+        exposed.type = SDL_WINDOWEVENT;
+        exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+        exposed.window.windowID = windowNumber;
+        ASSERT_EQ(SDL_PushEvent(&exposed), 1) << SDL_GetError();
+        platform::DispatchPendingEvents();
+    }
+
+    SavedGlobals saved{GLBuffer::glBuffer};
+    platform::PlatformDisplay display;
+    MWindow window;
+    std::unique_ptr<GLBuffer> buffer;
+    uint32_t windowNumber = 0;
+};
+
+// Copied, the frame is what the window shows while the context is disabled,
+// each time the window is uncovered; once the context is enabled again the
+// game's drawing stays.
+TEST_F(WindowCopyTest, TheWindowShowsTheCopiedFrameUntilTheContextIsEnabledAgain)
+{
+    for (const bool bound : {false, true})
+    {
+        SCOPED_TRACE(bound ? "the window bound to the context's" : "a window not bound yet");
+        if (bound)
+        {
+            ASSERT_TRUE(window.InitializeWindow(buffer->ContextWindow()));
+        }
+        LogCapture log;
+        DrawPattern();
+        buffer->SwapBuffers();
+        ASSERT_EQ(PixelsOffThePattern(), 0);
+        CopyContentsToWindow(window);
+        EXPECT_FALSE(log.Contains("could not be copied")) << log.Content();
+        EXPECT_EQ(PixelsOffThePattern(), 0) << "the copy shows the same frame";
+
+        Scribble();
+        ASSERT_TRUE(buffer->DisableContext());
+        Expose();
+        ASSERT_TRUE(buffer->EnableContext());
+        EXPECT_EQ(PixelsOffThePattern(), 0) << "the frame is drawn again, upright and in its colours";
+
+        Scribble();
+        ASSERT_TRUE(buffer->DisableContext());
+        ASSERT_TRUE(buffer->EnableContext());
+        Expose();
+        EXPECT_EQ(PixelsOffThePattern(), kWidth * kHeight) << "the game's own drawing stays";
+        EXPECT_FALSE(buffer->context.ShowsKeptPicture());
+    }
+}
+
+// A game area whose copy would overflow its size is refused before anything is made.
+TEST_F(WindowCopyTest, AGameAreaTooLargeToCopyIsRefused)
+{
+    LogCapture log;
+    for (const auto& [gameWidth, gameHeight] : {std::pair{100000u, 33u}, std::pair{48u, 4000000000u}})
+    {
+        buffer->gameAreaWidth = gameWidth;
+        buffer->gameAreaHeight = gameHeight;
+        CopyContentsToWindow(window);
+        EXPECT_FALSE(buffer->context.ShowsKeptPicture());
+    }
+    EXPECT_EQ(log.Count("too large to copy into the window."), 2u);
 }
 
 } // namespace
