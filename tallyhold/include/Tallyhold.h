@@ -103,7 +103,7 @@ TY_EXPORT int32_t TYDestroyContext(TYContextHandle handle);
 
      <anyroot>
        <game name="..." id="7">
-         <server timeout="30" connecttimeout="10" client="...">https://host/path/</server>
+         <server timeout="30" connecttimeout="10">https://host/path/</server>
          <scoreboards>
            <anyname id="3" name="Board">
              <anyname type="integer" name="Score"/>   (types: timestamp gametime text
@@ -113,8 +113,7 @@ TY_EXPORT int32_t TYDestroyContext(TYContextHandle handle);
      </anyroot>
 
    The server's optional attributes: "timeout" (whole transfer) and
-   "connecttimeout" in seconds (defaults 30 and 10), and "client", the client
-   identification the server expects (default "Tallyhold/1"), and "plainhttp":
+   "connecttimeout" in seconds (defaults 30 and 10), and "plainhttp":
    a plain http:// server address is refused (every transfer fails) unless it
    is "allow", for a test server on this machine: even then only a loopback
    address (127.0.0.0/8, [::1] or localhost) is reached, and never through a

@@ -237,7 +237,7 @@ int32_t HTTPTransfer::PerformTransfer()
         curl->multi_cleanup(multi);
         return kFailed;
     }
-    std::string header = std::string(kClientHeader) + ": " + serverSettings.client;
+    std::string header = std::string(kClientHeader) + ": " + kClientIdentification;
     curl_slist* headers = curl->slist_append(nullptr, header.c_str());
 
     curl->easy_setopt(easy, CURLOPT_URL, address.c_str());

@@ -26,8 +26,10 @@ public:
     static constexpr int32_t kReadToEnd = -49;
     static constexpr int32_t kFailed = -50;
     static constexpr size_t kMaximumReplyBytes = 1 << 20;
-    // The header that identifies this library to the score server.
+    // The header that identifies this library to the score server, and the
+    // fixed text of 11 characters the server expects in it.
     static constexpr const char* kClientHeader = "X-Your-Mom";
+    static constexpr const char* kClientIdentification = "Tallyhold/1";
 
     HTTPTransfer();
     explicit HTTPTransfer(const char* address);

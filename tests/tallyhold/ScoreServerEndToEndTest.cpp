@@ -414,14 +414,16 @@ TEST_P(ScoreServerTest, BadRepliesGiveTheirCodesAndLeaveTheContextUsable)
     }
 }
 
-TEST_P(ScoreServerTest, ClientIdentificationComesFromItsSetting)
+// Every request carries the library's own client identification, which the
+// server checks: a configuration cannot change it (an attribute of that name
+// is no setting).
+TEST_P(ScoreServerTest, TheClientIdentificationIsTheLibrarysOwn)
 {
-    // The server knows only its own client text: another one is turned away.
-    TYContextHandle stranger = Context(5.0, " client=\"Someone/2.0\"");
-    EXPECT_EQ(Identify(stranger, "Finch", "pw", 1), TY_TRANSFER_FAILED);
-    EXPECT_EQ(server->AccountID("Finch"), 0);
-    TYContextHandle ours = Context(5.0, std::string(" client=\"") + LoopbackScoreServer::kClient + "\"");
-    EXPECT_EQ(Identify(ours, "Finch", "pw", 1), TY_DONE);
+    EXPECT_STREQ(tallyhold::HTTPTransfer::kClientIdentification, LoopbackScoreServer::kClient);
+    EXPECT_EQ(std::strlen(tallyhold::HTTPTransfer::kClientIdentification), 11u);
+    TYContextHandle handle = Context(5.0, " client=\"Someone/2.0\"");
+    EXPECT_EQ(Identify(handle, "Finch", "pw", 1), TY_DONE);
+    EXPECT_NE(server->AccountID("Finch"), 0);
 }
 
 TEST_P(ScoreServerTest, NoAddressBodyPasswordOrTokenIsEverPrinted)
