@@ -14,9 +14,6 @@ namespace {
 
 constexpr int16_t kAlertMessageSlot = kOverlayControlBase + 1;
 constexpr int16_t kProgressMessageSlot = kOverlayControlBase;
-constexpr int16_t kProgressCancelButton = 1;
-
-bool progressCancelRequested = false;
 
 TextRendererFontType measuredFont = kBoldFont;
 double measuredScale = 1.0;
@@ -167,25 +164,16 @@ void ProgressStart(ModeLoop& loop)
 {
     TRACE_FUNCTION();
     SetDefaultOkayButton(-1);
-    SetDefaultCancelButton(kProgressCancelButton);
-    progressCancelRequested = false;
     loop.previousMode = loop.currentMode;
     loop.progressWaitPoint = CalendarSeconds(loop) + 1;
 }
 
 void Progress(ModeLoop& loop, World& w)
 {
-    if (OverlayFrame() == kProgressCancelButton && !progressCancelRequested)
-    {
-        LOG_MESSAGE("The player cancelled the online operation.");
-        progressCancelRequested = true;
-    }
+    // The progress dialog has no control that ends it: what was activated
+    // does not matter; the raising screen's poll ends the overlay.
+    OverlayFrame();
     ScreenFrameClosing(loop, w);
-}
-
-bool ProgressCancelRequested()
-{
-    return progressCancelRequested;
 }
 
 void EndProgress(ModeLoop& loop)
@@ -193,8 +181,5 @@ void EndProgress(ModeLoop& loop)
     TRACE_FUNCTION();
     loop.currentMode = loop.previousMode;
     numberOverlayControls = 0;
-    progressCancelRequested = false;
-    // Escape must not reach the raising screen's control of the same number.
-    SetDefaultCancelButton(-1);
     loop.requestedMode = loop.previousMode;
 }

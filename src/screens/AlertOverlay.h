@@ -1,16 +1,12 @@
 // The alert and progress overlays: small dialogs over the screen that raised
 // them. The alert (AlertMode, dialog 32001) shows a message with an OK button
 // (control 0) and waits for it; the progress overlay (ProgressMode, dialog
-// 32002) shows a message while an online operation is pending. The raising
-// call makes the overlay dialog current in the overlay slots and requests the
-// mode; the raising screen's controls stay behind the veil. Closing sets both
+// 32002) shows a message while an online operation is pending and has no
+// button: only the raising screen's poll ends it. The raising call makes the
+// overlay dialog current in the overlay slots and requests the mode; the
+// raising screen's controls stay behind the veil. Closing sets both
 // requestedMode and currentMode back to the raising mode, so that screen
 // continues on the next fire without its start function and without a fade.
-//
-// The progress overlay's control 1 is its Cancel button, also pressed by
-// Escape: it only records the player's request; the raising screen's poll
-// (which the mode loop then runs at once) cancels the operation and ends the
-// overlay when the operation has ended.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +40,3 @@ void Progress(ModeLoop& loop, World& w);
 // What DisplayProgress does besides the dialog and the message; never called by the loop.
 void ProgressStart(ModeLoop& loop);
 void EndProgress(ModeLoop& loop);
-// Whether the player asked to cancel the operation behind the progress
-// overlay raised last (until the next DisplayProgress or EndProgress).
-bool ProgressCancelRequested();

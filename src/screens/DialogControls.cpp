@@ -222,8 +222,9 @@ void HandleKey(const MEventStructure& event, int32_t* result)
     }
     if (key == kDialogKeyEscape)
     {
-        if (defaultCancelButton >= 0 && defaultCancelButton < InputCount() &&
-            controls[InputBase() + defaultCancelButton].active != 0)
+        // Escape belongs to the main dialog: no overlay is dismissed by it.
+        if (!OverlayUp() && defaultCancelButton >= 0 && defaultCancelButton < numberControls &&
+            controls[defaultCancelButton].active != 0)
             *result = defaultCancelButton;
         return;
     }

@@ -71,8 +71,9 @@ extern int16_t numberOverlayControls;
 extern int16_t mainDialogID;
 extern int16_t overlayDialogID;
 extern int16_t textFocus;
-// The controls Return and Escape activate (-1 none), within the dialog that
-// takes the keys: the overlay's while one is up.
+// The controls Return and Escape activate (-1 none). Return's is looked up
+// in the dialog that takes the keys (the overlay's while one is up); Escape
+// does nothing while an overlay is up.
 extern int16_t defaultOkayButton;
 extern int16_t defaultCancelButton;
 extern bool specialKeyEventHandling;

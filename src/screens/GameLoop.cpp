@@ -110,9 +110,8 @@ void RunModeFrame(ModeLoop& loop, World& w)
     if (screen == nullptr || screen->frame == nullptr)
         return;
     screen->frame(loop, w);
-    // A cancel is answered at once, not after the overlay's first second.
     if (loop.currentMode == ProgressMode && loop.requestedMode == ProgressMode &&
-        (ProgressCancelRequested() || CalendarSeconds(loop) > loop.progressWaitPoint))
+        CalendarSeconds(loop) > loop.progressWaitPoint)
     {
         if (loop.previousMode == PilotsScreenMode)
             PilotsScreenPollProgress(loop, w);

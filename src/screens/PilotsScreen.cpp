@@ -161,17 +161,6 @@ void FinishOffline(ModeLoop& loop, const char* reason)
     DisplayAlert(loop, text);
 }
 
-// The player cancelled the identification: no pilot is made, and the screen
-// stays as it was, with the typed texts, for another try or an offline pilot.
-void CancelCreation(ModeLoop& loop)
-{
-    LOG_MESSAGE("The online identity was cancelled; no pilot was created.");
-    DestroyContext();
-    char text[kOverlayMessageLength + 1];
-    Localize("Creating the online profile was cancelled.", text, sizeof text);
-    DisplayAlert(loop, text);
-}
-
 void ApplyNameFieldRules()
 {
     const uint32_t pilots = PilotCount();
@@ -340,8 +329,6 @@ void PilotsScreenPollProgress(ModeLoop& loop, World& w)
         EndProgress(loop);
         return;
     }
-    if (ProgressCancelRequested())
-        TYCancelOperation(context);
     const int32_t outcome = TYACheckOperation(context);
     if (outcome == TY_RUNNING)
         return;
@@ -350,8 +337,6 @@ void PilotsScreenPollProgress(ModeLoop& loop, World& w)
         PilotsScreenFinishPilotCreation(loop, w, true);
     else if (outcome == TY_IDENTIFY_REFUSED)
         FinishOffline(loop, "Sorry, username taken.");
-    else if (outcome == TY_CANCELLED)
-        CancelCreation(loop);
     else
     {
         char reason[kScoreServerReasonLength + 1];

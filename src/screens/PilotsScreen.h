@@ -8,10 +8,8 @@
 // masked): the score library identifies the pilot with the score server
 // while the progress overlay is up, and the identity it writes is kept in the
 // pilot's record. When that fails the pilot is created all the same, without
-// online scores, and an alert says why: the player is never left waiting.
-// The overlay's Cancel (or Escape) ends the identification at once: no
-// pilot is made, an alert says it was cancelled, and the screen keeps the
-// typed texts.
+// online scores, and an alert says why. The overlay has no button: a server
+// that does not answer holds it until the transfer's time limit.
 //
 // The pilots are reached through the shell's services (ShellServices.h).
 #pragma once

@@ -111,13 +111,6 @@ void ShowProgress(ModeLoop& loop, const char* message)
     DisplayProgress(loop, text);
 }
 
-void ShowAlert(ModeLoop& loop, const char* message)
-{
-    char text[kOverlayMessageLength + 1];
-    LocalizeScreenText(message, text, sizeof text);
-    DisplayAlert(loop, text);
-}
-
 // The submission failed: the alert says so and why, naming the score server.
 void ShowRecordingError(ModeLoop& loop, const std::string& why)
 {
@@ -387,10 +380,6 @@ void ScoresScreenPollProgress(ModeLoop& loop, World& w)
         EndProgress(loop);
         return;
     }
-    // Cancelling again while the worker winds down does no harm; an operation
-    // that ended before the cancel keeps its outcome.
-    if (ProgressCancelRequested())
-        TYCancelOperation(scoresContext);
     const int32_t outcome = TYACheckOperation(scoresContext);
     if (outcome == TY_RUNNING)
         return;
@@ -399,12 +388,7 @@ void ScoresScreenPollProgress(ModeLoop& loop, World& w)
     scoreOperation = kNoScoreOperation;
     if (operation == kSubmitScoreOperation)
     {
-        if (outcome == TY_CANCELLED)
-        {
-            LOG_MESSAGE("The score submission was cancelled.");
-            ShowAlert(loop, "Score recording cancelled.");
-        }
-        else if (outcome == TY_DONE)
+        if (outcome == TY_DONE)
         {
             ScoresScreenGetInfo(loop, w, static_cast<int32_t>(SettingsGameType()), static_cast<int32_t>(SettingsDifficulty()),
                                 -1);
@@ -424,7 +408,6 @@ void ScoresScreenPollProgress(ModeLoop& loop, World& w)
     case TY_BOARD_EMPTY: SetBoardTitle("The %s %s board has no scores yet."); break;
     // The pilot has no score on this board: show it from its first rank.
     case TY_NO_USER_SCORE: ScoresScreenGetInfo(loop, w, currentGameType, currentGameDifficulty, 1); break;
-    case TY_CANCELLED: SetBoardTitle("Retrieving the %s %s scores was cancelled."); break;
     default:
         LOG_FORMAT("The score retrieval ended with %d.", static_cast<int>(outcome));
         SetBoardTitle("An error occurred while retrieving %s %s scores.");

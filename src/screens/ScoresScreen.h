@@ -9,11 +9,10 @@
 // Every online operation runs in the score library while the progress
 // overlay is up; the mode loop polls it through ScoresScreenPollProgress. A
 // failed or unreachable server ends the overlay with an alert or a title that
-// says so: the screen never waits on it. The overlay's Cancel (or Escape)
-// ends the operation at once, and the title or an alert says it was
-// cancelled. The context is built from the current pilot's online identity
-// (ShellServices); a pilot without one sees "Internet scores disabled for
-// this player".
+// says so. The overlay has no button: a server that does not answer holds it
+// until the transfer's time limit. The context is built from the current
+// pilot's online identity (ShellServices); a pilot without one sees
+// "Internet scores disabled for this player".
 #pragma once
 
 #include <cstdint>

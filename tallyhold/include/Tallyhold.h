@@ -12,9 +12,9 @@
  * other than TY_RUNNING. The first poll after the end returns the outcome,
  * later polls TY_NOTHING_PENDING. One operation per context runs at a time: a
  * start while the previous one runs fails at once with TY_RUNNING (nothing is
- * sent); a start after it ended drops an outcome not yet polled.
- * TYCancelOperation ends a running operation early: its poll then reports
- * TY_CANCELLED (or the outcome, when the reply had already arrived).
+ * sent); a start after it ended drops an outcome not yet polled. Every
+ * transfer has time limits (see TYConfigureScoring), so a running operation
+ * always ends.
  *
  * Diagnostics are single lines on standard output, or where the program sends
  * them (TYSetDiagnosticHook). Passwords, tokens, request addresses and bodies
@@ -54,7 +54,6 @@ enum {
     TY_REFUSED = -14,             /* submission refused, score list missing or an error reply */
     TY_BOARD_EMPTY = -15,         /* the server's error code 5: no scores on the board */
     TY_NO_USER_SCORE = -16,       /* the server's error code 4: the user has no score on the board */
-    TY_CANCELLED = -17,           /* TYCancelOperation ended the operation before its reply was complete */
     TY_VALUE_OUT_OF_RANGE = -18   /* a submitted float that is not finite (nothing sent), or a score list
                                      value beyond its field (no row written) */
 };
@@ -104,7 +103,7 @@ TY_EXPORT int32_t TYDestroyContext(TYContextHandle handle);
 
      <anyroot>
        <game name="..." id="7">
-         <server timeout="30" connecttimeout="10" client="...">https://host/path/</server>
+         <server timeout="30" connecttimeout="10">https://host/path/</server>
          <scoreboards>
            <anyname id="3" name="Board">
              <anyname type="integer" name="Score"/>   (types: timestamp gametime text
@@ -114,8 +113,7 @@ TY_EXPORT int32_t TYDestroyContext(TYContextHandle handle);
      </anyroot>
 
    The server's optional attributes: "timeout" (whole transfer) and
-   "connecttimeout" in seconds (defaults 30 and 10), and "client", the client
-   identification the server expects (default "Tallyhold/1"), and "plainhttp":
+   "connecttimeout" in seconds (defaults 30 and 10), and "plainhttp":
    a plain http:// server address is refused (every transfer fails) unless it
    is "allow", for a test server on this machine: even then only a loopback
    address (127.0.0.0/8, [::1] or localhost) is reached, and never through a
@@ -172,9 +170,6 @@ TY_EXPORT int32_t TYGetFailureReason(TYContextHandle handle, char* text, int32_t
 /* The host name of the configured score server, as TYGetFailureReason writes
    its text; empty without a configuration or when the address names none. */
 TY_EXPORT int32_t TYGetServerHost(TYContextHandle handle, char* text, int32_t capacity);
-/* Cancels the running operation (its poll reports TY_CANCELLED soon after):
-   TY_SUCCESS, or TY_NOTHING_PENDING when none runs. */
-TY_EXPORT int32_t TYCancelOperation(TYContextHandle handle);
 
 /* Where the library's diagnostic lines go. A hook receives each line whole
    (without a line break) instead of standard output, on the thread that wrote

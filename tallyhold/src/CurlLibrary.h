@@ -41,7 +41,6 @@ inline constexpr const char* kCurlSoname = "libcurl.so.4";
     X(multi_perform)                                                                                                   \
     X(multi_info_read)                                                                                                 \
     X(multi_poll)                                                                                                      \
-    X(multi_wakeup)                                                                                                    \
     X(slist_append)                                                                                                    \
     X(slist_free_all)
 

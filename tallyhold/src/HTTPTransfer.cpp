@@ -6,7 +6,6 @@
 #include <arpa/inet.h>
 
 #include <cstring>
-#include <mutex>
 
 namespace tallyhold {
 
@@ -191,28 +190,14 @@ int32_t HTTPTransfer::httpThreadFunc(void* transfer, void*)
     return static_cast<HTTPTransfer*>(transfer)->PerformTransfer();
 }
 
-void HTTPTransfer::Cancel()
-{
-    std::lock_guard<std::mutex> lock(cancelMutex);
-    cancelled = true;
-    if (activeMulti != nullptr) {
-        // Only set while a transfer runs, so the client is loaded.
-        Curl()->multi_wakeup(static_cast<CURLM*>(activeMulti));
-    }
-}
-
 std::string HTTPTransfer::GetFailureReason() const
 {
-    std::lock_guard<std::mutex> lock(cancelMutex);
     return failureReason;
 }
 
 int32_t HTTPTransfer::Fail(const std::string& reason)
 {
-    {
-        std::lock_guard<std::mutex> lock(cancelMutex);
-        failureReason = reason;
-    }
+    failureReason = reason;
     PrintLine("CFStream error occurred!");
     PrintLine(("Tallyhold transfer failed: " + reason).c_str());
     return kFailed;
@@ -252,7 +237,7 @@ int32_t HTTPTransfer::PerformTransfer()
         curl->multi_cleanup(multi);
         return kFailed;
     }
-    std::string header = std::string(kClientHeader) + ": " + serverSettings.client;
+    std::string header = std::string(kClientHeader) + ": " + kClientIdentification;
     curl_slist* headers = curl->slist_append(nullptr, header.c_str());
 
     curl->easy_setopt(easy, CURLOPT_URL, address.c_str());
@@ -278,15 +263,9 @@ int32_t HTTPTransfer::PerformTransfer()
     curl->easy_setopt(easy, CURLOPT_WRITEDATA, this);
     curl->multi_add_handle(multi, easy);
 
-    bool wasCancelled = false;
-    {
-        std::lock_guard<std::mutex> lock(cancelMutex);
-        wasCancelled = cancelled;
-        activeMulti = multi;
-    }
     CURLcode result = CURLE_OK;
     bool finished = false;
-    while (!wasCancelled && !finished) {
+    while (!finished) {
         int running = 0;
         if (curl->multi_perform(multi, &running) != CURLM_OK) {
             result = CURLE_RECV_ERROR;
@@ -300,16 +279,10 @@ int32_t HTTPTransfer::PerformTransfer()
             }
         }
         if (!finished) {
-            // Sleeps until the socket is ready, a timer of the client is due,
-            // or Cancel wakes it.
+            // Sleeps until the socket is ready or a timer of the client
+            // (the time limits among them) is due.
             curl->multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
-        std::lock_guard<std::mutex> lock(cancelMutex);
-        wasCancelled = cancelled;
-    }
-    {
-        std::lock_guard<std::mutex> lock(cancelMutex);
-        activeMulti = nullptr;
     }
     long status = 0;
     curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
@@ -318,14 +291,6 @@ int32_t HTTPTransfer::PerformTransfer()
     curl->multi_cleanup(multi);
     curl->slist_free_all(headers);
 
-    if (wasCancelled && !finished) {
-        {
-            std::lock_guard<std::mutex> lock(cancelMutex);
-            failureReason = "cancelled";
-        }
-        PrintLine("Tallyhold transfer cancelled");
-        return kCancelled;
-    }
     if (replyTooBig || result == CURLE_FILESIZE_EXCEEDED) {
         return Fail("the reply is larger than the library accepts");
     }

@@ -1,7 +1,7 @@
 // One request to the score server: an address, form fields and the reply. The
 // context fills it on the caller's thread, the worker performs it, and the
 // caller reads the reply once the worker has finished; the hand-over through
-// the thread handler orders these, so only the cancel flag is shared.
+// the thread handler orders these, so nothing of it is shared while it runs.
 //
 // The request is an HTTP/1.1 POST. Every field name and value is
 // percent-escaped on its own; the fields travel in the query and in the
@@ -15,9 +15,7 @@
 
 #include "TYXMLConfig.h"
 
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,10 +25,11 @@ class HTTPTransfer {
 public:
     static constexpr int32_t kReadToEnd = -49;
     static constexpr int32_t kFailed = -50;
-    static constexpr int32_t kCancelled = -51;
     static constexpr size_t kMaximumReplyBytes = 1 << 20;
-    // The header that identifies this library to the score server.
+    // The header that identifies this library to the score server, and the
+    // fixed text of 11 characters the server expects in it.
     static constexpr const char* kClientHeader = "X-Your-Mom";
+    static constexpr const char* kClientIdentification = "Tallyhold/1";
 
     HTTPTransfer();
     explicit HTTPTransfer(const char* address);
@@ -55,11 +54,9 @@ public:
     // The reply so far (none when nothing was received) and its length.
     const char* GetReceivedData(int32_t* length) const;
 
-    // Performs the request on the calling thread: kReadToEnd, kFailed, or
-    // kCancelled when Cancel ended it before the reply was complete.
+    // Performs the request on the calling thread: kReadToEnd or kFailed. The
+    // connect and total time limits bound how long it takes.
     int32_t PerformTransfer();
-    // Ends a transfer that is running (or about to run); callable from any thread.
-    void Cancel();
 
     // Why the last transfer failed, for tests and the log (never the address).
     std::string GetFailureReason() const;
@@ -80,11 +77,6 @@ private:
     bool replyTooBig = false;
     ServerSettings serverSettings;
     std::string certificateAuthorityFile;
-
-    // Shared with a canceller on another thread.
-    mutable std::mutex cancelMutex;
-    bool cancelled = false;
-    void* activeMulti = nullptr;
     std::string failureReason;
 };
 

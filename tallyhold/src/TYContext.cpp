@@ -51,9 +51,6 @@ int32_t CheckOperation(_typrivatecontext& context)
     }
     const int32_t transferred = context.threadHandler->getOperationReturnValue();
     context.failureReason.clear();
-    if (transferred == HTTPTransfer::kCancelled) {
-        return TY_CANCELLED;
-    }
     if (transferred != HTTPTransfer::kReadToEnd) {
         context.failureReason = context.transfer ? context.transfer->GetFailureReason() : std::string();
         return TY_TRANSFER_FAILED;
@@ -390,16 +387,6 @@ int32_t TYACheckOperation(TYContextHandle handle)
 {
     _typrivatecontext* context = ContextOf(handle);
     return context != nullptr ? CheckOperation(*context) : TY_NOTHING_PENDING;
-}
-
-int32_t TYCancelOperation(TYContextHandle handle)
-{
-    _typrivatecontext* context = ContextOf(handle);
-    if (context == nullptr || !context->transfer || !context->threadHandler->isBusy()) {
-        return TY_NOTHING_PENDING;
-    }
-    context->transfer->Cancel();
-    return TY_SUCCESS;
 }
 
 } // extern "C"

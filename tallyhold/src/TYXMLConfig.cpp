@@ -24,20 +24,6 @@ void ReadTimeout(const tinyxml2::XMLElement* server, const char* name, double& v
     }
 }
 
-// The client identification travels in a header: printable ASCII only.
-bool IsHeaderSafe(const char* text)
-{
-    if (text == nullptr || *text == '\0' || std::strlen(text) > 63) {
-        return false;
-    }
-    for (const char* c = text; *c != '\0'; ++c) {
-        if (*c < 0x20 || *c > 0x7E) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 TYXMLConfig::TYXMLConfig() = default;
@@ -196,14 +182,6 @@ ServerSettings TYXMLConfig::getServerSettings() const
     ReadTimeout(server, "timeout", settings.timeoutSeconds);
     ReadTimeout(server, "connecttimeout", settings.connectTimeoutSeconds);
     settings.allowPlainHTTP = server->Attribute("plainhttp", "allow") != nullptr;
-    const char* client = server->Attribute("client");
-    if (client != nullptr) {
-        if (IsHeaderSafe(client)) {
-            settings.client = client;
-        } else {
-            PrintLine("Tallyhold ignores a client identification that cannot travel in a header");
-        }
-    }
     return settings;
 }
 

@@ -24,7 +24,6 @@ namespace tallyhold {
 struct ServerSettings {
     double timeoutSeconds = 30.0;
     double connectTimeoutSeconds = 10.0;
-    std::string client = "Tallyhold/1";
     // A plain http:// server address is refused unless the configuration
     // allows it (plainhttp="allow"): a loopback test server, never a real one.
     bool allowPlainHTTP = false;

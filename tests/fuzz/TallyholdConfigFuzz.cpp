@@ -36,9 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ServerSettings settings = config.getServerSettings();
     if (!(settings.timeoutSeconds > 0) || !(settings.connectTimeoutSeconds > 0))
         __builtin_trap();
-    for (char c : settings.client)
-        if (c < 0x20 || c > 0x7E)
-            __builtin_trap();
 
     const int32_t printedSize = config.XMLSize();
     std::vector<char> printed(static_cast<size_t>(printedSize) + 1);

@@ -234,6 +234,8 @@ TEST_F(DialogControlsTest, ReturnAndEscape)
         {"Return on an inactive default", kButton, -1, false, false, kDialogKeyReturn, -1},
         {"Escape", -1, kOtherButton, true, false, kDialogKeyEscape, kOtherButton},
         {"Escape under the overlay", 0, kOtherButton, true, true, kDialogKeyEscape, -1},
+        // Not even a default Cancel button of the overlay's own answers it.
+        {"Escape under the overlay, on its control 0", -1, 0, true, true, kDialogKeyEscape, -1},
         {"Return under the overlay", 0, -1, true, true, kDialogKeyReturn, 0},
         {"keypad Enter is not a dialog key", kButton, -1, true, false, 3, -1},
     };

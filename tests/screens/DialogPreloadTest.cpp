@@ -150,7 +150,6 @@ TEST_F(DialogPreloadTest, TheScreensFindTheirControls)
         {32000, 24, 31, kDialogRadioButton},  {32000, 36, 40, kDialogCheckBox},
         {32000, 41, 41, kDialogStaticText},   {32001, 0, 0, kDialogPushButton},
         {32001, 1, 1, kDialogStaticText},     {32002, 0, 0, kDialogStaticText},
-        {32002, 1, 1, kDialogPushButton},
     };
     dialogList.xOffset = 112;
     dialogList.yOffset = 84;
@@ -163,6 +162,16 @@ TEST_F(DialogPreloadTest, TheScreensFindTheirControls)
         for (int16_t i = r.first; i <= r.last; ++i)
             EXPECT_EQ(dialog.controlTable[i].kind, r.kind) << r.dialog << "/" << i;
     }
+}
+
+// The progress overlay shows its message and nothing else: no button to
+// click, none for a key.
+TEST_F(DialogPreloadTest, TheProgressDialogHoldsItsMessageAlone)
+{
+    DialogResource reader;
+    ASSERT_TRUE(reader.InitializeFromResourceFile(&file, 32002));
+    ASSERT_EQ(reader.controlCount, 1);
+    EXPECT_EQ(Stored(32002, 0).kind & 0xFFFF, static_cast<int32_t>(kDialogStaticText));
 }
 
 // The load game screen's figures (score, level, pilot, ships, time) each

@@ -323,8 +323,7 @@ protected:
         for (uint32_t id : {10000u, 11000u, 13000u, 24000u})
             dialogs.push_back({id, Sheet(35)});
         dialogs.push_back({32001, {Control(4, 340, 180, 460, 214, "OK"), Control(8, 170, 60, 630, 150, "")}});
-        dialogs.push_back(
-            {32002, {Control(8, 170, 80, 630, 170, ""), Control(kDialogPushButton, 340, 180, 460, 214, "Cancel")}});
+        dialogs.push_back({32002, {Control(8, 170, 80, 630, 170, "")}});
         ASSERT_TRUE(AddDialogs(dialogs));
     }
     void TearDown() override
@@ -622,15 +621,15 @@ TEST_F(FlowScreensTest, AFailedOnlineIdentityCreatesThePilotOfflineWithAnAlert)
     EXPECT_EQ(Settle(PilotsScreenMode), LoadScreenMode);
 }
 
-// A score server that never answers: the overlay's Cancel (here Escape) ends
-// the identification at once, without the calendar moving on. No pilot is
-// made, an alert says it was cancelled, and the screen keeps what was typed,
-// so the player can make the pilot offline.
-TEST_F(FlowScreensTest, CancellingAnOnlineIdentityLeavesThePilotUnmadeAndTheScreenAnswering)
+// A score server that takes the request and never answers: Escape, which on
+// the screen itself is its Cancel, does nothing while the progress overlay is
+// up, and neither does a click on the overlay. The identification goes on
+// until the transfer's time limit (here 3 s) ends it as any failure does.
+TEST_F(FlowScreensTest, NoKeyOrClickEndsTheIdentificationsProgressOverlay)
 {
     SilentScoreServer server;
     ASSERT_TRUE(server.Listening());
-    const std::string configuration = server.Configuration();
+    const std::string configuration = server.Configuration(3);
     ASSERT_NO_FATAL_FAILURE(StartOnlinePilot(configuration.c_str()));
     LogCapture log;
     Press(13);
@@ -638,24 +637,28 @@ TEST_F(FlowScreensTest, CancellingAnOnlineIdentityLeavesThePilotUnmadeAndTheScre
     ASSERT_EQ(loop.currentMode, ProgressMode);
     ASSERT_TRUE(server.TakeClient(5000)) << "the request is on its way";
     TypeKey(kDialogKeyEscape);
-    for (int i = 0; i < 200 && loop.currentMode != AlertMode; ++i)
+    Press(kOverlayControlBase); // the message, the overlay's control 0
+    for (int i = 0; i < 5; ++i)
     {
+        ++testCalendar;
         Fire();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(loop.currentMode, ProgressMode) << log.Content();
+    EXPECT_EQ(loop.requestedMode, ProgressMode) << "the screen's Cancel was not pressed";
+    EXPECT_TRUE(pilots.empty());
+
+    for (int i = 0; i < 600 && loop.currentMode != AlertMode; ++i)
+    {
+        ++testCalendar;
+        Fire();
+        if (loop.currentMode == ProgressMode)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
-    EXPECT_TRUE(pilots.empty());
-    EXPECT_NE(std::string(controls[kOverlayControlBase + 1].text).find("cancelled"), std::string::npos)
-        << controls[kOverlayControlBase + 1].text;
-    TypeKey(kDialogKeyReturn); // the alert's OK
-    ASSERT_EQ(loop.currentMode, PilotsScreenMode);
-    EXPECT_STREQ(GetEditItemText(12), "Grace");
-
-    Press(22); // online scores off
-    Press(13);
     ASSERT_EQ(pilots.size(), 1u);
     EXPECT_STREQ(pilots[0].name, "Grace");
     EXPECT_EQ(pilots[0].identitySize, 0u);
+    TypeKey(kDialogKeyReturn); // the alert's OK
     EXPECT_EQ(Settle(PilotsScreenMode), LoadScreenMode);
 }
 

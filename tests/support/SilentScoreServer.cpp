@@ -36,10 +36,10 @@ std::string SilentScoreServer::BaseURL() const
     return "http://127.0.0.1:" + std::to_string(port) + "/";
 }
 
-std::string SilentScoreServer::Configuration() const
+std::string SilentScoreServer::Configuration(int timeoutSeconds) const
 {
-    return "<scores><game name=\"Test\" id=\"1\"><server timeout=\"30\" connecttimeout=\"10\" plainhttp=\"allow\">" +
-           BaseURL() +
+    return "<scores><game name=\"Test\" id=\"1\"><server timeout=\"" + std::to_string(timeoutSeconds) +
+           "\" connecttimeout=\"10\" plainhttp=\"allow\">" + BaseURL() +
            "</server><scoreboards><b id=\"3\" name=\"Board\"><f type=\"integer\" name=\"Score\"/></b>"
            "</scoreboards></game></scores>";
 }

@@ -21,8 +21,8 @@ public:
     // "http://127.0.0.1:port/".
     std::string BaseURL() const;
     // A score configuration naming this server (plain http allowed, as the
-    // loopback needs), a 30-second transfer timeout and board 3.
-    std::string Configuration() const;
+    // loopback needs), a transfer timeout of `timeoutSeconds` and board 3.
+    std::string Configuration(int timeoutSeconds = 30) const;
     // Takes the next client that connects within `milliseconds` (false when
     // none does) and holds its connection open, unanswered, until the end.
     bool TakeClient(int milliseconds);

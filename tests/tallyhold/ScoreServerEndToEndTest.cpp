@@ -338,23 +338,29 @@ TEST_P(ScoreServerTest, AStartWhileAnOperationRunsFailsAtOnceAndALaterOneCollect
     EXPECT_EQ(submissions, 1u) << "the refused start sent nothing";
 }
 
-// The game can end a transfer to a slow server without waiting for its timeout.
-TEST_P(ScoreServerTest, ARunningOperationCanBeCancelled)
+// An operation ends by its reply or by its transfer's time limit, nothing
+// else: against a server that holds the request for 20 s, the polls say it
+// runs until the 1 s limit ends it as a failed transfer that says why.
+TEST_P(ScoreServerTest, ARunningOperationEndsAtItsTimeLimit)
 {
     server->SetSlowDelayMilliseconds(20000);
     server->Misbehave(Misbehaviour::Slow);
-    TYContextHandle handle = Context(30.0);
-    EXPECT_EQ(TYCancelOperation(handle), TY_NOTHING_PENDING);
+    TYContextHandle handle = Context(1.0);
+    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(TYAIdentifyUser(handle, "Heron", "pw", "h@example.org", 1), 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = start + std::chrono::seconds(10);
     while (server->Requests().empty() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_EQ(TYACheckOperation(handle), TY_RUNNING);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(TYCancelOperation(handle), TY_SUCCESS);
-    EXPECT_EQ(PollToEnd(handle), TY_CANCELLED);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    ASSERT_FALSE(server->Requests().empty()) << "the request reached the server";
+    EXPECT_EQ(TYACheckOperation(handle), TY_RUNNING);
+    EXPECT_EQ(PollToEnd(handle), TY_TRANSFER_FAILED);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(took, 0.9) << "not before the limit";
+    EXPECT_LT(took, 15.0) << "not held for the server's 20 s";
+    char reason[128];
+    TYGetFailureReason(handle, reason, sizeof reason);
+    EXPECT_NE(std::string(reason).find("imeout"), std::string::npos) << reason;
     EXPECT_EQ(TYIsContextInitialized(handle), TY_NO_USER);
     // The context goes on working.
     server->Misbehave(Misbehaviour::None);
@@ -408,14 +414,16 @@ TEST_P(ScoreServerTest, BadRepliesGiveTheirCodesAndLeaveTheContextUsable)
     }
 }
 
-TEST_P(ScoreServerTest, ClientIdentificationComesFromItsSetting)
+// Every request carries the library's own client identification, which the
+// server checks: a configuration cannot change it (an attribute of that name
+// is no setting).
+TEST_P(ScoreServerTest, TheClientIdentificationIsTheLibrarysOwn)
 {
-    // The server knows only its own client text: another one is turned away.
-    TYContextHandle stranger = Context(5.0, " client=\"Someone/2.0\"");
-    EXPECT_EQ(Identify(stranger, "Finch", "pw", 1), TY_TRANSFER_FAILED);
-    EXPECT_EQ(server->AccountID("Finch"), 0);
-    TYContextHandle ours = Context(5.0, std::string(" client=\"") + LoopbackScoreServer::kClient + "\"");
-    EXPECT_EQ(Identify(ours, "Finch", "pw", 1), TY_DONE);
+    EXPECT_STREQ(tallyhold::HTTPTransfer::kClientIdentification, LoopbackScoreServer::kClient);
+    EXPECT_EQ(std::strlen(tallyhold::HTTPTransfer::kClientIdentification), 11u);
+    TYContextHandle handle = Context(5.0, " client=\"Someone/2.0\"");
+    EXPECT_EQ(Identify(handle, "Finch", "pw", 1), TY_DONE);
+    EXPECT_NE(server->AccountID("Finch"), 0);
 }
 
 TEST_P(ScoreServerTest, NoAddressBodyPasswordOrTokenIsEverPrinted)

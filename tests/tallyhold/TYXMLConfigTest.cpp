@@ -163,15 +163,12 @@ TEST(TYXMLConfigTest, ServerSettingsKeepTheirDefaultsUnlessValid)
         const char* attributes;
         double timeout;
         double connectTimeout;
-        const char* client;
     };
     const Case cases[] = {
-        {"", 30.0, 10.0, "Tallyhold/1"},
-        {" timeout=\"2.5\" connecttimeout=\"1\" client=\"Other/22\"", 2.5, 1.0, "Other/22"},
-        {" timeout=\"0\" connecttimeout=\"-4\"", 30.0, 10.0, "Tallyhold/1"},
-        {" timeout=\"100000\" connecttimeout=\"soon\"", 30.0, 10.0, "Tallyhold/1"},
-        {" client=\"bad&#10;header\"", 30.0, 10.0, "Tallyhold/1"},
-        {" client=\"\"", 30.0, 10.0, "Tallyhold/1"},
+        {"", 30.0, 10.0},
+        {" timeout=\"2.5\" connecttimeout=\"1\"", 2.5, 1.0},
+        {" timeout=\"0\" connecttimeout=\"-4\"", 30.0, 10.0},
+        {" timeout=\"100000\" connecttimeout=\"soon\"", 30.0, 10.0},
     };
     for (const Case& c : cases) {
         TYXMLConfig config;
@@ -180,7 +177,6 @@ TEST(TYXMLConfigTest, ServerSettingsKeepTheirDefaultsUnlessValid)
         tallyhold::ServerSettings settings = config.getServerSettings();
         EXPECT_DOUBLE_EQ(settings.timeoutSeconds, c.timeout) << text;
         EXPECT_DOUBLE_EQ(settings.connectTimeoutSeconds, c.connectTimeout) << text;
-        EXPECT_EQ(settings.client, c.client) << text;
     }
 }
 

@@ -505,11 +505,8 @@ DialogPlan AlertDialog()
 
 DialogPlan ProgressDialog()
 {
-    // Control 1 cancels the online operation the overlay waits on.
-    return Sheet(32002)
-        .Text(0, 170, 80, 630, 170, "", kCentredTextLook)
-        .Button(1, 340, 180, 460, 214, "dialog.cancel")
-        .Done();
+    // The message alone: the overlay has no button.
+    return Sheet(32002).Text(0, 170, 80, 630, 170, "", kCentredTextLook).Done();
 }
 
 std::vector<DialogPlan> MakePlans()

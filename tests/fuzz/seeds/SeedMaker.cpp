@@ -686,7 +686,7 @@ void ScoreLibrarySeeds(const fs::path& resources)
     const Bytes configuration = ReadFile(resources / "orvexsaltra.xml");
     if (!configuration.empty())
         Put("TallyholdConfigFuzz", "orvexsaltra.xml", configuration);
-    const std::string small = "<r><game name=\"G\" id=\"7\"><server timeout=\"5\" client=\"Tallyhold/1\" "
+    const std::string small = "<r><game name=\"G\" id=\"7\"><server timeout=\"5\" "
                               "plainhttp=\"allow\">http://127.0.0.1:1/</server><scoreboards><b id=\"3\" name=\"x\">"
                               "<f type=\"integer\" name=\"a\"/></b></scoreboards></game></r>";
     Put("TallyholdConfigFuzz", "small", Bytes(small.begin(), small.end()));
