@@ -689,26 +689,26 @@ TEST_F(FlowScreensTest, LevelButtonsStartANewGameAtTheirLevel)
     }
 }
 
-// Back and Escape leave the level list for the main screen without starting
-// a game.
-TEST_F(FlowScreensTest, BackAndEscapeLeaveTheLevelListWithoutAGame)
+// The level list offers no way back: Escape does nothing there, and the
+// level buttons still work after it.
+TEST_F(FlowScreensTest, EscapeDoesNothingOnTheLevelList)
 {
     TestLevels levels(3);
     ASSERT_TRUE(levels.ok);
-    for (const bool escape : {false, true})
+    world.control.gameActive = 0;
+    Enter(LevelSelectScreenMode);
+    const GameMode coming = loop.comingMode;
+    for (int frame = 0; frame < 3; ++frame)
     {
-        SCOPED_TRACE(escape ? "Escape" : "Back");
-        world.control.gameActive = 0;
-        Enter(LevelSelectScreenMode);
-        if (escape)
-            TypeKey(kDialogKeyEscape);
-        else
-            Press(1);
-        EXPECT_EQ(loop.isFading, 1);
-        EXPECT_EQ(loop.comingMode, MainScreenMode);
-        EXPECT_EQ(world.control.gameActive, 0) << "no game begins";
-        EXPECT_EQ(Settle(LevelSelectScreenMode), MainScreenMode);
+        TypeKey(kDialogKeyEscape);
+        EXPECT_EQ(loop.isFading, 0) << "no leave begins";
+        EXPECT_EQ(loop.comingMode, coming);
+        EXPECT_EQ(loop.currentMode, LevelSelectScreenMode);
     }
+    EXPECT_EQ(world.control.gameActive, 0) << "no game begins";
+    Press(4);
+    EXPECT_EQ(world.control.gameActive, 1);
+    EXPECT_EQ(Settle(LevelSelectScreenMode), BriefingScreenMode);
 }
 
 // The player's words for a failed online identity name the score server's

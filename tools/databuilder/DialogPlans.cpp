@@ -417,9 +417,7 @@ DialogPlan LevelSelectDialog()
 {
     Sheet s(28000);
     s.Title(0, "levels.title");
-    // The grid of 50 levels fills the dialog down to its foot: Back stands
-    // left of the title.
-    s.Button(1, 20, 14, 140, 50, "dialog.back");
+    s.Area(1, 0, 0, 0, 0);
     s.Area(2, 0, 0, 0, 0);
     for (int i = 0; i < 50; ++i)
     {
