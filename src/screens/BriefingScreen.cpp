@@ -24,7 +24,6 @@
 #include "KeptFiles.h"
 #include "Logger.h"
 #include "MStringLocalizer.h"
-#include "MainScreen.h"
 #include "Music.h"
 #include "MusicTrackPlayer.h"
 #include "ProgramRandom.h"
@@ -705,9 +704,6 @@ void ActOn(ModeLoop& loop, World& w, int32_t activated)
             control->gameActive = 0;
             control->gameEnded = 1;
         }
-        // As after any other end of a game, the menu opens at its main panel:
-        // a click where "Options" stands must not start another game.
-        MainScreenBackToMainPanel();
         StartLeavingFade(loop, w);
         break;
     }

@@ -1065,9 +1065,9 @@ TEST(BriefingLoading, TheDecisionCountsTheUnloadedLevelsUpToTheCurrentOne)
 
 // The briefing's ways out: continue enters the game at once for the game
 // types 0 to 3, after the fade for any other; end game goes to the scores
-// (with submission unless a cheat was on), ends the game and brings the menu
-// back at its main panel, whichever panel started the game (as a game over
-// does); the save button is never offered on the first level.
+// (with submission unless a cheat was on) and ends the game, leaving the
+// menu's panel as the game was started from it; the save button is never
+// offered on the first level.
 TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
 {
     constexpr int16_t kNewGamePanel = 4, kMainPanel = 0;
@@ -1080,14 +1080,13 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
         GameMode requestedAtOnce;
         GameMode coming;
         int32_t submit, active;
-        int16_t panel;
     };
     const Case cases[] = {
-        {"Return, campaign", 0, false, -1, GameScreenMode, GameScreenMode, 0, 1, kNewGamePanel},
-        {"continue, timed level", 3, false, 0, GameScreenMode, GameScreenMode, 0, 1, kNewGamePanel},
-        {"continue, another game type", 4, false, 0, BriefingScreenMode, GameScreenMode, 0, 1, kNewGamePanel},
-        {"Escape ends the game", 0, false, -2, BriefingScreenMode, ScoresScreenMode, 1, 0, kMainPanel},
-        {"end game after a cheat", 0, true, 1, BriefingScreenMode, ScoresScreenMode, 0, 0, kMainPanel},
+        {"Return, campaign", 0, false, -1, GameScreenMode, GameScreenMode, 0, 1},
+        {"continue, timed level", 3, false, 0, GameScreenMode, GameScreenMode, 0, 1},
+        {"continue, another game type", 4, false, 0, BriefingScreenMode, GameScreenMode, 0, 1},
+        {"Escape ends the game", 0, false, -2, BriefingScreenMode, ScoresScreenMode, 1, 0},
+        {"end game after a cheat", 0, true, 1, BriefingScreenMode, ScoresScreenMode, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -1111,7 +1110,7 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
         EXPECT_EQ(loop.comingMode, c.coming);
         EXPECT_EQ(loop.submitGameScore, c.submit);
         EXPECT_EQ(world.control.gameActive, c.active);
-        EXPECT_EQ(controlVisibilityPhase, c.panel);
+        EXPECT_EQ(controlVisibilityPhase, kNewGamePanel) << "the panel is left as it was";
         EXPECT_EQ(loop.isFading, 1);
     }
     controlVisibilityPhase = kMainPanel;
