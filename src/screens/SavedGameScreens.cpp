@@ -1,6 +1,5 @@
 #include "SavedGameScreens.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cinttypes>
 #include <cstdio>
@@ -143,19 +142,6 @@ void Localize(const char* key, char* destination)
 
 } // namespace
 
-uint32_t SavedGameShipCount(const SavedGamePropertiesResource& record)
-{
-    uint32_t ships = 0;
-    const uint32_t count = std::min(record.aircraftCount, SavedGameLayout::kMaxAircraft);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const SavedGameAircraftEntry& entry = record.aircraft[i];
-        if (entry.destroyed != 1 && entry.owned != 0 && entry.sold != 1)
-            ++ships;
-    }
-    return ships;
-}
-
 void FillTwoTexts(const char* pattern, const char* first, const char* second, char* out, size_t size)
 {
     if (size == 0)
@@ -264,8 +250,7 @@ void DrawSelectedGame()
     std::snprintf(line, sizeof line, "%" PRId64, static_cast<int64_t>(game.record.levelIndex) + 2);
     DrawInfo(6, line, 1.0, 1.0, 0.2);
     DrawInfo(7, game.record.pilotName, 1.0, 1.0, 0.2);
-    // The ships as the panel will count them, not every aircraft the game lists.
-    std::snprintf(line, sizeof line, "%s: %u    %s: %u", messages[kActive], SavedGameShipCount(game.record),
+    std::snprintf(line, sizeof line, "%s: %u    %s: %u", messages[kActive], game.activeAircraftCount,
                   messages[kDestroyed], game.destroyedAircraftCount);
     DrawInfo(8, line, 1.0, 1.0, 0.2);
     const auto seconds = static_cast<int64_t>(game.record.gameTime);

@@ -887,47 +887,6 @@ TEST(SaveGameNames, MessagesFillOnlyTheirTwoTexts)
     EXPECT_STREQ(small, "abcde");
 }
 
-// The ships the load game screen shows for a saved game: the aircraft the
-// game goes on with, counted as the panel counts them (owned, neither sold
-// nor lost), never the entries past the record's count.
-TEST(LoadGameShips, TheShipsAreTheOwnedAircraftNeitherSoldNorLost)
-{
-    struct Entry
-    {
-        uint32_t destroyed, owned, sold;
-    };
-    struct Case
-    {
-        const char* name;
-        std::vector<Entry> entries;
-        uint32_t count; // the record's aircraft count
-        uint32_t ships;
-    };
-    const Case cases[] = {
-        {"none", {}, 0, 0},
-        {"two owned", {{0, 1, 0}, {0, 1, 0}}, 2, 2},
-        {"one lost", {{1, 1, 0}, {0, 1, 0}}, 2, 1},
-        {"one for sale, not owned", {{0, 0, 0}, {0, 1, 0}}, 2, 1},
-        {"one sold", {{0, 1, 1}, {0, 1, 0}}, 2, 1},
-        {"an entry past the count", {{0, 1, 0}, {0, 1, 0}}, 1, 1},
-        {"a count past the record's room", {{0, 1, 0}}, 1000, 1},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        SavedGamePropertiesResource record{};
-        for (size_t i = 0; i < c.entries.size(); ++i)
-        {
-            record.aircraft[i].active = 1;
-            record.aircraft[i].destroyed = c.entries[i].destroyed;
-            record.aircraft[i].owned = c.entries[i].owned;
-            record.aircraft[i].sold = c.entries[i].sold;
-        }
-        record.aircraftCount = c.count;
-        EXPECT_EQ(SavedGameShipCount(record), c.ships);
-    }
-}
-
 // Saving stores the name as typed and returns to the briefing; a name of
 // only spaces cannot be saved; cancel restores the last name; a save that
 // fails says so before returning.
