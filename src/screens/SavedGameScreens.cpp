@@ -112,10 +112,8 @@ SavedGame currentSelectedGame;
 bool currentSelectedGameIntact = false;
 double infoX[kInfoLines] = {};
 double infoY[kInfoLines] = {};
-// The info lines are drawn in the font of the figures' labels (controls 17
-// to 21), so that each figure reads at the size of its label.
-constexpr int16_t kFirstFigureLabel = 17;
-TextRendererFontType infoFont = kBoldFont;
+// The selected game's info lines are drawn in the mini blue font.
+constexpr TextRendererFontType kInfoFont = kMiniBlueFont;
 char lastGameNameUsedSaved[256] = {};
 // The save failed: the screen goes back to the briefing once the alert that says so is dismissed.
 bool leaveAfterAlert = false;
@@ -176,7 +174,7 @@ void DrawInfo(int line, const char* text, double red, double green, double blue)
     TextRenderer* renderer = TextRenderer::textRenderer;
     if (renderer == nullptr || !ScreenDrawingEnabled())
         return;
-    renderer->DrawTextString(text, infoFont, infoX[line], infoY[line], kScreenCoordinates, kJustifyLeft, red,
+    renderer->DrawTextString(text, kInfoFont, infoX[line], infoY[line], kScreenCoordinates, kJustifyLeft, red,
                              green, blue, 0.0, 1.0);
 }
 
@@ -368,7 +366,6 @@ void LoadGameScreenStart(ModeLoop& loop, World&)
         infoX[k] = rectangle.left;
         infoY[k] = (rectangle.bottom + rectangle.top) / 2.0;
     }
-    infoFont = kFirstFigureLabel < numberControls ? controls[kFirstFigureLabel].fontType : kBoldFont;
     LoadGameScreenListSetup();
     SetDefaultOkayButton(kLoad);
     SetDefaultCancelButton(kCancel);

@@ -449,7 +449,10 @@ DialogPlan LoadGameDialog()
     s.Button(1, 660, 548, 790, 584, "dialog.cancel");
     s.Button(2, 10, 548, 170, 584, "loadGame.delete");
     s.Title(3, "loadGame.title");
-    s.Put(6, kDialogUserItem, 20, 70, 380, 502, "", "");
+    // The saved games' list in the mini font, as the selected game's lines:
+    // its rows (a line of 12 each) keep their letters inside their
+    // highlight, which reaches from the font's ascent above a row's line.
+    s.Put(6, kDialogUserItem, 20, 70, 380, 502, "", "<tf=M>");
     s.Text(11, 400, 440, 780, 466, "loadGame.warning", kNoteLook);
     // The game's figures stand right of their labels (controls 17 to 21).
     static const char* const kFigureLabels[5] = {"loadGame.scoreLabel", "loadGame.levelLabel",
