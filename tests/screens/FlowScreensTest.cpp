@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <limits>
 #include <map>
 #include <memory>
 #include <thread>
@@ -1077,8 +1076,6 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
 
 // The spotted enemies strip: at most 64 units, the width rule, neighbours
 // bobbing in opposite directions, and the linear fades at the strip's edges.
-// No guide's picture beside the strip.
-constexpr double kNoGuide = std::numeric_limits<double>::infinity();
 // A unit record with an image of the size (the image itself is never drawn).
 bool UnitOfSize(double width, double height, SpottedUnitRecord* record)
 {
@@ -1106,13 +1103,13 @@ TEST(BriefingUnits, TheStripKeepsItsRulesAndFadesAtItsEdges)
     for (int i = 0; i < 70; ++i)
         BriefingScreenAddUnit(world, true, 0);
     EXPECT_EQ(numberSpottedEnemies, kMaxSpottedEnemies);
-    BriefingScreenFinishUnits(kNoGuide);
+    BriefingScreenFinishUnits();
     EXPECT_EQ(spottedEnemiesScroll, 1);
 
     BriefingScreenClearUnits(760.0, 70.0);
     BriefingScreenAddUnit(world, true, 0); // 20 x 30: twice the width, 40
     BriefingScreenAddUnit(world, true, 1); // 10 x 30: more than twice as high, 60
-    BriefingScreenFinishUnits(kNoGuide);
+    BriefingScreenFinishUnits();
     ASSERT_EQ(numberSpottedEnemies, 2);
     EXPECT_EQ(spottedEnemies[0].width, 40.0);
     EXPECT_EQ(spottedEnemies[1].width, 60.0);
@@ -1127,7 +1124,7 @@ TEST(BriefingUnits, TheStripKeepsItsRulesAndFadesAtItsEdges)
     BriefingScreenClearUnits(400.0, 70.0);
     for (int i = 0; i < 12; ++i)
         BriefingScreenAddUnit(world, true, 0);
-    BriefingScreenFinishUnits(kNoGuide);
+    BriefingScreenFinishUnits();
     ASSERT_EQ(spottedEnemiesScroll, 1);
     const std::pair<double, double> places[] = {{-30.0, 1.0}, {0.0, 0.5}, {10.0, 0.25}, {200.0, 0.0},
                                                 {390.0, 0.25}, {400.0, 0.5}, {430.0, 1.0}};
@@ -1142,89 +1139,39 @@ TEST(BriefingUnits, TheStripKeepsItsRulesAndFadesAtItsEdges)
     world.control.levelIndex = 0;
 }
 
-// Five units 130 wide add up to less than a 760-unit strip, but laid out
-// 0.75 of their widths apart the last one stands past its right edge: the
-// strip scrolls, so that the fade hides what lies beyond the edge.
+// Five units 130 wide add up to less than a 760-unit strip: it stands
+// still, though laid out 0.75 of their widths apart the last one stands past
+// its right edge; the units keep their places and show whole.
 bool WideUnit(bool, uint32_t, SpottedUnitRecord* record)
 {
     return UnitOfSize(65.0, 30.0, record);
 }
-TEST(BriefingUnits, UnitsLaidOutPastTheStripMakeItScroll)
+TEST(BriefingUnits, AStripWhoseWidthsFitNeverScrolls)
 {
     const SpottedUnitLookup saved = spottedUnitLookup;
     spottedUnitLookup = &WideUnit;
     BriefingScreenClearUnits(760.0, 70.0);
     for (int i = 0; i < 5; ++i)
         BriefingScreenAddUnit(world, true, 0);
-    BriefingScreenFinishUnits(kNoGuide);
+    BriefingScreenFinishUnits();
     ASSERT_EQ(numberSpottedEnemies, 5);
     EXPECT_LE(5 * spottedEnemies[0].width, 760.0) << "the widths alone fit";
     EXPECT_GT(spottedEnemies[4].x + spottedEnemies[4].width / 2.0, 760.0) << "the last unit reaches past the edge";
-    EXPECT_EQ(spottedEnemiesScroll, 1);
-    BriefingScreenMoveUnits(0.5, 0.0);
-    BriefingScreenMoveUnits(0.6, 0.0);
-    EXPECT_GT(spottedEnemies[4].fade, 0.5) << "beyond the edge it is faded";
-    spottedUnitLookup = saved;
-    numberSpottedEnemies = 0;
-}
-
-// Five units of 64 x 64 (128 wide) in a 760-unit strip with the guide's
-// picture standing over its right end at different places: where the units
-// can stand clear of it without overlapping each other they are drawn closer
-// together and stand still; where they cannot, the strip scrolls and every
-// unit fades out before anything of it reaches the clear edge. With the guide
-// beside the strip the units keep their spacing (and scroll, laid out past
-// the strip's end).
-bool SquareUnit(bool, uint32_t, SpottedUnitRecord* record)
-{
-    return UnitOfSize(64.0, 64.0, record);
-}
-TEST(BriefingUnits, TheUnitsStandOrFadeClearOfTheGuide)
-{
-    const SpottedUnitLookup saved = spottedUnitLookup;
-    spottedUnitLookup = &SquareUnit;
-    const struct
+    EXPECT_EQ(spottedEnemiesScroll, 0);
+    double places[5];
+    for (int32_t i = 0; i < 5; ++i)
+        places[i] = spottedEnemies[i].x;
+    for (double t = 0.5; t < 5.0; t += 0.1)
+        BriefingScreenMoveUnits(t, 0.1);
+    for (int32_t i = 0; i < 5; ++i)
     {
-        double clearRight;
-        bool scrolls;
-        double spacing; // 0 when only bounded
-    } cases[] = {{kNoGuide, true, 0.75}, {900.0, true, 0.75}, {644.0, false, 0.0}, {300.0, true, 0.75}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.clearRight);
-        BriefingScreenClearUnits(760.0, 70.0);
-        for (int i = 0; i < 5; ++i)
-            BriefingScreenAddUnit(world, true, 0);
-        BriefingScreenFinishUnits(c.clearRight);
-        ASSERT_EQ(numberSpottedEnemies, 5);
-        EXPECT_EQ(spottedEnemiesScroll, c.scrolls ? 1 : 0);
-        if (c.spacing > 0.0)
-            EXPECT_EQ(spottedEnemiesSpacing, c.spacing);
-        else
-            EXPECT_LT(spottedEnemiesSpacing, 0.75);
-        for (int32_t i = 1; i < numberSpottedEnemies; ++i)
-        {
-            const SpottedEnemy& a = spottedEnemies[i - 1];
-            const SpottedEnemy& b = spottedEnemies[i];
-            EXPECT_DOUBLE_EQ(b.x - a.x, spottedEnemiesSpacing * (a.width + b.width));
-            EXPECT_GE(b.x + BriefingScreenUnitReach(b).left, a.x - BriefingScreenUnitReach(a).left)
-                << "neighbours " << i - 1 << " and " << i << " keep clear of each other";
-        }
-        // A minute of frames: whatever shows stays left of the clear edge.
-        double t = 0.5, shownPastTheEdge = 0.0;
-        for (int frame = 0; frame < 3600; ++frame, t += 1.0 / 60.0)
-        {
-            BriefingScreenMoveUnits(t, 1.0 / 60.0);
-            for (int32_t i = 0; i < numberSpottedEnemies; ++i)
-            {
-                const SpottedEnemy& unit = spottedEnemies[i];
-                const double right = unit.x - spottedEnemiesCurrentDistance + BriefingScreenUnitReach(unit).right;
-                if (unit.fade < 1.0)
-                    shownPastTheEdge = std::max(shownPastTheEdge, right - c.clearRight);
-            }
-        }
-        EXPECT_LE(shownPastTheEdge, 0.0);
+        EXPECT_EQ(spottedEnemies[i].x, places[i]) << i;
+        EXPECT_EQ(spottedEnemies[i].fade, 0.0) << i;
     }
+    // One unit more (six widths of 130 exceed 760) and the strip scrolls.
+    BriefingScreenAddUnit(world, true, 0);
+    BriefingScreenFinishUnits();
+    EXPECT_EQ(spottedEnemiesScroll, 1);
     spottedUnitLookup = saved;
     numberSpottedEnemies = 0;
 }
