@@ -380,9 +380,9 @@ TEST(CreditsGeometry, ColumnsAndRowsFollowTheTableArea)
 }
 
 // The credits as they are started: every line comes to rest on whole pixels
-// at its row and column, ends short of the next column of its row (a heading
-// too wide for its two-thirds scale is drawn smaller), and the lines without
-// a neighbour stay inside the table.
+// at its row and column, at its scale (two thirds for a heading), ends short
+// of the next column of its row, and the lines without a neighbour stay
+// inside the table.
 TEST_F(EndScreensTest, EveryCreditLineEndsBeforeTheNextColumn)
 {
     FlyingTextList* texts = OwnFlyingTexts();
@@ -411,10 +411,7 @@ TEST_F(EndScreensTest, EveryCreditLineEndsBeforeTheNextColumn)
         const bool neighbour = std::any_of(std::begin(kCreditLines), std::end(kCreditLines), [&](const CreditLine& l) {
             return l.row == line.row && l.column == line.column + 1;
         });
-        if (line.heading)
-        {
-            EXPECT_GE(started->scale, 0.5) << "a heading stays readable";
-        }
+        EXPECT_EQ(started->scale, line.heading ? 0.666667 : 1.0);
         if (neighbour)
         {
             EXPECT_LE(end + 4.0, g.columnX[line.column + 1]) << "ends at " << end;

@@ -490,7 +490,10 @@ DialogPlan CreditsDialog()
     return Sheet(27000)
         .Button(0, 340, 548, 460, 584, "dialog.ok")
         .Title(1, "credits.title")
-        .Area(3, 10, 64, 790, 540)
+        // As wide as the dialog: the heading column is (width - 120) / 5 + 84
+        // wide, so "Executive Producers" at two thirds of the orvx advances
+        // (215 units) ends 4 units short of the first name column.
+        .Area(3, 2, 64, 798, 540)
         .Done();
 }
 
