@@ -162,9 +162,9 @@ protected:
         auto win = Sheet(5, {{1, kDialogStaticText}, {2, kDialogStaticText}, {3, kDialogStaticText}});
         win[4] = Control(kDialogStaticText, 100, 300, 701, 331);
         dialogs.push_back({22000, win});
-        // Credits: OK and the table area.
+        // Credits: OK and the table area, as wide as the demo's.
         auto credits = Sheet(4, {{1, kDialogStaticText}, {2, kDialogStaticText}});
-        credits[3] = Control(kDialogStaticText, 60, 64, 740, 540);
+        credits[3] = Control(kDialogStaticText, 2, 64, 798, 540);
         dialogs.push_back({27000, credits});
         // Scores: the title (14) and the score area (15), 20 units per row.
         auto scores = Sheet(18, {{6, kDialogStaticText}, {9, kDialogStaticText}, {14, kDialogStaticText}});
