@@ -31,8 +31,9 @@
 //
 // * Vertical placement. The draw position's y is the vertical centre of the
 //   cell. The baseline lies `textRendererAscents[f]` rows below the cell's
-//   top row (row 0 of the stored sheet, which is drawn on the upper side);
-//   ink stays within the cell's rows.
+//   top row (row 0 of the stored sheet, which is drawn on the upper side),
+//   except in the mini blue font, whose letters fill its cell from a
+//   baseline on row 9; ink stays within the cell's rows.
 //
 // * Pixels. RGBA (pixel format 1, layout "RGBA"), colour premultiplied by
 //   alpha. The renderer tints glyphs by multiplying with the text colour, so

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <limits>
 #include <string>
 
 #include "AlertOverlay.h"
@@ -24,7 +23,6 @@
 #include "KeptFiles.h"
 #include "Logger.h"
 #include "MStringLocalizer.h"
-#include "MainScreen.h"
 #include "Music.h"
 #include "MusicTrackPlayer.h"
 #include "ProgramRandom.h"
@@ -80,7 +78,6 @@ double levelTextStartTime = 0.0;
 ControlRectangle levelTextArea;
 char unclearObjectiveString[256] = {};
 char objectiveHeadingString[256] = {};
-constexpr double kGuideGap = 8.0;
 
 int32_t incrementalScenarioFileOpen = 0;
 uint32_t incrementalCurrentLevelIndex = 0;
@@ -272,11 +269,7 @@ void AddSpottedEnemies(World& w, const GameLevelPropertiesResource* level)
         if (numberSpottedEnemies == 0)
             add(true, level->waveAircraftIndex, level->waveAircraftCount, std::size(level->waveAircraftIndex));
     }
-    // The units keep clear of the guide's picture, beside the strip's right end or over it.
-    double clearRight = std::numeric_limits<double>::infinity();
-    if (BriefingRectangle guide; BriefingGuideRectangle(&guide))
-        clearRight = guide.left - kGuideGap - enemiesAreaX;
-    BriefingScreenFinishUnits(clearRight);
+    BriefingScreenFinishUnits();
 }
 
 // The left edge of the statistics texts and their grid, and the grid's right end.
@@ -705,9 +698,6 @@ void ActOn(ModeLoop& loop, World& w, int32_t activated)
             control->gameActive = 0;
             control->gameEnded = 1;
         }
-        // As after any other end of a game, the menu opens at its main panel:
-        // a click where "Options" stands must not start another game.
-        MainScreenBackToMainPanel();
         StartLeavingFade(loop, w);
         break;
     }
@@ -835,33 +825,6 @@ BriefingLevelTexts BriefingScreenLevelTexts(const char* briefingText, const char
     return texts;
 }
 
-bool BriefingGuideRectangle(BriefingRectangle* rectangle)
-{
-    if (haveKessaBriefingImages == 0 || kessaBriefingNormalImage == nullptr)
-        return false;
-    const double halfWidth = kessaBriefingNormalImage->halfScaledFrameWidth;
-    const double halfHeight = kessaBriefingNormalImage->halfScaledFrameHeight;
-    *rectangle = {kessaMainX - halfWidth, kessaMainY - halfHeight, kessaMainX + halfWidth, kessaMainY + halfHeight};
-    return true;
-}
-
-BriefingRectangle BriefingScreenUnitBounds(int32_t i)
-{
-    if (i < 0 || i >= numberSpottedEnemies)
-        return {};
-    const SpottedEnemy& unit = spottedEnemies[i];
-    const BriefingRectangle reach = BriefingScreenUnitReach(unit);
-    const double x = enemiesAreaX - spottedEnemiesCurrentDistance + unit.x;
-    return {x + reach.left, enemiesAreaY + std::min(unit.y, unit.minimumY) + reach.bottom, x + reach.right,
-            enemiesAreaY + std::max(unit.y, unit.maximumY) + reach.top};
-}
-
-double BriefingGuidePictureX(double areaWidth, double gridRight, double halfWidth)
-{
-    const double x = std::max(0.85 * areaWidth, gridRight + kGuideGap + halfWidth);
-    return std::min(x, areaWidth);
-}
-
 int32_t BriefingScreenLoadingPercent(int32_t loaded, int32_t total)
 {
     if (total < 0 || loaded < 0)
@@ -928,13 +891,11 @@ void BriefingScreenSetUp(ModeLoop& loop, World& w)
         if (kessaBriefingNormalImage != nullptr)
         {
             haveKessaBriefingImages = 1;
+            // At the right, its lower edge about a unit below the screen's bottom.
+            kessaMainX = static_cast<int32_t>(0.85 * GameAreaWidth());
             kessaMainY = static_cast<int32_t>(kessaBriefingNormalImage->halfScaledFrameHeight - 1.0);
         }
     }
-    // Beside the statistics grid, placed before the strip that keeps clear of it.
-    if (haveKessaBriefingImages != 0)
-        kessaMainX = static_cast<int32_t>(BriefingGuidePictureX(GameAreaWidth(), StatisticsGridRight(),
-                                                                kessaBriefingNormalImage->halfScaledFrameWidth));
     const GameLevelPropertiesResource* level = Level(w);
     StartBriefingAudio(level);
     const bool maySave = MaySave(w);

@@ -75,12 +75,6 @@ constexpr uint32_t kBriefingStoryBlock = 1;
 constexpr uint32_t kBriefingObjectiveBlock = 2;
 extern int32_t briefingStoryLines, briefingObjectiveLines;
 
-// Where the guide's picture stands (the x of its centre) on a game area of
-// `areaWidth` with the statistics grid ending at `gridRight`: at 0.85 of the
-// width, moved right of the grid when it would cover it, and never more than
-// half of it beyond the right edge.
-double BriefingGuidePictureX(double areaWidth, double gridRight, double halfWidth);
-
 // The spotted enemies strip: the kinds of enemy aircraft and helicopters the
 // level sends, with the score each is worth on it.
 constexpr int32_t kMaxSpottedEnemies = 64;
@@ -138,32 +132,11 @@ bool LookUpSpottedUnit(const WorldTables* tables, bool isAircraft, uint32_t reso
 void BriefingScreenClearUnits(double width, double height);
 // Appends the unit of that record (see SpottedUnitRecord); nothing past 64 units.
 void BriefingScreenAddUnit(World& w, bool isAircraft, unsigned long resourceIndex);
-// Sets the scroll flag and the scroll constants once the units are added.
-// No unit shows past `clearRight` (from the strip's left edge; the guide's
-// picture stands beyond it). A strip that stands still draws its units
-// closer together where they would reach past it, down to the spacing at
-// which neighbours still keep clear of each other; one that cannot stand
-// still scrolls, and its units fade out before they reach it.
-void BriefingScreenFinishUnits(double clearRight);
+// Sets the scroll flag (the units' widths add up to more than the strip's)
+// and the scroll times once the units are added.
+void BriefingScreenFinishUnits();
 // One frame of the strip at time t (frame time dt): scrolling, fading, turning and bobbing.
 void BriefingScreenMoveUnits(double t, double dt);
-
-// A rectangle in drawing coordinates (y upwards), or about a point.
-struct BriefingRectangle
-{
-    double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
-};
-// What a unit of the strip may cover about its place (x, y): its image at
-// any turn, its rotors, its shadow and its score below it.
-BriefingRectangle BriefingScreenUnitReach(const SpottedEnemy& unit);
-// The spacing of the strip's units: the distance between two neighbours'
-// centres over the sum of their widths (0.75 where they have the room).
-extern double spottedEnemiesSpacing;
-// The guide's picture on the screen; false when the briefing shows none.
-bool BriefingGuideRectangle(BriefingRectangle* rectangle);
-// What unit i of the strip may cover on the screen from where it stands
-// now, over its whole bobbing range.
-BriefingRectangle BriefingScreenUnitBounds(int32_t i);
 
 // The live background behind the dimming, over a game area of width x height.
 // Set-up: the flying objects cleared, the view and the collision field made

@@ -1,7 +1,6 @@
 // The briefing's spotted enemies strip: filling it from the level's kinds of
 // enemies and moving it every frame (scrolling in steps with a wrap-around,
 // fading at the edges, turning and bobbing).
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -11,7 +10,6 @@
 #include "GameControl.h"
 #include "ProgramRandom.h"
 #include "SpriteImage.h"
-#include "TextRenderer.h"
 #include "WorldTables.h"
 #include "World.h"
 
@@ -20,7 +18,6 @@ int32_t numberSpottedEnemies = 0;
 int32_t spottedEnemiesScroll = 0;
 double spottedEnemiesCurrentDistance = 0.0;
 SpottedUnitLookup spottedUnitLookup = nullptr;
-double spottedEnemiesSpacing = 0.75;
 
 namespace {
 
@@ -30,19 +27,17 @@ constexpr double kPauseTime = 1.0;
 constexpr double kMoveTime = 0.5;
 constexpr double kMoveDistance = 64.0;
 constexpr double kSlowMoveRate = 10.0;
-// Neighbours' centres stand this share of their two widths apart where the strip has the room.
-constexpr double kRoomySpacing = 0.75;
+// Neighbours' centres stand this share of their two widths apart.
+constexpr double kSpacing = 0.75;
 
 double spottedEnemiesTotalWidth = 0.0;
 double spottedEnemiesStartTime = 0.0;
 double spottedEnemiesEndTime = 0.0;
 double areaWidth = 0.0;
 double areaHeight = 0.0;
-// No unit shows past this x of the strip (the guide's picture stands beyond it).
-double clearRight = 0.0;
 
 // The fade of a unit of width w shown at p, fading in over its width at the
-// strip's left edge and out at `right`.
+// strip's left edge and out at its right edge.
 double FadeAt(double p, double w, double right)
 {
     if (p < -w / 2.0)
@@ -54,69 +49,6 @@ double FadeAt(double p, double w, double right)
     if (p < right + w / 2.0)
         return 1.0 - (right + w / 2.0 - p) / w;
     return 1.0;
-}
-
-// Where a scrolling unit fades out: at the strip's right edge, or sooner, so
-// that it has faded out whole before anything of it reaches `clearRight`.
-double RightFadeEdge(const SpottedEnemy& unit)
-{
-    return std::min(areaWidth, clearRight - unit.width / 2.0 - BriefingScreenUnitReach(unit).right);
-}
-
-double HalfDiagonal(const SpriteImage* image)
-{
-    return image != nullptr ? std::hypot(image->halfScaledFrameWidth, image->halfScaledFrameHeight) : 0.0;
-}
-
-// Whether some unit, where it stands, reaches past `clearRight`.
-bool ReachesPastTheClearEdge()
-{
-    for (int32_t i = 0; i < numberSpottedEnemies; ++i)
-        if (spottedEnemies[i].x + BriefingScreenUnitReach(spottedEnemies[i]).right > clearRight)
-            return true;
-    return false;
-}
-
-// The closest spacing at which no two neighbours' images, rotors and scores overlap.
-double TightestSpacing()
-{
-    double tightest = 0.0;
-    for (int32_t i = 1; i < numberSpottedEnemies; ++i)
-    {
-        const SpottedEnemy& a = spottedEnemies[i - 1];
-        const SpottedEnemy& b = spottedEnemies[i];
-        const double sum = a.width + b.width;
-        if (sum > 0.0)
-            tightest = std::max(tightest, -(BriefingScreenUnitReach(a).left + BriefingScreenUnitReach(b).left) / sum);
-    }
-    return tightest;
-}
-
-// The widest spacing, at most the roomy one, at which no unit reaches past
-// `clearRight` with the first where it stands; -1 when none does.
-double WidestSpacingThatFits()
-{
-    const SpottedEnemy& first = spottedEnemies[0];
-    if (first.x + BriefingScreenUnitReach(first).right > clearRight)
-        return -1.0;
-    double spacing = kRoomySpacing;
-    double widths = 0.0;
-    for (int32_t i = 1; i < numberSpottedEnemies; ++i)
-    {
-        widths += spottedEnemies[i - 1].width + spottedEnemies[i].width;
-        const double room = clearRight - first.x - BriefingScreenUnitReach(spottedEnemies[i]).right;
-        if (widths > 0.0)
-            spacing = std::min(spacing, room / widths);
-    }
-    return spacing;
-}
-
-void PlaceUnits(double spacing)
-{
-    spottedEnemiesSpacing = spacing;
-    for (int32_t i = 1; i < numberSpottedEnemies; ++i)
-        spottedEnemies[i].x =
-            spottedEnemies[i - 1].x + spacing * (spottedEnemies[i - 1].width + spottedEnemies[i].width);
 }
 
 void Scroll(double t, double dt)
@@ -141,12 +73,12 @@ void Scroll(double t, double dt)
                 {
                     // The last unit has not moved yet in this pass.
                     const SpottedEnemy& last = spottedEnemies[numberSpottedEnemies - 1];
-                    unit.x = last.x + spottedEnemiesSpacing * (last.width + unit.width) - kMoveDistance;
+                    unit.x = last.x + kSpacing * (last.width + unit.width) - kMoveDistance;
                 }
                 else
                 {
                     const SpottedEnemy& previous = spottedEnemies[i - 1];
-                    unit.x = previous.x + spottedEnemiesSpacing * (previous.width + unit.width);
+                    unit.x = previous.x + kSpacing * (previous.width + unit.width);
                 }
                 unit.y = unit.minimumY + programRandom.Range(unit.maximumY - unit.minimumY);
             }
@@ -160,7 +92,7 @@ void Scroll(double t, double dt)
         SpottedEnemy& unit = spottedEnemies[i];
         if (t <= spottedEnemiesStartTime)
             unit.x -= dt * kSlowMoveRate;
-        unit.fade = FadeAt(unit.x - spottedEnemiesCurrentDistance, unit.width, RightFadeEdge(unit));
+        unit.fade = FadeAt(unit.x - spottedEnemiesCurrentDistance, unit.width, areaWidth);
     }
 }
 
@@ -228,31 +160,6 @@ void BriefingScreenClearUnits(double width, double height)
     spottedEnemiesEndTime = 0.0;
     areaWidth = width;
     areaHeight = height;
-    clearRight = width;
-    spottedEnemiesSpacing = kRoomySpacing;
-}
-
-BriefingRectangle BriefingScreenUnitReach(const SpottedEnemy& unit)
-{
-    // The image turns about its centre, the rotors about the unit's.
-    double turn = HalfDiagonal(unit.image);
-    if (unit.isAircraft == 0)
-    {
-        if (unit.rotorImage1 != nullptr)
-            turn = std::max(turn, std::hypot(unit.rotorOffsetX1, unit.rotorOffsetY1) + HalfDiagonal(unit.rotorImage1));
-        if (unit.rotorImage2 != nullptr)
-            turn = std::max(turn, std::hypot(unit.rotorOffsetX2, unit.rotorOffsetY2) + HalfDiagonal(unit.rotorImage2));
-    }
-    const TextRenderer* text = TextRenderer::textRenderer;
-    const double halfScore =
-        text != nullptr ? text->GetStringWidth(unit.scoreText, kSpottedEnemyScoreFont, -1) / 2.0 : 0.0;
-    const double scoreBelow = unit.width / 4.0 + textRendererHeights[kSpottedEnemyScoreFont] / 2.0;
-    BriefingRectangle reach;
-    reach.left = -std::max(turn, halfScore);
-    reach.right = std::max(turn + kSpottedEnemyShadowOffset, halfScore);
-    reach.top = turn;
-    reach.bottom = -std::max(turn + kSpottedEnemyShadowOffset, scoreBelow);
-    return reach;
 }
 
 void BriefingScreenAddUnit(World& w, bool isAircraft, unsigned long resourceIndex)
@@ -276,7 +183,7 @@ void BriefingScreenAddUnit(World& w, bool isAircraft, unsigned long resourceInde
     if (n == 0)
         unit.x = 0.6 * unit.width;
     else
-        unit.x = spottedEnemies[n - 1].x + kRoomySpacing * (spottedEnemies[n - 1].width + unit.width);
+        unit.x = spottedEnemies[n - 1].x + kSpacing * (spottedEnemies[n - 1].width + unit.width);
     const double margin = isAircraft ? unit.width / 4.0 : unit.width / 2.0;
     unit.minimumY = -areaHeight / 2.0 + margin;
     unit.maximumY = areaHeight / 2.0 - margin;
@@ -304,32 +211,11 @@ void BriefingScreenAddUnit(World& w, bool isAircraft, unsigned long resourceInde
     ++numberSpottedEnemies;
 }
 
-void BriefingScreenFinishUnits(double clearOf)
+void BriefingScreenFinishUnits()
 {
-    clearRight = clearOf;
-    // The units stand 0.75 of their widths apart, so they can reach past the
-    // strip while their widths add up to less than it: such a strip scrolls
-    // too, or its last units would stand unfaded beyond its right edge
-    // (under the guide's picture).
-    const bool pastTheEdge = numberSpottedEnemies > 0 &&
-                             spottedEnemies[numberSpottedEnemies - 1].x +
-                                     spottedEnemies[numberSpottedEnemies - 1].width / 2.0 >
-                                 areaWidth;
-    bool scroll = spottedEnemiesTotalWidth > areaWidth || pastTheEdge;
-    // Where the guide's picture stands over the strip's right end, or a strip
-    // that would stand still has units past the clear edge, the units are
-    // drawn closer together so that all stand clear of it; when even the
-    // tightest spacing does not do that, the strip scrolls (and its units
-    // fade out before the clear edge). Beside a strip that scrolls in its
-    // own width the units keep their spacing.
-    if ((!scroll || clearRight < areaWidth) && ReachesPastTheClearEdge())
-    {
-        const double spacing = WidestSpacingThatFits();
-        scroll = spacing < TightestSpacing();
-        if (!scroll)
-            PlaceUnits(spacing);
-    }
-    spottedEnemiesScroll = scroll ? 1 : 0;
+    // Only a strip whose widths add up to more than its own scrolls; one that
+    // fits keeps its units where they were placed.
+    spottedEnemiesScroll = spottedEnemiesTotalWidth > areaWidth ? 1 : 0;
     spottedEnemiesStartTime = 0.0;
     spottedEnemiesEndTime = 0.0;
 }

@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <numbers>
 
 #include "BackgroundDisplay.h"
@@ -65,8 +64,6 @@ constexpr int16_t kTableArea = 3;
 constexpr int kSections = 12;
 constexpr int kLastSection = kSections - 1;
 constexpr double kHeadingScale = 0.666667;
-// The least room between a heading and the first name of its row.
-constexpr double kHeadingGap = 8.0;
 constexpr double kShadowDistance = 2.0;
 
 double headRedColor[kSections], headGreenColor[kSections], headBlueColor[kSections];
@@ -225,19 +222,6 @@ void CreditsScreenStart(ModeLoop& loop, World& w)
     c.linesExtraDownSize = c.linesSpacing;
 }
 
-double CreditsHeadingScale(const char* text, double room)
-{
-    double width = 0.0;
-    for (const char* c = text; *c != '\0'; ++c)
-        width += TextRenderer::CharacterWidth(kOrvxGreenFont, static_cast<uint8_t>(*c));
-    width *= kHeadingScale;
-    // A heading wider than its room ("Executive Producers" in the orvx
-    // font's advances) is drawn smaller rather than over the first name.
-    if (width <= 0.0 || width <= room - kHeadingGap)
-        return kHeadingScale;
-    return kHeadingScale * std::max(room - kHeadingGap, 0.0) / width;
-}
-
 void CreditsScreenStartText(World& w)
 {
     creditsCursor.linesSpacing = 34.0;
@@ -261,8 +245,7 @@ void CreditsScreenStartText(World& w)
         const double y = geometry.RowY(line.row, line.heading);
         if (line.heading)
             texts->StartFlyingText(kFlyingTextSpring, line.text, x, y, kOrvxGreenFont, kJustifyLeft, headRedColor[k],
-                                   headGreenColor[k], headBlueColor[k], 0.0,
-                                   CreditsHeadingScale(line.text, geometry.columnX[1] - x), kShadowDistance,
+                                   headGreenColor[k], headBlueColor[k], 0.0, kHeadingScale, kShadowDistance,
                                    line.delay);
         else
             texts->StartFlyingText(kFlyingTextSpring, line.text, x, y, kMiniBlueFont, kJustifyLeft, nameRedColor[k],

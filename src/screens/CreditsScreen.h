@@ -42,9 +42,6 @@ struct CreditsGeometry
     double RowY(int32_t row, bool heading) const { return top - 8.5 - 17.0 * row + (heading ? 2.0 : 0.0); }
 };
 CreditsGeometry CreditsGeometryFor(double left, double right, double top);
-// The scale a heading is drawn at: two thirds, or less where the heading
-// would not end short of `room` (the distance to the first name column).
-double CreditsHeadingScale(const char* text, double room);
 
 // The walking cursor and the band behind it (times from the video timer).
 struct CreditsCursor

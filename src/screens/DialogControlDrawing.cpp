@@ -274,26 +274,22 @@ void DrawList(const DialogControl& c, bool focused)
              {bg.red - th + 0.75, bg.green - th + 0.25, bg.blue - th, bg.alpha});
     }
     TextRenderer* renderer = Renderer();
-    // Each row is one line height, the first at the list's top edge (where
-    // the mouse finds them). The letters stand in the middle of their row:
-    // the band from their baseline up to the font's ascent is centred in it
-    // (the text is drawn at the centre of its glyph cell, whose top is the
-    // ascent above the baseline), so that every row, the first too, keeps
-    // the same room above its letters inside the list.
-    double rowTop = r.top;
+    // One row per line height, the first centred half a line below the top
+    // edge; the selected row's highlight runs from the font's ascent above
+    // the row's line down one line height.
+    double y = r.top - 0.5 * c.fontHeight;
     for (int32_t item = list->firstVisibleItem < 0 ? 0 : list->firstVisibleItem;
          item < list->firstVisibleItem + list->visibleItemCount && item < list->itemCount; ++item)
     {
         if (item == list->selectedItem)
-            Fill(r.left, rowTop, r.right - kScrollBarWidth, rowTop - c.fontHeight,
+            Fill(r.left, y + c.fontAscent, r.right - kScrollBarWidth, y + c.fontAscent - c.fontHeight,
                  {bg.red + th, bg.green + th, bg.blue + 2.0 * th, bg.alpha});
-        const double y = rowTop - c.fontHeight + 0.5 * c.fontAscent;
         if (renderer != nullptr)
             renderer->DrawTextStringWithShadowConstrained(
                 list->GetItemText(item), c.fontType, r.left + 2.0, y, r.right - kScrollBarWidth - r.left,
                 c.shadowDistance, kScreenCoordinates, c.justification, kListItemTextColor.red,
                 kListItemTextColor.green, kListItemTextColor.blue, kListItemTextColor.alpha, c.textScale);
-        rowTop -= c.fontHeight;
+        y -= c.fontHeight;
     }
 }
 

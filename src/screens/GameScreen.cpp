@@ -13,7 +13,6 @@
 #include "GameLoop.h"
 #include "Logger.h"
 #include "MEventQueue.h"
-#include "MainScreen.h"
 #include "Music.h"
 #include "MusicTrackPlayer.h"
 #include "ShellServices.h"
@@ -291,8 +290,6 @@ void GameScreenEnd(World& w)
 {
     TRACE_FUNCTION();
     w.control.EndCurrentGame();
-    // Whatever panel started the game, the menu comes back as it opens at start-up.
-    MainScreenBackToMainPanel();
     if (shellServices.updateCurrentAircraft != nullptr)
         shellServices.updateCurrentAircraft(w);
     // Out of the game the world's clock runs with the frames again.

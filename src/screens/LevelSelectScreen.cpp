@@ -20,9 +20,6 @@ double levelNamesY[kLevelSelectSlots] = {};
 
 namespace {
 
-// Control 1: back to the menu the level list was opened from.
-constexpr int16_t kBackControl = 1;
-
 uint32_t LevelCount(World& w)
 {
     const GameControl* control = &w.control;
@@ -50,7 +47,6 @@ void LevelSelectScreenStart(ModeLoop& loop, World& w)
     loop.isFading = 0;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
-    SetDefaultCancelButton(kBackControl);
     const uint32_t levels = LevelCount(w);
     GameControl* control = &w.control;
     for (int32_t i = 0; i < kLevelSelectSlots; ++i)
@@ -92,11 +88,10 @@ void LevelSelectScreen(ModeLoop& loop, World& w)
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
     if (!ScreenQuitAndFadeCheck(loop, w))
     {
+        // Only a level choice acts: the list has no way back, and Escape
+        // (no cancel button) does nothing.
         const auto slot = static_cast<int16_t>(activated - kFirstLevelButton);
-        // Back (or Escape) returns to the menu panel the game type was chosen on.
-        if (activated == kBackControl)
-            LeaveScreen(loop, w, MainScreenMode);
-        else if (activated >= kFirstLevelButton && slot < kLevelSelectSlots)
+        if (activated >= kFirstLevelButton && slot < kLevelSelectSlots)
             LevelSelectScreenStartLevel(loop, w, slot);
     }
     ScreenFrameClosing(loop, w);

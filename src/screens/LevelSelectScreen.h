@@ -1,7 +1,7 @@
 // The level selection screen (LevelSelectScreenMode, dialog 28000): one
 // button per level of the loaded scenario (controls 3 to 52, the first 50
 // levels) with the level's name under it. Choosing one starts a new game at
-// that level; Back (control 1) or Escape returns to the main screen.
+// that level; there is no way back, only a level or a quit request ends it.
 #pragma once
 
 #include <cstdint>

@@ -422,11 +422,6 @@ void MainScreenStart(ModeLoop& loop, World&)
         shellServices.savePilots();
 }
 
-void MainScreenBackToMainPanel()
-{
-    controlVisibilityPhase = kMainPanel;
-}
-
 void MainScreenSetControls()
 {
     TRACE_FUNCTION();

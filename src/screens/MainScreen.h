@@ -1,8 +1,8 @@
 // The main screen (MainScreenMode, dialog 10000): the menu the game starts in
 // and returns to. Its controls are arranged in panels: the main panel, the
 // options and more-options panels, and the new-game panel; the panel shown
-// survives visits to the other screens, while a game ended brings the menu
-// back at its main panel, as it opens at start-up. From here the player starts a new game (through
+// survives visits to the other screens, games included: the menu comes back
+// with the panel it was left with. From here the player starts a new game (through
 // the pilots screen when there is no pilot, the load screen when no scenario
 // is loaded), continues the last saved game, opens every other screen or
 // quits. The typed keys are watched for the word that opens the cheat screen.
@@ -23,8 +23,6 @@ extern int32_t forceLevelSelection;
 
 void MainScreenStart(ModeLoop& loop, World& w);
 void MainScreen(ModeLoop& loop, World& w);
-// The next visit shows the main panel (a game has ended).
-void MainScreenBackToMainPanel();
 // Shows, hides, enables and disables the controls for controlVisibilityPhase.
 void MainScreenSetControls();
 // Appends a typed character to the buffer and acts on the words it holds.

@@ -10,7 +10,6 @@
 #include "FaderList.h"
 #include "GLBuffer.h"
 #include "GLMovie.h"
-#include "MainScreen.h"
 #include "Game.h"
 #include "GameControl.h"
 #include "GameGlobals.h"
@@ -141,7 +140,6 @@ void EndGameFromPause(ModeLoop& loop, World& w)
         Music::music->FadeOutAndRestart(musicSongWin);
     StartClosingFade(loop, w);
     EndPausedGame(w);
-    MainScreenBackToMainPanel();
 }
 
 void RestartLevelFromPause(ModeLoop& loop, World& w)

@@ -1,6 +1,5 @@
 #include "SavedGameScreens.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cinttypes>
 #include <cstdio>
@@ -113,10 +112,8 @@ SavedGame currentSelectedGame;
 bool currentSelectedGameIntact = false;
 double infoX[kInfoLines] = {};
 double infoY[kInfoLines] = {};
-// The info lines are drawn in the font of the figures' labels (controls 17
-// to 21), so that each figure reads at the size of its label.
-constexpr int16_t kFirstFigureLabel = 17;
-TextRendererFontType infoFont = kBoldFont;
+// The selected game's info lines are drawn in the mini blue font.
+constexpr TextRendererFontType kInfoFont = kMiniBlueFont;
 char lastGameNameUsedSaved[256] = {};
 // The save failed: the screen goes back to the briefing once the alert that says so is dismissed.
 bool leaveAfterAlert = false;
@@ -142,19 +139,6 @@ void Localize(const char* key, char* destination)
 }
 
 } // namespace
-
-uint32_t SavedGameShipCount(const SavedGamePropertiesResource& record)
-{
-    uint32_t ships = 0;
-    const uint32_t count = std::min(record.aircraftCount, SavedGameLayout::kMaxAircraft);
-    for (uint32_t i = 0; i < count; ++i)
-    {
-        const SavedGameAircraftEntry& entry = record.aircraft[i];
-        if (entry.destroyed != 1 && entry.owned != 0 && entry.sold != 1)
-            ++ships;
-    }
-    return ships;
-}
 
 void FillTwoTexts(const char* pattern, const char* first, const char* second, char* out, size_t size)
 {
@@ -190,7 +174,7 @@ void DrawInfo(int line, const char* text, double red, double green, double blue)
     TextRenderer* renderer = TextRenderer::textRenderer;
     if (renderer == nullptr || !ScreenDrawingEnabled())
         return;
-    renderer->DrawTextString(text, infoFont, infoX[line], infoY[line], kScreenCoordinates, kJustifyLeft, red,
+    renderer->DrawTextString(text, kInfoFont, infoX[line], infoY[line], kScreenCoordinates, kJustifyLeft, red,
                              green, blue, 0.0, 1.0);
 }
 
@@ -264,8 +248,7 @@ void DrawSelectedGame()
     std::snprintf(line, sizeof line, "%" PRId64, static_cast<int64_t>(game.record.levelIndex) + 2);
     DrawInfo(6, line, 1.0, 1.0, 0.2);
     DrawInfo(7, game.record.pilotName, 1.0, 1.0, 0.2);
-    // The ships as the panel will count them, not every aircraft the game lists.
-    std::snprintf(line, sizeof line, "%s: %u    %s: %u", messages[kActive], SavedGameShipCount(game.record),
+    std::snprintf(line, sizeof line, "%s: %u    %s: %u", messages[kActive], game.activeAircraftCount,
                   messages[kDestroyed], game.destroyedAircraftCount);
     DrawInfo(8, line, 1.0, 1.0, 0.2);
     const auto seconds = static_cast<int64_t>(game.record.gameTime);
@@ -383,7 +366,6 @@ void LoadGameScreenStart(ModeLoop& loop, World&)
         infoX[k] = rectangle.left;
         infoY[k] = (rectangle.bottom + rectangle.top) / 2.0;
     }
-    infoFont = kFirstFigureLabel < numberControls ? controls[kFirstFigureLabel].fontType : kBoldFont;
     LoadGameScreenListSetup();
     SetDefaultOkayButton(kLoad);
     SetDefaultCancelButton(kCancel);

@@ -49,11 +49,6 @@ extern int32_t lastGameNameSaved;
 // is there, its title and fingerprint match, and the scenario is playable.
 void LoadGameScreenGetInfo(const SavedGame& game, int32_t* found, int32_t* titleMatches,
                            int32_t* fingerprintMatches, int32_t* playable);
-// The ships of a saved game as the information panel counts a game's
-// aircraft: those it goes on with, owned, neither sold nor lost. (The
-// reserves and the aircraft a level hands out come from the scenario's plan
-// once the game is loaded.)
-uint32_t SavedGameShipCount(const SavedGamePropertiesResource& record);
 // Fills the first two "%s" of a localized message with the two texts; every
 // other character, other "%" sequences included, is copied as it stands, so
 // a translated message can never be read as a format. Cut to `size`.

@@ -1,12 +1,10 @@
 // The ships the information panel shows on the demo's levels: the losses the
 // game takes before it is over (the aircraft in hand and the reserve the plan
 // hands out at a loss), one fewer after each loss, and the same after the
-// game is saved between levels and loaded as when it is flown on; the load
-// game screen counts a saved game's ships as the panel counts them.
+// game is saved between levels and loaded as when it is flown on.
 #include "DemoLevelWorld.h"
 #include "InformationPanel.h"
 #include "SavedGameManager.h"
-#include "SavedGameScreens.h"
 #include "SharedWorld.h"
 #include "World.h"
 
@@ -105,19 +103,6 @@ TEST_P(SavedShipCountTest, ASavedGameLoadsWithTheShipsItWouldHaveFlownOnWith)
     ASSERT_EQ(world.control.levelIndex, 1);
     EXPECT_EQ(PanelShipCount(world), flownOn);
     LoseEveryShip();
-}
-
-// The load game screen shows a saved game's ships as the panel counted the
-// aircraft the game had in hand when it was saved (the lost one no longer).
-TEST_P(SavedShipCountTest, TheLoadScreensShipsAreTheAircraftInHandWhenSaved)
-{
-    for (int32_t loss = 0; loss < GetParam(); ++loss)
-        ASSERT_TRUE(LoseOne());
-    ASSERT_EQ(world.control.gameOver, 0);
-    ASSERT_TRUE(savedGameManager.CacheGameInformation());
-    world.playerAircraftList.CountAircraft();
-    EXPECT_EQ(SavedGameShipCount(savedGameManager.workingRecord), world.playerAircraftList.availableAircraft);
-    EXPECT_EQ(SavedGameShipCount(savedGameManager.workingRecord) + world.fleet.reserveAircraft, PanelShipCount(world));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, ShipCountTest, ::testing::Values(0, 1));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ContainerBuilder.h"
 #include "DamagedContainer.h"
@@ -155,6 +156,50 @@ TEST_P(SavedGameFixtureFiles, ReadInEitherByteOrderAndSurviveARestart)
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, SavedGameFixtureFiles, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "BigEndian" : "LittleEndian"; });
+
+// The aircraft counts the load game screen shows for a saved game: every
+// entry of the record's count that is not destroyed is active (also one for
+// sale or sold), the destroyed ones apart; never the entries past the count.
+TEST_F(SavedGameTest, EveryAircraftEntryNotDestroyedCountsAsActive)
+{
+    struct Entry
+    {
+        uint32_t destroyed, owned, sold;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Entry> entries;
+        uint32_t count; // the record's aircraft count
+        uint32_t active, destroyed;
+    };
+    const Case cases[] = {
+        {"none", {}, 0, 0, 0},
+        {"two owned", {{0, 1, 0}, {0, 1, 0}}, 2, 2, 0},
+        {"one lost", {{1, 1, 0}, {0, 1, 0}}, 2, 1, 1},
+        {"one for sale, not owned", {{0, 0, 0}, {0, 1, 0}}, 2, 2, 0},
+        {"one sold", {{0, 1, 1}, {0, 1, 0}}, 2, 2, 0},
+        {"destroyed 0, 1 and 2", {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}}, 3, 2, 1},
+        {"an entry past the count", {{0, 1, 0}, {1, 1, 0}}, 1, 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SavedGamePropertiesResource r = FixtureRecord(2);
+        r.aircraftCount = c.count;
+        for (size_t i = 0; i < c.entries.size(); ++i)
+        {
+            r.aircraft[i].active = 1;
+            r.aircraft[i].destroyed = c.entries[i].destroyed;
+            r.aircraft[i].owned = c.entries[i].owned;
+            r.aircraft[i].sold = c.entries[i].sold;
+        }
+        SavedGame game;
+        ASSERT_TRUE(game.Initialize(&r, kNone));
+        EXPECT_EQ(game.activeAircraftCount, c.active);
+        EXPECT_EQ(game.destroyedAircraftCount, c.destroyed);
+    }
+}
 
 TEST_F(SavedGameTest, CheckValueCoversTheContentAndNotTheHeader)
 {

@@ -5,8 +5,8 @@
 // moves them after a target point that jumps every 2 s. The picture test draws
 // the whole screen through the mode loop at 1024 x 768 and saves it in the
 // build tree as "briefing-live.png"; at each size the display dialog offers,
-// from 800 x 600 to 1280 x 1024, the strip keeps clear of the guide's picture
-// ("briefing-strip-<width>x<height>.png").
+// from 800 x 600 to 1280 x 1024, the strip's units are drawn where it places
+// them ("briefing-strip-<width>x<height>.png").
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -136,25 +136,6 @@ TEST(BriefingTexts, TheStoryFallsBackToTheObjectiveThenToTheUnclearLine)
             EXPECT_EQ(texts.objective, nullptr);
         else
             EXPECT_STREQ(texts.objective, c.shownObjective);
-    }
-}
-
-TEST(BriefingGuide, ThePictureStandsClearOfTheStatisticsGridWhileHalfOfItShows)
-{
-    constexpr double kHalfWidth = 128.0;
-    // Game area widths with their grid's right end (the dialog centred, the
-    // grid 460 wide from 400 units left of the dialog's right edge).
-    for (double width : {800.0, 1024.0, 1152.0, 1280.0, 1600.0, 1920.0})
-    {
-        SCOPED_TRACE(width);
-        const double gridRight = (width - 800.0) / 2.0 + 800.0 - 400.0 + 460.0;
-        const double x = BriefingGuidePictureX(width, gridRight, kHalfWidth);
-        EXPECT_LE(x, width) << "at least half of the picture shows";
-        EXPECT_GE(x, 0.85 * width);
-        if (gridRight + 8.0 + kHalfWidth <= width)
-        {
-            EXPECT_GE(x - kHalfWidth, gridRight) << "where there is room it covers nothing of the grid";
-        }
     }
 }
 
@@ -375,36 +356,26 @@ TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
     EndBriefingPicture(loop);
 }
 
-// At every size the display dialog offers the strip's units stand clear of the
-// guide's picture, each drawn where the strip placed it; at 1280 x 1024, where
-// the guide stands beyond the strip's end, the units keep their roomy spacing.
+// At every size the display dialog offers the strip's units are drawn where
+// the strip placed them (over the guide's picture too, which is drawn first).
 class BriefingStrip : public ::testing::TestWithParam<std::pair<int, int>>
 {
 };
 
-// The strip of the briefing drawn in `frame` (width x height) against the guide's picture.
-void ExpectTheStripClearOfTheGuide(ModeLoop& loop, const std::vector<uint8_t>& frame, int width, int height)
+// The strip of the briefing drawn in `frame` (width x height): at least three
+// of its five units show where the strip placed them.
+void ExpectTheStripDrawnWhereItsUnitsStand(ModeLoop& loop, const std::vector<uint8_t>& frame, int width)
 {
     ASSERT_EQ(loop.currentMode, BriefingScreenMode);
     ASSERT_EQ(numberSpottedEnemies, 5);
-    BriefingRectangle guide;
-    ASSERT_TRUE(BriefingGuideRectangle(&guide));
+    ControlRectangle area;
+    GetDialogControlRectangle(8, &area);
     int shown = 0;
     for (int32_t i = 0; i < numberSpottedEnemies; ++i)
     {
-        SCOPED_TRACE(i);
         const SpottedEnemy& unit = spottedEnemies[i];
         if (unit.fade >= 1.0)
             continue; // faded out whole: nothing of it is drawn
-        const BriefingRectangle r = BriefingScreenUnitBounds(i);
-        const bool apart = r.right <= guide.left || r.left >= guide.right || r.top <= guide.bottom ||
-                           r.bottom >= guide.top;
-        EXPECT_TRUE(apart) << "unit " << r.left << ".." << r.right << " x " << r.bottom << ".." << r.top
-                           << ", guide " << guide.left << ".." << guide.right << " x " << guide.bottom << ".."
-                           << guide.top;
-        // The picture: the unit is drawn where the strip placed it.
-        ControlRectangle area;
-        GetDialogControlRectangle(8, &area);
         const int x = static_cast<int>(area.left + unit.x - spottedEnemiesCurrentDistance);
         const int y = static_cast<int>((area.bottom + area.top) / 2 + unit.y);
         int lit = 0;
@@ -417,22 +388,9 @@ void ExpectTheStripClearOfTheGuide(ModeLoop& loop, const std::vector<uint8_t>& f
         shown += lit > 20 ? 1 : 0;
     }
     EXPECT_GE(shown, 3) << "the strip shows its units";
-    if (width == 800)
-    {
-        // Drawn closer together, all five stand beside the guide.
-        EXPECT_EQ(spottedEnemiesScroll, 0);
-        EXPECT_EQ(shown, 5);
-    }
-    if (width == 1280 && height == 1024)
-    {
-        EXPECT_EQ(spottedEnemiesSpacing, 0.75);
-        for (int32_t i = 1; i < numberSpottedEnemies; ++i)
-            EXPECT_DOUBLE_EQ(spottedEnemies[i].x,
-                             spottedEnemies[i - 1].x + 0.75 * (spottedEnemies[i - 1].width + spottedEnemies[i].width));
-    }
 }
 
-TEST_P(BriefingStrip, TheUnitsStandClearOfTheGuide)
+TEST_P(BriefingStrip, TheUnitsAreDrawnWhereTheStripPlacesThem)
 {
     ModeLoop loop;
     const auto [width, height] = GetParam();
@@ -449,7 +407,7 @@ TEST_P(BriefingStrip, TheUnitsStandClearOfTheGuide)
     const std::vector<uint8_t> frame = screen_picture::RunFrames(loop, 90, &pictureClock, width, height);
     const std::string name = "briefing-strip-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
     EXPECT_TRUE(GLCanvas::WritePNG(name, frame, width, height));
-    ExpectTheStripClearOfTheGuide(loop, frame, width, height);
+    ExpectTheStripDrawnWhereItsUnitsStand(loop, frame, width);
     EndBriefingPicture(loop);
 }
 

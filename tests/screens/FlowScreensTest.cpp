@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <limits>
 #include <map>
 #include <memory>
 #include <thread>
@@ -692,26 +691,26 @@ TEST_F(FlowScreensTest, LevelButtonsStartANewGameAtTheirLevel)
     }
 }
 
-// Back and Escape leave the level list for the main screen without starting
-// a game.
-TEST_F(FlowScreensTest, BackAndEscapeLeaveTheLevelListWithoutAGame)
+// The level list offers no way back: Escape does nothing there, and the
+// level buttons still work after it.
+TEST_F(FlowScreensTest, EscapeDoesNothingOnTheLevelList)
 {
     TestLevels levels(3);
     ASSERT_TRUE(levels.ok);
-    for (const bool escape : {false, true})
+    world.control.gameActive = 0;
+    Enter(LevelSelectScreenMode);
+    const GameMode coming = loop.comingMode;
+    for (int frame = 0; frame < 3; ++frame)
     {
-        SCOPED_TRACE(escape ? "Escape" : "Back");
-        world.control.gameActive = 0;
-        Enter(LevelSelectScreenMode);
-        if (escape)
-            TypeKey(kDialogKeyEscape);
-        else
-            Press(1);
-        EXPECT_EQ(loop.isFading, 1);
-        EXPECT_EQ(loop.comingMode, MainScreenMode);
-        EXPECT_EQ(world.control.gameActive, 0) << "no game begins";
-        EXPECT_EQ(Settle(LevelSelectScreenMode), MainScreenMode);
+        TypeKey(kDialogKeyEscape);
+        EXPECT_EQ(loop.isFading, 0) << "no leave begins";
+        EXPECT_EQ(loop.comingMode, coming);
+        EXPECT_EQ(loop.currentMode, LevelSelectScreenMode);
     }
+    EXPECT_EQ(world.control.gameActive, 0) << "no game begins";
+    Press(4);
+    EXPECT_EQ(world.control.gameActive, 1);
+    EXPECT_EQ(Settle(LevelSelectScreenMode), BriefingScreenMode);
 }
 
 // The player's words for a failed online identity name the score server's
@@ -890,47 +889,6 @@ TEST(SaveGameNames, MessagesFillOnlyTheirTwoTexts)
     EXPECT_STREQ(small, "abcde");
 }
 
-// The ships the load game screen shows for a saved game: the aircraft the
-// game goes on with, counted as the panel counts them (owned, neither sold
-// nor lost), never the entries past the record's count.
-TEST(LoadGameShips, TheShipsAreTheOwnedAircraftNeitherSoldNorLost)
-{
-    struct Entry
-    {
-        uint32_t destroyed, owned, sold;
-    };
-    struct Case
-    {
-        const char* name;
-        std::vector<Entry> entries;
-        uint32_t count; // the record's aircraft count
-        uint32_t ships;
-    };
-    const Case cases[] = {
-        {"none", {}, 0, 0},
-        {"two owned", {{0, 1, 0}, {0, 1, 0}}, 2, 2},
-        {"one lost", {{1, 1, 0}, {0, 1, 0}}, 2, 1},
-        {"one for sale, not owned", {{0, 0, 0}, {0, 1, 0}}, 2, 1},
-        {"one sold", {{0, 1, 1}, {0, 1, 0}}, 2, 1},
-        {"an entry past the count", {{0, 1, 0}, {0, 1, 0}}, 1, 1},
-        {"a count past the record's room", {{0, 1, 0}}, 1000, 1},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        SavedGamePropertiesResource record{};
-        for (size_t i = 0; i < c.entries.size(); ++i)
-        {
-            record.aircraft[i].active = 1;
-            record.aircraft[i].destroyed = c.entries[i].destroyed;
-            record.aircraft[i].owned = c.entries[i].owned;
-            record.aircraft[i].sold = c.entries[i].sold;
-        }
-        record.aircraftCount = c.count;
-        EXPECT_EQ(SavedGameShipCount(record), c.ships);
-    }
-}
-
 // Saving stores the name as typed and returns to the briefing; a name of
 // only spaces cannot be saved; cancel restores the last name; a save that
 // fails says so before returning.
@@ -1068,9 +1026,9 @@ TEST(BriefingLoading, TheDecisionCountsTheUnloadedLevelsUpToTheCurrentOne)
 
 // The briefing's ways out: continue enters the game at once for the game
 // types 0 to 3, after the fade for any other; end game goes to the scores
-// (with submission unless a cheat was on), ends the game and brings the menu
-// back at its main panel, whichever panel started the game (as a game over
-// does); the save button is never offered on the first level.
+// (with submission unless a cheat was on) and ends the game, leaving the
+// menu's panel as the game was started from it; the save button is never
+// offered on the first level.
 TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
 {
     constexpr int16_t kNewGamePanel = 4, kMainPanel = 0;
@@ -1083,14 +1041,13 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
         GameMode requestedAtOnce;
         GameMode coming;
         int32_t submit, active;
-        int16_t panel;
     };
     const Case cases[] = {
-        {"Return, campaign", 0, false, -1, GameScreenMode, GameScreenMode, 0, 1, kNewGamePanel},
-        {"continue, timed level", 3, false, 0, GameScreenMode, GameScreenMode, 0, 1, kNewGamePanel},
-        {"continue, another game type", 4, false, 0, BriefingScreenMode, GameScreenMode, 0, 1, kNewGamePanel},
-        {"Escape ends the game", 0, false, -2, BriefingScreenMode, ScoresScreenMode, 1, 0, kMainPanel},
-        {"end game after a cheat", 0, true, 1, BriefingScreenMode, ScoresScreenMode, 0, 0, kMainPanel},
+        {"Return, campaign", 0, false, -1, GameScreenMode, GameScreenMode, 0, 1},
+        {"continue, timed level", 3, false, 0, GameScreenMode, GameScreenMode, 0, 1},
+        {"continue, another game type", 4, false, 0, BriefingScreenMode, GameScreenMode, 0, 1},
+        {"Escape ends the game", 0, false, -2, BriefingScreenMode, ScoresScreenMode, 1, 0},
+        {"end game after a cheat", 0, true, 1, BriefingScreenMode, ScoresScreenMode, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -1114,7 +1071,7 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
         EXPECT_EQ(loop.comingMode, c.coming);
         EXPECT_EQ(loop.submitGameScore, c.submit);
         EXPECT_EQ(world.control.gameActive, c.active);
-        EXPECT_EQ(controlVisibilityPhase, c.panel);
+        EXPECT_EQ(controlVisibilityPhase, kNewGamePanel) << "the panel is left as it was";
         EXPECT_EQ(loop.isFading, 1);
     }
     controlVisibilityPhase = kMainPanel;
@@ -1122,8 +1079,6 @@ TEST_F(FlowScreensTest, TheBriefingLeavesForTheGameTheScoresOrTheSaveScreen)
 
 // The spotted enemies strip: at most 64 units, the width rule, neighbours
 // bobbing in opposite directions, and the linear fades at the strip's edges.
-// No guide's picture beside the strip.
-constexpr double kNoGuide = std::numeric_limits<double>::infinity();
 // A unit record with an image of the size (the image itself is never drawn).
 bool UnitOfSize(double width, double height, SpottedUnitRecord* record)
 {
@@ -1151,13 +1106,13 @@ TEST(BriefingUnits, TheStripKeepsItsRulesAndFadesAtItsEdges)
     for (int i = 0; i < 70; ++i)
         BriefingScreenAddUnit(world, true, 0);
     EXPECT_EQ(numberSpottedEnemies, kMaxSpottedEnemies);
-    BriefingScreenFinishUnits(kNoGuide);
+    BriefingScreenFinishUnits();
     EXPECT_EQ(spottedEnemiesScroll, 1);
 
     BriefingScreenClearUnits(760.0, 70.0);
     BriefingScreenAddUnit(world, true, 0); // 20 x 30: twice the width, 40
     BriefingScreenAddUnit(world, true, 1); // 10 x 30: more than twice as high, 60
-    BriefingScreenFinishUnits(kNoGuide);
+    BriefingScreenFinishUnits();
     ASSERT_EQ(numberSpottedEnemies, 2);
     EXPECT_EQ(spottedEnemies[0].width, 40.0);
     EXPECT_EQ(spottedEnemies[1].width, 60.0);
@@ -1172,7 +1127,7 @@ TEST(BriefingUnits, TheStripKeepsItsRulesAndFadesAtItsEdges)
     BriefingScreenClearUnits(400.0, 70.0);
     for (int i = 0; i < 12; ++i)
         BriefingScreenAddUnit(world, true, 0);
-    BriefingScreenFinishUnits(kNoGuide);
+    BriefingScreenFinishUnits();
     ASSERT_EQ(spottedEnemiesScroll, 1);
     const std::pair<double, double> places[] = {{-30.0, 1.0}, {0.0, 0.5}, {10.0, 0.25}, {200.0, 0.0},
                                                 {390.0, 0.25}, {400.0, 0.5}, {430.0, 1.0}};
@@ -1187,89 +1142,39 @@ TEST(BriefingUnits, TheStripKeepsItsRulesAndFadesAtItsEdges)
     world.control.levelIndex = 0;
 }
 
-// Five units 130 wide add up to less than a 760-unit strip, but laid out
-// 0.75 of their widths apart the last one stands past its right edge: the
-// strip scrolls, so that the fade hides what lies beyond the edge.
+// Five units 130 wide add up to less than a 760-unit strip: it stands
+// still, though laid out 0.75 of their widths apart the last one stands past
+// its right edge; the units keep their places and show whole.
 bool WideUnit(bool, uint32_t, SpottedUnitRecord* record)
 {
     return UnitOfSize(65.0, 30.0, record);
 }
-TEST(BriefingUnits, UnitsLaidOutPastTheStripMakeItScroll)
+TEST(BriefingUnits, AStripWhoseWidthsFitNeverScrolls)
 {
     const SpottedUnitLookup saved = spottedUnitLookup;
     spottedUnitLookup = &WideUnit;
     BriefingScreenClearUnits(760.0, 70.0);
     for (int i = 0; i < 5; ++i)
         BriefingScreenAddUnit(world, true, 0);
-    BriefingScreenFinishUnits(kNoGuide);
+    BriefingScreenFinishUnits();
     ASSERT_EQ(numberSpottedEnemies, 5);
     EXPECT_LE(5 * spottedEnemies[0].width, 760.0) << "the widths alone fit";
     EXPECT_GT(spottedEnemies[4].x + spottedEnemies[4].width / 2.0, 760.0) << "the last unit reaches past the edge";
-    EXPECT_EQ(spottedEnemiesScroll, 1);
-    BriefingScreenMoveUnits(0.5, 0.0);
-    BriefingScreenMoveUnits(0.6, 0.0);
-    EXPECT_GT(spottedEnemies[4].fade, 0.5) << "beyond the edge it is faded";
-    spottedUnitLookup = saved;
-    numberSpottedEnemies = 0;
-}
-
-// Five units of 64 x 64 (128 wide) in a 760-unit strip with the guide's
-// picture standing over its right end at different places: where the units
-// can stand clear of it without overlapping each other they are drawn closer
-// together and stand still; where they cannot, the strip scrolls and every
-// unit fades out before anything of it reaches the clear edge. With the guide
-// beside the strip the units keep their spacing (and scroll, laid out past
-// the strip's end).
-bool SquareUnit(bool, uint32_t, SpottedUnitRecord* record)
-{
-    return UnitOfSize(64.0, 64.0, record);
-}
-TEST(BriefingUnits, TheUnitsStandOrFadeClearOfTheGuide)
-{
-    const SpottedUnitLookup saved = spottedUnitLookup;
-    spottedUnitLookup = &SquareUnit;
-    const struct
+    EXPECT_EQ(spottedEnemiesScroll, 0);
+    double places[5];
+    for (int32_t i = 0; i < 5; ++i)
+        places[i] = spottedEnemies[i].x;
+    for (double t = 0.5; t < 5.0; t += 0.1)
+        BriefingScreenMoveUnits(t, 0.1);
+    for (int32_t i = 0; i < 5; ++i)
     {
-        double clearRight;
-        bool scrolls;
-        double spacing; // 0 when only bounded
-    } cases[] = {{kNoGuide, true, 0.75}, {900.0, true, 0.75}, {644.0, false, 0.0}, {300.0, true, 0.75}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.clearRight);
-        BriefingScreenClearUnits(760.0, 70.0);
-        for (int i = 0; i < 5; ++i)
-            BriefingScreenAddUnit(world, true, 0);
-        BriefingScreenFinishUnits(c.clearRight);
-        ASSERT_EQ(numberSpottedEnemies, 5);
-        EXPECT_EQ(spottedEnemiesScroll, c.scrolls ? 1 : 0);
-        if (c.spacing > 0.0)
-            EXPECT_EQ(spottedEnemiesSpacing, c.spacing);
-        else
-            EXPECT_LT(spottedEnemiesSpacing, 0.75);
-        for (int32_t i = 1; i < numberSpottedEnemies; ++i)
-        {
-            const SpottedEnemy& a = spottedEnemies[i - 1];
-            const SpottedEnemy& b = spottedEnemies[i];
-            EXPECT_DOUBLE_EQ(b.x - a.x, spottedEnemiesSpacing * (a.width + b.width));
-            EXPECT_GE(b.x + BriefingScreenUnitReach(b).left, a.x - BriefingScreenUnitReach(a).left)
-                << "neighbours " << i - 1 << " and " << i << " keep clear of each other";
-        }
-        // A minute of frames: whatever shows stays left of the clear edge.
-        double t = 0.5, shownPastTheEdge = 0.0;
-        for (int frame = 0; frame < 3600; ++frame, t += 1.0 / 60.0)
-        {
-            BriefingScreenMoveUnits(t, 1.0 / 60.0);
-            for (int32_t i = 0; i < numberSpottedEnemies; ++i)
-            {
-                const SpottedEnemy& unit = spottedEnemies[i];
-                const double right = unit.x - spottedEnemiesCurrentDistance + BriefingScreenUnitReach(unit).right;
-                if (unit.fade < 1.0)
-                    shownPastTheEdge = std::max(shownPastTheEdge, right - c.clearRight);
-            }
-        }
-        EXPECT_LE(shownPastTheEdge, 0.0);
+        EXPECT_EQ(spottedEnemies[i].x, places[i]) << i;
+        EXPECT_EQ(spottedEnemies[i].fade, 0.0) << i;
     }
+    // One unit more (six widths of 130 exceed 760) and the strip scrolls.
+    BriefingScreenAddUnit(world, true, 0);
+    BriefingScreenFinishUnits();
+    EXPECT_EQ(spottedEnemiesScroll, 1);
     spottedUnitLookup = saved;
     numberSpottedEnemies = 0;
 }

@@ -2,7 +2,7 @@
 // selection's names stand readable under their buttons, the load game
 // screen without saved games says so in a line of ordinary size, with saved
 // games it lists them inside its list box and shows the selected one's
-// figures beside their labels at the labels' size, and the scores screen's alert about a score
+// figures beside their labels in the mini font, and the scores screen's alert about a score
 // file that cannot be written is drawn over it. The pictures go to the build
 // tree as "level-select.png", "load-game-empty.png", "load-game-listed.png"
 // and "score-file-alert.png".
@@ -53,8 +53,8 @@ int Bright(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1, b
 }
 
 // Rows of a rectangle (drawing coordinates) that hold a pixel of the
-// labels' or the figures' letters (red and green both lit; the background's
-// lines are blue): the height of the letters in it.
+// figures' letters (their yellow in the blue mini font leaves green well
+// above blue; the background's lines are blue): the height of the letters.
 int LetterRows(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y1)
 {
     using screen_picture::kHeight;
@@ -66,7 +66,7 @@ int LetterRows(const std::vector<uint8_t>& pixels, int x0, int y0, int x1, int y
         for (int x = std::max(x0, 0); x < std::min(x1, kWidth) && !inked; ++x)
         {
             const uint8_t* p = GLCanvas::Pixel(pixels, x, y, kWidth);
-            inked = p[0] > 120 && p[1] > 170;
+            inked = p[1] > 90 && p[1] > p[2] + 40;
         }
         rows += inked ? 1 : 0;
     }
@@ -215,9 +215,9 @@ TEST_F(MenuPicture, AnEmptySavedGamesListSaysSoInAReadableLine)
 }
 
 // The load game screen with two saved games: each entry's name stands inside
-// its row of the list box, the first clear of the box's top edge with the
-// same room above its letters as the second has in its row, and the selected
-// game's figures stand right of their labels.
+// its row of the list box (a line of the list's font each, from the box's
+// top edge), and the selected game's figures stand right of their labels in
+// the mini font, whose letters fill most of its 12 rows.
 TEST_F(MenuPicture, SavedGamesStandInsideTheListBesideLabelledFigures)
 {
     SavedGlobals kept(savedGameAccess, shellServices);
@@ -243,11 +243,13 @@ TEST_F(MenuPicture, SavedGamesStandInsideTheListBesideLabelledFigures)
     const std::vector<std::pair<int, int>> bands =
         ListTextBands(frame, int(list.left) + 2, int(list.right) - 16, top, bottom);
     ASSERT_EQ(bands.size(), 2u) << "one band of letters per saved game";
-    const int firstRoom = top - bands[0].first, secondRoom = top - rowHeight - bands[1].first;
-    EXPECT_GE(firstRoom, 4) << "the first entry's letters stand clear of the list's top edge";
-    EXPECT_NEAR(firstRoom, secondRoom, 1) << "each entry keeps the same room above its letters in its row";
-    EXPECT_GT(bands[0].second, top - rowHeight) << "the first entry's letters lie inside its row";
-    EXPECT_GT(bands[1].second, top - 2 * rowHeight) << "the second entry's letters lie inside its row";
+    for (int row = 0; row < 2; ++row)
+    {
+        SCOPED_TRACE(row);
+        EXPECT_LE(bands[row].first, top - row * rowHeight) << "the entry's letters lie inside its row";
+        EXPECT_GT(bands[row].second, top - (row + 1) * rowHeight) << "the entry's letters lie inside its row";
+    }
+    EXPECT_NEAR(bands[0].first - bands[1].first, rowHeight, 1) << "the entries stand a row apart";
 
     // Each figure stands right of its label, both drawn.
     for (int16_t k = 0; k < 5; ++k)
@@ -266,14 +268,12 @@ TEST_F(MenuPicture, SavedGamesStandInsideTheListBesideLabelledFigures)
                                             int(figure.top)),
                   5)
             << "the figure beside " << controls[17 + k].text;
-        // The figure reads at its label's size: its letters stand about as
-        // tall as the label's (digits and capitals alike).
-        const int labelRows =
-            LetterRows(frame, int(label.left), int(label.bottom) - 4, int(label.right), int(label.top) + 4);
+        // The figure's letters (digits and capitals alike) fill most of the
+        // mini font's 12 rows.
         const int figureRows =
             LetterRows(frame, int(figure.left), int(figure.bottom) - 4, int(figure.right), int(figure.top) + 4);
-        EXPECT_GE(labelRows, 9) << "rows of the label's letters";
-        EXPECT_GE(4 * figureRows, 3 * labelRows) << "rows of the figure's letters beside " << labelRows;
+        EXPECT_GE(figureRows, 7) << "rows of the figure's letters";
+        EXPECT_LE(figureRows, textRendererHeights[kMiniBlueFont]) << "rows of the figure's letters";
     }
 }
 

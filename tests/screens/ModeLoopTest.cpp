@@ -809,13 +809,13 @@ TEST_F(MainScreenTest, ThePanelButtonsMoveBetweenThePanelsAndEachShowsItsControl
     EXPECT_EQ(loop.isFading, 0);
 }
 
-// A game that ends comes back to the menu as it opens at start-up: the main
-// panel, whichever panel the game was started from, so that a click where
-// "Options" stands opens the options and starts no game.
-TEST_F(MainScreenTest, AfterAGameOverTheMenuComesBackAtItsMainPanel)
+// The panel survives the visits to other screens, a game too: after a game
+// over the menu comes back with the new-game panel the game was started from.
+TEST_F(MainScreenTest, AfterAGameOverTheMenuComesBackWithThePanelItWasLeftWith)
 {
     Press(0);
     ASSERT_EQ(controlVisibilityPhase, 4) << "the new-game panel started the game";
+    const std::vector<int> newGamePanel = Shown();
     Current(GameScreenMode);
     world.control.gameOver = 1;
     GameLoop(loop, world); // the game screen's frame ends the game
@@ -823,11 +823,8 @@ TEST_F(MainScreenTest, AfterAGameOverTheMenuComesBackAtItsMainPanel)
     loop.requestedMode = MainScreenMode; // the scores screen left for the menu
     GameLoop(loop, world);
     ASSERT_EQ(loop.currentMode, MainScreenMode);
-    EXPECT_EQ(controlVisibilityPhase, 0);
-    EXPECT_EQ(Shown(), (std::vector<int>{0, 1, 2, 3}));
-    Press(1);
-    EXPECT_EQ(controlVisibilityPhase, 1) << "the options open";
-    EXPECT_EQ(loop.isFading, 0) << "no game starts";
+    EXPECT_EQ(controlVisibilityPhase, 4);
+    EXPECT_EQ(Shown(), newGamePanel);
 }
 
 // Starting a game: the game type of the control, the load screen first when

@@ -143,7 +143,10 @@ const std::vector<SheetPlan> kPortraitSheets = [] {
 }();
 
 // How each of the twelve fonts is rendered: face, pixel size, colour. The
-// cell, ascent and advances come from the text renderer's own tables.
+// cell, ascent and advances come from the text renderer's own tables; a
+// font whose letters would be too small to read at its table ascent sets its
+// baseline lower in the cell (`baseline`, rows from the cell's top; 0 keeps
+// the ascent) and fills the cell with larger letters.
 struct FontPlan
 {
     const char* name;
@@ -151,6 +154,7 @@ struct FontPlan
     float pixelSize;
     CanvasColor color;
     bool monochrome;
+    float baseline = 0;
 };
 
 const FontPlan kFonts[kTextRendererFontCount] = {
@@ -163,7 +167,9 @@ const FontPlan kFonts[kTextRendererFontCount] = {
     {"Orvx Blue", "bold", 13, {0.3f, 0.6f, 1, 1}, false},
     {"Orvx Green", "bold", 13, {0.3f, 1, 0.3f, 1}, false},
     {"Orvx Orange", "bold", 13, {1, 0.55f, 0.1f, 1}, false},
-    {"Mini Blue", "bold", 7, {0.3f, 0.6f, 1, 1}, false},
+    // The load game screen's figures and the credits' names are drawn in it:
+    // at its ascent of 5 rows its capitals would stand 5 pixels tall.
+    {"Mini Blue", "bold", 11, {0.3f, 0.6f, 1, 1}, false, 9},
     {"Mini Green", "bold", 7, {0.3f, 1, 0.3f, 1}, false},
     {"Mini Orange", "bold", 7, {1, 0.55f, 0.1f, 1}, false},
 };
@@ -745,7 +751,7 @@ bool DataBuilder::BuildFonts(std::vector<Record>& records)
         const FontPlan& plan = kFonts[f];
         const uint32_t cellWidth = uint32_t(textRendererCellWidths[f]);
         const uint32_t cellHeight = uint32_t(textRendererHeights[f]);
-        const float ascent = float(textRendererAscents[f]);
+        const float ascent = plan.baseline > 0 ? plan.baseline : float(textRendererAscents[f]);
         const int sheets = font == kMegaFont ? 2 : kTextRendererSheetsPerFont;
         const float widen = GlyphWidening(fonts, font, plan);
         for (int k = 0; k < sheets; ++k)

@@ -417,9 +417,7 @@ DialogPlan LevelSelectDialog()
 {
     Sheet s(28000);
     s.Title(0, "levels.title");
-    // The grid of 50 levels fills the dialog down to its foot: Back stands
-    // left of the title.
-    s.Button(1, 20, 14, 140, 50, "dialog.back");
+    s.Area(1, 0, 0, 0, 0);
     s.Area(2, 0, 0, 0, 0);
     for (int i = 0; i < 50; ++i)
     {
@@ -451,7 +449,10 @@ DialogPlan LoadGameDialog()
     s.Button(1, 660, 548, 790, 584, "dialog.cancel");
     s.Button(2, 10, 548, 170, 584, "loadGame.delete");
     s.Title(3, "loadGame.title");
-    s.Put(6, kDialogUserItem, 20, 70, 380, 502, "", "");
+    // The saved games' list in the mini font, as the selected game's lines:
+    // its rows (a line of 12 each) keep their letters inside their
+    // highlight, which reaches from the font's ascent above a row's line.
+    s.Put(6, kDialogUserItem, 20, 70, 380, 502, "", "<tf=M>");
     s.Text(11, 400, 440, 780, 466, "loadGame.warning", kNoteLook);
     // The game's figures stand right of their labels (controls 17 to 21).
     static const char* const kFigureLabels[5] = {"loadGame.scoreLabel", "loadGame.levelLabel",
@@ -489,7 +490,10 @@ DialogPlan CreditsDialog()
     return Sheet(27000)
         .Button(0, 340, 548, 460, 584, "dialog.ok")
         .Title(1, "credits.title")
-        .Area(3, 10, 64, 790, 540)
+        // As wide as the dialog: the heading column is (width - 120) / 5 + 84
+        // wide, so "Executive Producers" at two thirds of the orvx advances
+        // (215 units) ends 4 units short of the first name column.
+        .Area(3, 2, 64, 798, 540)
         .Done();
 }
 
