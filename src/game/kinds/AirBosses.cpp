@@ -219,12 +219,12 @@ void RadarAirBosses(const World& w, RadarObjectVisitor visitor, void* context)
     });
 }
 
-// The air bosses the tutorial may point at: arrived and hittable.
+// The air bosses the tutorial may point at: those that have arrived.
 bool TutorialAirBosses(const World& w, TutorialTargetVisitor visitor, void* context)
 {
     bool found = false;
     Walk(&w.bossList, [&](const Boss& boss) {
-        found = boss.CanBeHit() && boss.arrived == 1 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
+        found = boss.arrived == 1 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
         return found;
     });
     return found;

@@ -407,12 +407,12 @@ void RadarGroundBosses(const World& w, RadarObjectVisitor visitor, void* context
     });
 }
 
-// The first ground boss that has arrived and can be hit, for the tutorial.
+// The ground bosses the tutorial may point at: those that have arrived.
 bool TutorialGroundBosses(const World& w, TutorialTargetVisitor visitor, void* context)
 {
     bool found = false;
     Walk(&w.groundBossList, [&](const GroundBoss& boss) {
-        found = boss.Hittable() && boss.arrived != 0 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
+        found = boss.arrived != 0 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
         return found;
     });
     return found;

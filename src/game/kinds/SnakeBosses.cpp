@@ -246,8 +246,7 @@ bool TutorialSnakeBosses(const World& w, TutorialTargetVisitor visitor, void* co
 {
     bool found = false;
     Walk(&w.snakeBossList, [&](const SnakeBoss& boss) {
-        if (boss.active != 1 || (boss.state != SnakeBoss::kAlive && boss.state != SnakeBoss::kDamaged) ||
-            boss.arrived != 1)
+        if (boss.arrived != 1)
             return false;
         TutorialTarget target;
         target.x = target.highlightX = boss.body.frontX;
