@@ -92,7 +92,7 @@ void ShipRammedByAirBoss(World& w, PlayerAircraft& ship, double x, double y, uin
 {
     Boss* boss = LiveAirBoss(w, index);
     const double now = meeting::Now(w);
-    if (!(now > w.hits.nextAirBossHitTime) || boss == nullptr)
+    if (!(now > w.hitTimers.nextAirBossHitTime) || boss == nullptr)
         return;
     const double r = ship.collisionRadius, r2 = ship.collisionRadiusSquared;
     const double R = boss->boundingRadius, R2 = boss->boundingRadiusSquared;
@@ -106,7 +106,7 @@ void ShipRammedByAirBoss(World& w, PlayerAircraft& ship, double x, double y, uin
     DamagePlayerAircraft(w, damage, ix, iy, true);
     ship.InitiateExtraPush(meeting::kBossRamPushShare * ship.GetVelocity(),
                            meeting::BearingOf(x - boss->x, y - boss->y));
-    w.hits.nextAirBossHitTime = now + kShipContactInterval;
+    w.hitTimers.nextAirBossHitTime = now + kShipContactInterval;
 }
 
 void ShotAirBoss(World& w, Projectile& shot, uint16_t index)

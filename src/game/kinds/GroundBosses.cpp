@@ -191,7 +191,7 @@ void ShipStruckByTentacle(World& w, PlayerAircraft& ship, double x, double y, ui
 {
     Tentacle* tentacle = TentacleOfEntry(w, index);
     const double now = meeting::Now(w);
-    if (!(now > w.hits.nextTentacleHitTime) || tentacle == nullptr || tentacle->shipCollides != 1)
+    if (!(now > w.hitTimers.nextTentacleHitTime) || tentacle == nullptr || tentacle->shipCollides != 1)
         return;
     // The bounding test takes the ship's radius in, so a ship grazing the
     // tip from outside the tentacle's own circle still meets it.
@@ -209,7 +209,7 @@ void ShipStruckByTentacle(World& w, PlayerAircraft& ship, double x, double y, ui
         return;
     DamagePlayerAircraft(w, damage, ix, iy, true);
     ship.InitiateExtraPush(meeting::kBossRamPushShare * ship.GetVelocity(), bearing);
-    w.hits.nextTentacleHitTime = now + kShipContactInterval;
+    w.hitTimers.nextTentacleHitTime = now + kShipContactInterval;
 }
 
 // A bullet or beam of the player's side against a tentacle: graded on the
