@@ -148,12 +148,13 @@ bool DamageGoody(World& w, Goody* goody, double, double x, double y)
 {
     if (goody == nullptr)
         return false;
-    const bool destroyed = goody->DamageGoody(x, y, w.hits.skipShootGoodyWarning != 0);
+    const bool destroyed = goody->DamageGoody(x, y, w.carried.skipShootGoodyWarning != 0);
     if (destroyed)
         w.statistics.Count(goody->properties.componentFlag == 1 ? kCombatComponentGoodyShotDown
                                                                    : kCombatGoodyShotDown);
-    // The warning is for the first goody shot in a game.
-    w.hits.skipShootGoodyWarning = 1;
+    // The warning is for the first goody shot in a level (BeginNextLevel
+    // lets the next level warn again).
+    w.carried.skipShootGoodyWarning = 1;
     return destroyed;
 }
 
@@ -253,11 +254,11 @@ void DamageParachute(World& w, EnemyRogue* rogue, double x, double y, const Proj
     }
     rogue->DamageParachute(x, y);
     const double now = Now(w);
-    if (now > w.hits.nextEnemyRogueOuchTime)
+    if (now > w.hitTimers.nextEnemyRogueOuchTime)
     {
         const uint32_t i = w.random.Crank() >> 29;
         w.effects.messages->StartMessage(w.texts.rogueOuchiesStrings[i], kMessageYellow, x, y, 0.0, true, false);
-        w.hits.nextEnemyRogueOuchTime = now + 1.0;
+        w.hitTimers.nextEnemyRogueOuchTime = now + World::HitTimers::kRogueCryInterval;
     }
 }
 

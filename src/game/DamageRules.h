@@ -49,8 +49,8 @@ double ComputeImpact(double px, double py, double lx, double ly, double dx, doub
 double GradedDamage(double power, double q, double r2);
 
 // A goody hit by a shot of the player: one hit whatever the damage. The
-// goody's own warning shows only on the first hit of a level
-// (skipShootGoodyWarning); a destroyed goody counts as shot down, a
+// goody's own warning shows only on the first hit of a game or since it
+// moved on to its next level (carried.skipShootGoodyWarning); a destroyed goody counts as shot down, a
 // component goody apart. True when it was destroyed.
 bool DamageGoody(World& w, Goody* goody, double damage, double x, double y);
 

@@ -489,6 +489,37 @@ void RequestLeave(World& w, const WorldInput& input)
         w.requests.abandonGame = 1;
 }
 
+// A hit limit lies at most its interval past the game time it was set at,
+// and the clock only moves on between levels. One further ahead of the clock
+// a level starts on was set on a run of the clock that went ahead of the
+// machine's time (a world stepped faster than real time), which the level's
+// clock takes up again: it has passed.
+void ForgetHitLimitsAheadOfTheClock(World& w)
+{
+    World::HitTimers& t = w.hitTimers;
+    const struct
+    {
+        double* limit;
+        double interval;
+    } limits[] = {
+        {&t.nextMapBarrierDamageTime, kShipContactInterval},
+        {&t.nextAirBarrierDamageTime, kShipContactInterval},
+        {&t.nextFlakHitTime, kShipContactInterval},
+        {&t.nextEnemyAircraftHitTime, kShipContactInterval},
+        {&t.nextEnemyHelicopterHitTime, kShipContactInterval},
+        {&t.nextEnemyRogueHitTime, kShipContactInterval},
+        {&t.nextAirBossHitTime, kShipContactInterval},
+        {&t.nextSnakeBossHitTime, kShipContactInterval},
+        {&t.nextTentacleHitTime, kShipContactInterval},
+        {&t.nextUngrabbableGoodyTime, World::HitTimers::kGoodyRefusalInterval},
+        {&t.nextEnemyRogueOuchTime, World::HitTimers::kRogueCryInterval},
+    };
+    const double now = w.timer.clock;
+    for (const auto& l : limits)
+        if (*l.limit > now + l.interval)
+            *l.limit = 0.0;
+}
+
 } // namespace
 
 void DropWorldBillboardEntry(World& w)
@@ -509,13 +540,16 @@ void ResetViewToDisplay(World& w)
 bool InitializeGameMode(World& w)
 {
     TRACE_FUNCTION();
-    // The clock starts again with every level: a hit limit left from the last
-    // level's clock would spare the ship (or hide the flak's impacts) for as
-    // long, and a special or warp-out of the last level must not run on.
+    // A special or warp-out of the last level must not run on. The hit limits
+    // carry over: the reset below moves the clock on to the machine's time,
+    // past them (a world with a start clock starts them again with it,
+    // FreshWorld; one stepped ahead of the machine's time forgets those its
+    // clock has left behind).
     FreshWorld(w, WorldStart::NewLevel);
     w.timer.ResetTiming(videoTimerFixedStep);
     if (w.start.worldStartClock >= 0.0)
         w.timer.clock = w.start.worldStartClock;
+    ForgetHitLimitsAheadOfTheClock(w);
     w.step.gameLevelEventTime = GameClock(w);
     ResetLevelScript(w);
     GameControl* control = &w.control;
@@ -892,6 +926,8 @@ bool BeginNextLevel(World& w)
 {
     TRACE_FUNCTION();
     ClearFrozenFamilies(w);
+    // The next level warns again of the first goody shot.
+    w.carried.skipShootGoodyWarning = 0;
     w.statistics.Count(kCombatLevelBegun);
     if (SavedGameManager::savedGameManager != nullptr)
         SavedGameManager::savedGameManager->CacheGameInformation();

@@ -27,9 +27,6 @@ namespace {
 constexpr uint32_t kNone = 99999999;
 // A weapon slot goes no higher than its seventh level, whatever the aircraft lists.
 constexpr uint32_t kHighestUpgradableLevel = 6;
-constexpr double kRefusalInterval = 5.0;
-// Touches of one goody no further apart than this are one spell of touching.
-constexpr double kTouchingGap = 0.5;
 constexpr double kNumberOffset = 16.0;
 // A new aircraft given by a goody starts at the centre of the map, heading 0.
 constexpr double kNewAircraftHeight = 32.0;
@@ -109,48 +106,20 @@ const char* Refusal(const World::Texts& t, const GoodyPropertiesResource& g, con
     return nullptr;
 }
 
-// True when the goody is refused; the text shows at most every 5 s. A goody
-// that is touched (`toucher`) tells it once for a contact: the player's ship
-// (`byShip`) is in one contact with it until the ship has left it (the goody
-// forgets the refusal then), since a goody drawn to the ship keeps touching
-// it on and off for as long as the ship stays near; the carrier is in one
-// for a spell of touches no further apart than 0.5 s.
-bool Refused(World& w, const GoodyPropertiesResource& g, double x, double y, Goody* toucher = nullptr,
-             bool byShip = false)
+// True when the goody is refused. The text shows at most every 5 s of game
+// time, whichever goody is refused: a ship that keeps touching a goody it
+// cannot take is told again every 5 s.
+bool Refused(World& w, const GoodyPropertiesResource& g, double x, double y)
 {
     const char* text = Refusal(w.texts, g, Ship(w));
-    double& nextUngrabbableGoodyTime = w.hits.nextUngrabbableGoodyTime;
     if (text == nullptr)
         return false;
+    double& nextUngrabbableGoodyTime = w.hitTimers.nextUngrabbableGoodyTime;
     const double now = Now(w);
-    if (toucher != nullptr && byShip)
-    {
-        if (toucher->refusalToldToShip == 1)
-            return true;
-    }
-    else if (toucher != nullptr)
-    {
-        const bool stillTouching =
-            now >= toucher->refusedContactTime && now - toucher->refusedContactTime <= kTouchingGap;
-        toucher->refusedContactTime = now;
-        if (!stillTouching)
-            toucher->refusedContact = 0;
-        else if (toucher->refusedContact == 1)
-            return true;
-    }
-    // A limit more than one interval ahead was set on a clock that has since
-    // been started again (a world built from a given start time): it is stale.
-    if (nextUngrabbableGoodyTime > now + kRefusalInterval)
-        nextUngrabbableGoodyTime = 0.0;
     if (now > nextUngrabbableGoodyTime)
     {
         w.effects.messages->StartMessage(text, kMessageCyan, x, y, 0.0, true, false);
-        nextUngrabbableGoodyTime = now + kRefusalInterval;
-        // Told: not again in this contact.
-        if (toucher != nullptr && byShip)
-            toucher->refusalToldToShip = 1;
-        else if (toucher != nullptr)
-            toucher->refusedContact = 1;
+        nextUngrabbableGoodyTime = now + World::HitTimers::kGoodyRefusalInterval;
     }
     return true;
 }
@@ -351,7 +320,7 @@ bool PickUpGoody(World& w, bool byShip, Goody* goody, double x, double y)
     }
     if (!w.inventory.AddGoody(goody, 1))
     {
-        if (Refused(w, record, x, y, goody, byShip))
+        if (Refused(w, record, x, y))
             return false;
         ApplyEffects(w, record, goody->recordIndex, x, y);
     }

@@ -27,7 +27,8 @@ void FillGoodyRefusalTexts(World::Texts& texts);
 // delivered to the carrier (x, y the carrier's). x, y place the messages.
 // False when the goody was refused or only pushed (it stays in play).
 // The refusal texts and the time of the next refusal message are the
-// world's (`texts`, `hits.nextUngrabbableGoodyTime`, on the level's clock);
+// world's (`texts`, `hitTimers.nextUngrabbableGoodyTime`, kept over levels
+// and games);
 // an inventory goody goes into `w.inventory`.
 bool PickUpGoody(World& w, bool byShip, Goody* goody, double x, double y);
 // Applies the goody of that record index (one used from the inventory) at

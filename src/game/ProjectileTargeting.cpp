@@ -50,10 +50,10 @@ void AimEnemyMissile(Projectile* missile, PlayerAircraft* aircraft, uint32_t* co
 
 void UpdateProjectileTargetting(World& w)
 {
-    World::Hits& hits = w.hits;
-    hits.incomingMissile = 0;
+    World::Missiles& missiles = w.missiles;
+    missiles.incomingMissile = 0;
     PlayerAircraft* aircraft = w.playerAircraftList.controlledAircraft;
-    hits.controlledAircraftTargetable = aircraft != nullptr && aircraft->active != 0 &&
+    missiles.controlledAircraftTargetable = aircraft != nullptr && aircraft->active != 0 &&
                                    aircraft->mode == PlayerAircraft::Flying && aircraft->warpSpin == 0;
 
     ProjectileList* pool = w.effects.projectiles;
@@ -69,17 +69,17 @@ void UpdateProjectileTargetting(World& w)
                 if (projectile->owner == Projectile::kProjectileOwnerPlayer)
                     AimPlayersMissile(w, projectile);
                 else
-                    AimEnemyMissile(projectile, aircraft, &hits.controlledAircraftTargetable);
+                    AimEnemyMissile(projectile, aircraft, &missiles.controlledAircraftTargetable);
             }
             else if (projectile->projectileType == ProjectilePropertiesResource::kMissile &&
                      (projectile->owner == Projectile::kProjectileOwnerAirEnemy ||
                       projectile->owner == Projectile::kProjectileOwnerGroundEnemy) &&
                      projectile->missile.showLockWarning != 0)
-                hits.incomingMissile = 1;
+                missiles.incomingMissile = 1;
         }
     }
 
-    if (hits.incomingMissile == 1)
+    if (missiles.incomingMissile == 1)
         w.hud.StartMissileEntry();
     else
         w.hud.StartMissileExit();

@@ -88,11 +88,15 @@ namespace {
 // A world with a start clock and seed runs on them from its first step:
 // nothing a game or test before it left on the clock or drew from the
 // generator reaches what it draws (the level build seeds the generator again
-// once the map's layers are built).
+// once the map's layers are built). The hit limits are times on the clock's
+// run before: they start again with it, as when the program starts.
 void StartClockAndGenerator(World& w)
 {
     if (w.start.worldStartClock >= 0.0)
+    {
         w.timer.clock = w.start.worldStartClock;
+        w.hitTimers = World::HitTimers{};
+    }
     if (w.start.worldRandomSeed >= 0)
         w.random.Seed(static_cast<uint32_t>(w.start.worldRandomSeed));
 }

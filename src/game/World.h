@@ -3,8 +3,10 @@
 //
 // - The program part (WorldProgram): what the world is handed (its read-only
 //   table, the sources it calls, the start it is built from, the switches),
-//   what it counts over its whole life, its generator, clock and view, and the
-//   objects it owns and wires once (the game control, the collision field,
+//   what it counts over its whole life, its generator, clock and view, the
+//   limits on the clock before the next hit on the ship, goody refusal or
+//   rogue's cry may come (set back only with a clock started from the
+//   world's start), and the objects it owns and wires once (the game control, the collision field,
 //   the inventory, the HUD, the radar, every family's pool, the effects' pools
 //   and the map's layers). Their contents are a game's: a new game empties
 //   them in their own storage (ResetWorldFamilies).
@@ -13,8 +15,8 @@
 //   effects and the drones remember of the game's sounds. Reset by every new
 //   game.
 // - The level part (WorldLevel): the step's state, the specials, the mega
-//   ball and bomb, the warp-out, the hit limits, the level script's flags and
-//   the enemies' flags. Reset by every level's start and every new game.
+//   ball and bomb, the warp-out, the homing aim's warning, the level
+//   script's flags and the enemies' flags. Reset by every level's start and every new game.
 //
 // Each part is reset by one assignment in one place (FreshWorld), so a field
 // is reset with the part it is declared in. The world is reached through its
@@ -98,7 +100,8 @@ using StepPassRecorder = void (*)(const char* pool);
 // the game control, the collision field, the goody inventory, the HUD, the
 // radar, the pools of every family, the effects' pools and the map's layers.
 // Nothing here is reset by assignment: a fresh world seeds the generator and
-// sets the clock from `start`, and empties the objects' contents in their
+// sets the clock from `start` (putting the hit limits back with the clock),
+// and empties the objects' contents in their
 // own storage (ResetWorldFamilies), keeping their buffers and their wiring.
 struct WorldProgram
 {
@@ -183,6 +186,34 @@ struct WorldProgram
         double lastTime = 0.0;
     };
 
+    // The game times before which a hit of each kind on the controlled ship,
+    // a refusal of a goody or a rogue's cry may not come again. Kept over
+    // games and levels: the clock only moves on between them, so a limit
+    // left by the last level or game is past by the time the next one
+    // starts. A fresh world whose clock starts from `start.worldStartClock`
+    // puts them back to 0 with its clock (a limit set on the clock's earlier
+    // run would hold for that run's length).
+    struct HitTimers
+    {
+        double nextMapBarrierDamageTime = 0.0;
+        double nextAirBarrierDamageTime = 0.0;
+        double nextFlakHitTime = 0.0;
+        double nextEnemyAircraftHitTime = 0.0;
+        double nextEnemyHelicopterHitTime = 0.0;
+        double nextEnemyRogueHitTime = 0.0;
+        double nextAirBossHitTime = 0.0;
+        double nextSnakeBossHitTime = 0.0;
+        double nextTentacleHitTime = 0.0;
+        double nextUngrabbableGoodyTime = 0.0;
+        double nextEnemyRogueOuchTime = 0.0;
+        // The spacing of the goody refusals' and the rogues' cries (the hits
+        // are spaced by kShipContactInterval, CollisionDetection.h).
+        static constexpr double kGoodyRefusalInterval = 5.0;
+        static constexpr double kRogueCryInterval = 1.0;
+
+        bool operator==(const HitTimers&) const = default;
+    };
+
     // The current level's map: the three ground meshes (the bottom one, the
     // middle one of twice its density, the top one of four times), the tile
     // and terrain type grids and the seven placement layers. A scenario load
@@ -224,6 +255,7 @@ struct WorldProgram
     Counters counters;
     Pace pace;
     HitReport hitReport;
+    HitTimers hitTimers;
     // The combat statistics: every event of the world's life by kind and the
     // running game's six counts, which a new game's start puts back to 0 (or
     // to a resumed game's). The shell installs the pilots' counters.
@@ -425,11 +457,15 @@ struct WorldGame
     };
 
     // What the step keeps from level to level: the game clock at which the
-    // game was paused, and the mega ball's beam texture, looked up once.
+    // game was paused, the mega ball's beam texture, looked up once, and
+    // whether a shot goody has given its warning (given once, until the game
+    // moves on to its next level: BeginNextLevel clears it; a level started
+    // again keeps it).
     struct Carried
     {
         double gamePauseTime = 0.0;
         SpriteImage* goodyMegaBallSwooshImage = nullptr;
+        int32_t skipShootGoodyWarning = 0;
 
         bool operator==(const Carried&) const = default;
     };
@@ -596,28 +632,14 @@ struct WorldLevel
         bool operator==(const Warp&) const = default;
     };
 
-    // The game times before which a hit of each kind, a refusal message or a
-    // rogue's cry may not come again, and the missile warning: all on the
-    // game clock of the level they were set in.
-    struct Hits
+    // The homing aim's word of the step: whether an enemy missile warns of
+    // itself, and whether the controlled aircraft can be locked on.
+    struct Missiles
     {
-        double nextMapBarrierDamageTime = 0.0;
-        double nextAirBarrierDamageTime = 0.0;
-        double nextFlakHitTime = 0.0;
-        double nextEnemyAircraftHitTime = 0.0;
-        double nextEnemyHelicopterHitTime = 0.0;
-        double nextEnemyRogueHitTime = 0.0;
-        double nextAirBossHitTime = 0.0;
-        double nextSnakeBossHitTime = 0.0;
-        double nextTentacleHitTime = 0.0;
-        double nextUngrabbableGoodyTime = 0.0;
-        double nextEnemyRogueOuchTime = 0.0;
-        // The goody's own warning at a shot: shown once a level.
-        int32_t skipShootGoodyWarning = 0;
         int32_t incomingMissile = 0;
         uint32_t controlledAircraftTargetable = 0;
 
-        bool operator==(const Hits&) const = default;
+        bool operator==(const Missiles&) const = default;
     };
 
     // The level script's own state besides the level mode and its clock.
@@ -638,7 +660,7 @@ struct WorldLevel
     MegaBomb megaBomb;
     MegaBombStruck megaBombStruck;
     Warp warp;
-    Hits hits;
+    Missiles missiles;
     Script script;
     // The enemies' time stop and hunters' flags, lent to every family with
     // the effects' table (`EffectPools::enemies`).
@@ -661,17 +683,18 @@ struct World : WorldProgram, WorldGame, WorldLevel
 enum class WorldStart
 {
     // A new game: everything a game changes goes back to how the program
-    // starts it, except the start clock and seed and the switches. The game
-    // control, the inventory and the player's fleet are set by the game's
+    // starts it, except the start clock and seed, the switches and the hit
+    // limits (put back only with a clock started from the world's start). The
+    // game control, the inventory and the player's fleet are set by the game's
     // start itself (BeginNewGame).
     NewGame,
     // A new level of the running game: what belongs to one level only (the
-    // step's state with the game-over delay, the hit limits on the level's
-    // clock with the goody warning shown once a level, the specials, the
-    // mega ball and bomb, the warp-out, the level script's flags and its
-    // "destroyed" prompts); the score, money, ships, goodies, texts, panel
-    // layout, view and tutorial prompts already shown carry over, and so do
-    // the pause time and the beams' texture.
+    // step's state with the game-over delay, the homing aim's warning, the
+    // specials, the mega ball and bomb, the warp-out, the level script's
+    // flags and its "destroyed" prompts); the score, money, ships, goodies,
+    // texts, panel layout, view and tutorial prompts already shown carry
+    // over, and so do the pause time, the beams' texture, the goody warning
+    // given and the hit limits.
     NewLevel,
     // The scenario's data is taken back: as a new game, and the radar and
     // inventory let go of what they hold of the data.

@@ -260,9 +260,6 @@ bool Goody::ReloadGoodyProperties(uint32_t index, const GoodyPropertiesResource*
     lastPushTime = 0;
     pushesSinceMessage = 0;
     pushMessageShown = 0;
-    refusedContact = 0;
-    refusedContactTime = -1.0;
-    refusalToldToShip = 0;
     followTargetSet = 0;
     followTargetActive = nullptr;
     followTargetX = followTargetY = nullptr;
@@ -379,18 +376,6 @@ void Goody::Attract(double dt)
     attractionVelocityY = static_cast<float>(attractionVelocityY + dt * (pullY - kAttractionDamping * attractionVelocityY));
     x = static_cast<float>(x + dt * attractionVelocityX);
     y = static_cast<float>(y + dt * attractionVelocityY);
-}
-
-void Goody::ForgetRefusalOnceLeft()
-{
-    if (refusalToldToShip == 0)
-        return;
-    double px = 0.0, py = 0.0;
-    PlayerPosition(&px, &py);
-    const double dx = px - x, dy = py - y;
-    const double clear = attractionEnabled == 1 ? kAttractionRange : kRefusalClearance;
-    if (dx * dx + dy * dy > clear * clear)
-        refusalToldToShip = 0;
 }
 
 void Goody::KeepInsideBounds()
@@ -551,7 +536,6 @@ void Goody::Update()
     if (attractionEnabled == 1)
         Attract(dt);
     KeepInsideBounds();
-    ForgetRefusalOnceLeft();
 
     if (p.spinFlag == 1)
     {

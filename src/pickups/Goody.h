@@ -46,9 +46,6 @@ public:
     static constexpr uint32_t kNone = GoodyLayout::kNone;
     static constexpr uint32_t kTrailLength = 5;
     static constexpr double kAttractionRange = 640.0;
-    // How far the ship must be from a goody that is not drawn to it to have
-    // left it: well clear of touching it.
-    static constexpr double kRefusalClearance = 192.0;
     static constexpr double kArrivalTime = 2.0;
     static constexpr uint32_t kTextSize = 64;
 
@@ -166,14 +163,6 @@ public:
     uint32_t delivered = 0;
     uint32_t pushMessageShown = 0;
     uint32_t pushesSinceMessage = 0;
-    // A refused pick-up: 1 once its refusal was told in the present spell of
-    // touching by the ship (or the carrier), with the game time of the latest
-    // refused touch.
-    uint32_t refusedContact = 0;
-    double refusedContactTime = -1.0;
-    // 1 once a refusal was told to the player's ship touching it: its touches
-    // are one contact until the ship has left it (ForgetRefusalOnceLeft).
-    uint32_t refusalToldToShip = 0;
     double lastPushTime = 0;
     TrailPoint trail[kTrailLength];
     float captureRangeSquared = 0, deliveryRangeSquared = 0;
@@ -194,9 +183,6 @@ private:
     void KeepInsideBounds();
     void FollowCarrier();
     void Attract(double dt);
-    // The ship has left the goody (beyond its pull, or for a goody not drawn
-    // to the ship beyond kRefusalClearance): a refusal told is forgotten.
-    void ForgetRefusalOnceLeft();
     void UpdateOverlay(double dt);
     void StartFade(double now);
     // A portrait speech of `type` and a message, at most once per pause.

@@ -96,9 +96,11 @@ bool ExtraLayer::AddNewSpriteWithProperties(float x, float y, float rotation, ui
         node.currentFrame = static_cast<float>(first + (last + 1.0 - first) * random.Draws().Unit());
     }
     node.frameDirection = 1;
-    ProcessSprite(node);
+    // Processed before it is appended: a decoration whose sprite is not
+    // found joins the list marked for removal and leaves it at the next
+    // removal pass.
+    ProcessExtraLayerSprite(node);
     AddNewSpriteToList(node);
-    TrimSpriteList();
     return true;
 }
 

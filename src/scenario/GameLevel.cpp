@@ -219,19 +219,15 @@ bool GameLevel::ReloadLevelProperties(const GameLevelPropertiesResource* source)
         std::memcpy(&record, source, sizeof record);
     const GameLevelPropertiesResource& r = record;
 
+    // A level's limit above 1 becomes its pool's; 0 or 1 leaves the limit an
+    // earlier level (or the pool's start) set. A level read by the level
+    // manager always has one of at least 5.
     maximumEnemyAircraftAtOnce = r.maximumEnemyAircraft;
-    // The pool's limit only ever rises during a game.
     if (enemyAircraftPool != nullptr)
         enemyAircraftPool->RaiseActiveLimit(r.maximumEnemyAircraft);
     maximumEnemyHelicoptersAtOnce = r.maximumEnemyHelicopters;
-    // A helicopter limit of 0 or 1 leaves the one an earlier level set.
     if (enemyHelicopterPool != nullptr)
         enemyHelicopterPool->RaiseActiveLimit(r.maximumEnemyHelicopters);
-    // The pool flies as many at once as the level allows; a level without a
-    // limit of its own (0) may fill the whole pool.
-    if (enemyAircraftPool != nullptr)
-        enemyAircraftPool->RaiseActiveLimit(
-            maximumEnemyAircraftAtOnce == 0 ? EnemyAircraftList::kPoolSize : maximumEnemyAircraftAtOnce);
 
     completionRule = r.completionCondition;
     destructionRule = r.destructionTargets;

@@ -328,7 +328,7 @@ TEST_F(CollisionPassTest, ARamWhoseLineMissesTheContactCircleDoesNothing)
     CollisionDetection(world);
     EXPECT_EQ(player.supplies.shield, 100);
     EXPECT_EQ(player.flight.pushActive, 0u);
-    EXPECT_EQ(world.hits.nextEnemyAircraftHitTime, 0);
+    EXPECT_EQ(world.hitTimers.nextEnemyAircraftHitTime, 0);
 }
 
 TEST_F(CollisionPassTest, LandedBombsDetonateAndLeaveThePool)
@@ -373,7 +373,7 @@ TEST_F(CollisionPassTest, PlayersMissilesLockOnTheNearestEnemyInTheirCone)
     UpdateProjectileTargetting(world);
     EXPECT_EQ(east->missile.targetXSource, &behind->x);
     // No placard for the player's own missiles.
-    EXPECT_EQ(world.hits.incomingMissile, 0);
+    EXPECT_EQ(world.missiles.incomingMissile, 0);
     EXPECT_EQ(world.hud.missilePlacardRequested, 0u);
 }
 
@@ -401,7 +401,7 @@ TEST_F(CollisionPassTest, EnemyMissilesLockOnTheShipAndAskForThePlacard)
             missile->projectileType = Kind::kBullet;
         UpdateProjectileTargetting(world);
         EXPECT_EQ(missile->missile.hasTarget != 0, c.locked);
-        EXPECT_EQ(world.hits.incomingMissile, c.placard);
+        EXPECT_EQ(world.missiles.incomingMissile, c.placard);
         EXPECT_EQ(world.hud.missilePlacardRequested, static_cast<uint32_t>(c.placard));
         if (c.locked)
         {
@@ -410,7 +410,7 @@ TEST_F(CollisionPassTest, EnemyMissilesLockOnTheShipAndAskForThePlacard)
             EXPECT_EQ(missile->missile.targetAlive, &player.active);
             // Holding its lock, a warning missile shows the placard.
             UpdateProjectileTargetting(world);
-            EXPECT_EQ(world.hits.incomingMissile, c.warns ? 1 : 0);
+            EXPECT_EQ(world.missiles.incomingMissile, c.warns ? 1 : 0);
         }
         missile->active = 0;
         UpdateProjectileTargetting(world);
@@ -424,14 +424,14 @@ TEST_F(CollisionPassTest, AShipThatCannotBeTargetedIsNotLockedOn)
     Projectile* missile = Missile(Projectile::kProjectileOwnerAirEnemy, 0, -300, 0, true);
     UpdateProjectileTargetting(world);
     EXPECT_FALSE(missile->missile.hasTarget);
-    EXPECT_EQ(world.hits.controlledAircraftTargetable, 0u);
+    EXPECT_EQ(world.missiles.controlledAircraftTargetable, 0u);
     // A missile locked on the ship lets go once the ship can no longer be targeted.
     player.mode = PlayerAircraft::Flying;
     UpdateProjectileTargetting(world);
     ASSERT_TRUE(missile->missile.hasTarget);
     player.mode = PlayerAircraft::Parked;
     UpdateProjectileTargetting(world);
-    EXPECT_EQ(world.hits.controlledAircraftTargetable, 0u);
+    EXPECT_EQ(world.missiles.controlledAircraftTargetable, 0u);
     EXPECT_EQ(*missile->missile.targetAcquireable, 0u);
 }
 

@@ -62,12 +62,12 @@ protected:
         world.field.SetCollisionField(-1000, 1000, -1000, 1000);
 
         saved.Save(world.control.levelIndex, world.control.score, shellServices.gameType,
-                   world.hits.nextEnemyAircraftHitTime, world.hud.missilePlacardRequested, world.statistics,
+                   world.hitTimers.nextEnemyAircraftHitTime, world.hud.missilePlacardRequested, world.statistics,
                    world.hitReport);
         world.control.levelIndex = 0;
         world.control.score = 0;
         shellServices.gameType = nullptr;
-        world.hits.nextEnemyAircraftHitTime = 0;
+        world.hitTimers.nextEnemyAircraftHitTime = 0;
         world.statistics = CombatStatistics{};
         // The hits of earlier tests' ships are not this test's.
         world.hitReport = World::HitReport{};

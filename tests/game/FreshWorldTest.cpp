@@ -28,6 +28,7 @@
 #include "RandomNumber.h"
 #include "SavedGlobals.h"
 #include "SharedWorld.h"
+#include "VideoTimer.h"
 #include "WarpEffects.h"
 #include "World.h"
 #include "WorldTables.h"
@@ -47,7 +48,9 @@ struct WorldValues
     World::Warp warp;
     World::View view;
     World::Panel panel;
-    World::Hits hits;
+    World::Missiles missiles;
+    World::HitTimers hitTimers;
+    World::Carried carried;
     World::Tutorial tutorial;
     World::Script script;
     World::Texts texts;
@@ -73,7 +76,9 @@ std::string DifferingGroups(const WorldValues& a, const WorldValues& b)
     check(a.warp == b.warp, "warp");
     check(a.view == b.view, "view");
     check(a.panel == b.panel, "panel");
-    check(a.hits == b.hits, "hits");
+    check(a.missiles == b.missiles, "missiles");
+    check(a.hitTimers == b.hitTimers, "hitTimers");
+    check(a.carried == b.carried, "carried");
     check(a.tutorial == b.tutorial, "tutorial");
     check(a.script == b.script, "script");
     check(a.texts == b.texts, "texts");
@@ -83,8 +88,8 @@ std::string DifferingGroups(const WorldValues& a, const WorldValues& b)
 std::unique_ptr<WorldValues> Values()
 {
     return std::make_unique<WorldValues>(WorldValues{world.requests, world.random, world.step, world.specials, world.megaBall,
-                                                     world.megaBomb, world.warp, world.view, world.panel, world.hits,
-                                                     world.tutorial, world.script, world.texts});
+                                                     world.megaBomb, world.warp, world.view, world.panel, world.missiles,
+                                                     world.hitTimers, world.carried, world.tutorial, world.script, world.texts});
 }
 
 // Turns now and then, the afterburner on and off: a pilot who never shoots.
@@ -251,15 +256,20 @@ TEST_F(WorldFreshness, ANewGameAfterAGameOverStartsFromTheWorldTheGameBeforeStar
     EXPECT_TRUE(again->warp == atStart->warp);
     EXPECT_TRUE(again->view == atStart->view);
     EXPECT_TRUE(again->panel == atStart->panel);
-    EXPECT_TRUE(again->hits == atStart->hits);
+    EXPECT_TRUE(again->missiles == atStart->missiles);
+    EXPECT_TRUE(again->hitTimers == atStart->hitTimers) << "a seeded world's clock starts its hit limits afresh";
+    EXPECT_TRUE(again->carried == atStart->carried);
     EXPECT_TRUE(again->tutorial == atStart->tutorial);
     EXPECT_TRUE(again->script == atStart->script);
     EXPECT_TRUE(again->texts == atStart->texts);
 }
 
-// A level build clears what belongs to the level before (its hit limits on
-// the old clock, a running special, the warp-out) and keeps what the game
-// carries: the score, the money, the goodies held, the view's zoom.
+// A level build clears what belongs to the level before (a running special,
+// the warp-out) and keeps what the game carries: the score, the money, the
+// goodies held, the view's zoom, the goody warning given. The hit limits
+// carry over too: a seeded world's clock starts again from its start, and
+// they with it; on the machine's clock they stay as they were, already past
+// when the next level begins.
 TEST_F(WorldFreshness, ALevelStartsItsOwnPartAfreshAndKeepsWhatTheGameCarries)
 {
     Play(50, 100, &Cruise);
@@ -267,15 +277,16 @@ TEST_F(WorldFreshness, ALevelStartsItsOwnPartAfreshAndKeepsWhatTheGameCarries)
     world.control.money = 567;
     const double zoom = world.view.screenScale;
     const uint32_t held = world.inventory.numberEntries;
-    world.hits.nextEnemyAircraftHitTime = world.hits.nextUngrabbableGoodyTime = 1.0e9;
+    world.carried.skipShootGoodyWarning = 1;
     world.specials.goodyMegaBombActive = world.specials.warpIsReady = world.specials.playerSpinActive = 1;
     world.specials.goodyTimeStopTimeRemaining = 3.0;
     world.warp.warpItems[0].live = 1;
     world.step.freezeAction = 1;
+    world.hitTimers.nextEnemyAircraftHitTime = world.hitTimers.nextUngrabbableGoodyTime = 1.0e9;
 
     ASSERT_TRUE(InitializeGameMode(world));
-    EXPECT_EQ(world.hits.nextEnemyAircraftHitTime, 0.0);
-    EXPECT_EQ(world.hits.nextUngrabbableGoodyTime, 0.0);
+    EXPECT_NEAR(world.timer.clock, world.start.worldStartClock, 0.015) << "the level build's own step";
+    EXPECT_TRUE(world.hitTimers == World::HitTimers{}) << "started again with the seeded world's clock";
     EXPECT_EQ(world.specials.goodyMegaBombActive, 0);
     EXPECT_EQ(world.specials.warpIsReady, 0);
     EXPECT_EQ(world.specials.playerSpinActive, 0);
@@ -286,7 +297,24 @@ TEST_F(WorldFreshness, ALevelStartsItsOwnPartAfreshAndKeepsWhatTheGameCarries)
     EXPECT_EQ(world.control.money, 567);
     EXPECT_EQ(world.inventory.numberEntries, held);
     EXPECT_EQ(world.view.screenScale, zoom);
+    EXPECT_EQ(world.carried.skipShootGoodyWarning, 1) << "the level started again gives no second warning";
     EXPECT_STRNE(world.texts.goOrvexWarriorString, "") << "the texts of the game stay";
+
+    // On the machine's clock the limits are kept; one further ahead of the
+    // level's clock than its interval was set on a run of the clock that went
+    // ahead of the machine's time, and has passed.
+    world.start.worldStartClock = -1.0;
+    const double limit = VideoTimer::GetCurrentTime() + 0.3;
+    world.hitTimers.nextMapBarrierDamageTime = world.hitTimers.nextTentacleHitTime = limit;
+    world.hitTimers.nextUngrabbableGoodyTime = limit + 4.0;
+    world.hitTimers.nextFlakHitTime = limit + 100.0;
+    world.hitTimers.nextEnemyRogueOuchTime = limit + 100.0;
+    ASSERT_TRUE(InitializeGameMode(world));
+    EXPECT_EQ(world.hitTimers.nextMapBarrierDamageTime, limit);
+    EXPECT_EQ(world.hitTimers.nextTentacleHitTime, limit);
+    EXPECT_EQ(world.hitTimers.nextUngrabbableGoodyTime, limit + 4.0) << "within its 5 s";
+    EXPECT_EQ(world.hitTimers.nextFlakHitTime, 0.0);
+    EXPECT_EQ(world.hitTimers.nextEnemyRogueOuchTime, 0.0);
 }
 
 TEST_F(WorldFreshness, TheLevelsGroupSizesComeFromTheSeedWhateverDrewBefore)

@@ -5,10 +5,14 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "EnemyAircraftList.h"
+#include "EnemyHelicopterList.h"
 #include "GameControl.h"
 #include "GameLevel.h"
 #include "RandomNumber.h"
+#include "SavedGlobals.h"
 #include "SharedWorld.h"
 #include "TestLevels.h"
 #include "World.h"
@@ -96,6 +100,41 @@ TEST(GameLevelGroups, HoldsBackBeyondTheAtOnceLimitAndReleasesInTurn)
     EXPECT_EQ(level->heldBackAircraft.active, 0);
     EXPECT_EQ(level->heldBackAircraft.resourceIndex[4], kNone);
     EXPECT_FALSE(level->ReloadLevelProperties(nullptr));
+}
+
+// A level's at-once limits above 1 become its pools' limits; 0 or 1 leaves
+// the limit an earlier level (or the pool's start) set.
+TEST(GameLevelLimits, ALimitAbove1BecomesThePoolsAnd0Or1LeavesIt)
+{
+    SavedGlobals saved(world.enemyAircraftList.activeLimit, world.enemyHelicopterList.activeLimit);
+    world.enemyAircraftList.activeLimit = 1;
+    world.enemyHelicopterList.activeLimit = EnemyHelicopterList::kPoolSize;
+    auto record = EmptyRecord();
+    auto level = std::make_unique<GameLevel>();
+    level->enemyAircraftPool = &world.enemyAircraftList;
+    level->enemyHelicopterPool = &world.enemyHelicopterList;
+    const struct
+    {
+        uint32_t aircraft, helicopters;
+        uint32_t aircraftLimit, helicopterLimit;
+    } levels[] = {
+        {0, 0, 1, EnemyHelicopterList::kPoolSize}, // the pools' own start limits stay
+        {1, 1, 1, EnemyHelicopterList::kPoolSize},
+        {7, 4, 7, 4},
+        {0, 1, 7, 4}, // the limits of the level before stay
+        {1, 0, 7, 4},
+        {2, 2, 2, 2},
+    };
+    for (const auto& l : levels)
+    {
+        SCOPED_TRACE(std::to_string(l.aircraft) + " aircraft, " + std::to_string(l.helicopters) + " helicopters");
+        record->maximumEnemyAircraft = l.aircraft;
+        record->maximumEnemyHelicopters = l.helicopters;
+        ASSERT_TRUE(level->ReloadLevelProperties(record.get()));
+        EXPECT_EQ(level->maximumEnemyAircraftAtOnce, l.aircraft);
+        EXPECT_EQ(world.enemyAircraftList.activeLimit, l.aircraftLimit);
+        EXPECT_EQ(world.enemyHelicopterList.activeLimit, l.helicopterLimit);
+    }
 }
 
 TEST(GameLevelRecord, MoviesWeatherAndTexts)

@@ -150,7 +150,7 @@ TEST_F(GoodyEffects, WastedGoodiesAreRefusedWithTheirMessageOnce)
         ASSERT_TRUE(demo_world::StartLevel(4711));
         ship = world.playerAircraftList.controlledAircraft;
         ASSERT_GT(ship->properties.primary.levelCount, 1u);
-        world.hits.nextUngrabbableGoodyTime = 0.0;
+        world.hitTimers.nextUngrabbableGoodyTime = 0.0;
         uint32_t index = 0;
         GoodyPropertiesResource& goody = NewGoody(&index);
         r.arrange(goody, *ship);
@@ -165,23 +165,8 @@ TEST_F(GoodyEffects, WastedGoodiesAreRefusedWithTheirMessageOnce)
         Steps(100);
         ApplyGoody(world, index);
         EXPECT_EQ(MessagesReading(r.text), shown + 1) << "within 5 s nothing more";
-        EXPECT_NEAR(world.hits.nextUngrabbableGoodyTime - world.timer.clock, 4.0, 0.02);
+        EXPECT_NEAR(world.hitTimers.nextUngrabbableGoodyTime - world.timer.clock, 4.0, 0.02);
     }
-}
-
-// A limit left from a clock that has been started again (a new world built
-// from an earlier start time) does not hold the next refusal back.
-TEST_F(GoodyEffects, ARefusalLimitFromAClockStartedAgainIsStale)
-{
-    uint32_t index = 0;
-    GoodyPropertiesResource& goody = NewGoody(&index);
-    goody.shieldFlag = 1;
-    ship->supplies.shield = ship->supplies.maxShield;
-    const int shown = MessagesReading(world.texts.shieldsMaxedString);
-    world.hits.nextUngrabbableGoodyTime = world.timer.clock + 500.0;
-    ApplyGoody(world, index);
-    EXPECT_EQ(MessagesReading(world.texts.shieldsMaxedString), shown + 1);
-    EXPECT_NEAR(world.hits.nextUngrabbableGoodyTime, world.timer.clock + 5.0, 1e-9);
 }
 
 TEST_F(GoodyEffects, TheDoubleCheatDoublesAmountsAndUpgradesTwice)
@@ -352,7 +337,7 @@ TEST_F(GoodyEffects, ThePickUpAppliesStoresRefusesOrPushes)
     {
         SCOPED_TRACE(c.name);
         world.inventory.Empty();
-        world.hits.nextUngrabbableGoodyTime = 0.0;
+        world.hitTimers.nextUngrabbableGoodyTime = 0.0;
         uint32_t index = 0;
         GoodyPropertiesResource& record = NewGoody(&index);
         record.scoreFlag = 1;
@@ -369,25 +354,25 @@ TEST_F(GoodyEffects, ThePickUpAppliesStoresRefusesOrPushes)
     }
 }
 
-// A refused goody the ship draws along keeps touching it: the refusal shows
-// once for that spell of touching, not every 5 s for as long as it lasts;
-// touched again after the ship has let it go, it shows again.
-TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoOnceUntilItIsLetGo)
+// A ship that keeps touching a goody it cannot take is told so again every
+// 5 s of game time, and the goody stays in play all along.
+TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoEveryFiveSecondsAndStays)
 {
-    ASSERT_TRUE(demo_world::StartLevel(4711));
-    ship = world.playerAircraftList.controlledAircraft;
-    world.hits.nextUngrabbableGoodyTime = 0.0;
+    // The level's own goodies (its shield cell among them) are not met: their
+    // refusals would take the 5 s in turn.
+    world.goodies.Clear();
     uint32_t index = 0;
     GoodyPropertiesResource& record = NewGoody(&index);
     // A refusal no goody of the level gives.
     record.machineGunModeFlag = 1;
-    ship->weapons.primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
     Goody* goody = StartGoodyNearShip(index, *ship);
     ASSERT_NE(goody, nullptr);
+    // Nothing of the level ends the ship's half minute.
+    ship->StartInvincibility(1000.0, true);
     LogCapture trace;
     // Each time the text is told (started, or refused by a full message pool).
     const std::string told = std::string("Message \"") + world.texts.machineGunModeActiveString + "\"";
-    // 30 s of touching, every step.
+    // 30 s of touching, every step: told at 0, 5, 10, 15, 20 and 25 s.
     for (int step = 0; step < 3000; ++step)
     {
         ship->weapons.primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
@@ -396,84 +381,38 @@ TEST_F(GoodyEffects, ARefusedGoodyKeptTouchingSaysSoOnceUntilItIsLetGo)
         EXPECT_FALSE(PickUpGoody(world, true, goody, goody->x, goody->y));
         Steps(1);
     }
-    EXPECT_EQ(trace.Count(told), 1u);
-    // Let go for a second (left behind, out of its pull), then touched again.
-    goody->attractionEnabled = 0;
-    goody->x += 5000.0f;
-    Steps(100);
-    goody->x = static_cast<float>(ship->x);
-    goody->y = static_cast<float>(ship->y);
-    ship->weapons.primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
-    world.hits.nextUngrabbableGoodyTime = 0.0; // whatever another goody of the level said meanwhile
-    EXPECT_FALSE(PickUpGoody(world, true, goody, goody->x, goody->y));
-    EXPECT_EQ(trace.Count(told), 2u);
+    EXPECT_EQ(trace.Count(told), 6u);
+    EXPECT_EQ(goody->state, Goody::kActive) << "a refused goody stays in play";
 }
 
-// A goody drawn to the ship swings through it again and again while the ship
-// stays near: touches more than 0.5 s apart are still the one contact, so a
-// refusal is told once in a minute of them, for a full shield as for a weapon
-// at its top. Once the ship has left it (beyond its pull), the next touch
-// tells it again.
-TEST_F(GoodyEffects, ARefusedGoodyTouchedOnAndOffWhileTheShipStaysNearSaysSoOncePerContact)
+// After a refusal no refusal is told for 5 s, whichever goody causes it, the
+// ship's or one delivered to the carrier; then the next one is.
+TEST_F(GoodyEffects, AfterARefusalNoGoodyIsRefusedAloudForFiveSeconds)
 {
-    struct Case
-    {
-        const char* name;
-        void (*ask)(GoodyPropertiesResource&);
-        void (*full)(PlayerAircraft&);
-        const char* text;
-    };
-    const Case cases[] = {
-        {"full shield", [](GoodyPropertiesResource& g) { g.shieldFlag = 1; },
-         [](PlayerAircraft& a) { a.supplies.shield = a.supplies.maxShield; }, world.texts.shieldsMaxedString},
-        {"weapon at its top", [](GoodyPropertiesResource& g) { g.primaryWeaponUpgradeFlag = 1; },
-         [](PlayerAircraft& a) { a.weapons.primaryLevel = a.properties.primary.levelCount - 1; },
-         world.texts.primaryWeaponMaxedString},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(demo_world::StartLevel(4711));
-        ship = world.playerAircraftList.controlledAircraft;
-        ASSERT_NE(ship, nullptr);
-        // The level's own goodies (its shield cell among them) are not met.
-        world.goodies.Clear();
-        world.hits.nextUngrabbableGoodyTime = 0.0;
-        uint32_t index = 0;
-        GoodyPropertiesResource& record = NewGoody(&index);
-        c.ask(record);
-        Goody* goody = StartGoodyNearShip(index, *ship);
-        ASSERT_NE(goody, nullptr);
-        ASSERT_EQ(goody->attractionEnabled, 1u) << "the demo's goodies are drawn to the ship";
-        // Nothing of the level ends the ship's minute.
-        ship->StartInvincibility(1000.0, true);
-        LogCapture trace;
-        const std::string told = std::string("Message \"") + c.text + "\"";
-        // A minute near the ship, touching it for a step every 0.7 s and 300
-        // units from it in between.
-        for (int step = 0; step < 6000; ++step)
-        {
-            c.full(*ship);
-            const bool touching = step % 70 == 0;
-            goody->x = static_cast<float>(ship->x + (touching ? 0.0 : 300.0));
-            goody->y = static_cast<float>(ship->y);
-            if (touching)
-            {
-                EXPECT_FALSE(PickUpGoody(world, true, goody, goody->x, goody->y));
-            }
-            Steps(1);
-        }
-        EXPECT_EQ(trace.Count(told), 1u);
-        // The ship leaves it, then touches it again.
-        goody->x = static_cast<float>(ship->x + 2.0 * Goody::kAttractionRange);
-        Steps(1);
-        c.full(*ship);
-        goody->x = static_cast<float>(ship->x);
-        goody->y = static_cast<float>(ship->y);
-        world.hits.nextUngrabbableGoodyTime = 0.0; // whatever another goody of the level said meanwhile
-        EXPECT_FALSE(PickUpGoody(world, true, goody, goody->x, goody->y));
-        EXPECT_EQ(trace.Count(told), 2u);
-    }
+    ship->supplies.shield = ship->supplies.maxShield;
+    ship->weapons.primaryTriggerMode = Weapon::kWeaponTriggerMachineGun;
+    uint32_t shieldIndex = 0, gunIndex = 0;
+    NewGoody(&shieldIndex).shieldFlag = 1;
+    NewGoody(&gunIndex).machineGunModeFlag = 1;
+    Goody* shieldGoody = StartGoodyNearShip(shieldIndex, *ship);
+    Goody* gunGoody = StartGoodyNearShip(gunIndex, *ship);
+    ASSERT_NE(shieldGoody, nullptr);
+    ASSERT_NE(gunGoody, nullptr);
+    const int shields = MessagesReading(world.texts.shieldsMaxedString);
+    const int guns = MessagesReading(world.texts.machineGunModeActiveString);
+    const double start = world.timer.clock;
+
+    EXPECT_FALSE(PickUpGoody(world, true, shieldGoody, shieldGoody->x, shieldGoody->y));
+    EXPECT_EQ(MessagesReading(world.texts.shieldsMaxedString), shields + 1);
+    world.timer.clock = start + 4.99;
+    EXPECT_FALSE(PickUpGoody(world, true, gunGoody, gunGoody->x, gunGoody->y));
+    EXPECT_FALSE(PickUpGoody(world, false, gunGoody, world.carrier.x, world.carrier.y));
+    EXPECT_EQ(MessagesReading(world.texts.machineGunModeActiveString), guns) << "within 5 s of the other, nothing";
+    world.timer.clock = start + 5.01;
+    EXPECT_FALSE(PickUpGoody(world, false, gunGoody, world.carrier.x, world.carrier.y));
+    EXPECT_EQ(MessagesReading(world.texts.machineGunModeActiveString), guns + 1);
+    EXPECT_EQ(shieldGoody->state, Goody::kActive);
+    EXPECT_EQ(gunGoody->state, Goody::kActive);
 }
 
 } // namespace

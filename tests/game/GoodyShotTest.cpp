@@ -1,6 +1,6 @@
 // Goodies under fire in the demo world: a shot of the player takes one hit
 // off a goody whose record lets it be shot, ends, and the warning is given
-// for the first such shot of a game only; other shots fly through.
+// for the first such shot of a level only; other shots fly through.
 #include <gtest/gtest.h>
 
 #include "CollisionDetection.h"
@@ -52,7 +52,7 @@ TEST_F(GoodyShot, OnlyThePlayersOwnShotsHitAGoodyThatCanBeShot)
     };
     int32_t cheat = 0;
     saved.Set(world.tables->cheats.invincibleGoodies, &cheat);
-    saved.Set(world.hits.skipShootGoodyWarning, 0);
+    saved.Set(world.carried.skipShootGoodyWarning, 0);
     saved.Save(world.statistics);
     for (const Case& c : cases)
     {
@@ -64,7 +64,7 @@ TEST_F(GoodyShot, OnlyThePlayersOwnShotsHitAGoodyThatCanBeShot)
         record.minimumSpeed = record.maximumSpeed = 0;
         record.attractionFlag = 0;
         cheat = c.invincibleCheat;
-        world.hits.skipShootGoodyWarning = 0;
+        world.carried.skipShootGoodyWarning = 0;
         Goody* goody = nullptr;
         ASSERT_TRUE(world.goodies.StartGoody(index, ship->x + 400, ship->y + 400, 32, false, &goody));
         Steps(1); // the goody enters the collision field
@@ -75,7 +75,7 @@ TEST_F(GoodyShot, OnlyThePlayersOwnShotsHitAGoodyThatCanBeShot)
         EXPECT_EQ(goody->state == Goody::kFadingOut, c.hit);
         EXPECT_EQ(shot->active == 0, c.hit) << "a shot that hits ends; one that flies through goes on";
         EXPECT_EQ(world.statistics.events[kCombatGoodyShotDown], shotDown + (c.hit ? 1 : 0));
-        EXPECT_EQ(world.hits.skipShootGoodyWarning, c.hit ? 1 : 0) << "after a hit the warning is not given again";
+        EXPECT_EQ(world.carried.skipShootGoodyWarning, c.hit ? 1 : 0) << "after a hit the warning is not given again";
         shot->active = 0;
         goody->state = Goody::kInactive;
         Steps(1);

@@ -89,7 +89,7 @@ TEST_F(MapBarrierWorld, TheAircraftFlownAtAFenceStaysOnItsSide)
 {
     // A damage time left from a level whose clock ran far on does not spare
     // the aircraft in the next one.
-    world.hits.nextMapBarrierDamageTime = 1e9;
+    world.hitTimers.nextMapBarrierDamageTime = 1e9;
     ASSERT_TRUE(demo_world::StartLevel(31));
     PlayerAircraft* aircraft = world.playerAircraftList.controlledAircraft;
     ASSERT_NE(aircraft, nullptr);
@@ -111,7 +111,7 @@ TEST_F(MapBarrierWorld, TheAircraftFlownAtAFenceStaysOnItsSide)
     EXPECT_EQ(AllocationsSoFar(), before) << "steps with barriers live allocate nothing";
     EXPECT_LT(highest + aircraft->collisionRadius, 1801.0) << "the fence held the aircraft below it";
     EXPECT_GT(highest + aircraft->collisionRadius, 1795.0) << "it reached the fence";
-    EXPECT_LT(world.hits.nextMapBarrierDamageTime, 1e9) << "the contact's damage time was taken again";
+    EXPECT_LT(world.hitTimers.nextMapBarrierDamageTime, 1e9) << "the contact's damage time was taken again";
 }
 
 // A helicopter flying into a fence that stops enemy craft is put where the

@@ -183,7 +183,7 @@ TEST_F(SnakeBossWorld, RammingTheSerpentCostsTheShipItsContactDamageAndThrowsItA
     ASSERT_NE(boss, nullptr);
     Steps(450);
     ASSERT_EQ(boss->arrived, 1u);
-    saved.Set(world.hits.nextSnakeBossHitTime, 0.0);
+    saved.Set(world.hitTimers.nextSnakeBossHitTime, 0.0);
     const float hitPoints = boss->hitPoints;
     float shield = ship->supplies.shield;
     // The serpent held across the ship's path, its head on the ship.
@@ -197,24 +197,24 @@ TEST_F(SnakeBossWorld, RammingTheSerpentCostsTheShipItsContactDamageAndThrowsItA
         ship->supplies.invincible = 0;
         ship->flight.pushActive = 0;
     };
-    for (int step = 0; step < 200 && world.hits.nextSnakeBossHitTime == 0.0; ++step)
+    for (int step = 0; step < 200 && world.hitTimers.nextSnakeBossHitTime == 0.0; ++step)
     {
         shield = ship->supplies.shield;
         hold();
         Steps(1);
     }
-    ASSERT_GT(world.hits.nextSnakeBossHitTime, 0.0) << "the ship rams the serpent";
+    ASSERT_GT(world.hitTimers.nextSnakeBossHitTime, 0.0) << "the ship rams the serpent";
     EXPECT_LT(ship->supplies.shield, shield);
     EXPECT_GE(ship->supplies.shield, shield - SnakeBoss::kContactDamage - 1e-4f) << "at most the full contact damage";
     EXPECT_EQ(ship->flight.pushActive, 1u) << "thrown off the part";
     EXPECT_FLOAT_EQ(boss->hitPoints, hitPoints) << "ramming hurts only the ship";
-    const double rammedAt = world.hits.nextSnakeBossHitTime;
+    const double rammedAt = world.hitTimers.nextSnakeBossHitTime;
     for (int i = 0; i < 40; ++i)
     {
         hold();
         Steps(1);
     }
-    EXPECT_EQ(world.hits.nextSnakeBossHitTime, rammedAt) << "no second ram within half a second";
+    EXPECT_EQ(world.hitTimers.nextSnakeBossHitTime, rammedAt) << "no second ram within half a second";
 }
 
 // The serpent's armoured arm lashing the ship: the strike costs the ship at
@@ -246,10 +246,10 @@ TEST_F(SnakeBossWorld, AnArmThatMayStrikeTheShipHurtsItAndThrowsItOff)
     {
         SCOPED_TRACE(strikes == 1 ? "may strike" : "kept off the ship");
         arm.shipCollides = strikes;
-        saved.Set(world.hits.nextTentacleHitTime, 0.0);
-        saved.Set(world.hits.nextSnakeBossHitTime, 1e9); // the body's own ram is not looked at here
+        saved.Set(world.hitTimers.nextTentacleHitTime, 0.0);
+        saved.Set(world.hitTimers.nextSnakeBossHitTime, 1e9); // the body's own ram is not looked at here
         float shield = ship->supplies.shield;
-        for (int step = 0; step < 200 && world.hits.nextTentacleHitTime == 0.0; ++step)
+        for (int step = 0; step < 200 && world.hitTimers.nextTentacleHitTime == 0.0; ++step)
         {
             ship->supplies.shield = ship->supplies.maxShield;
             shield = ship->supplies.shield;
@@ -258,21 +258,21 @@ TEST_F(SnakeBossWorld, AnArmThatMayStrikeTheShipHurtsItAndThrowsItOff)
         }
         if (strikes == 0)
         {
-            EXPECT_EQ(world.hits.nextTentacleHitTime, 0.0) << "no strike";
+            EXPECT_EQ(world.hitTimers.nextTentacleHitTime, 0.0) << "no strike";
             continue;
         }
-        ASSERT_GT(world.hits.nextTentacleHitTime, 0.0) << "the arm strikes the ship";
+        ASSERT_GT(world.hitTimers.nextTentacleHitTime, 0.0) << "the arm strikes the ship";
         EXPECT_LT(ship->supplies.shield, shield);
         EXPECT_GE(ship->supplies.shield, shield - Tentacle::kStrikeDamage - 1e-4f) << "at most the strike damage";
         EXPECT_EQ(ship->flight.pushActive, 1u) << "thrown off the arm";
         EXPECT_FLOAT_EQ(arm.hitPoints, armHitPoints) << "a strike hurts only the ship";
-        const double struckAt = world.hits.nextTentacleHitTime;
+        const double struckAt = world.hitTimers.nextTentacleHitTime;
         for (int i = 0; i < 40; ++i)
         {
             hold();
             Steps(1);
         }
-        EXPECT_EQ(world.hits.nextTentacleHitTime, struckAt) << "no second strike within half a second";
+        EXPECT_EQ(world.hitTimers.nextTentacleHitTime, struckAt) << "no second strike within half a second";
     }
 }
 

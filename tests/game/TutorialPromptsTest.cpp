@@ -8,6 +8,8 @@
 // next one by its end and 2 s; the world freezes while one shows.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "Billboard.h"
@@ -20,6 +22,8 @@
 #include "SavedGlobals.h"
 #include "SharedWorld.h"
 #include "ShellServices.h"
+#include "BossList.h"
+#include "GroundBossList.h"
 #include "SnakeBossList.h"
 #include "TutorialPrompts.h"
 #include "VideoTimer.h"
@@ -315,6 +319,63 @@ TEST_F(TutorialPromptsTest, TheSnakeBossPromptPointsAtAnArrivedSerpentWhoseHeadI
         }
     }
     boss->damage.headHitPoints = headHitPoints;
+}
+
+// The air, ground and snake boss prompts point at the first boss that has
+// arrived and is on screen, whatever it is doing: alive, hit or dying.
+TEST_F(TutorialPromptsTest, TheBossPromptsAskOnlyThatTheBossHasArrivedAndIsOnScreen)
+{
+    world.sources.tutorialTargets = worldTutorialTargetSources;
+    world.tutorial.billboardTutorialWeaponsShown = 1;
+    const double cx = world.viewTransform.shipTargetX, cy = world.viewTransform.shipTargetY;
+    Boss* air = nullptr;
+    GroundBoss* ground = nullptr;
+    SnakeBoss* snake = nullptr;
+    ASSERT_TRUE(world.bossList.StartBoss(0, cx - 150, cy + 100, 0.0, nullptr, &air));
+    ASSERT_TRUE(world.groundBossList.StartGroundBoss(0, cx, cy + 100, 0.0, 0.0, 0.0, &ground));
+    ASSERT_TRUE(world.snakeBossList.StartSnakeBoss(0, cx + 150, cy + 100, 0.0, &snake));
+    ASSERT_TRUE(air != nullptr && ground != nullptr && snake != nullptr);
+    snake->motion.speed = 0;
+    snake->Update(); // places its head
+    const auto arrive = [&](bool a, bool g, bool s) {
+        air->arrived = a ? 1 : 0;
+        ground->arrived = g ? 1 : 0;
+        snake->arrived = s ? 1 : 0;
+    };
+    struct Kind
+    {
+        const char* name;
+        TutorialPromptType type;
+        int32_t* shown;
+        std::function<void(bool, uint32_t)> set; // arrived, state
+    } kinds[] = {
+        {"air boss", kTutorialAirBosses, &world.tutorial.billboardTutorialAirBossesShown,
+         [&](bool arrived, uint32_t state) { arrive(arrived, false, false), air->state = state; }},
+        {"ground boss", kTutorialGroundBosses, &world.tutorial.billboardTutorialGroundBossesShown,
+         [&](bool arrived, uint32_t state) { arrive(false, arrived, false), ground->state = state; }},
+        {"snake boss", kTutorialSnakeBosses, &world.tutorial.billboardTutorialSnakeBossesShown,
+         [&](bool arrived, uint32_t state) { arrive(false, false, arrived), snake->state = state; }},
+    };
+    const struct
+    {
+        bool arrived;
+        uint32_t state; // 1 alive, 2 hit, 3 dying, alike for the three kinds
+        bool shown;
+    } cases[] = {{false, 1, false}, {true, 1, true}, {true, 2, true}, {true, 3, true}};
+    for (const Kind& kind : kinds)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(kind.name) + " in state " + std::to_string(c.state) +
+                         (c.arrived ? ", arrived" : ", arriving"));
+            for (TutorialPromptType type : {kTutorialAirBosses, kTutorialGroundBosses, kTutorialSnakeBosses})
+                world.tutorial.billboardTutorialActive[type] = 0;
+            UsePrompt(kind.type, kind.shown);
+            ClearBoard();
+            kind.set(c.arrived, c.state);
+            RunTutorialPrompts(world);
+            EXPECT_EQ(Showing(kind.type), c.shown);
+            EXPECT_EQ(*kind.shown, c.shown ? 1 : 0);
+        }
 }
 
 } // namespace

@@ -645,14 +645,18 @@ TEST_F(WorldHarness, NewResumedAndNextLevelStarts)
     ASSERT_GE(levels, 2u);
     world.requests.startNextLevel = 1;
     world.control.levelClock = 12.5;
+    world.carried.skipShootGoodyWarning = 1;
     EXPECT_TRUE(BeginNextLevel(world));
     EXPECT_EQ(world.control.levelIndex, 1);
     EXPECT_EQ(world.requests.startNextLevel, 0);
     EXPECT_DOUBLE_EQ(world.control.totalGameTime, 12.5);
     EXPECT_DOUBLE_EQ(world.control.levelClock, 0.0);
+    EXPECT_EQ(world.carried.skipShootGoodyWarning, 0) << "the next level warns of a goody shot again";
     world.control.levelIndex = static_cast<int32_t>(levels - 1);
+    world.carried.skipShootGoodyWarning = 1;
     EXPECT_FALSE(BeginNextLevel(world));
     EXPECT_EQ(world.control.levelIndex, static_cast<int32_t>(levels - 1));
+    EXPECT_EQ(world.carried.skipShootGoodyWarning, 0) << "cleared even when there is no next level";
 
     // A level index past the list starts at the first level.
     world.control.gameActive = 0;

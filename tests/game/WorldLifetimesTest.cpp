@@ -30,11 +30,10 @@ void MarkLevel(World& w)
     w.megaBomb.goodyMegaBombCurrentRadius = 60.0;
     w.megaBombStruck.aircraft[3] = 1;
     w.warp.playerSpinAngle = 1.25;
-    w.hits.nextFlakHitTime = 1.0e9;
+    w.missiles.incomingMissile = 1;
     w.script.warpPointX = 812.0;
     w.script.billboardAircraftDestroyedShown = 1;
     w.step.gameOverStarted = 1;
-    w.hits.skipShootGoodyWarning = 1;
     w.enemyFlags = {1, 0, 0};
 }
 
@@ -47,6 +46,7 @@ void MarkGame(World& w)
     w.tutorial.billboardTutorialShipsShown = 1;
     w.texts.goOrvexWarriorString[0] = 'G';
     w.carried.gamePauseTime = 321.0;
+    w.carried.skipShootGoodyWarning = 1;
     w.sounds.history[0] = {12, 99.0};
     w.sounds.picks[5].lastPick = 2;
     w.sounds.channels[9].free = 0;
@@ -67,13 +67,15 @@ protected:
         // The start-up's wiring of the shared world: its pools are ready to
         // be emptied by a new game.
         ASSERT_TRUE(demo_world::ProgramGlobals());
-        saved.Save(world.switches, world.counters, world.pace, world.hitReport, world.start);
+        saved.Save(world.switches, world.counters, world.pace, world.hitReport, world.hitTimers, world.start);
         world.start = {};
         // What the program part holds over the world's whole life.
         world.switches.billboardTutorialMinimumWaitTime = 9.5;
         world.counters.stepsRun = 4321;
         world.pace.lastUpdateTime = 77.0;
         world.hitReport.hits = 13;
+        world.hitTimers.nextFlakHitTime = 1.0e9;
+        world.hitTimers.nextEnemyRogueOuchTime = 2.0e9;
     }
     void TearDown() override { saved.Restore(); }
 
@@ -83,6 +85,9 @@ protected:
         EXPECT_EQ(world.counters.stepsRun, 4321u);
         EXPECT_EQ(world.pace.lastUpdateTime, 77.0);
         EXPECT_EQ(world.hitReport.hits, 13u);
+        // The hit limits on the machine's clock, which only moves on.
+        EXPECT_EQ(world.hitTimers.nextFlakHitTime, 1.0e9);
+        EXPECT_EQ(world.hitTimers.nextEnemyRogueOuchTime, 2.0e9);
         // The wiring into the parts outlives their reset.
         EXPECT_EQ(world.effects.enemies, &world.enemyFlags);
         EXPECT_EQ(world.effects.timer, &world.timer);
@@ -106,6 +111,7 @@ TEST_F(WorldLifetimes, ANewLevelPutsBackTheLevelPartAndKeepsTheGamePart)
     EXPECT_EQ(world.enemyFlags, EnemyWorldFlags{}) << "no enemy stays frozen into the next level";
     EXPECT_TRUE(static_cast<const WorldGame&>(world) == *game) << "the game part carries into the next level";
     EXPECT_EQ(world.carried.gamePauseTime, 321.0);
+    EXPECT_EQ(world.carried.skipShootGoodyWarning, 1) << "a level started again warns no more";
     EXPECT_EQ(world.sounds.picks[5].lastPick, 2);
     EXPECT_EQ(world.drones.channels[3].state, soundLoopsPlaying) << "the drones carry into the next level";
     ExpectProgramPartKept();
@@ -120,6 +126,7 @@ TEST_F(WorldLifetimes, ANewGamePutsBackTheGameAndLevelParts)
 
     EXPECT_TRUE(static_cast<const WorldLevel&>(world) == WorldLevel{});
     EXPECT_TRUE(static_cast<const WorldGame&>(world) == WorldGame{}) << "the game part is as a game starts it";
+    EXPECT_EQ(world.carried.skipShootGoodyWarning, 0) << "a new game warns of the first goody shot again";
     EXPECT_EQ(world.sounds.history[0].category, SoundEffects::kNoCategory) << "no sound of the game before is remembered";
     EXPECT_EQ(world.sounds.channels[9].free, 1);
     EXPECT_EQ(world.sounds.channels[9].voice, 9u) << "a channel plays on its voice again";
@@ -127,6 +134,22 @@ TEST_F(WorldLifetimes, ANewGamePutsBackTheGameAndLevelParts)
     EXPECT_EQ(world.drones.started, 0) << "the next level build starts the drones afresh";
     EXPECT_EQ(world.drones.sourceCount, 0u);
     ExpectProgramPartKept();
+}
+
+// A world whose clock starts from its start runs a new clock: the hit limits
+// set on the clock's run before start again with it, at a new level as at a
+// new game.
+TEST_F(WorldLifetimes, AClockStartedFromTheWorldsStartStartsTheHitLimitsAgain)
+{
+    saved.Save(world.timer.clock);
+    for (const WorldStart start : {WorldStart::NewLevel, WorldStart::NewGame})
+    {
+        world.hitTimers.nextAirBossHitTime = world.hitTimers.nextUngrabbableGoodyTime = 5000.0;
+        world.start.worldStartClock = 1000.0;
+        FreshWorld(world, start);
+        EXPECT_EQ(world.timer.clock, 1000.0);
+        EXPECT_TRUE(world.hitTimers == World::HitTimers{});
+    }
 }
 
 } // namespace

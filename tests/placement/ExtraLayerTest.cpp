@@ -226,6 +226,36 @@ TEST_F(ExtraLayerTest, ADecorationProcessedAgainTakesItsBoundsOrLeaves)
     EXPECT_TRUE(log.Contains("Image index lookup failure."));
 }
 
+// A decoration added with a sprite that is not found joins the list marked
+// for removal, with one "Image index lookup failure." line: it is neither
+// drawn nor written, and the next removal pass (the next decoration's) takes
+// it out.
+TEST_F(ExtraLayerTest, ADecorationAddedWithoutItsSpriteStaysMarkedUntilTheNextRemovalPass)
+{
+    LogCapture log;
+    ASSERT_TRUE(layer.InitializeLayer());
+    ASSERT_TRUE(layer.AddNewSpriteWithProperties(10, 20, 0, kStill, 255, 255, 255, 255, 0, 0));
+    ASSERT_TRUE(layer.AddNewSpriteWithProperties(30, 40, 0, 20999, 255, 255, 255, 255, 0, 0));
+    ASSERT_EQ(layer.placementCount(), 2u);
+    EXPECT_EQ(layer.GetTailOfSpriteList(), &layer.Sprites()[1]);
+    EXPECT_EQ(layer.Sprites()[1].resourceID, ExtraLayer::kRemoved);
+    EXPECT_EQ(layer.Sprites()[1].sprite, nullptr);
+    EXPECT_TRUE(log.Contains("Image index lookup failure."));
+
+    std::unique_ptr<MResource> written(layer.GetExtraLayerResource(50000, "Extra layer: Index 0"));
+    ASSERT_NE(written, nullptr);
+    ExtraLayer again;
+    again.videoTimer = &state.timer;
+    ASSERT_TRUE(again.InitializeLayerFromResource(written.get()));
+    ASSERT_EQ(again.placementCount(), 1u) << "the marked one is not written";
+    EXPECT_EQ(again.Sprites()[0].resourceID, kStill);
+
+    ASSERT_TRUE(layer.AddNewSpriteWithProperties(50, 60, 0, kLooping, 255, 255, 255, 255, 0, 0));
+    ASSERT_EQ(layer.placementCount(), 2u);
+    EXPECT_EQ(layer.Sprites()[0].resourceID, kStill);
+    EXPECT_EQ(layer.Sprites()[1].resourceID, kLooping);
+}
+
 // The stored number 0x7FFF names sprite 65535 whatever the base.
 TEST_F(ExtraLayerTest, TheLastNumberNamesSprite65535)
 {

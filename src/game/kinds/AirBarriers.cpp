@@ -129,11 +129,11 @@ void ShipMeetsAirBarrier(World& w, PlayerAircraft& ship, double x, double y, uin
     ship.x = nx;
     ship.y = ny;
     const double now = meeting::Now(w);
-    if (now > w.hits.nextAirBarrierDamageTime)
+    if (now > w.hitTimers.nextAirBarrierDamageTime)
     {
         if (PlayerAircraftVulnerable(ship))
             DamagePlayerAircraft(w, barrier->shipDamage, nx, ny, true);
-        w.hits.nextAirBarrierDamageTime = now + 0.5;
+        w.hitTimers.nextAirBarrierDamageTime = now + 0.5;
     }
     if (barrier->pushFlag != 0)
     {

@@ -92,7 +92,7 @@ void ShipRammedByAirBoss(World& w, PlayerAircraft& ship, double x, double y, uin
 {
     Boss* boss = LiveAirBoss(w, index);
     const double now = meeting::Now(w);
-    if (!(now > w.hits.nextAirBossHitTime) || boss == nullptr)
+    if (!(now > w.hitTimers.nextAirBossHitTime) || boss == nullptr)
         return;
     const double r = ship.collisionRadius, r2 = ship.collisionRadiusSquared;
     const double R = boss->boundingRadius, R2 = boss->boundingRadiusSquared;
@@ -106,7 +106,7 @@ void ShipRammedByAirBoss(World& w, PlayerAircraft& ship, double x, double y, uin
     DamagePlayerAircraft(w, damage, ix, iy, true);
     ship.InitiateExtraPush(meeting::kBossRamPushShare * ship.GetVelocity(),
                            meeting::BearingOf(x - boss->x, y - boss->y));
-    w.hits.nextAirBossHitTime = now + kShipContactInterval;
+    w.hitTimers.nextAirBossHitTime = now + kShipContactInterval;
 }
 
 void ShotAirBoss(World& w, Projectile& shot, uint16_t index)
@@ -219,12 +219,12 @@ void RadarAirBosses(const World& w, RadarObjectVisitor visitor, void* context)
     });
 }
 
-// The air bosses the tutorial may point at: arrived and hittable.
+// The air bosses the tutorial may point at: those that have arrived.
 bool TutorialAirBosses(const World& w, TutorialTargetVisitor visitor, void* context)
 {
     bool found = false;
     Walk(&w.bossList, [&](const Boss& boss) {
-        found = boss.CanBeHit() && boss.arrived == 1 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
+        found = boss.arrived == 1 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
         return found;
     });
     return found;

@@ -68,7 +68,7 @@ void ShotEnemyAircraft(World& w, Projectile& shot, uint16_t index)
 
 void ShipEnemyAircraft(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
-    meeting::ShipRammedBy(w, ship, x, y, LiveEnemyAircraft(w, index), &w.hits.nextEnemyAircraftHitTime);
+    meeting::ShipRammedBy(w, ship, x, y, LiveEnemyAircraft(w, index), &w.hitTimers.nextEnemyAircraftHitTime);
 }
 
 constexpr KindCollision kEnemyAircraftCollisions[] = {

@@ -191,7 +191,7 @@ void ShipStruckByTentacle(World& w, PlayerAircraft& ship, double x, double y, ui
 {
     Tentacle* tentacle = TentacleOfEntry(w, index);
     const double now = meeting::Now(w);
-    if (!(now > w.hits.nextTentacleHitTime) || tentacle == nullptr || tentacle->shipCollides != 1)
+    if (!(now > w.hitTimers.nextTentacleHitTime) || tentacle == nullptr || tentacle->shipCollides != 1)
         return;
     // The bounding test takes the ship's radius in, so a ship grazing the
     // tip from outside the tentacle's own circle still meets it.
@@ -209,7 +209,7 @@ void ShipStruckByTentacle(World& w, PlayerAircraft& ship, double x, double y, ui
         return;
     DamagePlayerAircraft(w, damage, ix, iy, true);
     ship.InitiateExtraPush(meeting::kBossRamPushShare * ship.GetVelocity(), bearing);
-    w.hits.nextTentacleHitTime = now + kShipContactInterval;
+    w.hitTimers.nextTentacleHitTime = now + kShipContactInterval;
 }
 
 // A bullet or beam of the player's side against a tentacle: graded on the
@@ -407,12 +407,12 @@ void RadarGroundBosses(const World& w, RadarObjectVisitor visitor, void* context
     });
 }
 
-// The first ground boss that has arrived and can be hit, for the tutorial.
+// The ground bosses the tutorial may point at: those that have arrived.
 bool TutorialGroundBosses(const World& w, TutorialTargetVisitor visitor, void* context)
 {
     bool found = false;
     Walk(&w.groundBossList, [&](const GroundBoss& boss) {
-        found = boss.Hittable() && boss.arrived != 0 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
+        found = boss.arrived != 0 && Offer(visitor, context, boss.x, boss.y, boss.boundingRadius);
         return found;
     });
     return found;

@@ -122,10 +122,10 @@ void ShipMeetsFlak(World& w, PlayerAircraft& ship, double x, double y, uint16_t 
     const double frame = w.timer.FrameDuration();
     const double damage = frame * flak.damagePerSecond;
     const double now = meeting::Now(w);
-    const bool shown = now > w.hits.nextFlakHitTime;
+    const bool shown = now > w.hitTimers.nextFlakHitTime;
     DamagePlayerAircraft(w, damage, flak.x, flak.y, shown);
     if (shown)
-        w.hits.nextFlakHitTime = now + kShipContactInterval;
+        w.hitTimers.nextFlakHitTime = now + kShipContactInterval;
 }
 
 void ShotGroundUnit(World& w, Projectile& shot, uint16_t index)

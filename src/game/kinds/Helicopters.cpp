@@ -60,7 +60,7 @@ void ShotHelicopter(World& w, Projectile& shot, uint16_t index)
 
 void ShipHelicopter(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
-    meeting::ShipRammedBy(w, ship, x, y, LiveEnemyHelicopter(w, index), &w.hits.nextEnemyHelicopterHitTime);
+    meeting::ShipRammedBy(w, ship, x, y, LiveEnemyHelicopter(w, index), &w.hitTimers.nextEnemyHelicopterHitTime);
 }
 
 constexpr KindCollision kHelicopterCollisions[] = {

@@ -84,11 +84,11 @@ void ShipBlockedByMapBarrier(World& w, PlayerAircraft& ship, const BlockedMotion
         ship.x = nx;
         ship.y = ny;
         const double now = meeting::Now(w);
-        if (now > w.hits.nextMapBarrierDamageTime && PlayerAircraftVulnerable(ship))
+        if (now > w.hitTimers.nextMapBarrierDamageTime && PlayerAircraftVulnerable(ship))
         {
             if (barrier->damageFlag != 0)
                 DamagePlayerAircraft(w, static_cast<double>(barrier->damage), nx, ny, true);
-            w.hits.nextMapBarrierDamageTime = now + 0.5;
+            w.hitTimers.nextMapBarrierDamageTime = now + 0.5;
         }
         if (barrier->shipPushFlag != 0)
         {

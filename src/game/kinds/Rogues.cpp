@@ -78,7 +78,7 @@ void ShotRogue(World& w, Projectile& shot, uint16_t index)
 // A rogue throws the ship back at its whole speed.
 void ShipRogue(World& w, PlayerAircraft& ship, double x, double y, uint16_t index)
 {
-    meeting::ShipRammedBy(w, ship, x, y, LiveEnemyRogue(w, index), &w.hits.nextEnemyRogueHitTime, 1.0);
+    meeting::ShipRammedBy(w, ship, x, y, LiveEnemyRogue(w, index), &w.hitTimers.nextEnemyRogueHitTime, 1.0);
 }
 
 void ShotParachute(World& w, Projectile& shot, uint16_t index)

@@ -106,7 +106,7 @@ void ShipRammedBySnakeBoss(World& w, PlayerAircraft& ship, double x, double y, u
 {
     SnakeBoss* boss = meeting::LiveSnakeBoss(w, index);
     const double now = meeting::Now(w);
-    if (!(now > w.hits.nextSnakeBossHitTime) || boss == nullptr)
+    if (!(now > w.hitTimers.nextSnakeBossHitTime) || boss == nullptr)
         return;
     const double r2 = ship.collisionRadiusSquared;
     const double dx = x - boss->body.boundingCentreX, dy = y - boss->body.boundingCentreY;
@@ -122,7 +122,7 @@ void ShipRammedBySnakeBoss(World& w, PlayerAircraft& ship, double x, double y, u
         return;
     DamagePlayerAircraft(w, damage, ix, iy, true);
     ship.InitiateExtraPush(meeting::kBossRamPushShare * ship.GetVelocity(), bearing);
-    w.hits.nextSnakeBossHitTime = now + kShipContactInterval;
+    w.hitTimers.nextSnakeBossHitTime = now + kShipContactInterval;
 }
 
 void ShotSnakeBoss(World& w, Projectile& shot, uint16_t index)
@@ -238,7 +238,7 @@ void RadarSnakeBosses(const World& w, RadarObjectVisitor visitor, void* context)
     });
 }
 
-// The snake bosses the tutorial may point at: arrived and alive or hit,
+// The snake bosses the tutorial may point at: those that have arrived,
 // tested by their head. The highlight goes to the middle of the first two
 // points the boss offers homing weapons (its head and the part behind it)
 // while both are live targets, else to the one that is, else to its head.
@@ -246,8 +246,7 @@ bool TutorialSnakeBosses(const World& w, TutorialTargetVisitor visitor, void* co
 {
     bool found = false;
     Walk(&w.snakeBossList, [&](const SnakeBoss& boss) {
-        if (boss.active != 1 || (boss.state != SnakeBoss::kAlive && boss.state != SnakeBoss::kDamaged) ||
-            boss.arrived != 1)
+        if (boss.arrived != 1)
             return false;
         TutorialTarget target;
         target.x = target.highlightX = boss.body.frontX;
