@@ -59,6 +59,15 @@ protected:
         contexts.push_back(handle);
         return handle;
     }
+    // Waits (half a minute at most) until the server holds a slow reply back.
+    bool ServerHoldsAReply()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (server->HeldReplies() == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return server->HeldReplies() > 0;
+    }
     void Trust(TYContextHandle handle)
     {
         if (certificate) {
@@ -309,20 +318,22 @@ TEST_P(ScoreServerTest, NothingIsSentWithoutAConfigurationOrABoard)
 // it ended collects it (the submission takes the identity it brought).
 TEST_P(ScoreServerTest, AStartWhileAnOperationRunsFailsAtOnceAndALaterOneCollectsIt)
 {
-    server->SetSlowDelayMilliseconds(400);
+    // The identification's reply is held back until the test lets it go (a
+    // minute at most): a start that waited for it would find it sent.
+    server->SetSlowDelayMilliseconds(60000);
     server->Misbehave(Misbehaviour::Slow);
-    TYContextHandle handle = Context();
+    TYContextHandle handle = Context(120.0);
     ASSERT_EQ(TYAIdentifyUser(handle, "Swift", "pw", "s@example.org", 1), 0);
+    ASSERT_TRUE(ServerHoldsAReply());
     _tyscorerecord record;
     std::memset(&record, 0, sizeof record);
     record.integer = 42;
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(TYASubmitScore(handle, 3, &record), TY_RUNNING);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.2)
-        << "the caller is not held up";
+    EXPECT_EQ(server->HeldReplies(), 1) << "the caller is not held up";
+    server->ReleaseSlowReplies();
     // Not polled: once the identification has ended, the next start collects it.
     int32_t started = TY_RUNNING;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (started == TY_RUNNING && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         started = TYASubmitScore(handle, 3, &record);
@@ -341,22 +352,21 @@ TEST_P(ScoreServerTest, AStartWhileAnOperationRunsFailsAtOnceAndALaterOneCollect
 // The game can end a transfer to a slow server without waiting for its timeout.
 TEST_P(ScoreServerTest, ARunningOperationCanBeCancelled)
 {
-    server->SetSlowDelayMilliseconds(20000);
+    // The server holds its reply longer than the test waits for anything,
+    // and the transfer would wait for it: only the cancel ends it.
+    server->SetSlowDelayMilliseconds(120000);
     server->Misbehave(Misbehaviour::Slow);
-    TYContextHandle handle = Context(30.0);
+    TYContextHandle handle = Context(120.0);
     EXPECT_EQ(TYCancelOperation(handle), TY_NOTHING_PENDING);
     ASSERT_EQ(TYAIdentifyUser(handle, "Heron", "pw", "h@example.org", 1), 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server->Requests().empty() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ASSERT_TRUE(ServerHoldsAReply());
     ASSERT_EQ(TYACheckOperation(handle), TY_RUNNING);
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(TYCancelOperation(handle), TY_SUCCESS);
     EXPECT_EQ(PollToEnd(handle), TY_CANCELLED);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    EXPECT_EQ(server->HeldReplies(), 1) << "ended before the server answered";
     EXPECT_EQ(TYIsContextInitialized(handle), TY_NO_USER);
     // The context goes on working.
+    server->ReleaseSlowReplies();
     server->Misbehave(Misbehaviour::None);
     EXPECT_EQ(Identify(handle, "Heron", "pw", 1), TY_DONE);
 }
@@ -443,24 +453,23 @@ TEST_P(ScoreServerTest, NoAddressBodyPasswordOrTokenIsEverPrinted)
 
 TEST_P(ScoreServerTest, DestroyingAContextEndsItsRunningOperation)
 {
-    server->SetSlowDelayMilliseconds(20000);
+    // The server holds its reply until it stops, the transfer would wait two
+    // minutes for it: a destroy that took a minute waited for one of them.
+    server->SetSlowDelayMilliseconds(600000);
     server->Misbehave(Misbehaviour::Slow);
-    const double timeoutSeconds = 10.0;
     TYContextHandle handle = TYInitializeContext(nullptr);
     ASSERT_NE(handle, nullptr);
-    TYConfigureScoring(handle, TestConfiguration(server->BaseURL(), timeoutSeconds).c_str());
+    TYConfigureScoring(handle, TestConfiguration(server->BaseURL(), 120.0).c_str());
     Trust(handle);
     ASSERT_EQ(TYAIdentifyUser(handle, "Heron", "pw", "h@example.org", 1), 0);
-    // Wait until the server holds the request, so the transfer is truly running.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (server->Requests().empty() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // The server holds the request: the transfer is truly running.
+    ASSERT_TRUE(ServerHoldsAReply());
     ASSERT_EQ(TYACheckOperation(handle), TY_RUNNING);
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(TYDestroyContext(handle), TY_SUCCESS);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, timeoutSeconds);
+    EXPECT_LT(seconds, 60.0);
+    EXPECT_EQ(server->HeldReplies(), 1) << "ended before the server answered";
 }
 
 // Why an operation failed stays readable after its outcome, for the player:
