@@ -171,7 +171,7 @@ bool SnakeBoss::ReloadSnakeBossProperties(const SnakeBossPropertiesResource* rec
     motion.turnRate = 0;
     playerX = playerY = playerVelocityX = playerVelocityY = 0;
     motion.targetX = motion.targetY = motion.targetHeading = 0;
-    motion.ComputeMotionParameters(*this);
+    ComputeMotionParameters();
 
     // The body lies in a straight line behind the head (laid out before the
     // mounts so that they start at their parts).
@@ -199,7 +199,7 @@ bool SnakeBoss::ReloadSnakeBossProperties(const SnakeBossPropertiesResource* rec
     fadeFactor = shakeX = shakeY = 0;
 
     // Radio messages.
-    radio.InitializePilotInteraction(r);
+    InitializePilotInteraction();
     pilotInteraction = r.pilotInteraction;
 
     // The name.
@@ -338,7 +338,7 @@ void SnakeBoss::Update()
     RunArrival(now);
     damage.RunDying(*this, now);
     RunTrails(dt);
-    radio.UpdatePilotInteraction(*this);
+    UpdatePilotInteraction();
 }
 
 bool SnakeBoss::DamageSnakeBoss(double amount, double x, double y)

@@ -98,6 +98,12 @@ public:
     void Activate();
     void Update();
 
+    // The parts' jobs under the boss's own name.
+    void InitializePilotInteraction() { radio.InitializePilotInteraction(properties); }
+    void UpdatePilotInteraction() { radio.UpdatePilotInteraction(*this); }
+    void ComputeMotionParameters() { motion.ComputeMotionParameters(*this); }
+    void BeginCenteringBearingMode() { motion.BeginCenteringBearingMode(*this); }
+
     void Draw(const ViewTransform& view) { drawing.Draw(*this, view); }
     void DrawGlow(const ViewTransform&) {}
     void DrawShadow(const ViewTransform&) {}
@@ -136,6 +142,8 @@ public:
     void Damage();
     void PreDestroy() { damage.PreDestroy(*this); }
     void Destroy() { damage.Destroy(*this); }
+    void StartInitialDeathExplosion() { damage.StartInitialDeathExplosion(*this); }
+    void StartFinalDeathExplosion() { damage.StartFinalDeathExplosion(*this); }
     void StartImpactExplosion(double x, double y) { damage.StartImpactExplosion(*this, x, y); }
     void StartImpactExplosion() { damage.StartImpactExplosion(*this, body.frontX, body.frontY); }
 

@@ -210,7 +210,7 @@ bool SnakeBossDamage::Hit(SnakeBoss& boss, double damage, double x, double y)
         boss.armament.FellTentacles(boss.hitPoints);
         return false;
     }
-    PreDestroy(boss);
+    boss.PreDestroy();
     return true;
 }
 
@@ -224,7 +224,7 @@ void SnakeBossDamage::PreDestroy(SnakeBoss& boss)
 {
     boss.state = SnakeBoss::kDying;
     boss.hitPoints = 0;
-    StartInitialDeathExplosion(boss);
+    boss.StartInitialDeathExplosion();
     const SnakeBossPropertiesResource& r = boss.properties;
     if (r.headFinalExplosion.used == 1 || r.unitFinalExplosion.used == 1 || r.tailFinalExplosion.used == 1)
     {
@@ -238,8 +238,8 @@ void SnakeBossDamage::PreDestroy(SnakeBoss& boss)
                                                  boss.body.headCentreX, boss.body.headCentreY, false);
     }
     else
-        Destroy(boss);
-    boss.radio.UpdatePilotInteraction(boss);
+        boss.Destroy();
+    boss.UpdatePilotInteraction();
 }
 
 void SnakeBossDamage::StartInitialDeathExplosion(SnakeBoss& boss)
@@ -278,7 +278,7 @@ void SnakeBossDamage::RunDying(SnakeBoss& boss, double now)
         }
     }
     if (now > dyingEnd || r.dyingDuration <= 0)
-        Destroy(boss);
+        boss.Destroy();
 }
 
 void SnakeBossDamage::ExplodeAtRandomCircle(SnakeBoss& boss, const SnakeBossReference& explosion, SpriteImage* image,
@@ -323,7 +323,7 @@ void SnakeBossDamage::Destroy(SnakeBoss& boss)
 {
     boss.hitPoints = 0;
     boss.state = SnakeBoss::kDestroyed;
-    StartFinalDeathExplosion(boss);
+    boss.StartFinalDeathExplosion();
     // Tentacles that cannot be shot down go with the boss.
     const SnakeBossPropertiesResource& r = boss.properties;
     boss.armament.DestroyIndestructibleTentacles(r);
@@ -341,7 +341,7 @@ void SnakeBossDamage::Destroy(SnakeBoss& boss)
                                                 nullptr))
                     break; // the pool is full: the rest would not start either
         }
-    boss.radio.UpdatePilotInteraction(boss);
+    boss.UpdatePilotInteraction();
     if (boss.distortionList != nullptr)
         boss.distortionList->StartDistortion(static_cast<DistortionList::DistortionListType>(r.destructionDistortion),
                                              boss.body.headCentreX, boss.body.headCentreY, false);

@@ -144,7 +144,7 @@ void SnakeBossMotion::Steer(SnakeBoss& boss)
         targetHeading = BearingToward(std::clamp(frontX, minX, maxX), std::clamp(frontY, minY, maxY), targetX, targetY);
     }
     else if (headingMode != SnakeBoss::kCentring && !Inside(collisions.edgeZone, frontX, frontY))
-        BeginCenteringBearingMode(boss);
+        boss.BeginCenteringBearingMode();
 }
 
 void SnakeBossMotion::Move(SnakeBoss& boss, double dt)

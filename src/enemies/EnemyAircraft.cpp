@@ -20,7 +20,11 @@ bool EnemyAircraft::StartEnemyAircraft(const EnemyAircraftPropertiesResource* re
     TRACE_FUNCTION();
     resourceIndex = recordIndex;
     carrierValue = at.carrierValue;
-    FlyFrom(record, recordImages, at);
+    Place(at);
+    ReloadAircraftProperties(record, recordImages);
+    SetMode(kAircraftFlying);
+    // The record's start distortion follows the aircraft.
+    StartDistortionHere(properties.startDistortion, true);
     return true;
 }
 

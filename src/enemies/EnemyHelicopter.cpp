@@ -33,7 +33,11 @@ bool EnemyHelicopter::StartEnemyHelicopter(const EnemyHelicopterPropertiesResour
 {
     TRACE_FUNCTION();
     resourceIndex = recordIndex;
-    FlyFrom(record, recordImages, at);
+    Place(at);
+    ReloadHelicopterProperties(record, recordImages);
+    SetMode(kHelicopterFlying);
+    // The record's start distortion follows the helicopter.
+    StartDistortionHere(properties.startDistortion, true);
     return true;
 }
 

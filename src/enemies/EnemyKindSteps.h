@@ -22,7 +22,6 @@
 // in EnemyCraftDamage.h and made for each kind in its damage file.
 #pragma once
 
-struct EnemyCraftStart;
 struct ViewTransform;
 
 template <class Kind>
@@ -75,18 +74,6 @@ public:
         k.images = images != nullptr ? *images : Images{};
         k.TakeProperties();
         return true;
-    }
-    // The start from a record: placed where `at` says, the kind's copy of
-    // the record taken, flying, and the record's start distortion following
-    // the craft.
-    template <class Record, class Images>
-    void FlyFrom(const Record* record, const Images* images, const EnemyCraftStart& at)
-    {
-        Kind& k = Self();
-        k.Place(at);
-        ReloadProperties(record, images);
-        SetMode(Kind::kModeFlying);
-        k.StartDistortionHere(k.properties.startDistortion, true);
     }
     // The record's death explosion, at the centre or at its exploding
     // collision circles, with the death sound.

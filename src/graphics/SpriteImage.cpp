@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "Logger.h"
 #include "MGLProperties.h"
 #include "PlatformFileMapping.h"
+#include "PlatformFolders.h"
 #include "PlatformGLContext.h"
+#include "PlatformPicture.h"
 #include "SpriteQuadBatch.h"
 
 // The sheet names the texture's pixel formats by number.
@@ -163,6 +167,7 @@ void SpriteImage::DeleteSpriteResource()
         LOG_MESSAGE("Deleting the image pointer allocated separately.");
     ReleaseRecord();
     ForgetFrameTrims();
+    graphicsWorld = GraphicsWorld{};
 
     initialized = 0;
     resourceID = 0;
@@ -573,4 +578,92 @@ void SpriteImage::DrawScaledRotated(double x, double y, unsigned short frame, do
                                     double intensity)
 {
     DrawInMode(true, x, y, frame, spin, axisAngle, xScaleFactor, yScaleFactor, mode, intensity);
+}
+
+int32_t SpriteImage::DrawPictureIntoGraphicsWorld(const FSSpec* fileSpec, GraphicsWorld** world,
+                                                  uint8_t** baseAddress, uint32_t* rowBytes)
+{
+    TRACE_FUNCTION();
+    graphicsWorld = GraphicsWorld{};
+    const std::string path = fileSpec != nullptr ? platform::FSSpecPath(*fileSpec) : std::string();
+    if (path.empty())
+    {
+        LOG_MESSAGE("The picture file is not named.");
+        LOG_FORMAT("Obtained component result error of %d.", static_cast<int>(kPictureUnreadable));
+        TRACE_FAILURE();
+        return kPictureUnreadable;
+    }
+
+    // The picture's bounds.
+    uint32_t pictureWidth = 0, pictureHeight = 0;
+    std::string reason;
+    if (!platform::ReadPictureSize(path, pictureWidth, pictureHeight, &reason))
+    {
+        LOG_MESSAGE(reason.c_str());
+        LOG_FORMAT("Obtained component result error of %d.", static_cast<int>(kPictureUnreadable));
+        TRACE_FAILURE();
+        return kPictureUnreadable;
+    }
+    if (pictureWidth == 0 || pictureHeight == 0)
+    {
+        if (pictureWidth == 0)
+            LOG_ASSERT("The width of the image was zero or less.");
+        if (pictureHeight == 0)
+            LOG_ASSERT("The height of the image was zero or less.");
+        if (pictureWidth == 0)
+            LOG_MESSAGE("The width of the image file is zero or less.");
+        if (pictureHeight == 0)
+            LOG_MESSAGE("The height of the image file is zero or less.");
+        TRACE_FAILURE();
+        return kPictureWithoutPixels;
+    }
+
+    // The world, 32 bits a pixel (the reader bounds each side, so the size
+    // cannot overflow).
+    const size_t worldBytes = static_cast<size_t>(pictureWidth) * pictureHeight * 4;
+    try
+    {
+        graphicsWorld.pixels.assign(worldBytes, 0);
+    }
+    catch (const std::bad_alloc&)
+    {
+        graphicsWorld = GraphicsWorld{};
+        LOG_FORMAT("Obtained error %d when trying to create new graphics world.", static_cast<int>(kNoGraphicsWorld));
+        TRACE_FAILURE();
+        return kNoGraphicsWorld;
+    }
+    graphicsWorld.width = pictureWidth;
+    graphicsWorld.height = pictureHeight;
+    graphicsWorld.rowBytes = pictureWidth * 4;
+
+    // The picture drawn into it. The file may have changed since its bounds
+    // were read: a picture of another size is not drawn.
+    platform::Picture picture;
+    reason.clear();
+    if (!platform::ReadPicture(path, picture, &reason) || picture.width != pictureWidth ||
+        picture.height != pictureHeight || picture.pixels.size() != worldBytes)
+    {
+        graphicsWorld = GraphicsWorld{};
+        if (!reason.empty())
+            LOG_MESSAGE(reason.c_str());
+        LOG_FORMAT("Obtained component result error of %d.", static_cast<int>(kPictureUnreadable));
+        TRACE_FAILURE();
+        return kPictureUnreadable;
+    }
+    const uint8_t* from = picture.pixels.data();
+    uint8_t* to = graphicsWorld.pixels.data();
+    for (size_t i = 0; i < worldBytes; i += 4)
+    {
+        to[i] = from[i + 3];
+        to[i + 1] = from[i];
+        to[i + 2] = from[i + 1];
+        to[i + 3] = from[i + 2];
+    }
+    if (world != nullptr)
+        *world = &graphicsWorld;
+    if (baseAddress != nullptr)
+        *baseAddress = graphicsWorld.pixels.data();
+    if (rowBytes != nullptr)
+        *rowBytes = graphicsWorld.rowBytes;
+    return kPictureImported;
 }

@@ -10,12 +10,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "GlowQuadTrim.h"
 #include "PlayFieldTransform.h"
 #include "SpriteSheet.h"
 
 class MGLProperties;
+struct FSSpec;
 
 class SpriteImage : public SpriteSheet
 {
@@ -93,6 +95,31 @@ public:
     // in. Null when the sheet cannot be measured: no pixels, frames larger
     // than the trim takes, or frames that do not tile the texture.
     const GlowQuadTrim* FrameTrim(unsigned short frame) const;
+
+    // An off-screen picture: 32 bits a pixel, the bytes of each pixel alpha,
+    // red, green, blue, rows from the top edge down without padding.
+    struct GraphicsWorld
+    {
+        uint32_t width = 0, height = 0, rowBytes = 0;
+        std::vector<uint8_t> pixels;
+    };
+    enum PictureImportResult : int32_t
+    {
+        kPictureImported = 0,
+        kPictureWithoutPixels = 1,
+        kPictureUnreadable = -1, // no reader takes the file, or it could not be read
+        kNoGraphicsWorld = -2,   // no memory for the picture's pixels
+    };
+    // Reads a picture file through the platform's picture reader into this
+    // image's own off-screen picture (graphicsWorld), which takes the
+    // picture's size; the sheet, its record and texture do not change. On
+    // success (0) the out-arguments that are not null receive the world, the
+    // address of its first pixel and its bytes per row, valid until the next
+    // import or DeleteSpriteResource. Otherwise a PictureImportResult, the
+    // reason in the trace log, and the world empty.
+    int32_t DrawPictureIntoGraphicsWorld(const FSSpec* fileSpec, GraphicsWorld** world, uint8_t** baseAddress,
+                                         uint32_t* rowBytes);
+    GraphicsWorld graphicsWorld;
 
     MGLProperties* glProperties = nullptr;
     uint32_t textureID = 0;

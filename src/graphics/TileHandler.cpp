@@ -50,6 +50,36 @@ void TileHandler::ComputeCollageDestinationRectangle()
     sheet.ComputeCollageDestinationRectangle();
 }
 
+int32_t TileHandler::DrawPictureIntoGraphicsWorld(int16_t frameIndex)
+{
+    return sheet.DrawPictureIntoGraphicsWorld(frameIndex);
+}
+
+void TileHandler::ComputeColorInformation()
+{
+    sheet.ComputeColorInformation();
+}
+
+bool TileHandler::HasTransparency() const
+{
+    return sheet.HasTransparency();
+}
+
+int32_t TileHandler::GetImageSize(const FSSpec* fileSpec, uint32_t* width, uint32_t* height)
+{
+    return SpriteHandler::GetImageSize(fileSpec, width, height);
+}
+
+int32_t TileHandler::FileExists(FSSpec* fileSpec, const char* name)
+{
+    return SpriteHandler::FileExists(fileSpec, name);
+}
+
+bool TileHandler::GetDefaultResourceInformation(const char* fileName)
+{
+    return sheet.GetDefaultResourceInformation(fileName);
+}
+
 uint32_t TileHandler::TileDataSize() const
 {
     return kTileSide * kTileSide * SpriteHandler::BytesPerPixelOfTool(sheet.pixelFormat) + SpriteRecord::kHeaderSize;

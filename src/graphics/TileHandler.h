@@ -34,6 +34,15 @@ public:
     void ComputeDestinationRectangle();
     void ComputeCollageDestinationRectangle();
 
+    // Picture reading, colour statistics, file names and an existing record's
+    // settings, as the sprite tool's (on the sheet it runs in tile layout).
+    int32_t DrawPictureIntoGraphicsWorld(int16_t frameIndex);
+    void ComputeColorInformation();
+    bool HasTransparency() const;
+    static int32_t GetImageSize(const FSSpec* fileSpec, uint32_t* width, uint32_t* height);
+    static int32_t FileExists(FSSpec* fileSpec, const char* name);
+    bool GetDefaultResourceInformation(const char* fileName);
+
     // Tile column and row count from 0 and must lie below tiles across and down.
     bool ConstructSpriteData(uint32_t column, uint32_t row, uint8_t* buffer, uint32_t resourceID, const char* name,
                              double xScale, double yScale, double rate);

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <cstring>
 #include <iterator>
 
 namespace platform {
@@ -45,6 +46,13 @@ uint32_t ModifiersInKeymap(const uint8_t (&keymap)[32], const HeldModifierKey* k
 
 uint32_t HeldKeyModifiers()
 {
+    // A game whose video runs on another driver (offscreen, dummy, Wayland)
+    // shows nothing on an X server, so nobody holds keys there for it; and a
+    // connection of its own is not free: when it is the server's only client
+    // (as beside the offscreen driver), the server resets as it leaves, and
+    // the next client to connect waits for the reset.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && std::strcmp(driver, "x11") != 0)
+        return MacModifiersFromSdl(static_cast<uint32_t>(SDL_GetModState()));
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
         return MacModifiersFromSdl(static_cast<uint32_t>(SDL_GetModState()));

@@ -23,8 +23,9 @@ struct HeldModifierKey
 uint32_t ModifiersInKeymap(const uint8_t (&keymap)[32], const HeldModifierKey* keys, size_t count);
 
 // The modifier keys held now: asked of the X server (Alt and Super as
-// Option and Command, Shift, Control) when one can be reached, SDL's
-// modifier state otherwise.
+// Option and Command, Shift, Control) when one can be reached and SDL's
+// video runs on its X11 driver or has not started; SDL's modifier state
+// otherwise.
 uint32_t HeldKeyModifiers();
 
 } // namespace platform

@@ -14,6 +14,20 @@
 GameCheckManager* GameCheckManager::gameCheckManager = nullptr;
 GameCheckManager gameCheckManager;
 
+// The instance slot, the last member, has named this one the program's
+// manager by the time the body runs.
+GameCheckManager::GameCheckManager()
+{
+    playable = 0;
+    scenarioType = kDefaultType;
+    initialized = 0;
+}
+
+GameCheckManager::~GameCheckManager()
+{
+    initialized = 0;
+}
+
 namespace {
 
 using namespace GameCheckLayout;

@@ -31,6 +31,14 @@ public:
 
     static GameCheckManager* gameCheckManager;
 
+    // Not playable, of the default type, not initialized; the program's
+    // manager from now on.
+    GameCheckManager();
+    // No longer initialized.
+    ~GameCheckManager();
+    GameCheckManager(const GameCheckManager&) = delete;
+    GameCheckManager& operator=(const GameCheckManager&) = delete;
+
     // Binds the settings and pilots the shell hands in (both required) and the
     // scenario singleton, and fills the default record.
     bool Initialize(General* settings, UserInfo* pilots);

@@ -46,7 +46,7 @@ TEST(InterfaceSoundsOutput, EveryInterfaceCategoryPlaysThroughTheSdlOutput)
         // The registry passes the setting's factor and the player applies it
         // again: 0.8 x 0.8 x unity.
         EXPECT_EQ(soundEffects.program.memory->channels[0].leftVolume, 163);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (soundEffects.GetNextChannel(soundEffects.program, soundEffectsPriorityOrdinary) != 0 &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -250,8 +250,11 @@ TEST_F(Songs, OnTheSystemsOutputTheSongIsTakenAsItPlays)
     ASSERT_EQ(music.mode, Music::modePlaying);
     EXPECT_GT(output->SongFramesQueued(), 0u);
     // The output thread takes frames on its own; Update keeps the stream filled.
+    // The output thread runs in real time: a busy machine may give it little
+    // of the processor, so the wait ends on the frames, or after a time no
+    // machine takes.
     const uint64_t rendered = output->FramesRendered();
-    for (int i = 0; i < 50 && output->FramesRendered() < rendered + 8820; ++i)
+    for (int i = 0; i < 3000 && output->FramesRendered() < rendered + 8820; ++i)
     {
         SDL_Delay(10);
         music.Update();

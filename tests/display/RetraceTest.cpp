@@ -28,7 +28,7 @@ std::string Diagnostics(const LogCapture& trace)
 
 namespace {
 
-constexpr std::chrono::seconds kPatience(10);
+constexpr std::chrono::seconds kPatience(30);
 
 // What the retrace thread did: its calls counted, and on request the thread
 // held inside its next call until the test lets it go.

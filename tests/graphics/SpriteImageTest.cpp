@@ -7,14 +7,19 @@
 #include "MFile.h"
 #include "MResource.h"
 #include "OpenedContainer.h"
+#include "PlatformFolders.h"
+#include "PlatformPicture.h"
 #include "SavedGlobals.h"
 #include "SpriteRecordBuilder.h"
+#include "TempFolder.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -395,6 +400,103 @@ TEST_F(SpriteImageTest, ForeignPackedABGRPixelsReadInChannelOrder)
         // Strongly red, so the popular colour is in the red hue cell.
         ASSERT_EQ(image.PopularColorCount(), 1);
         EXPECT_GT(image.PopularColors()[0].red, image.PopularColors()[0].green);
+    }
+}
+
+
+FSSpec FileSpecIn(const TempFolder& folder, const std::string& name)
+{
+    FSSpec fileSpec{};
+    fileSpec.folder = folder.Path();
+    fileSpec.name[0] = static_cast<unsigned char>(name.size());
+    std::memcpy(fileSpec.name + 1, name.data(), name.size());
+    return fileSpec;
+}
+
+TEST_F(SpriteImageTest, APictureFileIsReadIntoTheImagesOwnWorldAsAlphaRedGreenBlue)
+{
+    TempFolder folder;
+    // Three by two, every pixel and channel different.
+    platform::Picture picture;
+    picture.Resize(3, 2);
+    for (uint32_t y = 0; y < 2; ++y)
+        for (uint32_t x = 0; x < 3; ++x)
+        {
+            const uint8_t base = static_cast<uint8_t>(16 * (y * 3 + x));
+            uint8_t* p = picture.At(x, y);
+            p[0] = base + 1, p[1] = base + 2, p[2] = base + 3, p[3] = base + 4;
+        }
+    ASSERT_TRUE(platform::WritePicture(folder.Join("shot.png"), picture));
+    // A sheet already loaded keeps its own sizes.
+    std::vector<uint8_t> record = Sheet(kHost, 8, 4).Build();
+    ReadAs(kHost);
+    SpriteImage image;
+    ASSERT_TRUE(image.InitializeFromMemory(record.data(), static_cast<uint32_t>(record.size())));
+
+    const FSSpec fileSpec = FileSpecIn(folder, "shot.png");
+    SpriteImage::GraphicsWorld* world = nullptr;
+    uint8_t* base = nullptr;
+    uint32_t rowBytes = 0;
+    ASSERT_EQ(image.DrawPictureIntoGraphicsWorld(&fileSpec, &world, &base, &rowBytes), 0);
+    ASSERT_EQ(world, &image.graphicsWorld);
+    EXPECT_EQ(world->width, 3u);
+    EXPECT_EQ(world->height, 2u);
+    EXPECT_EQ(rowBytes, 12u);
+    ASSERT_EQ(world->pixels.size(), 24u);
+    EXPECT_EQ(base, world->pixels.data());
+    for (uint32_t y = 0; y < 2; ++y)
+        for (uint32_t x = 0; x < 3; ++x)
+        {
+            const uint8_t b = static_cast<uint8_t>(16 * (y * 3 + x));
+            const uint8_t* p = base + y * rowBytes + x * 4;
+            EXPECT_EQ(std::vector<int>(p, p + 4), (std::vector<int>{b + 4, b + 1, b + 2, b + 3})) << x << "," << y;
+        }
+    EXPECT_EQ(image.width, 8u);
+    EXPECT_EQ(image.height, 4u);
+
+    // Deleting the sheet lets the world go too.
+    image.DeleteSpriteResource();
+    EXPECT_TRUE(image.graphicsWorld.pixels.empty());
+}
+
+TEST_F(SpriteImageTest, APictureThatCannotBeReadLeavesNoWorld)
+{
+    TempFolder folder;
+    folder.WriteFile("notes.png", "not a picture at all");
+    platform::Picture picture;
+    picture.Resize(2, 2);
+    ASSERT_TRUE(platform::WritePicture(folder.Join("good.png"), picture));
+    const std::string good = TempFolder::ReadFile(folder.Join("good.png"));
+    folder.WriteFile("cut.png", good.substr(0, good.size() / 2));
+
+    struct Case
+    {
+        const char* name;
+        std::string file; // empty: no file spec at all
+    } cases[] = {{"missing", "absent.png"}, {"not a picture", "notes.png"}, {"cut short", "cut.png"},
+                 {"no file", ""}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        SpriteImage image;
+        // A world from an earlier import does not outlive a failed one.
+        const FSSpec goodSpec = FileSpecIn(folder, "good.png");
+        ASSERT_EQ(image.DrawPictureIntoGraphicsWorld(&goodSpec, nullptr, nullptr, nullptr), 0);
+        ASSERT_EQ(image.graphicsWorld.width, 2u);
+
+        const FSSpec fileSpec = FileSpecIn(folder, c.file);
+        SpriteImage::GraphicsWorld* world = nullptr;
+        uint8_t* base = nullptr;
+        uint32_t rowBytes = 99;
+        EXPECT_EQ(image.DrawPictureIntoGraphicsWorld(c.file.empty() ? nullptr : &fileSpec, &world, &base, &rowBytes),
+                  SpriteImage::kPictureUnreadable);
+        EXPECT_EQ(world, nullptr);
+        EXPECT_EQ(base, nullptr);
+        EXPECT_EQ(rowBytes, 99u);
+        EXPECT_EQ(image.graphicsWorld.width, 0u);
+        EXPECT_TRUE(image.graphicsWorld.pixels.empty());
+        EXPECT_TRUE(log.Contains("Obtained component result error of -1."));
     }
 }
 

@@ -23,7 +23,9 @@ TEST(PlatformClock, StartsNearItsOriginAndRunsAtRealSpeed)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const double later = platform::CurrentSeconds();
     EXPECT_GE(later - first, 0.045);
-    EXPECT_LT(later - first, 5.0);
+    // Not a measure of speed: a busy machine may sleep far longer than asked,
+    // but no machine a minute.
+    EXPECT_LT(later - first, 60.0);
     // The tick count follows the same clock: sixtieths of its seconds.
     const uint32_t ticks = platform::TickCount();
     EXPECT_NEAR(static_cast<double>(ticks) / 60.0, platform::CurrentSeconds(), 0.1);

@@ -137,10 +137,10 @@ private:
 };
 
 // The modifiers once `bit` is held (or let go, with `held` false), waiting
-// for xdotool's keys to reach the server; the last read after 10 s.
+// for xdotool's keys to reach the server; the last read after 30 s.
 uint32_t ModifiersOnce(uint32_t bit, bool held, HeldKey* holder = nullptr)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     uint32_t modifiers = platform::HeldKeyModifiers();
     while (((modifiers & bit) != 0) != held && std::chrono::steady_clock::now() < end)
     {

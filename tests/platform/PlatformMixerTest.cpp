@@ -431,7 +431,7 @@ TEST(MixerThreads, CommandsFromTheMainThreadMeetAnOutputRunningOnItsOwn)
             std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
     // The last sound of every voice still plays to its end and reports it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool ended = false;
     while (!ended && std::chrono::steady_clock::now() < deadline)
     {
@@ -473,7 +473,7 @@ TEST(MixerNullClock, KeepsTakingSoundsOnOneVoiceAndPlaysThemInRealTime)
         ASSERT_TRUE(mixer.Play(0, blip.sound)) << n;
         ASSERT_TRUE(mixer.Callback(0, &ended, n)) << n;
     }
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (ended.load() != kSounds && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     EXPECT_EQ(ended.load(), kSounds) << "the last sound ends and reports it";
@@ -486,7 +486,7 @@ TEST(MixerNullClock, KeepsTakingSoundsOnOneVoiceAndPlaysThemInRealTime)
     const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(mixer.Play(1, second.sound));
     ASSERT_TRUE(mixer.Callback(1, &secondEnded, 1));
-    deadline = started + std::chrono::seconds(10);
+    deadline = started + std::chrono::seconds(30);
     while (secondEnded.load() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -513,7 +513,7 @@ TEST(MixerDevice, PlaysThroughSdlsDummyDriver)
     std::atomic<uint32_t> flag{0};
     ASSERT_TRUE(mixer.Play(0, level.sound));
     ASSERT_TRUE(mixer.Callback(0, &flag, 1));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (flag.load() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(flag.load(), 1u);

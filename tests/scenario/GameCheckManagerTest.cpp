@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "GameCheckManager.h"
@@ -180,6 +181,24 @@ TEST_P(GameCheckManagerTest, NothingIsReadBeforeInitialization)
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, GameCheckManagerTest,
                          ::testing::Values(ResourceLayout::kBigEndian, ResourceLayout::kLittleEndian));
+
+// A manager made over storage that held anything else starts not playable, of
+// type 4 and not initialized, and is the program's manager while it lives.
+TEST(GameCheckManagerLifetime, ANewManagerStartsClearAndIsTheProgramsWhileItLives)
+{
+    SavedGlobals saved{GameCheckManager::gameCheckManager};
+    alignas(GameCheckManager) unsigned char storage[sizeof(GameCheckManager)];
+    std::memset(storage, 0xA5, sizeof storage);
+    GameCheckManager* manager = new (storage) GameCheckManager;
+    EXPECT_EQ(GameCheckManager::gameCheckManager, manager);
+    EXPECT_EQ(manager->playable, 0);
+    EXPECT_EQ(manager->scenarioType, 4u);
+    EXPECT_EQ(manager->initialized, 0);
+    EXPECT_TRUE(manager->Initialize(General::general, UserInfo::userInfo));
+    EXPECT_EQ(manager->initialized, 1);
+    manager->~GameCheckManager();
+    EXPECT_EQ(GameCheckManager::gameCheckManager, nullptr);
+}
 
 TEST(ScenarioTest, FileNamesAndANewScenario)
 {

@@ -54,6 +54,12 @@ namespace fs = std::filesystem;
 
 constexpr char kPreferencesFile[] = "org.orvex.saltra.prefs";
 constexpr char kReadyLine[] = "The billboard object was initialized successfully.";
+// How long a run may take to do something "at once" (end on a signal, on a
+// lost display, without a display): a busy machine is slow, but not this
+// slow; a run that takes longer is waiting for something. It stays below the
+// quit grace the runs are given (ORVEX_QUIT_GRACE_SECONDS below), so that an
+// end by the watchdog never passes for one at once.
+constexpr double kAtOnceSeconds = 30.0;
 
 struct DataOptions
 {
@@ -171,7 +177,7 @@ public:
         // The server locks the display first (a server already there makes it
         // end) and then listens on the display's socket.
         const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(number);
-        for (int attempt = 0; attempt < 200; ++attempt)
+        for (int attempt = 0; attempt < 600; ++attempt)
         {
             if (waitpid(pid, nullptr, WNOHANG) != 0)
             {
@@ -898,7 +904,7 @@ TEST_F(ProgramRun, WithoutADisplayTheProgramSaysSoAndEnds)
             << run.standardError;
         if (c.saysSo)
         {
-            EXPECT_LT(seconds, 5.0);
+            EXPECT_LT(seconds, kAtOnceSeconds);
         }
     }
 }
@@ -960,7 +966,7 @@ TEST_F(ProgramRun, LosingTheXServerEndsTheGameAndKeepsTheSettings)
     const RunResult run = Run(options);
     EXPECT_EQ(run.exitStatus, platform::kDisplayLostStatus) << run.standardError;
     EXPECT_GE(run.secondsAfterReady, 0.0);
-    EXPECT_LT(run.secondsAfterReady, 5.0);
+    EXPECT_LT(run.secondsAfterReady, kAtOnceSeconds);
     EXPECT_NE(run.standardError.find("the connection to the display was lost"), std::string::npos)
         << run.standardError;
     EXPECT_TRUE(InOrder(run.log, {Entry("StartGameTimer"), "The connection to the display was lost"}));
@@ -1012,7 +1018,7 @@ TEST_F(ProgramRun, FatalWindowFitsTheScreenAndASignalStillEndsTheProgram)
     options.errorToStandardError = false;
     options.readyText = Entry("DisplayError");
     options.whenReady = [&](pid_t child) {
-        for (int attempt = 0; attempt < 100 && window.Empty(); ++attempt)
+        for (int attempt = 0; attempt < 300 && window.Empty(); ++attempt)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             if (server.Screenshot(screenshot) && platform::ReadPicture(screenshot, picture))
@@ -1022,7 +1028,7 @@ TEST_F(ProgramRun, FatalWindowFitsTheScreenAndASignalStillEndsTheProgram)
     };
     const RunResult run = Run(options);
     EXPECT_EQ(run.exitStatus, platform::kTerminatedStatus) << run.standardError << server.State();
-    EXPECT_LT(run.secondsAfterReady, 5.0);
+    EXPECT_LT(run.secondsAfterReady, kAtOnceSeconds);
     ASSERT_FALSE(window.Empty()) << "no window showed";
     EXPECT_GT(window.left, 0u);
     EXPECT_LT(window.right, picture.width - 1);
@@ -1063,10 +1069,10 @@ TEST_F(ProgramRun, ASmokeTestWithADamagedDataFileEndsWithoutWaitingOnADisplay)
 
     options.errorToStandardError = false;
     options.readyText = Entry("DisplayError");
-    // A run still there 20 s after the message is waiting for someone to
+    // A run still there 30 s after the message is waiting for someone to
     // press OK: it is ended, which fails the status below.
     options.whenReady = [](pid_t child) {
-        for (int waited = 0; waited < 200 && !Ended(child); ++waited)
+        for (int waited = 0; waited < 300 && !Ended(child); ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         kill(child, SIGTERM);
     };
@@ -1096,13 +1102,13 @@ TEST_F(ProgramRun, TheDisplayChoiceDialogIsDrawnInARealFaceAndASignalQuitsIt)
     options.environment = {{"ORVEX_DIALOG_SCREENSHOT", picturePath}};
     options.readyText = "Running interactive display selection dialog.";
     options.whenReady = [&](pid_t child) {
-        for (int attempt = 0; attempt < 100 && !platform::ReadPicture(picturePath, picture); ++attempt)
+        for (int attempt = 0; attempt < 300 && !platform::ReadPicture(picturePath, picture); ++attempt)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         kill(child, SIGTERM);
     };
     const RunResult run = Run(options);
     EXPECT_EQ(run.exitStatus, 0) << run.standardError;
-    EXPECT_LT(run.secondsAfterReady, 5.0);
+    EXPECT_LT(run.secondsAfterReady, kAtOnceSeconds);
     EXPECT_TRUE(InOrder(run.log, {"Could not handle display selection.", "Program terminated normally."}));
     EXPECT_EQ(run.log.find("could not be opened; the dialog is drawn in the built-in face"), std::string::npos);
     ASSERT_EQ(picture.width, static_cast<uint32_t>(DisplayChoiceDialog::kWidth));

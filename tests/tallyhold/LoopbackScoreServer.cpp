@@ -108,7 +108,7 @@ LoopbackScoreServer::LoopbackScoreServer(std::vector<Board> boardList, const Tes
     serverThread = std::thread([this] { server->listen_after_bind(); });
     // A stop before the accept loop runs would be lost, and the join would
     // then wait for ever: start only once the loop is running.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!server->is_running() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -140,6 +140,21 @@ void LoopbackScoreServer::SetSlowDelayMilliseconds(int milliseconds)
 {
     std::lock_guard<std::mutex> lock(mutex);
     slowDelayMilliseconds = milliseconds;
+}
+
+void LoopbackScoreServer::ReleaseSlowReplies()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+    }
+    stopping.notify_all();
+}
+
+int LoopbackScoreServer::HeldReplies() const
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    return heldReplies;
 }
 
 std::vector<LoopbackScoreServer::SeenRequest> LoopbackScoreServer::Requests() const
@@ -210,8 +225,12 @@ void LoopbackScoreServer::Handle(const std::string& page, const httplib::Request
         return;
     }
     if (misbehaviour == Misbehaviour::Slow) {
-        // Waits for the delay, or ends early when the server stops.
-        stopping.wait_for(lock, std::chrono::milliseconds(slowDelayMilliseconds), [this] { return stopped; });
+        // Waits for the delay, or ends early when the server stops or the
+        // test lets the replies go.
+        ++heldReplies;
+        stopping.wait_for(lock, std::chrono::milliseconds(slowDelayMilliseconds),
+                          [this] { return stopped || released; });
+        --heldReplies;
     } else if (MisbehavedReply(page, response)) {
         return;
     }

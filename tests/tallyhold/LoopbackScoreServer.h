@@ -57,6 +57,10 @@ public:
     void Misbehave(Misbehaviour misbehaviour);
     // How long a slow reply keeps the client waiting.
     void SetSlowDelayMilliseconds(int milliseconds);
+    // Sends every slow reply held now at once, and the later ones without delay.
+    void ReleaseSlowReplies();
+    // How many slow replies the server is holding back now.
+    int HeldReplies() const;
 
     std::vector<SeenRequest> Requests() const;
     int32_t AccountID(const std::string& userName) const;
@@ -96,6 +100,8 @@ private:
     mutable std::mutex mutex;
     std::condition_variable stopping;
     bool stopped = false;
+    bool released = false;
+    int heldReplies = 0;
     Misbehaviour misbehaviour = Misbehaviour::None;
     int slowDelayMilliseconds = 5000;
     std::vector<SeenRequest> requests;

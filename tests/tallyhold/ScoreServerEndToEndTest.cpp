@@ -59,6 +59,15 @@ protected:
         contexts.push_back(handle);
         return handle;
     }
+    // Waits (half a minute at most) until the server holds a slow reply back.
+    bool ServerHoldsAReply()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (server->HeldReplies() == 0 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return server->HeldReplies() > 0;
+    }
     void Trust(TYContextHandle handle)
     {
         if (certificate) {
@@ -309,20 +318,22 @@ TEST_P(ScoreServerTest, NothingIsSentWithoutAConfigurationOrABoard)
 // it ended collects it (the submission takes the identity it brought).
 TEST_P(ScoreServerTest, AStartWhileAnOperationRunsFailsAtOnceAndALaterOneCollectsIt)
 {
-    server->SetSlowDelayMilliseconds(400);
+    // The identification's reply is held back until the test lets it go (a
+    // minute at most): a start that waited for it would find it sent.
+    server->SetSlowDelayMilliseconds(60000);
     server->Misbehave(Misbehaviour::Slow);
-    TYContextHandle handle = Context();
+    TYContextHandle handle = Context(120.0);
     ASSERT_EQ(TYAIdentifyUser(handle, "Swift", "pw", "s@example.org", 1), 0);
+    ASSERT_TRUE(ServerHoldsAReply());
     _tyscorerecord record;
     std::memset(&record, 0, sizeof record);
     record.integer = 42;
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(TYASubmitScore(handle, 3, &record), TY_RUNNING);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.2)
-        << "the caller is not held up";
+    EXPECT_EQ(server->HeldReplies(), 1) << "the caller is not held up";
+    server->ReleaseSlowReplies();
     // Not polled: once the identification has ended, the next start collects it.
     int32_t started = TY_RUNNING;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (started == TY_RUNNING && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         started = TYASubmitScore(handle, 3, &record);
@@ -343,7 +354,9 @@ TEST_P(ScoreServerTest, AStartWhileAnOperationRunsFailsAtOnceAndALaterOneCollect
 // runs until the 1 s limit ends it as a failed transfer that says why.
 TEST_P(ScoreServerTest, ARunningOperationEndsAtItsTimeLimit)
 {
-    server->SetSlowDelayMilliseconds(20000);
+    // The server holds its reply longer than the test waits for anything:
+    // only the transfer's time limit ends it.
+    server->SetSlowDelayMilliseconds(120000);
     server->Misbehave(Misbehaviour::Slow);
     TYContextHandle handle = Context(1.0);
     const auto start = std::chrono::steady_clock::now();
@@ -357,12 +370,13 @@ TEST_P(ScoreServerTest, ARunningOperationEndsAtItsTimeLimit)
     EXPECT_EQ(PollToEnd(handle), TY_TRANSFER_FAILED);
     const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_GE(took, 0.9) << "not before the limit";
-    EXPECT_LT(took, 15.0) << "not held for the server's 20 s";
+    EXPECT_LT(took, 60.0) << "not held for the server's two minutes";
     char reason[128];
     TYGetFailureReason(handle, reason, sizeof reason);
     EXPECT_NE(std::string(reason).find("imeout"), std::string::npos) << reason;
     EXPECT_EQ(TYIsContextInitialized(handle), TY_NO_USER);
     // The context goes on working.
+    server->ReleaseSlowReplies();
     server->Misbehave(Misbehaviour::None);
     EXPECT_EQ(Identify(handle, "Heron", "pw", 1), TY_DONE);
 }
