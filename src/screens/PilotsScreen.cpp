@@ -46,9 +46,6 @@ constexpr uint32_t kFirstPilotThumbnailID = 10000;
 
 TYContextHandle context = nullptr;
 const char* configurationOverride = nullptr;
-// A pilot was made without the identity asked for: the screen leaves once the
-// alert that says so is dismissed.
-bool leaveAfterAlert = false;
 
 uint32_t PilotCount()
 {
@@ -141,24 +138,19 @@ void DestroyContext()
 
 void AddNewPilot(bool online);
 
-// The identification failed: the pilot is made without online scores, and the
-// alert tells the player why; the screen leaves once it is dismissed.
 // The score server of the configuration last read, for the player's messages.
 std::string scoreServerHost;
 
-void FinishOffline(ModeLoop& loop, const char* reason)
+// The identification failed: no pilot is made and nothing is stored; the
+// alert tells the player why, and the screen stays with the typed texts for
+// another try (or for a pilot made with the online switch off).
+void FailIdentification(ModeLoop& loop, const char* reason)
 {
-    LOG_FORMAT("The online identity failed (%s); the pilot is created without one.", reason);
+    LOG_FORMAT("The online identity failed (%s); no pilot is created.", reason);
     DestroyContext();
-    AddNewPilot(false);
     char message[kOverlayMessageLength + 1];
-    char note[kOverlayMessageLength + 1];
     Localize(reason, message, sizeof message);
-    Localize("The pilot was created without online scores.", note, sizeof note);
-    char text[2 * (kOverlayMessageLength + 1)];
-    std::snprintf(text, sizeof text, "%s %s", message, note);
-    leaveAfterAlert = true;
-    DisplayAlert(loop, text);
+    DisplayAlert(loop, message);
 }
 
 void ApplyNameFieldRules()
@@ -207,7 +199,6 @@ void PilotsScreenStart(ModeLoop& loop, World&)
 {
     TRACE_FUNCTION();
     loop.isFading = 0;
-    leaveAfterAlert = false;
     if (BackgroundDisplay::backgroundDisplay != nullptr)
         BackgroundDisplay::backgroundDisplay->StartBackgroundDisplay(kBackgroundShapeOrvexLines, 0);
     SetDefaultOkayButton(kDone);
@@ -250,12 +241,7 @@ void PilotsScreen(ModeLoop& loop, World& w)
 {
     ScreenFrameOpening();
     const int32_t activated = UpdateDialogControls(nullptr, nullptr);
-    if (!ScreenQuitAndFadeCheck(loop, w) && leaveAfterAlert)
-    {
-        leaveAfterAlert = false;
-        Leave(loop, w);
-    }
-    else if (loop.isFading == 0)
+    if (!ScreenQuitAndFadeCheck(loop, w) && loop.isFading == 0)
     {
         switch (activated)
         {
@@ -304,19 +290,19 @@ void PilotsScreenCreatePilot(ModeLoop& loop, World& w)
     scoreServerHost = configuration != nullptr ? ScoreServerHost(configuration.get()) : std::string();
     if (context == nullptr || configuration == nullptr)
     {
-        FinishOffline(loop, ScoreServerFailureText(TY_NO_CONFIGURATION, scoreServerHost).c_str());
+        FailIdentification(loop, ScoreServerFailureText(TY_NO_CONFIGURATION, scoreServerHost).c_str());
         return;
     }
     if (const int32_t configured = TYConfigureScoring(context, configuration.get()); configured != 0)
     {
-        FinishOffline(loop, ScoreServerFailureText(configured, scoreServerHost).c_str());
+        FailIdentification(loop, ScoreServerFailureText(configured, scoreServerHost).c_str());
         return;
     }
     const int32_t started = TYAIdentifyUser(context, GetEditItemText(kNameField), GetEditItemText(kPasswordField),
                                             GetEditItemText(kEmailField), 1);
     if (started != 0)
     {
-        FinishOffline(loop, ScoreServerFailureText(started, scoreServerHost).c_str());
+        FailIdentification(loop, ScoreServerFailureText(started, scoreServerHost).c_str());
         return;
     }
     DisplayProgress(loop, "Creating profile...");
@@ -336,12 +322,12 @@ void PilotsScreenPollProgress(ModeLoop& loop, World& w)
     if (outcome == TY_DONE)
         PilotsScreenFinishPilotCreation(loop, w, true);
     else if (outcome == TY_IDENTIFY_REFUSED)
-        FinishOffline(loop, "Sorry, username taken.");
+        FailIdentification(loop, "Sorry, username taken.");
     else
     {
         char reason[kScoreServerReasonLength + 1];
         TYGetFailureReason(context, reason, sizeof reason);
-        FinishOffline(loop, ScoreServerFailureText(outcome, scoreServerHost, reason).c_str());
+        FailIdentification(loop, ScoreServerFailureText(outcome, scoreServerHost, reason).c_str());
     }
 }
 

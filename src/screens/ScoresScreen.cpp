@@ -325,7 +325,7 @@ void ScoresScreenSubmitScore(ModeLoop& loop, World& w)
                    static_cast<int>(started));
         scoreOperation = kNoScoreOperation;
         // Nothing was sent: the score settings keep no board for this kind
-        // of game, name no server, or an operation still runs.
+        // of game, name no server, or refuse the score or the pilot.
         if (started == TY_OTHER_FAILURE)
             ShowRecordingError(loop, FillLocalizedText("The score server %s keeps no board for this kind of game.",
                                                  {ServerHost().empty() ? "?" : ServerHost()}));

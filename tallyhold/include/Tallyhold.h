@@ -11,10 +11,11 @@
  * (0 when it was queued); poll TYACheckOperation until it returns something
  * other than TY_RUNNING. The first poll after the end returns the outcome,
  * later polls TY_NOTHING_PENDING. One operation per context runs at a time: a
- * start while the previous one runs fails at once with TY_RUNNING (nothing is
- * sent); a start after it ended drops an outcome not yet polled. Every
- * transfer has time limits (see TYConfigureScoring), so a running operation
- * always ends.
+ * start while the previous one runs waits on the caller's thread until it has
+ * ended, and a start collects an outcome not yet polled (an identification
+ * sets the user, a retrieve fills its rows) before its own request goes out.
+ * Every transfer has time limits (see TYConfigureScoring), so a running
+ * operation always ends and the wait with it.
  *
  * Diagnostics are single lines on standard output, or where the program sends
  * them (TYSetDiagnosticHook). Passwords, tokens, request addresses and bodies

@@ -80,20 +80,18 @@ int32_t CopyOut(const std::string& text, char* destination, int32_t capacity)
 
 // Collects the outcome of the previous operation, when one was started, so
 // that its effects (a new identity, a retrieve's rows) land where that
-// operation was asked to put them; then frees its transfer. False, at once,
-// while the previous operation still runs: the caller is never held up.
-bool FinishPreviousOperation(_typrivatecontext& context)
+// operation was asked to put them; then frees its transfer. A previous
+// operation still running is waited for on the caller's thread: the worker
+// needs nothing from that thread, and every transfer ends by its time limits.
+void FinishPreviousOperation(_typrivatecontext& context)
 {
     if (!context.transfer) {
-        return true;
+        return;
     }
-    if (context.threadHandler->isBusy()) {
-        PrintLine("Tallyhold refuses a new operation while the previous one runs");
-        return false;
+    while (CheckOperation(context) == TY_RUNNING) {
+        context.threadHandler->waitWhileBusy();
     }
-    CheckOperation(context);
     context.transfer.reset();
-    return true;
 }
 
 int32_t LaunchOperation(_typrivatecontext& context, const char* page, int32_t kind,
@@ -135,9 +133,7 @@ int32_t StartRetrieve(TYContextHandle handle, int32_t kind, int32_t gameID, int3
     }
     try {
         // Collects an identification not yet polled, which sets the user.
-        if (!FinishPreviousOperation(*context)) {
-            return TY_RUNNING;
-        }
+        FinishPreviousOperation(*context);
         // The user's own scores need the user: the server would take id 0 for one.
         if (kind == _typrivatecontext::kRetrieveUser && from == -1 && context->userID == 0) {
             PrintLine("Tallyhold asks for no user's own score before the user is identified");
@@ -322,9 +318,7 @@ int32_t TYAIdentifyUser(TYContextHandle handle, const char* userName, const char
         return TY_NO_CONFIGURATION;
     }
     try {
-        if (!FinishPreviousOperation(*context)) {
-            return TY_RUNNING;
-        }
+        FinishPreviousOperation(*context);
         auto transfer = std::make_unique<HTTPTransfer>();
         AddIdentifyFields(*transfer, userName, password, email, autoCreate);
         return LaunchOperation(*context, kIdentifyPage, _typrivatecontext::kIdentify, std::move(transfer));
@@ -350,9 +344,7 @@ int32_t TYASubmitScore(TYContextHandle handle, int32_t scoreboardID, const _tysc
     }
     try {
         // Collects an identification not yet polled, which sets the user.
-        if (!FinishPreviousOperation(*context)) {
-            return TY_RUNNING;
-        }
+        FinishPreviousOperation(*context);
         // The server would take user id 0 for a user; a score needs one it handed out.
         if (context->userID == 0) {
             PrintLine("Tallyhold submits no score before the user is identified");

@@ -68,12 +68,6 @@ void TYThreadHandler::waitWhileBusy()
     jobFinished.wait(lock, [this] { return command != kSubmitted; });
 }
 
-bool TYThreadHandler::isBusy()
-{
-    std::lock_guard<std::mutex> lock(gate);
-    return command == kSubmitted;
-}
-
 void TYThreadHandler::workerThread()
 {
     PrintLine("worker thread launched");

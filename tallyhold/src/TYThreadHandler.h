@@ -35,8 +35,6 @@ public:
     int32_t getOperationReturnValue();
     // Blocks until no job is submitted or running.
     void waitWhileBusy();
-    // Whether a job is submitted or running, without waiting or collecting it.
-    bool isBusy();
 
     // A work function for trying a handler out: announces itself, sleeps ten
     // seconds and returns the "done" code.

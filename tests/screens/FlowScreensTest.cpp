@@ -588,36 +588,68 @@ TEST_F(FlowScreensTest, TakingAPictureStoresTheCamerasPictureAsTheSelectedPilots
     camera->StopSequenceGrabber();
 }
 
-// An online identity that cannot be had (here the score server does not
-// answer) never leaves the player waiting: the pilot is created without
-// online scores, an alert says so, and the screen leaves once it is dismissed.
-TEST_F(FlowScreensTest, AFailedOnlineIdentityCreatesThePilotOfflineWithAnAlert)
+// A failed identification makes no pilot and stores nothing: the alert says
+// why, and once it is dismissed the screen stays with the typed texts. Cases:
+// the server refuses the name, and a server that cannot be reached.
+TEST_F(FlowScreensTest, AFailedIdentificationAlertsAndTheScreenStaysWithTheTypedTexts)
 {
-    ASSERT_NO_FATAL_FAILURE(
-        StartOnlinePilot("<scores><game name=\"Test\" id=\"1\"><server timeout=\"2\" connecttimeout=\"1\">"
-                         "http://127.0.0.1:1/</server><scoreboards/></game></scores>"));
-    LogCapture log;
-    Press(13);
-    // The progress overlay polls until the library answers.
-    for (int i = 0; i < 600 && loop.currentMode != AlertMode; ++i)
+    struct Case
     {
-        ++testCalendar;
-        Fire();
-        if (loop.currentMode == ProgressMode)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const char* name;
+        bool answers;       // the server answers with `reply`; else nothing listens
+        const char* reply;
+        const char* said;   // in the alert
+    };
+    for (const Case& c : {Case{"refused", true, "1", "Sorry, username taken."},
+                          Case{"unreachable", false, "", "The score server 127.0.0.1 could not be reached"}})
+    {
+        SCOPED_TRACE(c.name);
+        pilots.clear();
+        savedPilots.clear();
+        SilentScoreServer server;
+        ASSERT_TRUE(server.Listening());
+        const std::string configuration =
+            c.answers ? server.Configuration(5)
+                      : std::string("<scores><game name=\"Test\" id=\"1\"><server timeout=\"2\" "
+                                    "connecttimeout=\"1\">http://127.0.0.1:1/</server>"
+                                    "<scoreboards/></game></scores>");
+        ASSERT_NO_FATAL_FAILURE(StartOnlinePilot(configuration.c_str()));
+        LogCapture log;
+        Press(13);
+        if (c.answers)
+        {
+            ASSERT_TRUE(server.AnswerClient(5000, c.reply)) << "the request reached the server";
+        }
+        for (int i = 0; i < 600 && loop.currentMode != AlertMode; ++i)
+        {
+            ++testCalendar;
+            Fire();
+            if (loop.currentMode == ProgressMode)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
+        EXPECT_TRUE(pilots.empty()) << "no pilot is made";
+        std::string said(controls[kOverlayControlBase + 1].text);
+        std::replace(said.begin(), said.end(), '\n', ' ');
+        // The words as the strings table gives them.
+        char expected[256];
+        if (MStringLocalizer::stringLocalizer == nullptr ||
+            !MStringLocalizer::stringLocalizer->CopyLocalizedString(c.said, expected, sizeof expected))
+            std::snprintf(expected, sizeof expected, "%s", c.said);
+        EXPECT_NE(said.find(expected), std::string::npos) << said;
+        TypeKey(kDialogKeyReturn); // the alert's OK
+        EXPECT_EQ(loop.currentMode, PilotsScreenMode);
+        for (int i = 0; i < 20; ++i)
+            Fire();
+        EXPECT_EQ(loop.currentMode, PilotsScreenMode) << "the screen stays";
+        EXPECT_EQ(loop.isFading, 0);
+        EXPECT_TRUE(pilots.empty());
+        EXPECT_EQ(savesOfPilots, 0) << "nothing is stored";
+        EXPECT_STREQ(GetEditItemText(12), "Grace");
+        EXPECT_STREQ(GetEditItemText(19), "grace@example.org");
+        EXPECT_STREQ(GetEditItemText(21), "secret");
+        EXPECT_TRUE(GetDialogControlActive(13)) << "another try can be made";
     }
-    ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
-    ASSERT_EQ(pilots.size(), 1u);
-    EXPECT_STREQ(pilots[0].name, "Grace");
-    EXPECT_EQ(pilots[0].identitySize, 0u);
-    // The alert's lines, joined again, say what failed and which server.
-    std::string said(controls[kOverlayControlBase + 1].text);
-    std::replace(said.begin(), said.end(), '\n', ' ');
-    EXPECT_NE(said.find("without online scores"), std::string::npos) << said;
-    EXPECT_NE(said.find("The score server 127.0.0.1 could not be reached"), std::string::npos) << said;
-    TypeKey(kDialogKeyReturn); // the alert's OK
-    EXPECT_EQ(loop.currentMode, PilotsScreenMode);
-    EXPECT_EQ(Settle(PilotsScreenMode), LoadScreenMode);
 }
 
 // A score server that takes the request and never answers: Escape, which on
@@ -654,11 +686,13 @@ TEST_F(FlowScreensTest, NoKeyOrClickEndsTheIdentificationsProgressOverlay)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
-    ASSERT_EQ(pilots.size(), 1u);
-    EXPECT_STREQ(pilots[0].name, "Grace");
-    EXPECT_EQ(pilots[0].identitySize, 0u);
+    EXPECT_TRUE(pilots.empty());
     TypeKey(kDialogKeyReturn); // the alert's OK
-    EXPECT_EQ(Settle(PilotsScreenMode), LoadScreenMode);
+    EXPECT_EQ(loop.currentMode, PilotsScreenMode);
+    for (int i = 0; i < 20; ++i)
+        Fire();
+    EXPECT_EQ(loop.currentMode, PilotsScreenMode) << "the screen stays";
+    EXPECT_TRUE(pilots.empty());
 }
 
 // Level selection offers one button per level (at most 50) and starts a new

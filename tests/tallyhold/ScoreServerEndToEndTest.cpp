@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -314,9 +315,9 @@ TEST_P(ScoreServerTest, NothingIsSentWithoutAConfigurationOrABoard)
     EXPECT_TRUE(server->Requests().empty());
 }
 
-// A start while an operation runs fails at once and sends nothing; one after
-// it ended collects it (the submission takes the identity it brought).
-TEST_P(ScoreServerTest, AStartWhileAnOperationRunsFailsAtOnceAndALaterOneCollectsIt)
+// A start while an operation runs waits for it on the caller's thread, then
+// collects it (the submission takes the identity it brought) and goes out.
+TEST_P(ScoreServerTest, AStartWhileAnOperationRunsWaitsForItAndCollectsIt)
 {
     // The identification's reply is held back until the test lets it go (a
     // minute at most): a start that waited for it would find it sent.
@@ -328,25 +329,51 @@ TEST_P(ScoreServerTest, AStartWhileAnOperationRunsFailsAtOnceAndALaterOneCollect
     _tyscorerecord record;
     std::memset(&record, 0, sizeof record);
     record.integer = 42;
-    EXPECT_EQ(TYASubmitScore(handle, 3, &record), TY_RUNNING);
-    EXPECT_EQ(server->HeldReplies(), 1) << "the caller is not held up";
-    server->ReleaseSlowReplies();
-    // Not polled: once the identification has ended, the next start collects it.
-    int32_t started = TY_RUNNING;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (started == TY_RUNNING && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        started = TYASubmitScore(handle, 3, &record);
-    }
-    ASSERT_EQ(started, 0);
+    // The reply is let go from another thread a moment later; the start
+    // returns only after that.
+    std::atomic<bool> letGo{false};
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        letGo = true;
+        server->ReleaseSlowReplies();
+    });
+    EXPECT_EQ(TYASubmitScore(handle, 3, &record), 0);
+    EXPECT_TRUE(letGo.load()) << "the start waited for the identification's reply";
+    releaser.join();
+    EXPECT_EQ(TYIsContextInitialized(handle), TY_SUCCESS) << "the identification was collected";
     EXPECT_EQ(PollToEnd(handle), TY_DONE);
-    EXPECT_EQ(TYIsContextInitialized(handle), TY_SUCCESS);
+    EXPECT_EQ(TYACheckOperation(handle), TY_NOTHING_PENDING);
     EXPECT_EQ(server->RefusedHashes(), 0);
-    size_t submissions = 0;
-    for (const auto& request : server->Requests()) {
-        submissions += request.page != "authenticate.php" ? 1 : 0;
+    std::vector<LoopbackScoreServer::SeenRequest> seen = server->Requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].page, "authenticate.php");
+    EXPECT_EQ(seen[1].query.find("userID")->second, std::to_string(server->AccountID("Swift")));
+}
+
+// The wait at a start is bounded by the running transfer's time limit: a
+// server that holds the request for 20 s fails the first operation at the
+// 1 s limit, and the next start then goes out.
+TEST_P(ScoreServerTest, TheWaitAtAStartEndsWithTheRunningTransfersTimeLimit)
+{
+    server->SetSlowDelayMilliseconds(20000);
+    server->Misbehave(Misbehaviour::Slow);
+    TYContextHandle handle = Context(1.0);
+    _tyscorerecord rows[2];
+    int32_t count = 0;
+    int32_t total = 0;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(TYARetrieveScoreRange(handle, kTestGameID, 3, 1, 2, rows, &count, &total), 0);
+    const auto deadline = start + std::chrono::seconds(10);
+    while (server->Requests().empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(submissions, 1u) << "the refused start sent nothing";
+    ASSERT_FALSE(server->Requests().empty()) << "the first request reached the server";
+    server->Misbehave(Misbehaviour::None);
+    EXPECT_EQ(TYARetrieveScoreRange(handle, kTestGameID, 3, 1, 2, rows, &count, &total), 0);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(took, 0.9) << "the start waited for the first transfer";
+    EXPECT_LT(took, 19.0) << "not held for the server's 20 s";
+    EXPECT_EQ(PollToEnd(handle), TY_BOARD_EMPTY);
 }
 
 // An operation ends by its reply or by its transfer's time limit, nothing
@@ -536,17 +563,10 @@ TEST_P(ScoreServerTest, ASubmissionBeforeIdentificationIsRefusedLocally)
     EXPECT_EQ(TYACheckOperation(handle), TY_NOTHING_PENDING);
     EXPECT_TRUE(server->Requests().empty());
 
-    // Not polled: the submission's start collects the identification, once
-    // its transfer has ended (a start before that fails with TY_RUNNING).
+    // Not polled: the submission's start waits for the identification and
+    // collects it, which sets the user.
     ASSERT_EQ(TYAIdentifyUser(handle, "Tern", "pw", "t@example.org", 1), 0);
-    int32_t started = TY_RUNNING;
-    for (int attempt = 0; attempt < 10000 && started == TY_RUNNING; ++attempt) {
-        started = TYASubmitScore(handle, 3, &record);
-        if (started == TY_RUNNING) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }
-    ASSERT_EQ(started, 0);
+    ASSERT_EQ(TYASubmitScore(handle, 3, &record), 0);
     EXPECT_EQ(PollToEnd(handle), TY_DONE);
     std::vector<LoopbackScoreServer::SeenRequest> seen = server->Requests();
     ASSERT_EQ(seen.size(), 2u);
