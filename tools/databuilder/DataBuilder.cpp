@@ -536,13 +536,15 @@ void DataBuilder::BuildLevels(std::vector<Record>& records)
         for (size_t g = 0; g < groups.size(); g++)
         {
             level.enemyAircraftID[g] = groups[g];
-            // The first level's fighters are its only threat: one more of them.
-            const uint32_t more = id == kFirstLevelID && groups[g] == 1000 ? 1 : 0;
+            // The fighters are the threat of every level: one more of them,
+            // so that a pilot who neither steers nor fires meets them within
+            // about two minutes on every level.
+            const uint32_t more = groups[g] == 1000 ? 1 : 0;
             level.enemyAircraftMinimum[g] = 2 + more;
             level.enemyAircraftMaximum[g] = 3 + more;
         }
         level.enemyAircraftCount = static_cast<uint32_t>(groups.size());
-        level.maximumEnemyAircraft = (id == kFirstLevelID ? 7 : 6) + 3 * (id - kFirstLevelID);
+        level.maximumEnemyAircraft = 7 + 3 * (id - kFirstLevelID);
         if (id == kFirstLevelID + 1)
         {
             // The second level brings the helicopters (HelicopterPlans.cpp):
