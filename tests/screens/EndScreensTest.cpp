@@ -181,8 +181,7 @@ protected:
         dialogs.push_back({25001, Sheet(1)});
         dialogs.push_back({10000, Sheet(35)});
         dialogs.push_back({32001, {Control(4, 340, 180, 460, 214, "OK"), Control(8, 170, 60, 630, 150, "")}});
-        dialogs.push_back(
-            {32002, {Control(8, 170, 80, 630, 170, ""), Control(kDialogPushButton, 340, 180, 460, 214, "Cancel")}});
+        dialogs.push_back({32002, {Control(8, 170, 80, 630, 170, "")}});
         ASSERT_TRUE(AddDialogs(dialogs));
     }
     void TearDown() override
@@ -721,62 +720,43 @@ TEST_F(EndScreensTest, AScoreForABoardTheSettingsLackIsNotSentAndTheAlertSaysWhy
     EXPECT_EQ(loop.currentMode, ScoresScreenMode);
 }
 
-// A score server that takes the request and never answers (the library would
-// wait 30 s): the overlay's Cancel button, or Escape, ends the wait at once,
-// without the calendar moving on, and the screen answers again. A cancelled
-// retrieval says so in the title, a cancelled submission in an alert.
-TEST_F(EndScreensTest, CancellingFromTheOverlayEndsASilentServersWaitAtOnce)
+// A score server that takes the request and never answers: the progress
+// overlay has no button, so neither Escape, Return nor a click on it ends the
+// wait or reaches the screen behind it; the overlay stays up, polled, until
+// the transfer's time limit (here 3 s) ends the retrieval with an error title.
+TEST_F(EndScreensTest, TheProgressOverlayHasNoWayOutButTheOperationsEnd)
 {
     SilentScoreServer server;
     ASSERT_TRUE(server.Listening());
-    ASSERT_NO_FATAL_FAILURE(StoreIdentity(server.Configuration().c_str()));
+    ASSERT_NO_FATAL_FAILURE(StoreIdentity(server.Configuration(3).c_str()));
     LogCapture log;
-    // Fires, without the calendar moving on, until the overlay is gone: a
-    // few frames, far below the library's own timeout.
-    auto cancelAndWait = [&](bool escape) {
-        ASSERT_EQ(loop.currentMode, ProgressMode);
-        ASSERT_TRUE(server.TakeClient(5000)) << "the request is on its way";
-        if (escape)
-            TypeKey(kDialogKeyEscape);
-        else
-            Press(kOverlayControlBase + 1);
-        for (int i = 0; i < 200 && loop.currentMode == ProgressMode; ++i)
-        {
-            Fire();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        ASSERT_NE(loop.currentMode, ProgressMode) << log.Content();
-    };
-
     loop.submitGameScore = 0;
     Switch(ScoresScreenMode);
     ASSERT_NE(scoresContext, nullptr);
-    ASSERT_NO_FATAL_FAILURE(cancelAndWait(false));
-    EXPECT_EQ(loop.currentMode, ScoresScreenMode);
-    EXPECT_STREQ(GetEditItemText(14), "Retrieving the campaign trivial scores was cancelled.");
-    EXPECT_TRUE(log.Contains("The player cancelled the online operation."));
-    EXPECT_EQ(defaultCancelButton, -1) << "Escape stays away from the screen's own control 1";
+    ASSERT_EQ(loop.currentMode, ProgressMode);
+    ASSERT_TRUE(server.TakeClient(5000)) << "the request is on its way";
+    EXPECT_EQ(numberOverlayControls, 1) << "the message alone";
 
-    // The board arrows answer: the next game type's retrieval starts, and
-    // Escape cancels that one.
-    Press(7);
-    Fire(); // the switch to the overlay
-    ASSERT_NO_FATAL_FAILURE(cancelAndWait(true));
-    EXPECT_EQ(loop.currentMode, ScoresScreenMode);
-    EXPECT_STREQ(GetEditItemText(14), "Retrieving the survival trivial scores was cancelled.");
-
-    // After a game: the submission is cancelled and an alert says so.
-    ResetGameModes(loop);
-    loop.submitGameScore = 1;
-    world.control.score = 1234;
-    Switch(ScoresScreenMode);
-    ASSERT_NO_FATAL_FAILURE(cancelAndWait(true));
-    Fire(); // the switch to the alert raised by the poll
-    ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
-    EXPECT_NE(std::string(controls[kOverlayControlBase + 1].text).find("cancelled"), std::string::npos)
-        << controls[kOverlayControlBase + 1].text;
+    TypeKey(kDialogKeyEscape);
     TypeKey(kDialogKeyReturn);
+    Press(kOverlayControlBase); // the message, the overlay's control 0
+    // The polls go on (the calendar moves past the first second) and find
+    // the retrieval still running.
+    for (int i = 0; i < 5; ++i)
+    {
+        ++testCalendar;
+        Fire();
+    }
+    EXPECT_EQ(loop.currentMode, ProgressMode) << log.Content();
+    EXPECT_EQ(loop.requestedMode, ProgressMode);
+    EXPECT_EQ(scoreOperation, 2) << "the retrieval still runs";
+
+    PollUntilAnswered(log);
     EXPECT_EQ(loop.currentMode, ScoresScreenMode);
+    EXPECT_STREQ(GetEditItemText(14), "An error occurred while retrieving campaign trivial scores.");
+    // The overlay leaves the screen without default buttons.
+    EXPECT_EQ(defaultOkayButton, -1);
+    EXPECT_EQ(defaultCancelButton, -1);
     Press(0);
     EXPECT_EQ(Settle(ScoresScreenMode), MainScreenMode);
     EXPECT_EQ(scoresContext, nullptr);
