@@ -138,18 +138,20 @@ void DestroyContext()
 
 void AddNewPilot(bool online);
 
-// The score server of the configuration last read, for the player's messages.
-std::string scoreServerHost;
+// The longest failure reason of the score library kept for the log (bytes).
+constexpr int kFailureReasonLength = 96;
 
 // The identification failed: no pilot is made and nothing is stored; the
-// alert tells the player why, and the screen stays with the typed texts for
-// another try (or for a pilot made with the online switch off).
-void FailIdentification(ModeLoop& loop, const char* reason)
+// alert says so ("Sorry, username taken." for a refused name, "Sorry, an
+// error occurred." for anything else), and the screen stays with the typed
+// texts for another try (or for a pilot made with the online switch off).
+// The log keeps the score library's outcome and reason for diagnosis.
+void FailIdentification(ModeLoop& loop, const char* alert, int32_t outcome, const char* reason)
 {
-    LOG_FORMAT("The online identity failed (%s); no pilot is created.", reason);
+    LOG_FORMAT("The online identity failed (%d: %s); no pilot is created.", static_cast<int>(outcome), reason);
     DestroyContext();
     char message[kOverlayMessageLength + 1];
-    Localize(reason, message, sizeof message);
+    Localize(alert, message, sizeof message);
     DisplayAlert(loop, message);
 }
 
@@ -287,22 +289,22 @@ void PilotsScreenCreatePilot(ModeLoop& loop, World& w)
     DestroyContext();
     context = TYInitializeContext(nullptr);
     std::unique_ptr<char[]> configuration = ReadConfiguration();
-    scoreServerHost = configuration != nullptr ? ScoreServerHost(configuration.get()) : std::string();
     if (context == nullptr || configuration == nullptr)
     {
-        FailIdentification(loop, ScoreServerFailureText(TY_NO_CONFIGURATION, scoreServerHost).c_str());
+        FailIdentification(loop, "Sorry, an error occurred.", TY_NO_CONFIGURATION,
+                           context == nullptr ? "no score context" : "no score settings");
         return;
     }
     if (const int32_t configured = TYConfigureScoring(context, configuration.get()); configured != 0)
     {
-        FailIdentification(loop, ScoreServerFailureText(configured, scoreServerHost).c_str());
+        FailIdentification(loop, "Sorry, an error occurred.", configured, "the score settings cannot be used");
         return;
     }
     const int32_t started = TYAIdentifyUser(context, GetEditItemText(kNameField), GetEditItemText(kPasswordField),
                                             GetEditItemText(kEmailField), 1);
     if (started != 0)
     {
-        FailIdentification(loop, ScoreServerFailureText(started, scoreServerHost).c_str());
+        FailIdentification(loop, "Sorry, an error occurred.", started, "the identification cannot be started");
         return;
     }
     DisplayProgress(loop, "Creating profile...");
@@ -322,12 +324,12 @@ void PilotsScreenPollProgress(ModeLoop& loop, World& w)
     if (outcome == TY_DONE)
         PilotsScreenFinishPilotCreation(loop, w, true);
     else if (outcome == TY_IDENTIFY_REFUSED)
-        FailIdentification(loop, "Sorry, username taken.");
+        FailIdentification(loop, "Sorry, username taken.", outcome, "the name is taken");
     else
     {
-        char reason[kScoreServerReasonLength + 1];
+        char reason[kFailureReasonLength + 1] = "";
         TYGetFailureReason(context, reason, sizeof reason);
-        FailIdentification(loop, ScoreServerFailureText(outcome, scoreServerHost, reason).c_str());
+        FailIdentification(loop, "Sorry, an error occurred.", outcome, reason);
     }
 }
 

@@ -7,17 +7,12 @@
 // A new pilot can get an online identity (switch 22, e-mail 19, password 21,
 // masked): the score library identifies the pilot with the score server
 // while the progress overlay is up, and the identity it writes is kept in the
-// pilot's record. When that fails the pilot is created all the same, without
-// online scores, and an alert says why. The overlay has no button: a server
-// that does not answer holds it until the transfer's time limit.
+// pilot's record. When that fails no pilot is made and an alert says so. The
+// overlay has no button: a server that does not answer holds it until the
+// transfer's time limit.
 //
 // The pilots are reached through the shell's services (ShellServices.h).
 #pragma once
-
-#include <cstdint>
-#include <string>
-
-#include "ScoreServerWords.h"
 
 #include <cstdint>
 

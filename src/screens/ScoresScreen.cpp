@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "AlertOverlay.h"
@@ -13,7 +14,6 @@
 #include "GameLoop.h"
 #include "Logger.h"
 #include "Music.h"
-#include "ScoreServerWords.h"
 #include "ScoreTableManager.h"
 #include "ScreenProtocol.h"
 #include "ShellServices.h"
@@ -111,13 +111,37 @@ void ShowProgress(ModeLoop& loop, const char* message)
     DisplayProgress(loop, text);
 }
 
-// The submission failed: the alert says so and why, naming the score server.
-void ShowRecordingError(ModeLoop& loop, const std::string& why)
+// The longest failure reason of the score library kept for the log (bytes).
+constexpr int kFailureReasonLength = 96;
+
+// The submission failed: the alert says so; why is in the log.
+void ShowRecordingError(ModeLoop& loop)
 {
-    char lead[kOverlayMessageLength + 1];
-    LocalizeScreenText("Score recording error.", lead, sizeof lead);
-    const std::string text = std::string(lead) + " " + why;
-    DisplayAlert(loop, text.c_str());
+    char text[kOverlayMessageLength + 1];
+    LocalizeScreenText("Score recording error.", text, sizeof text);
+    DisplayAlert(loop, text);
+}
+
+// The localized text of `key` with its %s filled, in order, by `values`; a
+// %s without a value stays empty. The values are never read as a format.
+std::string FillLocalizedText(const char* key, std::initializer_list<std::string> values)
+{
+    char format[kOverlayMessageLength + 1];
+    LocalizeScreenText(key, format, sizeof format);
+    std::string text;
+    const std::string* value = values.begin();
+    for (const char* c = format; *c != '\0'; ++c)
+    {
+        if (c[0] == '%' && c[1] == 's')
+        {
+            if (value != values.end())
+                text += *value++;
+            ++c;
+        }
+        else
+            text += *c;
+    }
+    return text;
 }
 
 // What the start put off until the player has read the alert about the high
@@ -321,16 +345,12 @@ void ScoresScreenSubmitScore(ModeLoop& loop, World& w)
         scoresContext != nullptr && board >= 0 ? TYASubmitScore(scoresContext, board, &record) : TY_OTHER_FAILURE;
     if (started != 0)
     {
-        LOG_FORMAT("The score submission to board %d could not be started (%d).", static_cast<int>(board),
-                   static_cast<int>(started));
-        scoreOperation = kNoScoreOperation;
         // Nothing was sent: the score settings keep no board for this kind
         // of game, name no server, or refuse the score or the pilot.
-        if (started == TY_OTHER_FAILURE)
-            ShowRecordingError(loop, FillLocalizedText("The score server %s keeps no board for this kind of game.",
-                                                 {ServerHost().empty() ? "?" : ServerHost()}));
-        else
-            ShowRecordingError(loop, ScoreServerFailureText(started, ServerHost()));
+        LOG_FORMAT("The score submission to board %d on server \"%s\" could not be started (%d).",
+                   static_cast<int>(board), ServerHost().c_str(), static_cast<int>(started));
+        scoreOperation = kNoScoreOperation;
+        ShowRecordingError(loop);
         return;
     }
     ShowProgress(loop, "Recording score...");
@@ -395,10 +415,11 @@ void ScoresScreenPollProgress(ModeLoop& loop, World& w)
         }
         else
         {
-            char reason[kScoreServerReasonLength + 1];
+            char reason[kFailureReasonLength + 1] = "";
             TYGetFailureReason(scoresContext, reason, sizeof reason);
-            LOG_FORMAT("The score submission ended with %d (%s).", static_cast<int>(outcome), reason);
-            ShowRecordingError(loop, ScoreServerFailureText(outcome, ServerHost(), reason));
+            LOG_FORMAT("The score submission to server \"%s\" ended with %d (%s).", ServerHost().c_str(),
+                       static_cast<int>(outcome), reason);
+            ShowRecordingError(loop);
         }
         return;
     }
@@ -409,9 +430,14 @@ void ScoresScreenPollProgress(ModeLoop& loop, World& w)
     // The pilot has no score on this board: show it from its first rank.
     case TY_NO_USER_SCORE: ScoresScreenGetInfo(loop, w, currentGameType, currentGameDifficulty, 1); break;
     default:
-        LOG_FORMAT("The score retrieval ended with %d.", static_cast<int>(outcome));
+    {
+        char reason[kFailureReasonLength + 1] = "";
+        TYGetFailureReason(scoresContext, reason, sizeof reason);
+        LOG_FORMAT("The score retrieval from server \"%s\" ended with %d (%s).", ServerHost().c_str(),
+                   static_cast<int>(outcome), reason);
         SetBoardTitle("An error occurred while retrieving %s %s scores.");
         break;
+    }
     }
 }
 

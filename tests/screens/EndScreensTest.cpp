@@ -650,12 +650,11 @@ TEST_F(EndScreensTest, AScoreServerThatDoesNotAnswerNeverHoldsTheScreen)
     PollUntilAnswered(log);
     Fire(); // the switch to the alert raised by the poll
     ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
-    // The alert says which server could not be reached, and why.
-    const std::string said = AlertText();
-    const std::string unreachable =
-        "Your score was not recorded online. The score server 127.0.0.1 could not be reached: ";
-    EXPECT_EQ(said.rfind(unreachable, 0), 0u) << said;
-    EXPECT_GT(said.size(), unreachable.size() + 2) << "the transfer's reason follows: " << said;
+    // The alert says the score was not recorded; the log keeps which server
+    // and why.
+    EXPECT_EQ(AlertText(), "Score recording error.");
+    EXPECT_NE(log.Content().find("The score submission to server \"127.0.0.1\" ended with"), std::string::npos)
+        << log.Content();
     TypeKey(kDialogKeyReturn);
     EXPECT_EQ(loop.currentMode, ScoresScreenMode);
     Press(0);
@@ -663,8 +662,9 @@ TEST_F(EndScreensTest, AScoreServerThatDoesNotAnswerNeverHoldsTheScreen)
     EXPECT_EQ(scoresContext, nullptr);
 }
 
-// A score server that takes the score and refuses it: the alert gives the
-// server's own words; one that answers with something unreadable is named.
+// A score server that takes the score and refuses it, or answers with
+// something unreadable: the alert says the score was not recorded, and the
+// log keeps the server's own words.
 TEST_F(EndScreensTest, ARefusedScoreIsReportedWithTheServersWords)
 {
     SilentScoreServer server;
@@ -675,9 +675,8 @@ TEST_F(EndScreensTest, ARefusedScoreIsReportedWithTheServersWords)
         const char* reply;
         const char* said;
     } cases[] = {
-        {"4 hash refused\r\n", "Your score was not recorded online. The score server 127.0.0.1 refused the request, "
-                                "saying \"4 hash refused\"."},
-        {"", "Your score was not recorded online. The score server 127.0.0.1 refused the request."},
+        {"4 hash refused\r\n", "(4 hash refused)"},
+        {"", "ended with"},
     };
     for (const auto& c : cases)
     {
@@ -692,7 +691,8 @@ TEST_F(EndScreensTest, ARefusedScoreIsReportedWithTheServersWords)
         PollUntilAnswered(log);
         Fire(); // the switch to the alert raised by the poll
         ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
-        EXPECT_EQ(AlertText(), c.said);
+        EXPECT_EQ(AlertText(), "Score recording error.");
+        EXPECT_NE(log.Content().find(c.said), std::string::npos) << log.Content();
         TypeKey(kDialogKeyReturn);
         EXPECT_EQ(loop.currentMode, ScoresScreenMode);
         Press(0);
@@ -702,7 +702,7 @@ TEST_F(EndScreensTest, ARefusedScoreIsReportedWithTheServersWords)
 
 // The settings name a server but no board for the game's kind: nothing is
 // sent, and the alert says so.
-TEST_F(EndScreensTest, AScoreForABoardTheSettingsLackIsNotSentAndTheAlertSaysWhy)
+TEST_F(EndScreensTest, AScoreForABoardTheSettingsLackIsNotSentAndTheAlertSaysSo)
 {
     ASSERT_NO_FATAL_FAILURE(
         StoreIdentity("<scores><game name=\"Test\" id=\"1\"><server>https://scores.example.org/orvex/</server>"
@@ -713,9 +713,7 @@ TEST_F(EndScreensTest, AScoreForABoardTheSettingsLackIsNotSentAndTheAlertSaysWhy
     Switch(ScoresScreenMode);
     Fire(); // the switch to the alert
     ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
-    EXPECT_EQ(AlertText(),
-              "Your score was not recorded online. The score server scores.example.org keeps no scoreboard for this "
-              "kind of game and difficulty.");
+    EXPECT_EQ(AlertText(), "Score recording error.");
     TypeKey(kDialogKeyReturn);
     EXPECT_EQ(loop.currentMode, ScoresScreenMode);
 }
@@ -872,7 +870,7 @@ TEST_F(NameEntryTest, AResultWhoseScoreFileCannotBeWrittenIsToldOnTheScoresScree
             PollUntilAnswered(log);
             Fire();
             ASSERT_EQ(loop.currentMode, AlertMode);
-            EXPECT_NE(AlertText().find("127.0.0.1 could not be reached"), std::string::npos) << AlertText();
+            EXPECT_EQ(AlertText(), "Score recording error.");
             TypeKey(kDialogKeyReturn);
         }
         Press(0);

@@ -589,8 +589,9 @@ TEST_F(FlowScreensTest, TakingAPictureStoresTheCamerasPictureAsTheSelectedPilots
 }
 
 // A failed identification makes no pilot and stores nothing: the alert says
-// why, and once it is dismissed the screen stays with the typed texts. Cases:
-// the server refuses the name, and a server that cannot be reached.
+// so, and once it is dismissed the screen stays with the typed texts. Cases:
+// the server refuses the name, answers with something unreadable, and a
+// server that cannot be reached.
 TEST_F(FlowScreensTest, AFailedIdentificationAlertsAndTheScreenStaysWithTheTypedTexts)
 {
     struct Case
@@ -601,7 +602,8 @@ TEST_F(FlowScreensTest, AFailedIdentificationAlertsAndTheScreenStaysWithTheTyped
         const char* said;   // in the alert
     };
     for (const Case& c : {Case{"refused", true, "1", "Sorry, username taken."},
-                          Case{"unreachable", false, "", "The score server 127.0.0.1 could not be reached"}})
+                          Case{"malformed reply", true, "0x", "Sorry, an error occurred."},
+                          Case{"unreachable", false, "", "Sorry, an error occurred."}})
     {
         SCOPED_TRACE(c.name);
         pilots.clear();
@@ -636,7 +638,9 @@ TEST_F(FlowScreensTest, AFailedIdentificationAlertsAndTheScreenStaysWithTheTyped
         if (MStringLocalizer::stringLocalizer == nullptr ||
             !MStringLocalizer::stringLocalizer->CopyLocalizedString(c.said, expected, sizeof expected))
             std::snprintf(expected, sizeof expected, "%s", c.said);
-        EXPECT_NE(said.find(expected), std::string::npos) << said;
+        EXPECT_EQ(said, expected);
+        // The reason stays in the log for diagnosis.
+        EXPECT_NE(log.Content().find("The online identity failed ("), std::string::npos) << log.Content();
         TypeKey(kDialogKeyReturn); // the alert's OK
         EXPECT_EQ(loop.currentMode, PilotsScreenMode);
         for (int i = 0; i < 20; ++i)
@@ -745,34 +749,6 @@ TEST_F(FlowScreensTest, EscapeDoesNothingOnTheLevelList)
     Press(4);
     EXPECT_EQ(world.control.gameActive, 1);
     EXPECT_EQ(Settle(LevelSelectScreenMode), BriefingScreenMode);
-}
-
-// The player's words for a failed online identity name the score server's
-// host, taken from the configuration, and what went wrong.
-TEST(ScoreServerWords, TheHostAndTheFailureAreNamed)
-{
-    const std::pair<const char*, std::string> hosts[] = {
-        {"<scores><game><server timeout=\"2\">https://scores.example.org/orvex/</server></game></scores>",
-         "scores.example.org"},
-        {"<server>http://127.0.0.1:8080/</server>", "127.0.0.1"},
-        {"<server>scores.example.org</server>", "scores.example.org"},
-        {"<server></server>", ""},
-        {"<scores/>", ""},
-        {"<server>https://bad_host;x/</server>", ""},
-    };
-    for (const auto& [configuration, host] : hosts)
-        EXPECT_EQ(ScoreServerHost(configuration), host) << configuration;
-
-    const std::pair<int32_t, const char*> outcomes[] = {
-        {TY_TRANSFER_FAILED, "The score server scores.example.org could not be reached"},
-        {TY_NO_CONFIGURATION, "name no score server"},
-        {TY_XML_PARSE_FAILED, "the answer of the score server scores.example.org, could not be read"},
-        {TY_REFUSED, "The score server scores.example.org refused the request."},
-        {TY_OTHER_FAILURE, "The score server scores.example.org refused the request."},
-        {-99, "The score server scores.example.org could not be used."},
-    };
-    for (const auto& [outcome, words] : outcomes)
-        EXPECT_NE(ScoreServerFailureText(outcome, "scores.example.org").find(words), std::string::npos) << outcome;
 }
 
 // The help screen's tips as the shipped strings table words them: every tip
