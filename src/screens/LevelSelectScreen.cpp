@@ -71,7 +71,8 @@ void LevelSelectScreenStart(ModeLoop& loop, World& w)
         ControlRectangle rectangle;
         GetDialogControlRectangle(index, &rectangle);
         levelNamesX[i] = (rectangle.left + rectangle.right) / 2.0;
-        // The name's whole line stands under the button's frame.
+        // The name's whole line stands under the button's frame: its line is
+        // centred on the position the text is drawn at.
         levelNamesY[i] = rectangle.bottom - 2.0 - textRendererHeights[kLevelNameFont] / 2.0;
     }
 }

@@ -19,7 +19,7 @@ extern char levelNames[kLevelSelectSlots][256];
 // Where each level's name is drawn (centred) under its button, and in which font.
 extern double levelNamesX[kLevelSelectSlots];
 extern double levelNamesY[kLevelSelectSlots];
-constexpr TextRendererFontType kLevelNameFont = kMediumFont;
+constexpr TextRendererFontType kLevelNameFont = kMicroFont;
 
 void LevelSelectScreenStart(ModeLoop& loop, World& w);
 void LevelSelectScreen(ModeLoop& loop, World& w);

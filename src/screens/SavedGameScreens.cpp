@@ -94,13 +94,12 @@ enum Message
     kIncompatible,
     kActive,
     kDestroyed,
-    kNoSavedGames,
     kMessageCount
 };
 const char* const kMessageKeys[kMessageCount] = {
     "The game information is corrupt !", "The game information is intact.", "This scenario file is unavailable !",
     "The scenario name does not match !", "The scenario is not playable !", "The scenario may be incompatible !",
-    "active", "destroyed", "There are no saved games."};
+    "active", "destroyed"};
 char messages[kMessageCount][kMessageSize] = {};
 
 DialogListItem loadGameSavedGamesList;
@@ -178,23 +177,9 @@ void DrawInfo(int line, const char* text, double red, double green, double blue)
                              green, blue, 0.0, 1.0);
 }
 
-// With no game to list, the empty list says so in the size of the screen's
-// other texts, in the middle of the list's area.
-void DrawNoSavedGames()
-{
-    TextRenderer* renderer = TextRenderer::textRenderer;
-    if (renderer == nullptr || !ScreenDrawingEnabled())
-        return;
-    ControlRectangle area;
-    GetDialogControlRectangle(kList, &area);
-    renderer->DrawTextStringWithShadow(messages[kNoSavedGames], kBoldFont, (area.left + area.right) / 2.0,
-                                       (area.bottom + area.top) / 2.0, 2.0, kScreenCoordinates, kJustifyCenter, 1.0,
-                                       1.0, 0.3, 0.0, 1.0);
-}
-
 // The message and control states for the selected game; the message is empty
 // when the game can be loaded unchanged.
-const char* UsabilityMessage(bool intact)
+const char* UsabilityMessage()
 {
     int32_t found = 0, titleMatches = 0, fingerprintMatches = 0, playable = 0;
     LoadGameScreenGetInfo(currentSelectedGame, &found, &titleMatches, &fingerprintMatches, &playable);
@@ -212,13 +197,14 @@ const char* UsabilityMessage(bool intact)
     {
         message = messages[kIncompatible];
         SetDialogControlVisible(kLoad, false);
-        Show(kLoadAnyway, intact);
+        Show(kLoadAnyway, true);
     }
     else
         blocked = false;
-    SetDialogControlVisible(kWarning, blocked || !intact);
-    // A game that failed its check is never loaded, whatever its scenario.
-    SetDialogControlActive(kLoad, !blocked && intact);
+    SetDialogControlVisible(kWarning, blocked);
+    // A game that fails its check stays selectable: loading it checks it again
+    // and goes back to the main screen.
+    SetDialogControlActive(kLoad, !blocked);
     return message;
 }
 
@@ -242,7 +228,7 @@ void DrawSelectedGame()
         DrawInfo(3, line, 0.2, 1.0, 0.2);
     else
         DrawInfo(3, line, 1.0, 0.2, 0.2);
-    DrawInfo(4, UsabilityMessage(intact), 1.0, 0.2, 0.2);
+    DrawInfo(4, UsabilityMessage(), 1.0, 0.2, 0.2);
     std::snprintf(line, sizeof line, "%d", static_cast<int>(game.record.score));
     DrawInfo(5, line, 1.0, 1.0, 0.2);
     std::snprintf(line, sizeof line, "%" PRId64, static_cast<int64_t>(game.record.levelIndex) + 2);
@@ -386,9 +372,6 @@ void LoadGameScreen(ModeLoop& loop, World& w)
         DrawSelectedGame();
     int16_t hover = -1;
     const int32_t activated = UpdateDialogControls(&hover, nullptr);
-    // Over the empty list, not under its shading.
-    if (currentGameInformationObtained != 1 && loadGameSavedGamesList.itemCount == 0)
-        DrawNoSavedGames();
     const bool fading = ScreenQuitAndFadeCheck(loop, w);
     SetDialogControlVisible(kDeleteNote, hover == kDelete);
     if (!fading)

@@ -773,7 +773,8 @@ TEST(HelpText, TheTipsSpeakOfThisGame)
 }
 
 // The saved-game list: each game's usability decides the load, load anyway
-// and warning controls; a game that fails its check is never loadable.
+// and warning controls; a game that fails its check only by its own check is
+// loaded as any other, and its load finds it corrupt (below).
 TEST_F(FlowScreensTest, TheSavedGameListShowsWhichGamesCanBeLoaded)
 {
     struct Case
@@ -783,12 +784,12 @@ TEST_F(FlowScreensTest, TheSavedGameListShowsWhichGamesCanBeLoaded)
     };
     const Case cases[] = {
         {{"Good", true, true, "Demo.orvx", "Demo", 42}, true, true, false, false},
-        {{"Corrupt", true, false, "Demo.orvx", "Demo", 42}, false, true, false, true},
+        {{"Corrupt", true, false, "Demo.orvx", "Demo", 42}, true, true, false, false},
         {{"Missing", true, true, "Gone.orvx", "Gone", 1}, false, true, false, true},
         {{"Renamed", true, true, "Demo.orvx", "Other", 42}, false, true, false, true},
         {{"Unplayable", true, true, "Broken.orvx", "Broken", 7}, false, true, false, true},
         {{"Changed", true, true, "Demo.orvx", "Demo", 43}, false, false, true, true},
-        {{"Changed and corrupt", true, false, "Demo.orvx", "Demo", 43}, false, false, false, true},
+        {{"Changed and corrupt", true, false, "Demo.orvx", "Demo", 43}, false, false, true, true},
     };
     for (const Case& c : cases)
     {
