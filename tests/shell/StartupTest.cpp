@@ -32,6 +32,7 @@
 #include "DisplayControl.h"
 #include "Modeloom.h"
 #include "GameInitialize.h"
+#include "KeptFiles.h"
 #include "General.h"
 #include "MFile.h"
 #include "MPreferences.h"
@@ -503,6 +504,9 @@ std::vector<std::string> Joined(std::vector<std::string> first, const std::vecto
 std::vector<uint32_t> StoredWords(const std::string& config, uint32_t id)
 {
     ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+    // The test writes the settings as another run would: what this
+    // process saw of them before is forgotten.
+    kept_files::Forget();
     MPreferences* saved = MPreferences::preferences;
     std::vector<uint32_t> words;
     {
@@ -525,6 +529,11 @@ void StoreRecords(const std::string& config, const std::vector<uint32_t>& audio,
                   bool foreign)
 {
     ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+    // The test writes the settings as another run would: what this
+    // process saw of them before is forgotten.
+    kept_files::Forget();
+    // A whole new file: the one there is not read, so it goes first.
+    fs::remove(config + "/orvex-saltra/" + kPreferencesFile);
     MPreferences* saved = MPreferences::preferences;
     {
         MPreferences store;
@@ -552,6 +561,9 @@ void StoreRecords(const std::string& config, const std::vector<uint32_t>& audio,
 bool SaveWindowedDisplayChoice(const std::string& config)
 {
     ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+    // The test writes the settings as another run would: what this
+    // process saw of them before is forgotten.
+    kept_files::Forget();
     MPreferences* saved = MPreferences::preferences;
     bool stored = false;
     {
@@ -670,6 +682,9 @@ TEST_F(ProgramRun, PilotsAndThumbnailsAreReadAtStartAndWrittenAtTheEnd)
     constexpr uint32_t kThumbnailWord = 87528 / 4;
     {
         ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+        // The test writes the settings as another run would: what this
+        // process saw of them before is forgotten.
+        kept_files::Forget();
         MPreferences* saved = MPreferences::preferences;
         {
             MPreferences store;
@@ -703,6 +718,9 @@ TEST_F(ProgramRun, PilotsAndThumbnailsAreReadAtStartAndWrittenAtTheEnd)
     EXPECT_EQ(StoredWords(config, 2001).size(), 348u / 4);
     {
         ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+        // The test writes the settings as another run would: what this
+        // process saw of them before is forgotten.
+        kept_files::Forget();
         MPreferences* saved = MPreferences::preferences;
         {
             MPreferences store;
@@ -1212,6 +1230,9 @@ TEST_F(ProgramRun, TheDisplayChoiceDialogIsDrawnInARealFaceAndASignalQuitsIt)
 ::testing::AssertionResult SavePilot(const std::string& config, const char* name)
 {
     ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+    // The test writes the settings as another run would: what this
+    // process saw of them before is forgotten.
+    kept_files::Forget();
     SavedGlobals saved(MPreferences::preferences, UserInfo::userInfo);
     MPreferences store;
     if (!store.Initialize(kPreferencesFile) || !store.ReadPreferencesFile())
@@ -1780,6 +1801,9 @@ private:
 uint32_t StoredEnemyAircraftDestroyed(const std::string& config)
 {
     ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+    // The test writes the settings as another run would: what this
+    // process saw of them before is forgotten.
+    kept_files::Forget();
     SavedGlobals saved(MPreferences::preferences, UserInfo::userInfo);
     MPreferences store;
     if (!store.Initialize(kPreferencesFile) || !store.ReadPreferencesFile())
