@@ -39,6 +39,43 @@ constexpr char kFolderTakenKey[] =
 constexpr char kFolderNotLockedKey[] =
     "The settings folder %s could not be reserved for this game: %s  So that no other running game's "
     "files are overwritten, this one saves nothing: its settings, games and scores are lost when it quits.";
+constexpr char kNoFolderKey[] =
+    "The settings folder could not be made: %s.  This run saves nothing: its settings, games and scores are "
+    "lost when it quits.  Set HOME (or XDG_CONFIG_HOME) to a folder you can write, then start the game again.";
+constexpr char kChangedKey[] =
+    "The file %s was changed by another program while the game ran, so it is left as it is.  This run's copy "
+    "is saved beside it as %s.";
+constexpr char kChangedNotRemovedKey[] =
+    "The file %s was changed by another program while the game ran, so it is left as it is.";
+
+// The copy of a kept file that changed under this run: "<name>.game-copy",
+// then "<name>.game-copy-2" and so on (a name not yet taken); at most this
+// many names are tried.
+constexpr char kCopyBesideSuffix[] = ".game-copy";
+constexpr int kMostCopyNames = 1000;
+
+// What stood at a kept file's place when this run last read or saved it.
+struct Identity
+{
+    bool present = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+
+    bool operator==(const Identity&) const = default;
+};
+
+Identity IdentityOf(const struct stat& status)
+{
+    return Identity{true,
+                    status.st_dev,
+                    status.st_ino,
+                    status.st_size,
+                    static_cast<long long>(status.st_mtim.tv_sec),
+                    status.st_mtim.tv_nsec};
+}
 
 struct Registry
 {
@@ -48,7 +85,15 @@ struct Registry
     std::set<std::string> failed;
     // Kept files that are there but could not be read -> why.
     std::map<std::string, std::string> unreadable;
+    // Kept files -> what stood there when this run last read or saved them.
+    std::map<std::string, Identity> seen;
+    // Kept files another program changed while the game ran -> where this
+    // run's copy is (empty: none was made).
+    std::map<std::string, std::string> changed;
+    // Why this run saves nothing, when the player can set it right.
+    std::string folderTrouble;
     int failOpens = 0;
+    int failLockOpen = 0;
     NoticeQueue notices;
 };
 
@@ -96,9 +141,12 @@ std::string InItsPlace(mode_t mode)
     return WhatIsThere(mode) + " has its name.";
 }
 
+// What the player does about a lock file that is in the way.
+constexpr char kRemoveTheLock[] = " Remove it, then start the game again.";
+
 std::string LockFileIs(const std::string& path, mode_t mode)
 {
-    return "its lock file " + path + " is " + WhatIsThere(mode) + ", not a file.";
+    return "its lock file " + path + " is " + WhatIsThere(mode) + ", not a file." + kRemoveTheLock;
 }
 
 std::string ErrorWords(int error)
@@ -109,10 +157,23 @@ std::string ErrorWords(int error)
     return words;
 }
 
-// Not claimed: this run saves nothing, and is told why.
-void RefuseFolder(Registry& registry, const std::string& notice)
+// What this run's state of the kept file `path` comes from: the first look
+// at it (`status`, or null for nothing there). A later read (a record read
+// when needed) finds either that file or one another program put there.
+void NoteFirstLook(const std::string& path, const struct stat* status)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    registry.seen.emplace(path, status != nullptr ? IdentityOf(*status) : Identity{});
+}
+
+// Not claimed: this run saves nothing, and is told why. `playerCanMend`: the
+// cause is no other running game, and the run ends with a failure status.
+void RefuseFolder(Registry& registry, const std::string& notice, bool playerCanMend)
 {
     registry.savingAllowed = false;
+    if (playerCanMend && registry.folderTrouble.empty())
+        registry.folderTrouble = notice;
     registry.notices.Add(notice);
     // Said where a run without a display (a smoke test) shows it too.
     std::fprintf(stderr, "orvex-saltra: %s\n", notice.c_str());
@@ -129,17 +190,25 @@ bool ClaimFolder(const std::string& folder)
     const std::string path = folder + "/" + kLockFileName;
     // Read-only is enough for the lock (and opens a lock file a run under
     // another user left); no link is followed and nothing waits on a pipe.
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    int descriptor = -1;
+    if (registry.failLockOpen != 0)
+        errno = registry.failLockOpen;
+    else
+        descriptor = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     std::string trouble;
     struct stat status{};
     if (descriptor < 0)
     {
         const int error = errno;
         struct stat there{};
-        if (::lstat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode))
+        if (::lstat(path.c_str(), &there) != 0)
+            trouble = "its lock file " + path + " cannot be made (" + ErrorWords(error) +
+                      "). Let this user write in the folder, then start the game again.";
+        else if (!S_ISREG(there.st_mode))
             trouble = LockFileIs(path, there.st_mode);
         else
-            trouble = "its lock file " + path + " cannot be made or opened (" + ErrorWords(error) + ").";
+            // Most often one left by a run as another user, which this one may not open.
+            trouble = "its lock file " + path + " cannot be opened (" + ErrorWords(error) + ")." + kRemoveTheLock;
         LOG_FORMAT("Could not open the lock file \"%s\" (error %d).", path.c_str(), error);
     }
     else if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
@@ -149,7 +218,7 @@ bool ClaimFolder(const std::string& folder)
         if (descriptor >= 0)
             ::close(descriptor);
         LOG_FORMAT("The settings folder \"%s\" cannot be locked; this run saves nothing there.", folder.c_str());
-        RefuseFolder(registry, TwoPartNotice(kFolderNotLockedKey, folder, trouble));
+        RefuseFolder(registry, TwoPartNotice(kFolderNotLockedKey, folder, trouble), true);
         return false;
     }
     int locked;
@@ -167,15 +236,33 @@ bool ClaimFolder(const std::string& folder)
     if (error != EWOULDBLOCK)
     {
         LOG_FORMAT("Could not lock \"%s\" (error %d); this run saves nothing there.", path.c_str(), error);
-        RefuseFolder(registry, TwoPartNotice(kFolderNotLockedKey, folder,
-                                             "its lock file " + path + " cannot be locked (" + ErrorWords(error) +
-                                                 ")."));
+        RefuseFolder(registry,
+                     TwoPartNotice(kFolderNotLockedKey, folder,
+                                   "its lock file " + path + " cannot be locked (" + ErrorWords(error) +
+                                       "): the folder's file system may not take locks."),
+                     true);
         return false;
     }
     LOG_FORMAT("Another running game holds the settings folder \"%s\"; this run saves nothing there.",
                folder.c_str());
-    RefuseFolder(registry, data_file_trouble::Word(kFolderTakenKey, folder.c_str()));
+    RefuseFolder(registry, data_file_trouble::Word(kFolderTakenKey, folder.c_str()), false);
     return false;
+}
+
+void NoteNoFolder(const std::string& reason)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    LOG_FORMAT("There is no settings folder (%s); this run saves nothing.", reason.c_str());
+    if (registry.folderTrouble.empty())
+        RefuseFolder(registry, data_file_trouble::Word(kNoFolderKey, reason.c_str()), true);
+}
+
+std::string FolderTrouble()
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    return registry.folderTrouble;
 }
 
 bool SavingAllowed()
@@ -231,7 +318,10 @@ Presence OpenToRead(const std::string& path, uint64_t largest, int* descriptor, 
     if (::stat(path.c_str(), &status) != 0)
     {
         if (errno == ENOENT)
+        {
+            NoteFirstLook(path, nullptr);
             return Presence::absent;
+        }
         *reason = "it cannot be looked at (" + ErrorWords(errno) + ").";
         return Presence::refused;
     }
@@ -252,7 +342,10 @@ Presence OpenToRead(const std::string& path, uint64_t largest, int* descriptor, 
     {
         const int error = injected != 0 ? injected : errno;
         if (error == ENOENT)
+        {
+            NoteFirstLook(path, nullptr);
             return Presence::absent;
+        }
         *reason = "it cannot be opened (" + ErrorWords(error) + ").";
         return Presence::refused;
     }
@@ -267,7 +360,94 @@ Presence OpenToRead(const std::string& path, uint64_t largest, int* descriptor, 
         return Presence::refused;
     }
     *descriptor = opened;
+    NoteFirstLook(path, &status);
     return Presence::readable;
+}
+
+void NoteFound(const std::string& path, const struct stat* status)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    registry.seen[path] = status != nullptr ? IdentityOf(*status) : Identity{};
+}
+
+bool StillAsFound(const std::string& path)
+{
+    struct stat status{};
+    const bool looked = ::stat(path.c_str(), &status) == 0;
+    // Anything that cannot be looked at for another reason than its absence
+    // is something there. Where nothing is, a save replaces nothing.
+    if (!looked)
+        return errno == ENOENT;
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    const auto found = registry.seen.find(path);
+    return found != registry.seen.end() && found->second.present && IdentityOf(status) == found->second;
+}
+
+bool SaveBeside(const std::string& temporary, const std::string& path)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    auto made = registry.changed.find(path);
+    bool placed = false;
+    std::string copy;
+    if (made != registry.changed.end() && !made->second.empty())
+    {
+        // A later save of this run replaces its own copy.
+        copy = made->second;
+        placed = std::rename(temporary.c_str(), copy.c_str()) == 0;
+    }
+    else
+    {
+        // A name not yet taken: the link is made only where nothing is.
+        for (int n = 1; n <= kMostCopyNames && !placed; ++n)
+        {
+            copy = path + kCopyBesideSuffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+            if (::link(temporary.c_str(), copy.c_str()) == 0)
+                placed = ::unlink(temporary.c_str()) == 0 || errno == ENOENT;
+            else if (errno != EEXIST)
+            {
+                // A file system without second names: the copy is renamed to
+                // the name once nothing is found there.
+                struct stat there{};
+                if (::lstat(copy.c_str(), &there) == 0)
+                    continue;
+                placed = std::rename(temporary.c_str(), copy.c_str()) == 0;
+                break;
+            }
+        }
+    }
+    if (!placed)
+    {
+        LOG_FORMAT("The file \"%s\" changed while the game ran, and this run's copy could not be put beside it.",
+                   path.c_str());
+        return false;
+    }
+    LOG_FORMAT("The file \"%s\" changed while the game ran; it is left as it is, and this run's copy is \"%s\".",
+               path.c_str(), copy.c_str());
+    if (made == registry.changed.end() || made->second.empty())
+    {
+        registry.changed[path] = copy;
+        registry.notices.Add(TwoPartNotice(kChangedKey, path, copy));
+    }
+    return true;
+}
+
+void NoteLeftChanged(const std::string& path)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    LOG_FORMAT("The file \"%s\" changed while the game ran; it is left as it is.", path.c_str());
+    if (registry.changed.emplace(path, std::string()).second)
+        registry.notices.Add(data_file_trouble::Word(kChangedNotRemovedKey, path.c_str()));
+}
+
+std::vector<std::pair<std::string, std::string>> ChangedFiles()
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    return {registry.changed.begin(), registry.changed.end()};
 }
 
 std::string ReadFailure(int error)
@@ -308,7 +488,8 @@ void NoteSaveFailed(const char* fileName)
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> hold(registry.lock);
     LOG_FORMAT("The player's file \"%s\" could not be saved.", name.c_str());
-    if (registry.failed.insert(name).second)
+    // Without a settings folder the player was told why already, in its words.
+    if (registry.failed.insert(name).second && registry.folderTrouble.empty())
         registry.notices.Add(somethingElse ? TwoPartNotice(kNotSavedInPlaceKey, name, InItsPlace(status.st_mode))
                                            : data_file_trouble::Word(kNotSavedKey, name.c_str()));
 }
@@ -317,7 +498,8 @@ bool AnySaveFailed()
 {
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> hold(registry.lock);
-    return !registry.failed.empty() || !registry.unreadable.empty();
+    return !registry.failed.empty() || !registry.unreadable.empty() || !registry.changed.empty() ||
+           !registry.folderTrouble.empty();
 }
 
 bool TakeNotice(std::string* text)
@@ -335,6 +517,9 @@ void Forget()
     registry.savingAllowed = true;
     registry.failed.clear();
     registry.unreadable.clear();
+    registry.seen.clear();
+    registry.changed.clear();
+    registry.folderTrouble.clear();
     registry.notices.Clear();
 }
 
@@ -343,6 +528,13 @@ void FailOpensForTesting(int error)
     Registry& registry = TheRegistry();
     std::lock_guard<std::mutex> hold(registry.lock);
     registry.failOpens = error;
+}
+
+void FailLockOpenForTesting(int error)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> hold(registry.lock);
+    registry.failLockOpen = error;
 }
 
 } // namespace kept_files

@@ -201,6 +201,14 @@ bool MPath::InitializePathToPreferencesDirectory()
     return true;
 }
 
+std::string MPath::PreferencesDirectoryTrouble()
+{
+    std::string reason;
+    if (!platform::PreferencesFolder(&reason).empty())
+        return std::string();
+    return reason.empty() ? std::string("it cannot be found") : reason;
+}
+
 bool MPath::InitializePathFromFSRef(const FSRef* fileReference)
 {
     TRACE_FUNCTION();

@@ -38,6 +38,9 @@ public:
     bool InitializePathToResourcesDirectory();
     // Created (mode 0700) when missing.
     bool InitializePathToPreferencesDirectory();
+    // Why the Preferences folder cannot be had, in the player's words (which
+    // folder is at fault and why); empty when it can.
+    static std::string PreferencesDirectoryTrouble();
     // The folder that holds the referenced item.
     bool InitializePathFromFSRef(const FSRef* fileReference);
     // The referenced folder itself.

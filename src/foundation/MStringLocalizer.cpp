@@ -15,6 +15,9 @@ namespace {
 const char* const kDamagedStringsKey =
     "The strings file %s is damaged, so some texts show in their original wording.  Reinstall the game to "
     "replace the file.";
+const char* const kNotAFileStringsKey =
+    "The strings file %s is not a file, so some texts show in their original wording.  Reinstall the game to "
+    "replace it.";
 const char* const kMissingStringsKey =
     "The strings file %s is missing, so some texts show in their original wording.  Reinstall the game to "
     "replace the file.";
@@ -31,6 +34,31 @@ constexpr struct
     {"dialog.back", "Back"},
     {"dialog.done", "Done"},
 };
+
+// Whether `key` is one of the table's own names for a text ("screen.name",
+// "audio.level.10": a letter first, then letters, digits and single dots
+// between them), which has no wording of its own: a table that lacks one is
+// not whole. A text the game asks for in its English wording is shown as
+// itself when the table lacks it, as it may.
+bool IsTableName(const char* key)
+{
+    if (!((*key >= 'a' && *key <= 'z') || (*key >= 'A' && *key <= 'Z')))
+        return false;
+    bool dotted = false;
+    for (const char* c = key; *c != '\0'; ++c)
+    {
+        const bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
+        if (*c == '.')
+        {
+            if (c == key || c[1] == '\0' || c[-1] == '.')
+                return false;
+            dotted = true;
+        }
+        else if (!letter)
+            return false;
+    }
+    return dotted;
+}
 
 const char* BuiltInWords(const char* key)
 {
@@ -76,10 +104,26 @@ void MStringLocalizer::LoadTableOnce()
     // refused lines, no entries at all, cut in a line), leaves texts in their
     // original wording: the player is told which file to replace.
     struct stat status{};
-    if (!read && (path.empty() || ::stat(path.c_str(), &status) != 0))
+    const bool there = !path.empty() && ::stat(path.c_str(), &status) == 0;
+    if (!read && !there)
         data_file_trouble::Tell(kMissingStringsKey, platform::kStringsTableName);
+    else if (!read && !S_ISREG(status.st_mode))
+        data_file_trouble::Tell(kNotAFileStringsKey, platform::kStringsTableName);
     else if (!read || refused > 0 || table.empty() || cut)
         data_file_trouble::Tell(kDamagedStringsKey, platform::kStringsTableName);
+    else
+        return;
+    // Told already: a name the table lacks adds nothing to it.
+    lackTold = true;
+}
+
+void MStringLocalizer::NoteLacking(const char* key)
+{
+    if (lackTold || !IsTableName(key))
+        return;
+    lackTold = true;
+    LOG_FORMAT("The strings table lacks \"%s\"; it is not whole.", key);
+    data_file_trouble::Tell(kDamagedStringsKey, platform::kStringsTableName);
 }
 
 bool MStringLocalizer::Initialize()
@@ -109,6 +153,8 @@ const char* MStringLocalizer::GetLocalizedString(const char* key)
         localized = found->second.text.c_str();
         usable = found->second.convertible;
     }
+    else
+        NoteLacking(key);
     size_t localizedLength = std::strlen(localized);
     if (!usable || localizedLength >= sizeof(text))
     {

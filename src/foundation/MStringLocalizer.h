@@ -5,8 +5,10 @@
 // "Localizable.strings" in the Resources folder (format: PlatformStrings.h).
 // A key the table lacks comes back unchanged, but for the shared dialog
 // captions ("dialog.ok" and its kin), which come back in built-in English;
-// a table that is missing, empty, cut short or has refused lines is told to
-// the player once (DataFileTrouble.h). A missing key gives
+// a table that is missing, not a file, empty, cut short or has refused lines
+// is told to the player once (DataFileTrouble.h), and so is one that lacks a
+// text the game asks for by the table's own name of it ("screen.name", such
+// as "main.quit": a table cut at a line end). A missing key gives
 // "<no string given>"; a value that cannot be shown in Mac Roman or does not
 // fit the 10240-byte buffer gives the key in angle brackets.
 //
@@ -51,10 +53,15 @@ public:
 
 private:
     void LoadTableOnce();
+    // `key` was asked for and the table lacks it: a name of the table's own
+    // ("screen.name") lacking tells the player, once, that the table is damaged.
+    void NoteLacking(const char* key);
 
     int32_t initialized = 0;
     char text[kTextSize] = {};
     bool tableLoaded = false;
+    // The player was told the table is missing, damaged or lacking.
+    bool lackTold = false;
     platform::StringsTable table;
 };
 

@@ -13,6 +13,7 @@
 #include "MPath.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace ResourceLayout;
@@ -303,17 +304,43 @@ bool ResourceFileWriter::ReplaceTargetFile()
 {
     const std::string temporary = MFile::ItemPathIn(targetFolder, temporaryName.data());
     const std::string target = MFile::ItemPathIn(targetFolder, targetName.data());
-    // A damaged file of the player's is replaced only once a copy of it is kept.
-    if (!target.empty() && !damaged_files::MayReplace(target))
-    {
-        LOG_FORMAT("The damaged file \"%s\" is not replaced: no copy of it could be kept.", targetName.data());
-        return false;
-    }
-    if (temporary.empty() || target.empty() || std::rename(temporary.c_str(), target.c_str()) != 0)
+    if (temporary.empty() || target.empty())
     {
         LOG_FORMAT("Could not replace the resource file \"%s\".", targetName.data());
         return false;
     }
+    // A file of the player's that another program changed or put there while
+    // the game ran stays; this run's copy goes beside it.
+    if (keptFile && !kept_files::StillAsFound(target))
+    {
+        if (!kept_files::SaveBeside(temporary, target))
+            return false;
+        SyncFolder();
+        return true;
+    }
+    // A damaged file of the player's is replaced only once a copy of it is kept.
+    if (!damaged_files::MayReplace(target))
+    {
+        LOG_FORMAT("The damaged file \"%s\" is not replaced: no copy of it could be kept.", targetName.data());
+        return false;
+    }
+    // What the file will be once renamed (a rename keeps the file and its
+    // modification time), so that the next save knows it for this run's.
+    struct stat written{};
+    const bool known = keptFile && ::stat(temporary.c_str(), &written) == 0;
+    if (std::rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        LOG_FORMAT("Could not replace the resource file \"%s\".", targetName.data());
+        return false;
+    }
+    if (known)
+        kept_files::NoteFound(target, &written);
+    SyncFolder();
+    return true;
+}
+
+void ResourceFileWriter::SyncFolder()
+{
     // The rename itself must reach the disk, or a crash could bring back the old file.
     const int folderDescriptor = ::open(targetFolder->Location().c_str(), O_RDONLY | O_DIRECTORY);
     if (folderDescriptor >= 0)
@@ -321,7 +348,6 @@ bool ResourceFileWriter::ReplaceTargetFile()
         ::fsync(folderDescriptor);
         ::close(folderDescriptor);
     }
-    return true;
 }
 
 void ResourceFileWriter::NoteSaveFailed()

@@ -4,7 +4,9 @@
 // over the target, so a failed save leaves the previous file whole. A target
 // in the Preferences folder is a file the player keeps: a failed save of it is
 // told (KeptFiles.h), and nothing is written over it while another running
-// game holds the folder, nor over one found there that could not be read.
+// game holds the folder, nor over one found there that could not be read, nor
+// over one another program changed since this run read or saved it (this
+// run's copy goes beside it).
 #pragma once
 
 #include <cstdint>
@@ -59,8 +61,12 @@ private:
     bool WriteAll(const void* bytes, uint32_t count);
     bool WriteNow(const void* bytes, uint32_t count);
     bool FlushPending();
-    // Renames the finished temporary file over the target and makes the rename durable.
+    // Renames the finished temporary file over the target and makes the rename
+    // durable; a kept file not as this run found it stays, and the temporary
+    // file is put beside it (KeptFiles.h).
     bool ReplaceTargetFile();
+    // Makes the renames in the target's folder durable.
+    void SyncFolder();
     void DiscardTemporaryFile();
     // A failed save of a kept file, told once.
     void NoteSaveFailed();

@@ -56,7 +56,7 @@ bool MakeFolders(const std::string& folder, mode_t mode, std::string* reason)
         if (S_ISDIR(info.st_mode))
             return true;
         if (reason != nullptr)
-            *reason = folder + " exists and is not a folder";
+            *reason = folder + " is not a folder";
         return false;
     }
     size_t slash = folder.find_last_of('/');
@@ -65,7 +65,12 @@ bool MakeFolders(const std::string& folder, mode_t mode, std::string* reason)
     if (mkdir(folder.c_str(), mode) != 0 && errno != EEXIST)
     {
         if (reason != nullptr)
-            *reason = folder + ": " + std::strerror(errno);
+        {
+            std::string words = std::strerror(errno);
+            if (!words.empty() && words[0] >= 'A' && words[0] <= 'Z')
+                words[0] = char(words[0] - 'A' + 'a');
+            *reason = folder + " cannot be made (" + words + ")";
+        }
         return false;
     }
     return true;
@@ -159,12 +164,18 @@ std::string PreferencesFolder(std::string* reason)
     if (config.empty())
     {
         if (reason != nullptr)
-            *reason = "no home folder is known";
+            *reason = "no home folder is known (HOME names none, and neither does the user's account)";
         return std::string();
     }
     std::string folder = config + "/orvex-saltra";
-    if (!MakeFolders(folder, 0700, reason))
+    std::string why;
+    if (!MakeFolders(folder, 0700, &why))
+    {
+        // Said of the settings folder, and of the folder on its way that is at fault.
+        if (reason != nullptr)
+            *reason = why.compare(0, folder.size() + 1, folder + " ") == 0 ? why : folder + " cannot be made: " + why;
         return std::string();
+    }
     return folder;
 }
 

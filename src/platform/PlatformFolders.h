@@ -60,7 +60,8 @@ void SetApplicationFolderOverride(const std::string& folder);
 std::string ResourcesFolder();
 
 // The Preferences folder, created (mode 0700) when missing; empty on failure,
-// with the reason in `reason`.
+// with the reason in `reason`, in the player's words: which folder is at
+// fault and why ("... cannot be made: /home/ada is not a folder").
 std::string PreferencesFolder(std::string* reason = nullptr);
 
 // True when `folder` names the Preferences folder (it need not exist).

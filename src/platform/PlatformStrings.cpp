@@ -135,17 +135,36 @@ bool LoadStringsTable(const std::string& path, StringsTable& table, int* refused
         *refusedLines = 0;
     if (cut != nullptr)
         *cut = false;
-    int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // What is there is looked at before it is opened, and opened without
+    // waiting: a named pipe or a device in the table's place would hold the
+    // start forever.
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0)
+    {
+        PLATFORM_LOG_FORMAT("Got error %d trying to look at the strings table.", errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        PLATFORM_LOG_FORMAT("The strings table \"%s\" is not a file; it is not used.", path.c_str());
+        return false;
+    }
+    int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
     {
         PLATFORM_LOG_FORMAT("Got error %d trying to open the strings table.", errno);
         return false;
     }
-    struct stat info;
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
-        static_cast<unsigned long long>(info.st_size) > kMaxStringsTableBytes)
+    // What was opened is looked at again: the name may have changed hands.
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode))
     {
-        PLATFORM_LOG_MESSAGE("The strings table is not a regular file of at most 1 MiB; it is not used.");
+        PLATFORM_LOG_FORMAT("The strings table \"%s\" is not a file; it is not used.", path.c_str());
+        close(descriptor);
+        return false;
+    }
+    if (static_cast<unsigned long long>(info.st_size) > kMaxStringsTableBytes)
+    {
+        PLATFORM_LOG_MESSAGE("The strings table is larger than 1 MiB; it is not used.");
         close(descriptor);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "KeptFiles.h"
 #include "Logger.h"
 #include "MFile.h"
 #include "MPath.h"
@@ -35,7 +36,9 @@ bool Create(MResourceFile& file, MPath& path, const char* fileName, uint32_t typ
 {
     if (!path.InitializePathToPreferencesDirectory())
     {
+        // No folder to save in (taken away while the game ran): a failed save, told.
         LOG_MESSAGE(texts.noFolder);
+        kept_files::NoteSaveFailed(fileName);
         return false;
     }
     file.fileCreator = kCreator;

@@ -120,6 +120,14 @@ bool SavedGameManager::SaveSavedGamesFile()
             unsavedChanges = false;
             return true;
         }
+        // One another program changed or put there while the game ran stays.
+        if (!kept_files::StillAsFound(MFile::ItemPathIn(&path, fileName)))
+        {
+            LOG_FORMAT("The saved games file \"%s\" is not removed: it changed while the game ran.", fileName);
+            kept_files::NoteLeftChanged(MFile::ItemPathIn(&path, fileName));
+            unsavedChanges = false;
+            return true;
+        }
         if (path.FileExists(fileName) && !path.DeleteFile(fileName))
         {
             LOG_FORMAT("Could not remove the saved games file \"%s\".", fileName);
@@ -128,6 +136,7 @@ bool SavedGameManager::SaveSavedGamesFile()
             TRACE_FAILURE();
             return false;
         }
+        kept_files::NoteFound(MFile::ItemPathIn(&path, fileName), nullptr);
         unsavedChanges = false;
         return true;
     }

@@ -338,8 +338,12 @@ bool PrimaryInitialization(ModeLoop& loop, World& w)
     LOG_MESSAGE("The globals were initialized successfully.");
     // One running game writes the settings folder; a second one is told and saves nothing.
     MPath settingsFolder;
-    // Held, its saves' temporary files that a killed run left go.
-    if (settingsFolder.InitializePathToPreferencesDirectory() && kept_files::ClaimFolder(settingsFolder.Location()))
+    // Held, its saves' temporary files that a killed run left go. Without it
+    // (HOME unset, a file, a folder the player cannot write) the player is
+    // told why.
+    if (!settingsFolder.InitializePathToPreferencesDirectory())
+        kept_files::NoteNoFolder(MPath::PreferencesDirectoryTrouble());
+    else if (kept_files::ClaimFolder(settingsFolder.Location()))
         kept_files::RemoveStaleTemporaries(settingsFolder.Location(),
                                            {kPreferencesFileName, kSavedGamesFileName, kHighScoresFileName});
     ReadPreferences();

@@ -68,8 +68,10 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 after a normal quit, 1 when start-up failed, no display\n"
     "could be reached, or the settings and pilots, the saved games or the score\n"
-    "tables could not be saved at quit (the final save failed; stderr says\n"
-    "which), 2 for an unknown option, 3 when the connection to the display was\n"
+    "tables could not be saved at quit (the final save failed, nothing could be\n"
+    "saved in the settings folder, or a file there could not be read or was\n"
+    "changed by another program while the game ran; stderr says which and\n"
+    "why), 2 for an unknown option, 3 when the connection to the display was\n"
     "lost, 4 when a termination signal had to end the program before its quit\n"
     "path finished.\n";
 
@@ -129,6 +131,12 @@ const char kKeptFileUnreadText[] =
 const char kScoresNotSavedText[] =
     "orvex-saltra: the score tables could not be saved (is the disk full or the Preferences folder "
     "read-only?); the scores of this run are lost.\n";
+const char kNothingSavedText[] = "orvex-saltra: nothing of this run was saved. %s\n";
+const char kKeptFileChangedText[] =
+    "orvex-saltra: the file %s was changed by another program while the game ran. It was left as it is, and "
+    "this run's copy was saved beside it as %s.\n";
+const char kKeptFileChangedNotRemovedText[] =
+    "orvex-saltra: the file %s was changed by another program while the game ran. It was left as it is.\n";
 
 enum class StartUpEnd
 {
@@ -269,27 +277,48 @@ int main(int argc, char* argv[])
                 }
                 ShutdownInput();
                 displayControl.ExitGameDisplayMode();
-                // The player's settings, pilots and scores must not be lost quietly.
+                // The player's settings, pilots and scores must not be lost
+                // quietly. Without a folder to save in, or with its lock in
+                // the way, the real reason is said instead of a guess.
+                const std::string folderTrouble = kept_files::FolderTrouble();
+                const bool guess = folderTrouble.empty();
                 if (!SavePreferences())
                 {
                     finalSaveFailed = true;
-                    std::fputs(kPreferencesNotSavedText, stderr);
+                    if (guess)
+                        std::fputs(kPreferencesNotSavedText, stderr);
                 }
                 if (!SaveSavedGames())
                 {
                     finalSaveFailed = true;
-                    std::fputs(kSavedGamesNotSavedText, stderr);
+                    if (guess)
+                        std::fputs(kSavedGamesNotSavedText, stderr);
                 }
                 if (!SaveHighScores())
                 {
                     finalSaveFailed = true;
-                    std::fputs(kScoresNotSavedText, stderr);
+                    if (guess)
+                        std::fputs(kScoresNotSavedText, stderr);
+                }
+                if (!guess)
+                {
+                    finalSaveFailed = true;
+                    std::fprintf(stderr, kNothingSavedText, folderTrouble.c_str());
                 }
                 // A kept file that was there but could not be read was left as it is.
                 for (const auto& [path, reason] : kept_files::UnreadableFiles())
                 {
                     finalSaveFailed = true;
                     std::fprintf(stderr, kKeptFileUnreadText, path.c_str(), reason.c_str());
+                }
+                // So was one another program changed while the game ran.
+                for (const auto& [path, copy] : kept_files::ChangedFiles())
+                {
+                    finalSaveFailed = true;
+                    if (copy.empty())
+                        std::fprintf(stderr, kKeptFileChangedNotRemovedText, path.c_str());
+                    else
+                        std::fprintf(stderr, kKeptFileChangedText, path.c_str(), copy.c_str());
                 }
                 DestroyScenarioData(programWorld);
                 if (!secondary)

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "PreferencesFolder.h"
 #include "ResourceFileWriter.h"
 #include "SavedGlobals.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -78,23 +80,33 @@ protected:
 
 TEST_F(KeptFilesTest, AFailedSaveIsToldOnceAndCounted)
 {
-    // The file's name is taken by a folder: no save can replace it.
-    std::filesystem::create_directory(folder.File(kFileName));
+    // The settings folder is taken from under the run (a file in its place):
+    // no save can land.
     MPreferences store;
     ASSERT_TRUE(store.Initialize(kFileName));
     Store(store, 3000, "volumes");
+    std::filesystem::remove_all(folder.Folder());
+    WriteAt(folder.Folder(), "not a folder");
     EXPECT_FALSE(kept_files::AnySaveFailed());
     EXPECT_FALSE(store.SavePreferencesFile());
     EXPECT_FALSE(store.SavePreferencesFile());
     EXPECT_TRUE(kept_files::AnySaveFailed());
-    const std::vector<std::string> notices = TakeKeptFileNotices();
+    std::vector<std::string> notices = TakeKeptFileNotices();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find(folder.File(kFileName)), std::string::npos) << notices[0];
     EXPECT_NE(notices[0].find("could not be saved"), std::string::npos) << notices[0];
-    // What is there is named, not guessed at.
+    EXPECT_EQ(TempFolder::ReadFile(folder.Folder()), "not a folder");
+
+    // When something other than a file has the file's name, what is there is
+    // named, not guessed at.
+    kept_files::Forget();
+    std::filesystem::remove(folder.Folder());
+    std::filesystem::create_directories(folder.File(kFileName));
+    kept_files::NoteSaveFailed(folder.File(kFileName).c_str());
+    notices = TakeKeptFileNotices();
+    ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find("a folder has its name"), std::string::npos) << notices[0];
     EXPECT_EQ(notices[0].find("disk may be full"), std::string::npos) << notices[0];
-    EXPECT_EQ(Names(folder.Folder()), (std::vector<std::string>{kFileName}));
 }
 
 // ---- A kept file that is there but cannot be read -----------------------------
@@ -329,10 +341,18 @@ TEST_F(KeptFilesTest, ALockThatCannotBeTakenKeepsTheFilesAsTheyAre)
         const char* told;
     } refused[] = {
         {"a folder", [](const std::string& at) { ASSERT_TRUE(std::filesystem::create_directory(at)); },
-         "is a folder, not a file"},
+         "is a folder, not a file. Remove it, then start the game again."},
         {"a dangling link",
          [](const std::string& at) { ASSERT_EQ(::symlink((at + "-gone/nowhere").c_str(), at.c_str()), 0); },
-         "is a symbolic link, not a file"},
+         "is a symbolic link, not a file. Remove it, then start the game again."},
+        // Root opens any file: the open of a lock left by a run as another
+        // user (0600, not this user's) is made to fail as it would.
+        {"another user's",
+         [](const std::string& at) {
+             WriteAt(at, "");
+             kept_files::FailLockOpenForTesting(EACCES);
+         },
+         "cannot be opened (permission denied). Remove it, then start the game again."},
     };
     for (const auto& c : refused)
     {
@@ -342,12 +362,17 @@ TEST_F(KeptFilesTest, ALockThatCannotBeTakenKeepsTheFilesAsTheyAre)
         ::testing::internal::CaptureStderr();
         EXPECT_FALSE(kept_files::ClaimFolder(folder.Folder()));
         const std::string said = ::testing::internal::GetCapturedStderr();
+        kept_files::FailLockOpenForTesting(0);
         EXPECT_FALSE(kept_files::SavingAllowed());
         const std::vector<std::string> notices = TakeKeptFileNotices();
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_NE(notices[0].find(folder.Folder()), std::string::npos) << notices[0];
+        EXPECT_NE(notices[0].find(lock + " "), std::string::npos) << "the file is named: " << notices[0];
         EXPECT_NE(notices[0].find(c.told), std::string::npos) << notices[0];
         EXPECT_NE(said.find(notices[0]), std::string::npos) << said;
+        // The player's to set right: the run ends with a failure status.
+        EXPECT_EQ(kept_files::FolderTrouble(), notices[0]);
+        EXPECT_TRUE(kept_files::AnySaveFailed());
 
         MPreferences second;
         ASSERT_TRUE(second.Initialize(kFileName));
@@ -363,6 +388,7 @@ TEST_F(KeptFilesTest, ALockThatCannotBeTakenKeepsTheFilesAsTheyAre)
     ASSERT_EQ(::chmod(lock.c_str(), 0400), 0);
     ASSERT_TRUE(kept_files::ClaimFolder(folder.Folder()));
     EXPECT_TRUE(kept_files::SavingAllowed());
+    EXPECT_EQ(kept_files::FolderTrouble(), "");
     const int secondGame = ::open(lock.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(secondGame, 0);
     EXPECT_NE(::flock(secondGame, LOCK_EX | LOCK_NB), 0) << "the first game holds it";
@@ -382,6 +408,179 @@ TEST_F(KeptFilesTest, ASecondGameSaysSoOnStandardError)
     ::close(firstGame);
     EXPECT_NE(said.find("Another Orvex Saltra is running"), std::string::npos) << said;
     EXPECT_NE(said.find(folder.Folder()), std::string::npos) << said;
+    // Nothing for the player to set right: no failure status.
+    EXPECT_EQ(kept_files::FolderTrouble(), "");
+    EXPECT_FALSE(kept_files::AnySaveFailed());
+}
+
+// ---- No settings folder ------------------------------------------------------
+
+// Without a settings folder (a home that is a file, or lies under one) the
+// player is told which folder is at fault and why, and what to do; no save
+// of the run adds a guess at a full disk.
+TEST_F(KeptFilesTest, WithoutASettingsFolderThePlayerIsToldTheRealReason)
+{
+    const std::string file = folder.temp.WriteFile("a file", "not a folder");
+    const struct
+    {
+        const char* name;
+        std::string home;
+        std::string config;  // XDG_CONFIG_HOME; empty: not a path, so HOME is used
+        std::string told;
+    } cases[] = {
+        {"a home that is a file", file, "", file + " is not a folder"},
+        {"a home under a file", file + "/home", "", file + " is not a folder"},
+        {"a configuration folder that is a file", folder.temp.Path(), file, file + " is not a folder"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kept_files::Forget();
+        ScopedEnvironment home("HOME", c.home);
+        ScopedEnvironment config("XDG_CONFIG_HOME", c.config);
+        MPath path;
+        EXPECT_FALSE(path.InitializePathToPreferencesDirectory());
+        const std::string reason = MPath::PreferencesDirectoryTrouble();
+        EXPECT_NE(reason.find(c.told), std::string::npos) << reason;
+        EXPECT_NE(reason.find("/orvex-saltra cannot be made"), std::string::npos) << reason;
+
+        ::testing::internal::CaptureStderr();
+        kept_files::NoteNoFolder(reason);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(kept_files::SavingAllowed());
+        kept_files::NoteSaveFailed("org.orvex.saltra.prefs");
+        const std::vector<std::string> notices = TakeKeptFileNotices();
+        ASSERT_EQ(notices.size(), 1u) << "no guess is added";
+        EXPECT_NE(notices[0].find(reason), std::string::npos) << notices[0];
+        EXPECT_NE(notices[0].find("Set HOME"), std::string::npos) << notices[0];
+        EXPECT_EQ(notices[0].find("disk"), std::string::npos) << notices[0];
+        EXPECT_NE(said.find(notices[0]), std::string::npos) << said;
+        EXPECT_EQ(kept_files::FolderTrouble(), notices[0]);
+        EXPECT_TRUE(kept_files::AnySaveFailed());
+    }
+    EXPECT_EQ(MPath::PreferencesDirectoryTrouble(), "") << "the test's own folder is back";
+}
+
+// ---- A kept file changed while the game runs ----------------------------------
+
+// What another program may do to the settings file between the game's read
+// at its start and its save at the quit. What it made is left as it is, and
+// the game's save goes beside it; where it only removed the file, or changed
+// nothing, the save lands in place.
+TEST_F(KeptFilesTest, AKeptFileChangedWhileTheGameRunsIsLeftAndTheSaveGoesBeside)
+{
+    const std::string path = folder.File(kFileName);
+    const std::string copy = path + ".game-copy";
+    auto replaceWith = [](const std::string& at, const std::string& bytes) {
+        const std::string other = at + ".other";
+        WriteAt(other, bytes);
+        ASSERT_EQ(::rename(other.c_str(), at.c_str()), 0);
+    };
+    const struct
+    {
+        const char* name;
+        bool presentAtStart;
+        std::function<void(const std::string&)> change;
+        bool inPlace;
+        bool readAgain = false;  // a record is read from the file after the change
+    } cases[] = {
+        {"nothing changed", true, [](const std::string&) {}, true},
+        {"replaced by another file", true, [&](const std::string& at) { replaceWith(at, "another program's"); },
+         false},
+        {"rewritten in place", true, [](const std::string& at) { WriteAt(at, "rewritten by another program"); },
+         false},
+        {"replaced by one the player cannot read",
+         true,
+         [&](const std::string& at) {
+             replaceWith(at, "another user's");
+             ASSERT_EQ(::chmod(at.c_str(), 0), 0);
+         },
+         false},
+        {"replaced by a named pipe", true,
+         [](const std::string& at) {
+             ASSERT_EQ(::unlink(at.c_str()), 0);
+             ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+         },
+         false},
+        {"replaced by a copy, then read for a record", true,
+         [&](const std::string& at) { replaceWith(at, TempFolder::ReadFile(at)); }, false, true},
+        {"removed", true, [](const std::string& at) { ASSERT_EQ(::unlink(at.c_str()), 0); }, true},
+        {"absent, and left so", false, [](const std::string&) {}, true},
+        {"absent, then made by another program", false,
+         [](const std::string& at) { WriteAt(at, "another program's"); }, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        kept_files::Forget();
+        std::filesystem::remove(path);
+        std::filesystem::remove(copy);
+        if (c.presentAtStart)
+        {
+            MPreferences earlier;
+            ASSERT_TRUE(earlier.Initialize(kFileName));
+            Store(earlier, 3000, "an earlier run's");
+            ASSERT_TRUE(earlier.SavePreferencesFile());
+            kept_files::Forget();
+        }
+        ASSERT_TRUE(kept_files::ClaimFolder(folder.Folder()));
+        MPreferences store;
+        ASSERT_TRUE(store.Initialize(kFileName));
+        EXPECT_EQ(store.ReadPreferencesFile(), c.presentAtStart);
+        c.change(path);
+        const Standing changed = StandingOf(path);
+        if (c.readAgain)
+        {
+            MPreferences reader;
+            ASSERT_TRUE(reader.Initialize(kFileName));
+            EXPECT_TRUE(reader.ReadPreferencesFile());
+            MPreferences::preferences = &store;
+        }
+
+        Store(store, 3000, "this run's");
+        EXPECT_TRUE(store.SavePreferencesFile());
+        Store(store, 3000, "this run's, saved again");
+        EXPECT_TRUE(store.SavePreferencesFile());
+
+        const std::vector<std::string> notices = TakeKeptFileNotices();
+        const std::string saved = c.inPlace ? path : copy;
+        EXPECT_NE(TempFolder::ReadFile(saved).find("this run's, saved again"), std::string::npos) << saved;
+        if (c.inPlace)
+        {
+            EXPECT_TRUE(notices.empty()) << notices[0];
+            EXPECT_FALSE(std::filesystem::exists(copy));
+            EXPECT_FALSE(kept_files::AnySaveFailed());
+            std::filesystem::remove(folder.File(".lock"));
+            continue;
+        }
+        EXPECT_EQ(StandingOf(path), changed) << "what another program made is left as it is";
+        EXPECT_EQ(Names(folder.Folder()), (std::vector<std::string>{".lock", kFileName, std::string(kFileName) +
+                                                                                             ".game-copy"}))
+            << "one copy for the run's saves, no temporary";
+        ASSERT_EQ(notices.size(), 1u) << "told once";
+        EXPECT_NE(notices[0].find(path + " was changed by another program"), std::string::npos) << notices[0];
+        EXPECT_NE(notices[0].find(copy), std::string::npos) << notices[0];
+        EXPECT_EQ(kept_files::ChangedFiles(), (std::vector<std::pair<std::string, std::string>>{{path, copy}}));
+        EXPECT_TRUE(kept_files::AnySaveFailed()) << "counted for the exit status";
+        std::filesystem::remove(folder.File(".lock"));
+    }
+}
+
+// A copy from an earlier run keeps its name: the next one is numbered.
+TEST_F(KeptFilesTest, TheCopyBesideAChangedFileTakesAFreeName)
+{
+    const std::string path = folder.File(kFileName);
+    WriteAt(path + ".game-copy", "an earlier run's copy");
+    ASSERT_TRUE(kept_files::ClaimFolder(folder.Folder()));
+    MPreferences store;
+    ASSERT_TRUE(store.Initialize(kFileName));
+    EXPECT_FALSE(store.ReadPreferencesFile());
+    WriteAt(path, "another program's");
+    Store(store, 3000, "this run's");
+    EXPECT_TRUE(store.SavePreferencesFile());
+    EXPECT_EQ(TempFolder::ReadFile(path + ".game-copy"), "an earlier run's copy");
+    EXPECT_EQ(TempFolder::ReadFile(path), "another program's");
+    EXPECT_NE(TempFolder::ReadFile(path + ".game-copy-2").find("this run's"), std::string::npos);
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 // A localizer of its own over a strings table in a temporary application folder.
@@ -154,6 +156,82 @@ TEST_F(MStringLocalizerTest, ADamagedTableIsToldOnce)
         EXPECT_FALSE(data_file_trouble::TakeNotice(&notice)) << c.name;
         localizer.reset();
         std::filesystem::remove(temp.Join("Resources/Localizable.strings"));
+    }
+    data_file_trouble::Forget();
+}
+
+// Something other than a file in the table's place (here a named pipe with
+// no writer, which a blocking open would wait on for good) is not read, and
+// the player is told what is wrong with the file.
+TEST_F(MStringLocalizerTest, SomethingOtherThanAFileInTheTablesPlaceIsTold)
+{
+    data_file_trouble::Forget();
+    const std::string table = temp.Join("Resources/Localizable.strings");
+    ASSERT_EQ(mkfifo(table.c_str(), 0600), 0);
+    localizer = std::make_unique<MStringLocalizer>();
+    localizer->Initialize();
+    EXPECT_STREQ(localizer->GetLocalizedString("main.quit"), "main.quit");
+    std::string notice;
+    ASSERT_TRUE(data_file_trouble::TakeNotice(&notice));
+    EXPECT_NE(notice.find("Localizable.strings is not a file"), std::string::npos) << notice;
+    EXPECT_FALSE(data_file_trouble::TakeNotice(&notice)) << "told once: " << notice;
+    data_file_trouble::Forget();
+}
+
+// A table cut at a line end parses cleanly: it is told once, the first time
+// the game asks for one of the table's own names of a text ("screen.name")
+// and the table lacks it. An English text the table lacks shows as itself,
+// as it may, and tells nothing.
+TEST_F(MStringLocalizerTest, ATableCutAtALineEndIsToldAtTheFirstNameItLacks)
+{
+    const std::string shipped = TempFolder::ReadFile(ORVEX_RESOURCES_DIR "/Localizable.strings");
+    ASSERT_FALSE(shipped.empty());
+    // The first 142 entries, whole lines only.
+    std::string cut;
+    int entries = 0;
+    for (size_t at = 0; at < shipped.size() && entries < 142;)
+    {
+        const size_t end = shipped.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        const std::string line = shipped.substr(at, end + 1 - at);
+        if (line.find('=') != std::string::npos && line[0] != '#')
+            ++entries;
+        cut += line;
+        at = end + 1;
+    }
+    ASSERT_EQ(entries, 142);
+    ASSERT_EQ(cut.back(), '\n');
+
+    const struct
+    {
+        const char* name;
+        const std::string& table;
+        std::vector<const char*> asked;  // in order
+        int toldAt;                      // the ask after which the notice is there; -1: never
+    } cases[] = {
+        {"whole", shipped, {"main.quit", "FUEL", "levels.level.40", "cheat.title", "L O A D I N G", "1.5"}, -1},
+        {"cut", cut, {"main.quit", "FUEL", "L O A D I N G", "Undefined.", "1.5", "levels.level.40", "cheat.title"}, 5},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        data_file_trouble::Forget();
+        MStringLocalizer& strings = Make(c.table);
+        strings.Initialize();
+        std::string notice;
+        ASSERT_FALSE(data_file_trouble::TakeNotice(&notice)) << "the start finds the table sound: " << notice;
+        for (size_t i = 0; i < c.asked.size(); ++i)
+        {
+            SCOPED_TRACE(c.asked[i]);
+            strings.GetLocalizedString(c.asked[i]);
+            const bool told = data_file_trouble::TakeNotice(&notice);
+            EXPECT_EQ(told, int(i) == c.toldAt) << notice;
+            if (told)
+            {
+                EXPECT_NE(notice.find("The strings file Localizable.strings is damaged"), std::string::npos) << notice;
+            }
+        }
+        localizer.reset();
     }
     data_file_trouble::Forget();
 }

@@ -943,22 +943,27 @@ TEST_P(ResourceManagerFileTest, ExportReportsARecordThatCouldNotBeWritten)
 {
     for (uint32_t id : {1000u, 1001u})
         manager.AddResource(MakeResource(id));
+    // Exported to a folder of the tools' (not the settings folder, whose
+    // files a save never replaces unseen).
+    const FSRef reference{folder.temp.MakeFolder("export")};
+    MPath exported;
+    ASSERT_TRUE(exported.InitializePathFromDirectoryFSRef(&reference));
     // A folder in the way of the first record's file makes that export fail.
-    std::filesystem::create_directory(folder.File("TEST-01000.orvx"));
-    std::filesystem::create_directory(folder.File("TEST-01000.orvx") + "/keep");
-    EXPECT_FALSE(manager.ExportResourcesToFolder("Tests", &folder.path, nullptr));
-    EXPECT_TRUE(std::filesystem::is_regular_file(folder.File("TEST-01001.orvx")));
+    std::filesystem::create_directory(reference.path + "/TEST-01000.orvx");
+    std::filesystem::create_directory(reference.path + "/TEST-01000.orvx/keep");
+    EXPECT_FALSE(manager.ExportResourcesToFolder("Tests", &exported, nullptr));
+    EXPECT_TRUE(std::filesystem::is_regular_file(reference.path + "/TEST-01001.orvx"));
 
-    std::filesystem::remove_all(folder.File("TEST-01000.orvx"));
+    std::filesystem::remove_all(reference.path + "/TEST-01000.orvx");
     MFile manifest;
-    ASSERT_TRUE(manifest.OpenFile(&folder.path, "manifest.txt", MFile::MFileWriteMode));
-    EXPECT_TRUE(manager.ExportResourcesToFolder("Tests", &folder.path, &manifest));
+    ASSERT_TRUE(manifest.OpenFile(&exported, "manifest.txt", MFile::MFileWriteMode));
+    EXPECT_TRUE(manager.ExportResourcesToFolder("Tests", &exported, &manifest));
     manifest.CloseFile();
-    EXPECT_EQ(TempFolder::ReadFile(folder.File("manifest.txt")),
+    EXPECT_EQ(TempFolder::ReadFile(reference.path + "/manifest.txt"),
               "\r\rTests - 2 resources\r\r"
               "    1.   ID 01000  -  TEST  -        4 bytes  -  record\r"
               "    2.   ID 01001  -  TEST  -        4 bytes  -  record\r");
-    ASSERT_TRUE(file.OpenResourceFile(&folder.path, "TEST-01000.orvx"));
+    ASSERT_TRUE(file.OpenResourceFile(&exported, "TEST-01000.orvx"));
     EXPECT_TRUE(file.ResourceExists(kTest, 1000));
     file.CloseResourceFile();
 }

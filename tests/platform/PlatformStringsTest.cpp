@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +71,50 @@ TEST(PlatformStrings, LoadRefusesMissingAndOversizedFiles)
     temp.WriteFile("ok.strings", "A = B\n");
     ASSERT_TRUE(platform::LoadStringsTable(temp.Join("ok.strings"), table));
     EXPECT_EQ(table.at("A").text, "B");
+}
+
+// Nothing but a regular file is read as the table, and what is in its place
+// is never waited on: a named pipe with no writer would hold the start
+// forever. A file's second name (a link) is read as the file.
+TEST(PlatformStrings, LoadRefusesAnythingButAFileWithoutWaiting)
+{
+    TempFolder temp;
+    temp.WriteFile("ok.strings", "A = B\n");
+    const std::string pipe = temp.Join("pipe.strings");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_EQ(symlink(pipe.c_str(), temp.Join("to-pipe.strings").c_str()), 0);
+    ASSERT_EQ(symlink(temp.Join("ok.strings").c_str(), temp.Join("to-ok.strings").c_str()), 0);
+    temp.MakeFolder("folder.strings");
+    const struct
+    {
+        const char* name;
+        std::string path;
+        bool read;
+    } cases[] = {
+        {"a named pipe", pipe, false},
+        {"a link to a named pipe", temp.Join("to-pipe.strings"), false},
+        {"a folder", temp.Join("folder.strings"), false},
+        {"a device", "/dev/null", false},
+        {"a link to a file", temp.Join("to-ok.strings"), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        platform::StringsTable table;
+        table["stale"] = {};
+        auto load = std::async(std::launch::async, [&] { return platform::LoadStringsTable(c.path, table); });
+        // Only a hang is looked for: a load stuck on the pipe is let go by a
+        // writer that opens and closes it, and fails the test.
+        if (load.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "the load waited on what is there";
+            const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0)
+                close(writer);
+        }
+        EXPECT_EQ(load.get(), c.read);
+        EXPECT_EQ(table.size(), c.read ? 1u : 0u);
+    }
 }
 
 TEST(PlatformStrings, ShippedTableParsesCleanly)

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -511,21 +512,22 @@ TEST_F(SavedGameTest, AFailedAutoSaveIsToldAndStaysUnsavedUntilASaveLands)
     const std::string before = FileBytes(kFile);
     EXPECT_FALSE(manager->HasUnsavedChanges());
 
-    // The file's name taken by a folder: the container cannot take its place.
-    const std::string saved = prefs.File(std::string(kFile) + ".aside");
-    std::filesystem::rename(prefs.File(kFile), saved);
-    std::filesystem::create_directory(prefs.File(kFile));
+    // The settings folder taken from under the run (a file in its place): no
+    // container can be written.
+    const std::string aside = prefs.Folder() + ".aside";
+    std::filesystem::rename(prefs.Folder(), aside);
+    std::ofstream(prefs.Folder()) << "not a folder";
     manager->workingRecord = FixtureRecord(2);
     EXPECT_FALSE(manager->SaveAutoSaveGameInformation());
     EXPECT_TRUE(manager->HasUnsavedChanges());
     EXPECT_TRUE(kept_files::AnySaveFailed());
     std::string notice;
     ASSERT_TRUE(kept_files::TakeNotice(&notice));
-    EXPECT_NE(notice.find(prefs.File(kFile)), std::string::npos) << notice;
+    EXPECT_NE(notice.find(kFile), std::string::npos) << notice;
     EXPECT_FALSE(kept_files::TakeNotice(&notice));
 
-    std::filesystem::remove(prefs.File(kFile));
-    std::filesystem::rename(saved, prefs.File(kFile));
+    std::filesystem::remove(prefs.Folder());
+    std::filesystem::rename(aside, prefs.Folder());
     EXPECT_TRUE(manager->SaveSavedGamesFile());
     EXPECT_FALSE(manager->HasUnsavedChanges());
     EXPECT_NE(FileBytes(kFile), before);

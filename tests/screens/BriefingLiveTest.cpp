@@ -35,6 +35,7 @@
 #include "GameLoop.h"
 #include "PlatformClock.h"
 #include "PlayerAircraftList.h"
+#include "PreferencesFolder.h"
 #include "SavedGlobals.h"
 #include "ScenarioRecords.h"
 #include "ScreenPicture.h"
@@ -59,6 +60,8 @@ std::vector<std::pair<double, double>> Places(Pool& pool)
 class BriefingLive : public ::testing::Test
 {
 protected:
+    // The new game's saves go to a settings folder of the test's own.
+    PreferencesFolder settings;
     // The mode loop the screens under test run in.
     ModeLoop loop;
     // The suites after it start without a scenario.
@@ -311,6 +314,8 @@ void AskForTheSecondBriefing(ModeLoop& loop, SavedGlobals& saved, int width, int
 
 TEST(BriefingPicture, EnemiesFlyOverTheMapBesideAFilledStrip)
 {
+    // The briefing's auto-save goes to a settings folder of the test's own.
+    PreferencesFolder settings;
     ModeLoop loop;
     if (const std::string problem = screen_picture::ContextProblem(); !problem.empty())
         GTEST_SKIP() << problem;
@@ -392,6 +397,8 @@ void ExpectTheStripDrawnWhereItsUnitsStand(ModeLoop& loop, const std::vector<uin
 
 TEST_P(BriefingStrip, TheUnitsAreDrawnWhereTheStripPlacesThem)
 {
+    // The briefing's auto-save goes to a settings folder of the test's own.
+    PreferencesFolder settings;
     ModeLoop loop;
     const auto [width, height] = GetParam();
     if (const std::string problem = screen_picture::ContextProblem(width, height); !problem.empty())
@@ -424,6 +431,8 @@ INSTANTIATE_TEST_SUITE_P(DisplaySizes, BriefingStrip,
 // picture goes to the build tree as "help-after-briefing.png".
 TEST(BriefingPicture, TheMenuBackgroundFillsTheScreenAfterTheBriefing)
 {
+    // The briefing's auto-save goes to a settings folder of the test's own.
+    PreferencesFolder settings;
     ModeLoop loop;
     constexpr int kWideWidth = 1280, kWideHeight = 1024;
     if (const std::string problem = screen_picture::ContextProblem(kWideWidth, kWideHeight); !problem.empty())

@@ -41,6 +41,7 @@
 #include "PlatformClock.h"
 #include "SavedGameManager.h"
 #include "SavedGameScreens.h"
+#include "PreferencesFolder.h"
 #include "SavedGlobals.h"
 #include "ShellServices.h"
 #include "SilentScoreServer.h"
@@ -257,6 +258,8 @@ bool ScenarioListingOf(int32_t index, ScenarioListing* listing)
 class FlowScreensTest : public DialogTestFixture
 {
 protected:
+    // The games' and pilots' saves go to a settings folder of the test's own.
+    PreferencesFolder settings;
     // The mode loop the screens under test run in.
     ModeLoop loop;
     void SetUp() override

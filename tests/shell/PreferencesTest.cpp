@@ -94,6 +94,8 @@ TEST_F(PreferencesTest, TheFileIsForItsOwnerOnlyEvenOverWiderLeftovers)
         std::ofstream(folder.File(name)) << "left over";
         ASSERT_EQ(chmod(folder.File(name).c_str(), 0644), 0);
     }
+    // Read at the start, as a run does: a file it has not read is never saved over.
+    ReadPreferences();
     ASSERT_TRUE(pilots->AddUserInformation("Identity holder", 0, nullptr));
     ASSERT_TRUE(SavePreferences());
     EXPECT_EQ(Mode(folder.File(kFileName)), 0600u);
@@ -132,8 +134,10 @@ TEST_F(PreferencesTest, ChangesReachTheFileWhenTheyAreMadeAndOnlyThen)
 // A save that cannot be written is reported, not taken for done.
 TEST_F(PreferencesTest, AChangeThatCannotBeWrittenIsReported)
 {
-    // The file's name is taken by a folder: the new file cannot replace it.
-    std::filesystem::create_directories(folder.File(kFileName) + "/in the way");
+    // The settings folder is taken from under the run (a file in its place):
+    // the new file cannot be written.
+    std::filesystem::remove_all(folder.Folder());
+    std::ofstream(folder.Folder()) << "not a folder";
     ASSERT_TRUE(pilots->AddUserInformation("Grace", 2, nullptr));
     EXPECT_FALSE(SaveChangedPreferences());
     EXPECT_FALSE(SavePreferences());

@@ -32,6 +32,7 @@
 #include "DisplayControl.h"
 #include "Modeloom.h"
 #include "GameInitialize.h"
+#include "KeptFiles.h"
 #include "General.h"
 #include "MFile.h"
 #include "MPreferences.h"
@@ -509,6 +510,9 @@ std::vector<std::string> Joined(std::vector<std::string> first, const std::vecto
 std::vector<uint32_t> StoredWords(const std::string& config, uint32_t id)
 {
     ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+    // The test writes the settings as another run would: what this
+    // process saw of them before is forgotten.
+    kept_files::Forget();
     MPreferences* saved = MPreferences::preferences;
     std::vector<uint32_t> words;
     {
@@ -531,6 +535,11 @@ void StoreRecords(const std::string& config, const std::vector<uint32_t>& audio,
                   bool foreign)
 {
     ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+    // The test writes the settings as another run would: what this
+    // process saw of them before is forgotten.
+    kept_files::Forget();
+    // A whole new file: the one there is not read, so it goes first.
+    fs::remove(config + "/orvex-saltra/" + kPreferencesFile);
     MPreferences* saved = MPreferences::preferences;
     {
         MPreferences store;
@@ -558,6 +567,9 @@ void StoreRecords(const std::string& config, const std::vector<uint32_t>& audio,
 bool SaveWindowedDisplayChoice(const std::string& config)
 {
     ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+    // The test writes the settings as another run would: what this
+    // process saw of them before is forgotten.
+    kept_files::Forget();
     MPreferences* saved = MPreferences::preferences;
     bool stored = false;
     {
@@ -676,6 +688,9 @@ TEST_F(ProgramRun, PilotsAndThumbnailsAreReadAtStartAndWrittenAtTheEnd)
     constexpr uint32_t kThumbnailWord = 87528 / 4;
     {
         ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+        // The test writes the settings as another run would: what this
+        // process saw of them before is forgotten.
+        kept_files::Forget();
         MPreferences* saved = MPreferences::preferences;
         {
             MPreferences store;
@@ -709,6 +724,9 @@ TEST_F(ProgramRun, PilotsAndThumbnailsAreReadAtStartAndWrittenAtTheEnd)
     EXPECT_EQ(StoredWords(config, 2001).size(), 348u / 4);
     {
         ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+        // The test writes the settings as another run would: what this
+        // process saw of them before is forgotten.
+        kept_files::Forget();
         MPreferences* saved = MPreferences::preferences;
         {
             MPreferences store;
@@ -783,6 +801,94 @@ TEST_F(ProgramRun, ASecondGameWithoutADisplaySaysItSavesNothing)
         << run.standardError;
     EXPECT_EQ(fs::exists(settings), settingsBefore) << "the second game saves nothing";
     EXPECT_EQ(TempFolder::ReadFile(settings), before) << "the second game saves nothing";
+}
+
+// A settings-folder lock that cannot be taken for another reason than a
+// running game (here a folder in its place) names the file and what to do,
+// saves nothing, and ends the run with a failure status.
+TEST_F(ProgramRun, ALockInTheWayIsNamedWithWhatToDoAndEndsWithAFailureStatus)
+{
+    BuildData(DataOptions());
+    const std::string folder = config + "/orvex-saltra";
+    const std::string lock = folder + "/.lock";
+    fs::create_directories(lock);
+    const std::string settings = folder + "/" + kPreferencesFile;
+    const std::string before = TempFolder::ReadFile(settings);
+    const RunResult run = Run({"--smoke-test"}, "offscreen", false);
+    EXPECT_EQ(run.exitStatus, 1) << run.standardError;
+    EXPECT_NE(run.standardError.find("its lock file " + lock + " is a folder, not a file. Remove it, then start "
+                                     "the game again."),
+              std::string::npos)
+        << run.standardError;
+    EXPECT_NE(run.standardError.find("nothing of this run was saved"), std::string::npos) << run.standardError;
+    EXPECT_EQ(run.standardError.find("disk full"), std::string::npos) << run.standardError;
+    EXPECT_EQ(TempFolder::ReadFile(settings), before) << "nothing is saved";
+    EXPECT_TRUE(fs::is_directory(lock));
+}
+
+// A home the settings folder cannot be made in: standard error says which
+// folder is at fault and why, not a full disk, and the run fails.
+TEST_F(ProgramRun, WithoutASettingsFolderTheRealReasonIsSaid)
+{
+    BuildData(DataOptions());
+    const std::string home = root.WriteFile("home", "a file, not a folder");
+    RunOptions options;
+    options.arguments = {"--smoke-test"};
+    // Not a path: HOME decides.
+    options.environment = {{"XDG_CONFIG_HOME", ""}, {"HOME", home}};
+    const RunResult run = Run(options);
+    EXPECT_EQ(run.exitStatus, 1) << run.standardError;
+    EXPECT_NE(run.standardError.find("The settings folder could not be made: " + home +
+                                     "/.config/orvex-saltra cannot be made: " + home + " is not a folder."),
+              std::string::npos)
+        << run.standardError;
+    EXPECT_NE(run.standardError.find("Set HOME"), std::string::npos) << run.standardError;
+    EXPECT_EQ(run.standardError.find("disk full"), std::string::npos) << run.standardError;
+    EXPECT_EQ(TempFolder::ReadFile(home), "a file, not a folder");
+}
+
+// The settings file replaced by another program while the game runs is left
+// as that program made it; the game's save at the quit goes beside it, and
+// standard error and the exit status say so.
+TEST_F(ProgramRun, ASettingsFileReplacedWhileTheGameRunsIsLeftAsItIs)
+{
+    BuildData(DataOptions());
+    const std::string settings = config + "/orvex-saltra/" + kPreferencesFile;
+    ASSERT_TRUE(fs::exists(settings));
+    RunOptions options;
+    options.whenReady = [&](pid_t child) {
+        const std::string other = settings + ".other";
+        std::ofstream(other, std::ios::binary) << "another program's settings";
+        fs::rename(other, settings);
+        kill(child, SIGTERM);
+    };
+    const RunResult run = Run(options);
+    EXPECT_EQ(run.exitStatus, 1) << run.standardError;
+    EXPECT_EQ(TempFolder::ReadFile(settings), "another program's settings");
+    const std::string copy = settings + ".game-copy";
+    EXPECT_NE(run.standardError.find("the file " + settings + " was changed by another program while the game "
+                                     "ran. It was left as it is, and this run's copy was saved beside it as " +
+                                     copy + "."),
+              std::string::npos)
+        << run.standardError;
+    // The copy is the game's whole save: put in a settings file's place, it reads back.
+    const std::string elsewhere = root.MakeFolder("elsewhere");
+    fs::create_directories(elsewhere + "/orvex-saltra");
+    fs::copy_file(copy, elsewhere + "/orvex-saltra/" + kPreferencesFile);
+    EXPECT_EQ(StoredWords(elsewhere, General::kAudioPreferencesID).size(), 13u);
+}
+
+// A named pipe in the strings table's place (which a blocking open would
+// wait on before any window) holds nothing up: the run goes its usual way.
+TEST_F(ProgramRun, ANamedPipeInTheStringsTablesPlaceHoldsNothingUp)
+{
+    BuildData(DataOptions());
+    fs::create_directories(app + "/Resources");
+    const std::string table = app + "/Resources/Localizable.strings";
+    ASSERT_EQ(mkfifo(table.c_str(), 0600), 0);
+    const RunResult run = Run({"--smoke-test"}, "offscreen", false);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_NE(run.log.find("The strings table \"" + table + "\" is not a file; it is not used."), std::string::npos);
 }
 
 struct FailureCase
@@ -1130,6 +1236,9 @@ TEST_F(ProgramRun, TheDisplayChoiceDialogIsDrawnInARealFaceAndASignalQuitsIt)
 ::testing::AssertionResult SavePilot(const std::string& config, const char* name)
 {
     ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+    // The test writes the settings as another run would: what this
+    // process saw of them before is forgotten.
+    kept_files::Forget();
     SavedGlobals saved(MPreferences::preferences, UserInfo::userInfo);
     MPreferences store;
     if (!store.Initialize(kPreferencesFile) || !store.ReadPreferencesFile())
@@ -1698,6 +1807,9 @@ private:
 uint32_t StoredEnemyAircraftDestroyed(const std::string& config)
 {
     ScopedEnvironment environment("XDG_CONFIG_HOME", config);
+    // The test writes the settings as another run would: what this
+    // process saw of them before is forgotten.
+    kept_files::Forget();
     SavedGlobals saved(MPreferences::preferences, UserInfo::userInfo);
     MPreferences store;
     if (!store.Initialize(kPreferencesFile) || !store.ReadPreferencesFile())
