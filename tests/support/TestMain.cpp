@@ -2,11 +2,43 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "DisplayControl.h"
 
+namespace {
+
+std::string ownSettingsFolder;
+
+void RemoveOwnSettingsFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(ownSettingsFolder, ignored);
+}
+
+// A test that saves what a player keeps without naming a settings folder of
+// its own saves into one of this process's: test programs run side by side
+// never write into each other's files, nor into the home folder's.
+void UseOwnSettingsFolder()
+{
+    if (std::getenv("XDG_CONFIG_HOME") != nullptr)
+        return;
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "orvex-test-settings-XXXXXX").string();
+    if (error || mkdtemp(pattern.data()) == nullptr)
+        return;
+    ownSettingsFolder = pattern;
+    setenv("XDG_CONFIG_HOME", ownSettingsFolder.c_str(), 1);
+    std::atexit(RemoveOwnSettingsFolder);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    UseOwnSettingsFolder();
     // No window system and no sound card are needed: SDL draws offscreen (EGL on
     // Mesa) and plays into the dummy audio device unless the caller says otherwise.
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
