@@ -104,6 +104,7 @@ protected:
     }
     void TearDown() override
     {
+        ReleaseHeldKeys();
         window.DisableWindow();
         window.DisposeWindow();
         SDL_SetModState(KMOD_NONE);
@@ -111,6 +112,25 @@ protected:
         queue.reset();
         timer.reset();
         saved.Restore();
+    }
+    // A key a test left down stays down in the platform's key map for the
+    // next test: it is let go here, as the window would report it.
+    void ReleaseHeldKeys()
+    {
+        uint8_t keys[16] = {};
+        platform::GetKeys(keys);
+        for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode)
+        {
+            const uint32_t code = platform::MacKeyCodeFromScancode(scancode);
+            if (code < 128 && (keys[code >> 3] & (1u << (code & 7))) != 0)
+            {
+                const auto sc = static_cast<SDL_Scancode>(scancode);
+                EXPECT_TRUE(events.Key(SDL_KEYUP, sc, SDL_GetKeyFromScancode(sc), KMOD_NONE));
+                keys[code >> 3] = static_cast<uint8_t>(keys[code >> 3] & ~(1u << (code & 7)));
+            }
+        }
+        platform::DispatchPendingEvents();
+        queue->FlushEvents();
     }
     std::string Name(uint32_t keyCharacter)
     {
