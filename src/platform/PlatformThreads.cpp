@@ -32,6 +32,15 @@ bool FixedPriority(int policy)
     return policy == SCHED_RR || policy == SCHED_FIFO;
 }
 
+// The thread's ID and scheduling policy; 0, or the error of the call that failed.
+int32_t ThreadPolicy(uint64_t thread, pid_t& id, int& policy)
+{
+    if (!ThreadID(thread, id))
+        return ESRCH;
+    policy = sched_getscheduler(id);
+    return policy < 0 ? errno : 0;
+}
+
 } // namespace
 
 uint64_t CurrentThreadID()
@@ -55,11 +64,9 @@ int32_t SetThreadTimesharing(uint64_t thread, int timesharing)
 int32_t SetThreadImportance(uint64_t thread, int importance)
 {
     pid_t id = 0;
-    if (!ThreadID(thread, id))
-        return ESRCH;
-    const int policy = sched_getscheduler(id);
-    if (policy < 0)
-        return errno;
+    int policy = 0;
+    if (const int32_t error = ThreadPolicy(thread, id, policy); error != 0)
+        return error;
     if (FixedPriority(policy))
     {
         const int lowest = sched_get_priority_min(policy), highest = sched_get_priority_max(policy);
@@ -75,11 +82,9 @@ int32_t SetThreadImportance(uint64_t thread, int importance)
 int32_t GetThreadTimesharing(uint64_t thread, int& timesharing)
 {
     pid_t id = 0;
-    if (!ThreadID(thread, id))
-        return ESRCH;
-    const int policy = sched_getscheduler(id);
-    if (policy < 0)
-        return errno;
+    int policy = 0;
+    if (const int32_t error = ThreadPolicy(thread, id, policy); error != 0)
+        return error;
     timesharing = FixedPriority(policy) ? 0 : 1;
     return 0;
 }
@@ -87,11 +92,9 @@ int32_t GetThreadTimesharing(uint64_t thread, int& timesharing)
 int32_t GetThreadImportance(uint64_t thread, int& importance)
 {
     pid_t id = 0;
-    if (!ThreadID(thread, id))
-        return ESRCH;
-    const int policy = sched_getscheduler(id);
-    if (policy < 0)
-        return errno;
+    int policy = 0;
+    if (const int32_t error = ThreadPolicy(thread, id, policy); error != 0)
+        return error;
     if (FixedPriority(policy))
     {
         sched_param parameters{};

@@ -248,34 +248,49 @@ int32_t HandleReopenApplicationEvent(const platform::AppleEvent& event, platform
 
 // The game opens no documents: the files are counted and the first one looked
 // up, and that is all.
+namespace {
+
+// The document list of an open or print event handed to use(documents) once
+// the event's required parameters are all there; the list's error, or the
+// missed parameter's, otherwise. A list that cannot be had is a failure of
+// the handler that asked (`trace`).
+template <typename Use>
+int32_t WithDocumentList(TraceScope& trace, const platform::AppleEvent& event, Use use)
+{
+    platform::AppleEventList documents;
+    int32_t result = platform::GetParameterList(event, platform::keyDirectObject, documents);
+    if (result != platform::kNoError)
+    {
+        trace.Fail(__LINE__);
+        return result;
+    }
+    result = HasGotRequiredParameters(event);
+    if (result == platform::kNoError)
+        result = use(documents);
+    platform::DisposeList(documents);
+    return result;
+}
+
+} // namespace
+
 int32_t HandleOpenDocumentsEvent(const platform::AppleEvent& event, platform::AppleEvent& reply,
                                  intptr_t referenceConstant)
 {
     TRACE_FUNCTION();
     (void)reply;
     (void)referenceConstant;
-    platform::AppleEventList documents;
-    int32_t result = platform::GetParameterList(event, platform::keyDirectObject, documents);
-    if (result != platform::kNoError)
-    {
-        TRACE_FAILURE();
-        return result;
-    }
-    result = HasGotRequiredParameters(event);
-    if (result == platform::kNoError)
-    {
+    return WithDocumentList(orvexTraceScope_, event, [](platform::AppleEventList& documents) {
         int32_t count = 0;
         platform::CountListItems(documents, count);
         LOG_FORMAT("Number of files submitted: %d", static_cast<int>(count));
         platform::FileReference file;
-        result = platform::GetNthFileReference(documents, 1, file);
+        const int32_t result = platform::GetNthFileReference(documents, 1, file);
         if (result == platform::kNoError)
             LOG_MESSAGE("Got a bizarre request to open a file.");
         else
             LOG_FORMAT("Got error %d trying to get the FSRef from the file.", static_cast<int>(result));
-    }
-    platform::DisposeList(documents);
-    return result;
+        return result;
+    });
 }
 
 // Nothing is ever printed.
@@ -285,21 +300,11 @@ int32_t HandlePrintDocumentsEvent(const platform::AppleEvent& event, platform::A
     TRACE_FUNCTION();
     (void)reply;
     (void)referenceConstant;
-    platform::AppleEventList documents;
-    int32_t result = platform::GetParameterList(event, platform::keyDirectObject, documents);
-    if (result != platform::kNoError)
-    {
-        TRACE_FAILURE();
-        return result;
-    }
-    result = HasGotRequiredParameters(event);
-    if (result == platform::kNoError)
-    {
+    return WithDocumentList(orvexTraceScope_, event, [](platform::AppleEventList& documents) {
         int32_t count = 0;
         platform::CountListItems(documents, count);
-    }
-    platform::DisposeList(documents);
-    return result;
+        return platform::kNoError;
+    });
 }
 
 // Asked from outside to end: the running screen fades out and leads to the
