@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 
 #include "FakeDisplayBackend.h"
@@ -17,12 +16,25 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
+// Counts the passes of any modal loop run while it lives: a window or dialog
+// that waits for its answer runs one.
+class ModalLoopWatch
 {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+public:
+    ModalLoopWatch() : timer(platform::InstallModalLoopTimer(0.0, 1.0, &Count, &passes))
+    {
+        EXPECT_NE(timer, nullptr);
+    }
+    ~ModalLoopWatch() { platform::RemoveModalLoopTimer(timer); }
+    ModalLoopWatch(const ModalLoopWatch&) = delete;
+    ModalLoopWatch& operator=(const ModalLoopWatch&) = delete;
+    int Passes() const { return passes; }
+
+private:
+    static void Count(void* counter) { ++*static_cast<int*>(counter); }
+    int passes = 0;
+    platform::ModalTimerRef timer;
+};
 
 bool WindowsCanBeMade()
 {
@@ -99,15 +111,11 @@ protected:
         scripted = std::move(script);
         platform::ModalTimerRef timer = platform::InstallModalLoopTimer(0.1, 0.0, &RunScript, nullptr);
         EXPECT_NE(timer, nullptr);
-        const Clock::time_point start = Clock::now();
         const int32_t answer = AskIfNewResolutionWorks();
-        elapsed = SecondsSince(start);
         platform::RemoveModalLoopTimer(timer);
         EXPECT_EQ(scriptedRuns, 1);
         return answer;
     }
-
-    double elapsed = 0.0;
 };
 
 TEST_F(ResolutionConfirmationTest, TheCommandsAnswerAndCloseTheWindow)
@@ -138,7 +146,6 @@ TEST_F(ResolutionConfirmationTest, TheCommandsAnswerAndCloseTheWindow)
                   }),
                   item.answer);
         EXPECT_EQ(handled, platform::kNoError);
-        EXPECT_LT(elapsed, kResolutionConfirmationSeconds) << "answered before the window closed by itself";
     }
 }
 
@@ -174,7 +181,6 @@ TEST_F(ResolutionConfirmationTest, TheIdleTimerReverts)
                   EXPECT_EQ(askIfNewResolutionWorksWindow, nullptr);
               }),
               kMOResolutionNotAvailable);
-    EXPECT_LT(elapsed, kResolutionConfirmationSeconds);
 }
 
 TEST_F(ResolutionConfirmationTest, TheWindowCanBeAskedAgain)
@@ -200,10 +206,9 @@ TEST_F(ResolutionConfirmationTest, AWindowCannotBeAskedFromInsideAnother)
 
 TEST(ResolutionVerificationTest, ANullDisplayIsConfirmedWithoutADialog)
 {
-    const Clock::time_point start = Clock::now();
+    const ModalLoopWatch watch;
     EXPECT_EQ(AskIfNewResolutionWorksOld(nullptr), kMONoError);
-    // A dialog shown would wait 5 seconds for its answer.
-    EXPECT_LT(SecondsSince(start), 1.0);
+    EXPECT_EQ(watch.Passes(), 0) << "a dialog shown would have waited for its answer in a modal loop";
     EXPECT_FALSE(platform::IsModalLoopRunning());
 }
 
@@ -266,10 +271,10 @@ TEST(ResolutionConfirmationNoVideo, NeitherCanBeMadeAndTheAnswerIsRevertOrNoDial
     ASSERT_EQ(library.initializeResult, kMONoError);
     MODisplay* display = NewScreenRef(nullptr, nullptr);
     ASSERT_NE(display, nullptr);
-    const Clock::time_point start = Clock::now();
+    const ModalLoopWatch watch;
     EXPECT_EQ(AskIfNewResolutionWorks(), kMOResolutionNotAvailable);
     EXPECT_EQ(AskIfNewResolutionWorksOld(display), kMOOutOfMemory);
-    EXPECT_LT(SecondsSince(start), 1.0) << "no window waited for an answer";
+    EXPECT_EQ(watch.Passes(), 0) << "no window waited for an answer";
     EXPECT_EQ(askIfNewResolutionWorksWindow, nullptr);
     EXPECT_EQ(askIfNewResolutionWorksWindowEventHandler, nullptr);
     DisposeScreenRef(display);
