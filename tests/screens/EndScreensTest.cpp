@@ -718,15 +718,17 @@ TEST_F(EndScreensTest, AScoreForABoardTheSettingsLackIsNotSentAndTheAlertSaysSo)
     EXPECT_EQ(loop.currentMode, ScoresScreenMode);
 }
 
-// A score server that takes the request and never answers: the progress
+// A score server that takes the request and does not answer: the progress
 // overlay has no button, so neither Escape, Return nor a click on it ends the
 // wait or reaches the screen behind it; the overlay stays up, polled, until
-// the transfer's time limit (here 3 s) ends the retrieval with an error title.
+// the operation ends: here the server drops the connection, and the retrieval
+// ends with an error title. (The transfer's time limit, 30 s, is one no busy
+// machine reaches before the polls below.)
 TEST_F(EndScreensTest, TheProgressOverlayHasNoWayOutButTheOperationsEnd)
 {
     SilentScoreServer server;
     ASSERT_TRUE(server.Listening());
-    ASSERT_NO_FATAL_FAILURE(StoreIdentity(server.Configuration(3).c_str()));
+    ASSERT_NO_FATAL_FAILURE(StoreIdentity(server.Configuration(30).c_str()));
     LogCapture log;
     loop.submitGameScore = 0;
     Switch(ScoresScreenMode);
@@ -749,6 +751,7 @@ TEST_F(EndScreensTest, TheProgressOverlayHasNoWayOutButTheOperationsEnd)
     EXPECT_EQ(loop.requestedMode, ProgressMode);
     EXPECT_EQ(scoreOperation, 2) << "the retrieval still runs";
 
+    server.DropClients();
     PollUntilAnswered(log);
     EXPECT_EQ(loop.currentMode, ScoresScreenMode);
     EXPECT_STREQ(GetEditItemText(14), "An error occurred while retrieving campaign trivial scores.");

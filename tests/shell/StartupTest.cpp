@@ -1839,7 +1839,7 @@ TEST_F(ProgramRun, APilotFliesTheDemoThroughTheWarpWithTheKeyboard)
     // busy machine, where the sanitized build makes few passes a second, a
     // level takes many times its game time: the flight time allowed is wide,
     // and a pilot that gets through is done as soon as it does.
-    constexpr double kFlightSeconds = 900.0;
+    constexpr double kFlightSeconds = 1800.0;
     if (!HaveCommand("Xvfb") || !HaveCommand("xdotool") || !HaveCommand("import"))
         GTEST_SKIP() << "Needs Xvfb, xdotool and import";
     const bool fullRun = std::getenv("ORVEX_FULL_PLAY_THROUGH") != nullptr;

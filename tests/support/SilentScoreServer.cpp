@@ -31,6 +31,13 @@ SilentScoreServer::~SilentScoreServer()
         ::close(socketHandle);
 }
 
+void SilentScoreServer::DropClients()
+{
+    for (int client : clients)
+        ::close(client);
+    clients.clear();
+}
+
 std::string SilentScoreServer::BaseURL() const
 {
     return "http://127.0.0.1:" + std::to_string(port) + "/";

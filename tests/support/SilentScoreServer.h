@@ -30,6 +30,8 @@ public:
     // answers it once, with status 200 and `reply` as the body, then closes
     // the connection: a server that speaks once and says what it is told.
     bool AnswerClient(int milliseconds, const std::string& reply);
+    // Closes every connection taken, unanswered: the clients' requests fail.
+    void DropClients();
 
 private:
     int socketHandle = -1;
