@@ -8,6 +8,7 @@
 #include "MAudioResource.h"
 #include "MResource.h"
 #include "MResourceIDTranslator.h"
+#include "PlatformMixer.h"
 #include "PropertiesReading.h"
 #include "SoundCategoryManager.h"
 #include "SoundEffects.h"
@@ -140,9 +141,20 @@ bool SoundEffectManager::ReadSoundEffectResource(MResourceFile* file, uint32_t r
 bool SoundEffectManager::DeleteResources(uint32_t firstID, uint32_t lastID)
 {
     TRACE_FUNCTION();
-    // The channels play straight from the records' samples.
-    if (SoundEffects::soundEffects != nullptr)
-        SoundEffects::soundEffects->Silence(SoundEffects::soundEffects->program);
+    // The channels play straight from the records' samples, and so do the
+    // drones and the music tracks, each on voices of their own and for
+    // whichever world they played: every voice of the output stops, and
+    // none touches a sample once this returns.
+    if (SoundEffects* const player = SoundEffects::soundEffects; player != nullptr)
+    {
+        player->Silence(player->program);
+        if (player->mixer != nullptr)
+        {
+            for (uint32_t voice = 0; voice < platform::Mixer::kVoiceCount; ++voice)
+                player->mixer->Stop(voice);
+            player->mixer->Synchronize();
+        }
+    }
     ForgetHeaders();
     return ResourceManager::DeleteResources(firstID, lastID);
 }

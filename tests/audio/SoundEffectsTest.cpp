@@ -320,6 +320,30 @@ TEST_F(SoundEffectsPlayer, ChannelsComeFreeWhenTheOutputReachesTheirEnd)
     EXPECT_FALSE(player.PlaySoundEffectResource(player.program, 3, soundEffectsPriorityHigh, nullptr, 0.0, false, nullptr));
 }
 
+// The channels, the drones and the music tracks all play straight from the
+// records' samples, each on voices of their own: deleting the records stops
+// every voice, whoever started it, before the samples go.
+TEST_F(SoundEffectsPlayer, DeletingTheRecordsStopsEveryVoiceBeforeTheSamplesGo)
+{
+    const SoundHeader* header = effects.GetSoundHeader(0);
+    ASSERT_NE(header, nullptr);
+    // A channel's voice, a drone's, a music track's and the last one; the
+    // tone lasts 4410 frames of output, longer than the 4 x 200 rendered here.
+    const uint32_t voices[] = {0, platform::Mixer::kFirstDroneVoice, platform::Mixer::kFirstMusicVoice,
+                               platform::Mixer::kVoiceCount - 1};
+    for (uint32_t voice : voices)
+    {
+        ASSERT_TRUE(mixer.Play(voice, header->sound));
+        mixer.SetGain(voice, platform::Mixer::kUnityGain);
+        EXPECT_GT(AudioProbe::Peak(AudioProbe::Side(AudioProbe::Render(mixer, 200), 0)), 1000)
+            << "voice " << voice << " plays";
+    }
+    effects.DeleteResources(20000, 21000);
+    EXPECT_EQ(effects.ResourceCount(), 0u);
+    // Without the stop, this reads the freed samples.
+    EXPECT_EQ(AudioProbe::Peak(AudioProbe::Side(AudioProbe::Render(mixer, 1000), 0)), 0) << "a voice still plays";
+}
+
 // Interface sounds 1000-1002, 1010-1011 and 1500: three categories.
 class InterfaceSounds : public SoundRecordFixture
 {
