@@ -465,13 +465,23 @@ TEST(MixerNullClock, KeepsTakingSoundsOnOneVoiceAndPlaysThemInRealTime)
     const LevelSound blip(8192, 441);  // 10 ms
     std::atomic<uint32_t> ended{0};
     constexpr uint32_t kSounds = 100;
+    // A command finding the queue full is refused after a short wait; on a
+    // busy machine the output's thread may not have run meanwhile. Taken
+    // means taken before the hang limit.
+    auto taken = [](auto command) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!command())
+            if (std::chrono::steady_clock::now() > limit)
+                return false;
+        return true;
+    };
     for (uint32_t n = 1; n <= kSounds; ++n)
     {
         mixer.Stop(0);
         mixer.SetGain(0, 0x01000100u);
-        ASSERT_TRUE(mixer.Wait(0, 1)) << n;
-        ASSERT_TRUE(mixer.Play(0, blip.sound)) << n;
-        ASSERT_TRUE(mixer.Callback(0, &ended, n)) << n;
+        ASSERT_TRUE(taken([&] { return mixer.Wait(0, 1); })) << n;
+        ASSERT_TRUE(taken([&] { return mixer.Play(0, blip.sound); })) << n;
+        ASSERT_TRUE(taken([&] { return mixer.Callback(0, &ended, n); })) << n;
     }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (ended.load() != kSounds && std::chrono::steady_clock::now() < deadline)
