@@ -412,6 +412,19 @@ protected:
         TypeInto(21, "secret");
     }
 
+    // Polls the running identification, as the loop's timer does, until its
+    // answer raises the alert (or a hang limit of 600 polls passes).
+    void PollUntilAlert()
+    {
+        for (int i = 0; i < 600 && loop.currentMode != AlertMode; ++i)
+        {
+            ++testCalendar;
+            Fire();
+            if (loop.currentMode == ProgressMode)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
     ShellServices savedServices;
     SavedGameAccess savedAccess;
     int32_t savedContextDisabled = 0;
@@ -625,13 +638,7 @@ TEST_F(FlowScreensTest, AFailedIdentificationAlertsAndTheScreenStaysWithTheTyped
         {
             ASSERT_TRUE(server.AnswerClient(5000, c.reply)) << "the request reached the server";
         }
-        for (int i = 0; i < 600 && loop.currentMode != AlertMode; ++i)
-        {
-            ++testCalendar;
-            Fire();
-            if (loop.currentMode == ProgressMode)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        PollUntilAlert();
         ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
         EXPECT_TRUE(pilots.empty()) << "no pilot is made";
         std::string said(controls[kOverlayControlBase + 1].text);
@@ -685,13 +692,7 @@ TEST_F(FlowScreensTest, NoKeyOrClickEndsTheIdentificationsProgressOverlay)
     EXPECT_EQ(loop.requestedMode, ProgressMode) << "the screen's Cancel was not pressed";
     EXPECT_TRUE(pilots.empty());
 
-    for (int i = 0; i < 600 && loop.currentMode != AlertMode; ++i)
-    {
-        ++testCalendar;
-        Fire();
-        if (loop.currentMode == ProgressMode)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    PollUntilAlert();
     ASSERT_EQ(loop.currentMode, AlertMode) << log.Content();
     EXPECT_TRUE(pilots.empty());
     TypeKey(kDialogKeyReturn); // the alert's OK
