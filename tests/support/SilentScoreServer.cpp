@@ -25,8 +25,7 @@ SilentScoreServer::SilentScoreServer()
 
 SilentScoreServer::~SilentScoreServer()
 {
-    for (int client : clients)
-        ::close(client);
+    DropClients();
     if (socketHandle >= 0)
         ::close(socketHandle);
 }
